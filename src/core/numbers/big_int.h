@@ -1,0 +1,103 @@
+#pragma once
+
+#include <compare>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ZuEngine {
+
+/// A signed integer of any size: health, attack, prices and balances.
+///
+/// A value that fits 128 bits is held inline and computed without allocating; a larger one is immutable and shared
+/// between copies. Division truncates toward zero, and a zero divisor throws DivideByZeroException.
+class BigInt {
+public:
+    BigInt() = default;
+    template <std::integral T>
+    requires(!std::same_as<T, bool>) BigInt(T value) : small(value) {}
+
+    /// Drops the fraction. Throws OverflowException for a value that is not finite.
+    static BigInt fromDouble(double value);
+    /// Decimal digits with an optional sign and surrounding white space. Throws FormatException.
+    static BigInt parse(std::string_view text);
+    static std::optional<BigInt> tryParse(std::string_view text);
+    /// Both throw ArgumentOutOfRangeException for a negative exponent.
+    static BigInt pow(const BigInt& base, int exponent);
+    static BigInt pow10(int exponent);
+
+    bool isZero() const { return !large && small == 0; }
+    /// -1, 0 or 1.
+    int sign() const { return (small > 0) - (small < 0); }
+    BigInt abs() const { return sign() < 0 ? -*this : *this; }
+
+    std::string toString() const;
+    /// The nearest double, or an infinity.
+    double toDouble() const;
+    /// The nearest float, or an infinity.
+    float toFloat() const;
+    std::optional<std::int64_t> tryToInt64() const;
+    /// Both throw OverflowException when the value does not fit.
+    std::int64_t toInt64() const;
+    int toInt() const;
+    /// The nearest value that fits.
+    std::int64_t clampToInt64() const;
+    int clampToInt() const;
+    std::size_t hash() const;
+
+    friend BigInt operator+(const BigInt& a, const BigInt& b) {
+        Int128 sum;
+        return a.large || b.large || __builtin_add_overflow(a.small, b.small, &sum) ? addLarge(a, b) : inlined(sum);
+    }
+    friend BigInt operator-(const BigInt& a, const BigInt& b) {
+        Int128 difference;
+        return a.large || b.large || __builtin_sub_overflow(a.small, b.small, &difference) ? subtractLarge(a, b)
+                                                                                           : inlined(difference);
+    }
+    friend BigInt operator*(const BigInt& a, const BigInt& b) {
+        Int128 product;
+        return a.large || b.large || __builtin_mul_overflow(a.small, b.small, &product) ? multiplyLarge(a, b)
+                                                                                        : inlined(product);
+    }
+    friend BigInt operator/(const BigInt& a, const BigInt& b) { return divide(a, b); }
+    /// Has the sign of `a`.
+    friend BigInt operator%(const BigInt& a, const BigInt& b) { return a - a / b * b; }
+    BigInt operator-() const { return BigInt() - *this; }
+
+    BigInt& operator+=(const BigInt& other) { return *this = *this + other; }
+    BigInt& operator-=(const BigInt& other) { return *this = *this - other; }
+    BigInt& operator*=(const BigInt& other) { return *this = *this * other; }
+    BigInt& operator/=(const BigInt& other) { return *this = *this / other; }
+    BigInt& operator%=(const BigInt& other) { return *this = *this % other; }
+    BigInt& operator++() { return *this += 1; }
+    BigInt& operator--() { return *this -= 1; }
+
+    friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b) {
+        return a.large || b.large ? compareLarge(a, b) <=> 0 : a.small <=> b.small;
+    }
+    friend bool operator==(const BigInt& a, const BigInt& b) { return (a <=> b) == 0; }
+
+private:
+    using Int128 = __int128;
+    class Large;
+
+    static BigInt inlined(Int128 value) {
+        BigInt result;
+        result.small = value;
+        return result;
+    }
+    static BigInt addLarge(const BigInt& a, const BigInt& b);
+    static BigInt subtractLarge(const BigInt& a, const BigInt& b);
+    static BigInt multiplyLarge(const BigInt& a, const BigInt& b);
+    static BigInt divide(const BigInt& a, const BigInt& b);
+    static int compareLarge(const BigInt& a, const BigInt& b);
+
+    Int128 small = 0;                   // the value, or only its sign while `large` is set
+    std::shared_ptr<const Large> large; // set exactly when the value does not fit `small`
+};
+
+} // namespace ZuEngine
