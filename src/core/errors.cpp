@@ -1,0 +1,86 @@
+#include "core/errors.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <stdexcept>
+
+namespace ZuEngine {
+
+ErrorPtr ErrorPtr::from(const std::exception_ptr& thrown) {
+    if (!thrown)
+        return {};
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const Exception& error) {
+        ErrorPtr handle;
+        handle.thrown = thrown;
+        handle.error = &error;
+        return handle;
+    } catch (const std::out_of_range& error) {
+        return ArgumentOutOfRangeException(error.what());
+    } catch (const std::invalid_argument& error) {
+        return ArgumentException(error.what());
+    } catch (const std::bad_cast& error) {
+        return InvalidCastException(error.what());
+    } catch (const std::exception& error) {
+        return Exception(error.what());
+    } catch (...) {
+        return Exception("Unknown error");
+    }
+}
+
+const Exception& ErrorPtr::operator*() const {
+    if (!thrown)
+        throw NullReferenceException("There is no error");
+    return *error;
+}
+
+void ErrorPtr::rethrow() const {
+    if (!thrown)
+        throw NullReferenceException("There is no error to throw");
+    std::rethrow_exception(thrown);
+}
+
+ErrorPtr currentError() {
+    return ErrorPtr::from(std::current_exception());
+}
+
+Exception::Exception(std::string message, ErrorPtr innerException)
+    : message_(std::move(message)), innerException_(std::move(innerException)) {}
+
+std::string Exception::typeName() const {
+    return typeNameOf(typeid(*this));
+}
+
+std::string Exception::toString() const {
+    std::string text = typeName();
+    if (!message_.empty())
+        text += ": " + message_;
+    if (innerException_)
+        text += "\n  caused by " + innerException_->toString();
+    return text;
+}
+
+AggregateException::AggregateException(std::vector<ErrorPtr> exceptions, std::string message)
+    : Exception(std::move(message), exceptions.empty() ? ErrorPtr() : exceptions.front()),
+      exceptions_(std::move(exceptions)) {}
+
+std::string AggregateException::toString() const {
+    return typeName() + ": " + message() + "\n" + listing();
+}
+
+std::string AggregateException::listing() const {
+    std::string text;
+    for (const ErrorPtr& error : exceptions_)
+        text += (text.empty() ? "" : "\n") + error->toString();
+    return text;
+}
+
+std::string typeNameOf(const std::type_info& type) {
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
+                                                      std::free);
+    return name ? name.get() : type.name();
+}
+
+} // namespace ZuEngine

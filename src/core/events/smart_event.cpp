@@ -1,0 +1,193 @@
+#include "core/events/smart_event.h"
+
+#include "core/log.h"
+
+#include <algorithm>
+
+namespace ZuEngine {
+
+std::string EventFireException::toString() const {
+    return "[EventFireException: exceptions:\n" + listing() + "]";
+}
+
+namespace detail {
+
+/// The listeners of one event. While a fire runs the list only grows: ended listeners are marked and freed afterwards,
+/// so positions stay valid and no callback is destroyed while it runs.
+class EventBase::Listeners {
+public:
+    bool isFiring() const { return firing; }
+
+    bool any() const {
+        return std::any_of(list.begin(), list.end(), [](const auto& entry) { return !entry.listener->ended; });
+    }
+
+    std::uint64_t add(std::unique_ptr<Listener> listener) {
+        if (firing)
+            LogUtil::logWarning("Registration during event firing - Queuing Registration");
+        list.push_back({++lastId, std::move(listener)});
+        return lastId;
+    }
+
+    void end(std::uint64_t id) {
+        const auto entry = std::lower_bound(list.begin(), list.end(), id,
+                                            [](const Entry& entry, std::uint64_t id) { return entry.id < id; });
+        if (entry == list.end() || entry->id != id)
+            return;
+        if (firing)
+            return markEnded(*entry->listener);
+        // Freed only once the list is whole again, as its captures may hold other tokens of this event.
+        const auto ended = std::move(entry->listener);
+        list.erase(entry);
+    }
+
+    void endAll() {
+        deferred.clear();
+        for (const Entry& entry : list)
+            markEnded(*entry.listener);
+        if (!firing)
+            freeEnded();
+    }
+
+    void defer(std::shared_ptr<const void> arguments) { deferred.push_back({std::move(arguments), list.size()}); }
+
+    void deliver(const void* arguments) {
+        firing = true;
+        callListeners(arguments, list.size());
+        if (!deferred.empty() || anyEnded || !failures.empty() || orphan) [[unlikely]]
+            return finishEventfulFire();
+        firing = false;
+    }
+
+    /// Takes over from an event that is destroyed during its own fire.
+    void keepUntilFireEnds(std::shared_ptr<Listeners> self) { orphan = std::move(self); }
+
+private:
+    struct Entry {
+        std::uint64_t id;
+        std::unique_ptr<Listener> listener;
+    };
+
+    struct DeferredFire {
+        std::shared_ptr<const void> arguments;
+        std::size_t audience; // those who subscribed later do not hear it
+    };
+
+    void callListeners(const void* arguments, std::size_t audience) {
+        for (std::size_t i = 0; i < audience; ++i) {
+            Listener& listener = *list[i].listener;
+            if (listener.ended)
+                continue;
+            if (listener.once)
+                markEnded(listener);
+            try {
+                listener.call(arguments);
+            } catch (...) {
+                failures.push_back(currentError());
+            }
+        }
+    }
+
+    void finishEventfulFire() {
+        while (!deferred.empty()) {
+            const DeferredFire next = std::move(deferred.front());
+            deferred.erase(deferred.begin());
+            callListeners(next.arguments.get(), next.audience);
+        }
+        firing = false;
+        std::vector<ErrorPtr> failed = std::exchange(failures, {});
+        const auto self = std::move(orphan);
+        freeEnded();
+
+        for (const ErrorPtr& failure : failed)
+            LogUtil::logException(failure);
+        if (!failed.empty())
+            throw EventFireException(std::move(failed));
+    }
+
+    void markEnded(Listener& listener) {
+        listener.ended = true;
+        anyEnded = true;
+    }
+
+    /// May destroy this object, when an ended listener was the last to hold the event's owner.
+    void freeEnded() {
+        if (!std::exchange(anyEnded, false))
+            return;
+        std::unique_ptr<Listener> ended;
+        for (Entry& entry : list) {
+            if (!entry.listener->ended)
+                continue;
+            entry.listener->nextEnded = std::move(ended);
+            ended = std::move(entry.listener);
+        }
+        std::erase_if(list, [](const Entry& entry) { return !entry.listener; });
+        while (ended)
+            ended = std::move(ended->nextEnded);
+    }
+
+    std::vector<Entry> list; // in order of id
+    std::vector<DeferredFire> deferred;
+    std::vector<ErrorPtr> failures;
+    std::shared_ptr<Listeners> orphan;
+    std::uint64_t lastId = 0;
+    bool firing = false;
+    bool anyEnded = false;
+};
+
+class EventBase::Token final : public Registration::Subscription {
+public:
+    Token(std::weak_ptr<Listeners> listeners, std::uint64_t id) : listeners(std::move(listeners)), id(id) {}
+    ~Token() override { unregister(); }
+
+    void unregister() override {
+        if (const auto pinned = std::exchange(listeners, {}).lock())
+            pinned->end(id);
+    }
+
+private:
+    std::weak_ptr<Listeners> listeners;
+    std::uint64_t id;
+};
+
+EventBase::~EventBase() {
+    if (isFiring())
+        listeners->keepUntilFireEnds(listeners);
+}
+
+bool EventBase::hasListeners() const {
+    return listeners && listeners->any();
+}
+
+Registration EventBase::add(std::unique_ptr<Listener> listener, bool once) const {
+    if (!listeners)
+        listeners = std::make_shared<Listeners>();
+    listener->once = once;
+    listener->owner = owner.lock();
+    return Registration(std::make_shared<Token>(listeners, listeners->add(std::move(listener))));
+}
+
+bool EventBase::isFiring() const {
+    return listeners && listeners->isFiring();
+}
+
+void EventBase::deliver(const void* arguments) {
+    if (listeners)
+        listeners->deliver(arguments);
+}
+
+void EventBase::defer(std::shared_ptr<const void> arguments, std::string_view valueText) {
+    if (!hasListeners())
+        return;
+    listeners->defer(std::move(arguments));
+    LogUtil::logWarning("WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: " +
+                        std::string(valueText));
+}
+
+void EventBase::endAll() {
+    if (listeners)
+        listeners->endAll();
+}
+
+} // namespace detail
+} // namespace ZuEngine

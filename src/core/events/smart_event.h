@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/errors.h"
+#include "core/events/registration.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace ZuEngine {
+
+/// Thrown by a fire, after all its listeners have run, when any of them failed.
+class EventFireException : public AggregateException {
+public:
+    explicit EventFireException(std::vector<ErrorPtr> exceptions) : AggregateException(std::move(exceptions)) {}
+
+    std::string toString() const override;
+};
+
+namespace detail {
+
+struct Listener {
+    virtual ~Listener() = default;
+    /// `arguments` points at the tuple of references that the listener's event fires.
+    virtual void call(const void* arguments) = 0;
+
+    std::shared_ptr<const void> owner;
+    std::unique_ptr<Listener> nextEnded; // chains the ended ones, so that freeing them allocates nothing
+    bool once = false;
+    bool ended = false;
+};
+
+/// Everything about an event that does not depend on its argument types.
+class EventBase {
+public:
+    EventBase() = default;
+    EventBase(EventBase&&) noexcept = default;
+    ~EventBase();
+
+    bool hasListeners() const;
+
+protected:
+    Registration add(std::unique_ptr<Listener> listener, bool once) const;
+    bool isFiring() const;
+    void deliver(const void* arguments);
+    void defer(std::shared_ptr<const void> arguments, std::string_view valueText);
+    void endAll();
+
+    std::weak_ptr<const void> owner;
+
+private:
+    class Listeners;
+    class Token;
+
+    mutable std::shared_ptr<Listeners> listeners; // made by the first subscription
+};
+
+} // namespace detail
+
+/// What subscribers see of an event. A listener lives only as long as its token is kept.
+template <typename... Args>
+class Event : public detail::EventBase {
+public:
+    using Callback = std::function<void(const Args&...)>;
+
+    Registration subscribe(Callback callback) const { return add(listenerFor(std::move(callback)), false); }
+    /// The listener is called at most once.
+    Registration subscribeOnce(Callback callback) const { return add(listenerFor(std::move(callback)), true); }
+
+    void registerIntoGroup(const RegistrationGroup& group, Callback callback) const {
+        group.addRegistration(subscribe(std::move(callback)));
+    }
+    template <typename Map, typename Key>
+    void registerIntoMap(Map& map, const Key& key, Callback callback) const {
+        map.addRegistration(key, subscribe(std::move(callback)));
+    }
+
+protected:
+    using Arguments = std::tuple<const Args&...>;
+
+    Event() = default;
+
+private:
+    struct CallbackListener final : detail::Listener {
+        void call(const void* arguments) override {
+            if (callback)
+                std::apply(callback, *static_cast<const Arguments*>(arguments));
+        }
+
+        Callback callback;
+    };
+
+    static std::unique_ptr<detail::Listener> listenerFor(Callback callback) {
+        auto listener = std::make_unique<CallbackListener>();
+        listener->callback = std::move(callback);
+        return listener;
+    }
+};
+
+/// A multicast event with any number of arguments (`SmartEvent<>` has none). Listeners run in the order in which they
+/// subscribed, and may end any subscription or destroy the event itself.
+///
+/// Fires never nest: a fire or a subscription made by a listener takes effect, with a warning, after the running
+/// fire. A failing listener does not stop the others; the failures are logged and thrown as one `EventFireException`.
+template <typename... Args>
+class SmartEvent : public Event<Args...> {
+public:
+    SmartEvent() = default;
+    explicit SmartEvent(std::weak_ptr<const void> hardReference) { setHardReference(std::move(hardReference)); }
+
+    /// Makes every later subscription keep `owner`, usually the object that holds this event, alive.
+    void setHardReference(std::weak_ptr<const void> hardReference) { this->owner = std::move(hardReference); }
+
+    /// Arguments are passed on by reference: fire a copy of anything that a listener could change or destroy.
+    void fire(const Args&... args) {
+        if (this->isFiring()) [[unlikely]]
+            return deferCopies(args...);
+        const Arguments arguments(args...);
+        this->deliver(&arguments);
+    }
+
+    /// Ends every subscription and drops the deferred fires.
+    void clear() { this->endAll(); }
+
+private:
+    using Arguments = typename Event<Args...>::Arguments;
+
+    void deferCopies(const Args&... args) {
+        struct Copies {
+            explicit Copies(const Args&... args) : values(args...) {}
+
+            std::tuple<Args...> values;
+            Arguments references = std::make_from_tuple<Arguments>(values);
+        };
+        const auto copies = std::make_shared<Copies>(args...);
+        this->defer({copies, &copies->references}, (std::string() + ... + describe(args)));
+    }
+
+    template <typename Value>
+    static std::string describe(const Value& value) {
+        if constexpr (sizeof...(Args) == 1 && std::is_arithmetic_v<Value>)
+            return std::to_string(value);
+        else if constexpr (sizeof...(Args) == 1 && std::is_same_v<Value, std::string>)
+            return value;
+        else
+            return {};
+    }
+};
+
+} // namespace ZuEngine

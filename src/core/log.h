@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/errors.h"
+
+#include <functional>
+#include <string_view>
+
+/// The one way into the log: four replaceable sinks, which write to the console until others are installed.
+/// Any thread may log; the sinks are called one at a time.
+namespace ZuEngine::LogUtil {
+
+using Logger = std::function<void(std::string_view)>;
+using ExceptionLogger = std::function<void(const Exception&)>;
+
+struct Loggers {
+    Logger logger;
+    Logger warningLogger;
+    Logger errorLogger;
+    ExceptionLogger exceptionLogger;
+};
+
+/// Replaces all four sinks and returns the previous ones. An empty sink discards its messages.
+Loggers setLoggers(Loggers loggers);
+
+void log(std::string_view message);
+void logLine(std::string_view message);
+void logWarning(std::string_view message);
+void logError(std::string_view message);
+void logException(const Exception& error);
+void logException(const ErrorPtr& error);
+
+/// Runs `action`, logging whatever it throws instead of passing it on. Tells whether it ran to its end.
+template <typename Action>
+bool logFailures(Action&& action) {
+    try {
+        action();
+        return true;
+    } catch (...) {
+        logException(currentError());
+        return false;
+    }
+}
+
+} // namespace ZuEngine::LogUtil

@@ -1,0 +1,145 @@
+#include "core/events/smart_event.h"
+
+#include "core/support/log_capture.h"
+
+#include <gmock/gmock.h>
+
+namespace ZuEngine {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct SmartEventTest : testing::Test {
+    Registration record(std::string name) {
+        return event.subscribe([this, name](int value) { heard.push_back(name + std::to_string(value)); });
+    }
+
+    LogCapture log;
+    SmartEvent<int> event;
+    std::vector<std::string> heard;
+    RegistrationGroup tokens;
+};
+
+TEST_F(SmartEventTest, ListenersRunInOrderWhileTheirTokensAreKept) {
+    Registration a = record("a");
+    Registration b = record("b");
+    const Registration copyOfA = a, copyOfB = b;
+    Registration c = record("c");
+    event.fire(1);
+    a = {};
+    b.unregister();
+    c = {};
+    event.fire(2);
+    EXPECT_THAT(heard, ElementsAre("a1", "b1", "c1", "a2"));
+}
+
+TEST_F(SmartEventTest, FiresAndSubscriptionsFromAListenerTakeEffectInOrderAfterwards) {
+    tokens += event.subscribeOnce([&](int) {
+        tokens += record("early");
+        event.fire(2);
+        tokens += record("late");
+    });
+    tokens += record("a");
+    event.fire(1);
+    EXPECT_THAT(heard, ElementsAre("a1", "a2", "early2"));
+    ASSERT_EQ(log.warnings.size(), 3u);
+    EXPECT_EQ(log.warnings[1], "WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: 2");
+}
+
+TEST_F(SmartEventTest, AFailureStopsNeitherOtherListenersNorDeferredFiresAndEndsAOnceListener) {
+    const ErrorPtr failure = FormatException("broken");
+    tokens += event.subscribeOnce([&](int) {
+        event.fire(2);
+        failure.rethrow();
+    });
+    tokens += record("a");
+    try {
+        event.fire(1);
+        FAIL();
+    } catch (const EventFireException& error) {
+        EXPECT_EQ(error.exceptions(), std::vector{failure});
+        EXPECT_EQ(error.toString(), "[EventFireException: exceptions:\nZuEngine::FormatException: broken]");
+    }
+    event.fire(3);
+    EXPECT_THAT(heard, ElementsAre("a1", "a2", "a3"));
+    EXPECT_THAT(log.exceptions, ElementsAre("broken"));
+}
+
+TEST_F(SmartEventTest, ClearingFromAListenerEndsTheFire) {
+    tokens += event.subscribe([&](int) {
+        event.fire(2);
+        event.clear();
+        tokens += record("new");
+    });
+    tokens += record("a");
+    event.fire(1);
+    event.fire(3);
+    EXPECT_THAT(heard, ElementsAre("new3"));
+}
+
+TEST_F(SmartEventTest, DeferredFiresCarryCopies) {
+    SmartEvent<std::string, int> named;
+    tokens += named.subscribe([&](const std::string& name, int depth) {
+        heard.push_back(name);
+        if (depth == 0)
+            named.fire(std::string(40, 'x'), 1);
+    });
+    named.fire("first", 0);
+    EXPECT_THAT(heard, ElementsAre("first", std::string(40, 'x')));
+}
+
+TEST_F(SmartEventTest, AListenerMayDropItsOwnTokenAndDestroyTheEvent) {
+    auto owned = std::make_unique<SmartEvent<>>();
+    Registration own = owned->subscribe([&, text = std::string(40, 'x')] {
+        own = {};
+        owned.reset();
+        heard.push_back(text);
+    });
+    tokens += owned->subscribe([&] { heard.push_back("next"); });
+    owned->fire();
+    EXPECT_THAT(heard, ElementsAre(std::string(40, 'x'), "next"));
+}
+
+TEST_F(SmartEventTest, ASubscriptionKeepsTheOwnerAliveUntilItEnds) {
+    auto owner = std::make_shared<SmartEvent<>>();
+    owner->setHardReference(owner);
+    const std::weak_ptr watch = owner;
+    SmartEvent<>& owned = *owner;
+    tokens += owner->subscribe([&] { tokens.unregister(); });
+    owner.reset();
+    ASSERT_FALSE(watch.expired());
+    owned.fire();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(SmartEventTest, GroupsEndNewestFirstNestAndRefill) {
+    const auto ending = [&](std::string name) { return Registration::ending([&, name] { heard.push_back(name); }); };
+    tokens += ending("a");
+    tokens += RegistrationGroup{ending("b"), ending("c")};
+    RegistrationGroup(tokens).unregister();
+    tokens += ending("d");
+    tokens.unregister();
+    EXPECT_THAT(heard, ElementsAre("c", "b", "a", "d"));
+}
+
+TEST_F(SmartEventTest, MapsEndSubscriptionsByKey) {
+    RegistrationMap<int> map;
+    RegistrationGroupMap<int> groups;
+    map.addRegistration(1, record("a"));
+    EXPECT_THROW(map.addRegistration(1, record("refused")), ArgumentException);
+    groups.addRegistration(1, record("b"));
+    groups.addRegistration(1, record("c"));
+    groups.addRegistration(2, record("d"));
+    groups.unregister(1);
+    event.fire(1);
+    map.unregister();
+    groups.unregister();
+    event.fire(2);
+    EXPECT_THAT(heard, ElementsAre("a1", "d1"));
+    EXPECT_FALSE(map.isRegistered(1));
+    EXPECT_THAT(log.warnings, IsEmpty());
+}
+
+} // namespace
+} // namespace ZuEngine

@@ -1,0 +1,55 @@
+#include "core/errors.h"
+#include "core/lifetime.h"
+#include "core/singleton.h"
+
+#include <gmock/gmock.h>
+
+namespace ZuEngine {
+namespace {
+
+TEST(ErrorPtr, KeepsTypeAndIdentityAcrossThrowAndCatch) {
+    const ErrorPtr error = ArgumentOutOfRangeException("too big");
+    try {
+        error.rethrow();
+    } catch (const ArgumentException&) {
+        EXPECT_EQ(currentError(), error);
+    }
+    EXPECT_TRUE(error.is<ArgumentException>());
+    EXPECT_FALSE(error.is<FormatException>());
+    EXPECT_EQ(ErrorPtr::from(std::make_exception_ptr(std::runtime_error("foreign")))->message(), "foreign");
+}
+
+TEST(Lifetime, GuardsStopAtResetAndAtDestruction) {
+    int sum = 0;
+    auto lifetime = std::make_unique<Lifetime>();
+    const auto first = lifetime->guard([&](int amount) { sum += amount; });
+    first(1);
+    lifetime->reset();
+    first(10);
+    const auto second = lifetime->guard([&] { sum += 100; });
+    second();
+    lifetime.reset();
+    second();
+    EXPECT_EQ(sum, 101);
+}
+
+struct Ledger : Singleton<Ledger> {
+    int entries = 0;
+};
+
+struct Clerk : Singleton<Clerk> {
+    Clerk() { ++Ledger::instance().entries; }
+    ~Clerk() { EXPECT_TRUE(Ledger::hasInstance()); }
+};
+
+TEST(Singletons, OutliveThoseThatUsedThemFirstAndStartAfresh) {
+    for (int game = 0; game < 2; ++game) {
+        Clerk::instance();
+        EXPECT_EQ(Ledger::instance().entries, 1);
+        Singletons::destroyAll();
+        EXPECT_FALSE(Clerk::hasInstance());
+    }
+}
+
+} // namespace
+} // namespace ZuEngine
