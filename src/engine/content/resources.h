@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/singleton.h"
+#include "engine/content/content_node.h"
+#include "engine/content/field_codecs.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+
+/// The packaged content: the folder "content" beside the executable. Paths are relative to it, use '/', and carry no
+/// extension where they name an asset or a template. What is missing or damaged throws a `ContentError`.
+class Resources : public Singleton<Resources> {
+public:
+    Resources();
+    ~Resources();
+
+    const std::string& folder() const { return folder_; }
+    void setFolder(std::string folder) { folder_ = std::move(folder); }
+    /// Makes `bytes` the content of `file`, in place of what the folder holds.
+    void mount(const std::string& file, std::string bytes);
+
+    bool exists(const std::string& file) const;
+    std::string readBytes(const std::string& file) const;
+    /// A file made by `ContentNode::encode`.
+    ContentNode readDocument(const std::string& file) const;
+    /// Every file that ends in `extension`, without it, sorted.
+    std::vector<std::string> list(std::string_view extension) const;
+
+    /// The dormant tree of a template, loaded once, along with all it refers to.
+    SceneObject& loadTemplate(const std::string& path);
+    bool hasTemplate(const std::string& path) const;
+
+    /// An asset, loaded once. A class is a kind of asset when it has
+    ///
+    ///     static std::shared_ptr<T> loadAsset(const std::string& path);   // or of const T; throws a ContentError
+    ///
+    /// Any other `T` is a described struct, read from the data asset at `path`.
+    template <class T>
+    std::shared_ptr<T> load(const std::string& path) {
+        return std::static_pointer_cast<T>(loadAsset(assetKindOf<std::remove_const_t<T>>(), path));
+    }
+    std::shared_ptr<void> loadAsset(const AssetKind& kind, const std::string& path);
+    /// Forgets the assets that nothing else holds.
+    void unloadUnused();
+
+    static constexpr std::string_view templateExtension = ".template";
+    static constexpr std::string_view dataExtension = ".data";
+
+private:
+    std::string folder_;
+    std::map<std::string, std::string> mounted;
+    std::map<std::string, Handle<SceneObject>> templates;
+    std::vector<std::string> loadingTemplates; // begun since the outermost load began
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
+};
+
+} // namespace Engine

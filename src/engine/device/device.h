@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/singleton.h"
+#include "engine/namespaces.h"
+
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+/// The machine the game runs on, and its place on it.
+class Device : public Singleton<Device> {
+public:
+    static constexpr const char* applicationId = "com.Quillbrook.Marchfall";
+    static constexpr const char* applicationVersion = "1.6.1";
+
+    ~Device();
+
+    /// Where the game keeps its files. Until one is set, this is a fresh temporary folder that goes with the
+    /// singletons, so that no test or tool can touch a player's save.
+    const std::string& dataFolder();
+    /// Creates the folder and takes it for this process. Throws an IOException when another process has it.
+    void openDataFolder(const std::string& folder);
+    /// The player's folder: $XDG_DATA_HOME/marchfall, or ~/.local/share/marchfall.
+    static std::string defaultDataFolder();
+    static std::string executableFolder();
+
+    /// The language of the user's locale as a tag: "en", "en-US", "zh-TW". "en" when there is none.
+    static std::string languageTag();
+    /// 32 hexadecimal digits, the same on every run on this machine, and of no use to another program.
+    std::string uniqueId();
+    /// Whether any network besides the loopback is up.
+    bool isNetworkReachable() const;
+    void overrideReachability(std::optional<bool> reachable) { forcedReachability = reachable; }
+
+    /// Opens an http, https or mailto address in the user's browser or mail program. False for any other, or on
+    /// failure.
+    bool openUrl(const std::string& url);
+    std::string clipboardText() const;
+    void setClipboardText(const std::string& text);
+
+    /// Quits in the orderly way after this frame, and has the program start again.
+    void relaunch();
+    bool isRelaunchRequested() const { return relaunchRequested; }
+
+private:
+    void closeDataFolder();
+
+    std::string dataFolder_;
+    bool isTemporary = false;
+    int lockFile = -1;
+    std::optional<bool> forcedReachability;
+    bool relaunchRequested = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "core/singleton.h"
+#include "engine/namespaces.h"
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace Engine {
+
+/// Small settings of this device, kept in the data folder. Changes are written by `save`, and at the latest in the next
+/// frame, on a pause, or when the game ends. A key that holds another type reads as the fallback.
+class PreferenceStore : public Singleton<PreferenceStore> {
+public:
+    PreferenceStore();
+    ~PreferenceStore();
+
+    bool hasKey(const std::string& key) const { return values.contains(key); }
+    int getInt(const std::string& key, int fallback = 0) const;
+    float getFloat(const std::string& key, float fallback = 0) const;
+    std::string getString(const std::string& key, const std::string& fallback = {}) const;
+
+    void setInt(const std::string& key, int value) { set(key, value); }
+    void setFloat(const std::string& key, float value) { set(key, value); }
+    void setString(const std::string& key, const std::string& value) { set(key, value); }
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    /// A failure is logged; the changes are then written with the next save.
+    void save();
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    void load();
+    void set(const std::string& key, Value value);
+    void markChanged();
+    template <class T>
+    T get(const std::string& key, const T& fallback) const;
+
+    std::string file;
+    std::map<std::string, Value> values;
+    bool unsaved = false;
+    bool saveIsDue = false;
+    Registration frameWatch;
+    Registration pauseWatch;
+};
+
+} // namespace Engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/singleton.h"
+#include "engine/content/field_codecs.h"
+#include "engine/scene/component.h"
+
+#include <concepts>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// What the engine knows about one component class: how to make one, which steps of a frame it takes part in, and its
+/// fields and actions.
+class ComponentType {
+public:
+    enum Step : unsigned { FixedStep, Frame, LateFrame, StepCount };
+
+    template <class T>
+    static const ComponentType& of() {
+        // A function that the class overrides has another type than Component's, or cannot be named from here.
+        using Inherited = void (Component::*)();
+        constexpr bool skipsFixedStep = requires {
+            requires std::same_as<decltype(&T::onFixedStep), Inherited>;
+        };
+        constexpr bool skipsFrame = requires {
+            requires std::same_as<decltype(&T::onFrame), Inherited>;
+        };
+        constexpr bool skipsLateFrame = requires {
+            requires std::same_as<decltype(&T::onLateFrame), Inherited>;
+        };
+        static const ComponentType type(
+            typeid(T), !skipsFixedStep << FixedStep | !skipsFrame << Frame | !skipsLateFrame << LateFrame,
+            []() -> Component* { return new T; },
+            [](Component& sample, MemberList& list) {
+                static_cast<T&>(sample).describeFields(list);
+                static_cast<T&>(sample).describeActions(list);
+            });
+        return type;
+    }
+
+    /// The class's name without its namespaces.
+    const std::string& name() const { return name_; }
+    bool takesPartIn(Step step) const { return steps >> step & 1; }
+    /// Offsets count from the `Component`. Known once a component of the class has been made.
+    const std::vector<Field>& fields() const { return members.fields; }
+    const std::vector<Action>& actions() const { return members.actions; }
+
+private:
+    friend class Component;
+    friend class SceneObject;
+
+    ComponentType(const std::type_info& id, unsigned steps, Component* (*construct)(),
+                  void (*describe)(Component&, MemberList&));
+    ~ComponentType();
+    std::unique_ptr<Component> create() const;
+    void* cast(Component& component, const TypeQuery& query) const;
+
+    std::string name_;
+    unsigned steps;
+    Component* (*construct)();
+    void (*describe)(Component&, MemberList&);
+    mutable MemberList members;
+    mutable std::vector<std::int32_t> castOffsets; // by the index of the query
+};
+
+/// The component classes that templates can name. Each layer adds its own in `register<Layer>Components`.
+class ComponentRegistry : public Singleton<ComponentRegistry> {
+public:
+    /// Under the classes' own names: `registry.add<Button, Toggle, Slider>()`.
+    template <class... T>
+    void add() {
+        (add(ComponentType::of<T>()), ...);
+    }
+    /// Under another name, as an instance of a class template needs.
+    template <class T>
+    void addAs(std::string name) {
+        add(ComponentType::of<T>(), std::move(name));
+    }
+    /// Adding a class twice is harmless; giving one name to two classes throws.
+    void add(const ComponentType& type, std::string name = {});
+
+    const ComponentType* find(std::string_view name) const;
+    std::vector<std::string_view> names() const;
+
+private:
+    std::map<std::string, const ComponentType*, std::less<>> types;
+};
+
+/// "Button" for Engine::Button.
+std::string shortTypeName(const std::type_info& id);
+
+} // namespace Engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/singleton.h"
+#include "engine/scene/scene_object.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// Owns every scene object, and runs the components' steps for the frame loop.
+class Scene : public Singleton<Scene> {
+public:
+    Scene();
+    ~Scene();
+
+    /// The live objects without a parent, oldest first.
+    std::vector<SceneObject*> roots() const;
+    /// A root by name, and from there down by `SceneObject::find`.
+    SceneObject* find(std::string_view path) const;
+    /// Walks the whole scene: for set-up and tools, not for every frame.
+    template <class T>
+    std::vector<T*> findComponents(Search search = Search::ActiveOnly) const {
+        std::vector<T*> all;
+        for (SceneObject* root : roots()) {
+            if (root->activeSelf() || search == Search::IncludeInactive) {
+                const std::vector<T*> found = root->getComponentsInChildren<T>(search);
+                all.insert(all.end(), found.begin(), found.end());
+            }
+        }
+        return all;
+    }
+
+    /// Instantiates the template at `path` as a root and keeps it until it is unloaded. A scene that is already loaded
+    /// is answered as it is.
+    SceneObject& load(const std::string& path);
+    /// False when no such scene is loaded.
+    bool unload(const std::string& path);
+    void unloadAll();
+    bool isLoaded(const std::string& path) const;
+
+    // The frame loop's side.
+    void runPendingStarts();
+    void runStep(ComponentType::Step step);
+    void runRoutines();
+    void destroyPending();
+    /// Destroys every live object now, the newest first.
+    void destroyAll();
+    /// Calls `callback` for the created components of all active objects.
+    void broadcast(const std::function<void(Component&)>& callback);
+
+private:
+    friend class Component;
+    friend class SceneObject;
+
+    class StepList;
+    struct RunningRoutine;
+
+    void addRoot(SceneObject& object);
+    void removeRoot(SceneObject& object);
+    void componentEnabled(Component& component);
+    void componentDisabled(Component& component);
+    void startRoutine(Component& owner, Routine routine);
+    void stopRoutines(const Component& owner);
+    void destroyNow(SceneObject& object);
+    void destroyNow(Component& component);
+    static void end(Component& component);
+
+    std::vector<SceneObject*> roots_; // owned; in no order; templates too
+    std::array<std::unique_ptr<StepList>, ComponentType::StepCount> steps;
+    std::vector<Handle<Component>> pendingStarts;
+    std::vector<std::shared_ptr<RunningRoutine>> routines;
+    std::vector<Handle<SceneObject>> doomedObjects;
+    std::vector<Handle<Component>> doomedComponents;
+    std::map<std::string, Handle<SceneObject>> loadedScenes;
+};
+
+} // namespace Engine
