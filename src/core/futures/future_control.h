@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "core/lifetime.h"
+
+namespace ZuEngine {
+
+/// Keeps only the latest of a series of requests: one that is still pending when the next is set, or on `clear`, is
+/// aborted and its result is never applied. Nothing is called once the control is destroyed, so the callbacks of a
+/// member control may capture `this`.
+template <typename T = Nothing>
+class FutureControl {
+public:
+    FutureControl() = default;
+    FutureControl(const FutureControl&) = delete;
+    FutureControl& operator=(const FutureControl&) = delete;
+
+    bool isCompleted() const { return !promise || promise->isCompleted(); }
+
+    /// `onSuccess` may leave out its parameter. `onFailure` hears of every failure but an abort.
+    template <typename OnSuccess>
+    void setFuture(Future<T> future, OnSuccess onSuccess, std::function<void(const ErrorPtr&)> onFailure = {}) {
+        const Future<T> latest = track(std::move(future));
+        latest.onSuccess(std::move(onSuccess));
+        if (onFailure)
+            latest.onFailure([onFailure = std::move(onFailure)](const ErrorPtr& error) {
+                if (!error.is<FutureAbortedException>())
+                    onFailure(error);
+            });
+    }
+
+    /// Makes `future` the latest request and returns its mirror, which fails with `FutureAbortedException` when it is
+    /// superseded. Chain `onComplete` or `map` on that.
+    Future<T> setFuture(Future<T> future) { return track(std::move(future)); }
+
+    void clear() {
+        if (!isCompleted())
+            promise->reject(FutureAbortedException::Shared());
+    }
+
+private:
+    Future<T> track(Future<T> future) {
+        while (!isCompleted()) // an abort handler may have set another request
+            clear();
+        if (future.isCompleted())
+            return future;
+        const Promise<T> mirror = promise.emplace(future.progressFn());
+        future.onComplete(lifetime.guard([mirror](const Validation<T>& outcome) { mirror.completeWith(outcome); }));
+        return mirror.future();
+    }
+
+    std::optional<Promise<T>> promise;
+    Lifetime lifetime;
+};
+
+} // namespace ZuEngine

@@ -1,0 +1,107 @@
+#include "core/events/relay.h"
+
+#include "core/events/event_stream.h"
+
+#include <gmock/gmock.h>
+
+namespace ZuEngine {
+namespace {
+
+using testing::ElementsAre;
+
+struct RelayTest : testing::Test {
+    bool add(
+        const char* name, std::function<void()> then = [] {}) {
+        return relay.AddListener({this, name}, [=, this] {
+            heard += name;
+            then();
+        });
+    }
+
+    Relay<> relay;
+    std::string heard;
+};
+
+TEST_F(RelayTest, CallsTheNewestFirstAndOneShotsLast) {
+    relay.AddOnce(this, [&] {
+        heard += "x";
+        relay.AddOnce(this, [&] { heard += "y"; });
+    });
+    add("a");
+    add("b");
+    EXPECT_FALSE(add("a"));
+    relay.Dispatch();
+    relay.Dispatch();
+    relay.Dispatch();
+    EXPECT_EQ(heard, "baxbayba");
+}
+
+TEST_F(RelayTest, RemovingAnOlderListenerRunsNobodyTwice) {
+    add("a");
+    add("b", [&] { relay.RemoveListener({this, "b"}); });
+    add("c", [&] { relay.RemoveListener({this, "a"}); });
+    relay.Dispatch();
+    EXPECT_EQ(heard, "cb");
+}
+
+TEST_F(RelayTest, OnlyTheOldestListenerMayRemoveAll) {
+    add("a", [&] { relay.RemoveAll(); });
+    add("b");
+    relay.Dispatch();
+    add("c");
+    add("d", [&] { relay.RemoveAll(); });
+    EXPECT_THROW(relay.Dispatch(), IndexOutOfRangeException);
+    EXPECT_EQ(heard, "bad");
+}
+
+TEST_F(RelayTest, BindingsAndTokensControlTheirListeners) {
+    auto binding = relay.BindListener(this, [&] { heard += "b"; });
+    Registration token = relay.subscribe([&] { heard += "t"; });
+    EXPECT_TRUE(binding->Enable(false));
+    EXPECT_FALSE(binding->Enable(false));
+    relay.Dispatch();
+    binding->Enable(true);
+    token = {};
+    relay.Dispatch();
+    EXPECT_EQ(heard, "tb");
+}
+
+TEST(EventStream, OperatorsCompose) {
+    const Generator<int> numbers, extras;
+    std::vector<std::vector<int>> batches;
+    numbers.stream()
+        .filter([](int value) { return value != 2; })
+        .flatmap([](int value) { return futures::success(value); })
+        .map([](int value) { return value * 10; })
+        .join<int>({extras.stream()})
+        .grouped(2)
+        .handle([&](const std::vector<int>& batch) { batches.push_back(batch); });
+    std::vector<int> odd;
+    numbers.stream()
+        .groupBy([](int value) { return value % 2; })
+        .filter([](const auto& group) { return group.first == 1; })
+        .flatmap([](const auto& group) { return group.second; })
+        .handle([&](int value) { odd.push_back(value); });
+
+    for (const int value : {1, 2, 3, 4})
+        numbers.push(value);
+    extras.push(7);
+    numbers.dispose();
+    numbers.push(5);
+    EXPECT_THAT(batches, ElementsAre(ElementsAre(10, 30), ElementsAre(40, 7)));
+    EXPECT_THAT(odd, ElementsAre(1, 3));
+}
+
+TEST(EventStream, WeakHandlersRunFirstAndStrongOnesCanBeRemoved) {
+    const Generator<int> numbers;
+    std::string heard;
+    const auto stop = numbers.stream().handleWithFilter([](int) { return true; }, [&](int) { heard += "s"; });
+    const Registration token = numbers.stream().handleWeak([&](int) { heard += "w"; });
+    numbers.push(1);
+    stop();
+    numbers.push(2);
+    EXPECT_EQ(heard, "wsw");
+}
+
+} // namespace
+} // namespace ZuEngine

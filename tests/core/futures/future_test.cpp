@@ -1,0 +1,166 @@
+#include "core/futures/future.h"
+
+#include "core/futures/aggregate.h"
+#include "core/futures/future_control.h"
+#include "core/support/log_capture.h"
+#include "core/threading/main_thread.h"
+
+#include <gmock/gmock.h>
+#include <thread>
+
+namespace ZuEngine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+struct FutureTest : testing::Test {
+    auto note(std::string text) {
+        return [this, text] { heard.push_back(text); };
+    }
+
+    LogCapture log;
+    std::vector<std::string> heard;
+    const ErrorPtr error = FormatException("broken");
+    const Promise<int> first{[] { return 0.5f; }};
+    const Promise<int> second{[] { return 0.25f; }};
+};
+
+TEST_F(FutureTest, CompletesOnceAndRunsCompletionHandlersFirst) {
+    const Future<int> future = first.future();
+    future.onSuccess(note("success")).onFailure(note("failure")).onComplete([&] {
+        heard.push_back("complete");
+        future.onSuccess(note("late"));
+    });
+    EXPECT_THROW(future.value(), Exception);
+    first.resolve(1);
+    first.resolve(2);
+    first.reject(error);
+    EXPECT_THAT(heard, ElementsAre("complete", "late", "success"));
+    EXPECT_EQ(future.value(), 1);
+    EXPECT_THAT(log.warnings, IsEmpty());
+}
+
+TEST_F(FutureTest, OnlyFailuresThatNobodyHearsAreReported) {
+    first.future().onComplete([] {});
+    first.reject(error);
+    Promise<>().reject(FutureAbortedException::Shared());
+    futures::failure<int>(error).map([](int value) { return value; }).asAny();
+    second.reject(error);
+    EXPECT_THAT(log.warnings, ElementsAre("Unhandled Promise Failure Type: ZuEngine::FormatException Message: broken"));
+}
+
+TEST_F(FutureTest, ChainsCarryValuesAndTheProgressOfEachStage) {
+    const auto chain = first.future()
+                           .map([](int value) { return value * 2; })
+                           .map(note("tap"))
+                           .flatmap([&](int a) { return second.future().map([a](int b) { return a + b; }); })
+                           .andThen(note("then"))
+                           .tryMap([](int value) { return std::to_string(value); });
+    EXPECT_EQ(chain.progress(), 0.5f);
+    first.resolve(2);
+    EXPECT_EQ(chain.progress(), 0.25f);
+    second.resolve(3);
+    EXPECT_EQ(chain.value(), "7");
+    EXPECT_THAT(heard, ElementsAre("tap", "then"));
+}
+
+TEST_F(FutureTest, AFailureKeepsItsIdentityUntilItIsRecovered) {
+    const auto failed = first.future().tryMap([&] { error.rethrow(); }).map(note("skipped"));
+    const auto recovered = failed.recoverWith([](const ErrorPtr&) { return futures::success(9); });
+    first.resolve(1);
+    EXPECT_EQ(failed.exception(), error);
+    EXPECT_EQ(Validation<int>::of([&] { return failed.value(); }).exception(), error);
+    EXPECT_EQ(futures::exceptionToFailure([&]() -> Future<> { error.rethrow(); }).exception(), error);
+    EXPECT_EQ(recovered.value(), 9);
+    EXPECT_THAT(heard, IsEmpty());
+}
+
+TEST_F(FutureTest, AThrowingHandlerReachesWhoeverCompletes) {
+    const auto mapped = first.future().map([&] { error.rethrow(); });
+    EXPECT_THROW(first.resolve(1), FormatException);
+    EXPECT_TRUE(first.isResolved());
+    EXPECT_FALSE(mapped.isCompleted());
+}
+
+TEST_F(FutureTest, AggregatesKeepInputOrder) {
+    const std::vector inputs{first.future(), second.future(), futures::success(3)};
+    const auto values = futures::sequence(inputs);
+    const auto pair = futures::pipeWith(first.future(), second.future());
+    second.resolve(2);
+    EXPECT_FLOAT_EQ(values.progress(), 2.5f / 3);
+    EXPECT_FLOAT_EQ(pair.progress(), 0.75f);
+    first.resolve(1);
+    EXPECT_THAT(values.value(), ElementsAre(1, 2, 3));
+    EXPECT_EQ(pair.value(), std::pair(1, 2));
+    EXPECT_FALSE(futures::allTrue({futures::sTrue(), futures::sFalse()}).value());
+    EXPECT_TRUE(futures::all({}).isSuccess());
+}
+
+TEST_F(FutureTest, TheFirstFailureDecidesExceptInABatch) {
+    const std::vector inputs{first.future(), second.future()};
+    const auto values = futures::sequence(inputs);
+    const auto pair = futures::pipeWith(first.future(), second.future());
+    const auto outcomes = futures::batch(inputs);
+    second.reject(error);
+    EXPECT_EQ(values.exception(), error);
+    EXPECT_EQ(pair.exception(), error);
+    first.resolve(1);
+    EXPECT_EQ(outcomes.value()[0].value(), 1);
+    EXPECT_EQ(outcomes.value()[1].exception(), error);
+}
+
+TEST_F(FutureTest, AnAbandonedChainFreesItsCaptures) {
+    auto capture = std::make_shared<int>();
+    const std::weak_ptr watch = capture;
+    {
+        const Promise<int> a, b;
+        const auto both = futures::pipeWith(a.future(), b.future()).asAny();
+        futures::all({both, b.future().asAny()}).recoverWith([] { return futures::success(); }).onSuccess([capture] {});
+        capture.reset();
+        EXPECT_FALSE(watch.expired());
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(FutureTest, AControlAppliesOnlyTheLatestRequestAndNothingOnceDestroyed) {
+    const Promise<int> third;
+    {
+        FutureControl<int> control;
+        const auto onFailure = [&](const ErrorPtr&) { heard.push_back("failure"); };
+        control.setFuture(first.future(), note("first"), onFailure);
+        control.setFuture(second.future(), note("second"), onFailure);
+        first.resolve(1);
+        EXPECT_FALSE(control.isCompleted());
+        second.resolve(2);
+        const auto mirror = control.setFuture(third.future());
+        control.setFuture(third.future(), note("third"));
+        EXPECT_EQ(mirror.exception(), FutureAbortedException::Shared());
+    }
+    third.resolve(3);
+    EXPECT_THAT(heard, ElementsAre("second"));
+    EXPECT_THAT(log.warnings, IsEmpty());
+}
+
+TEST_F(FutureTest, WorkFromOtherThreadsWaitsForTheDrain) {
+    MainThreadUtils::captureEngineThreadInfo();
+    MainThreadUtils::post(note("dropped"));
+    MainThreadUtils::cancelAndResetTaskToken();
+    std::thread([&] {
+        MainThreadUtils::runOnMainThread([&] { error.rethrow(); });
+        MainThreadUtils::runOnMainThread([&] {
+            heard.push_back("posted");
+            MainThreadUtils::post(note("next drain"));
+        });
+    }).join();
+    MainThreadUtils::runOnMainThread(note("inline"));
+    MainThreadUtils::drain();
+    EXPECT_THAT(heard, ElementsAre("inline", "posted"));
+    MainThreadUtils::drain();
+    EXPECT_EQ(heard.back(), "next drain");
+    EXPECT_THAT(log.errors, ElementsAre(HasSubstr("Exception on runOnMainThread: ")));
+}
+
+} // namespace
+} // namespace ZuEngine
