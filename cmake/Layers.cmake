@@ -68,6 +68,10 @@ function(add_layer folder)
     set(TOP_SUPPORT ${name}_support PARENT_SCOPE)
 endfunction()
 
+function(always_optimise)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(add_benchmarks)
     collect_sources(sources benchmarks)
     if(sources)

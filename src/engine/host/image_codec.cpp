@@ -1,0 +1,74 @@
+#include "engine/host/image_codec.h"
+
+#include "core/errors.h"
+#include "engine/namespaces.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace Engine {
+namespace {
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+Rgba8 premultiplied(Rgba8 pixel) {
+    const auto scale = [&](int channel) { return static_cast<std::uint8_t>((channel * pixel.a + 127) / 255); };
+    return {scale(pixel.r), scale(pixel.g), scale(pixel.b), pixel.a};
+}
+
+Rgba8 straight(Rgba8 pixel) {
+    if (pixel.a == 0 || pixel.a == 255)
+        return pixel;
+    const auto scale = [&](int channel) { return static_cast<std::uint8_t>(std::min(channel * 255 / pixel.a, 255)); };
+    return {scale(pixel.r), scale(pixel.g), scale(pixel.b), pixel.a};
+}
+
+Rgba8* rowOf(const SDL_Surface& surface, int y) {
+    return reinterpret_cast<Rgba8*>(static_cast<char*>(surface.pixels) + std::ptrdiff_t{y} * surface.pitch);
+}
+
+/// A stream that can only append to `output`.
+SDL_RWops appendingStream(std::string& output) {
+    SDL_RWops stream{};
+    stream.hidden.unknown.data1 = &output;
+    stream.write = [](SDL_RWops* self, const void* data, std::size_t size, std::size_t count) {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    return stream;
+}
+
+} // namespace
+
+Bitmap decodeImage(std::string_view bytes) {
+    const int length = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
+    Surface surface(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), length), 1), SDL_FreeSurface);
+    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32)
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!surface)
+        throw FormatException(std::string("Cannot decode the image: ") + SDL_GetError());
+
+    Bitmap bitmap(surface->w, surface->h);
+    for (int y = 0; y < surface->h; ++y)
+        std::transform(rowOf(*surface, y), rowOf(*surface, y) + surface->w, &bitmap.at(0, y), premultiplied);
+    return bitmap;
+}
+
+std::string encodePng(const Bitmap& bitmap) {
+    const Surface surface(
+        SDL_CreateRGBSurfaceWithFormat(0, bitmap.width(), bitmap.height(), 32, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    for (int y = 0; surface && y < bitmap.height(); ++y)
+        std::transform(&bitmap.at(0, y), &bitmap.at(0, y) + bitmap.width(), rowOf(*surface, y), straight);
+
+    std::string png;
+    SDL_RWops stream = appendingStream(png);
+    if (!surface || IMG_SavePNG_RW(surface.get(), &stream, 0) != 0)
+        throw IOException(std::string("Cannot encode the image: ") + SDL_GetError());
+    return png;
+}
+
+} // namespace Engine

@@ -1,0 +1,128 @@
+#include "engine/host/window_device.h"
+
+#include "core/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/software_device.h"
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+
+#include <unordered_map>
+
+namespace Engine {
+namespace {
+
+using RendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
+using TexturePtr = std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)>;
+
+SDL_BlendMode premultipliedBlending() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+SDL_Rect toSdl(PixelRect rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+int pitchOf(const Bitmap& bitmap) {
+    return bitmap.width() * static_cast<int>(sizeof(Rgba8));
+}
+
+class GpuDevice final : public RenderDevice {
+public:
+    explicit GpuDevice(RendererPtr renderer) : renderer(std::move(renderer)) {}
+
+    void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        SDL_SetRenderTarget(renderer.get(), target ? copyOf(target) : nullptr);
+        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
+        SDL_RenderClear(renderer.get());
+        for (const DrawBatch& batch : list.batches()) {
+            const SDL_Rect clip = toSdl(batch.clip);
+            const DrawVertex& first = list.vertices()[batch.firstVertex];
+            constexpr int stride = sizeof(DrawVertex);
+            SDL_RenderSetClipRect(renderer.get(), &clip);
+            SDL_RenderGeometryRaw(renderer.get(), copyOf(batch.texture), &first.x, stride,
+                                  reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
+                                  batch.vertexCount, &list.indices()[batch.firstIndex], batch.indexCount, sizeof(int));
+        }
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    void present() override {
+        SDL_RenderPresent(renderer.get());
+        std::erase_if(copies, [](const auto& entry) { return entry.second.original.expired(); });
+    }
+
+private:
+    struct Copy {
+        std::weak_ptr<Texture> original;
+        TexturePtr texture{nullptr, SDL_DestroyTexture};
+    };
+
+    /// The card's copy of a texture, brought up to date.
+    SDL_Texture* copyOf(const std::shared_ptr<Texture>& texture) {
+        Copy& copy = copies[texture.get()];
+        PixelRect changes = texture->takeChanges();
+        if (copy.original.expired()) {
+            copy = {texture, create(*texture)};
+            changes = texture->bitmap().bounds();
+        }
+        if (!changes.isEmpty()) {
+            const SDL_Rect area = toSdl(changes);
+            const Bitmap& pixels = texture->bitmap();
+            SDL_UpdateTexture(copy.texture.get(), &area, &pixels.at(area.x, area.y), pitchOf(pixels));
+        }
+        return copy.texture.get();
+    }
+
+    TexturePtr create(const Texture& texture) {
+        const int access = texture.isRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        TexturePtr copy(
+            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, access, texture.width(), texture.height()),
+            SDL_DestroyTexture);
+        if (!copy)
+            LogUtil::logError(std::string("Cannot create a texture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(copy.get(), premultipliedBlending());
+        SDL_SetTextureScaleMode(copy.get(), SDL_ScaleModeLinear);
+        return copy;
+    }
+
+    RendererPtr renderer;
+    std::unordered_map<const Texture*, Copy> copies;
+};
+
+class SurfaceDevice final : public RenderDevice {
+public:
+    explicit SurfaceDevice(SDL_Window& window) : window(window) {}
+
+    void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        software.draw(list, target, background);
+    }
+
+    void present() override {
+        const Bitmap& screen = software.screen();
+        SDL_Surface* surface = SDL_GetWindowSurface(&window);
+        if (!surface || surface->w != screen.width() || surface->h != screen.height())
+            return;
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGBA32, screen.pixels().data(), pitchOf(screen),
+                          surface->format->format, surface->pixels, surface->pitch);
+        SDL_UpdateWindowSurface(&window);
+    }
+
+private:
+    SDL_Window& window;
+    SoftwareDevice software;
+};
+
+} // namespace
+
+std::unique_ptr<RenderDevice> createWindowDevice(SDL_Window& window) {
+    constexpr Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    RendererPtr renderer(SDL_CreateRenderer(&window, -1, flags), SDL_DestroyRenderer);
+    if (renderer && SDL_SetRenderDrawBlendMode(renderer.get(), premultipliedBlending()) == 0)
+        return std::make_unique<GpuDevice>(std::move(renderer));
+    LogUtil::logWarning("No graphics acceleration; drawing will be slow.");
+    return std::make_unique<SurfaceDevice>(window);
+}
+
+} // namespace Engine

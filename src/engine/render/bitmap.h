@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+/// A pixel. Its colour is already multiplied by its alpha.
+struct Rgba8 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+
+    bool operator==(const Rgba8&) const = default;
+};
+
+/// A rectangle of whole pixels, from the top left of an image.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+PixelRect intersection(PixelRect a, PixelRect b);
+/// The smallest rectangle around both.
+PixelRect boundsOf(PixelRect a, PixelRect b);
+
+/// Pixels in memory, top row first.
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int width, int height, Rgba8 fill = {});
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    PixelRect bounds() const { return {0, 0, width_, height_}; }
+
+    std::span<Rgba8> pixels() { return pixels_; }
+    std::span<const Rgba8> pixels() const { return pixels_; }
+    Rgba8& at(int x, int y) { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    const Rgba8& at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+
+    /// Copies `area` of `source` to (x, y). Both rectangles must lie inside their bitmaps.
+    void copy(const Bitmap& source, PixelRect area, int x, int y);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Rgba8> pixels_;
+};
+
+} // namespace Engine

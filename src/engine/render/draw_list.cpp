@@ -1,0 +1,157 @@
+#include "engine/render/draw_list.h"
+
+#include "engine/render/sprite_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+constexpr std::array quadIndices{0, 1, 2, 2, 3, 0};
+constexpr float faintest = 1.0f / 512;
+
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+/// How many units of the mesh one art pixel covers.
+float unitsPerArtPixel(const Mesh& mesh, const Sprite& sprite) {
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vertex& a = mesh.vertices[mesh.indices[i]];
+        const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+        const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
+        const float area = std::abs(cross(b.position - a.position, c.position - a.position));
+        const float artArea = std::abs(cross(b.uv - a.uv, c.uv - a.uv)) * sprite.size().x * sprite.size().y;
+        if (area > 0 && artArea > 0)
+            return std::sqrt(area / artArea);
+    }
+    return 1;
+}
+
+float scaleOf(const Affine& map) {
+    return std::sqrt(std::abs(map.determinant()));
+}
+
+Rgba8 shade(Color32 color, const Color& tint, BlendMode blend) {
+    const float alpha = clamp01(tint.a) * color.a;
+    const auto channel = [alpha](float value, float factor) {
+        return static_cast<std::uint8_t>(value * clamp01(factor) * alpha * (1.0f / 255) + 0.5f);
+    };
+    return {channel(color.r, tint.r), channel(color.g, tint.g), channel(color.b, tint.b),
+            blend == BlendMode::Additive ? std::uint8_t{0} : static_cast<std::uint8_t>(alpha + 0.5f)};
+}
+
+} // namespace
+
+struct DrawList::Shape {
+    std::span<const Vertex> vertices;
+    std::span<const int> indices;
+    const Affine& toPixels;
+};
+
+void DrawList::reset(int newWidth, int newHeight) {
+    width = newWidth;
+    height = newHeight;
+    clips.assign(1, {0, 0, width, height});
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+}
+
+void DrawList::pushClip(const Rect& rect) {
+    const auto pixel = [](float value, int limit) {
+        return static_cast<int>(std::fmin(std::fmax(value, 0.0f), float(limit)) + 0.5f);
+    };
+    const int left = pixel(rect.x, width);
+    const int top = pixel(float(height) - rect.yMax(), height);
+    const PixelRect area{left, top, pixel(rect.xMax(), width) - left, pixel(float(height) - rect.y, height) - top};
+    clips.push_back(intersection(clips.back(), area));
+}
+
+void DrawList::popClip() {
+    if (clips.size() > 1)
+        clips.pop_back();
+}
+
+bool DrawList::isVisible(const Rect& rect) const {
+    const PixelRect& clip = clips.back();
+    return !clip.isEmpty() &&
+           rect.overlaps({float(clip.x), float(height - clip.y - clip.height), float(clip.width), float(clip.height)});
+}
+
+void DrawList::draw(const Sprite& sprite, const Affine& toPixels, const Paint& paint) {
+    const Rect rect = sprite.bounds();
+    const std::array<Vertex, 4> corners{{{rect.min(), {}, {0, 1}},
+                                         {{rect.x, rect.yMax()}, {}, {0, 0}},
+                                         {rect.max(), {}, {1, 0}},
+                                         {{rect.xMax(), rect.y}, {}, {1, 1}}}};
+    drawSprite({corners, quadIndices, toPixels}, sprite, scaleOf(toPixels), paint);
+}
+
+void DrawList::draw(const Mesh& mesh, const Sprite& sprite, const Affine& toPixels, const Paint& paint) {
+    if (!mesh.isEmpty())
+        drawSprite({mesh.vertices, mesh.indices, toPixels}, sprite, scaleOf(toPixels) * unitsPerArtPixel(mesh, sprite),
+                   paint);
+}
+
+void DrawList::draw(const Mesh& mesh, const std::shared_ptr<Texture>& texture, const Affine& toPixels,
+                    const Paint& paint) {
+    if (texture)
+        append({mesh.vertices, mesh.indices, toPixels}, texture, Vec2(0), Vec2(1), paint.tint, paint.blend);
+}
+
+void DrawList::drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& paint) {
+    const SpriteCache::Raster& white = sprites->solid();
+    append({mesh.vertices, mesh.indices, toPixels}, white.texture, white.uvOrigin, white.uvSize, paint.tint,
+           paint.blend);
+}
+
+void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint) {
+    if (!(density > 0 && paint.tint.a > faintest))
+        return;
+    const auto& raster = sprites->find(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal);
+    append(shape, raster.texture, raster.uvOrigin, raster.uvSize, paint.tint, paint.blend);
+
+    if (paint.flash.a > faintest) {
+        const auto& cover = sprites->find(sprite, density, SpriteLook::Silhouette);
+        append(shape, cover.texture, cover.uvOrigin, cover.uvSize, paint.flash.withAlpha(paint.flash.a * paint.tint.a),
+               paint.blend);
+    }
+}
+
+void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
+                      const Color& tint, BlendMode blend) {
+    if (shape.indices.empty() || clips.back().isEmpty() || !(tint.a > faintest))
+        return;
+    DrawBatch& batch = batchFor(texture);
+    for (const int index : shape.indices)
+        indices_.push_back(batch.vertexCount + index);
+
+    Color32 color = shape.vertices.front().color;
+    Rgba8 shaded = shade(color, tint, blend);
+    for (const Vertex& vertex : shape.vertices) {
+        if (vertex.color != color) {
+            color = vertex.color;
+            shaded = shade(color, tint, blend);
+        }
+        const Vec2 position = shape.toPixels.apply(vertex.position);
+        vertices_.push_back({position.x, float(height) - position.y, shaded,
+                             uvOrigin.x + clamp01(vertex.uv.x) * uvSize.x,
+                             uvOrigin.y + clamp01(vertex.uv.y) * uvSize.y});
+    }
+    batch.vertexCount += static_cast<int>(shape.vertices.size());
+    batch.indexCount += static_cast<int>(shape.indices.size());
+}
+
+DrawBatch& DrawList::batchFor(const std::shared_ptr<Texture>& texture) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clips.back())
+        batches_.push_back({.texture = texture,
+                            .clip = clips.back(),
+                            .firstVertex = static_cast<int>(vertices_.size()),
+                            .firstIndex = static_cast<int>(indices_.size())});
+    return batches_.back();
+}
+
+} // namespace Engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/math/affine.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/mesh.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+class Sprite;
+class SpriteCache;
+class Texture;
+
+enum class BlendMode : std::uint8_t { Normal, Additive };
+
+/// How a mesh is coloured. Meshes with different paints still share a batch.
+struct Paint {
+    Color tint{1, 1, 1, 1}; ///< multiplies the vertex colours
+    BlendMode blend = BlendMode::Normal;
+    bool isGrey = false;     ///< sprites only: without their colours
+    Color flash{1, 1, 1, 0}; ///< sprites only: covers their shape, as far as its alpha says
+};
+
+/// A vertex as a device takes it. An additive one has a colour and no alpha.
+struct DrawVertex {
+    float x, y; ///< pixels from the top left
+    Rgba8 color;
+    float u, v;
+};
+
+/// Consecutive triangles that a device draws in one call.
+struct DrawBatch {
+    std::shared_ptr<Texture> texture;
+    PixelRect clip;
+    int firstVertex = 0;
+    int vertexCount = 0;
+    int firstIndex = 0; ///< its indices count from `firstVertex`
+    int indexCount = 0;
+};
+
+/// The triangles of one picture, back to front. Callers work in the target's pixels, from its bottom left, and
+/// give the transform that takes their mesh there. A batch ends only where the texture or the clip changes; all
+/// sprites but the very large count as one texture.
+class DrawList {
+public:
+    /// Empties the list for a target of that size, keeping its memory.
+    void reset(int width, int height);
+    /// Where the sprites drawn from now on keep their pixels.
+    void useSprites(SpriteCache& cache) { sprites = &cache; }
+
+    Vec2 size() const { return Vec2(width, height); }
+
+    /// Narrows drawing to a rectangle of pixels until the matching `popClip`.
+    void pushClip(const Rect& rect);
+    void popClip();
+    /// Whether any of a rectangle of pixels lies within the clip.
+    bool isVisible(const Rect& rect) const;
+
+    /// Draws a sprite at its own size, with its pivot at the origin.
+    void draw(const Sprite& sprite, const Affine& toPixels, const Paint& paint = {});
+    /// The mesh's first triangle decides how finely the sprite is rasterised.
+    void draw(const Mesh& mesh, const Sprite& sprite, const Affine& toPixels, const Paint& paint = {});
+    void draw(const Mesh& mesh, const std::shared_ptr<Texture>& texture, const Affine& toPixels,
+              const Paint& paint = {});
+    /// Draws a mesh in its vertex colours alone.
+    void drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& paint = {});
+
+    std::span<const DrawVertex> vertices() const { return vertices_; }
+    std::span<const int> indices() const { return indices_; }
+    std::span<const DrawBatch> batches() const { return batches_; }
+
+private:
+    struct Shape;
+
+    void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint);
+    void append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
+                const Color& tint, BlendMode blend);
+    DrawBatch& batchFor(const std::shared_ptr<Texture>& texture);
+
+    int width = 0;
+    int height = 0;
+    SpriteCache* sprites = nullptr;
+    std::vector<PixelRect> clips;
+    std::vector<DrawVertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<DrawBatch> batches_;
+};
+
+} // namespace Engine

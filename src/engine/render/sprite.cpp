@@ -1,0 +1,110 @@
+#include "engine/render/sprite.h"
+
+#include "core/hash.h"
+#include "core/io/files.h"
+#include "engine/content/resources.h"
+#include "engine/host/image_codec.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Engine {
+namespace {
+
+/// Which atlas holds each sprite.
+struct SpriteIndex {
+    static std::shared_ptr<SpriteIndex> loadAsset(const std::string& file) {
+        auto index = std::make_shared<SpriteIndex>();
+        if (Resources::instance().exists(file)) {
+            const ContentNode document = Resources::instance().readDocument(file);
+            for (const ContentNode& entry : document.entries())
+                index->atlases.emplace(entry.key(), entry.asString());
+        }
+        return index;
+    }
+
+    std::unordered_map<std::string, std::string> atlases;
+};
+
+/// Empty for an unknown sprite.
+std::string atlasOf(const std::string& spriteName) {
+    const auto index = Resources::instance().load<SpriteIndex>(SpriteAtlas::indexFile);
+    const auto found = index->atlases.find(spriteName);
+    return found == index->atlases.end() ? "" : found->second;
+}
+
+} // namespace
+
+SpritePtr Sprite::find(const std::string& name) {
+    const std::string atlas = atlasOf(name);
+    return atlas.empty() ? nullptr : Resources::instance().load<const SpriteAtlas>(atlas)->find(name);
+}
+
+bool Sprite::exists(const std::string& name) {
+    return !atlasOf(name).empty();
+}
+
+SpritePtr Sprite::loadAsset(const std::string& name) {
+    if (SpritePtr sprite = find(name))
+        return sprite;
+    throw ContentError(fmt::format("unknown sprite '{}'", name));
+}
+
+SpritePtr Sprite::read(const ContentNode& entry) {
+    std::array<float, 4> border{};
+    entry.at("border").readFloats(border);
+    Definition definition{.name = entry.at("name").asString(),
+                          .size = entry.at("size").asVec2(),
+                          .pivot = entry.at("pivot").asVec2(),
+                          .border = {border[0], border[1], border[2], border[3]},
+                          .detail = entry.at("detail").asFloat(),
+                          .shapes = entry.at("shapes").asString()};
+    if (!(definition.size.x > 0 && definition.size.y > 0))
+        entry.fail("a sprite needs a size");
+    return std::make_shared<Sprite>(std::move(definition));
+}
+
+Sprite::Sprite(Definition definition)
+    : definition_(std::move(definition)), fingerprint_(hashOf(definition_.shapes, size().x, size().y)) {}
+
+Rect Sprite::bounds() const {
+    return {-pivot().x * size().x, -pivot().y * size().y, size().x, size().y};
+}
+
+Bitmap Sprite::rasterise(int width, int height) const {
+    if (definition_.shapes.empty())
+        return Bitmap(width, height, {255, 255, 255, 255});
+    return decodeImage(fmt::format(R"svg(<svg width="{}" height="{}"><g transform="scale({} {})">{}</g></svg>)svg",
+                                   width, height, float(width) / size().x, float(height) / size().y,
+                                   definition_.shapes));
+}
+
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::loadAsset(const std::string& path) {
+    const std::string name = Paths::fileName(path);
+    if (name != path)
+        return Resources::instance().load<const SpriteAtlas>(name);
+
+    const ContentNode document = Resources::instance().readDocument(fileOf(name));
+    std::vector<SpritePtr> sprites;
+    for (const ContentNode& entry : document.items())
+        sprites.push_back(Sprite::read(entry));
+    return std::make_shared<SpriteAtlas>(name, std::move(sprites));
+}
+
+std::string SpriteAtlas::fileOf(std::string_view name) {
+    return fmt::format("atlases/{}.atlas", name);
+}
+
+SpriteAtlas::SpriteAtlas(std::string name, std::vector<SpritePtr> sprites)
+    : name_(std::move(name)), sprites_(std::move(sprites)) {
+    std::ranges::stable_sort(sprites_, {}, &Sprite::name);
+}
+
+SpritePtr SpriteAtlas::find(std::string_view spriteName) const {
+    const auto found = std::ranges::lower_bound(sprites_, spriteName, std::less(), &Sprite::name);
+    return found != sprites_.end() && (*found)->name() == spriteName ? *found : nullptr;
+}
+
+} // namespace Engine

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/math/rect.h"
+#include "engine/render/bitmap.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class ContentNode;
+
+/// How many pixels of art make one unit of the world.
+inline constexpr float artPixelsPerUnit = 20;
+
+/// The widths of a sprite's edges that nine-slicing leaves unstretched.
+struct Border {
+    float left = 0, top = 0, right = 0, bottom = 0;
+
+    bool operator==(const Border&) const = default;
+};
+
+/// A small piece of vector art. It has no pixels of its own: drawing rasterises it at the size it is shown at.
+/// Its measures are in art pixels, which are canvas units.
+class Sprite {
+public:
+    struct Definition {
+        std::string name;
+        Vec2 size{1};
+        Vec2 pivot{0.5f}; ///< a fraction of the size, from the bottom left
+        Border border;
+        float detail = 0;   ///< the most screen pixels worth spending on an art pixel; 0 for no limit
+        std::string shapes; ///< SVG elements that lie between (0, 0) and `size`; none for solid white
+    };
+
+    /// Any compiled sprite, whatever its atlas; null if there is none of that name.
+    static std::shared_ptr<const Sprite> find(const std::string& name);
+    static bool exists(const std::string& name);
+    /// As `find`, but throws. This makes `SpritePtr` a field type.
+    static std::shared_ptr<const Sprite> loadAsset(const std::string& name);
+    /// From its entry in a compiled atlas or skeleton.
+    static std::shared_ptr<const Sprite> read(const ContentNode& entry);
+
+    explicit Sprite(Definition definition);
+
+    const std::string& name() const { return definition_.name; }
+    Vec2 size() const { return definition_.size; }
+    Vec2 pivot() const { return definition_.pivot; }
+    const Border& border() const { return definition_.border; }
+    bool hasBorder() const { return border() != Border{}; }
+    const Definition& definition() const { return definition_; }
+    /// The rectangle it covers when its pivot is at the origin.
+    Rect bounds() const;
+    /// Equal for sprites that look the same.
+    std::uint64_t fingerprint() const { return fingerprint_; }
+
+    Bitmap rasterise(int width, int height) const;
+
+private:
+    Definition definition_;
+    std::uint64_t fingerprint_;
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+/// A named set of sprites that load together.
+class SpriteAtlas {
+public:
+    /// The last part of the path is the atlas's name.
+    static std::shared_ptr<const SpriteAtlas> loadAsset(const std::string& path);
+    static std::string fileOf(std::string_view name);
+    /// The compiled file that tells each sprite's atlas.
+    static constexpr const char* indexFile = "atlases/sprites.index";
+
+    SpriteAtlas(std::string name, std::vector<SpritePtr> sprites);
+
+    const std::string& name() const { return name_; }
+    /// Ordered by name.
+    const std::vector<SpritePtr>& sprites() const { return sprites_; }
+    /// Null if it has none of that name.
+    SpritePtr find(std::string_view spriteName) const;
+
+private:
+    std::string name_;
+    std::vector<SpritePtr> sprites_;
+};
+
+} // namespace Engine
