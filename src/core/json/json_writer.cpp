@@ -1,0 +1,110 @@
+#include "core/errors.h"
+#include "core/json/json.h"
+#include "core/text/strings.h"
+
+#include <cmath>
+#include <fmt/core.h>
+
+namespace ZuEngine {
+namespace {
+
+class JsonWriter {
+public:
+    explicit JsonWriter(int indent) : indent(indent) {}
+
+    std::string text;
+
+    void write(const Json& value) {
+        switch (value.kind()) {
+        case Json::Kind::Null: text += "null"; break;
+        case Json::Kind::Boolean: text += value.asBool() ? "true" : "false"; break;
+        case Json::Kind::Integer: text += value.asBigInt().toString(); break;
+        case Json::Kind::Real: writeReal(value); break;
+        case Json::Kind::String: writeString(value.asString()); break;
+        case Json::Kind::Array: writeContainer('[', value.asArray(), ']'); break;
+        case Json::Kind::Object: writeContainer('{', value.asObject(), '}'); break;
+        }
+    }
+
+private:
+    void write(const JsonMember& member) {
+        writeString(member.key);
+        text += indent > 0 ? ": " : ":";
+        write(member.value);
+    }
+
+    template <class Container>
+    void writeContainer(char opening, const Container& items, char closing) {
+        if (++depth > Json::maxDepth) {
+            throw FormatException("JSON is nested too deeply to be read back");
+        }
+        text += opening;
+        std::string_view separator;
+        for (const auto& item : items) {
+            text += std::exchange(separator, ",");
+            breakLine();
+            write(item);
+        }
+        --depth;
+        if (!items.empty()) {
+            breakLine();
+        }
+        text += closing;
+    }
+
+    void breakLine() {
+        if (indent > 0) {
+            text += '\n';
+            text.append(static_cast<std::size_t>(depth * indent), ' ');
+        }
+    }
+
+    void writeReal(const Json& number) {
+        if (!std::isfinite(number.asDouble())) {
+            writeString(number.asText());
+            return;
+        }
+        const std::string digits = fmt::format("{}", number.asDouble());
+        text += digits;
+        if (digits.find_first_of(".e") == std::string::npos) {
+            text += ".0";
+        }
+    }
+
+    void writeString(std::string_view string) {
+        text += '"';
+        for (std::size_t position = 0; position < string.size();) {
+            writeCharacter(Utf8::next(string, position));
+        }
+        text += '"';
+    }
+
+    void writeCharacter(char32_t character) {
+        switch (character) {
+        case '"': text += "\\\""; break;
+        case '\\': text += "\\\\"; break;
+        case '\n': text += "\\n"; break;
+        case '\r': text += "\\r"; break;
+        case '\t': text += "\\t"; break;
+        default:
+            if (character < ' ') {
+                text += fmt::format("\\u{:04x}", static_cast<unsigned>(character));
+            } else {
+                Utf8::append(text, character);
+            }
+        }
+    }
+
+    int indent;
+    int depth = 0;
+};
+
+} // namespace
+
+std::string Json::dump(int indent) const {
+    JsonWriter writer(indent);
+    writer.write(*this);
+    return std::move(writer.text);
+}
+
+} // namespace ZuEngine
