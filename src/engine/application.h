@@ -60,13 +60,17 @@ public:
     SmartEvent<> onQuit;
 
 private:
+    struct System;
+
     void takeHostEvents();
     void setPaused(bool value);
     void setFocused(bool value);
     void runPhase(Phase phase);
+    void runFixedSteps();
+    void settleLayout();
 
     std::unique_ptr<Host> host_;
-    std::array<SmartEvent<>, static_cast<std::size_t>(Phase::Draw) + 1> systems;
+    std::array<std::vector<std::shared_ptr<System>>, static_cast<std::size_t>(Phase::Draw) + 1> systems;
     std::vector<HostEvent> input;
     bool paused = false;
     bool focused = true;

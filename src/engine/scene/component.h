@@ -146,11 +146,13 @@ private:
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool created = false;
+    bool creating = false; // inside onCreated, which onEnabled must not overtake
     bool live = false;
     bool started = false;
     bool ending = false;
     bool ended = false;
     bool hasRoutines = false;
+    std::uint8_t listedSteps = 0; // a bit for each step list of the scene that holds this component
 };
 
 } // namespace Engine

@@ -43,6 +43,7 @@ public:
     bool isLoaded(const std::string& path) const;
 
     // The frame loop's side.
+    bool hasPendingStarts() const { return !pendingStarts.empty(); }
     void runPendingStarts();
     void runStep(ComponentType::Step step);
     void runRoutines();
@@ -56,21 +57,26 @@ private:
     friend class Component;
     friend class SceneObject;
 
-    class StepList;
+    /// The components that take part in one step. Those no longer enabled drop out on the next run.
+    struct StepList {
+        std::vector<Handle<Component>> members; // in order of creation
+        std::vector<Handle<Component>> newcomers;
+    };
     struct RunningRoutine;
 
     void addRoot(SceneObject& object);
     void removeRoot(SceneObject& object);
     void componentEnabled(Component& component);
-    void componentDisabled(Component& component);
     void startRoutine(Component& owner, Routine routine);
     void stopRoutines(const Component& owner);
     void destroyNow(SceneObject& object);
     void destroyNow(Component& component);
     static void end(Component& component);
+    static bool endSubtree(SceneObject& object);
+    static void free(SceneObject& object);
 
     std::vector<SceneObject*> roots_; // owned; in no order; templates too
-    std::array<std::unique_ptr<StepList>, ComponentType::StepCount> steps;
+    std::array<StepList, ComponentType::StepCount> steps;
     std::vector<Handle<Component>> pendingStarts;
     std::vector<std::shared_ptr<RunningRoutine>> routines;
     std::vector<Handle<SceneObject>> doomedObjects;

@@ -133,6 +133,7 @@ private:
     SceneObject& copyStructure(SceneObject* parent, CloneMap& clones) const;
     void copyFieldsFrom(const SceneObject& original, const CloneMap& clones);
     void placeSubtree();
+    void expireSubtree();
     void refreshActivity();
     void spreadActivity(std::vector<Component*>& affected);
     void notify(void (Component::*callback)());

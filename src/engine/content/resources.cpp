@@ -1,0 +1,101 @@
+#include "engine/content/resources.h"
+
+#include "core/io/files.h"
+#include "engine/content/template_loader.h"
+#include "engine/device/device.h"
+#include "engine/scene/scene.h"
+
+#include <fmt/core.h>
+#include <set>
+
+namespace Engine {
+
+Resources::Resources() : folder_(Paths::join(Device::executableFolder(), "content")) {
+    Scene::instance(); // it owns the templates
+}
+
+Resources::~Resources() = default;
+
+void Resources::mount(const std::string& file, std::string bytes) {
+    mounted[file] = std::move(bytes);
+    if (file.ends_with(templateExtension))
+        templates.erase(file.substr(0, file.size() - templateExtension.size()));
+}
+
+bool Resources::exists(const std::string& file) const {
+    return mounted.contains(file) || (Paths::staysInside(file) && Files::exists(Paths::join(folder_, file)));
+}
+
+std::string Resources::readBytes(const std::string& file) const {
+    if (const auto found = mounted.find(file); found != mounted.end())
+        return found->second;
+    if (!exists(file))
+        throw ContentError(fmt::format("'{}' is not among the packaged content", file));
+    try {
+        return std::string(asText(Files::readBytes(Paths::join(folder_, file))));
+    } catch (const IOException& error) {
+        throw ContentError(error.message());
+    }
+}
+
+ContentNode Resources::readDocument(const std::string& file) const {
+    return ContentNode::decode(readBytes(file), file);
+}
+
+std::vector<std::string> Resources::list(std::string_view extension) const {
+    std::set<std::string> names;
+    const auto consider = [&](const std::string& file) {
+        if (file.ends_with(extension))
+            names.insert(file.substr(0, file.size() - extension.size()));
+    };
+    for (const std::string& path : Files::listFiles(folder_, true))
+        consider(path.substr(path.find_first_not_of('/', folder_.size())));
+    for (const auto& [file, bytes] : mounted)
+        consider(file);
+    return {names.begin(), names.end()};
+}
+
+bool Resources::hasTemplate(const std::string& path) const {
+    return templates.contains(path) || exists(path + std::string(templateExtension));
+}
+
+SceneObject& Resources::loadTemplate(const std::string& path) {
+    if (const auto found = templates.find(path); found != templates.end()) {
+        if (found->second && !found->second->isBeingDestroyed())
+            return *found->second;
+    }
+
+    TemplateLoader loader(readDocument(path + std::string(templateExtension)));
+    SceneObject& root = loader.createObjects();
+    const std::size_t depth = loadingTemplates.size();
+    templates[path] = &root;
+    loadingTemplates.push_back(path);
+    try {
+        loader.readFields();
+    } catch (...) {
+        // Those loaded on this one's behalf may refer back to it, so they go too.
+        for (; loadingTemplates.size() > depth; loadingTemplates.pop_back())
+            templates.extract(loadingTemplates.back()).mapped()->destroy();
+        throw;
+    }
+    if (depth == 0)
+        loadingTemplates.clear();
+    return root;
+}
+
+std::shared_ptr<void> Resources::loadAsset(const AssetKind& kind, const std::string& path) {
+    std::pair<std::type_index, std::string> key(kind.id, path);
+    if (const auto found = assets.find(key); found != assets.end())
+        return found->second;
+    std::shared_ptr<void> asset = kind.load(path);
+    if (!asset)
+        throw ContentError(fmt::format("there is no {} '{}'", shortTypeName(kind.id), path));
+    return assets[std::move(key)] = std::move(asset);
+}
+
+void Resources::unloadUnused() {
+    while (std::erase_if(assets, [](const auto& entry) { return entry.second.use_count() == 1; }) > 0) {
+    }
+}
+
+} // namespace Engine

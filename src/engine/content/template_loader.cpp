@@ -1,0 +1,70 @@
+#include "engine/content/template_loader.h"
+
+#include "core/text/strings.h"
+#include "engine/scene/scene_object.h"
+
+#include <fmt/core.h>
+
+namespace Engine {
+
+TemplateLoader::TemplateLoader(ContentNode document, std::function<void(const ContentError&)> onError)
+    : document(std::move(document)), onError(std::move(onError)) {}
+
+TemplateLoader::~TemplateLoader() {
+    if (root && !isComplete)
+        root->destroy();
+}
+
+SceneObject& TemplateLoader::createObjects() {
+    createObject(document, nullptr);
+    return *root;
+}
+
+void TemplateLoader::createObject(const ContentNode& node, SceneObject* parent) {
+    SceneObject& object = SceneObject::make(node.at("name").asString(), parent, true);
+    if (!parent)
+        root = &object;
+    if (const ContentNode* active = node.find("active"))
+        object.setActive(active->asBool());
+    if (const ContentNode* layer = node.find("layer"))
+        object.setLayer(static_cast<int>(codecs::readInteger(*layer, 0, 31)));
+
+    loaded.push_back({&object.transform(), &node["transform"]});
+    for (const ContentNode& component : node["components"].entries())
+        attempt([&] { addComponent(object, component); });
+    for (const ContentNode& child : node["children"].items())
+        createObject(child, &object);
+}
+
+void TemplateLoader::addComponent(SceneObject& object, const ContentNode& node) {
+    const ComponentRegistry& registry = ComponentRegistry::instance();
+    const std::string name = before(node.key(), '#');
+    const ComponentType* type = registry.find(name);
+    if (!type)
+        node.fail(fmt::format("unknown component '{}'{}", name, suggestion(name, registry.names())));
+    loaded.push_back({&object.attach(*type), &node});
+}
+
+void TemplateLoader::readFields() {
+    for (const LoadedComponent& entry : loaded) {
+        Component& component = *entry.component;
+        attempt([&] {
+            Engine::readFields(&component, component.componentType().fields(), typeid(component), *entry.source,
+                               {&component.sceneObject()});
+        });
+    }
+    root->placeSubtree();
+    isComplete = true;
+}
+
+void TemplateLoader::attempt(const std::function<void()>& work) const {
+    try {
+        work();
+    } catch (const ContentError& error) {
+        if (!onError)
+            throw;
+        onError(error);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,98 @@
+#include "engine/device/preference_store.h"
+
+#include "core/io/files.h"
+#include "core/json/json.h"
+#include "core/log.h"
+#include "engine/application.h"
+#include "engine/device/device.h"
+
+// The file holds three JSON objects, "ints", "floats" and "strings", so that a whole float stays a float.
+
+namespace Engine {
+
+PreferenceStore::PreferenceStore() : file(Paths::join(Device::instance().dataFolder(), "preferences.json")) {
+    load();
+    Application& application = Application::instance();
+    frameWatch = application.addSystem(Phase::Queue, [this] {
+        if (saveIsDue)
+            save();
+    });
+    pauseWatch = application.onPause.subscribe([this](bool) { save(); });
+}
+
+PreferenceStore::~PreferenceStore() {
+    save();
+}
+
+template <class T>
+T PreferenceStore::get(const std::string& key, const T& fallback) const {
+    const auto found = values.find(key);
+    const T* value = found == values.end() ? nullptr : std::get_if<T>(&found->second);
+    return value ? *value : fallback;
+}
+
+int PreferenceStore::getInt(const std::string& key, int fallback) const {
+    return get(key, fallback);
+}
+
+float PreferenceStore::getFloat(const std::string& key, float fallback) const {
+    return get(key, fallback);
+}
+
+std::string PreferenceStore::getString(const std::string& key, const std::string& fallback) const {
+    return get(key, fallback);
+}
+
+void PreferenceStore::set(const std::string& key, Value value) {
+    const auto [entry, isNew] = values.try_emplace(key, value);
+    if (isNew || std::exchange(entry->second, value) != value)
+        markChanged();
+}
+
+void PreferenceStore::deleteKey(const std::string& key) {
+    if (values.erase(key) > 0)
+        markChanged();
+}
+
+void PreferenceStore::deleteAll() {
+    values.clear();
+    markChanged();
+}
+
+void PreferenceStore::markChanged() {
+    unsaved = saveIsDue = true;
+}
+
+void PreferenceStore::load() {
+    if (!Files::exists(file))
+        return;
+    try {
+        const Json document = Json::parse(Files::readText(file));
+        for (const auto& [key, value] : document.at("ints").asObject())
+            values[key] = value.asInt();
+        for (const auto& [key, value] : document.at("floats").asObject())
+            values[key] = value.asFloat();
+        for (const auto& [key, value] : document.at("strings").asObject())
+            values[key] = value.asString();
+    } catch (const Exception& error) {
+        LogUtil::logWarning("The preferences are unreadable and have been set aside: " + error.message());
+        LogUtil::logFailures([this] { Files::move(file, file + ".damaged"); });
+    }
+}
+
+void PreferenceStore::save() {
+    saveIsDue = false;
+    if (!unsaved)
+        return;
+    unsaved = !LogUtil::logFailures([this] {
+        constexpr const char* sections[] = {"ints", "floats", "strings"};
+        Json document = Json::object();
+        for (const char* section : sections)
+            document.set(section, Json::object());
+        for (const auto& [key, value] : values)
+            document[sections[value.index()]].set(key, std::visit([](const auto& held) { return Json(held); }, value));
+        Files::writeText(file, document.dump(2));
+    });
+}
+
+} // namespace Engine

@@ -1,0 +1,51 @@
+#include "engine/scene/handle.h"
+
+#include "core/errors.h"
+
+#include <deque>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+/// Not a singleton: a handle may be asked at any time, even after the game it came from has ended.
+struct SlotTable {
+    static SlotTable& instance() {
+        static SlotTable& table = *new SlotTable;
+        return table;
+    }
+
+    HandleSlot* take() {
+        if (unused.empty())
+            return &slots.emplace_back();
+        HandleSlot* slot = unused.back();
+        unused.pop_back();
+        return slot;
+    }
+
+    std::deque<HandleSlot> slots;
+    std::vector<HandleSlot*> unused;
+    std::uint64_t lastId = 0;
+};
+
+} // namespace
+
+Entity::Entity() : slot(SlotTable::instance().take()), instanceId_(++SlotTable::instance().lastId) {
+    *slot = {this, instanceId_};
+}
+
+Entity::~Entity() {
+    expireHandles();
+    SlotTable::instance().unused.push_back(slot);
+}
+
+HandleBase HandleBase::redirectedTo(Entity& twin) const {
+    const std::ptrdiff_t offset = static_cast<char*>(target) - reinterpret_cast<char*>(entity());
+    return {&twin, reinterpret_cast<char*>(&twin) + offset};
+}
+
+void HandleBase::throwEmpty() {
+    throw NullReferenceException("The object or component is missing or has been destroyed");
+}
+
+} // namespace Engine

@@ -1,0 +1,13 @@
+#include "content/build.h"
+#include "content/data_assets.h"
+#include "content/templates/template_pass.h"
+
+namespace ContentTools {
+
+void compileContent(Build& build) {
+    const auto run = [&](void (*pass)(Build&)) { build.attempt([&] { pass(build); }); };
+    run(compileDataAssets);
+    run(compileTemplates);
+}
+
+} // namespace ContentTools
