@@ -49,9 +49,11 @@ public:
             freeEnded();
     }
 
-    void defer(std::shared_ptr<const void> arguments) { deferred.push_back({std::move(arguments), list.size()}); }
+    void defer(std::vector<std::shared_ptr<const void>> copies) {
+        deferred.push_back({std::move(copies), list.size()});
+    }
 
-    void deliver(const void* arguments) {
+    void deliver(Arguments arguments) {
         firing = true;
         callListeners(arguments, list.size());
         if (!deferred.empty() || anyEnded || !failures.empty() || orphan) [[unlikely]]
@@ -69,11 +71,11 @@ private:
     };
 
     struct DeferredFire {
-        std::shared_ptr<const void> arguments;
+        std::vector<std::shared_ptr<const void>> copies;
         std::size_t audience; // those who subscribed later do not hear it
     };
 
-    void callListeners(const void* arguments, std::size_t audience) {
+    void callListeners(Arguments arguments, std::size_t audience) {
         for (std::size_t i = 0; i < audience; ++i) {
             Listener& listener = *list[i].listener;
             if (listener.ended)
@@ -92,7 +94,10 @@ private:
         while (!deferred.empty()) {
             const DeferredFire next = std::move(deferred.front());
             deferred.erase(deferred.begin());
-            callListeners(next.arguments.get(), next.audience);
+            std::vector<const void*> arguments;
+            for (const auto& copy : next.copies)
+                arguments.push_back(copy.get());
+            callListeners(arguments.data(), next.audience);
         }
         firing = false;
         std::vector<ErrorPtr> failed = std::exchange(failures, {});
@@ -171,15 +176,15 @@ bool EventBase::isFiring() const {
     return listeners && listeners->isFiring();
 }
 
-void EventBase::deliver(const void* arguments) {
+void EventBase::deliver(Arguments arguments) {
     if (listeners)
         listeners->deliver(arguments);
 }
 
-void EventBase::defer(std::shared_ptr<const void> arguments, std::string_view valueText) {
+void EventBase::defer(std::vector<std::shared_ptr<const void>> copies, std::string_view valueText) {
     if (!hasListeners())
         return;
-    listeners->defer(std::move(arguments));
+    listeners->defer(std::move(copies));
     LogUtil::logWarning("WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: " +
                         std::string(valueText));
 }

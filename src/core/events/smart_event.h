@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace ZuEngine {
@@ -21,10 +21,15 @@ public:
 
 namespace detail {
 
+// Events are instantiated for many argument lists in nearly every source file, so the templates below stay clear of
+// tuples and of smart pointers to types of their own, which are slow to compile.
+
+/// The address of each argument of a fire.
+using Arguments = const void* const*;
+
 struct Listener {
     virtual ~Listener() = default;
-    /// `arguments` points at the tuple of references that the listener's event fires.
-    virtual void call(const void* arguments) = 0;
+    virtual void call(Arguments arguments) = 0;
 
     std::shared_ptr<const void> owner;
     std::unique_ptr<Listener> nextEnded; // chains the ended ones, so that freeing them allocates nothing
@@ -44,8 +49,8 @@ public:
 protected:
     Registration add(std::unique_ptr<Listener> listener, bool once) const;
     bool isFiring() const;
-    void deliver(const void* arguments);
-    void defer(std::shared_ptr<const void> arguments, std::string_view valueText);
+    void deliver(Arguments arguments);
+    void defer(std::vector<std::shared_ptr<const void>> copies, std::string_view valueText);
     void endAll();
 
     std::weak_ptr<const void> owner;
@@ -78,24 +83,27 @@ public:
     }
 
 protected:
-    using Arguments = std::tuple<const Args&...>;
-
     Event() = default;
 
 private:
     struct CallbackListener final : detail::Listener {
-        void call(const void* arguments) override {
+        explicit CallbackListener(Callback callback) : callback(std::move(callback)) {}
+
+        void call(detail::Arguments arguments) override {
             if (callback)
-                std::apply(callback, *static_cast<const Arguments*>(arguments));
+                unpack(arguments, std::index_sequence_for<Args...>());
+        }
+
+        template <std::size_t... index>
+        void unpack([[maybe_unused]] detail::Arguments arguments, std::index_sequence<index...>) {
+            callback(*static_cast<std::remove_reference_t<const Args&>*>(const_cast<void*>(arguments[index]))...);
         }
 
         Callback callback;
     };
 
     static std::unique_ptr<detail::Listener> listenerFor(Callback callback) {
-        auto listener = std::make_unique<CallbackListener>();
-        listener->callback = std::move(callback);
-        return listener;
+        return std::unique_ptr<detail::Listener>(new CallbackListener(std::move(callback)));
     }
 };
 
@@ -117,25 +125,25 @@ public:
     void fire(const Args&... args) {
         if (this->isFiring()) [[unlikely]]
             return deferCopies(args...);
-        const Arguments arguments(args...);
-        this->deliver(&arguments);
+        const void* const arguments[] = {std::addressof(args)..., nullptr};
+        this->deliver(arguments);
     }
 
     /// Ends every subscription and drops the deferred fires.
     void clear() { this->endAll(); }
 
 private:
-    using Arguments = typename Event<Args...>::Arguments;
-
     void deferCopies(const Args&... args) {
-        struct Copies {
-            explicit Copies(const Args&... args) : values(args...) {}
+        this->defer({retain<Args>(args)...}, (std::string() + ... + describe(args)));
+    }
 
-            std::tuple<Args...> values;
-            Arguments references = std::make_from_tuple<Arguments>(values);
-        };
-        const auto copies = std::make_shared<Copies>(args...);
-        this->defer({copies, &copies->references}, (std::string() + ... + describe(args)));
+    /// A copy, unless the event is declared with a reference.
+    template <typename Value>
+    static std::shared_ptr<const void> retain(const Value& value) {
+        if constexpr (std::is_reference_v<Value>)
+            return {std::shared_ptr<const void>(), std::addressof(value)};
+        else
+            return std::shared_ptr<const void>(new Value(value));
     }
 
     template <typename Value>
