@@ -1,0 +1,19 @@
+#include "core/values/pair.h"
+
+#include <fmt/core.h>
+
+namespace ZuEngine {
+
+std::string StringPair::toString() const {
+    return fmt::format("[StringPair: key={}, value={}]", key, value);
+}
+
+std::string StringIntPair::toString() const {
+    return fmt::format("[StringIntPair: key={}, value={}]", key, value);
+}
+
+std::string IntPair::toString() const {
+    return fmt::format("[IntPair: value1={}, value2={}]", value1, value2);
+}
+
+} // namespace ZuEngine
