@@ -1,0 +1,53 @@
+#include "engine/application.h"
+#include "engine/scene/scene.h"
+#include "engine/time.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace Engine;
+
+class Walker final : public Component {
+    void onFrame() override {
+        transform().setLocalPosition(transform().localPosition() + velocity * Time::deltaTime());
+    }
+
+    Vec2 velocity{1, 0};
+
+    ENGINE_FIELDS(Component, velocity)
+};
+
+/// A frame of 1,000 active objects, beside the given number that were active once, as pooled ones have been.
+/// 20,000 of those are to add less than 5%.
+void frameBesideInactiveObjects(benchmark::State& state) {
+    for (int i = 0; i < 1000; ++i)
+        SceneObject::create("Active").addComponent<Walker>();
+    for (int i = 0; i < state.range(0); ++i)
+        SceneObject::create("Pooled").addComponent<Walker>().sceneObject().setActive(false);
+    Application& application = Application::instance();
+    application.runFrame();
+
+    for (auto _ : state)
+        application.runFrame();
+    Singletons::destroyAll();
+}
+BENCHMARK(frameBesideInactiveObjects)->Arg(0)->Arg(20'000)->Unit(benchmark::kMicrosecond);
+
+/// Making and destroying a copy of something the size of a unit: 5 objects with 4 components each.
+void instantiateAndDestroy(benchmark::State& state) {
+    SceneObject& original = SceneObject::create("Unit");
+    for (int part = 0; part < 5; ++part) {
+        SceneObject& object = part == 0 ? original : SceneObject::create("Part", &original);
+        for (int component = 0; component < 4; ++component)
+            object.addComponent<Walker>();
+    }
+    for (auto _ : state) {
+        original.instantiate().destroy();
+        Application::instance().runFrame();
+    }
+    Singletons::destroyAll();
+}
+BENCHMARK(instantiateAndDestroy)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "engine/support/engine_test.h"
+
+#include "core/io/files.h"
+#include "engine/device/device.h"
+#include "engine/device/preference_store.h"
+
+#include <gmock/gmock.h>
+
+namespace Engine {
+namespace {
+
+using DeviceTest = EngineTest;
+
+TEST_F(DeviceTest, ADataFolderServesOneGameAtATime) {
+    const std::string folder = Device::instance().dataFolder() + "/new";
+    Device second;
+    {
+        Device first;
+        first.openDataFolder(folder);
+        EXPECT_THROW(second.openDataFolder(folder), IOException);
+    }
+    second.openDataFolder(folder);
+    EXPECT_EQ(second.dataFolder(), folder);
+}
+
+TEST_F(DeviceTest, OpensOnlyWebAndMailAddresses) {
+    for (const char* url : {"https://example.org/a?b=c", "file:///etc/passwd", "--help", "http://a\nb"})
+        Device::instance().openUrl(url);
+    EXPECT_THAT(host().openedUrls(), testing::ElementsAre("https://example.org/a?b=c"));
+}
+
+TEST_F(DeviceTest, PreferencesKeepTheirValuesAndTypes) {
+    PreferenceStore& store = PreferenceStore::instance();
+    store.setInt("count", -3);
+    store.setFloat("volume", 1);
+    store.setString("name", "Zoë \"Z\"");
+    store.setInt("gone", 1);
+    store.deleteKey("gone");
+    runFrames();
+
+    const PreferenceStore reopened;
+    EXPECT_EQ(reopened.getInt("count"), -3);
+    EXPECT_EQ(reopened.getFloat("volume"), 1);
+    EXPECT_EQ(reopened.getInt("volume", 9), 9);
+    EXPECT_EQ(reopened.getString("name"), "Zoë \"Z\"");
+    EXPECT_FALSE(reopened.hasKey("gone"));
+}
+
+TEST_F(DeviceTest, PreferencesSurviveADamagedFileAndAFailedWrite) {
+    Files::writeText(Device::instance().dataFolder() + "/preferences.json", "{\"ints\": [");
+    PreferenceStore& store = PreferenceStore::instance();
+    store.setInt("count", 1);
+    {
+        const Files::FaultInjector fullDisk([](Files::Step, const std::string&) { return ENOSPC; });
+        runFrames(3);
+    }
+    EXPECT_EQ(log.exceptions.size(), 1u);
+    log.clear();
+    store.save();
+    EXPECT_EQ(PreferenceStore().getInt("count"), 1);
+}
+
+} // namespace
+} // namespace Engine
