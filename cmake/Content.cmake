@@ -15,7 +15,7 @@ collect_sources(pass_sources tools/content)
 list(REMOVE_ITEM pass_sources ${source_readers} ${template_sources})
 add_library(content_passes STATIC ${pass_sources})
 target_precompile_headers(content_passes REUSE_FROM common_headers)
-target_link_libraries(content_passes PUBLIC content_sources game_info)
+target_link_libraries(content_passes PUBLIC content_sources game_info expat)
 add_test_program(content_tests tests/content content_passes game_info_support)
 
 add_executable(compile_content tools/content/main.cpp)

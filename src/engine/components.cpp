@@ -1,9 +1,12 @@
 #include "engine/components.h"
 
 #include "engine/scene/component_type.h"
+#include "engine/world/components.h"
 
 namespace Engine {
 
-void registerEngineComponents([[maybe_unused]] ComponentRegistry& registry) {}
+void registerEngineComponents(ComponentRegistry& registry) {
+    registerWorldComponents(registry);
+}
 
 } // namespace Engine

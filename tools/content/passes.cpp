@@ -1,3 +1,4 @@
+#include "content/art/art_pass.h"
 #include "content/build.h"
 #include "content/data_assets.h"
 #include "content/templates/template_pass.h"
@@ -6,6 +7,7 @@ namespace ContentTools {
 
 void compileContent(Build& build) {
     const auto run = [&](void (*pass)(Build&)) { build.attempt([&] { pass(build); }); };
+    run(compileArt);
     run(compileDataAssets);
     run(compileTemplates);
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/render/renderer.h"
+#include "engine/world/world_renderer.h"
+
+namespace Engine {
+
+/// Shows the world around its object's position, on the screen or in a render texture. It is orthographic and upright.
+class Camera final : public Component, private View {
+public:
+    /// Half the height of what it shows, in world units.
+    float orthographicSize() const { return orthographicSize_; }
+    void setOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; }
+    /// Width over height.
+    float aspect() const;
+    Rect visibleArea() const;
+
+    /// A bit for each layer of scene objects that it shows.
+    int cullingMask() const { return cullingMask_; }
+    void setCullingMask(int mask) { cullingMask_ = mask; }
+    void setBackground(const Color& color) { background = color; }
+
+    /// Null for the screen. A camera with a `targetSize` makes its own.
+    const std::shared_ptr<Texture>& targetTexture() const;
+    void setTargetTexture(std::shared_ptr<Texture> texture) { target = std::move(texture); }
+
+    /// Screen points are pixels from the bottom left of what it draws into.
+    Vec2 worldToScreenPoint(Vec2 point) const { return worldToPixels(pixelSize()).apply(point); }
+    Vec2 screenToWorldPoint(Vec2 point) const { return worldToPixels(pixelSize()).inverse().apply(point); }
+
+private:
+    struct Item {
+        Sortable::Key outer;
+        Sortable::Key inner;
+        WorldRenderer* renderer;
+        Affine toPixels;
+    };
+
+    void onEnabled() override { Renderer::instance().add(*this); }
+    void onDisabled() override { Renderer::remove(*this); }
+
+    int viewDepth() const override { return std::min(depth, overlayDepth - 1); }
+    std::shared_ptr<Texture> viewTarget() const override { return targetTexture(); }
+    std::optional<Color> viewBackground() const override { return background; }
+    void drawView(DrawList& list) override;
+
+    Vec2 pixelSize() const;
+    Affine worldToPixels(Vec2 pixels) const;
+
+    float orthographicSize_ = 45;
+    int cullingMask_ = -1;
+    int depth = 0;
+    std::optional<Color> background;
+    Vec2i targetSize{};
+    mutable std::shared_ptr<Texture> target;
+    std::vector<Item> items; // kept for its memory
+
+    ENGINE_FIELDS(Component, orthographicSize_, cullingMask_, depth, background, targetSize)
+};
+
+} // namespace Engine

@@ -1,0 +1,18 @@
+#include "engine/world/components.h"
+
+#include "engine/scene/component_type.h"
+#include "engine/world/camera.h"
+#include "engine/world/particle_emitter.h"
+#include "engine/world/physics.h"
+#include "engine/world/skeleton_renderer.h"
+#include "engine/world/sprite_renderer.h"
+#include "engine/world/trail_renderer.h"
+
+namespace Engine {
+
+void registerWorldComponents(ComponentRegistry& registry) {
+    registry.add<Camera, SortingGroup, SpriteRenderer, SkeletonRenderer, ParticleEmitter, TrailRenderer>();
+    registry.add<Body, CircleCollider>();
+}
+
+} // namespace Engine

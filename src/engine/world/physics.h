@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/math/rect.h"
+#include "engine/scene/component.h"
+
+namespace Engine {
+
+/// A circle that queries find while it is enabled. It is on its object's layer, and grows with its object's scale.
+class CircleCollider final : public Component {
+public:
+    float radius() const { return radius_; }
+    void setRadius(float radius) { radius_ = radius; }
+    Vec2 offset() const { return offset_; }
+    void setOffset(Vec2 offset) { offset_ = offset; }
+
+private:
+    void onEnabled() override;
+    void onDisabled() override;
+
+    float radius_ = 0.5f;
+    Vec2 offset_{};
+
+    ENGINE_FIELDS(Component, radius_, offset_)
+};
+
+/// Moves its object in fixed steps. Its position is its transform's; what is drawn on and below it glides from one
+/// step's position to the next. Nothing pushes it, and it pushes nothing.
+class Body final : public Component {
+public:
+    Vec2 position() const;
+    /// Jumps there, even while physics is frozen.
+    void setPosition(Vec2 position);
+    /// Takes effect at once, unless physics is frozen.
+    void movePosition(Vec2 position);
+
+    /// From its position to where it is drawn in this frame.
+    Vec2 drawOffset() const;
+
+private:
+    static constexpr std::int64_t never = -1;
+
+    void onDisabled() override { stepMovedIn = never; }
+
+    std::int64_t stepMovedIn = never;
+    Vec2 stepMove{};
+};
+
+/// Finds colliders. Results come in the order the colliders were created, and reflect every move made so far.
+/// A layer mask has the bit of each layer to search.
+namespace Physics {
+
+/// Those that touch the circle. These two refill `results`, which keeps its memory, and answer their number.
+int overlapCircle(Vec2 center, float radius, int layerMask, std::vector<CircleCollider*>& results);
+/// Those that touch the axis-aligned box.
+int overlapBox(Vec2 center, Vec2 size, int layerMask, std::vector<CircleCollider*>& results);
+
+std::vector<CircleCollider*> overlapCircle(Vec2 center, float radius, int layerMask);
+std::vector<CircleCollider*> overlapBox(Vec2 center, Vec2 size, int layerMask);
+
+/// While frozen, `Body::movePosition` does nothing. Queries still work.
+bool isFrozen();
+void setFrozen(bool frozen);
+
+} // namespace Physics
+
+} // namespace Engine
