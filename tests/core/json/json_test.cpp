@@ -1,0 +1,82 @@
+#include "core/errors.h"
+#include "core/json/json.h"
+#include "core/support/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace ZuEngine {
+namespace {
+
+TEST(Json, TextSurvivesARoundTripWithOrderAndLongIntegers) {
+    const std::string huge(400, '7');
+    for (const std::string& text : std::vector<std::string>{
+             R"({"z":1,"a":[true,null,-2.5,3.0,1e+100],"m":{},"s":"é \"\\\n\u0001"})", huge, "-" + huge,
+             "[" + huge + ",-" + huge + ",18446744073709551615,18446744073709551616,-9223372036854775809,0.1]"}) {
+        EXPECT_EQ(Json::parse(text).dump(), text);
+        EXPECT_EQ(Json::parse(Json::parse(text).dump(2)), Json::parse(text));
+    }
+    EXPECT_EQ(Json::parse("\xEF\xBB\xBF [\"\\ud83d\\ude00\"] \n"), Json::array({"😀"}));
+}
+
+TEST(Json, RefusesBadText) {
+    for (const char* text : {"", " ", "{", "[1,]", "{}{}", "1 2", "nul", "\"\xFF\"", "{\"a\" 1}", "01"}) {
+        EXPECT_THROW(Json::parse(text), FormatException) << text;
+    }
+    EXPECT_THROW(Json::parse(std::string(100'000, '[')), FormatException);
+}
+
+TEST(Json, WritesOnlyWhatItCanRead) {
+    const Json odd = Json::array({"cut \xE2\x82", NAN, -INFINITY, 0.1f});
+    const Json read = Json::parse(odd.dump());
+    EXPECT_EQ(read.dump(), R"(["cut ��","NaN","-Infinity",0.1])");
+    EXPECT_EQ(read.at(2).asDouble(), -INFINITY);
+
+    Json deep = Json::array();
+    for (int depth = 1; depth < Json::maxDepth; ++depth) {
+        deep = Json::array({deep});
+    }
+    EXPECT_EQ(Json::parse(deep.dump()), deep);
+    EXPECT_THROW(Json::array({deep}).dump(), FormatException);
+}
+
+TEST(Json, MembersKeepTheirPlaceInSmallAndLargeObjects) {
+    for (const int count : {3, 200}) {
+        Json object;
+        for (int number = 0; number < count; ++number) {
+            object[std::to_string(number)] = number;
+        }
+        object.set("1", "changed");
+        EXPECT_TRUE(object.erase("0"));
+
+        const Json copy = object;
+        EXPECT_EQ(copy.asObject().begin()->value, "changed");
+        EXPECT_FALSE(copy.contains("0"));
+        for (int number = 2; number < count; ++number) {
+            EXPECT_EQ(copy.at(std::to_string(number)), number);
+        }
+    }
+}
+
+TEST(Json, CanBeAssignedAPartOfItself) {
+    Json value = Json::parse(R"({"inner":{"list":[1,2]}})");
+    value = value.at("inner");
+    EXPECT_EQ(value.dump(), R"({"list":[1,2]})");
+}
+
+TEST(Json, GettersConvertOrFallBack) {
+    const Json data = Json::parse(R"({"text":"12","half":2.5,"flag":true,"nil":null,"map":{},"big":5000000000})");
+    EXPECT_EQ(data.getInt("text"), 12);
+    EXPECT_EQ(data.getInt("half"), 2);
+    EXPECT_EQ(data.getInt("flag"), 1);
+    EXPECT_EQ(data.getInt("nil", 7), 7);
+    EXPECT_EQ(data.getString("absent", "none"), "none");
+    EXPECT_EQ(data.getString("big"), "5000000000");
+    EXPECT_EQ(data.getMap("absent"), nullptr);
+    EXPECT_THROW(data.getInt("big"), OverflowException);
+    EXPECT_THROW(data.getInt("map"), FormatException);
+    EXPECT_THROW(data.getList("nil"), FormatException);
+    EXPECT_THROW(data.at("absent"), KeyNotFoundException);
+}
+
+} // namespace
+} // namespace ZuEngine

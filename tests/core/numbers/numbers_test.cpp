@@ -1,0 +1,156 @@
+#include "core/errors.h"
+#include "core/numbers/fixed_point.h"
+#include "core/numbers/number_display.h"
+#include "core/random.h"
+#include "core/support/printers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace ZuEngine {
+namespace {
+
+TEST(BigInt, ArithmeticHoldsAcrossTheInlineLimit) {
+    std::vector<BigInt> values;
+    for (const int bits : {0, 31, 63, 64, 126, 127, 128, 300}) {
+        for (const int offset : {-1, 0, 1}) {
+            values.push_back(BigInt::pow(2, bits) + offset);
+            values.push_back(-values.back());
+        }
+    }
+    for (const BigInt& a : values) {
+        EXPECT_EQ(BigInt::parse(a.toString()), a);
+        for (const BigInt& b : values) {
+            EXPECT_EQ(a + b - b, a);
+            EXPECT_EQ((a + b - b).hash(), a.hash());
+            EXPECT_EQ(a < b, (a - b).sign() < 0);
+            if (!b.isZero()) {
+                EXPECT_EQ(a * b / b, a);
+                EXPECT_LT((a % b).abs(), b.abs());
+                EXPECT_GE((a % b).sign() * a.sign(), 0);
+            }
+        }
+        EXPECT_THROW(a / 0, DivideByZeroException);
+    }
+    EXPECT_EQ(BigInt::pow(2, 127).toString(), "170141183460469231731687303715884105728");
+}
+
+TEST(BigInt, ConversionsAreChecked) {
+    EXPECT_EQ(BigInt::fromDouble(-2.9), -2);
+    EXPECT_EQ(BigInt::fromDouble(0x1p200), BigInt::pow(2, 200));
+    EXPECT_THROW(BigInt::fromDouble(NAN), OverflowException);
+    EXPECT_EQ(BigInt::pow10(50).toDouble(), 1e50);
+    EXPECT_EQ((-BigInt::pow10(50)).clampToInt(), INT32_MIN);
+    EXPECT_THROW(BigInt::pow10(19).toInt64(), OverflowException);
+    for (const char* text : {"", "-", "1 2", "1.0", "0x1"}) {
+        EXPECT_FALSE(BigInt::tryParse(text)) << text;
+    }
+}
+
+TEST(BigIntFloat, TruncatesEverywhere) {
+    EXPECT_EQ((BigIntFloat(100) * 0.7f).toBigInt(), 69);
+    EXPECT_EQ(BigIntFloat(2.01).bigInteger(), 2'009'999);
+    EXPECT_EQ((BigIntFloat(-2) / 3).bigInteger(), -666'666);
+    EXPECT_EQ(BigIntFloat(-2.7).toBigInt(), -2);
+    EXPECT_EQ(BigIntFloat(1'000'000'100'000, 12), BigIntFloat(1'000'000'900'000, 12));
+    EXPECT_EQ(BigIntFloat(1'000'000'900'000, 12).hash(), BigIntFloat(1).hash());
+    EXPECT_EQ((BigIntFloat(BigInt::pow10(60)) * 1.5).toBigInt(), BigInt::pow10(59) * 15);
+}
+
+TEST(BigIntFloat, ZeroAndEqualOperandsTakeShortcuts) {
+    const BigIntFloat product = BigIntFloat(1.5) * 2;
+    EXPECT_EQ((0 - product).accuracy(), 12);
+    EXPECT_EQ((product + 1).accuracy(), 6);
+    EXPECT_EQ((product / 3).accuracy(), 0);
+    EXPECT_EQ(BigIntFloat(2e302).accuracy(), 0);
+    EXPECT_EQ(BigIntFloat(0) / 0, 0);
+    EXPECT_THROW(BigIntFloat(5) / 0, DivideByZeroException);
+    EXPECT_THROW(BigIntFloat(5) / BigIntFloat(1, 12), DivideByZeroException);
+}
+
+TEST(BigIntFloat, ConvertsToClampedFloats) {
+    EXPECT_EQ(BigIntFloat(-BigInt::pow10(40)).toFloat(), -std::numeric_limits<float>::max());
+    const std::tuple<int, int, float> ratios[] = {{-1, 2, 0}, {3, 2, 1}, {-3, -2, 1}, {1, 4, 0.25f}, {0, 0, 0}};
+    for (const auto& [a, b, ratio] : ratios) {
+        EXPECT_EQ(BigIntFloat::divideToFloat01(a, b), ratio);
+    }
+}
+
+TEST(NumberDisplay, ShowsThreeTruncatedDigits) {
+    const std::pair<std::string, std::string> cases[] = {
+        {toDisplayString(999, 0), "999"},
+        {toDisplayString(1999, 3), "1.99k"},
+        {toDisplayString(1999, 3, true), "1k"},
+        {toDisplayString(99'999), "99999"},
+        {toDisplayString(-100'000), "-100k"},
+        {toDisplayString(1'050'000), "1.05m"},
+        {toDisplayString(1'500'000'000), "1.5E+9"},
+        {toDisplayString(INT32_MIN), "-2.14E+9"},
+        {toDisplayString(1'234'000'000'000'000), "1.23aa"},
+        {toDisplayString(INT64_MAX), "9.22E+18"},
+        {toDisplayString(BigInt::pow10(93)), "1ba"},
+        {toDisplayString(BigInt::pow10(2039)), "100zy"},
+        {toDisplayString(BigInt::pow10(2040)), "1E+2040"},
+        {BigIntFloat(7.0).toString(), "7"},
+        {BigIntFloat(-0.5).toString(), "-0.50"},
+        {BigIntFloat(1.0625).toString(), "1.06"},
+        {BigIntFloat(99.999).toString(), "99.9"},
+        {BigIntFloat(100.5).toString(), "100"},
+        {BigIntFloat(1234567.8).toString(), "1.23m"},
+    };
+    for (const auto& [shown, expected] : cases) {
+        EXPECT_EQ(shown, expected);
+    }
+    EXPECT_THROW(getAbbreviation(2043), KeyNotFoundException);
+}
+
+TEST(Math, CastsAndRoundingStayInRange) {
+    EXPECT_EQ(saturatingCast<int>(-2147483648.9), INT32_MIN);
+    EXPECT_EQ(saturatingCast<std::int64_t>(0x1p63), INT64_MAX);
+    EXPECT_EQ(saturatingCast<int>(NAN), 0);
+    EXPECT_THROW(checkedCast<int>(0x1p31f), OverflowException);
+    EXPECT_EQ(saturatingMultiply(INT32_MIN, 2), INT32_MIN);
+    EXPECT_EQ(roundToInt(2.5), 2);
+    EXPECT_EQ(roundToInt(3.5), 4);
+    EXPECT_EQ(MathExtension::floorToInt(2.99999999999), 3);
+    EXPECT_EQ(MathExtension::floorToInt(-1.5), -2);
+    EXPECT_EQ(ZuMath::ensurePositiveMod(-1, 5), 4);
+    EXPECT_EQ(ZuMath::roundUpDivide(INT32_MAX, 2), 1 << 30);
+}
+
+TEST(FixedPoint, FollowsTheRealFunctions) {
+    EXPECT_EQ(FixedPoint::sin(FixedPoint::pi()), 0);
+    EXPECT_EQ(FixedPoint::sin(FixedPoint::fromEncoded(6434)), 1);
+    for (double angle = -7; angle < 7; angle += 0.037) {
+        const FixedPoint fixed = FixedPoint::fromDouble(angle);
+        EXPECT_NEAR(FixedPoint::sin(fixed).toDouble(), std::sin(angle), 0.001);
+        EXPECT_NEAR(FixedPoint::cos(fixed).toDouble(), std::cos(angle), 0.001);
+    }
+    EXPECT_NEAR(FixedPoint::atan2(-1, -2).toDouble(), std::atan2(-1, -2), 0.005);
+    EXPECT_EQ((Vector2Fixed{3, 4}).magnitude(), 5);
+    EXPECT_EQ(Vector2Fixed::fromUnitAngle(270), (Vector2Fixed{-1, 0}));
+    EXPECT_EQ(FixedPoint(1) / 0, 0);
+    EXPECT_EQ(FixedPoint::fromDouble(3.0 / 8192).encodedValue(), 2);
+    EXPECT_THROW(FixedPoint::sqrt(-1), ArgumentOutOfRangeException);
+}
+
+TEST(Random, IsRepeatableAndCoversExactlyItsRange) {
+    Random random(7);
+    Random twin(7);
+    std::set<int> upward;
+    std::set<int> downward;
+    for (int draw = 0; draw < 200; ++draw) {
+        EXPECT_EQ(random.nextBits(), twin.nextBits());
+    }
+    for (int draw = 0; draw < 200; ++draw) {
+        upward.insert(random.range(-1, 2));
+        downward.insert(random.range(2, -1));
+        EXPECT_THAT(random.value(), testing::AllOf(testing::Ge(0), testing::Lt(1)));
+    }
+    EXPECT_THAT(upward, testing::ElementsAre(-1, 0, 1));
+    EXPECT_THAT(downward, testing::ElementsAre(0, 1, 2));
+    EXPECT_EQ(random.range(4, 4), 4);
+}
+
+} // namespace
+} // namespace ZuEngine
