@@ -1,6 +1,7 @@
 #include "content/art/art_pass.h"
 #include "content/build.h"
 #include "content/data_assets.h"
+#include "content/fonts.h"
 #include "content/templates/template_pass.h"
 
 namespace ContentTools {
@@ -9,6 +10,7 @@ void compileContent(Build& build) {
     const auto run = [&](void (*pass)(Build&)) { build.attempt([&] { pass(build); }); };
     run(compileArt);
     run(compileDataAssets);
+    run(compileFonts);
     run(compileTemplates);
 }
 

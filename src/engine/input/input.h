@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "core/singleton.h"
+#include "engine/host.h"
+
+#include <set>
+#include <vector>
+
+namespace Engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+/// A finger on the screen, or the mouse while its button is down. Positions are pixels from the bottom left.
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{};
+    Vec2 delta{}; ///< since the previous frame
+};
+
+/// The state of the fingers and keys in this frame, for code that polls rather than handles events.
+class Input : public Singleton<Input> {
+public:
+    Input();
+
+    /// Oldest first. A lifted finger is listed for one more frame, as `Ended`.
+    const std::vector<Touch>& touches() const { return touches_; }
+    /// Where the mouse or a finger was last seen.
+    Vec2 pointerPosition() const { return pointerPosition_; }
+    bool wasPointerPressed() const { return pointerPressed; }
+
+    bool wasKeyPressed(Key key) const;
+    bool isKeyHeld(Key key) const { return heldKeys.contains(key); }
+    bool isAnythingHeld() const { return !heldKeys.empty() || !touches_.empty(); }
+
+    /// Escape went down in this frame, and no text field or open dropdown took it.
+    bool wasBackPressed() const { return !backTaken && wasKeyPressed(Key::Escape); }
+    void takeBackKey() { backTaken = true; }
+
+private:
+    void update();
+    void apply(const HostEvent& event);
+    void releaseEverything();
+
+    std::vector<Touch> touches_;
+    std::set<Key> heldKeys;
+    Vec2 pointerPosition_{};
+    bool pointerPressed = false;
+    bool backTaken = false;
+    RegistrationGroup watches;
+};
+
+} // namespace Engine

@@ -1,0 +1,171 @@
+#include "engine/text/font_face.h"
+
+#include "core/errors.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+template <auto release>
+struct Releaser {
+    void operator()(auto* pointer) const { release(pointer); }
+};
+
+template <class T, auto release>
+using Owned = std::unique_ptr<std::remove_pointer_t<T>, Releaser<release>>;
+using OwnedGlyph = Owned<FT_Glyph, FT_Done_Glyph>;
+
+FT_Pos toFixed(float pixels) {
+    return std::lround(pixels * 64);
+}
+
+/// Runs one of FreeType's operations that replace a glyph by another.
+bool replace(OwnedGlyph& glyph, auto operation) {
+    FT_Glyph raw = glyph.release();
+    const FT_Error error = operation(&raw);
+    glyph.reset(raw);
+    return error == 0;
+}
+
+GlyphBitmap render(OwnedGlyph glyph) {
+    if (!replace(glyph, [](FT_Glyph* raw) { return FT_Glyph_To_Bitmap(raw, FT_RENDER_MODE_NORMAL, nullptr, true); }))
+        return {};
+    const auto& rendered = *reinterpret_cast<FT_BitmapGlyph>(glyph.get());
+    const FT_Bitmap& source = rendered.bitmap;
+    GlyphBitmap bitmap{int(source.width), int(source.rows), rendered.left, rendered.top};
+    bitmap.coverage.resize(std::size_t(source.width) * source.rows);
+    for (int row = 0; row < bitmap.height && bitmap.width > 0; ++row)
+        std::copy_n(source.buffer + row * source.pitch, bitmap.width, &bitmap.coverage[row * bitmap.width]);
+    return bitmap;
+}
+
+/// Adds the coverage of `inner` to `outer`, which contains it.
+void merge(GlyphBitmap& outer, const GlyphBitmap& inner) {
+    for (int y = 0; y < inner.height; ++y) {
+        for (int x = 0; x < inner.width; ++x) {
+            const int column = x + inner.left - outer.left;
+            const int row = y + outer.top - inner.top;
+            if (column < 0 || column >= outer.width || row < 0 || row >= outer.height)
+                continue;
+            std::uint8_t& value = outer.coverage[row * outer.width + column];
+            value = std::uint8_t(std::min(255, value + inner.coverage[y * inner.width + x]));
+        }
+    }
+}
+
+} // namespace
+
+struct FontFace::Libraries {
+    std::string bytes;
+    Owned<FT_Library, FT_Done_FreeType> freeType;
+    Owned<FT_Face, FT_Done_Face> face;
+    Owned<FT_Stroker, FT_Stroker_Done> stroker;
+    Owned<hb_font_t*, hb_font_destroy> shaper;
+    Owned<hb_buffer_t*, hb_buffer_destroy> buffer;
+    float emsPerUnit = 0;
+    float capHeight = 0;
+
+    OwnedGlyph copyLoadedGlyph() const {
+        FT_Glyph glyph = nullptr;
+        FT_Get_Glyph(face->glyph, &glyph);
+        return OwnedGlyph(glyph);
+    }
+};
+
+FontFace::FontFace(std::string fileBytes)
+    : id_(std::uint32_t(std::hash<std::string>{}(fileBytes))), libraries(std::make_unique<Libraries>()) {
+    Libraries& l = *libraries;
+    l.bytes = std::move(fileBytes);
+
+    FT_Library freeType = nullptr;
+    FT_Face face = nullptr;
+    FT_Stroker stroker = nullptr;
+    const bool opened =
+        FT_Init_FreeType(&freeType) == 0 && FT_Stroker_New(freeType, &stroker) == 0 &&
+        FT_New_Memory_Face(freeType, reinterpret_cast<const FT_Byte*>(l.bytes.data()), l.bytes.size(), 0, &face) == 0;
+    l.freeType.reset(freeType);
+    l.stroker.reset(stroker);
+    l.face.reset(face);
+    if (!opened || !FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+        throw ZuEngine::FormatException("The file is not a scalable font");
+
+    const Owned<hb_blob_t*, hb_blob_destroy> blob(
+        hb_blob_create(l.bytes.data(), unsigned(l.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+    const Owned<hb_face_t*, hb_face_destroy> tables(hb_face_create(blob.get(), 0));
+    l.shaper.reset(hb_font_create(tables.get()));
+    l.buffer.reset(hb_buffer_create());
+
+    l.emsPerUnit = 1.0f / face->units_per_EM;
+    const bool hasCapital = FT_Load_Char(face, 'H', FT_LOAD_NO_SCALE) == 0;
+    l.capHeight = hasCapital ? face->glyph->metrics.horiBearingY * l.emsPerUnit : 0.7f;
+}
+
+FontFace::~FontFace() = default;
+
+bool FontFace::has(char32_t character) const {
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(libraries->shaper.get(), character, &glyph);
+}
+
+float FontFace::lineHeight() const {
+    return (libraries->face->ascender - libraries->face->descender) * libraries->emsPerUnit;
+}
+
+float FontFace::capHeight() const {
+    return libraries->capHeight;
+}
+
+void FontFace::shape(std::u32string_view text, int begin, int end, std::vector<ShapedGlyph>& glyphs) const {
+    // Without ligatures every letter can be coloured, hidden and stepped over by itself.
+    constexpr hb_feature_t noLigatures{HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+
+    hb_buffer_t* buffer = libraries->buffer.get();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text.data()), int(text.size()), begin,
+                        end - begin);
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_language(buffer, hb_language_from_string("en", 2));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(libraries->shaper.get(), buffer, &noLigatures, 1);
+
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    const float scale = libraries->emsPerUnit;
+    for (unsigned i = 0; i < count; ++i)
+        glyphs.push_back({infos[i].codepoint, int(infos[i].cluster), positions[i].x_advance * scale,
+                          positions[i].x_offset * scale, positions[i].y_offset * scale});
+}
+
+GlyphBitmap FontFace::rasterise(std::uint32_t glyph, int pixelSize, float outline, float shift) const {
+    const Libraries& l = *libraries;
+    if (FT_Set_Pixel_Sizes(l.face.get(), 0, pixelSize) != 0 ||
+        FT_Load_Glyph(l.face.get(), glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        l.face->glyph->outline.n_points == 0)
+        return {};
+    FT_Outline_Translate(&l.face->glyph->outline, toFixed(shift), 0);
+
+    GlyphBitmap body = render(l.copyLoadedGlyph());
+    if (outline <= 0)
+        return body;
+
+    // The whole stroke plus the body, since the outer border alone turns small counters inside out.
+    FT_Stroker_Set(l.stroker.get(), toFixed(outline), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    OwnedGlyph stroked = l.copyLoadedGlyph();
+    if (!replace(stroked, [&](FT_Glyph* raw) { return FT_Glyph_Stroke(raw, l.stroker.get(), true); }))
+        return body;
+    GlyphBitmap grown = render(std::move(stroked));
+    merge(grown, body);
+    return grown;
+}
+
+} // namespace Engine

@@ -1,0 +1,112 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/application.h"
+#include "engine/input/event_system.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+Canvas* canvasAbove(const SceneObject& object) {
+    return object.parent() ? object.parent()->getComponentInParent<Canvas>(Search::IncludeInactive) : nullptr;
+}
+
+float scaleToFit(Vec2 reference, Vec2 screenSize) {
+    return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
+}
+
+Vec2 screenSize() {
+    return glm::max(Vec2(Application::instance().screenSize()), 1.0f);
+}
+
+} // namespace
+
+Affine CanvasState::toPixels(const Transform& transform) const {
+    return warp * transform.localToWorld();
+}
+
+bool Canvas::isRoot() const {
+    return !canvasAbove(sceneObject());
+}
+
+Canvas& Canvas::root() {
+    Canvas* above = canvasAbove(sceneObject());
+    return above ? above->root() : *this;
+}
+
+float Canvas::scaleFactor() {
+    const CanvasScaler* scaler = root().getComponent<CanvasScaler>();
+    return scaler && scaler->enabled() ? scaler->scaleFor(screenSize())
+                                       : scaleToFit(CanvasScaler::standardResolution, screenSize());
+}
+
+void Canvas::fitScreen() {
+    const Vec2 screen = screenSize();
+    const Vec2 scale(scaleFactor());
+    RectTransform& rect = rectTransform();
+    if (rect.localScale() == scale && rect.sizeDelta() == screen / scale && rect.position() == screen / 2.0f)
+        return;
+    rect.setAnchors(Vec2(0.5f), Vec2(0.5f));
+    rect.setPivot(Vec2(0.5f));
+    rect.setLocalScale(scale);
+    rect.setPosition(screen / 2.0f);
+    rect.setSizeDelta(screen / scale);
+}
+
+void Canvas::onEnabled() {
+    CanvasSystem::instance().add(*this);
+    EventSystem::instance();
+}
+
+void Canvas::onParentChanged() {
+    if (isActiveAndEnabled())
+        CanvasSystem::instance().add(*this);
+}
+
+float CanvasScaler::scaleFor(Vec2 screenSize) const {
+    const Vec2 reference = glm::max(referenceResolution, 1.0f);
+    if (!match)
+        return scaleToFit(reference, screenSize);
+    const Vec2 scales = screenSize / reference;
+    return std::pow(scales.x, 1 - *match) * std::pow(scales.y, *match);
+}
+
+bool CanvasGroup::allowsInteraction(const SceneObject& object) {
+    for (const SceneObject* above = &object; above; above = above->parent()) {
+        const CanvasGroup* group = above->getComponent<CanvasGroup>();
+        if (group && group->enabled() && !group->interactable)
+            return false;
+    }
+    return true;
+}
+
+void CanvasGroup::modifyCanvas(CanvasState& state) const {
+    state.paint.tint.a *= std::clamp(alpha, 0.0f, 1.0f);
+    state.paint.isGrey |= grey;
+    state.takesHits &= blocksRaycasts;
+}
+
+Rect Padding::inset(const Rect& rect) const {
+    return {rect.x + left, rect.y + bottom, rect.width - horizontal(), rect.height - vertical()};
+}
+
+void Padding::readField(const ContentNode& node, const FieldContext&) {
+    if (node.isList() && node.items().size() == 2) {
+        const Vec2 both = node.asVec2();
+        *this = {.left = both[1], .top = both[0], .right = both[1], .bottom = both[0]};
+    } else {
+        float edges[4];
+        node.readFloats(edges);
+        *this = {.left = edges[3], .top = edges[0], .right = edges[1], .bottom = edges[2]};
+    }
+}
+
+void RectMask::modifyCanvas(CanvasState& state) const {
+    state.clip = state.clip.intersection(state.toPixels(transform()).bounds(padding.inset(rectTransform().rect())));
+}
+
+} // namespace Engine

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/render/draw_list.h"
+#include "engine/scene/component.h"
+
+#include <optional>
+
+namespace Engine {
+
+/// What an object inherits from the canvases, groups, masks and widgets above it.
+struct CanvasState {
+    Paint paint;
+    /// Applied to the picture alone, after the objects' own transforms: the dip of a pressed button.
+    Affine warp;
+    Rect clip; ///< in screen pixels
+    float scaleFactor = 1;
+    int sortingOrder = 0;
+    bool takesHits = true;
+
+    /// The map from an object's own space to where it is drawn.
+    Affine toPixels(const Transform& transform) const;
+};
+
+/// A component that, while enabled, changes how its object and all below it are drawn or hit.
+struct ICanvasModifier {
+    virtual void modifyCanvas(CanvasState& state) const = 0;
+
+protected:
+    ~ICanvasModifier() = default;
+};
+
+/// A component that, while enabled, catches the pointer.
+struct IHitArea {
+    /// `point` is in the object's own space.
+    virtual bool isHit(Vec2 point) const = 0;
+
+protected:
+    ~IHitArea() = default;
+};
+
+/// Draws the graphics below it, parents first. A root canvas covers the screen and is scaled so that its world space
+/// is screen pixels. While a canvas is disabled nothing below it is drawn or hit, but everything keeps running.
+class Canvas : public Component {
+public:
+    /// Higher orders are drawn later. A nested canvas without one is drawn in its place in the hierarchy; with one, it
+    /// also escapes the masks above it.
+    std::optional<int> sortingOrder;
+    /// Whether the pointer hits anything below.
+    bool raycasts = true;
+
+    bool isRoot() const;
+    Canvas& root();
+    /// Screen pixels to a canvas unit.
+    float scaleFactor();
+    /// Sizes a root canvas to the screen. Happens by itself before every layout.
+    void fitScreen();
+
+    void onEnabled() override;
+    void onParentChanged() override;
+
+    ENGINE_FIELDS(Component, sortingOrder, raycasts)
+};
+
+/// Chooses the scale of the root canvas beside it. A canvas without one is scaled as by the defaults.
+class CanvasScaler : public Component {
+public:
+    static constexpr Vec2 standardResolution{1080, 1920};
+
+    Vec2 referenceResolution = standardResolution;
+    /// 0 keeps the reference width, 1 the height. Without a value the whole reference always fits.
+    std::optional<float> match;
+
+    float scaleFor(Vec2 screenSize) const;
+
+    ENGINE_FIELDS(Component, referenceResolution, match)
+};
+
+/// Fades, greys and gates everything below it.
+class CanvasGroup : public Component, public ICanvasModifier {
+public:
+    float alpha = 1;
+    bool grey = false;
+    /// Whether the widgets below react.
+    bool interactable = true;
+    /// Whether the pointer hits anything below, rather than passing through.
+    bool blocksRaycasts = true;
+
+    /// False when any enabled group on the object or above it is not interactable.
+    static bool allowsInteraction(const SceneObject& object);
+
+    void modifyCanvas(CanvasState& state) const override;
+
+    ENGINE_FIELDS(Component, alpha, grey, interactable, blocksRaycasts)
+};
+
+/// Distances from the edges of a rectangle. Written as `all`, `[vertical, horizontal]` or `[top, right, bottom, left]`.
+struct Padding {
+    float left = 0, top = 0, right = 0, bottom = 0;
+
+    float horizontal() const { return left + right; }
+    float vertical() const { return top + bottom; }
+    float total(int axis) const { return axis == 0 ? horizontal() : vertical(); }
+    /// The left or the top one.
+    float leading(int axis) const { return axis == 0 ? left : top; }
+    Rect inset(const Rect& rect) const;
+
+    void readField(const ContentNode& node, const FieldContext& context);
+};
+
+/// Clips the drawing and the hits of its object and all below it to its rectangle. Masks nest.
+class RectMask : public Component, public ICanvasModifier {
+public:
+    Padding padding;
+
+    void modifyCanvas(CanvasState& state) const override;
+
+    ENGINE_FIELDS(Component, padding)
+};
+
+} // namespace Engine

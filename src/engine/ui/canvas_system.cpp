@@ -1,0 +1,142 @@
+#include "engine/ui/canvas_system.h"
+
+#include "core/log.h"
+#include "engine/application.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+CanvasSystem::CanvasSystem() {
+    Renderer::instance().add(*this);
+    fitting = LayoutSystem::instance().beforeLayout.subscribe([this] { fitCanvases(); });
+}
+
+CanvasSystem::~CanvasSystem() {
+    Renderer::instance().remove(*this);
+}
+
+void CanvasSystem::add(Canvas& canvas) {
+    if (!canvas.isRoot())
+        return;
+    if (std::ranges::count(roots, Handle(&canvas)) == 0)
+        roots.emplace_back(&canvas);
+    canvas.fitScreen();
+}
+
+void CanvasSystem::fitCanvases() {
+    std::erase_if(roots, [](const Handle<Canvas>& canvas) { return !canvas || !canvas->isRoot(); });
+    for (std::size_t i = 0; i < roots.size(); ++i) // a resized component may enable another canvas
+        roots[i]->fitScreen();
+}
+
+bool CanvasSystem::isShown(const SceneObject& object) {
+    bool inCanvas = false;
+    for (const SceneObject* above = &object; above; above = above->parent()) {
+        const Canvas* canvas = above->getComponent<Canvas>();
+        const CanvasGroup* group = above->getComponent<CanvasGroup>();
+        if ((canvas && !canvas->enabled()) || (group && group->enabled() && group->alpha <= 0))
+            return false;
+        inCanvas = inCanvas || canvas;
+    }
+    return inCanvas && object.activeInHierarchy();
+}
+
+void CanvasSystem::collectAll() {
+    items.clear();
+    screen = Rect::fromMinMax({}, Application::instance().screenSize());
+    for (const Handle<Canvas>& canvas : roots) {
+        if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot())
+            collect(canvas->sceneObject(), {.clip = screen, .scaleFactor = canvas->scaleFactor()});
+    }
+    const auto order = [](const Item& item) { return item.state.sortingOrder; };
+    if (!std::ranges::is_sorted(items, {}, order))
+        std::ranges::stable_sort(items, {}, order);
+}
+
+void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
+    const auto components = std::span(object.components()).subspan(1); // all but the transform
+    if (const Canvas* canvas = object.getComponent<Canvas>()) {
+        if (!canvas->enabled())
+            return;
+        state.takesHits &= canvas->raycasts;
+        if (canvas->sortingOrder) {
+            state.sortingOrder = *canvas->sortingOrder;
+            state.clip = screen;
+        }
+    }
+    for (const auto& component : components) {
+        if (const auto* modifier = component->as<ICanvasModifier>(); modifier && component->enabled())
+            modifier->modifyCanvas(state);
+    }
+    for (const auto& component : components) {
+        if (component->enabled() && component->as<IHitArea>())
+            items.push_back({component.get(), component->as<Graphic>(), state});
+    }
+    for (const SceneObject* child : object.children()) {
+        if (child->activeSelf())
+            collect(*child, state);
+    }
+}
+
+std::vector<SceneObject*> CanvasSystem::objectsAt(Vec2 point) {
+    collectAll();
+    std::vector<SceneObject*> objects;
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        if (!item->state.takesHits || !item->state.clip.contains(point))
+            continue;
+        SceneObject& object = item->component->sceneObject();
+        const Affine& toScreen = object.transform().localToWorld();
+        const bool isListed = !objects.empty() && objects.back() == &object;
+        if (!isListed && toScreen.determinant() != 0 &&
+            item->component->as<IHitArea>()->isHit(toScreen.inverse().apply(point)))
+            objects.push_back(&object);
+    }
+    return objects;
+}
+
+void CanvasSystem::drawView(DrawList& list) {
+    collectAll();
+    for (auto first = items.begin(); first != items.end();) {
+        const Rect clip = first->state.clip;
+        const auto last = std::find_if(first, items.end(), [&](const Item& item) { return item.state.clip != clip; });
+        if (!clip.isEmpty()) {
+            list.pushClip(clip);
+            drawClipped(list, {first, last});
+            list.popClip();
+        }
+        first = last;
+    }
+}
+
+/// Texts are held back until something would cover them, so that a screen needs few changes of texture.
+void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
+    for (const Item& item : run) {
+        Graphic* graphic = item.graphic;
+        if (!graphic || item.state.paint.tint.a * graphic->color().a <= 0)
+            continue;
+        LogUtil::logFailures([&] {
+            const std::optional<Rect> local = graphic->prepare(item.state);
+            const Rect bounds = local ? item.state.toPixels(graphic->transform()).bounds(*local) : item.state.clip;
+            if (bounds.isEmpty() || !bounds.overlaps(item.state.clip))
+                return;
+            if (graphic->drawsGlyphs())
+                return heldTexts.push_back({&item, bounds});
+            if (std::ranges::any_of(heldTexts, [&](const HeldText& text) { return text.bounds.overlaps(bounds); }))
+                drawHeldTexts(list);
+            graphic->draw(list, item.state);
+        });
+    }
+    drawHeldTexts(list);
+}
+
+void CanvasSystem::drawHeldTexts(DrawList& list) {
+    for (const HeldText& text : heldTexts)
+        LogUtil::logFailures([&] { text.item->graphic->draw(list, text.item->state); });
+    heldTexts.clear();
+}
+
+} // namespace Engine

@@ -1,0 +1,262 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/scene/scene_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+constexpr Color32 white{};
+
+Rect boundsOf(const Mesh& mesh) {
+    if (mesh.isEmpty())
+        return {};
+    Vec2 low = mesh.vertices.front().position;
+    Vec2 high = low;
+    for (const Vertex& vertex : mesh.vertices) {
+        low = glm::min(low, vertex.position);
+        high = glm::max(high, vertex.position);
+    }
+    return Rect::fromMinMax(low, high);
+}
+
+/// Cuts a mesh of upright quads down to `area`.
+void cutQuads(Mesh& mesh, const Rect& area) {
+    Mesh cut;
+    for (std::size_t i = 0; i + 3 < mesh.vertices.size(); i += 4) {
+        const Vertex& low = mesh.vertices[i];
+        const Vertex& high = mesh.vertices[i + 2];
+        const Rect part = Rect::fromMinMax(low.position, high.position).intersection(area);
+        const auto uvAt = [&](Vec2 point) {
+            return glm::mix(low.uv, high.uv, (point - low.position) / (high.position - low.position));
+        };
+        if (!part.isEmpty())
+            cut.addQuad(part, white, uvAt({part.x, part.yMax()}), uvAt({part.xMax(), part.y}));
+    }
+    mesh = std::move(cut);
+}
+
+/// A fan round the middle of `rect`, from the top; `turn` is 1 for clockwise and -1 for the other way.
+void addSector(Mesh& mesh, const Rect& rect, float amount, float turn) {
+    const auto addVertex = [&](Vec2 offset) { // from -1 to 1 on both axes
+        mesh.vertices.push_back(
+            {rect.center() + offset * rect.size() / 2.0f, white, Vec2(1 + offset.x, 1 - offset.y) / 2.0f});
+    };
+    addVertex({0, 0});
+    addVertex({0, 1});
+    for (int eighth = 1; float(eighth - 1) < amount * 8; ++eighth) {
+        const float angle = std::min(float(eighth) / 8, amount) * 2 * pi;
+        const Vec2 direction(turn * std::sin(angle), std::cos(angle));
+        addVertex(direction / std::max(std::abs(direction.x), std::abs(direction.y)));
+        mesh.addTriangle(0, eighth, eighth + 1);
+    }
+}
+
+Rect filledPart(Rect rect, FillMethod method, float amount) {
+    if (method == FillMethod::Left)
+        rect.x += rect.width * (1 - amount);
+    if (method == FillMethod::Down)
+        rect.y += rect.height * (1 - amount);
+    (method == FillMethod::Right || method == FillMethod::Left ? rect.width : rect.height) *= amount;
+    return rect;
+}
+
+} // namespace
+
+Canvas* Graphic::canvas() const {
+    return getComponentInParent<Canvas>(Search::IncludeInactive);
+}
+
+void Graphic::setAllDirty() {
+    setVerticesDirty();
+    setLayoutDirty();
+}
+
+bool Graphic::isHit(Vec2 point) const {
+    return raycastTarget && raycastPadding.inset(rectTransform().rect()).contains(point);
+}
+
+void Graphic::onFieldsChanged() {
+    setAllDirty();
+}
+
+Paint Graphic::paintFor(const CanvasState& state) const {
+    Paint paint = state.paint;
+    paint.tint = paint.tint * color_;
+    paint.isGrey |= grey;
+    if (additive)
+        paint.blend = BlendMode::Additive;
+    if (paint.isGrey)
+        paint.tint = greyOf(paint.tint);
+    return paint;
+}
+
+Color Graphic::greyOf(const Color& color) {
+    const float lightness = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    return {lightness, lightness, lightness, color.a};
+}
+
+bool Graphic::takeVerticesDirty() {
+    const Rect rect = rectTransform().rect();
+    const bool resized = std::exchange(builtRect, rect) != rect;
+    return std::exchange(verticesDirty, false) || resized;
+}
+
+void Graphic::applyModifiers(Mesh& mesh) const {
+    for (MeshModifier* modifier : getComponents<MeshModifier>()) {
+        if (modifier->enabled())
+            modifier->modifyMesh(mesh);
+    }
+}
+
+const Mesh& MeshGraphic::mesh() {
+    if (takeVerticesDirty()) {
+        mesh_.clear();
+        if (!rectTransform().rect().isEmpty())
+            populateMesh(mesh_);
+        applyModifiers(mesh_);
+        bounds = boundsOf(mesh_);
+    }
+    return mesh_;
+}
+
+std::optional<Rect> MeshGraphic::prepare(const CanvasState&) {
+    mesh();
+    return bounds;
+}
+
+void MeshGraphic::draw(DrawList& list, const CanvasState& state) {
+    if (const Sprite* sprite = mainSprite())
+        list.draw(mesh_, *sprite, state.toPixels(transform()), paintFor(state));
+    else
+        list.drawSolid(mesh_, state.toPixels(transform()), paintFor(state));
+}
+
+void MeshGraphic::populateMesh(Mesh& mesh) {
+    mesh.addQuad(rectTransform().rect(), white);
+}
+
+void Image::setSprite(SpritePtr value) {
+    if (std::exchange(sprite_, value) != value)
+        setAllDirty();
+}
+
+ImageType Image::type() const {
+    if (type_ != ImageType::Auto)
+        return type_;
+    if (fill)
+        return ImageType::Filled;
+    return sprite_ && sprite_->hasBorder() ? ImageType::Sliced : ImageType::Simple;
+}
+
+void Image::setType(ImageType value) {
+    type_ = value;
+    setAllDirty();
+}
+
+void Image::setFillMethod(FillMethod value) {
+    fill = value;
+    setVerticesDirty();
+}
+
+void Image::setFillAmount(float value) {
+    value = value > 0 ? std::min(value, 1.0f) : 0;
+    if (std::exchange(fillAmount_, value) != value)
+        setVerticesDirty();
+}
+
+void Image::setPreserveAspect(bool value) {
+    preserveAspect_ = value;
+    setVerticesDirty();
+}
+
+void Image::setPixelsPerUnitMultiplier(float value) {
+    pixelsPerUnitMultiplier_ = value;
+    setVerticesDirty();
+}
+
+void Image::setNativeSize() {
+    if (sprite_)
+        rectTransform().setSize(sprite_->size());
+}
+
+LayoutSizes Image::layoutSizes(int axis) {
+    if (!sprite_ || type() == ImageType::Tiled)
+        return {};
+    if (type() != ImageType::Sliced)
+        return {.preferred = sprite_->size()[axis]};
+    const Border& border = sprite_->border();
+    return {.preferred = (axis == 0 ? border.left + border.right : border.top + border.bottom) * borderScale()};
+}
+
+float Image::borderScale() const {
+    return 1 / std::max(pixelsPerUnitMultiplier_, 0.01f);
+}
+
+Rect Image::drawingRect() const {
+    const Rect rect = rectTransform().rect();
+    if (!preserveAspect_ || !sprite_)
+        return rect;
+    const Vec2 scales = rect.size() / sprite_->size();
+    const Vec2 size = sprite_->size() * std::min(scales.x, scales.y);
+    return Rect::fromCenter(rect.center(), size);
+}
+
+void Image::populateMesh(Mesh& mesh) {
+    if (type() == ImageType::Filled)
+        populateFilled(mesh);
+    else if (sprite_ && type() == ImageType::Sliced)
+        mesh.addSliced(*sprite_, rectTransform().rect(), white, borderScale(), fillCenter);
+    else if (sprite_ && type() == ImageType::Tiled)
+        mesh.addTiled(sprite_->size() * borderScale(), rectTransform().rect(), white);
+    else
+        mesh.addQuad(drawingRect(), white);
+}
+
+void Image::populateFilled(Mesh& mesh) const {
+    const float amount = std::min(fillAmount_, 1.0f);
+    const FillMethod method = fill.value_or(FillMethod::Right);
+    const Rect rect = drawingRect();
+    if (!(amount > 0))
+        return;
+    if (method == FillMethod::Clockwise || method == FillMethod::CounterClockwise)
+        return addSector(mesh, rect, amount, method == FillMethod::Clockwise ? 1 : -1);
+
+    if (sprite_ && sprite_->hasBorder())
+        mesh.addSliced(*sprite_, rect, white, borderScale(), fillCenter);
+    else
+        mesh.addQuad(rect, white);
+    cutQuads(mesh, filledPart(rect, method, amount));
+}
+
+void RawImage::setUvRect(const Rect& value) {
+    uvRect_ = value;
+    setVerticesDirty();
+}
+
+void RawImage::populateMesh(Mesh& mesh) {
+    mesh.addQuad(rectTransform().rect(), white, {uvRect_.x, 1 - uvRect_.yMax()}, {uvRect_.xMax(), 1 - uvRect_.y});
+}
+
+void RawImage::draw(DrawList& list, const CanvasState& state) {
+    if (texture_)
+        list.draw(mesh(), texture_, state.toPixels(transform()), paintFor(state));
+}
+
+void MeshModifier::setVerticesDirty() {
+    if (Graphic* graphic = getComponent<Graphic>())
+        graphic->setVerticesDirty();
+}
+
+void Gradient::modifyMesh(Mesh& mesh) {
+    const Rect bounds = boundsOf(mesh);
+    for (Vertex& vertex : mesh.vertices) {
+        const float t = horizontal ? inverseLerp(bounds.x, bounds.xMax(), vertex.position.x)
+                                   : inverseLerp(bounds.yMax(), bounds.y, vertex.position.y);
+        vertex.color = (Color::from(vertex.color) * lerp(from, to, t)).toBytes();
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+
+#include <boost/describe/enum.hpp>
+
+namespace Engine {
+
+/// Something that a canvas draws and the pointer can hit. Drawing must not change the scene.
+class Graphic : public LayoutComponent, public IHitArea {
+public:
+    bool raycastTarget = true;
+    /// Narrows the area that is hit; negative values widen it.
+    Padding raycastPadding;
+    /// Drawn without its colours, as something unavailable.
+    bool grey = false;
+    bool additive = false;
+
+    const Color& color() const { return color_; }
+    void setColor(const Color& value) { color_ = value; }
+    void setAlpha(float alpha) { color_.a = alpha; }
+
+    /// The nearest one, or null.
+    Canvas* canvas() const;
+    /// Has the triangles built again before they are next drawn. A change of size or colour needs no call.
+    void setVerticesDirty() { verticesDirty = true; }
+    void setAllDirty();
+
+    /// Gets ready to draw, and answers the area it will cover in its own space, if it knows.
+    virtual std::optional<Rect> prepare(const CanvasState& /*state*/) { return std::nullopt; }
+    /// With `state.toPixels(transform())` and `paintFor(state)`.
+    virtual void draw(DrawList& list, const CanvasState& state) = 0;
+    virtual bool drawsGlyphs() const { return false; }
+
+    bool isHit(Vec2 point) const override;
+    void onFieldsChanged() override;
+
+protected:
+    /// The inherited paint with this graphic's colour and switches.
+    Paint paintFor(const CanvasState& state) const;
+    static Color greyOf(const Color& color);
+    /// True once after `setVerticesDirty` or a change of the rectangle.
+    bool takeVerticesDirty();
+    /// Runs the enabled mesh modifiers of the object, in order.
+    void applyModifiers(Mesh& mesh) const;
+
+private:
+    Color color_;
+    Rect builtRect;
+    bool verticesDirty = true;
+
+    ENGINE_FIELDS(LayoutComponent, color_, raycastTarget, raycastPadding, grey, additive)
+};
+
+/// A graphic of one mesh, which is kept until it is dirty. By itself it is a rectangle of plain colour.
+class MeshGraphic : public Graphic {
+public:
+    /// Up to date, with the modifiers applied.
+    const Mesh& mesh();
+
+    std::optional<Rect> prepare(const CanvasState& state) override;
+    void draw(DrawList& list, const CanvasState& state) override;
+
+protected:
+    /// Fills an empty mesh. Its vertices are white: the graphic's colour is multiplied in when it is drawn.
+    virtual void populateMesh(Mesh& mesh);
+    /// What the mesh's texture coordinates refer to; null for plain colour.
+    virtual const Sprite* mainSprite() const { return nullptr; }
+
+private:
+    Mesh mesh_;
+    Rect bounds;
+};
+
+/// Catches the pointer and draws nothing.
+class HitArea : public Graphic {
+public:
+    std::optional<Rect> prepare(const CanvasState&) override { return Rect{}; }
+    void draw(DrawList&, const CanvasState&) override {}
+};
+
+/// `Auto` slices a sprite that has borders and stretches any other.
+enum class ImageType { Auto, Simple, Sliced, Tiled, Filled };
+BOOST_DESCRIBE_ENUM(ImageType, Auto, Simple, Sliced, Tiled, Filled)
+
+/// The way a fill grows. The round ones start at the top.
+enum class FillMethod { Right, Left, Up, Down, Clockwise, CounterClockwise };
+BOOST_DESCRIBE_ENUM(FillMethod, Right, Left, Up, Down, Clockwise, CounterClockwise)
+
+/// Shows a sprite, or a plain colour when it has none.
+class Image : public MeshGraphic, public ILayoutElement {
+public:
+    const SpritePtr& sprite() const { return sprite_; }
+    void setSprite(SpritePtr value);
+    /// Never `Auto`. An image with a fill method is `Filled`.
+    ImageType type() const;
+    void setType(ImageType value);
+    void setFillMethod(FillMethod value);
+    float fillAmount() const { return fillAmount_; }
+    /// Clamped to [0, 1].
+    void setFillAmount(float value);
+    bool preserveAspect() const { return preserveAspect_; }
+    void setPreserveAspect(bool value);
+    /// Above 1, borders and tiles are drawn smaller.
+    float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
+    void setPixelsPerUnitMultiplier(float value);
+    /// Gives the object the size of the sprite.
+    void setNativeSize();
+
+    LayoutSizes layoutSizes(int axis) override;
+
+protected:
+    /// The object's rectangle, narrowed to the sprite's proportions if those are preserved.
+    Rect drawingRect() const;
+    void populateMesh(Mesh& mesh) override;
+    const Sprite* mainSprite() const override { return sprite_.get(); }
+
+private:
+    float borderScale() const;
+    void populateFilled(Mesh& mesh) const;
+
+    SpritePtr sprite_;
+    ImageType type_ = ImageType::Auto;
+    std::optional<FillMethod> fill;
+    float fillAmount_ = 1;
+    float pixelsPerUnitMultiplier_ = 1;
+    bool preserveAspect_ = false;
+    bool fillCenter = true;
+
+    ENGINE_FIELDS(MeshGraphic, sprite_, type_, fill, fillAmount_, pixelsPerUnitMultiplier_, preserveAspect_, fillCenter)
+};
+
+/// Shows a texture, such as one that a camera draws into.
+class RawImage : public MeshGraphic {
+public:
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    void setTexture(std::shared_ptr<Texture> value) { texture_ = std::move(value); }
+    /// The part of the texture that is shown, in fractions from its bottom left.
+    const Rect& uvRect() const { return uvRect_; }
+    void setUvRect(const Rect& value);
+
+    void draw(DrawList& list, const CanvasState& state) override;
+
+protected:
+    void populateMesh(Mesh& mesh) override;
+
+private:
+    std::shared_ptr<Texture> texture_;
+    Rect uvRect_{0, 0, 1, 1};
+
+    ENGINE_FIELDS(MeshGraphic, uvRect_)
+};
+
+/// Changes the mesh of the graphic beside it each time that is built.
+class MeshModifier : public Component {
+public:
+    virtual void modifyMesh(Mesh& mesh) = 0;
+
+    void onEnabled() override { setVerticesDirty(); }
+    void onDisabled() override { setVerticesDirty(); }
+    void onFieldsChanged() override { setVerticesDirty(); }
+
+protected:
+    void setVerticesDirty();
+};
+
+/// Tints a graphic from one colour at its top, or left, to another at the opposite edge.
+class Gradient : public MeshModifier {
+public:
+    void modifyMesh(Mesh& mesh) override;
+
+private:
+    Color from;
+    Color to;
+    bool horizontal = false;
+
+    ENGINE_FIELDS(MeshModifier, from, to, horizontal)
+};
+
+} // namespace Engine

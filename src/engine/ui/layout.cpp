@@ -1,0 +1,165 @@
+#include "engine/ui/layout.h"
+
+#include "core/log.h"
+#include "engine/application.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/layout_groups.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Engine {
+namespace {
+
+/// A rebuild may resize something that is the root of another layout, or that its own has already measured. Layouts
+/// that still disagree after this many rounds would do so for ever.
+constexpr int mostRounds = 6;
+
+/// By index, since a layout step may add components.
+template <class T>
+void forEachEnabled(const SceneObject& object, auto visit) {
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component& component = *object.components()[i];
+        if (T* found = component.enabled() ? component.as<T>() : nullptr)
+            visit(*found);
+    }
+}
+
+template <class T>
+bool hasEnabled(const SceneObject& object) {
+    bool found = false;
+    forEachEnabled<T>(object, [&](T&) { found = true; });
+    return found;
+}
+
+void forEachArrangedChild(const SceneObject& object, auto visit) {
+    if (!hasEnabled<ILayoutGroup>(object))
+        return;
+    for (std::size_t i = 0; i < object.children().size(); ++i) {
+        if (object.children()[i]->activeSelf())
+            visit(*object.children()[i]);
+    }
+}
+
+void measure(const SceneObject& object, int axis) {
+    forEachArrangedChild(object, [&](const SceneObject& child) { measure(child, axis); });
+    forEachEnabled<ILayoutElement>(object, [&](ILayoutElement& element) { element.calculateLayoutInput(axis); });
+}
+
+void place(const SceneObject& object, int axis) {
+    forEachEnabled<ILayoutSelfController>(object, [&](ILayoutSelfController& fitter) { fitter.fitSelf(axis); });
+    forEachEnabled<ILayoutGroup>(object, [&](ILayoutGroup& group) { group.arrangeChildren(axis); });
+    forEachArrangedChild(object, [&](const SceneObject& child) { place(child, axis); });
+}
+
+int depthOf(const Handle<SceneObject>& object) {
+    int depth = 0;
+    for (const SceneObject* above = object.get(); above; above = above->parent())
+        ++depth;
+    return depth;
+}
+
+/// The strongest wish so far for one of the three sizes.
+struct Wish {
+    float value = -1;
+    int priority = std::numeric_limits<int>::min();
+
+    void consider(float wanted, int wantedPriority) {
+        if (wanted >= 0 && std::pair(wantedPriority, wanted) > std::pair(priority, value))
+            *this = {wanted, wantedPriority};
+    }
+};
+
+LayoutSizes strongestWishes(const SceneObject& object, int axis, int lowestPriority) {
+    Wish min, preferred, flexible;
+    forEachEnabled<ILayoutElement>(object, [&](ILayoutElement& element) {
+        const int priority = element.layoutPriority();
+        if (priority < lowestPriority)
+            return;
+        const LayoutSizes sizes = element.layoutSizes(axis);
+        min.consider(sizes.min, priority);
+        preferred.consider(sizes.preferred, priority);
+        flexible.consider(sizes.flexible, priority);
+    });
+    return {min.value, preferred.value, flexible.value};
+}
+
+LayoutSizes settled(const LayoutSizes& sizes) {
+    const float min = std::max(sizes.min, 0.0f);
+    return {min, std::max(sizes.preferred, min), std::max(sizes.flexible, 0.0f)};
+}
+
+} // namespace
+
+LayoutSystem::LayoutSystem() : system(Application::instance().addSystem(Phase::Layout, [this] { flush(); })) {}
+
+LayoutSizes LayoutSystem::sizesOf(const SceneObject& object, int axis) {
+    return settled(strongestWishes(object, axis, std::numeric_limits<int>::min()));
+}
+
+LayoutSizes LayoutSystem::sizesOf(const SceneObject& object, int axis, float ownSize) {
+    LayoutSizes sizes = strongestWishes(object, axis, 1);
+    if (sizes.preferred < 0) {
+        sizes.preferred = ownSize;
+        if (sizes.min < 0)
+            sizes.min = ownSize;
+    }
+    return settled(sizes);
+}
+
+void LayoutSystem::markForRebuild(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent() && hasEnabled<ILayoutGroup>(*root->parent()))
+        root = root->parent();
+    if (!root->activeInHierarchy() || !(hasEnabled<ILayoutGroup>(*root) || hasEnabled<ILayoutSelfController>(*root)))
+        return;
+    std::vector<Handle<SceneObject>>& queue = instance().queue;
+    if (std::ranges::count(queue, Handle(root)) == 0)
+        queue.emplace_back(root);
+}
+
+void LayoutSystem::rebuildNow(SceneObject& object) {
+    for (const int axis : {0, 1}) {
+        measure(object, axis);
+        place(object, axis);
+    }
+}
+
+void LayoutSystem::flush() {
+    if (std::exchange(rebuilding, true))
+        return;
+    LogUtil::logFailures([&] { beforeLayout.fire(); });
+    noticeChangedChildren();
+    for (int round = 0; round < mostRounds && !queue.empty(); ++round) {
+        rebuildQueued();
+        noticeChangedChildren();
+    }
+    queue.clear();
+    rebuilding = false;
+}
+
+/// A child without components tells nobody when it is resized or switched off, so the groups look for themselves.
+void LayoutSystem::noticeChangedChildren() {
+    std::erase_if(groups, [](const Handle<LayoutGroup>& group) { return !group || !group->keepWatching(); });
+}
+
+void LayoutSystem::rebuildQueued() {
+    std::vector<Handle<SceneObject>> roots = std::exchange(queue, {});
+    std::ranges::stable_sort(roots, {}, depthOf);
+    for (const Handle<SceneObject>& root : roots) {
+        if (root && root->activeInHierarchy())
+            LogUtil::logFailures([&] { rebuildNow(*root); });
+    }
+}
+
+void LayoutComponent::setLayoutDirty() {
+    if (isActiveAndEnabled())
+        LayoutSystem::markForRebuild(sceneObject());
+}
+
+void LayoutComponent::onDisabled() {
+    if (LayoutSystem::hasInstance())
+        LayoutSystem::markForRebuild(sceneObject());
+}
+
+} // namespace Engine

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Engine {
+
+class ComponentRegistry;
+
+void registerToolkitComponents(ComponentRegistry& registry);
+
+} // namespace Engine
