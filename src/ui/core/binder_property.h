@@ -1,0 +1,147 @@
+#pragma once
+
+#include <string_view>
+
+/// The keys that elements write and binders watch. Those that end in "Callback" hold an `OnElementCallback`.
+namespace ZuRuntime::UI::BinderProperty {
+
+inline constexpr std::string_view enable = "enable";
+inline constexpr std::string_view rightClickCallback = "rightClickCallback";
+inline constexpr std::string_view leftClickCallback = "leftClickCallback";
+inline constexpr std::string_view doubleClickCallback = "doubleClickCallback";
+inline constexpr std::string_view hoverCallback = "hoverCallback";
+inline constexpr std::string_view longPressHoverCallback = "longPressHoverCallback";
+inline constexpr std::string_view playTween = "playTween";
+inline constexpr std::string_view tweenEndCallback = "tweenEndCallback";
+inline constexpr std::string_view scale = "scale";
+inline constexpr std::string_view posX = "posX";
+inline constexpr std::string_view posY = "posY";
+inline constexpr std::string_view posXY = "posXY";
+inline constexpr std::string_view rotY = "rotY";
+inline constexpr std::string_view rotZ = "rotZ";
+inline constexpr std::string_view worldPosition = "worldPosition";
+inline constexpr std::string_view anchorMin = "anchorMin";
+inline constexpr std::string_view anchorMax = "anchorMax";
+inline constexpr std::string_view list = "list";
+inline constexpr std::string_view listPrespawn = "listPrespawn";
+inline constexpr std::string_view reposition = "reposition";
+inline constexpr std::string_view state = "state";
+inline constexpr std::string_view animationEndCallback = "animationEndCallback";
+inline constexpr std::string_view inputCallback = "inputCallback";
+inline constexpr std::string_view text = "text";
+inline constexpr std::string_view template_ = "template";
+inline constexpr std::string_view playTweenDirection = "playTweenDirection";
+inline constexpr std::string_view playTweenReset = "playTweenReset";
+inline constexpr std::string_view fillPercent = "fillPercent";
+inline constexpr std::string_view fillTarget = "fillTarget";
+inline constexpr std::string_view fillRate = "fillRate";
+inline constexpr std::string_view fillEndCallback = "fillEndCallback";
+inline constexpr std::string_view fillUpdateCallback = "fillUpdateCallback";
+inline constexpr std::string_view spriteName = "spriteName";
+inline constexpr std::string_view sprite = "sprite";
+inline constexpr std::string_view current = "current";
+inline constexpr std::string_view max = "max";
+inline constexpr std::string_view min = "min";
+inline constexpr std::string_view countdown = "countdown";
+inline constexpr std::string_view remaining = "remaining";
+inline constexpr std::string_view countdownEnable = "countdownEnable";
+inline constexpr std::string_view timeUpCallback = "timeUpCallback";
+inline constexpr std::string_view timeChangeCallback = "timeChangeCallback";
+inline constexpr std::string_view timeFormatter = "timeFormatter";
+inline constexpr std::string_view height = "height";
+inline constexpr std::string_view width = "width";
+inline constexpr std::string_view color = "color";
+inline constexpr std::string_view alpha = "alpha";
+inline constexpr std::string_view value = "value";
+inline constexpr std::string_view endValue = "endValue";
+inline constexpr std::string_view startValue = "startValue";
+inline constexpr std::string_view completeCallback = "completeCallback";
+inline constexpr std::string_view counterDuration = "counterDuration";
+inline constexpr std::string_view texture2d = "texture2d";
+inline constexpr std::string_view scrollValue = "scrollValue";
+inline constexpr std::string_view toggle = "toggle";
+inline constexpr std::string_view popupListOptions = "popupListOptions";
+inline constexpr std::string_view popupListIndex = "popupListIndex";
+inline constexpr std::string_view popupListIndexCallback = "popupListIndexCallback";
+inline constexpr std::string_view inputValue = "inputValue";
+inline constexpr std::string_view characterLimit = "characterLimit";
+inline constexpr std::string_view curveInput = "curveInput";
+inline constexpr std::string_view curveOutputName = "curveOutputName";
+inline constexpr std::string_view page = "page";
+inline constexpr std::string_view pageChangeCallback = "pageChangeCallback";
+inline constexpr std::string_view selectCallback = "selectCallback";
+inline constexpr std::string_view deselectCallback = "deselectCallback";
+inline constexpr std::string_view submitCallback = "submitCallback";
+inline constexpr std::string_view selectElement = "selectElement";
+inline constexpr std::string_view cancelCallback = "cancelCallback";
+inline constexpr std::string_view interactable = "interactable";
+inline constexpr std::string_view sliderCallback = "sliderCallback";
+inline constexpr std::string_view animatorState = "animatorState";
+inline constexpr std::string_view animatorParam = "animatorParam";
+inline constexpr std::string_view animatorSpeed = "animatorSpeed";
+inline constexpr std::string_view animatorTrigger = "animatorTrigger";
+inline constexpr std::string_view animationPlay = "animationPlay";
+inline constexpr std::string_view animationStop = "animationStop";
+inline constexpr std::string_view animationSkip = "animationSkip";
+inline constexpr std::string_view textureTiling = "textureTiling";
+inline constexpr std::string_view textureOffset = "textureOffset";
+inline constexpr std::string_view materialParameter = "materialParameter";
+inline constexpr std::string_view typewriterDuration = "typewriterDuration";
+inline constexpr std::string_view typewriterSpeed = "typewriterSpeed";
+inline constexpr std::string_view typewriterInstant = "typewriterInstant";
+inline constexpr std::string_view leftLongPressCallback = "leftLongPressCallback";
+inline constexpr std::string_view rightLongPressCallback = "rightLongPressCallback";
+inline constexpr std::string_view leftMouseDownCallback = "leftMouseDownCallback";
+inline constexpr std::string_view rightMouseDownCallback = "rightMouseDownCallback";
+inline constexpr std::string_view leftMouseUpCallback = "leftMouseUpCallback";
+inline constexpr std::string_view rightMouseUpCallback = "rightMouseUpCallback";
+inline constexpr std::string_view scrollHorizontal = "scrollHorizontal";
+inline constexpr std::string_view scrollVertical = "scrollVertical";
+inline constexpr std::string_view scrollExpandCallback = "scrollExpandCallback";
+inline constexpr std::string_view scrollGetItemCountCallback = "scrollGetItemCountCallback";
+inline constexpr std::string_view spriteFillHorizontal = "spriteFillHorizontal";
+inline constexpr std::string_view spriteFillVertical = "spriteFillVertical";
+inline constexpr std::string_view flipX = "flipX";
+inline constexpr std::string_view flipY = "flipY";
+inline constexpr std::string_view listRegisterTemplates = "listRegisterTemplates";
+inline constexpr std::string_view emit = "emit";
+inline constexpr std::string_view simulationSpeed = "simulationSpeed";
+inline constexpr std::string_view emissionRate = "emissionRate";
+inline constexpr std::string_view spriteSize = "spriteSize";
+inline constexpr std::string_view scaleX = "scaleX";
+inline constexpr std::string_view scaleY = "scaleY";
+inline constexpr std::string_view pinchable = "pinchable";
+inline constexpr std::string_view scrollReset = "scrollReset";
+inline constexpr std::string_view scaleCallback = "scaleCallback";
+inline constexpr std::string_view dragClickCallBack = "dragClickCallBack";
+
+// Animated models.
+inline constexpr std::string_view animatedModel = "animatedModel";
+inline constexpr std::string_view clearAnimatedModel = "clearAnimatedModel";
+inline constexpr std::string_view animatorController = "animatorController";
+
+// The game's own binders.
+inline constexpr std::string_view beginDragCallback = "beginDragCallback";
+inline constexpr std::string_view endDragCallback = "endDragCallback";
+inline constexpr std::string_view dropCallback = "dropCallback";
+inline constexpr std::string_view playAnimation = "playAnimation";
+inline constexpr std::string_view setPause = "setPause";
+inline constexpr std::string_view allListItemAnimationEndCallback = "allListItemAnimationEndCallback";
+inline constexpr std::string_view listItemAnimationStartCallback = "listItemStartAnimationCallback";
+inline constexpr std::string_view listItemAnimationEndCallback = "listItemAnimationEndCallback";
+inline constexpr std::string_view registerTabButtonCallback = "registerTabButtonCallback";
+inline constexpr std::string_view playAudio = "playAudio";
+inline constexpr std::string_view canvasEnable = "canvasEnable";
+inline constexpr std::string_view canvasState = "canvasState";
+inline constexpr std::string_view constraintCount = "constraintCount";
+inline constexpr std::string_view scopeRequestId = "scopeRequestId";
+inline constexpr std::string_view maxQueue = "maxQueue";
+inline constexpr std::string_view itemTrigger = "itemTrigger";
+inline constexpr std::string_view clearTrigger = "clearTrigger";
+inline constexpr std::string_view group = "group";
+inline constexpr std::string_view templateTicket = "templateTicket";
+inline constexpr std::string_view subProperty = "subProperty";
+inline constexpr std::string_view assetPath = "assetPath";
+inline constexpr std::string_view jumpToPage = "jumpToPage";
+
+} // namespace ZuRuntime::UI::BinderProperty
