@@ -67,3 +67,11 @@ foreach(main IN LISTS tool_mains)
     target_link_libraries(${name} PRIVATE ${name}_library)
     add_test_program(${name}_tests tests/${name} ${name}_library app_support)
 endforeach()
+
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/content_check.stamp
+    COMMAND content_check
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/content_check.stamp
+    DEPENDS content_check content ${CMAKE_BINARY_DIR}/content.stamp
+    COMMENT "Checking content")
+add_custom_target(check_content ALL DEPENDS ${CMAKE_BINARY_DIR}/content_check.stamp)

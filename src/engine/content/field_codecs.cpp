@@ -80,6 +80,10 @@ void readField(std::string& value, const ContentNode& node, const FieldContext&)
     value = node.isNull() ? "" : node.asString();
 }
 
+void readField(LocalizationKey& value, const ContentNode& node, const FieldContext& context) {
+    readField(value.key, node, context);
+}
+
 void readField(Vec2& value, const ContentNode& node, const FieldContext&) {
     value = node.asVec2();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/enum_names.h"
+#include "core/text/localization_key.h"
 #include "engine/content/content_node.h"
 #include "engine/math/curve.h"
 #include "engine/math/rect.h"
@@ -17,6 +18,7 @@
 // The types a field can have:
 //
 //   bool, integers, float, double, std::string, Vec2, Vec2i, Vec3, Vec4, Rect, Color, Curve, Ease
+//   LocalizationKey, which the build checks against the texts
 //   an enumeration with names (core/enum_names.h); a list of names is their union
 //   a struct with BOOST_DESCRIBE_STRUCT
 //   std::vector, std::array, std::optional, and maps keyed by a string, a number or an enumeration
@@ -77,6 +79,7 @@ void readField(bool& value, const ContentNode& node, const FieldContext&);
 void readField(float& value, const ContentNode& node, const FieldContext&);
 void readField(double& value, const ContentNode& node, const FieldContext&);
 void readField(std::string& value, const ContentNode& node, const FieldContext&);
+void readField(LocalizationKey& value, const ContentNode& node, const FieldContext&);
 void readField(Vec2& value, const ContentNode& node, const FieldContext&);
 void readField(Vec2i& value, const ContentNode& node, const FieldContext&);
 void readField(Vec3& value, const ContentNode& node, const FieldContext&);

@@ -1,0 +1,14 @@
+# The game itself, and the scripts that play it.
+
+add_executable(marchfall src/app/main.cpp)
+target_link_libraries(marchfall PRIVATE app)
+add_dependencies(marchfall content)
+
+# Each script starts on an empty data folder. Its screenshots go to <build>/play.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/play)
+file(GLOB scripts CONFIGURE_DEPENDS tests/play/*.play)
+foreach(script IN LISTS scripts)
+    cmake_path(GET script STEM name)
+    add_test(NAME play_${name} COMMAND playtest ${script} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/play)
+    set_tests_properties(play_${name} PROPERTIES LABELS slow TIMEOUT 900)
+endforeach()

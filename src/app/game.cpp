@@ -1,0 +1,25 @@
+#include "app/game.h"
+
+#include "engine/application.h"
+#include "engine/components.h"
+#include "engine/scene/scene.h"
+
+namespace Kelvo::Marchfall {
+
+void registerComponents(Engine::ComponentRegistry& registry) {
+    Engine::registerEngineComponents(registry);
+}
+
+void startGame(const LaunchOptions& options) {
+    Launch::instance().options = options;
+    registerComponents(Engine::ComponentRegistry::instance());
+    Engine::Scene::instance().load("Scenes/Main");
+}
+
+void endGame() {
+    if (Engine::Application::hasInstance())
+        Engine::Application::instance().shutDown();
+    Singletons::destroyAll();
+}
+
+} // namespace Kelvo::Marchfall
