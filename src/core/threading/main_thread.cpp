@@ -27,11 +27,6 @@ public:
         return action;
     }
 
-    std::size_t size() {
-        const std::scoped_lock lock(mutex);
-        return actions.size();
-    }
-
     void clear() {
         while (pop()) {
         }
@@ -84,8 +79,8 @@ void post(Action action) {
 }
 
 void drain() {
-    for (std::size_t waiting = queue().size(); waiting > 0; --waiting)
-        run(queue().pop());
+    while (const Action action = queue().pop())
+        run(action);
 }
 
 void cancelAndResetTaskToken() {

@@ -16,7 +16,7 @@ void runOnMainThread(Action action);
 /// Queues `action` for the next `drain`, also when called on the main thread.
 void post(Action action);
 
-/// Runs, in order, the actions queued so far; those they post wait for the next call. The engine calls it every frame.
+/// Runs, in order, the queued actions and those they post. The engine calls it every frame.
 void drain();
 /// Drops every action that has not started. Main thread only.
 void cancelAndResetTaskToken();

@@ -151,14 +151,12 @@ TEST_F(FutureTest, WorkFromOtherThreadsWaitsForTheDrain) {
         MainThreadUtils::runOnMainThread([&] { error.rethrow(); });
         MainThreadUtils::runOnMainThread([&] {
             heard.push_back("posted");
-            MainThreadUtils::post(note("next drain"));
+            MainThreadUtils::post(note("same drain"));
         });
     }).join();
     MainThreadUtils::runOnMainThread(note("inline"));
     MainThreadUtils::drain();
-    EXPECT_THAT(heard, ElementsAre("inline", "posted"));
-    MainThreadUtils::drain();
-    EXPECT_EQ(heard.back(), "next drain");
+    EXPECT_THAT(heard, ElementsAre("inline", "posted", "same drain"));
     EXPECT_THAT(log.errors, ElementsAre(HasSubstr("Exception on runOnMainThread: ")));
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "core/futures/future.h"
+#include "core/io/files.h"
+#include "core/singleton.h"
+#include "engine/namespaces.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+struct HttpRequest {
+    /// http or https; any other scheme ends in a connection error.
+    std::string url;
+    std::string method = "GET";
+    std::vector<std::pair<std::string, std::string>> headers;
+    Bytes body;
+    /// The limit on the whole exchange, in real seconds; 0 for none. A connection that stalls is given up regardless.
+    double timeoutSeconds = 0;
+};
+
+struct HttpResponse {
+    enum class Result {
+        Success,
+        ConnectionError,     ///< No whole answer: unreachable, timed out, cut off or aborted.
+        ProtocolError,       ///< The server answered with an error status; the body is there.
+        DataProcessingError, ///< The answer could not be decoded, or was too large.
+    };
+
+    bool hasError() const { return result != Result::Success; }
+    std::string_view text() const { return asText(body); }
+
+    std::string url;
+    Result result = Result::Success;
+    int responseCode = 0; ///< 0 when no status arrived.
+    std::string error;
+    bool timedOut = false;
+    Bytes body;
+};
+
+/// A request under way. It runs to its end whether or not this is kept.
+struct HttpOperation {
+    /// Succeeds also for a request that failed: see `HttpResponse::hasError`. Its progress is that of the download.
+    Future<HttpResponse> future;
+    /// Ends the request, at the next frame, with the connection error "Request aborted".
+    std::function<void()> abort;
+};
+
+/// Sends HTTP requests. They advance once a frame without blocking it, and never complete inside `send`.
+class Http : public Singleton<Http> {
+public:
+    Http();
+    ~Http();
+
+    HttpOperation send(HttpRequest request);
+    bool isBusy() const { return !transfers.empty(); }
+
+private:
+    class Transfer;
+
+    void advance();
+
+    void* multi; // CURLM
+    std::vector<std::shared_ptr<Transfer>> transfers;
+    Registration frameWatch;
+};
+
+} // namespace Engine

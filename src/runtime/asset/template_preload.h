@@ -1,0 +1,64 @@
+#pragma once
+
+#include "runtime/asset/asset_manager.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ZuRuntime {
+
+using TemplateClones = std::vector<Engine::Handle<Engine::SceneObject>>;
+
+/// The right to a number of inactive clones that are being prepared. It can be claimed once; a ticket that is dropped
+/// unclaimed releases its clones.
+class TemplatePreloadTicket {
+public:
+    TemplatePreloadTicket(std::uint32_t id, std::string assetPath, int instanceCount)
+        : id(id), assetPath(std::move(assetPath)), instanceCount(instanceCount) {}
+    TemplatePreloadTicket(const TemplatePreloadTicket&) = delete;
+    TemplatePreloadTicket& operator=(const TemplatePreloadTicket&) = delete;
+    ~TemplatePreloadTicket() { release(); }
+
+    bool claimed() const { return static_cast<bool>(claimedClones); }
+    /// The clones, which then belong to the caller.
+    Future<TemplateClones> claim();
+    /// Completes once the ticket is claimed and its clones are ready; aborted when it is released.
+    Future<> claimFuture();
+    /// Does nothing once claimed.
+    void release();
+
+    const std::uint32_t id;
+    const std::string assetPath;
+    const int instanceCount;
+
+private:
+    Future<TemplateClones> claimedClones;
+    std::optional<Promise<>> claimPromise;
+};
+
+/// Loads templates and clones them ahead of need, so that a screen opens without a hitch.
+class TemplatePreloadManager : public Singleton<TemplatePreloadManager> {
+public:
+    std::shared_ptr<TemplatePreloadTicket> request(const std::string& assetPath, int spawnCount);
+    Future<TemplateClones> claim(std::uint32_t id);
+    void release(std::uint32_t id);
+
+    /// Only loads the template.
+    Future<> preload(const std::string& assetPath);
+    /// A tracked load whose failure is logged.
+    static Future<TemplateHandle> loadTemplate(const std::string& assetPath);
+
+private:
+    struct Request {
+        Promise<TemplateHandle> template_;
+        Future<TemplateClones> clones;
+    };
+
+    TemplateClones spawn(const Engine::SceneObject& template_, int count);
+
+    Engine::Handle<Engine::SceneObject> root;
+    std::map<std::uint32_t, Request> catalog;
+    std::uint32_t ticketId = 0;
+};
+
+} // namespace ZuRuntime

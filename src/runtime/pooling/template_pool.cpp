@@ -1,0 +1,68 @@
+#include "runtime/pooling/template_pool.h"
+
+#include "runtime/asset/asset_manager.h"
+
+namespace ZuRuntime {
+namespace {
+
+Engine::Component& requireComponent(const Engine::SceneObject& object, const Engine::TypeQuery& kind) {
+    for (const auto& component : object.components()) {
+        if (component->as(kind))
+            return *component;
+    }
+    throw NullReferenceException(object.name() + " has no " + Engine::shortTypeName(kind.id));
+}
+
+} // namespace
+
+TemplatePool::TemplatePool(Engine::Component& original, bool canExpire)
+    : ComponentPoolBase([this]() -> Engine::Component& { return Engine::instantiate(*template_); }),
+      template_(&original), canExpire(canExpire) {}
+
+void TemplatePool::preload(int size) {
+    ComponentPoolBase::preload(size);
+    age_ = 0;
+}
+
+void TemplatePool::flush() {
+    ComponentPoolBase::flush();
+    age_ = 0;
+}
+
+void TemplatePool::incrementAndFlushAgeGreaterThan(int limit) {
+    if (canExpire && ++age_ > limit)
+        flush();
+}
+
+std::function<void()> TemplatePool::suspendExpiry() {
+    canExpire = false;
+    ++suspendCount;
+    return suspensions.guard([this, resumed = std::make_shared<bool>(false)] {
+        if (!std::exchange(*resumed, true) && --suspendCount == 0)
+            canExpire = true;
+    });
+}
+
+void TemplatePool::failCast(const std::type_info& wanted) const {
+    throw InvalidCastException(template_->description() + " is no " + Engine::shortTypeName(wanted));
+}
+
+Future<TemplatePool*> TemplatePoolManager::preloadAsset(const Engine::TypeQuery& kind, const std::string& subAssetPath,
+                                                        int count, bool canExpire, bool showLoading) {
+    if (TemplatePool* pool = pools.tryGetPool(subAssetPath)) {
+        if (!pool->getTemplate<Engine::Component>().as(kind))
+            throw InvalidCastException(subAssetPath + " is no pool of " + Engine::shortTypeName(kind.id));
+        pool->preload(count);
+        return futures::success(pool);
+    }
+
+    using enum AssetLoadOption;
+    return AssetManager::instance()
+        .loadTemplateAsync("Template/" + subAssetPath, TrackAssetExist | (showLoading ? ShowLoading : None))
+        .tryMap([=, this, &kind](const TemplateHandle& loaded) {
+            return &pools.initialize(subAssetPath, requireComponent(*loaded, kind), count, canExpire);
+        })
+        .logFailureError("Failed to load asset: " + subAssetPath, true);
+}
+
+} // namespace ZuRuntime

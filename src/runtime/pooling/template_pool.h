@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "core/singleton.h"
+#include "engine/scene/scene_object.h"
+#include "runtime/pooling/component_pool.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ZuRuntime {
+
+/// A clone was asked of a pool that was never set up.
+class NotInitializedException : public Exception {
+public:
+    explicit NotInitializedException(const std::string& key) : Exception(key + " is not initialized") {}
+};
+
+/// The clones of one template, known by its `IRecyclable` component. A pool that may expire loses its idle clones once
+/// it has gone unused for a number of stage loads.
+class TemplatePool : public ComponentPoolBase {
+public:
+    TemplatePool(Engine::Component& template_, bool canExpire);
+
+    /// Both throw `InvalidCastException` when the pooled component is no `T`.
+    template <typename T>
+    T& getTemplate() const {
+        if (T* typed = template_->as<T>())
+            return *typed;
+        failCast(typeid(T));
+    }
+    template <typename T>
+    T& getTemplateInstance() {
+        getTemplate<T>();
+        age_ = 0;
+        return *popUnsafe().template as<T>();
+    }
+
+    void preload(int size) override;
+    void flush() override;
+
+    /// The stage loads since the last use.
+    int age() const { return age_; }
+    void incrementAndFlushAgeGreaterThan(int limit);
+    /// Stops the ageing until the returned action, and those of all other suspensions, have been called.
+    std::function<void()> suspendExpiry();
+
+private:
+    [[noreturn]] void failCast(const std::type_info& wanted) const;
+
+    Engine::Handle<Engine::Component> template_;
+    bool canExpire;
+    int age_ = 0;
+    int suspendCount = 0;
+    Lifetime suspensions;
+};
+
+/// Template pools by a key, which is a text or an enumeration. Pools stay where they are for the collection's life.
+template <typename K>
+class TemplatePoolCollection {
+public:
+    /// Makes the pool of `key` unless it exists, and tops it up to `initSize` clones.
+    TemplatePool& initialize(const K& key, Engine::Component& template_, int initSize, bool canExpire) {
+        TemplatePool& pool = templatePools.try_emplace(key, template_, canExpire).first->second;
+        pool.preload(initSize);
+        return pool;
+    }
+
+    TemplatePool* tryGetPool(const K& key) {
+        const auto entry = templatePools.find(key);
+        return entry == templatePools.end() ? nullptr : &entry->second;
+    }
+
+    /// Both throw `NotInitializedException` for a key without a pool.
+    template <typename T>
+    T& getTemplateInstance(const K& key) {
+        return poolOf(key).template getTemplateInstance<T>();
+    }
+    template <typename T>
+    T& getTemplate(const K& key) {
+        return poolOf(key).template getTemplate<T>();
+    }
+
+    void incrementAndFlushAgeGreaterThan(int age) {
+        for (auto& [key, pool] : templatePools)
+            pool.incrementAndFlushAgeGreaterThan(age);
+    }
+    void flushAll() {
+        for (auto& [key, pool] : templatePools)
+            pool.flush();
+    }
+
+private:
+    TemplatePool& poolOf(const K& key) {
+        if (TemplatePool* pool = tryGetPool(key))
+            return *pool;
+        if constexpr (NamedEnum<K>)
+            throw NotInitializedException(enumToString(key));
+        else if constexpr (std::is_enum_v<K>)
+            throw NotInitializedException(std::to_string(static_cast<std::int64_t>(key)));
+        else
+            throw NotInitializedException(key);
+    }
+
+    std::map<K, TemplatePool> templatePools;
+};
+
+/// One pool for each template below "Template/", by the rest of its path.
+class TemplatePoolManager : public Singleton<TemplatePoolManager> {
+public:
+    /// Makes sure that the pool exists and has made `count` clones. `T` is the component they are known by.
+    /// `canExpire` counts only for a new pool.
+    template <typename T>
+    Future<TemplatePool*> preloadAsset(const std::string& subAssetPath, int count, bool canExpire = true,
+                                       bool showLoading = false) {
+        return preloadAsset(Engine::TypeQuery::of<T>(), subAssetPath, count, canExpire, showLoading);
+    }
+
+    /// Throws `NotInitializedException` for a path that was never preloaded.
+    template <typename T>
+    T& getTemplateInstance(const std::string& subAssetPath) {
+        return pools.getTemplateInstance<T>(subAssetPath);
+    }
+    TemplatePool* tryGetPool(const std::string& subAssetPath) { return pools.tryGetPool(subAssetPath); }
+
+    /// Called after each stage load.
+    void incrementAndFlushAgeGreaterThan(int age) { pools.incrementAndFlushAgeGreaterThan(age); }
+
+private:
+    Future<TemplatePool*> preloadAsset(const Engine::TypeQuery& kind, const std::string& subAssetPath, int count,
+                                       bool canExpire, bool showLoading);
+
+    TemplatePoolCollection<std::string> pools;
+};
+
+} // namespace ZuRuntime

@@ -1,0 +1,182 @@
+#include "runtime/scene/scene_helpers.h"
+
+#include "core/log.h"
+
+#include <numeric>
+
+namespace ZuRuntime {
+
+using Engine::Rect;
+using Engine::RectTransform;
+using Engine::SceneObject;
+using Engine::Vec2;
+
+namespace {
+
+void appendDescendants(const SceneObject& object, std::vector<SceneObject*>& found) {
+    for (SceneObject* child : object.children()) {
+        found.push_back(child);
+        appendDescendants(*child, found);
+    }
+}
+
+std::vector<Rect> slice(const Rect& whole, std::span<const int> ratios, float Rect::*start, float Rect::*extent) {
+    const float total = std::accumulate(ratios.begin(), ratios.end(), 0.0f);
+    std::vector<Rect> slices;
+    Rect next = whole;
+    for (const int ratio : ratios) {
+        next.*extent = total != 0 ? whole.*extent * static_cast<float>(ratio) / total : 0;
+        slices.push_back(next);
+        next.*start += next.*extent;
+    }
+    return slices;
+}
+
+/// A parent that is scaled to nothing cannot be made up for.
+float relativeScale(float wanted, float parentScale) {
+    return parentScale != 0 ? wanted / parentScale : 1;
+}
+
+} // namespace
+
+namespace SceneObjectExtension {
+
+std::vector<SceneObject*> getAllDescendants(const SceneObject& object) {
+    std::vector<SceneObject*> found;
+    appendDescendants(object, found);
+    return found;
+}
+
+void setLayerRecursive(SceneObject& object, int layer) {
+    object.setLayer(layer);
+    for (SceneObject* child : object.children())
+        setLayerRecursive(*child, layer);
+}
+
+void copyPasteTransform(const SceneObject* copyFrom, SceneObject* pasteTo, bool setParent, bool copyLayer) {
+    if (!copyFrom || !pasteTo)
+        return;
+    if (copyLayer)
+        pasteTo->setLayer(copyFrom->layer());
+    if (setParent)
+        pasteTo->setParent(copyFrom->parent());
+
+    const RectTransform& from = copyFrom->rectTransform();
+    RectTransform& to = pasteTo->rectTransform();
+    to.setPivot(from.pivot());
+    to.setAnchors(from.anchorMin(), from.anchorMax());
+    to.setAnchoredPosition(from.anchoredPosition());
+    to.setSizeDelta(from.sizeDelta());
+    to.setLocalRotation(from.localRotation());
+    to.setLocalScale(from.localScale());
+}
+
+} // namespace SceneObjectExtension
+
+namespace TransformExtension {
+
+SceneObject* findChildSiblingFirst(const SceneObject& parent, std::string_view name, int depth) {
+    SceneObject* found = parent.find(name);
+    for (const SceneObject* child : parent.children()) {
+        if (found || depth <= 1)
+            break;
+        found = findChildSiblingFirst(*child, name, depth - 1);
+    }
+    return found;
+}
+
+SceneObject* findChildContainsName(SceneObject& self, std::string_view name) {
+    std::vector<SceneObject*> queue{&self};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        SceneObject* object = queue[i];
+        if (object->name().find(name) != std::string::npos)
+            return object;
+        queue.insert(queue.end(), object->children().begin(), object->children().end());
+    }
+    return nullptr;
+}
+
+SceneObject* getActiveChild(const SceneObject& self, int index) {
+    int seen = 0;
+    for (SceneObject* child : self.children()) {
+        if (child->activeSelf() && seen++ == index)
+            return child;
+    }
+    return nullptr;
+}
+
+SceneObject& addChild(SceneObject& self, SceneObject& child) {
+    child.setParent(&self);
+    child.transform().setLocalPosition({0, 0});
+    child.transform().setLocalRotation(0);
+    return child;
+}
+
+void fitRectTransform(RectTransform& self, const RectTransform* target) {
+    if (!target)
+        return LogUtil::logError("The target rect transform is absent");
+    const SceneObject* parent = self.sceneObject().parent();
+    const Vec2 parentScale = parent ? parent->transform().worldScale() : Vec2(1);
+    const Vec2 wantedScale = target->worldScale();
+
+    // The anchors come first, as changing them moves the object.
+    self.setAnchors(Vec2(0.5f), Vec2(0.5f));
+    self.setPivot(target->pivot());
+    self.setSizeDelta(target->size());
+    self.setPosition(target->position());
+    self.setRotation(target->rotation());
+    self.setLocalScale({relativeScale(wantedScale.x, parentScale.x), relativeScale(wantedScale.y, parentScale.y)});
+}
+
+} // namespace TransformExtension
+
+namespace LayerMaskExtension {
+
+std::uint32_t LayerNumbersToMask(std::initializer_list<int> layerNumbers) {
+    std::uint32_t mask = 0;
+    for (const int layer : layerNumbers) {
+        if (layer < 0 || layer > 31)
+            throw ArgumentOutOfRangeException("There is no layer " + std::to_string(layer));
+        mask |= 1u << layer;
+    }
+    return mask;
+}
+
+bool IsInLayerMask(const SceneObject& object, std::uint32_t mask) {
+    return (mask >> object.layer() & 1u) != 0;
+}
+
+} // namespace LayerMaskExtension
+
+namespace RectExtension {
+
+bool isWithin(const Rect& a, const Rect& b) {
+    return a.xMax() >= b.x && a.x <= b.xMax() && a.yMax() >= b.y && a.y <= b.yMax();
+}
+
+Rect worldRect(const RectTransform& rectTransform) {
+    const Vec2 corner = rectTransform.transformPoint(rectTransform.rect().min());
+    const Vec2 size = rectTransform.size() * rectTransform.worldScale();
+    return {corner.x, corner.y, size.x, size.y};
+}
+
+std::vector<Rect> sliceHorizontal(const Rect& rect, std::span<const int> sliceRatio) {
+    return slice(rect, sliceRatio, &Rect::x, &Rect::width);
+}
+
+std::vector<Rect> sliceVertical(const Rect& rect, std::span<const int> sliceRatio) {
+    return slice(rect, sliceRatio, &Rect::y, &Rect::height);
+}
+
+} // namespace RectExtension
+
+TransformHolder::TransformHolder(const Engine::Transform& transform)
+    : position(transform.position()), rotation(transform.rotation()), localScale(transform.localScale()) {}
+
+void TransformHolder::pasteTo(Engine::Transform& transform) const {
+    transform.setPosition(position);
+    transform.setRotation(rotation);
+    transform.setLocalScale(localScale);
+}
+
+} // namespace ZuRuntime

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/math/rect.h"
+#include "engine/scene/scene_object.h"
+#include "runtime/namespaces.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// Searches and placements beyond those that scene objects and transforms offer themselves.
+
+namespace ZuRuntime {
+
+namespace SceneObjectExtension {
+
+/// Each child, followed by its own descendants.
+std::vector<Engine::SceneObject*> getAllDescendants(const Engine::SceneObject& object);
+void setLayerRecursive(Engine::SceneObject& object, int layer);
+/// Gives `pasteTo` the local placement and the rectangle of `copyFrom`. Does nothing when either is null.
+void copyPasteTransform(const Engine::SceneObject* copyFrom, Engine::SceneObject* pasteTo, bool setParent,
+                        bool copyLayer);
+
+/// Looks no further than the direct parent.
+template <typename T>
+T* getComponentInSelfOrParent(const Engine::SceneObject& object) {
+    T* own = object.getComponent<T>();
+    return own || !object.parent() ? own : object.parent()->getComponent<T>();
+}
+
+/// The nearest `T` down every branch.
+template <typename T>
+std::vector<T*> getFirstGenDescendantComponents(const Engine::SceneObject& object) {
+    std::vector<T*> found;
+    for (const Engine::SceneObject* child : object.children()) {
+        if (T* component = child->getComponent<T>()) {
+            found.push_back(component);
+        } else {
+            const std::vector<T*> deeper = getFirstGenDescendantComponents<T>(*child);
+            found.insert(found.end(), deeper.begin(), deeper.end());
+        }
+    }
+    return found;
+}
+
+} // namespace SceneObjectExtension
+
+namespace TransformExtension {
+
+/// Looks `depth` levels down, at all children of an object before any of theirs.
+Engine::SceneObject* findChildSiblingFirst(const Engine::SceneObject& parent, std::string_view name, int depth);
+/// The nearest object, `self` included, whose name contains `name`.
+Engine::SceneObject* findChildContainsName(Engine::SceneObject& self, std::string_view name);
+/// Counts only the children whose own active flag is set.
+Engine::SceneObject* getActiveChild(const Engine::SceneObject& self, int index);
+/// Puts `child` at the origin of `self`, unrotated.
+Engine::SceneObject& addChild(Engine::SceneObject& self, Engine::SceneObject& child);
+/// Makes `self` cover `target` exactly, wherever the two are in the hierarchy. A null target is logged.
+void fitRectTransform(Engine::RectTransform& self, const Engine::RectTransform* target);
+
+} // namespace TransformExtension
+
+/// A mask has one bit for each layer.
+namespace LayerMaskExtension {
+
+std::uint32_t LayerNumbersToMask(std::initializer_list<int> layerNumbers);
+bool IsInLayerMask(const Engine::SceneObject& object, std::uint32_t mask);
+
+} // namespace LayerMaskExtension
+
+namespace RectExtension {
+
+/// Whether the two overlap or touch.
+bool isWithin(const Engine::Rect& a, const Engine::Rect& b);
+/// Takes no account of rotation.
+Engine::Rect worldRect(const Engine::RectTransform& rectTransform);
+/// Columns from the left, and rows from the bottom, each with its share of the ratios.
+std::vector<Engine::Rect> sliceHorizontal(const Engine::Rect& rect, std::span<const int> sliceRatio);
+std::vector<Engine::Rect> sliceVertical(const Engine::Rect& rect, std::span<const int> sliceRatio);
+
+} // namespace RectExtension
+
+/// Remembers where a transform was.
+struct TransformHolder {
+    explicit TransformHolder(const Engine::Transform& transform);
+    void pasteTo(Engine::Transform& transform) const;
+
+    Engine::Vec2 position;
+    float rotation;
+    Engine::Vec2 localScale;
+};
+
+} // namespace ZuRuntime

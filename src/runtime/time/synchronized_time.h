@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "core/time/date_time.h"
+#include "runtime/namespaces.h"
+
+#include <functional>
+
+namespace ZuRuntime {
+
+/// The server-time window of a record that starts and expires.
+struct TimeWindow {
+    DateTime startTime;
+    DateTime expiryTime;
+
+    /// The start is included and the expiry is not.
+    bool isActive() const;
+    /// Negative after the expiry.
+    double remainingSeconds() const;
+};
+
+/// Anything with a `startTime` and an `expiryTime`, each a field or a function. No base class is needed, so table
+/// rows and saved records stay plain structs.
+template <typename T>
+concept ITimed = requires {
+    std::mem_fn(&T::startTime);
+    std::mem_fn(&T::expiryTime);
+};
+
+namespace ITimedExtension {
+
+template <ITimed T>
+TimeWindow windowOf(const T& timed) {
+    return {std::invoke(&T::startTime, timed), std::invoke(&T::expiryTime, timed)};
+}
+
+bool isActive(const ITimed auto& timed) {
+    return windowOf(timed).isActive();
+}
+
+double remainingSeconds(const ITimed auto& timed) {
+    return windowOf(timed).remainingSeconds();
+}
+
+} // namespace ITimedExtension
+
+/// The server's clock: the device's UTC clock, corrected by the offset measured at the last login. Daily resets,
+/// expiries, cooldowns and offline time are all computed on it. Every time here is UTC unless it is called local.
+namespace SynchronizedTime {
+
+void synchronize(DateTime serverUTCTime);
+/// In milliseconds since 1970.
+void synchronize(std::int64_t serverUnixTimestamp);
+bool isSync();
+
+/// Runs `action` at every synchronisation, and at once if there has been one.
+Registration registerOnSynchronize(std::function<void()> action);
+/// Runs `action` at once if there has been a synchronisation, and otherwise at the first.
+Registration registerOnSynchronizeOnce(std::function<void()> action);
+
+DateTime now();
+/// What the server's clock reads when the device's reads `deviceUTCTime`.
+DateTime convertToServerTime(DateTime deviceUTCTime);
+TimeSpan timeUntil(DateTime serverTime);
+TimeSpan timeSince(DateTime serverTime);
+/// The start is included and the end is not.
+bool isBetween(DateTime serverStartTime, DateTime serverEndTime);
+using ITimedExtension::isActive;
+
+DateTime startOfDay();
+DateTime endOfDay();
+/// As the device's wall clock reads.
+DateTime localStartOfDay();
+DateTime localEndOfDay();
+
+/// Sunday is 0. Always 1 to 7 days after today: on the target day itself, a week ahead.
+DateTime getNextDayOfWeek(int targetDayOfWeek, int targetUTCHour = 0, int targetUTCMin = 0, int targetUTCSec = 0);
+/// In next month from the target day on. A day that the month lacks runs over into the following one.
+DateTime getNextDayOfMonth(int targetDayOfMonth, int targetUTCHour = 0, int targetUTCMin = 0, int targetUTCSec = 0);
+
+} // namespace SynchronizedTime
+} // namespace ZuRuntime

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "core/time/date_time.h"
+#include "engine/support/engine_test.h"
+#include "runtime/namespaces.h"
+
+#include <functional>
+
+namespace ZuRuntime {
+
+/// The base of all higher layers' fixtures: an `EngineTest` whose device clock starts at `startTime()`, in UTC, and
+/// moves with the frames. The server clock is not synchronised.
+class RuntimeTest : public Engine::EngineTest {
+protected:
+    RuntimeTest();
+
+    /// A Monday.
+    static DateTime startTime() { return {2027, 1, 4, 12}; }
+
+    /// Moves the device clock at a stroke, as time away from the game does, and runs one frame.
+    void skipTime(TimeSpan span);
+    /// Runs frames until `isDone`, and fails the test if that takes more than so many virtual seconds.
+    bool runUntil(const std::function<bool()>& isDone, double seconds = 30);
+
+    /// Runs frames until the future completes, also waiting in real time for requests and worker threads.
+    template <typename T>
+    Future<T> finish(Future<T> future) {
+        future.onComplete([] {});
+        waitUntil([&] { return future.isCompleted(); });
+        return future;
+    }
+    /// The value of the finished future; throws its failure.
+    template <typename T>
+    T await(Future<T> future) {
+        return finish(std::move(future)).value();
+    }
+
+private:
+    void waitUntil(const std::function<bool()>& isDone);
+};
+
+} // namespace ZuRuntime
