@@ -1,13 +1,13 @@
 #include "runtime/components.h"
 
 #include "engine/scene/component_type.h"
-#include "runtime/pooling/recyclable.h"
+#include "runtime/pooling/particle_recyclable.h"
 #include "runtime/pooling/scene_object_pool.h"
 
 namespace ZuRuntime {
 
 void registerRuntimeComponents(Engine::ComponentRegistry& registry) {
-    registry.add<SimpleRecyclable, PoolSceneObject>();
+    registry.add<SimpleRecyclable, ParticleSystemCallbackRecyclable, PoolSceneObject>();
 }
 
 } // namespace ZuRuntime

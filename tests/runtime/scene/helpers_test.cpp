@@ -1,0 +1,46 @@
+#include "core/containers/property_block.h"
+#include "runtime/scene/math_helpers.h"
+#include "runtime/scene/scene_helpers.h"
+#include "runtime/support/runtime_test.h"
+
+namespace ZuRuntime {
+namespace {
+
+using Engine::Rect;
+using Engine::Vec2;
+using SceneHelpersTest = RuntimeTest;
+
+TEST_F(SceneHelpersTest, AFittedRectangleCoversItsTargetUnderAnotherParent) {
+    auto& root = instantiate(R"(
+size: 400
+children:
+  Bar: {scale: 2, size: 100, children: {Pip: {anchor: top-left, size: [20, 10]}}}
+  Layer: {scale: 4, size: 50, children: {Marker: {anchor: bottom-right}}})");
+    Engine::RectTransform& marker = root.find("Layer/Marker")->rectTransform();
+    TransformExtension::fitRectTransform(marker, &root.find("Bar/Pip")->rectTransform());
+    EXPECT_EQ(RectExtension::worldRect(marker), (Rect{-100, 80, 40, 20}));
+}
+
+TEST_F(SceneHelpersTest, SearchesRespectDepthAndActivity) {
+    auto& root = instantiate("children: {Hidden: {active: false}, Shown: {children: {Deep: {layer: 31}}}}");
+    EXPECT_EQ(TransformExtension::getActiveChild(root, 0)->name(), "Shown");
+    EXPECT_EQ(TransformExtension::findChildSiblingFirst(root, "Deep", 1), nullptr);
+    const Engine::SceneObject* deep = TransformExtension::findChildSiblingFirst(root, "Deep", 2);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_TRUE(LayerMaskExtension::IsInLayerMask(*deep, LayerMaskExtension::LayerNumbersToMask({31})));
+}
+
+TEST(MathHelpers, MatchKnownValues) {
+    EXPECT_EQ(Approximate::Sqrt(9), 3.125f);
+    EXPECT_NEAR(Approximate::Sqrt2(100), 9.98448f, 1e-4);
+    EXPECT_NEAR(Approximate::ApproxMagnitude({1, 3, 2}), 4.020084f, 1e-5);
+    EXPECT_TRUE(RectExtension::isWithin({0, 0, 1, 1}, {1, 0, 1, 1}));
+    EXPECT_EQ(RectExtension::sliceHorizontal({5, 0, 300, 9}, std::array{1, 2})[1], (Rect{105, 0, 200, 9}));
+
+    const PropertyList properties(std::vector<std::string>{"good:1.5;2;3", "short:1.5"});
+    EXPECT_EQ(PropertyListExtension::getVector2(properties, "good", Vec2(7)), Vec2(1.5f, 2));
+    EXPECT_EQ(PropertyListExtension::getVector2(properties, "short", Vec2(7)), Vec2(7));
+}
+
+} // namespace
+} // namespace ZuRuntime

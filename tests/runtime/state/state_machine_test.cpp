@@ -1,0 +1,130 @@
+#include "runtime/state/state_machine.h"
+
+#include "runtime/pooling/component_pool.h"
+#include "runtime/support/runtime_test.h"
+
+#include <gmock/gmock.h>
+
+namespace ZuRuntime {
+namespace {
+
+using testing::ElementsAre;
+
+enum class Mood { None, Calm = 2, Angry, Asleep = 5 };
+using enum Mood;
+
+struct MoodState : State<Mood> {
+    bool _isReady(const std::any& param) override { return !param.has_value() || std::any_cast<bool>(param); }
+    void _onEnter(Mood, const std::any&) override { enter(stateMachine()); }
+    void _onExit(Mood) override { exit(stateMachine()); }
+    void _update(float deltaTime) override { ticked += deltaTime; }
+
+    std::function<void(IStateMachine<Mood>&)> enter = [](auto&) {}, exit = enter;
+    float ticked = 0;
+};
+
+template <Mood mood>
+struct FixedMood final : MoodState {
+    Mood state() const override { return mood; }
+};
+
+struct Beast final : RecyclableStateMachine<Mood, MoodState> {};
+
+struct StateMachineTest : RuntimeTest {
+    StateMachineTest() {
+        const auto record = [this](char sign) {
+            return [this, sign](Mood from, Mood to) { heard += fmt::format("{}{}{} ", int(from), sign, int(to)); };
+        };
+        beast.sceneObject().setActive(true);
+        tokens += beast.onBeforeStateChangeFromTo().subscribe(record('-'));
+        tokens += beast.onAfterStateChangeFromTo().subscribe(record('>'));
+        beast.startStateMachine();
+    }
+
+    Beast& makeBeast() {
+        registry().add<Beast>();
+        registry().addAs<FixedMood<Calm>>("Calm");
+        registry().addAs<FixedMood<Angry>>("Angry");
+        registry().addAs<FixedMood<Asleep>>("Asleep");
+        return *instantiate("{Asleep: {bannedSerialStates: [3]}, Beast: {}, Calm: {}, Angry: {}}")
+                    .getComponent<Beast>();
+    }
+    MoodState& state(Mood mood) { return *beast.tryGetState(mood); }
+
+    ComponentPool<Beast> pool{[this]() -> Beast& { return makeBeast(); }};
+    Beast& beast = pool.pop();
+    std::string heard;
+    RegistrationGroup tokens;
+};
+
+TEST_F(StateMachineTest, StartsInTheLowestStateAndTicksOnlyThatInScaledTime) {
+    EXPECT_EQ(heard, "0-2 0>2 ");
+    EXPECT_GT(state(Angry).timeSinceLastEnter(), 1e38);
+    beast.setTimeScale(2);
+    runSeconds(1);
+    beast.pause();
+    runSeconds(1);
+    beast.unpause();
+    runSeconds(1);
+    EXPECT_NEAR(state(Calm).ticked, 4, 1e-3);
+    EXPECT_NEAR(state(Calm).stateTimerFrame(), 4, 1e-3);
+    EXPECT_NEAR(beast.getTime(), 4, 1e-3);
+    EXPECT_EQ(state(Angry).ticked, 0);
+    EXPECT_FALSE(state(Angry).enabled());
+}
+
+TEST_F(StateMachineTest, ATestedChangeCanBeRefusedButAForcedOneCannot) {
+    EXPECT_FALSE(beast.tryGoToState(None));
+    EXPECT_FALSE(beast.tryGoToState(Asleep, false));
+    EXPECT_TRUE(beast.tryGoToState(Asleep));
+    EXPECT_FALSE(beast.tryGoToState(Angry));
+    beast.sceneObject().setActive(false);
+    EXPECT_FALSE(beast.tryGoToState(Calm));
+    EXPECT_THROW(beast.forceGoToState(None), ArgumentException);
+    beast.forceGoToState(Angry);
+    EXPECT_EQ(heard, "0-2 0>2 2-5 2>5 5-3 5>3 ");
+}
+
+TEST_F(StateMachineTest, TheLastRequestMadeWhileEnteringRunsAfterwardsEvenIfEnteringFails) {
+    state(Angry).enter = [](auto& machine) {
+        machine.forceGoToState(Calm);
+        machine.forceGoToState(Asleep);
+        throw Exception("broken");
+    };
+    beast.forceGoToState(Angry);
+    EXPECT_EQ(heard, "0-2 0>2 2-3 2>3 3-5 3>5 ");
+    EXPECT_THAT(std::exchange(log.exceptions, {}), ElementsAre("broken"));
+}
+
+TEST_F(StateMachineTest, ARequestWhileLeavingFailsWithoutJammingTheMachine) {
+    state(Calm).exit = [](auto& machine) { machine.forceGoToState(Asleep); };
+    EXPECT_THROW(beast.forceGoToState(Angry), NotSupportedException);
+    state(Calm).exit = [](auto&) {};
+    EXPECT_TRUE(beast.tryGoToState(Angry));
+    EXPECT_TRUE(beast.isInState(Angry));
+}
+
+TEST_F(StateMachineTest, AHookMayRecycleItsOwnMachineWhichThenStartsAfresh) {
+    const PooledRef<Beast> firstUse = &beast;
+    state(Calm).exit = [&](auto&) { beast.recycle(); };
+    beast.forceGoToState(Angry);
+    EXPECT_EQ(beast.currentState(), nullptr);
+    EXPECT_FALSE(state(Angry).enabled());
+
+    EXPECT_EQ(&pool.pop(), &beast);
+    EXPECT_FALSE(firstUse);
+    beast.startStateMachine();
+    EXPECT_TRUE(beast.isInState(Calm));
+    EXPECT_TRUE(state(Asleep).canSerial(Angry));
+    EXPECT_EQ(heard, "0-2 0>2 ");
+}
+
+TEST_F(StateMachineTest, TwoStatesWithOneIdAreReported) {
+    instantiate(R"({Beast: {}, Calm: {}, "Calm#2": {}})");
+    runFrames();
+    EXPECT_THAT(log.problems(), ElementsAre(testing::HasSubstr("Duplicated State Found")));
+    log.clear();
+}
+
+} // namespace
+} // namespace ZuRuntime
