@@ -3,6 +3,7 @@
 add_executable(marchfall src/app/main.cpp)
 target_link_libraries(marchfall PRIVATE app)
 add_dependencies(marchfall content)
+add_dependencies(playtest content)
 
 # Each script starts on an empty data folder. Its screenshots go to <build>/play.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/play)

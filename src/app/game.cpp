@@ -3,11 +3,13 @@
 #include "engine/application.h"
 #include "engine/components.h"
 #include "engine/scene/scene.h"
+#include "runtime/components.h"
 
 namespace Kelvo::Marchfall {
 
 void registerComponents(Engine::ComponentRegistry& registry) {
     Engine::registerEngineComponents(registry);
+    registerRuntimeComponents(registry);
 }
 
 void startGame(const LaunchOptions& options) {

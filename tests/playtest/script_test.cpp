@@ -1,0 +1,110 @@
+#include "playtest/script.h"
+
+#include "content/templates/template_library.h"
+#include "engine/content/resources.h"
+#include "engine/device/preference_store.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/text.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <sstream>
+
+namespace Playtest {
+namespace {
+
+using testing::HasSubstr;
+using testing::Optional;
+
+/// A game of one screen, which counts taps across launches and shows the hour.
+class Counter final : public Engine::Component {
+    void add() { Engine::PreferenceStore::instance().setInt("taps", taps() + 1); }
+    void complain() { LogUtil::logError("ouch"); }
+    void restart() { Engine::Device::instance().relaunch(); }
+    static int taps() { return Engine::PreferenceStore::instance().getInt("taps"); }
+
+    void onCreated() override {
+        Launch::instance().gameStateName = [] { return taps() > 0 ? "Busy" : "Idle"; };
+    }
+    void onFrame() override {
+        label->setText(fmt::format("<color=#ff0000>{}</color> at {}", taps(), DateTime::utcNow().hour()));
+    }
+
+    Engine::Handle<Engine::Text> label;
+
+    ENGINE_FIELDS(Engine::Component, label)
+    ENGINE_ACTIONS(Engine::Component, add, complain, restart)
+};
+
+constexpr const char* screen = R"(
+    Canvas:
+    Counter: {label: Count}
+    children:
+      Count: {anchor: top-left, size: [400, 100], Text: }
+      Panel:
+        children:
+          - Row: {pos: [0, 300], size: 100, Image: , Button: {onClick: Game.add}}
+          - Row: {pos: [0, 150], size: 100, Image: , Button: {onClick: Cover.setActive(true)}}
+      Complain: {pos: [200, 0], size: 100, Image: , Button: {onClick: Game.complain}}
+      Restart: {pos: [-200, 0], size: 100, Image: , Button: {onClick: Game.restart}}
+      Cover: {active: false, anchor: fill, Image: }
+)";
+
+class ScriptTest : public testing::Test {
+protected:
+    std::optional<std::string> play(const std::string& text) {
+        std::istringstream script(text);
+        return playScript(script, "test", {.clock = DateTime::parse("2027-01-04T12:00:00Z"), .start = start}, output);
+    }
+
+    static void start(const LaunchOptions&) {
+        registerComponents(Engine::ComponentRegistry::instance());
+        Engine::ComponentRegistry::instance().add<Counter>();
+        ContentTools::TemplateLibrary library;
+        library.add("Game", ContentTools::parseYaml(screen, "screen"));
+        Engine::Resources::instance().mount("Game.template", library.compile("Game").encode());
+        Engine::Scene::instance().load("Game");
+    }
+
+    std::ostringstream output;
+};
+
+TEST_F(ScriptTest, PlaysThroughRealInputAndKeepsDataAndClockAcrossLaunches) {
+    EXPECT_EQ(play(R"(
+        until state Idle 0   # a comment
+        tap Game/Row
+        until state Busy 0
+        hold Row[1] 0.5
+        away 3600
+        until text Count "2 at 13" 0
+        relaunch 7200
+        until text Game "2 at 15" 0
+        tap Panel/Row[2]
+        until shown Cover 0
+        relaunch
+        tap Restart
+        until hidden Cover 0
+        until contains Count "2 at" 0
+        tree
+    )"),
+              std::nullopt);
+    EXPECT_THAT(output.str(), HasSubstr("  Count [0,0 400x100] \"2 at 15\"\n"));
+}
+
+TEST_F(ScriptTest, AFailureNamesItsLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\njump", "test:2: jump: there is no such command"},
+        {"wait soon", "SECONDS must be a number"},
+        {"back twice", "'twice' is one word too many"},
+        {"tap Count/Row", "Count/Row is not shown"},
+        {"tap Row[2]\ntap Row", "test:2: tap Row: Row cannot be reached: a press there hits Game/Cover"},
+        {"until text Count other 1", "it still reads \"0 at 12\""},
+        {"until state Busy 1", "the state is still Idle"},
+        {"tap Complain\nwait 1", "test:1: tap Complain: the game logged an error: ouch"},
+    };
+    for (const auto& [script, failure] : cases)
+        EXPECT_THAT(play(script), Optional(HasSubstr(failure)));
+}
+
+} // namespace
+} // namespace Playtest

@@ -1,0 +1,110 @@
+#include "playtest/game_run.h"
+
+#include "core/random.h"
+#include "engine/application.h"
+#include "engine/render/renderer.h"
+
+#include <chrono>
+#include <fmt/core.h>
+
+namespace Playtest {
+
+GameRun::GameRun(RunSettings runSettings) : settings(std::move(runSettings)) {
+    if (settings.launch.dataFolder.empty())
+        settings.launch.dataFolder = scratch.dataFolder();
+    previousLoggers = LogUtil::setLoggers({
+        .logger = [](std::string_view message) { fmt::print(stderr, "{}\n", message); },
+        .warningLogger = [](std::string_view message) { fmt::print(stderr, "warning: {}\n", message); },
+        .errorLogger = [this](std::string_view message) { noteError(message); },
+        .exceptionLogger = [this](const Exception& error) { noteError(error.toString()); },
+    });
+}
+
+GameRun::~GameRun() {
+    stop();
+    LogUtil::setLoggers(std::move(previousLoggers));
+}
+
+void GameRun::start() {
+    isRunning = true;
+    DeviceClock::instance().set(settings.clock);
+    Random::instance().seed(settings.seed + launchCount++);
+    Engine::Device::instance().openDataFolder(settings.launch.dataFolder);
+    if (settings.launch.screenSize)
+        host().setScreenSize(*settings.launch.screenSize);
+    host().setFrameDuration(frameDuration);
+    settings.start(settings.launch);
+    runFrame();
+}
+
+void GameRun::stop() {
+    if (std::exchange(isRunning, false))
+        endGame();
+}
+
+void GameRun::runFrame() {
+    Engine::Application& application = Engine::Application::instance();
+    skipTime(frameDuration);
+    const auto began = std::chrono::steady_clock::now();
+    application.runFrame();
+    if (isDrawing)
+        Engine::Renderer::instance().record(application.screenSize().x, application.screenSize().y);
+    frameTimes.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count());
+    checkLog();
+
+    if (!application.isQuitting())
+        return;
+    if (!Engine::Device::instance().isRelaunchRequested())
+        throw StepFailure("the game quit");
+    stop();
+    start();
+}
+
+void GameRun::runFor(double seconds) {
+    runUntil([] { return false; }, seconds);
+}
+
+bool GameRun::runUntil(const std::function<bool()>& condition, double seconds) {
+    for (double left = seconds; !condition(); left -= frameDuration) {
+        if (left < 1e-6)
+            return false;
+        runFrame();
+    }
+    return true;
+}
+
+void GameRun::skipTime(double seconds) {
+    const TimeSpan span = TimeSpan::fromSeconds(seconds);
+    settings.clock = settings.clock + span;
+    if (isRunning)
+        DeviceClock::instance().advance(span);
+}
+
+void GameRun::noteError(std::string_view message) {
+    fmt::print(stderr, "error: {}\n", message);
+    const std::scoped_lock lock(errorMutex);
+    if (!firstError)
+        firstError = message;
+}
+
+void GameRun::checkLog() {
+    const std::scoped_lock lock(errorMutex);
+    if (const std::optional<std::string> error = std::exchange(firstError, std::nullopt))
+        throw StepFailure("the game logged an error: " + *error);
+}
+
+Engine::WindowlessHost& GameRun::host() {
+    return dynamic_cast<Engine::WindowlessHost&>(Engine::Application::instance().host());
+}
+
+void GameRun::setFrameRate(double framesPerSecond) {
+    frameDuration = 1 / framesPerSecond;
+    host().setFrameDuration(frameDuration);
+}
+
+void GameRun::setScreenSize(Engine::Vec2i size) {
+    settings.launch.screenSize = size;
+    host().setScreenSize(size);
+}
+
+} // namespace Playtest

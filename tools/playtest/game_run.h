@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/game.h"
+#include "core/log.h"
+#include "core/time/date_time.h"
+#include "engine/device/device.h"
+#include "engine/host.h"
+
+#include <mutex>
+
+namespace Playtest {
+
+using namespace ZuEngine;
+using namespace Kelvo::Marchfall;
+
+/// A step of a script that did not come out as it should.
+struct StepFailure : Exception {
+    using Exception::Exception;
+};
+
+struct RunSettings {
+    LaunchOptions launch; ///< Without a data folder, an empty one is used and removed afterwards.
+    std::uint64_t seed = 1;
+    DateTime clock;
+    std::function<void(const LaunchOptions&)> start = startGame;
+};
+
+/// The game, without a window and in virtual time. Any error that it logs fails the step during which it happened.
+class GameRun {
+public:
+    explicit GameRun(RunSettings settings);
+    ~GameRun();
+
+    void start();
+    /// Quits in the orderly way. The clock, the data folder and the screen stay for the next start.
+    void stop();
+
+    /// Also starts the game again if it asks for that.
+    void runFrame();
+    void runFor(double seconds);
+    /// Runs frames until `condition` holds, for at most that many seconds.
+    bool runUntil(const std::function<bool()>& condition, double seconds);
+    /// Moves the device's clock and nothing else.
+    void skipTime(double seconds);
+    /// Throws for the first error logged since the last call.
+    void checkLog();
+
+    Engine::WindowlessHost& host();
+    std::uint64_t seed() const { return settings.seed; }
+    void setFrameRate(double framesPerSecond);
+    void setScreenSize(Engine::Vec2i size);
+    /// Whether each frame also builds its triangles, as it would in a window.
+    void setDrawing(bool on) { isDrawing = on; }
+
+    /// How long each frame since the last call really took, in milliseconds.
+    std::vector<float> takeFrameTimes() { return std::exchange(frameTimes, {}); }
+
+private:
+    void noteError(std::string_view message);
+
+    RunSettings settings;
+    Engine::Device scratch; // lends its temporary folder
+    LogUtil::Loggers previousLoggers;
+    double frameDuration = 1.0 / 60;
+    int launchCount = 0;
+    bool isRunning = false;
+    bool isDrawing = false;
+    std::vector<float> frameTimes;
+
+    std::mutex errorMutex; // workers log too
+    std::optional<std::string> firstError;
+};
+
+} // namespace Playtest

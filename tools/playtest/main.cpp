@@ -1,0 +1,43 @@
+#include "app/command_line.h"
+#include "core/text/parse.h"
+#include "engine/scene/component_type.h"
+#include "playtest/script.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+int refuse(const std::string& reason) {
+    std::cerr << "playtest: " << reason << '\n';
+    return EXIT_FAILURE;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace Playtest;
+
+    std::string seedText = "1", clockText = "2027-01-04T12:00:00Z", start = "game", path;
+    CommandLine commandLine("Plays Marchfall by a script, without a window and in virtual time");
+    commandLine.add("--seed", seedText, "Seeds the game's chances");
+    commandLine.add("--clock", clockText, "The time at the start, such as " + clockText);
+    commandLine.add("--start", start, "'game', or 'empty' for an empty scene in which to show templates");
+    commandLine.add("script", path, "The commands, one a line; - is the standard input");
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
+
+    const std::optional<std::int64_t> seed = tryParseLong(seedText);
+    const std::optional<DateTime> clock = DateTime::tryParse(clockText);
+    if (!seed || !clock || (start != "game" && start != "empty"))
+        return refuse("bad value for " + std::string(!seed ? "--seed" : !clock ? "--clock" : "--start"));
+    RunSettings settings{commandLine.options(), static_cast<std::uint64_t>(*seed), *clock};
+    if (start == "empty")
+        settings.start = [](const LaunchOptions&) { registerComponents(Engine::ComponentRegistry::instance()); };
+
+    std::ifstream file(path);
+    if (path != "-" && !file)
+        return refuse("cannot read " + path);
+    const std::optional<std::string> failure = playScript(path == "-" ? std::cin : file, path, settings, std::cout);
+    return failure ? refuse(*failure) : EXIT_SUCCESS;
+}

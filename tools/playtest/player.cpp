@@ -1,0 +1,118 @@
+#include "playtest/player.h"
+
+#include "engine/input/event_system.h"
+#include "playtest/screen.h"
+
+#include <fmt/core.h>
+
+namespace Playtest {
+
+using Engine::EventSystem;
+using Engine::SceneObject;
+using Engine::Vec2;
+using Kind = Engine::HostEvent::Kind;
+
+namespace {
+
+constexpr double patienceSeconds = 5;
+constexpr int dragFrames = 12;
+
+std::optional<Vec2> firstReachable(const std::vector<SceneObject*>& objects) {
+    for (const SceneObject* object : objects) {
+        if (const std::optional<Vec2> point = EventSystem::instance().reachablePoint(*object))
+            return point;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Vec2 Player::reach(const std::string& path) {
+    std::optional<Vec2> point;
+    if (game.runUntil([&] { return (point = firstReachable(findShown(path))).has_value(); }, patienceSeconds))
+        return *point;
+
+    const std::vector<SceneObject*> shown = findShown(path);
+    if (shown.empty())
+        throw StepFailure(fmt::format("{} is not shown", path));
+    const SceneObject* cover = EventSystem::instance().hitTest(shown.front()->rectTransform().worldBounds().center());
+    throw StepFailure(
+        fmt::format("{} cannot be reached: a press there hits {}", path, cover ? cover->path() : "nothing"));
+}
+
+void Player::send(Engine::HostEvent event) {
+    game.host().inject(std::move(event));
+    game.runFrame();
+}
+
+void Player::hold(Vec2 point, double seconds) {
+    game.host().inject({.kind = Kind::PointerMove, .position = point});
+    send({.kind = Kind::PointerDown, .position = point});
+    game.runFor(seconds);
+    send({.kind = Kind::PointerUp, .position = point});
+    game.runFrame();
+}
+
+void Player::drag(Vec2 from, Vec2 to) {
+    game.host().inject({.kind = Kind::PointerMove, .position = from});
+    send({.kind = Kind::PointerDown, .position = from});
+    for (int frame = 1; frame <= dragFrames; ++frame)
+        send({.kind = Kind::PointerMove, .position = glm::mix(from, to, static_cast<float>(frame) / dragFrames)});
+    send({.kind = Kind::PointerUp, .position = to});
+    game.runFrame();
+}
+
+void Player::turnWheel(Vec2 point, float notches) {
+    game.host().inject({.kind = Kind::PointerMove, .position = point});
+    send({.kind = Kind::Wheel, .position = point, .wheel = {0, notches}});
+}
+
+void Player::pressKey(Engine::Key key) {
+    send({.kind = Kind::KeyDown, .key = key});
+    send({.kind = Kind::KeyUp, .key = key});
+}
+
+void Player::type(const std::string& text) {
+    send({.kind = Kind::Text, .text = text});
+}
+
+void Player::stayAway(double seconds) {
+    game.host().inject({.kind = Kind::FocusLost});
+    send({.kind = Kind::Pause});
+    game.skipTime(seconds);
+    game.host().inject({.kind = Kind::Resume});
+    send({.kind = Kind::FocusGained});
+}
+
+void Player::fumble() {
+    const int roll = random.next(100);
+    if (roll < 72) {
+        tap(randomControl());
+    } else if (roll < 80) {
+        tap(randomPoint());
+    } else if (roll < 92) {
+        const Vec2 from = roll % 2 ? randomControl() : randomPoint();
+        drag(from, randomPoint());
+    } else {
+        pressKey(Engine::Key::Escape);
+    }
+    // Often no pause at all: the faults worth finding are in the middle of transitions.
+    game.runFor(random.chance(0.4f) ? 0 : random.range(0.0, 0.6));
+}
+
+Vec2 Player::randomPoint() {
+    return Vec2(game.host().screenSize()) * Vec2{random.value(), random.value()};
+}
+
+Vec2 Player::randomControl() {
+    std::vector<SceneObject*> controls = shownObjects();
+    std::erase_if(controls, [](const SceneObject* object) {
+        return !object->getComponent<Engine::IPointerClickHandler>() &&
+               !object->getComponent<Engine::IPointerDownHandler>();
+    });
+    random.shuffle(controls);
+    const std::optional<Vec2> point = firstReachable(controls);
+    return point ? *point : randomPoint();
+}
+
+} // namespace Playtest

@@ -1,0 +1,299 @@
+#include "playtest/script.h"
+
+#include "app/command_line.h"
+#include "core/io/files.h"
+#include "core/text/parse.h"
+#include "core/text/strings.h"
+#include "engine/application.h"
+#include "engine/content/resources.h"
+#include "engine/host/image_codec.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/world/camera.h"
+#include "playtest/player.h"
+#include "playtest/screen.h"
+
+#include <algorithm>
+#include <fmt/core.h>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <unistd.h>
+
+namespace Playtest {
+
+using Engine::SceneObject;
+using Engine::Vec2;
+
+namespace {
+
+constexpr double defaultTimeout = 30;
+
+/// The words of one line, taken one by one. Double quotes keep spaces in a word; '#' starts a comment.
+class Words {
+public:
+    explicit Words(const std::string& line) {
+        std::istringstream stream(line);
+        for (std::string word; (stream >> std::ws).peek() != '#' && stream >> std::quoted(word);)
+            words.push_back(word);
+    }
+
+    bool any() const { return next < words.size(); }
+    std::string word(const char* meaning) {
+        if (!any())
+            throw StepFailure(fmt::format("{} is missing", meaning));
+        return words[next++];
+    }
+    double number(const char* meaning) {
+        const std::string text = word(meaning);
+        const std::optional<double> value = tryParseDouble(text);
+        if (!value || !(std::abs(*value) < 1e9))
+            throw StepFailure(fmt::format("{} must be a number, not '{}'", meaning, text));
+        return *value;
+    }
+    double numberOr(double fallback, const char* meaning) { return any() ? number(meaning) : fallback; }
+    bool onOrOff() {
+        const std::string text = word("on or off");
+        if (text != "on" && text != "off")
+            throw StepFailure(fmt::format("expected on or off, not '{}'", text));
+        return text == "on";
+    }
+
+private:
+    std::vector<std::string> words;
+    std::size_t next = 0;
+};
+
+double residentMegabytes() {
+    long total = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> total >> resident;
+    return static_cast<double>(resident * sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+std::vector<std::string> textsAt(const std::string& path) {
+    std::vector<std::string> all;
+    for (const SceneObject* object : findShown(path)) {
+        const std::vector<std::string> texts = textsOf(*object);
+        all.insert(all.end(), texts.begin(), texts.end());
+    }
+    return all;
+}
+
+std::string gameStateName() {
+    const auto& nameOf = Launch::instance().gameStateName;
+    return nameOf ? nameOf() : "none";
+}
+
+/// The commands of a script.
+class Interpreter {
+public:
+    Interpreter(GameRun& game, std::ostream& output) : game(game), player(game), output(output) {}
+
+    void execute(Words words) {
+        static constexpr std::pair<std::string_view, void (Interpreter::*)(Words&)> commands[] = {
+            {"wait", &Interpreter::wait},       {"until", &Interpreter::until},   {"tap", &Interpreter::tap},
+            {"hold", &Interpreter::hold},       {"drag", &Interpreter::drag},     {"swipe", &Interpreter::swipe},
+            {"wheel", &Interpreter::wheel},     {"type", &Interpreter::type},     {"key", &Interpreter::key},
+            {"back", &Interpreter::back},       {"away", &Interpreter::away},     {"relaunch", &Interpreter::relaunch},
+            {"monkey", &Interpreter::monkey},   {"tree", &Interpreter::tree},     {"shot", &Interpreter::shot},
+            {"stats", &Interpreter::stats},     {"show", &Interpreter::show},     {"resize", &Interpreter::resize},
+            {"network", &Interpreter::network}, {"fps", &Interpreter::frameRate}, {"draw", &Interpreter::draw},
+        };
+        if (!words.any())
+            return;
+        const std::string name = words.word("a command");
+        const auto command = std::find_if(std::begin(commands), std::end(commands),
+                                          [&](const auto& known) { return known.first == name; });
+        if (command == std::end(commands))
+            throw StepFailure("there is no such command");
+        (this->*command->second)(words);
+        if (words.any())
+            throw StepFailure(fmt::format("'{}' is one word too many", words.word("")));
+        game.checkLog();
+        output.flush();
+    }
+
+private:
+    void wait(Words& words) { game.runFor(words.number("SECONDS")); }
+
+    void until(Words& words) {
+        const std::string kind = words.word("what to wait for");
+        const std::string subject = words.word(kind == "state" ? "NAME" : "PATH");
+        const auto holdsInTime = [&](const std::function<bool()>& condition) {
+            return game.runUntil(condition, words.numberOr(defaultTimeout, "SECONDS"));
+        };
+        if (kind == "state") {
+            if (!holdsInTime([&] { return gameStateName() == subject; }))
+                throw StepFailure("the state is still " + gameStateName());
+        } else if (kind == "shown" || kind == "hidden") {
+            if (!holdsInTime([&] { return findShown(subject).empty() == (kind == "hidden"); }))
+                throw StepFailure(kind == "shown" ? "it is still not shown" : "it is still shown");
+        } else if (kind == "text" || kind == "contains") {
+            const std::string wanted = words.word("TEXT");
+            const auto matches = [&](const std::string& text) {
+                return kind == "text" ? text == wanted : text.find(wanted) != std::string::npos;
+            };
+            if (!holdsInTime([&] { return std::ranges::any_of(textsAt(subject), matches); }))
+                throw StepFailure(fmt::format("it still reads \"{}\"", join(textsAt(subject), "\", \"")));
+        } else {
+            throw StepFailure("expected state, shown, hidden, text or contains");
+        }
+    }
+
+    void tap(Words& words) { player.tap(player.reach(words.word("PATH"))); }
+
+    void hold(Words& words) {
+        const Vec2 point = player.reach(words.word("PATH"));
+        player.hold(point, words.number("SECONDS"));
+    }
+
+    /// What is dragged onto need not take presses itself.
+    void drag(Words& words) {
+        const Vec2 from = player.reach(words.word("PATH"));
+        player.drag(from, firstShown(words.word("the second PATH")).rectTransform().worldBounds().center());
+    }
+
+    void swipe(Words& words) {
+        const Vec2 from = player.reach(words.word("PATH"));
+        const Vec2 way{words.number("RIGHT"), -words.number("DOWN")};
+        player.drag(from, from + way);
+    }
+
+    void wheel(Words& words) {
+        const Vec2 point = player.reach(words.word("PATH"));
+        player.turnWheel(point, static_cast<float>(words.number("NOTCHES")));
+    }
+
+    void type(Words& words) {
+        std::string text = words.word("TEXT");
+        while (words.any())
+            text += " " + words.word("TEXT");
+        player.type(text);
+    }
+
+    void key(Words& words) {
+        const std::string name = words.word("KEY");
+        if (name != "enter" && name != "backspace")
+            throw StepFailure("expected enter or backspace");
+        for (double left = words.numberOr(1, "TIMES"); left > 0; --left)
+            player.pressKey(name == "enter" ? Engine::Key::Enter : Engine::Key::Backspace);
+    }
+
+    void back(Words&) { player.pressKey(Engine::Key::Escape); }
+
+    void away(Words& words) { player.stayAway(words.number("SECONDS")); }
+
+    void relaunch(Words& words) {
+        const double seconds = words.numberOr(0, "SECONDS");
+        game.stop();
+        game.skipTime(seconds);
+        game.start();
+    }
+
+    void monkey(Words& words) {
+        for (double left = words.number("N"); left > 0; --left)
+            player.fumble();
+    }
+
+    void tree(Words& words) {
+        if (words.any()) {
+            output << describeTree(firstShown(words.word("PATH")));
+            return;
+        }
+        for (const SceneObject* root : Engine::Scene::instance().roots()) {
+            if (root->getComponentInChildren<Engine::Canvas>())
+                output << describeTree(*root);
+        }
+    }
+
+    void shot(Words& words) {
+        const Engine::Vec2i size = game.host().screenSize();
+        Engine::Application::instance().drawNow();
+        const std::string png = Engine::encodePng(Engine::Renderer::instance().screenshot(size.x, size.y));
+        Files::writeBytes(words.word("FILE"), asBytes(png));
+    }
+
+    void stats(Words&) {
+        std::vector<float> times = game.takeFrameTimes();
+        const std::size_t frames = times.size();
+        times.resize(std::max<std::size_t>(frames, 1));
+        std::sort(times.begin(), times.end());
+        Engine::Renderer& renderer = Engine::Renderer::instance();
+        renderer.record(game.host().screenSize().x, game.host().screenSize().y);
+        output << fmt::format(
+            "{} frames, median {:.3f} ms, worst {:.3f} ms, {} draw calls, {} triangles, {:.1f} MB resident\n", frames,
+            times[times.size() / 2], times.back(), renderer.stats().drawCalls, renderer.stats().triangles,
+            residentMegabytes());
+    }
+
+    /// A piece of interface goes on a canvas above all others; anything else goes in front of a camera.
+    void show(Words& words) {
+        const SceneObject& original = Engine::Resources::instance().loadTemplate(words.word("TEMPLATE"));
+        if (stand)
+            stand->destroy();
+        stand = &SceneObject::create("Shown");
+        if (original.getComponentInChildren<Engine::Graphic>(Engine::Search::IncludeInactive))
+            stand->addComponent<Engine::Canvas>([](Engine::Canvas& canvas) { canvas.sortingOrder = 30'000; });
+        else if (Engine::Scene::instance().findComponents<Engine::Camera>().empty())
+            stand->addComponent<Engine::Camera>();
+        original.instantiate(stand.get()).setActive(true);
+        game.runFrame();
+    }
+
+    void resize(Words& words) {
+        const std::optional<Engine::Vec2i> size = parseScreenSize(words.word("WxH"));
+        if (!size)
+            throw StepFailure("expected a size such as 540x960");
+        game.setScreenSize(*size);
+        game.runFrame();
+    }
+
+    void network(Words& words) { Engine::Device::instance().overrideReachability(words.onOrOff()); }
+
+    void frameRate(Words& words) {
+        const double rate = words.number("RATE");
+        if (rate < 3 || rate > 1000)
+            throw StepFailure("the rate must be between 3 and 1000");
+        game.setFrameRate(rate);
+    }
+
+    void draw(Words& words) { game.setDrawing(words.onOrOff()); }
+
+    static const SceneObject& firstShown(const std::string& path) {
+        const std::vector<SceneObject*> shown = findShown(path);
+        if (shown.empty())
+            throw StepFailure(path + " is not shown");
+        return *shown.front();
+    }
+
+    GameRun& game;
+    Player player;
+    std::ostream& output;
+    Engine::Handle<SceneObject> stand; // holds what `show` made
+};
+
+} // namespace
+
+std::optional<std::string> playScript(std::istream& script, const std::string& name, RunSettings settings,
+                                      std::ostream& output) {
+    std::string step = name + ": starting";
+    try {
+        GameRun game(std::move(settings));
+        Interpreter interpreter(game, output);
+        game.start();
+        std::string line;
+        for (int number = 1; std::getline(script, line); ++number) {
+            step = fmt::format("{}:{}: {}", name, number, trim(line));
+            interpreter.execute(Words(line));
+        }
+        step = name + ": quitting";
+        game.stop();
+        game.checkLog();
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return step + ": " + error.what();
+    }
+}
+
+} // namespace Playtest
