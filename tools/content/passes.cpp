@@ -2,6 +2,7 @@
 #include "content/build.h"
 #include "content/data_assets.h"
 #include "content/fonts.h"
+#include "content/sounds.h"
 #include "content/templates/template_pass.h"
 
 namespace ContentTools {
@@ -9,6 +10,7 @@ namespace ContentTools {
 void compileContent(Build& build) {
     const auto run = [&](void (*pass)(Build&)) { build.attempt([&] { pass(build); }); };
     run(compileArt);
+    run(compileSounds);
     run(compileDataAssets);
     run(compileFonts);
     run(compileTemplates);

@@ -1,0 +1,55 @@
+#include "engine/audio/audio_device.h"
+
+#include "engine/application.h"
+#include "engine/time.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+class SilentVoice final : public AudioVoice {
+public:
+    SilentVoice(const AudioSamples& samples, int startSample)
+        : frequency(samples.frequency), sampleCount(samples.frameCount()) {
+        seek(startSample);
+    }
+
+    bool isPlaying() const override { return position() < sampleCount; }
+    int position() const override {
+        const double played = (Time::unscaledTime() - seekTime) * frequency;
+        return static_cast<int>(std::min<double>(seekSample + played, sampleCount));
+    }
+    void seek(int sample) override {
+        seekSample = sample;
+        seekTime = Time::unscaledTime();
+    }
+    void setGain(float) override {}
+
+private:
+    int frequency;
+    int sampleCount;
+    int seekSample = 0;
+    double seekTime = 0;
+};
+
+} // namespace
+
+std::unique_ptr<AudioVoice> AudioDevice::play(std::shared_ptr<const AudioSamples> samples, int startSample, float) {
+    return std::make_unique<SilentVoice>(*samples, startSample);
+}
+
+AudioListener::AudioListener()
+    : pauseWatch(Application::instance().onPause.subscribe([this](bool paused) { device_->setPaused(paused); })) {}
+
+void AudioListener::setDevice(std::shared_ptr<AudioDevice> device) {
+    device_ = std::move(device);
+    device_->setMasterVolume(volume_);
+}
+
+void AudioListener::setVolume(float volume) {
+    volume_ = std::clamp(volume, 0.f, 1.f);
+    device_->setMasterVolume(volume_);
+}
+
+} // namespace Engine

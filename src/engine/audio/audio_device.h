@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "core/singleton.h"
+#include "engine/audio/audio_clip.h"
+
+#include <memory>
+
+namespace Engine {
+
+/// One playing of one sound. It starts when it is made and stops when it is destroyed.
+class AudioVoice {
+public:
+    virtual ~AudioVoice() = default;
+
+    /// False once the sound has run out.
+    virtual bool isPlaying() const = 0;
+    /// In samples from the start of the sound.
+    virtual int position() const = 0;
+    virtual void seek(int sample) = 0;
+    virtual void setGain(float gain) = 0;
+};
+
+/// Where sound goes. This base is the silent device: its voices only keep time, on the frame loop's unscaled clock, so
+/// that a game without a sound card behaves like any other.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+
+    /// The voice may outlive the device's owner.
+    virtual std::unique_ptr<AudioVoice> play(std::shared_ptr<const AudioSamples> samples, int startSample, float gain);
+    virtual void setMasterVolume(float /*volume*/) {}
+    virtual void setPaused(bool /*paused*/) {}
+};
+
+/// The device in use, silent until another is set. Sound stops while the application is paused.
+class AudioListener : public Singleton<AudioListener> {
+public:
+    AudioListener();
+
+    AudioDevice& device() const { return *device_; }
+    void setDevice(std::shared_ptr<AudioDevice> device);
+
+    float volume() const { return volume_; }
+    void setVolume(float volume);
+
+private:
+    std::shared_ptr<AudioDevice> device_ = std::make_shared<AudioDevice>();
+    float volume_ = 1;
+    Registration pauseWatch;
+};
+
+} // namespace Engine

@@ -1,0 +1,65 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
+    stop();
+    clip_ = std::move(clip);
+}
+
+void AudioSource::play() {
+    if (isPlaying() || !clip_ || !clip_->samples())
+        return;
+    voice = AudioListener::instance().device().play(clip_->samples(), std::exchange(startSample, 0), gain());
+}
+
+void AudioSource::stop() {
+    voice.reset();
+    startSample = 0;
+}
+
+void AudioSource::setTimeSamples(int sample) {
+    if (!clip_)
+        return;
+    sample = std::clamp(sample, 0, clip_->sampleCount() - 1);
+    if (isPlaying())
+        voice->seek(sample);
+    else
+        startSample = sample;
+}
+
+void AudioSource::playOneShot(const AudioClip& clip) {
+    std::erase_if(oneShots, [](const auto& shot) { return !shot->isPlaying(); });
+    if (clip.samples())
+        oneShots.push_back(AudioListener::instance().device().play(clip.samples(), 0, gain()));
+}
+
+int AudioSource::oneShotCount() const {
+    return static_cast<int>(std::ranges::count_if(oneShots, &AudioVoice::isPlaying));
+}
+
+void AudioSource::setVolume(float volume) {
+    volume_ = std::clamp(volume, 0.f, 1.f);
+    applyGain();
+}
+
+void AudioSource::setMute(bool mute) {
+    mute_ = mute;
+    applyGain();
+}
+
+void AudioSource::setChannelGain(float gain) {
+    channelGain = gain;
+    applyGain();
+}
+
+void AudioSource::applyGain() {
+    if (voice)
+        voice->setGain(gain());
+    for (const auto& shot : oneShots)
+        shot->setGain(gain());
+}
+
+} // namespace Engine

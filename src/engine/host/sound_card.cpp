@@ -1,0 +1,139 @@
+#include "engine/host/sound_card.h"
+
+#include "core/errors.h"
+#include "core/log.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <map>
+
+namespace Engine {
+namespace {
+
+/// An open device and its context. Whatever lives in the context shares it, so it closes last.
+class Context {
+public:
+    Context(ALCdevice* device, const ALCint* attributes)
+        : device(device), context(device ? alcCreateContext(device, attributes) : nullptr) {
+        if (context)
+            alcMakeContextCurrent(context);
+    }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    ~Context() {
+        if (context) {
+            if (alcGetCurrentContext() == context)
+                alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+        }
+        if (device)
+            alcCloseDevice(device);
+    }
+
+    ALCdevice* const device;
+    ALCcontext* const context;
+};
+
+/// The device's copy of one sound.
+class Buffer {
+public:
+    Buffer(std::shared_ptr<Context> context, const AudioSamples& samples) : context(std::move(context)) {
+        alGenBuffers(1, &id);
+        alBufferData(id, samples.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.values.data(),
+                     static_cast<ALsizei>(samples.values.size() * sizeof(std::int16_t)), samples.frequency);
+    }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    ~Buffer() { alDeleteBuffers(1, &id); }
+
+    ALuint id = 0;
+
+private:
+    std::shared_ptr<Context> context;
+};
+
+/// When the device has no source left, every call is refused and the voice simply never plays.
+class Voice final : public AudioVoice {
+public:
+    Voice(std::shared_ptr<Buffer> sound, int startSample, float gain) : buffer(std::move(sound)) {
+        alGenSources(1, &id);
+        alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer->id));
+        seek(startSample);
+        setGain(gain);
+        alSourcePlay(id);
+    }
+    Voice(const Voice&) = delete;
+    Voice& operator=(const Voice&) = delete;
+    ~Voice() override { alDeleteSources(1, &id); }
+
+    bool isPlaying() const override { return property(AL_SOURCE_STATE) == AL_PLAYING; }
+    int position() const override { return property(AL_SAMPLE_OFFSET); }
+    void seek(int sample) override { alSourcei(id, AL_SAMPLE_OFFSET, sample); }
+    void setGain(float gain) override { alSourcef(id, AL_GAIN, gain); }
+
+private:
+    ALint property(ALenum name) const {
+        ALint value = 0;
+        alGetSourcei(id, name, &value);
+        return value;
+    }
+
+    std::shared_ptr<Buffer> buffer;
+    ALuint id = 0;
+};
+
+template <class Interface>
+class Device : public Interface {
+public:
+    explicit Device(std::shared_ptr<Context> context) : context(std::move(context)) {}
+
+    std::unique_ptr<AudioVoice> play(std::shared_ptr<const AudioSamples> samples, int start, float gain) override {
+        std::erase_if(buffers, [](const auto& entry) { return entry.first.expired(); });
+        std::shared_ptr<Buffer>& buffer = buffers[samples];
+        if (!buffer)
+            buffer = std::make_shared<Buffer>(context, *samples);
+        return std::make_unique<Voice>(buffer, start, gain);
+    }
+    void setMasterVolume(float volume) override { alListenerf(AL_GAIN, volume); }
+    void setPaused(bool paused) override { (paused ? alcDevicePauseSOFT : alcDeviceResumeSOFT)(context->device); }
+
+protected:
+    std::shared_ptr<Context> context;
+
+private:
+    std::map<std::weak_ptr<const AudioSamples>, std::shared_ptr<Buffer>, std::owner_less<>> buffers;
+};
+
+class Loopback final : public Device<LoopbackAudioDevice> {
+public:
+    using Device::Device;
+
+    std::vector<float> render(int sampleCount) override {
+        std::vector<float> mix(static_cast<std::size_t>(sampleCount));
+        alcRenderSamplesSOFT(context->device, mix.data(), sampleCount);
+        return mix;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<AudioDevice> openSoundCard() {
+    auto context = std::make_shared<Context>(alcOpenDevice(nullptr), nullptr);
+    if (context->context)
+        return std::make_shared<Device<AudioDevice>>(std::move(context));
+    LogUtil::log("No sound device: playing silently.");
+    return std::make_shared<AudioDevice>();
+}
+
+std::shared_ptr<LoopbackAudioDevice> LoopbackAudioDevice::open(int frequency) {
+    const ALCint format[] = {ALC_FREQUENCY,  frequency, ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                             ALC_FLOAT_SOFT, 0};
+    auto context = std::make_shared<Context>(alcLoopbackOpenDeviceSOFT(nullptr), format);
+    if (!context->context)
+        throw NotSupportedException("The sound library has no loopback device.");
+    return std::make_shared<Loopback>(std::move(context));
+}
+
+} // namespace Engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/audio/audio_device.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+/// The machine's default sound output, or the silent device when it has none.
+std::shared_ptr<AudioDevice> openSoundCard();
+
+/// A device that mixes into memory, and only when asked to, so that tests can hear what a player would.
+class LoopbackAudioDevice : public AudioDevice {
+public:
+    static std::shared_ptr<LoopbackAudioDevice> open(int frequency);
+
+    /// Advances all voices and gives the mono mix, between -1 and 1.
+    virtual std::vector<float> render(int sampleCount) = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,75 @@
+#include "core/threading/main_thread.h"
+#include "engine/audio/audio_source.h"
+#include "engine/content/content_node.h"
+#include "engine/host/sound_card.h"
+#include "engine/support/engine_test.h"
+#include "engine/support/wave_file.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+constexpr int rate = 8000;
+
+class AudioTest : public EngineTest {
+protected:
+    static std::shared_ptr<AudioClip> loadedClip(float seconds) {
+        auto clip = std::make_shared<AudioClip>("tone", waveFile(seconds, rate));
+        clip->loadAudioData();
+        MainThreadUtils::drain();
+        return clip;
+    }
+};
+
+TEST_F(AudioTest, ClipKnowsItsLengthBeforeItsDataAndRefusesOtherFiles) {
+    const auto clip = std::make_shared<AudioClip>("tone", waveFile(0.5f, rate));
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    clip->loadAudioData();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loading);
+    MainThreadUtils::drain();
+    ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
+    EXPECT_EQ(clip->samples()->frameCount(), rate / 2);
+
+    EXPECT_THROW(AudioClip("text", "not a sound"), ContentError);
+    EXPECT_THROW(AudioClip("cut", waveFile(0.5f, rate).substr(0, 30)), ContentError);
+}
+
+TEST_F(AudioTest, WithoutADeviceSourcesStillKeepTime) {
+    AudioSource source;
+    source.setClip(loadedClip(1));
+    source.setTimeSamples(rate / 2);
+    source.play();
+    runFrames(15);
+    EXPECT_NEAR(source.timeSamples(), rate * 3 / 4, 2);
+    runFrames(16);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioTest, TheMixFollowsEveryGainAndAddsOneShots) {
+    const auto device = LoopbackAudioDevice::open(rate);
+    AudioListener::instance().setDevice(device);
+    const auto heard = [&] {
+        device->render(rate / 10); // gains glide to their new value
+        return std::ranges::max(device->render(rate / 10));
+    };
+
+    AudioSource source;
+    source.setClip(loadedClip(5));
+    source.play();
+    const float full = heard();
+    ASSERT_GT(full, 0.1f);
+    EXPECT_NEAR(source.timeSamples(), rate / 5, 2);
+
+    source.setVolume(0.5f);
+    source.setChannelGain(0.5f);
+    AudioListener::instance().setVolume(0.5f);
+    EXPECT_NEAR(heard(), full / 8, 0.005f);
+    source.playOneShot(*source.clip());
+    EXPECT_NEAR(heard(), full / 4, 0.005f);
+    source.setMute(true);
+    EXPECT_NEAR(heard(), 0, 0.001f);
+}
+
+} // namespace
+} // namespace Engine
