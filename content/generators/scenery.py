@@ -53,8 +53,8 @@ THEMES = {
         {"spire_volcano": 5, "dead_tree_volcano": 2}),
 }
 
-ROAD_WIDTH = 13
-CLEARING_RADIUS = 17
+ROAD_WIDTH = 10
+CLEARING_RADIUS = 15
 DISC_DIAMETER = 9.8  # of the sprite ground_disc, in world units
 PATCH, VERGE, ROAD, LITTER = range(1, 5)
 
@@ -70,7 +70,7 @@ class Scenery:
     def wind_road(self):
         """From the bottom of the view to the top, through the spawn point and the boss's clearing."""
         (spawn_x, spawn_y), (boss_x, boss_y) = layout.SPAWN_POINT, layout.BOSS_CAMP
-        sway = self.chance.choice((-1, 1)) * self.chance.uniform(14, 22)
+        sway = self.chance.choice((-1, 1)) * self.chance.uniform(7, 12)
         reach = layout.VIEW_HALF_SIZE[1] + 6
         shares = [((y - spawn_y) / (boss_y - spawn_y), y) for y in range(-reach, reach, 2)]
         return [(spawn_x + (boss_x - spawn_x) * share + sway * math.sin(share * math.tau), y) for share, y in shares]
@@ -112,23 +112,23 @@ class Scenery:
             self.lay("disc", *layout.BOSS_CAMP, [size * 1.15, size * 0.9], order, color)
 
     def scatter(self):
-        fights = [(*camp, 13) for camp in layout.ENEMY_CAMPS]
-        for x, y in self.spots(64):
+        fights = [(*camp, 9) for camp in layout.ENEMY_CAMPS]
+        for x, y in self.spots(44):
             if self.is_free(x, y, 10) and all(math.hypot(x - a, y - b) > r + 8 for a, b, r in fights):
                 self.lay(f"pool_{self.name}", x, y, self.either_way(0.9, 1.3), ROAD)
                 self.taken.append((x, y, 10))
-        for x, y in self.spots(11):
+        for x, y in self.spots(9):
             if self.is_free(x, y, 3):
                 self.lay(self.pick(self.theme.litter), x, y, self.either_way(0.8, 1.1), LITTER)
-        for x, y in self.road[::7]:
-            self.lay(f"pebbles_{self.name}", x + self.chance.uniform(-4, 4), y, self.either_way(0.5, 0.8), LITTER)
+        for x, y in self.road[::5]:
+            self.lay(f"pebbles_{self.name}", x + self.chance.uniform(-3, 3), y, self.either_way(0.5, 0.8), LITTER)
 
         self.taken += fights
         for x, y in self.spots(11):
             is_woods = abs(x) > layout.MAP_HALF_SIZE[0] + 4 or not -layout.MAP_HALF_SIZE[1] - 12 < y < layout.MAP_HALF_SIZE[1]
             roll = self.chance.random()
-            kinds = self.theme.trees if roll < (0.8 if is_woods else 0.07) else self.theme.props
-            if (is_woods or roll < 0.22) and self.is_free(x, y, 3):
+            kinds = self.theme.trees if roll < (0.8 if is_woods else 0.2) else self.theme.props
+            if (is_woods or roll < 0.62) and self.is_free(x, y, 3):
                 self.add(f"prop_{self.pick(kinds)}", x, y, self.either_way(0.85, 1.15), sortingLayer="Unit", ySort=True)
 
 

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
+#include "engine/host/sound_card.h"
 #include "engine/host/window_host.h"
 
 #include <cstdio>
@@ -17,6 +18,7 @@ bool play(const LaunchOptions& options) {
     device.openDataFolder(options.dataFolder.empty() ? Engine::Device::defaultDataFolder() : options.dataFolder);
     Engine::Application& application = Engine::Application::instance();
     application.setHost(Engine::openWindow({.title = "Marchfall", .size = options.screenSize}));
+    Engine::AudioListener::instance().setDevice(Engine::openSoundCard());
     startGame(options);
     application.run();
     return device.isRelaunchRequested();
