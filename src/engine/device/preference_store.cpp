@@ -61,6 +61,8 @@ void PreferenceStore::deleteAll() {
 
 void PreferenceStore::markChanged() {
     unsaved = saveIsDue = true;
+    if (Application::instance().isPaused()) // there may never be a next frame
+        save();
 }
 
 void PreferenceStore::load() {

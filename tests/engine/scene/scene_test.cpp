@@ -195,8 +195,8 @@ TEST_F(SceneTest, RectanglesFollowTheirParentsAtOnce) {
     SceneObject& root = instantiate(R"(
         size: [200, 100]
         children:
-          Bar: {anchor: fill-top, height: 20, margin: [5, 10], Probe: {enabled: false}}
-          Corner: {anchor: bottom-right, size: 10, margin: 4, Probe: }
+          Bar: {anchor: fill-top, height: 20, margin: [10, 5], Probe: {enabled: false}}
+          Corner: {anchor: bottom-right, size: 10, margin: [1, 2, 4, 4], Probe: }
     )");
     RectTransform& bar = root.find("Bar")->rectTransform();
     EXPECT_EQ(bar.worldBounds(), (Rect{-90, 25, 180, 20}));

@@ -53,13 +53,11 @@ Anchors readAnchors(const ContentNode& node) {
 Margins readMargins(const ContentNode& node) {
     if (node.isNull())
         return {};
-    if (node.isScalar() || node.items().size() == 2) {
-        const Vec2 both(node.asVec2().y, node.asVec2().x);
-        return {both, both};
-    }
+    if (node.isScalar() || node.items().size() == 2)
+        return {node.asVec2(), node.asVec2()};
     float v[4];
     node.readFloats(v);
-    return {{v[3], v[2]}, {v[1], v[0]}};
+    return {{v[0], v[3]}, {v[2], v[1]}};
 }
 
 Vec2 vectorOr(Vec2 fallback, const ContentNode& node) {
