@@ -1,12 +1,12 @@
 // Draws compiled art into a PNG, so that it can be looked at without starting the game. See docs/art.md.
 
+#include "app/game.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "engine/application.h"
-#include "engine/components.h"
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/renderer.h"
@@ -158,7 +158,7 @@ Bitmap drawTemplates(const Options& options, Color background) {
     const Vec2i size(parseInt(before(options.size, 'x')), parseInt(after(options.size, 'x')));
     Application& application = Application::instance();
     application.setHost(std::make_unique<WindowlessHost>(size));
-    registerEngineComponents(ComponentRegistry::instance());
+    Kelvo::Marchfall::registerComponents(ComponentRegistry::instance());
     for (const std::string& path : options.names)
         Scene::instance().load(path);
     if (Scene::instance().findComponents<Camera>().empty()) {

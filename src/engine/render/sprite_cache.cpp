@@ -11,9 +11,11 @@
 namespace Engine {
 namespace {
 
-constexpr int pageSize = 2048;
-constexpr int largestSharedArea = 448 * 448;
+constexpr int smallestPage = 2048;
+constexpr int largestPage = 4096;
+constexpr int largestSharedArea = 640 * 640;
 constexpr float longestSide = 2400;
+constexpr float tolerance = 1.08f;
 constexpr float leastDensity = 1.0f / 16;
 constexpr std::int64_t pixelsPerFrame = 200'000; // about three milliseconds
 constexpr int framesKeptWhenFull = 120;
@@ -22,9 +24,9 @@ constexpr int framesBetweenSweeps = 1800;
 int levelFor(const Sprite& sprite, float density) {
     const float detail = sprite.definition().detail;
     // Enlarging by a few percent is invisible, and spares a second raster for a sprite that breathes.
-    const float wanted = std::fmax(detail > 0 ? std::fmin(density, detail) : density, leastDensity) / 1.06f;
+    const float wanted = std::fmax(detail > 0 ? std::fmin(density, detail) : density, leastDensity) / tolerance;
     const float limit = longestSide / std::max(sprite.size().x, sprite.size().y) / 1.42f;
-    const float capped = std::fmin(wanted, std::fmax(limit, 1 / 1.06f));
+    const float capped = std::fmin(wanted, std::fmax(limit, 1 / tolerance));
     return std::ilogb(capped * capped) + 1;
 }
 
@@ -51,23 +53,34 @@ Bitmap withMargin(const Bitmap& bitmap) {
 }
 
 bool isShared(PixelRect area) {
-    return area.width * area.height <= largestSharedArea && std::max(area.width, area.height) <= pageSize / 2;
+    return area.width * area.height <= largestSharedArea && std::max(area.width, area.height) <= smallestPage / 2;
+}
+
+/// The smallest page that rasters of that many pixels would fill half of at most.
+Vec2i pageSizeFor(std::int64_t pixels) {
+    for (const Vec2i size : {Vec2i(smallestPage), Vec2i(largestPage, smallestPage)}) {
+        if (2 * pixels <= size.x * size.y)
+            return size;
+    }
+    return Vec2i(largestPage);
 }
 
 } // namespace
 
 PixelRect SpriteCache::Page::reserve(int width, int height) {
     for (Shelf& shelf : shelves) {
-        if (height <= shelf.height && shelf.height <= height * 3 / 2 + 8 && shelf.filled + width <= pageSize)
+        if (height <= shelf.height && shelf.height <= height * 3 / 2 + 8 && shelf.filled + width <= texture->width())
             return {std::exchange(shelf.filled, shelf.filled + width), shelf.y, width, height};
     }
     const int y = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
     const int shelfHeight = (height + 7) / 8 * 8;
-    if (y + shelfHeight > pageSize)
+    if (y + shelfHeight > texture->height())
         return {};
     shelves.push_back({y, shelfHeight, width});
     return {0, y, width, height};
 }
+
+SpriteCache::SpriteCache() : pageSize(smallestPage) {}
 
 void SpriteCache::beginFrame(bool mayBeCoarse) {
     ++frame;
@@ -121,7 +134,7 @@ void SpriteCache::store(Raster& raster, Bitmap pixels) {
         raster.area = {};
         for (std::size_t i = 0; raster.area.isEmpty(); ++i) {
             if (i == pages.size())
-                pages.push_back({Texture::create(pageSize, pageSize), {}});
+                pages.push_back({Texture::create(pageSize.x, pageSize.y), {}});
             raster.area = pages[i].reserve(pixels.width(), pixels.height());
             raster.texture = pages[i].texture;
         }
@@ -153,6 +166,10 @@ void SpriteCache::repack() {
     }
     std::ranges::stable_sort(kept, std::greater(), [](const Raster* raster) { return raster->area.height; });
 
+    std::int64_t pixelCount = 0;
+    for (const Raster* raster : kept)
+        pixelCount += raster->area.width * raster->area.height;
+    pageSize = pageSizeFor(pixelCount);
     pages.clear();
     for (Raster* raster : kept) {
         Bitmap pixels(raster->area.width, raster->area.height);

@@ -25,6 +25,8 @@ public:
         std::int64_t lastUsed = 0;
     };
 
+    SpriteCache();
+
     /// With `mayBeCoarse`, a frame that has rasterised much makes do with the sizes it has for the rest.
     void beginFrame(bool mayBeCoarse);
 
@@ -56,6 +58,7 @@ private:
 
     Sprite white{{.size = Vec2(4)}};
     std::unordered_map<std::uint64_t, std::vector<Raster>> rasters;
+    Vec2i pageSize; ///< grows before a second page is settled for
     std::vector<Page> pages;
     std::size_t pagesNeeded = 1; ///< as the last repacking found
     std::int64_t frame = 0;

@@ -130,10 +130,10 @@ SkeletonData::SkeletonData(std::string name, const ContentNode& document)
         if (entry.key() != defaultSkin)
             readSkin(entry);
     }
-    reach_ = measureReach();
+    bounds_ = measure();
 }
 
-float SkeletonData::measureReach() const {
+Rect SkeletonData::measure() const {
     std::vector<Affine> toFigure;
     for (const Bone& bone : bones_) {
         const Affine parent = bone.parent < 0 ? Affine::scaling(Vec2(scale_)) : toFigure[bone.parent];
@@ -142,14 +142,12 @@ float SkeletonData::measureReach() const {
     Rect all;
     for (const auto& [skinName, skin] : skins) {
         for (std::size_t slot = 0; slot < skin.size(); ++slot) {
-            for (const Part& part : skin[slot]) {
-                if (part.sprite)
-                    all = all.united((toFigure[slots_[slot].bone] * part.toBone).bounds(part.sprite->bounds()));
-            }
+            const Part& part = skin[slot].front();
+            if (part.sprite && setupPose_[firstChannelOfSlot(slot) + SlotAlpha] > 0)
+                all = all.united((toFigure[slots_[slot].bone] * part.toBone).bounds(part.sprite->bounds()));
         }
     }
-    constexpr float roomToMove = 2;
-    return roomToMove * std::max({-all.x, -all.y, all.xMax(), all.yMax()});
+    return all;
 }
 
 const SkeletonClip* SkeletonData::findClip(std::string_view clipName) const {

@@ -70,8 +70,8 @@ public:
 
     const std::string& name() const { return name_; }
     float scale() const { return scale_; }
-    /// A generous guess at how far from its feet the figure ever gets, for culling.
-    float reach() const { return reach_; }
+    /// Around the setup pose, in any skin.
+    const Rect& bounds() const { return bounds_; }
     const std::vector<Bone>& bones() const { return bones_; }
     const std::vector<Slot>& slots() const { return slots_; }
     const std::vector<SkeletonClip>& clips() const { return clips_; }
@@ -93,12 +93,12 @@ private:
     void readSkin(const ContentNode& entry);
     void readClip(const ContentNode& entry);
     SkeletonClip::Track readTrack(const ContentNode& entry, float duration);
-    float measureReach() const;
+    Rect measure() const;
     std::size_t boneNamedBy(const ContentNode& node) const;
 
     std::string name_;
     float scale_ = 1;
-    float reach_ = 0;
+    Rect bounds_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
     std::map<std::string, Skin, std::less<>> skins;

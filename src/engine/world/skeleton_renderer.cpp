@@ -5,7 +5,10 @@
 namespace Engine {
 
 std::optional<Rect> SkeletonRenderer::localBounds() const {
-    return Rect::fromCenter(Vec2(0), Vec2(data ? 2 * data->reach() / artPixelsPerUnit : 0));
+    constexpr float roomToMove = 2; // for leaps, swings and flips
+    const Rect figure = data ? data->bounds() : Rect{};
+    const float reach = std::max({-figure.x, -figure.y, figure.xMax(), figure.yMax()}) * roomToMove;
+    return Rect::fromCenter(Vec2(0), Vec2(2 * reach / artPixelsPerUnit));
 }
 
 void SkeletonRenderer::draw(DrawList& list, const Affine& localToPixels, const Paint& paint) {

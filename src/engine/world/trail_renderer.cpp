@@ -9,6 +9,12 @@ namespace {
 
 constexpr float shortestPiece = 0.05f;
 
+/// White, with clear edges that keep the ribbon's own from looking jagged.
+SpritePtr plainRibbon() {
+    return std::make_shared<Sprite>(Sprite::Definition{
+        .size = {64, 16}, .detail = 1, .shapes = R"(<rect y="1" width="63" height="14" rx="5" fill="#fff"/>)"});
+}
+
 } // namespace
 
 void TrailRenderer::onDisabled() {
@@ -29,10 +35,9 @@ void TrailRenderer::draw(DrawList& list, const Affine& localToPixels, const Pain
         return;
     buildMesh();
     const Affine worldToPixels = localToPixels * drawnTransform().inverse();
-    if (sprite)
-        list.draw(mesh, *sprite, worldToPixels, paint);
-    else
-        list.drawSolid(mesh, worldToPixels, paint);
+    if (!sprite)
+        sprite = plainRibbon();
+    list.draw(mesh, *sprite, worldToPixels, paint);
 }
 
 void TrailRenderer::buildMesh() {

@@ -1,0 +1,142 @@
+#include "engine/render/texture.h"
+#include "engine/support/engine_test.h"
+#include "engine/world/camera.h"
+#include "engine/world/particle_emitter.h"
+#include "engine/world/physics.h"
+#include "engine/world/sprite_renderer.h"
+
+#include <gmock/gmock.h>
+
+namespace Engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using WorldTest = EngineTest;
+
+constexpr Rgba8 red{255, 0, 0, 255};
+constexpr Rgba8 lime{0, 255, 0, 255};
+constexpr Rgba8 blue{0, 0, 255, 255};
+
+Rgba8 middlePixel() {
+    return Renderer::instance().screenshot(20, 20).at(10, 10);
+}
+
+std::vector<std::string> names(const std::vector<CircleCollider*>& colliders) {
+    std::vector<std::string> result;
+    for (const CircleCollider* collider : colliders)
+        result.push_back(collider->name());
+    return result;
+}
+
+TEST_F(WorldTest, WhatStandsLowerIsInFrontAndAGroupSortsAsOne) {
+    SceneObject& root = instantiate(R"(
+Camera: {orthographicSize: 10, background: "0000ff"}
+children:
+  Near: {pos: [0, -1], SpriteRenderer: {size: 8, color: "ff0000", ySort: true}}
+  Far:
+    pos: [0, 1]
+    SortingGroup: {ySort: true}
+    children:
+      Hat: {layer: 3, SpriteRenderer: {size: 8, color: "00ff00", sortingOrder: 99}}
+      Body: {layer: 3, SpriteRenderer: {size: 8}}
+)");
+    EXPECT_EQ(middlePixel(), red);
+    root.find("Far")->transform().setPosition({0, -2});
+    EXPECT_EQ(middlePixel(), lime);
+    root.getComponent<Camera>()->setCullingMask(1);
+    EXPECT_EQ(middlePixel(), red);
+    root.find("Near")->setActive(false);
+    EXPECT_EQ(middlePixel(), blue);
+}
+
+TEST_F(WorldTest, ACameraMapsPointsAndDrawsIntoItsTexture) {
+    Camera& camera = *instantiate(R"(
+pos: [100, 0]
+Camera: {orthographicSize: 5, targetSize: [40, 20]}
+children: {Dot: {pos: [5, 2], SpriteRenderer: {size: 2, color: "ff0000"}}}
+)")
+                          .getComponent<Camera>();
+    EXPECT_EQ(camera.visibleArea(), (Rect{90, -5, 20, 10}));
+    EXPECT_EQ(camera.worldToScreenPoint({105, 2}), Vec2(30, 14));
+    EXPECT_EQ(camera.screenToWorldPoint({30, 14}), Vec2(105, 2));
+    EXPECT_NE(middlePixel(), red);
+    EXPECT_EQ(camera.targetTexture()->bitmap().at(30, 6), red);
+    EXPECT_EQ(camera.targetTexture()->bitmap().at(0, 0), Rgba8{});
+}
+
+TEST_F(WorldTest, OnlyTheTilesInViewAreDrawn) {
+    SceneObject& root = instantiate("{Camera: {orthographicSize: 10}, SpriteRenderer: {size: 100000, tiled: true}}");
+    root.getComponent<SpriteRenderer>()->setSprite(std::make_shared<Sprite>(Sprite::Definition{.size = Vec2(200)}));
+    Renderer::instance().record(100, 100);
+    EXPECT_THAT(Renderer::instance().stats().triangles, testing::AllOf(testing::Ge(8), testing::Le(32)));
+}
+
+TEST_F(WorldTest, QueriesTestTheShapeAndAnswerOldestFirst) {
+    SceneObject& root = instantiate(R"(
+children:
+  A: {layer: 31, pos: [3, 0], CircleCollider: {radius: 1}}
+  B: {layer: 2, pos: [2, 2], scale: [-2, 2], CircleCollider: {radius: 0.5}}
+)");
+    root.find("A")->setActive(false);
+    EXPECT_THAT(names(Physics::overlapCircle({}, 2, -1)), ElementsAre("B"));
+    root.find("A")->setActive(true);
+    EXPECT_THAT(names(Physics::overlapCircle({}, 2, -1)), ElementsAre("A", "B"));
+    EXPECT_THAT(names(Physics::overlapCircle({}, 1.8f, -1)), IsEmpty());
+    EXPECT_THAT(names(Physics::overlapCircle({}, std::numeric_limits<float>::max(), 1 << 31)), ElementsAre("A"));
+    EXPECT_THAT(names(Physics::overlapBox({}, {2.4f, 2.4f}, -1)), IsEmpty()); // short of B's rounded corner
+    EXPECT_THAT(names(Physics::overlapBox({}, {2.8f, 2.8f}, -1)), ElementsAre("B"));
+    root.transform().setPosition({-3, 0});
+    EXPECT_THAT(names(Physics::overlapCircle({}, 0, -1)), ElementsAre("A"));
+}
+
+TEST_F(WorldTest, AFrozenBodyOnlyJumps) {
+    Body& body = *instantiate("Body:").getComponent<Body>();
+    Physics::setFrozen(true);
+    body.setPosition({1, 2});
+    body.movePosition({9, 9});
+    EXPECT_EQ(body.position(), Vec2(1, 2));
+    Physics::setFrozen(false);
+    body.movePosition({9, 9});
+    EXPECT_EQ(body.position(), Vec2(9, 9));
+}
+
+TEST_F(WorldTest, FixedStepMovementIsDrawnEvenly) {
+    SceneObject& root = instantiate("{Body: {}, children: {Look: {SpriteRenderer: {}}}}");
+    Body& body = *root.getComponent<Body>();
+    const auto drawnX = [&] { return root.getComponentInChildren<SpriteRenderer>()->drawnTransform().tx; };
+    const Registration walk = Application::instance().addSystem(
+        Phase::FixedStep, [&] { body.movePosition(body.position() + Vec2(60 * Time::fixedDeltaTime, 0)); });
+    runFrames(3);
+    for (int frame = 0; frame < 12; ++frame) {
+        const float before = drawnX();
+        runFrames();
+        EXPECT_NEAR(drawnX() - before, 1, 0.001);
+    }
+    body.setPosition({-5, 0});
+    EXPECT_EQ(drawnX(), -5);
+}
+
+TEST_F(WorldTest, EmittersBurstStreamAndStop) {
+    SceneObject& root = instantiate(R"(
+ParticleEmitter: {burst: 5, lifetime: 0.5, delay: 0.1}
+children: {Smoke: {ParticleEmitter: {rate: 30, loop: true, lifetime: 10, maxParticles: 40}}}
+)");
+    auto& burst = *root.getComponent<ParticleEmitter>();
+    auto& smoke = *root.find("Smoke")->getComponent<ParticleEmitter>();
+    runSeconds(0.5);
+    EXPECT_EQ(burst.particleCount(), 5);
+    EXPECT_NEAR(smoke.particleCount(), 15, 1);
+    runSeconds(2);
+    EXPECT_EQ(burst.particleCount(), 0);
+    EXPECT_EQ(smoke.particleCount(), 40);
+
+    burst.stop(ParticleEmitter::Stop::Clear);
+    burst.emit(2);
+    runSeconds(0.2);
+    EXPECT_EQ(burst.particleCount(), 2);
+    EXPECT_EQ(smoke.particleCount(), 0);
+}
+
+} // namespace
+} // namespace Engine
