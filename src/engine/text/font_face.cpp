@@ -117,7 +117,7 @@ bool FontFace::has(char32_t character) const {
 }
 
 float FontFace::lineHeight() const {
-    return (libraries->face->ascender - libraries->face->descender) * libraries->emsPerUnit;
+    return libraries->face->height * libraries->emsPerUnit;
 }
 
 float FontFace::capHeight() const {

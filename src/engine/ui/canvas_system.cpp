@@ -16,7 +16,7 @@ CanvasSystem::CanvasSystem() {
 }
 
 CanvasSystem::~CanvasSystem() {
-    Renderer::instance().remove(*this);
+    Renderer::remove(*this);
 }
 
 void CanvasSystem::add(Canvas& canvas) {

@@ -11,9 +11,9 @@
 namespace Engine {
 namespace {
 
-/// A rebuild may resize something that is the root of another layout, or that its own has already measured. Layouts
-/// that still disagree after this many rounds would do so for ever.
-constexpr int mostRounds = 6;
+/// A rebuild may resize something that it has already measured, and is then repeated. A layout that has not settled
+/// after this many in one flush never will.
+constexpr int mostRebuilds = 4;
 
 /// By index, since a layout step may add components.
 template <class T>
@@ -130,11 +130,11 @@ void LayoutSystem::flush() {
         return;
     LogUtil::logFailures([&] { beforeLayout.fire(); });
     noticeChangedChildren();
-    for (int round = 0; round < mostRounds && !queue.empty(); ++round) {
+    while (!queue.empty()) {
         rebuildQueued();
         noticeChangedChildren();
     }
-    queue.clear();
+    rebuilt.clear();
     rebuilding = false;
 }
 
@@ -147,8 +147,10 @@ void LayoutSystem::rebuildQueued() {
     std::vector<Handle<SceneObject>> roots = std::exchange(queue, {});
     std::ranges::stable_sort(roots, {}, depthOf);
     for (const Handle<SceneObject>& root : roots) {
-        if (root && root->activeInHierarchy())
-            LogUtil::logFailures([&] { rebuildNow(*root); });
+        if (!root || !root->activeInHierarchy() || std::ranges::count(rebuilt, root) >= mostRebuilds)
+            continue;
+        rebuilt.push_back(root);
+        LogUtil::logFailures([&] { rebuildNow(*root); });
     }
 }
 

@@ -77,6 +77,7 @@ private:
     void rebuildQueued();
 
     std::vector<Handle<SceneObject>> queue;
+    std::vector<Handle<SceneObject>> rebuilt; // in this flush, once for each time
     std::vector<Handle<LayoutGroup>> groups; // the enabled ones, and some that no longer are
     bool rebuilding = false;
     Registration system;

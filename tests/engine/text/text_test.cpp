@@ -1,0 +1,103 @@
+#include "engine/content/resources.h"
+#include "engine/support/engine_test.h"
+#include "engine/text/glyph_cache.h"
+#include "engine/text/text_mesh.h"
+#include "engine/text/utf8.h"
+
+#include <gmock/gmock.h>
+
+namespace Engine {
+namespace {
+
+using testing::ElementsAre;
+
+class TextTest : public EngineTest {
+protected:
+    /// The text of each line when arranged in `box`.
+    std::vector<std::string> lines(std::string_view text, Vec2 box, const TextFormat& format) {
+        layout.setText(text, Font::standard());
+        layout.arrange({0, 0, box.x, box.y}, format);
+        std::vector<std::string> result;
+        std::optional<float> baseline;
+        for (const TextLayout::Item& item : layout.items()) {
+            if (std::exchange(baseline, item.pen.y) != item.pen.y)
+                result.emplace_back();
+            result.back() += utf8::encode(layout.characters().substr(item.glyph.character, 1));
+        }
+        return result;
+    }
+
+    TextLayout layout;
+};
+
+TEST(Utf8Test, RoundTripsAndSurvivesMalformedBytes) {
+    EXPECT_EQ(utf8::encode(utf8::decode("aé★😀")), "aé★😀");
+    EXPECT_EQ(utf8::decode("\xC0\x80z\xE2\x98"), U"\uFFFDz\uFFFD");
+}
+
+TEST(RichTextTest, ReadsNestedColoursAndSpritesAndKeepsAnythingElse) {
+    RichText text;
+    text.parse("a<color=#ff0000>b<color=#00ff00>c</color>d</color><sprite name=\"coin\">1<2<b></color><color=x>", true);
+    EXPECT_EQ(text.characters, U"abcd\uFFFC1<2<b><color=x>");
+    EXPECT_EQ(text.colors[0], std::nullopt);
+    EXPECT_EQ(text.colors[2], Color::rgb(0x00ff00));
+    EXPECT_EQ(text.colors[3], Color::rgb(0xff0000));
+    ASSERT_EQ(text.sprites.size(), 1u);
+    EXPECT_EQ(text.sprites[0].name, "coin");
+}
+
+TEST_F(TextTest, BreaksBetweenWordsAtNewlinesAndInsideWordsOnlyWhenItMust) {
+    const TextFormat wrapped{.size = 40, .wrap = true};
+    EXPECT_THAT(lines("hold the line\nnow", {170, 0}, wrapped), ElementsAre("hold the ", "line\n", "now"));
+    EXPECT_THAT(lines("MMMMM", {80, 0}, wrapped), ElementsAre("MM", "MM", "M"));
+    EXPECT_THAT(lines("MM", {1, 0}, wrapped), ElementsAre("M", "M"));
+    EXPECT_THAT(lines("hold the line", {10, 0}, {}), ElementsAre("hold the line"));
+    EXPECT_THAT(lines("hold the line", layout.measure(40), wrapped), ElementsAre("hold the line"));
+}
+
+TEST_F(TextTest, ShrinksToFitRatherThanSplitAWordButNotBelowItsMinimum) {
+    EXPECT_THAT(lines("Marchfall", {200, 500}, {.size = 80, .minSize = 20, .wrap = true}), ElementsAre("Marchfall"));
+    EXPECT_NEAR(layout.measure(layout.size()).x, 198, 2);
+    lines("Marchfall", {20, 500}, {.size = 80, .minSize = 20});
+    EXPECT_EQ(layout.size(), 20);
+}
+
+TEST_F(TextTest, TakesMissingCharactersFromTheFallback) {
+    layout.setText("a♞b", Font::standard());
+    EXPECT_EQ(layout.items()[1].face, Font::standard()->fallbacks[0]->face.get());
+    EXPECT_EQ(layout.items()[2].face, Font::standard()->face.get());
+}
+
+TEST_F(TextTest, AnOutlineGrowsTheGlyphAndIsSolidInside) {
+    lines("I", {}, {});
+    const TextLayout::Item& letter = layout.items()[0];
+    const GlyphBitmap plain = letter.face->rasterise(letter.glyph.index, 100, 0, 0);
+    const GlyphBitmap grown = letter.face->rasterise(letter.glyph.index, 100, 4, 0);
+    EXPECT_EQ(grown.width, plain.width + 8);
+    for (int x = 1; x < grown.width - 1; ++x)
+        EXPECT_GE(grown.coverage[grown.height / 2 * grown.width + x], 250) << x;
+}
+
+TEST_F(TextTest, AFullCacheStartsAfreshAndLetsGoOfItsPages) {
+    lines("W", {}, {});
+    const TextLayout::Item& letter = layout.items()[0];
+    const auto page = [&](int size, int shift = 0) { return GlyphCache::instance().get(*letter.face, letter.glyph.index, size, 0, shift).page; };
+    const std::weak_ptr<Texture> first = page(20);
+    for (int size = 256; size > 100; --size) {
+        for (int shift = 0; shift < GlyphCache::shifts; ++shift)
+            page(size, shift);
+    }
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(page(20));
+}
+
+TEST_F(TextTest, UnknownAndDamagedFontsFailTheirLoad) {
+    EXPECT_EQ(Resources::instance().load<TextStyle>("Font/Bold_Outline")->name, "Outline");
+    EXPECT_THROW(Resources::instance().load<TextStyle>("Wavy"), ContentError);
+    EXPECT_THROW(Resources::instance().load<Font>("Thin"), ContentError);
+    Resources::instance().mount(FontFiles::faceOf("Bold"), "not a font");
+    EXPECT_THROW(Resources::instance().load<Font>("Bold"), ContentError);
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,106 @@
+#include "engine/support/canvas_test.h"
+#include "engine/ui/layout_groups.h"
+#include "engine/ui/text.h"
+
+namespace Engine {
+namespace {
+
+class RebuildCounter final : public Component, public ILayoutSelfController {
+public:
+    void fitSelf(int) override { ++count; }
+
+    int count = 0;
+};
+
+class LayoutTest : public CanvasTest {
+protected:
+    /// Left, top, width and height within the root, in whole units.
+    std::array<int, 4> box(std::string_view name) {
+        const Rect root = boundsOf("Root");
+        const Rect rect = boundsOf(name);
+        const Vec4 r = glm::round(Vec4(rect.x - root.x, root.yMax() - rect.yMax(), rect.width, rect.height));
+        return {int(r.x), int(r.y), int(r.z), int(r.w)};
+    }
+};
+
+TEST_F(LayoutTest, ARowKeepsGivenSizesSharesSpareRoomAndFollowsItsChildren) {
+    show(R"(
+size: [1000, 200]
+RowLayout: {padding: [0, 20], spacing: 10}
+children:
+  A: {size: 100}
+  B: {height: 50, LayoutElement: {flexWidth: 1}}
+  Badge: {size: 10, anchor: top-left, LayoutElement: {ignore: true}}
+  C: {LayoutElement: {flexWidth: 3, flexHeight: 1}})");
+    EXPECT_EQ(box("A"), (std::array{20, 50, 100, 100}));
+    EXPECT_EQ(box("B"), (std::array{130, 75, 210, 50}));
+    EXPECT_EQ(box("C"), (std::array{350, 0, 630, 200}));
+    EXPECT_EQ(box("Badge"), (std::array{0, 0, 10, 10}));
+
+    object("A").rectTransform().setSize(0, 140);
+    runFrames();
+    EXPECT_EQ(box("B"), (std::array{170, 75, 200, 50}));
+    object("A").setActive(false);
+    get<LayoutElement>("C").flexWidth = 1;
+    runFrames();
+    EXPECT_EQ(box("B"), (std::array{20, 75, 475, 50}));
+}
+
+TEST_F(LayoutTest, WrappedTextGrowsNestedColumnsInOneFrameAndThenCostsNothing) {
+    SceneObject& root = show(R"(
+width: 400
+ColumnLayout: {padding: 10}
+ContentFitter: {vertical: Preferred}
+children:
+  Card:
+    ColumnLayout:
+    children:
+      Body: {Text: {text: Short, size: 50, wrap: true}}
+  Foot: {size: [100, 40]})");
+    EXPECT_EQ(box("Foot"), (std::array{150, 70, 100, 40}));
+
+    const auto& rebuilds = root.addComponent<RebuildCounter>();
+    get<Text>("Body").setText("A text that is long enough for three lines");
+    runFrames();
+    EXPECT_EQ(box("Body"), (std::array{10, 10, 380, 180}));
+    EXPECT_EQ(box("Root"), (std::array{0, 0, 400, 240}));
+
+    const int settled = rebuilds.count;
+    runFrames(3);
+    EXPECT_EQ(rebuilds.count, settled);
+
+    SceneObject& copy = object("Card").instantiate(&root);
+    copy.getComponentInChildren<Text>()->setText("Short");
+    runFrames();
+    EXPECT_NEAR(copy.rectTransform().size().y, 60, 0.1);
+}
+
+TEST_F(LayoutTest, AGridWrapsAtItsWidthAndStartsFromItsCorner) {
+    show(R"(
+width: 340
+GridLayout: {cellSize: [100, 50], spacing: 10}
+ContentFitter: {vertical: Preferred}
+children:
+  "Cell${index}": {each: 7})");
+    EXPECT_EQ(box("Root"), (std::array{0, 0, 340, 170}));
+    EXPECT_EQ(box("Cell4"), (std::array{120, 60, 100, 50}));
+
+    auto& grid = get<GridLayout>("Root");
+    grid.columns = 2;
+    grid.startCorner = Corner::LowerRight;
+    grid.setLayoutDirty();
+    runFrames();
+    EXPECT_EQ(box("Cell0"), (std::array{175, 180, 100, 50}));
+}
+
+TEST_F(LayoutTest, TheCanvasAndFittersFollowTheScreen) {
+    show("{anchor: fill, children: {Picture: {AspectFitter: {ratio: 2}}}}");
+    EXPECT_EQ(box("Picture"), (std::array{0, 690, 1080, 540}));
+    host().setScreenSize({720, 960});
+    runFrames();
+    EXPECT_EQ(canvas().rectTransform().size(), Vec2(1440, 1920));
+    EXPECT_EQ(box("Picture"), (std::array{0, 300, 720, 360}));
+}
+
+} // namespace
+} // namespace Engine
