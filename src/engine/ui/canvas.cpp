@@ -97,11 +97,11 @@ Rect Padding::inset(const Rect& rect) const {
 void Padding::readField(const ContentNode& node, const FieldContext&) {
     if (node.isList() && node.items().size() == 2) {
         const Vec2 both = node.asVec2();
-        *this = {.left = both[1], .top = both[0], .right = both[1], .bottom = both[0]};
+        *this = {both.x, both.y, both.x, both.y};
     } else {
         float edges[4];
         node.readFloats(edges);
-        *this = {.left = edges[3], .top = edges[0], .right = edges[1], .bottom = edges[2]};
+        *this = {edges[0], edges[1], edges[2], edges[3]};
     }
 }
 

@@ -93,7 +93,7 @@ public:
     ENGINE_FIELDS(Component, alpha, grey, interactable, blocksRaycasts)
 };
 
-/// Distances from the edges of a rectangle. Written as `all`, `[vertical, horizontal]` or `[top, right, bottom, left]`.
+/// Distances from the edges of a rectangle. Written as `all`, `[horizontal, vertical]` or `[left, top, right, bottom]`.
 struct Padding {
     float left = 0, top = 0, right = 0, bottom = 0;
 

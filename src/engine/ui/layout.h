@@ -78,7 +78,7 @@ private:
 
     std::vector<Handle<SceneObject>> queue;
     std::vector<Handle<SceneObject>> rebuilt; // in this flush, once for each time
-    std::vector<Handle<LayoutGroup>> groups; // the enabled ones, and some that no longer are
+    std::vector<Handle<LayoutGroup>> groups;  // the enabled ones, and some that no longer are
     bool rebuilding = false;
     Registration system;
 };

@@ -81,7 +81,9 @@ TEST_F(TextTest, AnOutlineGrowsTheGlyphAndIsSolidInside) {
 TEST_F(TextTest, AFullCacheStartsAfreshAndLetsGoOfItsPages) {
     lines("W", {}, {});
     const TextLayout::Item& letter = layout.items()[0];
-    const auto page = [&](int size, int shift = 0) { return GlyphCache::instance().get(*letter.face, letter.glyph.index, size, 0, shift).page; };
+    const auto page = [&](int size, int shift = 0) {
+        return GlyphCache::instance().get(*letter.face, letter.glyph.index, size, 0, shift).page;
+    };
     const std::weak_ptr<Texture> first = page(20);
     for (int size = 256; size > 100; --size) {
         for (int shift = 0; shift < GlyphCache::shifts; ++shift)

@@ -48,8 +48,8 @@ TEST_F(AnimationTest, TracksReachFieldsByPathAndRunOnUnscaledTime) {
 }
 
 TEST_F(AnimationTest, FinishedAndEmptyClipsReportButReplacedAndLoopingOnesDoNot) {
-    Animation& animation =
-        showClips("{a: {x: {0: 100, 1: 100}}, b: {x: {0: 0, 1: 0}}, empty: {}, spin: {loop: true, rotation: {0: 0, 0.1: 9}}}");
+    Animation& animation = showClips(
+        "{a: {x: {0: 100, 1: 100}}, b: {x: {0: 0, 1: 0}}, empty: {}, spin: {loop: true, rotation: {0: 0, 0.1: 9}}}");
     animation.play("a");
     animation.crossFade("b", 0.5f);
     runFrames(15);

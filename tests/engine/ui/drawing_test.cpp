@@ -57,7 +57,7 @@ children:
     children:
       View:
         anchor: fill
-        margin: [16, 56, 16, 16]
+        margin: [16, 16, 56, 16]
         RectMask:
         children:
           Content:
@@ -69,7 +69,7 @@ children:
                 each: 40
                 height: 130
                 Image: {sprite: panel, color: plumLight}
-                RowLayout: {padding: [0, 24], spacing: 16}
+                RowLayout: {padding: [24, 0], spacing: 16}
                 children:
                   Icon: {Image: {sprite: coin}}
                   Name: {Text: {text: "Quest ${index}", align: Left, style: Shadow}, LayoutElement: {flexWidth: 1}}
@@ -99,12 +99,12 @@ children:
         height: 96
         Image: {sprite: panel}
         InputField:
-        children: {Typed: {anchor: fill, margin: [0, 24], Text: {color: ink, align: Left}}}
+        children: {Typed: {anchor: fill, margin: [24, 0], Text: {color: ink, align: Left}}}
 )yaml";
 
-class DrawingTest : public CanvasTest {
+class CanvasDrawingTest : public CanvasTest {
 protected:
-    DrawingTest() {
+    CanvasDrawingTest() {
         const auto mount = [](const std::string& file, const char* yaml) {
             Resources::instance().mount(file, ContentTools::parseYaml(yaml, file).encode());
         };
@@ -120,7 +120,7 @@ protected:
     const Rgba8 blue{0, 0, 255, 255};
 };
 
-TEST_F(DrawingTest, MasksNestGroupsFadeAndFillsCut) {
+TEST_F(CanvasDrawingTest, MasksNestGroupsFadeAndFillsCut) {
     show(R"(
 anchor: fill
 Image: {color: 0000ff}
@@ -140,7 +140,7 @@ children:
     EXPECT_NEAR(pixel(picture, 0, 300).r, 128, 2);
 }
 
-TEST_F(DrawingTest, TextStaysUnderWhatCoversItAndHidesCharactersOnRequest) {
+TEST_F(CanvasDrawingTest, TextStaysUnderWhatCoversItAndHidesCharactersOnRequest) {
     show(R"(
 children:
   Label: {Text: {text: "I<sprite name=coin> I", size: 200, color: ff0000}}
@@ -160,7 +160,7 @@ children:
 }
 
 /// Set SHOWCASE_PNG to a file name to look at the result.
-TEST_F(DrawingTest, AWholeScreenAnswersThePlayerAndDrawsInFewBatches) {
+TEST_F(CanvasDrawingTest, AWholeScreenAnswersThePlayerAndDrawsInFewBatches) {
     show(showcase);
     const Vec2 list = boundsOf("View").center();
     pull(list, list + Vec2(0, 110));

@@ -79,7 +79,8 @@ children:
 }
 
 TEST_F(InputTest, AButtonObeysItsSwitchesAndMayDestroyItself) {
-    show("{CanvasGroup: {interactable: false}, children: {Ok: {size: 100, Button: {}}, Cover: {size: 200, HitArea: {}, active: false}}}");
+    show("{CanvasGroup: {interactable: false}, children: {Ok: {size: 100, Button: {}}, Cover: {size: 200, HitArea: {}, "
+         "active: false}}}");
     int clicks = 0;
     const Registration watch = get<Button>("Ok").onClick.subscribe([&] {
         if (++clicks == 3)

@@ -26,7 +26,7 @@ protected:
 TEST_F(LayoutTest, ARowKeepsGivenSizesSharesSpareRoomAndFollowsItsChildren) {
     show(R"(
 size: [1000, 200]
-RowLayout: {padding: [0, 20], spacing: 10}
+RowLayout: {padding: [20, 0], spacing: 10}
 children:
   A: {size: 100}
   B: {height: 50, LayoutElement: {flexWidth: 1}}
