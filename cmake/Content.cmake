@@ -51,6 +51,8 @@ add_custom_command(
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     COMMENT "Compiling content")
 add_custom_target(content ALL DEPENDS ${CMAKE_BINARY_DIR}/content.stamp)
+# The tests of the game may load the shipped tables.
+add_dependencies(game_info_support content)
 
 # Every other folder of tools/ that has a main.cpp is a program of that name, on top of the whole game. Its other
 # sources are a library, which the tests in tests/<name> can use.

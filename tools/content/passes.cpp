@@ -3,6 +3,7 @@
 #include "content/data_assets.h"
 #include "content/fonts.h"
 #include "content/sounds.h"
+#include "content/tables/table_pass.h"
 #include "content/templates/template_pass.h"
 
 namespace ContentTools {
@@ -13,6 +14,7 @@ void compileContent(Build& build) {
     run(compileSounds);
     run(compileDataAssets);
     run(compileFonts);
+    run(compileTables);
     run(compileTemplates);
 }
 

@@ -1,8 +1,10 @@
 #include "app/game.h"
+#include "content_check/table_check.h"
 #include "content_check/template_check.h"
 #include "engine/content/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component_type.h"
+#include "game/info/client_tables.h"
 
 #include <fmt/core.h>
 
@@ -14,11 +16,15 @@ std::vector<std::string> findProblems() {
     using Kind = Engine::ContentCheck::Kind;
     Engine::Resources& resources = Engine::Resources::instance();
     registerComponents(Engine::ComponentRegistry::instance());
+    loadShippedTables();
     const ContentTools::Catalogues catalogues{
+        {Kind::TextKey, ContentTools::isTextKey},
         {Kind::Sprite, Engine::Sprite::exists},
         {Kind::Template, [&](const std::string& path) { return resources.hasTemplate(path); }},
     };
-    return ContentTools::checkTemplates(resources.list(Engine::Resources::templateExtension), catalogues);
+    auto problems = ContentTools::checkTemplates(resources.list(Engine::Resources::templateExtension), catalogues);
+    std::ranges::move(ContentTools::checkTableUses(catalogues), std::back_inserter(problems));
+    return problems;
 }
 
 } // namespace

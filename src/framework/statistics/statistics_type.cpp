@@ -1,0 +1,15 @@
+#include "framework/statistics/statistics_type.h"
+
+#include "core/errors.h"
+
+namespace ZuGameEngine {
+
+std::string toStr(StatisticsType type) {
+    const std::string_view name = enumName(type);
+    if (name.empty()) {
+        throw ArgumentException("Unknown statistics type: " + enumToString(type));
+    }
+    return std::string(name);
+}
+
+} // namespace ZuGameEngine

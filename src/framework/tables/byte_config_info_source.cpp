@@ -1,0 +1,87 @@
+#include "framework/tables/byte_config_info_source.h"
+
+#include "core/log.h"
+#include "engine/content/resources.h"
+#include "framework/tables/record_layout.h"
+#include "runtime/threading/thread_util.h"
+
+#include <fmt/core.h>
+
+namespace ZuGameEngine {
+namespace {
+
+/// Decodes one table's file. It keeps what it needs, as the bytes may arrive after the source has gone.
+struct TableDecoder {
+    RecordListPtr operator()(const Bytes& bytes) const {
+        RecordListPtr records = serializer->deserialize(*layout, bytes);
+        if (!records || records->size() == 0) {
+            LogUtil::log(fmt::format("{} config info loaded: dataPrefix={}, byteFileName={}", records ? "Empty" : "No",
+                                     dataPrefix, byteFileName));
+            return layout->makeList();
+        }
+        return records;
+    }
+
+    std::shared_ptr<const IBinarySerializer> serializer;
+    const RecordLayout* layout;
+    std::string dataPrefix;
+    std::string byteFileName;
+};
+
+} // namespace
+
+std::string ByteConfigDataHelper::defaultByteRoot() {
+    return Paths::join(Engine::Resources::instance().folder(), CONFIG_DATA_DIRECTORY);
+}
+
+std::string ByteConfigDataHelper::defaultSystemByteRoot() {
+    return Paths::join(Engine::Resources::instance().folder(), SYSTEM_CONFIG_DATA_DIRECTORY);
+}
+
+std::string ByteConfigDataHelper::getDefaultExperimentByteRoot(std::string_view experimentId) {
+    return Paths::join(Paths::join(defaultByteRoot(), EXPERIMENT_CONFIG_DATA_DIRECTORY), experimentId);
+}
+
+GetByteConfigInfoParam::GetByteConfigInfoParam(std::string dataPrefix, ByteConfigInfoLocation location,
+                                               std::string byteFileName, Bytes infoData)
+    : GetConfigInfoParam(std::move(dataPrefix)), location(location), byteFileName(std::move(byteFileName)),
+      infoData(std::move(infoData)) {}
+
+ByteConfigInfoSource::ByteConfigInfoSource(std::shared_ptr<IAssetStorage> localStorage,
+                                           std::shared_ptr<ICacheStorage> serverStorage,
+                                           std::shared_ptr<const IBinarySerializer> serializer)
+    : localStorage(std::move(localStorage)), serverStorage(std::move(serverStorage)),
+      serializer(std::move(serializer)) {}
+
+Future<RecordListPtr> ByteConfigInfoSource::getConfigInfo(const RecordLayout& layout, const GetConfigInfoParam& param) {
+    const auto* request = dynamic_cast<const GetByteConfigInfoParam*>(&param);
+    if (!request) {
+        return futures::failure<RecordListPtr>(
+            ArgumentException("Invalid get config info param type: " + typeNameOf(typeid(param))));
+    }
+    const TableDecoder decode{serializer, &layout, request->dataPrefix, request->byteFileName};
+    if (!request->infoData.empty()) {
+        return Future(Validation<RecordListPtr>::of([&] { return decode(request->infoData); }));
+    }
+    return ThreadUtil::currentThreadResolve(fetch(*request)).tryMap(decode);
+}
+
+Future<Bytes> ByteConfigInfoSource::fetch(const GetByteConfigInfoParam& request) const {
+    const auto failure = [](std::string message) { return futures::failure<Bytes>(Exception(std::move(message))); };
+    switch (request.location) {
+    case ByteConfigInfoLocation::Local:
+        if (!localStorage) {
+            return failure("Local byte config info storage not initialized");
+        }
+        return localStorage->getContent(request.byteFileName, request.version);
+    case ByteConfigInfoLocation::Server:
+        if (!serverStorage) {
+            return failure("Server byte config info storage not initialized");
+        }
+        return serverStorage->getFile(request.byteFileName, request.version, false)
+            .flatmap([](const CacheFileGetResult& result) { return result.file; });
+    }
+    return failure("Unknown byte config info location: " + enumToString(request.location));
+}
+
+} // namespace ZuGameEngine

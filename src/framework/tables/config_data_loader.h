@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/containers/ordered_map.h"
+#include "core/singleton.h"
+#include "framework/tables/game_data_version.h"
+#include "framework/tables/table_registry.h"
+
+#include <map>
+
+namespace ZuGameEngine {
+
+/// Knows every table of the game and which version of it is current, and runs the two loads of the process: the system
+/// tables early in start-up, and the game tables once their versions are known. Neither load ever runs twice.
+///
+/// A load starts all its tables at once. It fails with the first of them that fails, while the others still install.
+class ConfigDataLoader : public Singleton<ConfigDataLoader> {
+public:
+    using Sources = std::map<ConfigDataType, std::shared_ptr<IConfigInfoSource>>;
+    using VersionItems = OrderedMap<std::string, std::shared_ptr<GameDataVersionItem>>;
+
+    /// Registers the tables and creates their managers. A prefix that is registered already is skipped.
+    void addClientInfoManagers(const TableRegistry& registry);
+    /// The game tables' prefixes, in the order of the registry.
+    std::vector<std::string> configDataPrefixes() const { return configDataManagers.keys(); }
+
+    /// The managers that are a `T`, those of the system tables first.
+    template <class T>
+    std::vector<T*> getAllConfigInfoManagersOfType() const {
+        std::vector<T*> found;
+        for (IConfigInfoManager* manager : allManagers()) {
+            if (T* match = dynamic_cast<T*>(manager)) {
+                found.push_back(match);
+            }
+        }
+        return found;
+    }
+
+    /// Throws an `ArgumentException` when the prefix has a version already.
+    void addGameDataVersion(const std::string& dataPrefix, std::shared_ptr<GameDataVersionItem> versionItem);
+    bool isGameDataVersionExist(const std::string& dataPrefix) const { return versionItems.contains(dataPrefix); }
+    /// -1 for a table without a version.
+    int getGameDataVersionNo(const std::string& dataPrefix) const;
+    const VersionItems& gameDataVersionItems() const { return versionItems; }
+    std::int64_t getTotalConfigDataFileSize() const;
+
+    /// Applies the packaged manifest: a table is read from its packaged file unless the server has a different one.
+    void setLocalConfigData(const std::vector<LocalConfigDataItem>& configDataItems);
+    /// Keeps the bytes of a table's file, just downloaded, until its load begins.
+    void cacheInfoData(const std::string& dataPrefix, Bytes bytes);
+
+    /// Both succeed with false when their set holds no table.
+    Future<bool> loadSystemConfigInfo(IConfigInfoSource& systemConfigInfoSource);
+    Future<bool> loadConfigInfo(const Sources& configInfoSources);
+
+private:
+    struct ConfigDataManager {
+        TableEntry table;
+        IConfigInfoManager* manager;
+        Bytes infoData;
+    };
+    using TableSet = OrderedMap<std::string, ConfigDataManager>;
+
+    static Future<bool> loadOnce(TableSet& tables, Future<bool>& outcome,
+                                 const std::function<Future<bool>(ConfigDataManager&)>& loadTable);
+    Future<bool> loadGameTable(ConfigDataManager& entry, const Sources& sources) const;
+    std::vector<IConfigInfoManager*> allManagers() const;
+
+    TableSet systemConfigDataManagers;
+    TableSet configDataManagers;
+    VersionItems versionItems;
+    Future<bool> systemLoad; // empty until it starts
+    Future<bool> gameLoad;
+};
+
+} // namespace ZuGameEngine

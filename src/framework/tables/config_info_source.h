@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/tables/config_info_manager.h"
+
+namespace ZuGameEngine {
+
+/// A request for one table. A source may need a subclass that says more.
+struct GetConfigInfoParam {
+    explicit GetConfigInfoParam(std::string dataPrefix) : dataPrefix(std::move(dataPrefix)) {}
+    virtual ~GetConfigInfoParam() = default;
+
+    std::string dataPrefix;
+};
+
+/// Where tables come from.
+class IConfigInfoSource {
+public:
+    virtual ~IConfigInfoSource() = default;
+
+    /// The table's records in the order of the data. The future completes on the main thread, and carries any failure.
+    virtual Future<RecordListPtr> getConfigInfo(const RecordLayout& layout, const GetConfigInfoParam& param) = 0;
+};
+
+} // namespace ZuGameEngine

@@ -1,0 +1,47 @@
+#pragma once
+
+// Defines a record type's `layout()` from the list of its members in file order:
+//
+//     RECORD_LAYOUT(QuestInfo,
+//         MEMBER(questId).required(),
+//         MEMBER(rewards).holds(TextUse::item),
+//         MEMBER(nextQuestId).refersTo<QuestInfo>())
+//
+// It is used in the record type's namespace, where `layoutNamespace` holds what error messages put before its name.
+
+#include "core/singleton.h"
+#include "framework/tables/value_types.h"
+
+namespace ZuGameEngine {
+
+template <class Record>
+RecordLayout::Operations layoutOperations() {
+    RecordLayout::Operations operations;
+    if constexpr (requires { &Record::completeAuthored; }) {
+        operations.complete = [](void* record) { static_cast<Record*>(record)->completeAuthored(); };
+    }
+    if constexpr (requires { typename Record::Manager; }) {
+        operations.table = []() -> IConfigInfoManager& { return Singletons::get<typename Record::Manager>(); };
+        operations.makeList = [] { return RecordListPtr(static_cast<RecordList*>(new TypedRecordList<Record>())); };
+        operations.keyText = [](const void* record) { return infoKeyText(static_cast<const Record*>(record)->_key()); };
+    }
+    return operations;
+}
+
+template <class T>
+constexpr TextUse defaultTextUse = std::is_same_v<T, LocalizationKey> ? TextUse::textKey : TextUse::none;
+
+} // namespace ZuGameEngine
+
+#define MEMBER(name)                                                                                                   \
+    Member(                                                                                                            \
+        #name, valueTypeOf<decltype(Record::name)>(),                                                                  \
+        [](void* record) -> void* { return &static_cast<Record*>(record)->name; },                                     \
+        defaultTextUse<decltype(Record::name)>)
+
+#define RECORD_LAYOUT(Type, ...)                                                                                       \
+    const RecordLayout& Type::layout() {                                                                               \
+        using Record = Type;                                                                                           \
+        static const RecordLayout layout(layoutNamespace, #Type, layoutOperations<Record>(), {__VA_ARGS__});           \
+        return layout;                                                                                                 \
+    }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework/tables/config_info.h"
+#include "runtime/time/synchronized_time.h"
+
+namespace ZuGameEngine {
+
+/// One day of a login calendar.
+struct DailyLoginRewardDayInfo {
+    enum class Style { Normal, Special };
+    BOOST_DESCRIBE_NESTED_ENUM(Style, Normal, Special)
+
+    int day = 0;
+    std::vector<std::string> rewards;
+    Style style{};
+    LocalizationKey mailTitle;
+
+    static const RecordLayout& layout();
+};
+
+/// A login calendar: the n-th claim takes row n of `dayInfo`.
+struct DailyLoginRewardInfo : ConfigInfo<std::string, DailyLoginRewardInfo> {
+    std::string calendarId;
+    bool looping = false;
+    bool canClaimPreviousDays = false;
+    std::vector<DailyLoginRewardDayInfo> dayInfo;
+    std::string condition;
+    int order = 0;
+    std::optional<DateTime> startTime;
+    std::optional<DateTime> expiryTime;
+    std::vector<std::string> completionRewards;
+    std::vector<std::string> completionMailRewards;
+    LocalizationKey completionMailTitle;
+    LocalizationKey displayName;
+    LocalizationKey description;
+    std::string templatePath;
+    std::string iconName;
+
+    /// When the calendar is active; an end that is not set lies at the end of time.
+    TimeWindow window() const {
+        return {startTime.value_or(DateTime::minValue()), expiryTime.value_or(DateTime::maxValue())};
+    }
+
+    const Key& _key() const { return calendarId; }
+    static const RecordLayout& layout();
+};
+
+struct DailyRewardTierInfo {
+    int tier = 0;
+    std::vector<std::string> costs;
+    std::vector<std::string> rewards;
+    PropertyBlock extraData;
+
+    int index() const { return tier; }
+    static const RecordLayout& layout();
+};
+
+/// A daily reward claimed tier by tier, from tier 0. No table file is loaded for it.
+struct DailyRewardInfo : ConfigInfo<std::string, DailyRewardInfo> {
+    std::string rewardId;
+    std::string condition;
+    OrderedMap<int, DailyRewardTierInfo> tiers;
+    int order = 0;
+
+    const Key& _key() const { return rewardId; }
+    static const RecordLayout& layout();
+};
+
+} // namespace ZuGameEngine

@@ -1,0 +1,13 @@
+#include "framework/tables/records/gacha_info.h"
+
+namespace ZuGameEngine {
+
+void GachaInfo::Manager::addPrefetchTextures(std::set<std::string>& textures) const {
+    for (const GachaInfo& page : values()) {
+        if (!isBlank(page.banner)) {
+            textures.insert(page.banner);
+        }
+    }
+}
+
+} // namespace ZuGameEngine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/time/date_time.h"
+#include "framework/tables/config_info.h"
+#include "framework/tables/texture_prefetch.h"
+
+namespace ZuGameEngine {
+
+/// One roll button of a gacha page. Its costs are alternatives: the first affordable one is paid.
+struct GachaRollInfo {
+    std::string primaryCost;
+    std::string secondaryCost;
+    std::string tertiaryCost;
+    int rollCount = 0;
+
+    static const RecordLayout& layout();
+};
+
+/// The pool that a page rolls at one level of its group.
+struct GachaDropPoolInfo {
+    int level = 0;
+    std::string dropPoolId;
+
+    int index() const { return level; }
+    static const RecordLayout& layout();
+};
+
+/// One gacha page.
+struct GachaInfo : ConfigInfo<std::string, GachaInfo> {
+    std::string pageId;
+    std::vector<std::string> conditions;
+    std::vector<GachaRollInfo> rollInfos;
+    OrderedMap<int, GachaDropPoolInfo> dropPoolInfos;
+    std::string groupId;
+    std::string achievementCategory;
+    int displayOrder = 0;
+    bool hidden = false; ///< A hidden page shows only while one of its timed windows is open.
+    std::string banner;
+    LocalizationKey displayName;
+    LocalizationKey subtitle;
+    LocalizationKey description;
+    std::string templatePath;
+
+    class Manager;
+    const Key& _key() const { return pageId; }
+    static const RecordLayout& layout();
+};
+
+class GachaInfo::Manager final : public ConfigInfoManager<std::string, GachaInfo>, public ITexturePrefetchInfoManager {
+public:
+    void addPrefetchTextures(std::set<std::string>& textures) const override;
+};
+
+/// A tab of the gacha screen, with a level that grows as the player rolls its pages.
+struct GachaGroupInfo : ConfigInfo<std::string, GachaGroupInfo> {
+    std::string groupId;
+    std::string levelTableId;
+    std::string achievementCategory;
+    std::string condition;
+    LocalizationKey title;
+    LocalizationKey gachaBarTitle;
+    LocalizationKey unlockMessage;
+
+    const Key& _key() const { return groupId; }
+    static const RecordLayout& layout();
+};
+
+/// A window, [startTime, expiryTime), in which a hidden page shows.
+struct TimedGachaInfo : ConfigInfo<std::string, TimedGachaInfo> {
+    std::string id;
+    std::string pageId;
+    bool featured = false;
+    DateTime startTime;
+    DateTime expiryTime;
+
+    const Key& _key() const { return id; }
+    static const RecordLayout& layout();
+};
+
+} // namespace ZuGameEngine

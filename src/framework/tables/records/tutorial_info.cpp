@@ -1,0 +1,26 @@
+#include "framework/tables/records/tutorial_info.h"
+
+#include "core/errors.h"
+
+namespace ZuGameEngine {
+
+TutorialInfoKey TutorialInfoKey::parse(std::string_view text) {
+    if (text.find('_') == text.npos) {
+        throw FormatException("Invalid tutorial key: " + std::string(text));
+    }
+    return {before(text, '_'), after(text, '_')};
+}
+
+const TutorialInfo* TutorialInfo::Manager::get(const std::string& type, TutorialStateID state) const {
+    return get(type, enumToString(state));
+}
+
+const TutorialInfo* TutorialInfo::Manager::tryGetValue(const std::string& type, TutorialStateID state) const {
+    return tryGetValue(type, enumToString(state));
+}
+
+bool TutorialInfo::Manager::containsKey(const std::string& type, TutorialStateID state) const {
+    return tryGetValue(type, state) != nullptr;
+}
+
+} // namespace ZuGameEngine

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/enum_names.h"
+#include "framework/namespaces.h"
+
+namespace ZuGameEngine {
+
+/// The steps of a tutorial, which follow each other by number. `None` stands for no progress.
+enum class TutorialStateID { Start = 1, Clear, None, SpawnBoss, Fight, EndFight, Main_FreeMan = 100 };
+BOOST_DESCRIBE_ENUM(TutorialStateID, Start, Clear, None, SpawnBoss, Fight, EndFight, Main_FreeMan)
+
+} // namespace ZuGameEngine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/tables/config_info.h"
+#include "game/info/character_type.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+
+/// A hero or a squad that the player can own.
+struct CharacterInfo : ConfigInfo<std::string, CharacterInfo> {
+    std::string characterId;
+    CharacterType type{};
+    CharacterClass class_{};
+    int rarity = 0;
+    std::string affiliationId;
+    float attackSpeed = 0;
+    std::string squadTable;      ///< With the star, the key of a `CharacterSquadUnitInfo`.
+    std::string statTable;       ///< A `CharacterStatInfo`.
+    std::string rarityStatTable; ///< A `CharacterRarityStatInfo`.
+    std::string starStatTable;   ///< A `CharacterStarStatInfo`.
+    std::string levelTable;
+    std::string starLevelTable;
+    LocalizationKey displayName;
+    LocalizationKey description;
+    LocalizationKey gachaGreetings;
+    LocalizationKey greetings;
+    std::string greetingEventName;
+    std::string gachaVOEventName;
+    std::string portraitPath;
+    std::string portraitTemplatePath;
+    std::string iconName;
+    std::string templatePath; ///< The battle unit; each soldier of a squad is one.
+    std::string modelPath;    ///< The animated model of the screens.
+    std::string squadFormationType;
+    bool hidden = false;
+
+    const Key& _key() const { return characterId; }
+    static const RecordLayout& layout();
+};
+
+/// A hero's story, and what reading it pays once.
+struct CharacterStoryInfo : ConfigInfo<std::string, CharacterStoryInfo> {
+    std::string characterId;
+    LocalizationKey story;
+    std::vector<std::string> rewards;
+
+    const Key& _key() const { return characterId; }
+    static const RecordLayout& layout();
+};
+
+/// A faction that heroes belong to.
+struct AffiliationInfo : ConfigInfo<std::string, AffiliationInfo> {
+    std::string affiliationId;
+    LocalizationKey displayName;
+    std::string backgroundPath;
+    std::string iconName;
+
+    const Key& _key() const { return affiliationId; }
+    static const RecordLayout& layout();
+};
+
+} // namespace Kelvo::Marchfall::Info

@@ -1,0 +1,14 @@
+#include "game/info/enemy_type.h"
+
+#include "core/errors.h"
+
+namespace Kelvo::Marchfall::Info {
+
+std::string toStr(EnemyClass type) {
+    if (enumName(type).empty()) {
+        throw ArgumentOutOfRangeException("type");
+    }
+    return enumToString(type);
+}
+
+} // namespace Kelvo::Marchfall::Info

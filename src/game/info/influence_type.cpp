@@ -1,0 +1,9 @@
+#include "game/info/influence_type.h"
+
+namespace Kelvo::Marchfall::Info {
+
+std::string toStr(InfluenceType type) {
+    return enumToString(type);
+}
+
+} // namespace Kelvo::Marchfall::Info

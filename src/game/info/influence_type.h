@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/enum_names.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+
+/// The stats that influence raises.
+enum class InfluenceType : std::uint8_t { Attack, Defense, Health };
+BOOST_DESCRIBE_ENUM(InfluenceType, Attack, Defense, Health)
+
+std::string toStr(InfluenceType type);
+
+} // namespace Kelvo::Marchfall::Info

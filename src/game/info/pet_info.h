@@ -1,0 +1,77 @@
+#pragma once
+
+#include "framework/tables/config_info.h"
+#include "game/info/effect_level_info.h"
+#include "game/info/namespaces.h"
+#include "game/info/skill_stat_info.h"
+#include "game/info/status_effect_type.h"
+
+namespace Kelvo::Marchfall::Info {
+
+/// A companion that follows a hero into battle. Its two level tables decide how far it grows.
+struct PetInfo : ConfigInfo<std::string, PetInfo> {
+    std::string petId;
+    int rarity = 0;
+    int maxLevel = 0;
+    std::string starTable;
+    std::string levelTable;
+    std::string starLevelTable;
+    LocalizationKey displayName;
+    LocalizationKey description;
+    std::string iconName;
+    std::string templatePath;
+    std::string portraitPath;
+    std::string modelPath;
+    bool hidden = false;
+
+    const Key& _key() const { return petId; }
+    static const RecordLayout& layout();
+};
+
+enum class PetSkillCastConditionType { OnCooldown, OnCooldownAndCombat };
+BOOST_DESCRIBE_ENUM(PetSkillCastConditionType, OnCooldown, OnCooldownAndCombat)
+
+struct PetSkillStatInfo : SkillStatInfo {
+    static const RecordLayout& layout();
+};
+
+/// One skill of a pet, with its parameters by star.
+struct PetSkillInfo : ConfigInfo<std::pair<std::string, int>, PetSkillInfo> {
+    std::string petId;
+    int skillIdx = 0;
+    std::optional<float> skillRange; ///< Unlimited when absent.
+    std::optional<float> cooldown;   ///< Seconds.
+    PetSkillCastConditionType castCondition{};
+    OrderedMap<int, PetSkillStatInfo> statInfos;
+
+    Key _key() const { return {petId, skillIdx}; }
+    static const RecordLayout& layout();
+};
+
+/// How the screens show a pet's skill.
+struct PetSkillDisplayInfo : ConfigInfo<std::pair<std::string, int>, PetSkillDisplayInfo> {
+    std::string petId;
+    int skillIndex = 0;
+    LocalizationKey displayName;
+    LocalizationKey description;
+    std::string iconName;
+    std::vector<Dungeon::StatusEffect::Type> displayStatusTypes;
+    std::vector<std::string> propertyMappings;
+
+    Key _key() const { return {petId, skillIndex}; }
+    static const RecordLayout& layout();
+};
+
+/// What owning a pet of one star level grants. Level L is the row at position L - 1.
+struct PetCollectionEffectInfo : ConfigInfo<std::pair<std::string, int>, PetCollectionEffectInfo> {
+    std::string petId;
+    int starLevel = 0;
+    std::vector<EffectLevelInfo> levelInfos;
+
+    int maxLevelIndex() const { return static_cast<int>(levelInfos.size()) - 1; }
+
+    Key _key() const { return {petId, starLevel}; }
+    static const RecordLayout& layout();
+};
+
+} // namespace Kelvo::Marchfall::Info

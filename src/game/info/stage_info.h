@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/numbers/big_int.h"
+#include "framework/tables/config_info.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+
+/// One stage of a world: its opponents, the factors on their stats, and its rewards.
+struct StageInfo : ConfigInfo<StringIntPair, StageInfo> {
+    std::string worldId;
+    int stage = 0;
+    BigInt healthMultiplier{1};
+    BigInt attackMultiplier{1};
+    BigInt defenseMultiplier{1};
+    BigInt accuracyMultiplier{1};
+    BigInt evasionMultiplier{1};
+    BigInt bossHealthMultiplier{1};
+    BigInt bossAttackMultiplier{1};
+    BigInt bossDefenseMultiplier{1};
+    BigInt bossAccuracyMultiplier{1};
+    BigInt bossEvasionMultiplier{1};
+    std::string bossPatternId;
+    std::vector<std::string> enemyIds;
+    std::vector<std::string> dropRewards;  ///< Item strings, or "Optional(number,item)".
+    std::vector<std::string> clearRewards; ///< Paid on the first win.
+    std::vector<std::string> bonusEffects;
+    std::vector<StringPair> bonusModifiers;
+    LocalizationKey displayName;
+    float bossCameraFocusTime = 0;
+
+    class Manager;
+    Key _key() const { return {worldId, stage}; }
+    static const RecordLayout& layout();
+};
+
+class StageInfo::Manager final : public ConfigInfoManager<StringIntPair, StageInfo> {
+public:
+    /// The world's stages in ascending order.
+    const InfoList<StageInfo>& getInfosByWorld(const std::string& worldId) const;
+
+private:
+    void onLoadComplete() override;
+
+    InfoGroups<std::string, StageInfo> stageInfoByWorld;
+};
+
+/// A run of stages with its own scene and music. Worlds are chained by `nextWorldId`.
+struct WorldInfo : ConfigInfo<std::string, WorldInfo> {
+    std::string worldId;
+    std::string nextWorldId;
+    LocalizationKey displayName;
+    std::string banner;
+    std::string bgmEvent;
+    std::string templatePath;
+    std::string cameraTemplatePath;
+    std::string bossAppearEventName;
+
+    class Manager;
+    const Key& _key() const { return worldId; }
+    static const RecordLayout& layout();
+};
+
+class WorldInfo::Manager final : public ConfigInfoManager<std::string, WorldInfo> {
+public:
+    const WorldInfo* getPreviousWorldInfo(const std::string& worldId) const;
+    /// The first world of the chain that the world lies on; null when the chain has no beginning.
+    const WorldInfo* getStartingWorldInfo(const std::string& worldId) const;
+
+private:
+    void onLoadComplete() override;
+    void indexChainFrom(const WorldInfo& start);
+
+    OrderedMap<std::string, const WorldInfo*> previousWorldDictionary;
+    OrderedMap<std::string, const WorldInfo*> startingWorldDictionary;
+};
+
+/// Advice that the defeat popup offers while its condition is complete.
+struct LoseSuggestionInfo : ConfigInfo<int, LoseSuggestionInfo> {
+    int order = 0;
+    std::string condition;
+    std::string iconName;
+    LocalizationKey description;
+    std::string action;
+    std::string group;
+
+    Key _key() const { return order; }
+    static const RecordLayout& layout();
+};
+
+} // namespace Kelvo::Marchfall::Info

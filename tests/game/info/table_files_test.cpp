@@ -1,0 +1,91 @@
+#include "framework/tables/config_data_loader.h"
+#include "framework/tables/record_layout.h"
+#include "game/info/client_tables.h"
+#include "game/info/support/shipped_tables.h"
+#include "runtime/io/web_storage.h"
+#include "runtime/support/runtime_test.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+namespace Kelvo::Marchfall {
+namespace {
+
+using TableFiles = RuntimeTest;
+
+const RecordLayout& layoutOf(std::string_view dataPrefix) {
+    const std::vector<TableEntry> tables = clientTables().gameTables;
+    return *std::ranges::find(tables, dataPrefix, &TableEntry::dataPrefix)->layout;
+}
+
+TEST_F(TableFiles, TheShippedTablesLoadAsAtStartUp) {
+    using namespace ByteConfigDataHelper;
+    ConfigDataLoader& loader = ConfigDataLoader::instance();
+    loader.addClientInfoManagers(clientTables());
+    EXPECT_EQ(loader.configDataPrefixes().size(), 70);
+
+    ByteConfigInfoSource systemSource(std::make_shared<WebStorage>(defaultSystemByteRoot()));
+    const Future<bool> systemLoad = loader.loadSystemConfigInfo(systemSource);
+    loader.setLocalConfigData(
+        LocalConfigDataItem::parseManifest(Files::readText(Paths::join(defaultByteRoot(), CONFIG_DATA_MANIFEST_NAME))));
+    const auto source = std::make_shared<ByteConfigInfoSource>(std::make_shared<WebStorage>(defaultByteRoot()));
+    const Future<bool> gameLoad = loader.loadConfigInfo({{ConfigDataType::Byte, source}});
+    EXPECT_TRUE(await(systemLoad));
+    EXPECT_TRUE(await(gameLoad));
+}
+
+TEST_F(TableFiles, EveryShippedTableIsWrittenBackUnchanged) {
+    const PackedBinarySerializer serializer;
+    for (const TableEntry& table : clientTables().gameTables) {
+        const Bytes file = Files::readBytes(Paths::join(ByteConfigDataHelper::defaultByteRoot(), table.byteFileName));
+        EXPECT_TRUE(serializer.serialize(*table.layout, *serializer.deserialize(*table.layout, file)) == file)
+            << table.dataPrefix;
+    }
+    loadShippedTables();
+}
+
+TEST_F(TableFiles, ADamagedFileLoadsOrFailsItsLoad) {
+    // Between them, these rows hold every kind of member and every index that can refuse its data.
+    const StringPair samples[] = {
+        {"StageInfo",
+         "[{worldId: w, stage: 1, healthMultiplier: 7e60, enemyIds: [é], bonusModifiers: [[a, b]]}, {worldId: w}]"},
+        {"HeroDeployBonusSkillInfo", "[{characterId: h, statInfos: [{star: 1, extraData: {a: 1, b: 2}}, {star: 2}]}]"},
+        {"DailyLoginRewardInfo",
+         "[{calendarId: c, looping: true, dayInfo: [{style: Special}], startTime: 2027-01-01}]"},
+        {"DropPoolInfo", "[{dropPoolId: p, rarity: 1, dropInfo: [{portion: 2000000000}, {value: x}]}]"},
+        {"CharacterSquadFormationInfo", "[{type: t, unitSpacing: [1, 2], slotInfos: [{index: 1, slot: [1, 1]}, {}]}]"},
+        {"StatusEffectInfo", "[{effectType: Burn, tags: [Debuff], param: [0.5]}, {effectType: Burn, level: 1}]"},
+        {"WorldInfo", "[{worldId: a, nextWorldId: b}, {worldId: b, nextWorldId: c}, {worldId: c}]"},
+        {"MissionInfo", "[{missionId: m, costs: ['currency(a,1)']}]"},
+        {"GameStateGroupInfo", "[{group: g, states: [UI_Pet, UI_Shop]}]"},
+        {"TraitInfo", "[{traitId: t, levelInfos: [{level: 1, actions: [a]}, {level: 2, row: 1}]}]"},
+    };
+    ByteConfigInfoSource source(nullptr);
+    std::mt19937 random(4);
+    for (const auto& [prefix, rows] : samples) {
+        const RecordLayout& layout = layoutOf(prefix);
+        const auto load = [&](Bytes bytes) {
+            layout.table().clear();
+            return layout.table().loadConfig(source, GetByteConfigInfoParam("", {}, "", std::move(bytes)));
+        };
+        const Bytes file = PackedBinarySerializer().serialize(layout, *readRows(layout, rows));
+        EXPECT_TRUE(load(file).isSuccess()) << prefix;
+        for (auto end = file.begin() + 1; end != file.end(); ++end) {
+            EXPECT_THAT(
+                load({file.begin(), end}).exception()->message(),
+                testing::AnyOf("Unexpected end of table data.", testing::EndsWith("exceeds the remaining data.")));
+        }
+        for (int round = 0; round < 400; ++round) {
+            Bytes changed = file;
+            for (int count = 0; count <= round % 3; ++count) {
+                changed[random() % changed.size()] = static_cast<std::uint8_t>(random());
+            }
+            EXPECT_TRUE(load(changed).isCompleted());
+        }
+    }
+    log.clear();
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall
