@@ -4,12 +4,14 @@
 #include "engine/components.h"
 #include "engine/scene/scene.h"
 #include "runtime/components.h"
+#include "ui/components.h"
 
 namespace Kelvo::Marchfall {
 
 void registerComponents(Engine::ComponentRegistry& registry) {
     Engine::registerEngineComponents(registry);
     registerRuntimeComponents(registry);
+    ZuRuntime::UI::registerUIComponents(registry);
 }
 
 void startGame(const LaunchOptions& options) {

@@ -70,8 +70,10 @@ public:
     PropertyValue(std::nullptr_t);
     template <std::same_as<bool> Flag>
     PropertyValue(Flag flag) : PropertyValue(ofFlag(flag)) {}
-    PropertyValue(int number);
     PropertyValue(std::int64_t number);
+    template <std::integral Number>
+    requires(!std::same_as<Number, bool>) PropertyValue(Number number)
+        : PropertyValue(static_cast<std::int64_t>(number)) {}
     PropertyValue(float number);
     PropertyValue(double number);
     PropertyValue(std::string text);

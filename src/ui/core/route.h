@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/hash.h"
 #include "ui/namespaces.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,8 +48,3 @@ bool isSubRoute(RouteCode subset, RouteCode set);
 
 } // namespace UIRouter
 } // namespace ZuRuntime::UI
-
-template <>
-struct std::hash<ZuRuntime::UI::RouteKey> {
-    std::size_t operator()(ZuRuntime::UI::RouteKey key) const noexcept { return key.hash(); }
-};

@@ -22,7 +22,7 @@ public:
     ~UIResourceManager();
 
     /// A null template is ignored.
-    void register_(Engine::SceneObject* itemTemplate, const Engine::Component& owner);
+    void subscribe(Engine::SceneObject* itemTemplate, const Engine::Component& owner);
     /// The owner gives its copies back first. Safe while the singletons end.
     static void unregister(const Engine::Handle<Engine::SceneObject>& itemTemplate, const Engine::Component& owner);
 

@@ -1,0 +1,12 @@
+#include "ui/components.h"
+
+#include "engine/scene/scene_object.h"
+#include "ui/core/binder.h"
+
+namespace ZuRuntime::UI {
+
+void registerUIComponents(Engine::ComponentRegistry& registry) {
+    registry.add<ZuScope, ZuNamespaceScope, ZuMirrorScope, CanvasBinder>();
+}
+
+} // namespace ZuRuntime::UI

@@ -1,0 +1,96 @@
+#include "ui/panels/panel.h"
+
+#include "core/log.h"
+#include "core/text/strings.h"
+#include "ui/panels/ui_root.h"
+
+namespace ZuRuntime::UI {
+namespace {
+
+struct PopupStack : Singleton<PopupStack> {
+    void push(PopupPanelElement& popup) {
+        entries.push_back(&popup);
+        ++changes;
+    }
+    void pop() {
+        entries.pop_back();
+        ++changes;
+    }
+
+    std::vector<PopupPanelElement*> entries;
+    std::uint64_t changes = 0;
+};
+
+} // namespace
+
+UIPanelElement::UIPanelElement() {
+    UIElement::setEnabled(false);
+}
+
+void UIPanelElement::showPanel(StateParamPtr param, int prevState) {
+    setEnabled(true);
+    if (isBlank(panelPath_))
+        throw InvalidOperationException("UI panel has not been loaded or initialized.");
+    pendingShow.reset();
+    const auto notify = pendingShow.guard([this, param = std::move(param), prevState] {
+        if (enabled())
+            onPanelShown(param, prevState);
+    });
+    UIRoot::instance().getPanelFuture(panelPath_, true).onSuccess([notify] { notify(); });
+}
+
+bool UIPanelElement::hasView() const {
+    return UIRoot::instance().findPanel(panelPath_) != nullptr;
+}
+
+PopupPanelElement::~PopupPanelElement() {
+    if (PopupStack* stack = Singletons::find<PopupStack>())
+        stack->changes += std::erase(stack->entries, this);
+}
+
+const std::vector<PopupPanelElement*>& PopupPanelElement::popupUIStack() {
+    return PopupStack::instance().entries;
+}
+
+bool PopupPanelElement::hideTopPopup() {
+    PopupStack& stack = PopupStack::instance();
+    if (stack.entries.empty())
+        return false;
+    const std::uint64_t before = stack.changes;
+    stack.entries.back()->hidePanel();
+    // An entry that its popup does not take away would block the stack for good.
+    if (stack.changes == before)
+        stack.pop();
+    return true;
+}
+
+void PopupPanelElement::clearPopupStacks() {
+    while (hideTopPopup()) {
+    }
+}
+
+void PopupPanelElement::keepStackEntry() {
+    ++PopupStack::instance().changes;
+}
+
+void PopupPanelElement::onPanelShown(const StateParamPtr&, int) {
+    PopupStack::instance().push(*this);
+}
+
+void PopupPanelElement::hidePanel() {
+    UIPanelElement::hidePanel();
+    popSelf();
+}
+
+bool PopupPanelElement::isTopPopup() const {
+    return !popupUIStack().empty() && popupUIStack().back() == this;
+}
+
+void PopupPanelElement::popSelf() {
+    if (popupUIStack().empty())
+        LogUtil::logError("Popup stack is empty at hide panel: " + panelPath());
+    else if (isTopPopup())
+        PopupStack::instance().pop();
+}
+
+} // namespace ZuRuntime::UI

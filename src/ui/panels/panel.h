@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/lifetime.h"
+#include "core/state_param.h"
+#include "ui/core/stateful.h"
+
+namespace ZuRuntime::UI {
+
+/// A whole screen or dialog: the root of an element tree, which `UIRoot::attachUI` ties to a view. It starts hidden.
+/// What it writes before the view has loaded appears when the view does.
+class UIPanelElement : public UIElement {
+public:
+    UIPanelElement();
+
+    void initialize(std::string path) { panelPath_ = std::move(path); }
+    const std::string& panelPath() const { return panelPath_; }
+
+    /// Enables the panel and calls `onPanelShown`: at once when the view exists, otherwise when it has loaded, unless
+    /// the panel was hidden or shown anew meanwhile. `prevState` is the game state that was left.
+    void showPanel(StateParamPtr param = nullptr, int prevState = -1);
+    virtual void hidePanel() { setEnabled(false); }
+
+protected:
+    virtual void onPanelShown(const StateParamPtr& /*stateParam*/, int /*prevState*/) {}
+    bool hasView() const;
+
+private:
+    std::string panelPath_;
+    Lifetime pendingShow;
+};
+
+/// A panel with tabs or modes.
+template <class T>
+class StatefulUIPanelElement : public Stateful<T, UIPanelElement> {};
+
+/// A panel that, while it is shown, lies on the one stack of popups, which the back key works down.
+class PopupPanelElement : public UIPanelElement {
+public:
+    ~PopupPanelElement() override;
+
+    /// The front one is last. A popup lies on it once for each show, and one that was hidden while another was in
+    /// front stays until it comes to the top.
+    static const std::vector<PopupPanelElement*>& popupUIStack();
+    /// What the back key does. False when there is no popup.
+    static bool hideTopPopup();
+    static void clearPopupStacks();
+
+    void hidePanel() override;
+    /// Leaves the stack if this popup is on top.
+    void popSelf();
+
+protected:
+    /// An override calls this, which pushes the popup.
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+    bool isTopPopup() const;
+    /// Tells the stack that this popup has moved on to another request, and so keeps its entry.
+    static void keepStackEntry();
+};
+
+} // namespace ZuRuntime::UI

@@ -1,0 +1,25 @@
+#include "ui/support/ui_test.h"
+
+#include "runtime/components.h"
+#include "ui/components.h"
+#include "ui/core/scope.h"
+
+namespace ZuRuntime::UI {
+
+UITest::UITest() {
+    registerRuntimeComponents(registry());
+    registerUIComponents(registry());
+}
+
+Engine::SceneObject& UITest::bind(UIElement& element, const std::string& yaml, Engine::SceneObject* parent) {
+    Engine::SceneObject& view = instantiate(yaml, parent);
+    view.getOrAddComponent<ZuScope>().setProperty(element.map());
+    runFrames();
+    return view;
+}
+
+void UITest::invoke(const UIElement& element, std::string_view key, std::initializer_list<PropertyValue> args) {
+    element.getProperty(key).as<OnElementCallback>().dispatch(nullptr, args);
+}
+
+} // namespace ZuRuntime::UI
