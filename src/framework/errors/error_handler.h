@@ -1,0 +1,54 @@
+#pragma once
+
+#include "framework/errors/exceptions.h"
+
+#include <functional>
+#include <typeindex>
+
+/// The one path by which a failure reaches the player.
+namespace ZuGameEngine::ErrorHandler {
+
+using CustomErrorHandler = std::function<Future<ErrorResolution>(const ErrorPtr& error, ErrorResolution options)>;
+
+/// Asks the handler of the error's exact type, or else the player, and carries out a restart if that is the answer.
+/// Succeeds with `NoHandle`, `Ignore` or `Retry`; after a restart it fails with a `RestartGameException`.
+Future<ErrorResolution> handleError(const ErrorPtr& error, ErrorResolution options = ErrorResolution::Ignore);
+
+/// Starts handling the failure, if it is one, and tells whether it was: `if (handleError(upgrade())) return;`
+template <class T>
+bool handleError(const Validation<T>& validation) {
+    if (validation.hasException())
+        handleError(validation.exception()).onFailure([] {});
+    return validation.hasException();
+}
+
+template <class T>
+Future<T> handleFailure(Future<T> future) {
+    return future.onComplete([](const Validation<T>& outcome) { handleError(outcome); });
+}
+
+/// For exactly this type, not its subclasses. A second handler for a type is an error.
+void addHandler(std::type_index type, CustomErrorHandler handler);
+template <class TException>
+void addHandler(CustomErrorHandler handler) {
+    addHandler(typeid(TException), std::move(handler));
+}
+
+/// Installs the error dialog. Until there is one, an error that needs it is logged and stays a failure.
+void setErrorPresenter(CustomErrorHandler showError);
+Future<ErrorResolution> showErrorPopup(const ErrorPtr& error, ErrorResolution options);
+
+/// The options that the dialog may offer: some errors leave no choice.
+ErrorResolution finalizeErrorResolution(ErrorResolution options, const ErrorPtr& error);
+
+void softRestart();
+void hardRestart();
+
+} // namespace ZuGameEngine::ErrorHandler
+
+namespace ZuGameEngine::ErrorResolutionExtension {
+
+/// What the dialog says about an error that has no text of its own.
+std::string getErrorMessage(ErrorResolution options);
+
+} // namespace ZuGameEngine::ErrorResolutionExtension

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/enum_names.h"
+#include "core/events/smart_event.h"
+#include "core/futures/future.h"
+#include "framework/errors/error_message.h"
+
+namespace ZuGameEngine {
+
+/// What to do about a failure. A caller offers a set of these, and the answer is one of them.
+enum class ErrorResolution {
+    NoHandle = 0, ///< Nothing was shown and nothing is to be done.
+    Ignore = 1,
+    Retry = 2,
+    SoftRestart = 4,
+    HardRestart = 8,
+    Freeze = 16, ///< The message stays, with no button.
+};
+BOOST_DESCRIBE_ENUM(ErrorResolution, NoHandle, Ignore, Retry, SoftRestart, HardRestart, Freeze)
+ZU_FLAG_OPERATORS(ErrorResolution)
+
+/// An error that can be explained to the player. Its message is an error key.
+class ZuException : public Exception {
+public:
+    explicit ZuException(std::string key, ErrorPtr inner = {}) : Exception(std::move(key), std::move(inner)) {}
+    explicit ZuException(const ErrorPtr& inner) : Exception(inner->message(), inner) {}
+
+    /// The player's text.
+    virtual std::string localized() const;
+    /// The text of an error key, after "(code) " unless the code is negative.
+    static std::string getLocalized(std::string_view message, int errorCode = -1);
+
+    template <class T = Nothing>
+    static Validation<T> invalidate(std::string key) {
+        return ZuException(std::move(key));
+    }
+    template <class T = Nothing>
+    static Future<T> reject(std::string key) {
+        return futures::failure<T>(ZuException(std::move(key)));
+    }
+};
+
+/// A player operation that was refused although its screen should never have offered it.
+///
+/// Making one stops the auto-save, and handling it restarts the game from the last save. So never make one to find out
+/// whether something is allowed.
+class SanityCheckException : public ZuException {
+public:
+    explicit SanityCheckException(std::string key = ErrorMessage::SANITY_CHECK_FAILED);
+    explicit SanityCheckException(const ErrorPtr& inner);
+
+    /// Fires for each new exception, and not for its copies.
+    static const Event<>& onCreated();
+
+    std::string localized() const override;
+
+    /// Logs the new exception, as do the two below. The result converts to any `Validation`.
+    static ErrorPtr create(std::string key);
+    static ErrorPtr create(const ErrorPtr& inner);
+
+    template <class T = Nothing, class KeyOrInner>
+    static Validation<T> invalidate(const KeyOrInner& cause) {
+        return create(cause);
+    }
+    template <class T = Nothing, class KeyOrInner>
+    static Future<T> reject(const KeyOrInner& cause) {
+        return futures::failure<T>(create(cause));
+    }
+};
+
+/// A player operation that broke while it was changing things. It has the consequences of a `SanityCheckException`.
+class ZuFeatureProcessException : public Exception {
+public:
+    explicit ZuFeatureProcessException(ErrorPtr inner);
+
+    static const Event<>& onCreated();
+
+    /// Logs the new exception, as do all below.
+    static ErrorPtr create(ErrorPtr inner);
+
+    template <class T = Nothing>
+    static Validation<T> invalidate(ErrorPtr inner) {
+        return create(std::move(inner));
+    }
+    template <class T = Nothing>
+    static Future<T> reject(ErrorPtr inner) {
+        return futures::failure<T>(create(std::move(inner)));
+    }
+
+    /// Runs the changes of an operation: a `Validation` of what `apply` returns, or of what it throws, wrapped.
+    template <class Apply>
+    static auto guard(Apply&& apply) {
+        using Result = std::conditional_t<std::is_void_v<decltype(apply())>, Nothing, decltype(apply())>;
+        auto outcome = Validation<Result>::of(apply);
+        return outcome.hasException() ? invalidate<Result>(outcome.exception()) : std::move(outcome);
+    }
+};
+
+/// Tells whoever waits for an error's resolution to stop, because the game is restarting.
+class RestartGameException final : public Exception {
+public:
+    explicit RestartGameException(ErrorResolution resolution);
+
+    ErrorResolution resolution;
+};
+
+/// An error status from the back end.
+class ZuServerException : public Exception {
+public:
+    ZuServerException(std::string url, std::string serverMessage, std::int64_t responseCode);
+
+    std::string url;
+    std::string serverMessage; ///< An error key.
+    std::int64_t responseCode;
+};
+
+} // namespace ZuGameEngine

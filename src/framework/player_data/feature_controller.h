@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/lifetime.h"
+#include "core/observable/keyed_set.h"
+#include "core/singleton.h"
+#include "framework/player_data/user_data.h"
+#include "framework/protocol/protocol.h"
+
+namespace ZuGameEngine {
+
+/// How the records of type `V` stand in one collection of the save.
+template <class V>
+struct RecordCollection {
+    std::string key;
+    RecordKeyFn recordKeyFn;
+    /// Answers nothing, or throws KeyNotFoundException, for a record that the tables no longer know.
+    std::function<std::optional<V>(const Json&)> decode;
+    std::function<Json(const V&)> encode;
+};
+
+/// The base of the singletons that each own a part of the player's data. It keeps the order that protects the save:
+/// nothing is written back while a controller fills or empties itself.
+///
+///     void TraitController::load(const UserData& data) {
+///         persist(data, traits, {"trait", keyMember("traitId"), decodeTrait, encodeTrait});
+///     }
+class FeatureController {
+public:
+    /// Forgets the previous player's data, and loads this one's.
+    void initialize(const UserData& data);
+
+protected:
+    FeatureController();
+    virtual ~FeatureController() = default;
+
+    virtual void load(const UserData& data) = 0;
+    /// Forgets whatever `persist` does not look after. Runs before every `load` and on a soft restart, when the
+    /// write-back, `regs` and `lifetime` have ended and the persisted sets are still full.
+    virtual void clear() {}
+    /// False keeps the values on show during a soft restart: they are then cleared only before the next `load`.
+    virtual bool clearsOnRestart() const { return true; }
+
+    /// Adds the stored records to the set, writes its later changes back, and empties it when the time comes.
+    template <class K, class V>
+    void persist(const UserData& data, const KeyedSetPtr<K, V>& set,
+                 const std::type_identity_t<RecordCollection<V>>& stored) {
+        emptyOnClear(set);
+        loadRecords(data, stored.key, stored.recordKeyFn, [&](const Json& record) {
+            const std::optional<V> value = stored.decode(record);
+            if (value)
+                set->upsert(*value);
+            return value.has_value();
+        });
+        writeBackRecords(data, set, stored);
+    }
+
+    // The three steps of `persist`, for controllers that do something between them.
+
+    template <class Collection>
+    void emptyOnClear(const std::shared_ptr<Collection>& collection) {
+        emptiers.push_back([collection] { collection->clear(); });
+    }
+    /// A record that `take` answers false for, or fails to look up, is logged and skipped, and stays in the save.
+    static void loadRecords(const UserData& data, const std::string& key, const RecordKeyFn& recordKeyFn,
+                            const std::function<bool(const Json& record)>& take);
+    template <class K, class V>
+    void writeBackRecords(const UserData& data, const KeyedSetPtr<K, V>& set,
+                          const std::type_identity_t<RecordCollection<V>>& stored) {
+        const auto store = [data, stored](const K&, const V& value, const auto&...) {
+            Json record = stored.encode(value);
+            const std::string recordKey = stored.recordKeyFn(record);
+            data.setLocalRecordToCollection(stored.key, recordKey, std::move(record), stored.recordKeyFn);
+        };
+        const auto remove = [data, stored](const K&, const V& old) {
+            data.removeLocalRecordFromCollection(stored.key, stored.recordKeyFn(stored.encode(old)),
+                                                 stored.recordKeyFn);
+        };
+        writeBack(set->subscribe(store, remove, store));
+    }
+
+    /// Keeps a listener that writes into the save. These are the first to end.
+    void writeBack(Registration listener) { writeBacks += std::move(listener); }
+    /// Writes one member of a singleton record whenever `source`, any observable collection, has changed.
+    template <class Source>
+    void writeBackMember(const UserData& data, std::string key, std::string member, const Source& source,
+                         std::function<Json()> encode) {
+        writeBack(source->onAnyChange(memberWriter(data, std::move(key), std::move(member), std::move(encode))));
+    }
+
+    /// For the other listeners and callbacks that belong to the loaded data. Both end right after the write-back.
+    RegistrationGroup regs;
+    Lifetime lifetime;
+
+private:
+    static std::function<void()> memberWriter(UserData data, std::string key, std::string member,
+                                              std::function<Json()> encode);
+    void release();
+    void empty();
+
+    RegistrationGroup writeBacks;
+    std::vector<std::function<void()>> emptiers;
+    Registration restartWatch;
+};
+
+} // namespace ZuGameEngine

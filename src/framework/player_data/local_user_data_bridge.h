@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/lifetime.h"
+#include "framework/player_data/local_user_data_controller.h"
+
+#include <optional>
+#include <vector>
+
+namespace ZuGameEngine {
+
+/// The save files in the device's data folder.
+namespace LocalUserDataHelper {
+/// In the order in which they are tried.
+std::vector<std::string> localUserDataLoadFilePath();
+std::vector<std::string> localUserDataWriteFilePath();
+} // namespace LocalUserDataHelper
+
+/// Keeps the local document in files. The document is turned into text on the main thread, and a worker writes that.
+/// Whenever the program or the machine stops, the next load finds either the old document or the new one.
+class LocalUserDataBridge final : public ILocalUserDataBridge {
+public:
+    explicit LocalUserDataBridge(
+        std::vector<std::string> loadFilePaths = LocalUserDataHelper::localUserDataLoadFilePath(),
+        std::vector<std::string> writeFilePaths = LocalUserDataHelper::localUserDataWriteFilePath());
+    /// Waits for the worker, but saves nothing: that is `Dispose`.
+    ~LocalUserDataBridge() override;
+
+    Future<LocalUserDataPtr> loadLocalUserData() override;
+    Future<bool> saveLocalUserData() override;
+    bool isLocalUserDataExists() const override;
+    void overwriteLocalUserData(LocalUserDataPtr data) override { localUserData = std::move(data); }
+    void startAutoSaveLocalUserData(float autoSaveIntervalSeconds) override;
+    void stopAutoSaveLocalUserData() override;
+    LocalUserDataPtr getCurrentLocalUserData() const override { return localUserData; }
+    void Dispose() override;
+
+private:
+    struct Write;
+
+    Validation<LocalUserDataPtr> loadNow();
+    void startWrite(const Promise<bool>& promise);
+    void finishWrite();
+    Validation<bool> writeAtShutdown(const Write* unfinished);
+    void autoSave();
+
+    std::vector<std::string> loadFilePaths;
+    std::vector<std::string> writeFilePaths;
+    LocalUserDataPtr localUserData;
+    std::unique_ptr<Write> writeInFlight;
+    std::optional<Promise<bool>> queuedSave;
+    std::optional<Promise<LocalUserDataPtr>> waitingLoad;
+    Registration autoSaveTask;
+    Lifetime lifetime;
+};
+
+} // namespace ZuGameEngine

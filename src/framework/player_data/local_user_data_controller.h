@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/enum_names.h"
+#include "core/events/registration.h"
+#include "core/futures/future.h"
+#include "core/singleton.h"
+#include "framework/player_data/local_user_data.h"
+
+namespace ZuGameEngine {
+
+/// Where the player's data lives.
+enum class UserDataLocation : std::uint8_t { Server = 1, Local = 2, ServerAndLocal = 3 };
+BOOST_DESCRIBE_ENUM(UserDataLocation, Server, Local, ServerAndLocal)
+
+/// Holds the local document and keeps it on the device.
+class ILocalUserDataBridge {
+public:
+    virtual ~ILocalUserDataBridge() = default;
+
+    /// Replaces the held document by the saved one, once all writes have ended; by a new one if nothing was ever saved.
+    virtual Future<LocalUserDataPtr> loadLocalUserData() = 0;
+    /// At most one write runs and one waits; further requests join the waiting one.
+    virtual Future<bool> saveLocalUserData() = 0;
+    virtual bool isLocalUserDataExists() const = 0;
+    /// Holds `data` from now on, without writing it.
+    virtual void overwriteLocalUserData(LocalUserDataPtr data) = 0;
+    /// At every interval the document is written, if it is dirty.
+    virtual void startAutoSaveLocalUserData(float autoSaveIntervalSeconds) = 0;
+    virtual void stopAutoSaveLocalUserData() = 0;
+    virtual LocalUserDataPtr getCurrentLocalUserData() const = 0;
+    /// At shutdown: finishes all writing before it returns, and lets go of the document.
+    virtual void Dispose() = 0;
+};
+
+/// How the game reaches its save. Without a bridge, loading and saving fail.
+class LocalUserDataController : public Singleton<LocalUserDataController> {
+public:
+    void initialize(std::unique_ptr<ILocalUserDataBridge> newBridge) { bridge = std::move(newBridge); }
+    /// Disposes the bridge, which writes what is still unsaved.
+    void clear();
+
+    Future<LocalUserDataPtr> loadLocalUserData();
+    Future<bool> saveLocalUserData();
+    bool isLocalUserDataExists() const { return bridge && bridge->isLocalUserDataExists(); }
+    LocalUserDataPtr getLocalUserData() const { return bridge ? bridge->getCurrentLocalUserData() : nullptr; }
+    void overwriteLocalUserData(LocalUserDataPtr data);
+    void startAutoSaveLocalUserData(float autoSaveIntervalSeconds);
+    void stopAutoSaveLocalUserData();
+    /// From now on, a refused or broken player operation stops the auto-save, so that its effects are not kept.
+    void registerStopAutoSaveLocalUserDataOnException();
+
+private:
+    bool checkBridge() const;
+
+    std::unique_ptr<ILocalUserDataBridge> bridge;
+    Registration exceptionWatch;
+};
+
+} // namespace ZuGameEngine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "core/singleton.h"
+#include "core/time/date_time.h"
+#include "framework/namespaces.h"
+
+namespace ZuGameEngine {
+
+/// Counts the real time played since the last save, which moves it into the document.
+class TotalPlayTimer : public Singleton<TotalPlayTimer> {
+public:
+    TotalPlayTimer();
+
+    /// In whole seconds.
+    std::uint64_t timer() const { return static_cast<std::uint64_t>(played.ticks() / TimeSpan::ticksPerSecond); }
+    void resetTimer() { played = {}; }
+
+private:
+    TimeSpan played;
+    Registration stepWatch;
+};
+
+} // namespace ZuGameEngine

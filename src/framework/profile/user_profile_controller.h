@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/profile/world_stage.h"
+#include "framework/services/service_manager.h"
+
+#include <variant>
+
+namespace ZuGameEngine {
+
+class StackableItem;
+
+struct IProfileService : IService {
+    static std::unique_ptr<IProfileService> createDefault();
+    virtual Future<> setLobbyPortrait(const std::string& characterId) = 0;
+    virtual Future<> setUsername(const std::string& username) = 0;
+};
+
+using ProfileValue = std::variant<std::string, LevelRecord, DateTime, std::uint16_t>;
+
+/// Who the player is and where they stand: name, portrait, account level and current stage, in one observable map.
+class UserProfileController final : public Singleton<UserProfileController>, public FeatureController {
+public:
+    /// The keys of `profile()`.
+    struct UserDataKey {
+        static constexpr const char* userId = "userId";
+        static constexpr const char* username = "username";
+        static constexpr const char* levelRecord = "levelRecord";
+        static constexpr const char* lobbyPortrait = "lobbyPortrait";
+        static constexpr const char* createdAt = "createdAt";
+        static constexpr const char* currentStage = "currentStage";
+        static constexpr const char* experimentId = "experimentId";
+        static constexpr const char* experimentIndex = "experimentIndex";
+    };
+    static constexpr const char* DEFAULT_USERNAME = "PlayerName";
+    static constexpr const char* SET_USERNAME_SUBSCRIPTION_ID = "SetUsername";
+
+    UserProfileController();
+
+    MapPtr<std::string, ProfileValue> profile() const { return values; }
+    /// The zero of `T` for an absent key. Throws InvalidCastException for a value of another type.
+    template <class T>
+    T getProfileData(const std::string& key) const {
+        const ProfileValue value = values->valueOr(key, T{});
+        if (!std::holds_alternative<T>(value))
+            throw InvalidCastException("The profile holds another type under " + key);
+        return std::get<T>(value);
+    }
+    void setProfileData(const std::string& key, ProfileValue value);
+
+    /// May hold any printable character, so it never goes into a path.
+    std::string userId() const { return getProfileData<std::string>(UserDataKey::userId); }
+    std::string username() const { return getProfileData<std::string>(UserDataKey::username); }
+    LevelRecord levelRecord() const { return getProfileData<LevelRecord>(UserDataKey::levelRecord); }
+    std::string lobbyPortrait() const { return getProfileData<std::string>(UserDataKey::lobbyPortrait); }
+    DateTime createdAt() const { return getProfileData<DateTime>(UserDataKey::createdAt); }
+    std::string experimentId() const { return getProfileData<std::string>(UserDataKey::experimentId); }
+    std::uint16_t experimentIndex() const { return getProfileData<std::uint16_t>(UserDataKey::experimentIndex); }
+    /// No world and stage -1 before the first battle.
+    WorldStage currentStage() const;
+    void setCurrentStage(const WorldStage& stage);
+
+    void gainExp(int amount);
+    Validation<> setLobbyPortrait(const std::string& characterId);
+    /// Which characters may be the portrait; without a predicate, all.
+    void setCharacterValidPredicate(std::function<bool(const std::string&)> predicate);
+
+    /// The first change is free, and every later one costs `changeUsernameCostItem()`.
+    Validation<> setUsername(std::string_view name);
+    static bool isUsernameSet();
+    static std::shared_ptr<const StackableItem> changeUsernameCostItem();
+
+private:
+    void load(const UserData& data) override;
+    void show(const UserProfileData& record);
+    void assignUserId(const UserData& data);
+
+    MutableMapPtr<std::string, ProfileValue> values;
+    std::function<bool(const std::string&)> characterValidPredicate;
+};
+
+namespace UsernameValidation {
+/// The trimmed name, if it has an allowed length and only letters and digits, of any script.
+Validation<std::string> validateUsername(std::string_view username);
+} // namespace UsernameValidation
+
+/// The player's VIP level, which grows with VIP experience.
+class VipController final : public Singleton<VipController>, public FeatureController {
+public:
+    VipController();
+
+    SingleSeqPtr<LevelRecord> levelRecord() const;
+    int vipLevel() const;
+    void grantVipExp(int exp);
+
+private:
+    void load(const UserData& data) override;
+
+    MutableSingleSeqPtr<LevelRecord> record;
+};
+
+} // namespace ZuGameEngine

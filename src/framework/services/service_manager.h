@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/singleton.h"
+#include "framework/namespaces.h"
+
+#include <memory>
+
+namespace ZuGameEngine {
+
+/// The base of the interfaces through which player operations tell a back end what they did. An operation that has
+/// nothing to wait for answers an empty future.
+struct IService {
+    virtual ~IService() = default;
+};
+
+/// One implementation per service interface. An interface names the one that the game ships with in a static
+/// `createDefault()`, so that it needs no registering.
+class ServiceManager {
+public:
+    /// Null for an interface that has no implementation.
+    template <std::derived_from<IService> T>
+    static T* getService() {
+        std::unique_ptr<T>& service = Singletons::get<Entry<T>>().service;
+        if constexpr (requires { T::createDefault(); }) {
+            if (!service)
+                service = T::createDefault();
+        }
+        return service.get();
+    }
+
+    /// Takes the place of the default.
+    template <std::derived_from<IService> T>
+    static void registerService(std::type_identity_t<std::unique_ptr<T>> service) {
+        Singletons::get<Entry<T>>().service = std::move(service);
+    }
+
+private:
+    template <class T>
+    struct Entry {
+        std::unique_ptr<T> service;
+    };
+};
+
+} // namespace ZuGameEngine

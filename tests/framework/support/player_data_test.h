@@ -1,0 +1,56 @@
+#pragma once
+
+#include "framework/errors/exceptions.h"
+#include "framework/game_states/game_state_id.h"
+#include "framework/player_data/user_data.h"
+#include "runtime/support/runtime_test.h"
+
+namespace ZuGameEngine {
+
+/// A game whose save is a real file in a temporary folder. Install the tables, name the controllers, and log in:
+///
+///     useControllers<StatisticsController, TraitController>();
+///     logIn(R"({"trait": [...]})");
+///     ...
+///     saveAndRestart();   // the controllers now show what the file holds
+class PlayerDataTest : public RuntimeTest {
+protected:
+    PlayerDataTest();
+
+    /// Adds to what every login initialises, in this order.
+    template <class... Controllers>
+    void useControllers() {
+        (onLogIn([](const UserData& data) { Controllers::instance().initialize(data); }), ...);
+    }
+    void onLogIn(std::function<void(const UserData&)> step) { loginSteps.push_back(std::move(step)); }
+
+    /// Loads the save, or starts a new one, synchronises the clock and initialises the controllers.
+    void logIn();
+    /// The same, after making this JSON text the save.
+    void logIn(std::string_view savedDocument);
+    void save();
+    /// Enters `RestartGame` and logs in again, so whatever was not saved is gone.
+    void softRestart();
+    /// Saves and restarts, and fails the test if leaving for the restart changes a record.
+    void saveAndRestart();
+    /// Enters the state, for which an empty one stands in unless the test has registered its own.
+    void enterState(GameStateID state);
+
+    const UserData& userData() const { return data.value(); }
+    /// The document as it is in memory, without the headers that every save changes.
+    Json records() const;
+    static std::string saveFile();
+
+    /// The message of the failure, or "" for a success. Takes a refusal's own entry out of the log.
+    template <class T>
+    std::string refusalOf(const Validation<T>& outcome) {
+        return refusalOf(outcome.exception());
+    }
+    std::string refusalOf(const ErrorPtr& error);
+
+private:
+    std::vector<std::function<void(const UserData&)>> loginSteps;
+    std::optional<UserData> data;
+};
+
+} // namespace ZuGameEngine
