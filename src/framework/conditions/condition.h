@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/events/smart_event.h"
+#include "framework/conditions/fwd.h"
+
+namespace ZuGameEngine {
+
+/// A moment rather than a state.
+class ITrigger {
+public:
+    ITrigger() = default;
+    ITrigger(const ITrigger&) = delete;
+    ITrigger& operator=(const ITrigger&) = delete;
+    virtual ~ITrigger() = default;
+
+    virtual const Event<>& onTrigger() const = 0;
+    /// Ends all watching and firing, as destruction does. A listener may do either.
+    virtual void dispose() = 0;
+};
+
+/// A live rule: it evaluates itself when it is built, then follows the game and announces each change.
+///
+/// Completion events never nest, across all conditions: one fired from a listener of another waits until that one has
+/// been delivered. The same holds for update events. Listeners' errors reach whoever caused the first fire.
+class ICondition : public ITrigger {
+public:
+    ICondition();
+    ~ICondition() override;
+
+    int conditionId() const { return conditionId_; }
+    virtual bool isCompleted() const { return completed; }
+    /// `isCompleted` may have changed.
+    const Event<>& onCompletionChanged() const { return *completionEvent; }
+    /// The progress of this objective, or of one inside this combination, may have changed.
+    const Event<>& onUpdated() const { return *updateEvent; }
+    const Event<>& onTrigger() const final { return onCompletionChanged(); }
+
+    /// A fresh start: what counts forward records its present value in `marker`, and counts from it.
+    virtual void createStartMarker(ObjectiveStartMarker&) {}
+    /// After being built from a saved marker.
+    virtual void applyStartMarker() {}
+    /// Before the owner lets go for good.
+    virtual void deleteStartMarker() {}
+    void dispose() override;
+
+protected:
+    // A listener may destroy the condition, so whatever fires comes last.
+
+    void storeCompleted(bool isCompleted) { completed = isCompleted; }
+    /// Stores the flag, and fires if it changed.
+    void setCompleted(bool isCompleted);
+    void fireOnCompletionChanged();
+    /// Fires the update event and then, if asked to, the completion event.
+    void fireOnUpdated(bool alsoCompletion = false);
+
+    /// The watches on the condition's sources, which may capture `this`.
+    RegistrationGroup sources;
+
+private:
+    int conditionId_;
+    bool completed = false;
+    std::shared_ptr<SmartEvent<>> completionEvent;
+    std::shared_ptr<SmartEvent<>> updateEvent;
+};
+
+/// A condition with a progress towards a target.
+class IObjective : public ICondition {
+public:
+    virtual double progress() const = 0;
+    virtual double target() const = 0;
+};
+
+using Condition = ICondition;
+using Objective = IObjective;
+
+/// Owns conditions, and passes the start-marker steps on to them and their updates on from them.
+class CombinedCondition : public Condition {
+public:
+    const ConditionList& children() const { return origConditions; }
+
+    void createStartMarker(ObjectiveStartMarker& marker) override;
+    void applyStartMarker() override;
+    void deleteStartMarker() override;
+    void dispose() override;
+
+protected:
+    CombinedCondition(ConditionList conditions, const std::function<void()>& onChildChanged);
+
+private:
+    ConditionList origConditions;
+};
+
+class AndCondition final : public CombinedCondition {
+public:
+    explicit AndCondition(ConditionList conditions);
+};
+
+class OrCondition final : public CombinedCondition {
+public:
+    explicit OrCondition(ConditionList conditions);
+};
+
+/// Reads the inner condition each time it is asked, and fires whenever that does.
+class NotCondition final : public CombinedCondition {
+public:
+    explicit NotCondition(ConditionPtr inner);
+
+    bool isCompleted() const override;
+};
+
+namespace ConditionHelper {
+
+bool isAllCompleted(const ConditionList& conditions);
+bool isAnyCompleted(const ConditionList& conditions);
+bool isAllUncompleted(const ConditionList& conditions);
+
+} // namespace ConditionHelper
+
+} // namespace ZuGameEngine

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/futures/validation.h"
+#include "core/observable/fwd.h"
+#include "core/singleton.h"
+#include "framework/economy/reward_data.h"
+#include "framework/economy/stackable_item.h"
+
+#include <map>
+#include <optional>
+
+namespace ZuEngine {
+class Guid;
+}
+
+namespace ZuGameEngine {
+
+class EnergyItem;
+class UserData;
+
+/// Whether a stored stack's template still exists.
+using StackableItemValidator = std::function<bool(const StackableItem& item)>;
+
+/// Owns every stack and every unique item that the player holds, and writes each change into the player's document.
+/// A stack that is spent to the last is no longer owned.
+class InventoryController : public Singleton<InventoryController> {
+public:
+    using StackableMap = MapPtr<std::string, StackableItemPtr>;
+    using InventoryMap = MapPtr<Guid, InventoryItemPtr>;
+
+    InventoryController();
+    ~InventoryController();
+
+    /// A stored stack of an unknown type or template is logged and skipped, and stays stored.
+    void initialize(UserData& data);
+    /// A second one for a type is an `ArgumentException`.
+    void registerStackableItemValidator(const std::string& type, StackableItemValidator validator);
+    /// Called with an energy's id before its amount is checked, to let it regenerate.
+    void setEnergyUpdater(std::function<void(const std::string& templateId)> updater);
+
+    /// A stack or a unique inventory item; anything else is a `NotSupportedException`.
+    void addGameItem(const GameItemPtr& item);
+    void addStackableItem(const StackableItemPtr& deltaItem);
+    void addStackableItems(const StackableList& items);
+    /// More than is owned is an `InvalidOperationException`: check with `CostHelper` first.
+    void deductStackableItem(const StackableItemPtr& deltaItem);
+    void deductStackableItems(const StackableList& items);
+    /// Also stores a zero stack.
+    void setStackableItem(const StackableItemPtr& item);
+    void setStackableItemAmount(const std::string& type, const std::string& templateId, const BigInt& amount);
+
+    /// Null when not owned.
+    StackableItemPtr tryGetStackableItem(const std::string& itemType, const std::string& templateId) const;
+    template <class T>
+    std::shared_ptr<const T> tryGetStackableItemAs(const std::string& itemType, const std::string& templateId) const {
+        return itemAs<T>(tryGetStackableItem(itemType, templateId));
+    }
+    /// As a `BigInt`, or as the nearest `int`.
+    template <class TAmount = BigInt>
+    TAmount getStackableItemAmount(const std::string& type, const std::string& templateId, bool updateEnergy = false) {
+        if constexpr (std::is_same_v<TAmount, int>)
+            return ownedAmount(type, templateId, updateEnergy).clampToInt();
+        else
+            return ownedAmount(type, templateId, updateEnergy);
+    }
+    bool hasEnoughStackable(const std::string& type, const std::string& templateId, const BigInt& amount);
+
+    /// The live stacks of one type, by template id.
+    StackableMap getStackableMap(const std::string& itemType);
+    /// Needs "core/views/casted.h".
+    template <class T, class Source = StackableMap>
+    MapPtr<std::string, std::shared_ptr<const T>> getStackableCovariantMap(const std::string& itemType) {
+        return Source(getStackableMap(itemType))->template castToCovariant<std::shared_ptr<const T>>();
+    }
+    const MapPtr<std::string, CurrencyItemPtr>& currencyMap() const { return currencyMap_; }
+    const MapPtr<std::string, std::shared_ptr<const EnergyItem>>& energyMap() const { return energyMap_; }
+
+    /// The settings "dailyResetStackables" and "dailyResetStackablesIfLess", merged by key and decoded once.
+    const StackableList& dailyResetItem();
+    const StackableList& dailyResetItemIfLess();
+    /// Sets each listed stack to its listed amount.
+    void dailyResetStackables();
+    /// Raises each listed stack to its listed amount.
+    void dailyResetStackablesIfLess();
+
+    void addInventoryItem(const InventoryItemPtr& item);
+    void addInventoryItems(const std::vector<InventoryItemPtr>& items);
+    void removeInventoryItem(const Guid& itemId);
+    void removeInventoryItems(const std::vector<Guid>& itemIds);
+    InventoryItemPtr tryGetInventoryItem(const std::string& itemType, const Guid& itemId);
+    InventoryMap getInventoryMap(const std::string& itemType);
+    Validation<> assertItemExists(const Guid& itemId) const;
+    Validation<> lockItems(const std::vector<std::pair<InventoryItemPtr, bool>>& changes);
+    Validation<RewardData> sellItems(const std::vector<InventoryItemPtr>& items);
+
+private:
+    BigInt ownedAmount(const std::string& type, const std::string& templateId, bool updateEnergy);
+
+    KeyedSetPtr<std::string, StackableItemPtr> stackableSet;
+    KeyedSetPtr<Guid, InventoryItemPtr> inventorySet;
+    std::map<std::string, StackableMap> stackableMaps;
+    std::map<std::string, InventoryMap> inventoryMaps;
+    MapPtr<std::string, CurrencyItemPtr> currencyMap_;
+    MapPtr<std::string, std::shared_ptr<const EnergyItem>> energyMap_;
+    std::map<std::string, StackableItemValidator> validators;
+    std::function<void(const std::string&)> energyUpdater;
+    std::optional<StackableList> dailyResetItem_;
+    std::optional<StackableList> dailyResetItemIfLess_;
+};
+
+} // namespace ZuGameEngine

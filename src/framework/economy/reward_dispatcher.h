@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/events/smart_event.h"
+#include "core/futures/future.h"
+#include "core/time/date_time.h"
+#include "framework/economy/reward_data.h"
+
+#include <optional>
+
+namespace ZuGameEngine {
+
+/// Hands an item to the feature that owns it, and appends to `rewardItems` what the player received.
+using RewardItemDispatcher = std::function<void(const GameItemPtr& item, GameItemList& rewardItems)>;
+
+/// A reward on its way to the mailbox.
+struct RewardMail {
+    std::string title;
+    std::string message;
+    bool localized = false; ///< Whether the two texts are localization keys.
+    std::vector<std::string> rewards;
+    std::optional<DateTime> expireAt;
+};
+
+/// Gives rewards: each item goes to the dispatcher of its type, or else to the inventory.
+namespace RewardDispatcher {
+
+/// `processRewards`, then `onDispatchedRewards`.
+void dispatch(const RewardData& rewards);
+/// Gives the items and counts what was received. When one fails, those before it stay given and nothing is counted.
+void processRewards(const RewardData& rewards);
+const Event<RewardData>& onDispatchedRewards();
+
+void sendToMailbox(const RewardData& rewards, const std::string& title, const std::string& message = {},
+                   std::optional<DateTime> expireAt = {});
+void sendLocalizedToMailbox(const RewardData& rewards, const LocalizationKey& title,
+                            const LocalizationKey& message = {}, std::optional<DateTime> expireAt = {});
+
+/// Shows the displayable items in the reward notice, and gives its answer.
+Future<bool> mapWithNotice(const RewardData& rewards);
+void showNotice(const RewardData& rewards);
+
+/// A second dispatcher for a type is an `ArgumentException`.
+void registerCustomDispatcher(const std::string& type, RewardItemDispatcher dispatcher);
+/// Without a mailbox, sending to it is an `InvalidOperationException`.
+void setMailbox(std::function<void(const RewardMail&)> createMail);
+/// Without a presenter, as in a run without screens, a notice answers true at once.
+void setNoticePresenter(std::function<Future<bool>(const RewardData&)> inquire);
+
+} // namespace RewardDispatcher
+
+} // namespace ZuGameEngine
