@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/events/smart_event.h"
+#include "core/futures/future.h"
+#include "engine/scene/component.h"
+#include "game/battle/fwd.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+
+class StageParam;
+class StagePreloader;
+struct UnitFormationSettings;
+
+/// The battle scene's one manager. It owns what outlasts a stage, which is the formation, and takes each stage's world
+/// and camera from their pools. The battle finds all three through its static functions.
+class DungeonManager final : public Engine::Component {
+public:
+    DungeonManager();
+    ~DungeonManager() override;
+
+    /// Null until the battle scene is loaded.
+    static DungeonManager* instance();
+    /// Throws until then.
+    static DungeonManager& ensureInstance();
+
+    /// Both are null between stages, and without a battle scene.
+    static WorldInstance* getWorld();
+    static DungeonCamera* getCamera();
+    static UnitFormationController& getFormation();
+    /// The characters of every group of the formation, dead or alive.
+    static std::vector<CharacterController*> getFormationCharacters();
+    /// How many characters the formation of the current stage has.
+    static int currentUnitLimit();
+
+    /// Loads all that the stage can show, and fills the pools.
+    Future<> preload(const StageParam& param);
+    /// Only the characters, the pet and their effects.
+    Future<> preloadFormation(const StageParam& param);
+    /// Replaces the current world by that of a preloaded stage, and starts it.
+    void createWorld(const StageParam& param);
+    /// Stops the clock and returns everything to its pool.
+    void clear();
+
+    const Event<DungeonCamera*>& onCameraChangeEvent() const { return _onCameraChangeEvent; }
+
+    void onCreated() override;
+    void onQuit() override { clear(); }
+
+private:
+    void clearWorld();
+    void clearCamera();
+    void setCamera(const std::string& path);
+
+    std::shared_ptr<UnitFormationSettings> unitFormationSettings;
+    std::unique_ptr<UnitFormationController> unitFormation;
+    std::unique_ptr<StagePreloader> preloader;
+    Engine::Handle<WorldInstance> currentWorld;
+    Engine::Handle<DungeonCamera> camera;
+    SmartEvent<DungeonCamera*> _onCameraChangeEvent;
+
+    ENGINE_FIELDS(Engine::Component, unitFormationSettings)
+};
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/containers/ordered_map.h"
+#include "engine/math/rect.h"
+#include "framework/economy/fwd.h"
+#include "game/battle/effects/target.h"
+#include "game/battle/world/complete_status.h"
+#include "game/features/stages/stage_param.h"
+#include "runtime/state/state_machine.h"
+
+namespace Kelvo::Marchfall::Info {
+struct EnemyInfo;
+}
+
+namespace Kelvo::Marchfall::Dungeon {
+
+class StageRewardGetter;
+
+enum class WorldStateID : std::uint8_t { Start, Battle, FightBoss, Complete };
+
+/// One phase of a stage.
+class WorldState : public State<WorldStateID> {
+protected:
+    WorldInstance& world() const;
+    void _update(float /*deltaTime*/) override {}
+};
+
+/// The battle world of one stage: its camps, the formation that is lent to it, and every unit that can be targeted. It
+/// walks from loading through the endless camp fight and the timed boss fight to the result. Its own states run on real
+/// time; the units run on the dungeon clock.
+///
+/// Worlds are pooled, and the next stage usually gets the same object: keep one by `PooledRef`.
+class WorldInstance : public RecyclableStateMachine<WorldStateID, WorldState> {
+public:
+    using CompleteStatus = Dungeon::CompleteStatus;
+
+    /// The seconds that enemies and bosses take to enter.
+    static float startDuration();
+
+    void initialize(const StageParam& param, UnitFormationController& formation);
+    void clear() override;
+    void onCreated() override;
+
+    /// False only for a world that is not in use.
+    bool hasStage() const { return currentStage_.has_value(); }
+    const StageParam& currentStage() const { return currentStage_.value(); }
+    BossCamp* bossCamp() const { return bossCamp_.get(); }
+    UnitFormationController* unitFormation() const { return unitFormation_; }
+
+    /// Both are null unless the target is registered and alive.
+    ITarget* tryGetTarget(int targetId) const;
+    UnitController* tryGetUnit(int targetId) const;
+    /// A copy, oldest first. Heroes are listed also when dead.
+    std::vector<ITarget*> allTargets() const;
+
+    void restartStage(bool retryBossFight);
+    /// Waits for the new heroes to load.
+    void restartStage(const std::string& formationKey, int formationPage);
+    std::optional<StageParam> tryGetNextStage() const;
+    std::optional<StageParam> tryGetPreviousStage() const;
+
+    virtual void clampWithinMapBound(Engine::Vec2& point) const;
+    virtual bool isInsideMapBound(Engine::Vec2 point) const;
+    /// Keeps `padding` away from the edges.
+    virtual void clampWithinCameraBound(Engine::Vec2& point, Engine::Vec2 padding) const;
+    virtual Engine::Transform& getCutSceneTarget() const;
+    /// Where the formation should head from `position`; the spawn point when no enemy is left.
+    Engine::Vec2 getNearestEnemyPosFromPos(Engine::Vec2 position) const;
+
+    const Event<ITarget*>& onTargetSpawnEvent() const { return _onTargetSpawnEvent; }
+    /// With the boss that stands for the fight.
+    const Event<const EnemyInfo*>& onBossSummonedEvent() const { return _onBossSummonedEvent; }
+    /// The rewards are those of a first win, and empty otherwise.
+    const Event<CompleteStatus, RewardData>& onStageCompleteEvent() const { return _onStageCompleteEvent; }
+    /// The seconds left, in every frame of the boss fight.
+    const Event<float>& onTimerUpdateEvent() const { return _onTimerUpdateEvent; }
+
+protected:
+    IGameClock& getClock() override;
+    virtual void initializeFormation();
+    virtual void initEnemyCamps();
+
+    void initializeGrid() const;
+    void onUnitSpawn(ITarget& target);
+    void onAllFormationUnitDie();
+
+    Engine::Rect mapBound{-10, -10, 20, 20};
+    Engine::Rect cameraBound{-10, -10, 20, 20};
+    float gridSize = 5;
+    int searchDepth = 3;
+    std::vector<Engine::Handle<EnemyCamp>> enemyCamps;
+    Engine::Handle<Engine::Transform> playerSpawnPoint;
+    Engine::Handle<BossCamp> bossCamp_;
+
+private:
+    friend class WorldStartState;
+    friend class WorldBattleState;
+    friend class WorldFightBossState;
+    friend class WorldCompleteState;
+
+    void resetFormation();
+    void updateEnemyCamps(float deltaTime);
+    /// Answers the time limit.
+    float summonBoss();
+    void clearFormation();
+    void clearEnemyCamps();
+    void clearBossCamp();
+
+    void onKillEnemy(ITarget& target, const std::string& enemyId);
+    void dropItem(const ITarget& target);
+    void win();
+    void lose(CompleteStatus status);
+    void reportResult(const StageParam& stage, bool isWin) const;
+
+    std::optional<StageParam> currentStage_;
+    UnitFormationController* unitFormation_ = nullptr;
+    StageRewardGetter* rewardGetter = nullptr;
+    OrderedMap<int, TargetHandle> targets;
+
+    SmartEvent<ITarget*> _onTargetSpawnEvent;
+    SmartEvent<const EnemyInfo*> _onBossSummonedEvent;
+    SmartEvent<CompleteStatus, RewardData> _onStageCompleteEvent;
+    SmartEvent<float> _onTimerUpdateEvent;
+
+    ENGINE_FIELDS(StateMachineBase, mapBound, cameraBound, gridSize, searchDepth, enemyCamps, playerSpawnPoint,
+                  bossCamp_)
+};
+
+} // namespace Kelvo::Marchfall::Dungeon
