@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "core/singleton.h"
+#include "framework/conditions/fwd.h"
+
+#include <map>
+#include <string>
+
+namespace ZuGameEngine {
+
+/// The live conditions under which screens and tabs open. A feature id is the name of a game state or of a tab.
+class FeatureUnlockController : public Singleton<FeatureUnlockController> {
+public:
+    FeatureUnlockController();
+
+    /// Null for a feature without a row. The list is built on first request and lasts until a soft restart.
+    const ConditionList* getUnlockCondition(const std::string& featureId);
+    bool isUnlocked(const std::string& featureId);
+    void clearConditions();
+
+private:
+    std::map<std::string, ConditionList> conditions;
+    Registration restartWatch;
+};
+
+} // namespace ZuGameEngine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/futures/validation.h"
+#include "framework/notifications/notification_controller.h"
+#include "framework/player_data/feature_controller.h"
+#include "game/features/accessories/accessory_item.h"
+#include "game/stats/global_modifier.h"
+
+#include <map>
+
+namespace Kelvo::Marchfall {
+
+class CharacterItem;
+
+/// The heroes' accessories: at most one of each type, unlocked by the hero's star, each giving its wearer one bonus.
+class AccessoryController final : public Singleton<AccessoryController>, public FeatureController {
+public:
+    using AccessoryMap = MapPtr<std::string, AccessoryItemPtr>;
+    class Monitor;
+
+    AccessoryController();
+
+    /// Live, by template id, as is a hero's group.
+    AccessoryMap accessoryMap() const { return accessorySet; }
+    AccessoryMap getCharacterAccessoryGroup(const std::string& characterId);
+    /// As they are now.
+    std::map<AccessoryType, AccessoryItemPtr> getCharacterAccessoryTypeGroup(const std::string& characterId) const;
+    /// Null when not owned.
+    AccessoryItemPtr tryGetAccessory(const std::string& templateId) const;
+    bool isAccessoryUnlocked(const std::string& templateId) const;
+    bool isCharacterOwnAnyAccessory(const std::string& characterId) const;
+    /// Live. A bonus is expired before it is replaced or removed.
+    SeqPtr<Dungeon::GlobalModifierPtr> getCharacterAccessoryModifiers(const std::string& characterId);
+
+    void addAccessory(const AccessoryItemPtr& accessory);
+    /// Adds what the hero's star has unlocked.
+    void checkAddAccessory(const std::string& characterId);
+    Validation<> upgradeAccessoryLevel(const std::string& templateId);
+
+private:
+    void load(const UserData& data) override;
+    void clear() override;
+
+    void checkAddAccessory(const CharacterItem& character);
+    void onAccessoryChanged(const AccessoryItemPtr& newItem, const AccessoryItemPtr& oldItem);
+    const MutableSeqPtr<Dungeon::GlobalModifierPtr>& modifiersOf(const std::string& characterId);
+
+    KeyedSetPtr<std::string, AccessoryItemPtr> accessorySet;
+    std::map<std::string, AccessoryMap> characterAccessoryGroup;
+    std::map<std::string, MutableSeqPtr<Dungeon::GlobalModifierPtr>> characterModifierMap;
+    std::map<std::string, Dungeon::GlobalModifierPtr> modifierOfAccessory;
+};
+
+/// Lights the dot of each accessory whose next level the player can pay for.
+class AccessoryController::Monitor final : public NotificationMonitor {
+public:
+    Monitor();
+
+private:
+    void watch(const AccessoryItem& accessory);
+    void forget(const AccessoryItem& accessory);
+
+    std::map<std::string, Registration> costWatches;
+};
+
+} // namespace Kelvo::Marchfall

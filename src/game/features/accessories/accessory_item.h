@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/time/date_time.h"
+#include "framework/economy/game_item.h"
+#include "framework/levels/level_record.h"
+#include "game/info/accessory_info.h"
+
+namespace Kelvo::Marchfall {
+
+/// One accessory of one hero. Its template id is the hero's id, "-" and the accessory's.
+class AccessoryItem final : public ItemKind<AccessoryItem> {
+public:
+    static constexpr const char* ITEM_TYPE = ItemTypes::Accessory;
+
+    /// All three throw KeyNotFoundException for an unknown accessory.
+    AccessoryItem(const std::string& characterId, const std::string& accessoryId, std::optional<int> level = {});
+    static GameItemPtr decode(const std::vector<std::string>& variables);
+    static GameItemPtr convert(const Json& stored);
+    static std::string encode(const GameItem& item);
+    Json toJson() const override;
+    bool predictable() const override { return true; }
+
+    const AccessoryInfo& accessoryInfo() const { return AccessoryInfo::manager().at(accessoryId); }
+    AccessoryType accessoryType() const { return accessoryInfo().type; }
+    const AccessoryLevelInfo& getAccessoryLevelInfo() const;
+    /// Null at the last level.
+    const AccessoryLevelInfo* tryGetNextLevelInfo() const;
+
+    bool canUpgrade() const;
+    const StackableList& getUpgradeCosts() const;
+    /// Null when the row has none.
+    CurrencyItemPtr getUpgradeCurrencyCost() const;
+
+    std::string accessoryId;
+    std::string characterId;
+    LevelRecord levelRecord;
+    DateTime createdAt;
+};
+
+using AccessoryItemPtr = std::shared_ptr<const AccessoryItem>;
+
+} // namespace Kelvo::Marchfall

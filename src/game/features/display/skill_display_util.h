@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/containers/property_block.h"
+#include "core/futures/validation.h"
+#include "game/info/namespaces.h"
+#include "game/info/status_effect_type.h"
+
+#include <functional>
+#include <map>
+
+namespace Kelvo::Marchfall {
+
+/// Which property of a skill feeds which value of a status.
+struct PropertyMapping {
+    std::string source;
+    std::string target;
+
+    bool operator==(const PropertyMapping&) const = default;
+};
+
+namespace SkillDisplayUtil {
+
+using Formatter = std::function<std::string(const std::string& value)>;
+using Formatters = std::map<std::string, Formatter>;
+using Mappings = std::vector<std::pair<Dungeon::StatusEffect::Type, PropertyMapping>>;
+
+/// "%" shows a fraction as a percentage, and "DIV_UNIT" a distance in unit sizes.
+const Formatters& defaultFormatters();
+/// Fills in the "{key}" and "{key:formatter}" of a skill's description.
+Validation<std::string> formatString(const PropertyBlock& property, std::string_view raw,
+                                     const Formatters& formatters = defaultFormatters());
+/// Reads "MapLv(status,property)" and "Map(status,source,target)". Throws ArgumentException for anything else.
+Mappings parseMapping(const std::vector<std::string>& mappings);
+
+} // namespace SkillDisplayUtil
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/observable/fwd.h"
+#include "game/info/namespaces.h"
+
+#include <string>
+
+namespace Kelvo::Marchfall::FormationCapacity {
+
+/// How many slots of a formation the player has unlocked. It follows its conditions until the cache is cleared, which
+/// a soft restart does. A key without a row takes that of "default".
+SingleSeqPtr<int> getSingleSeq(const std::string& formationKey);
+
+void clearCache(const std::string& formationKey);
+void clearCache();
+
+} // namespace Kelvo::Marchfall::FormationCapacity

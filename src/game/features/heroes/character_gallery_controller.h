@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/economy/reward_data.h"
+#include "framework/notifications/notification_controller.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/services/service_manager.h"
+#include "game/features/heroes/character_item.h"
+
+#include <map>
+
+namespace Kelvo::Marchfall {
+
+struct ICharacterService : IService {
+    static std::unique_ptr<ICharacterService> createDefault();
+    virtual Future<> upgradeCharacterLevel(const std::string& characterId, int levelInc) = 0;
+    virtual Future<> advanceCharacterStar(const std::string& characterId) = 0;
+    virtual Future<> resetCharacterLevel(const std::string& characterId) = 0;
+    virtual Future<> exchangeCharacterShards(const std::string& characterId, int amount) = 0;
+    virtual Future<> exchangeUniversalCharacterShards(const std::string& characterId, int amount) = 0;
+};
+
+/// The heroes and squads that the player owns, and all that the player can do to them.
+class CharacterGalleryController final : public Singleton<CharacterGalleryController>, public FeatureController {
+public:
+    using CharacterMap = MapPtr<std::string, CharacterItemPtr>;
+    class Monitor;
+
+    CharacterGalleryController();
+
+    /// Live, by hero id, as are the groups.
+    CharacterMap characterMap() const { return characterSet; }
+    CharacterMap getCharacterGroup(CharacterType type);
+    CharacterMap getCharacterGroup(CharacterClass characterClass);
+    bool isCharacterUnlocked(const std::string& characterId) const;
+    /// Null when not owned.
+    CharacterItemPtr tryGetCharacter(const std::string& characterId) const;
+    /// Throws for one that is owned already.
+    void addCharacter(const CharacterItemPtr& character);
+
+    Validation<> upgradeCharacterLevel(const std::string& characterId, int levelInc);
+    Validation<> advanceCharacterStar(const std::string& characterId);
+
+    /// Back to the first level, with a refund of all that the levels cost.
+    Validation<RewardData> resetCharacterLevel(const std::string& characterId);
+    const StackableList& characterResetLevelCosts();
+    static RewardData getResetLevelRewards(const CharacterItem& character);
+
+    /// Universal shards into the hero's own, one for one.
+    Validation<RewardData> exchangeCharacterShards(const std::string& characterId, int amount);
+    /// The shards of a hero at its last level into universal ones.
+    Validation<RewardData> exchangeUniversalCharacterShards(const std::string& characterId, int amount);
+    static CurrencyItemPtr createUniversalCharacterShardItem(const CharacterItem& character, int amount);
+
+    Validation<RewardData> claimStory(const std::string& characterId);
+    bool isStoryClaimed(const std::string& characterId) const;
+    Registration registerOnStoryClaimed(const std::string& characterId, std::function<void(bool)> callback) const;
+
+    /// For analytics: neither fires for what is loaded.
+    const Event<CharacterItemPtr>& onCharacterAdded() const { return characterAdded; }
+    const Event<CharacterItemPtr>& onCharacterLevelMaxed() const { return characterLevelMaxed; }
+
+private:
+    void load(const UserData& data) override;
+
+    KeyedSetPtr<std::string, CharacterItemPtr> characterSet;
+    std::map<CharacterType, CharacterMap> characterTypeGroup;
+    std::map<CharacterClass, CharacterMap> characterClassGroup;
+    std::optional<StackableList> resetLevelCosts;
+    SmartEvent<CharacterItemPtr> characterAdded;
+    SmartEvent<CharacterItemPtr> characterLevelMaxed;
+};
+
+/// Lights the dot of each hero who can gain a star.
+class CharacterGalleryController::Monitor final : public NotificationMonitor {
+public:
+    Monitor();
+
+private:
+    void setCharacterMonitoring(const std::string& characterId, const CharacterItemPtr& character);
+
+    std::map<std::string, Registration> costWatches;
+};
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "framework/economy/stackable_item.h"
+#include "game/info/character_info.h"
+#include "game/info/consumable_info.h"
+#include "game/info/pet_info.h"
+#include "game/info/relic_info.h"
+
+namespace Kelvo::Marchfall {
+
+/// A stack that shows the table record of its template id.
+template <class Derived, class Record>
+class RecordStack : public ItemKind<Derived, DisplayableStack> {
+public:
+    using ItemKind<Derived, DisplayableStack>::ItemKind;
+
+    /// Whether the table still has the stack's template.
+    static bool isKnown(const StackableItem& item) { return Record::manager().containsKey(item.templateId()); }
+
+    const Record& info() const { return Record::manager().at(this->templateId()); }
+    int rarity() const override { return info().rarity; }
+    std::string displayIconName() const override { return info().iconName; }
+    LocalizationKey displayName() const override { return info().displayName; }
+    LocalizationKey description() const override { return info().description; }
+};
+
+/// What levels up one hero, pet or relic. Shards sort by name only.
+template <class Derived, class Record>
+class ShardItem : public RecordStack<Derived, Record> {
+public:
+    using RecordStack<Derived, Record>::RecordStack;
+
+    SortKey getSorting(SortingType sorting) const override {
+        return sorting == SortingType::Name ? IDisplayableItem::getSorting(sorting) : SortKey();
+    }
+};
+
+class CharacterShardItem final : public ShardItem<CharacterShardItem, CharacterInfo> {
+public:
+    static constexpr const char* ITEM_TYPE = ItemTypes::CharacterShard;
+    using ShardItem::ShardItem;
+};
+
+class PetShardItem final : public ShardItem<PetShardItem, PetInfo> {
+public:
+    static constexpr const char* ITEM_TYPE = ItemTypes::PetShard;
+    using ShardItem::ShardItem;
+};
+
+class RelicShardItem final : public ShardItem<RelicShardItem, RelicInfo> {
+public:
+    static constexpr const char* ITEM_TYPE = ItemTypes::RelicShard;
+    using ShardItem::ShardItem;
+};
+
+class ConsumableItem final : public RecordStack<ConsumableItem, ConsumableInfo> {
+public:
+    static constexpr const char* ITEM_TYPE = ItemTypes::Consumable;
+    using RecordStack::RecordStack;
+
+    Json toJson() const override;
+};
+
+} // namespace Kelvo::Marchfall

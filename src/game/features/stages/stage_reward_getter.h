@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/economy/reward_data.h"
+#include "game/info/stage_info.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// Rolls what the enemies of one stage drop, merged and with the player's drop bonuses.
+class StageRewardGetter {
+public:
+    /// Built once per stage.
+    static const StageRewardGetter& getRewardGetter(const std::string& worldId, int stage);
+    explicit StageRewardGetter(const StageInfo& stageInfo);
+
+    /// For one kill.
+    RewardData get(bool isOnlineReward) const { return get(1, isOnlineReward); }
+    /// For so many kills.
+    RewardData get(int duplicates, bool isOnlineReward) const;
+
+    static void applyRewardBonus(StackableList& rewards, bool isOnlineReward);
+
+private:
+    struct OptionalReward {
+        float chance;
+        StackableItemPtr item;
+    };
+
+    StackableList confirmRewards;
+    std::vector<OptionalReward> optionalRewards;
+};
+
+} // namespace Kelvo::Marchfall::Dungeon
+
+namespace Kelvo::Marchfall::OfflineRewardUtil {
+
+/// Rolls what so much time away yields on a stage. Nothing is given yet.
+RewardData getRewards(const StageInfo& stageInfo, int totalMinutes);
+
+} // namespace Kelvo::Marchfall::OfflineRewardUtil

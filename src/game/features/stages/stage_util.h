@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "game/info/stage_info.h"
+
+#include <functional>
+
+namespace Kelvo::Marchfall::Dungeon::StageUtil {
+
+// The rules of progress along the main path. A stage is cleared once its counter of wins is above zero.
+
+std::string getStageCompleteStatisticsKey(const std::string& worldId, int stage);
+std::string getStageFailedStatisticsKey(const std::string& worldId, int stage);
+
+bool isStageCompleted(const std::string& worldId, int stage);
+bool isStageUnlocked(const std::string& worldId, int stage);
+bool isWorldCompleted(const std::string& worldId);
+/// Reports later changes only. The very first stage has none, and gives an empty token.
+Registration registerOnStageUnlock(const std::string& worldId, int stage, std::function<void(bool)> callback);
+
+/// Both cross the borders of worlds, and answer null at the ends of the path.
+const StageInfo* tryGetPreviousStage(const std::string& worldId, int stage);
+const StageInfo* tryGetNextStage(const std::string& worldId, int stage);
+
+/// The first that is not cleared, or else the last. Empty and null when there is none.
+std::string getLatestWorld();
+const StageInfo* getLatestStage();
+
+/// Whether the battle scene is on that stage.
+bool isCurrentStage(const std::string& worldId, int stage);
+/// The battle's answer to which stage it is on; null between battles.
+void setCurrentStageSource(std::function<const StageInfo*()> source);
+
+} // namespace Kelvo::Marchfall::Dungeon::StageUtil
