@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/info/enemy_info.h"
+
+namespace Kelvo::Marchfall::Info {
+struct StageInfo;
+}
+
+namespace Kelvo::Marchfall::Dungeon {
+
+struct UnitStatTemplate;
+
+/// The stats of one kind of enemy on one stage: its record, with the five big numbers multiplied by the stage's
+/// factors.
+struct EnemyStat : EnemyStatInfo {
+    EnemyStat(const StageInfo& stageInfo, const EnemyStatInfo& enemyStatInfo, bool isBoss);
+
+    /// Only a `Boss` takes the boss factors; its minions take the normal ones.
+    static EnemyStat get(const StageInfo& stageInfo, const EnemyStatInfo& enemyStatInfo, EnemyType type);
+    static EnemyStat getNormalEnemyStat(const StageInfo& stageInfo, const EnemyStatInfo& enemyStatInfo) {
+        return {stageInfo, enemyStatInfo, false};
+    }
+    static EnemyStat getBossEnemyStat(const StageInfo& stageInfo, const EnemyStatInfo& enemyStatInfo) {
+        return {stageInfo, enemyStatInfo, true};
+    }
+
+    UnitStatTemplate getBaseStat(float abilityCooldownSpeed) const;
+};
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/values/pair.h"
+#include "game/battle/formation/unit_formation_settings.h"
+#include "game/battle/formation/unit_group.h"
+
+namespace Kelvo::Marchfall {
+struct StageParam;
+namespace Info {
+struct FormationSizeInfo;
+}
+} // namespace Kelvo::Marchfall
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// The player's side of the battle: a grid of slots, each empty or holding a group, laid out around the group that
+/// leads. When that one falls the first living group takes over, and when none is left the battle is lost.
+class UnitFormationController {
+public:
+    using SpawnCallback = std::function<void(CharacterController&)>;
+    /// By slot; null leaves it empty.
+    using CharacterItems = std::vector<std::shared_ptr<const CharacterItem>>;
+
+    explicit UnitFormationController(const UnitFormationSettings& settings) : settings_(settings) {}
+    UnitFormationController(const UnitFormationController&) = delete;
+
+    /// Each of these builds the formation anew, from templates that have been preloaded.
+    void initialize(const StageParam& param, Engine::Vec2 formationOriginPosition, int targetLayerMask,
+                    SpawnCallback onCharacterSpawnCallback);
+    /// Without deploy bonuses.
+    void initializeTutorial(const CharacterItems& characterItems, const FormationSizeInfo& formationSizeInfo,
+                            int leaderIndex, Engine::Vec2 formationOriginPosition, int targetLayerMask,
+                            SpawnCallback onCharacterSpawnCallback);
+    void initializeTest(const CharacterItems& characterItems, const FormationSizeInfo& formationSizeInfo,
+                        int leaderIndex, Engine::Vec2 formationOriginPosition, int targetLayerMask,
+                        std::vector<StringPair> bonusModifiers, SpawnCallback onCharacterSpawnCallback);
+
+    /// A phase of the battle begins with `reset`, `start` and `moveToAveragePosition`.
+    void reset();
+    void start();
+    /// Centres the occupied slots on the formation's origin.
+    void moveToAveragePosition();
+    /// Puts the leader there, and everyone else in their places around it.
+    void moveFormation(Engine::Vec2 targetPosition);
+    void updateFormationHorizontalFacing(float directionX);
+    void clear();
+
+    const UnitFormationSettings& settings() const { return settings_; }
+    /// By slot; null for an empty one.
+    const std::vector<UnitGroupPtr>& unitGroups() const { return unitGroups_; }
+    Engine::Vec2 formationOriginPosition() const { return origin; }
+    void setFormationOriginPosition(Engine::Vec2 position) { origin = position; }
+    Engine::Vec2 getUnitGroupOriginPosition(int index) const;
+
+    /// -1 when nobody leads.
+    int leaderIndex() const { return leaderIndex_; }
+    bool isLeaderExist() const { return leaderIndex_ >= 0; }
+    bool isLeader(int index) const { return index == leaderIndex_; }
+    /// Null when nobody leads.
+    IFormationUnitGroup* leaderGroup() const;
+    /// Without a leader, these are the formation's origin, and right.
+    Engine::Vec2 leaderPosition() const;
+    Engine::Vec2 leaderGroupOriginPosition() const;
+    HorizontalFacingDirection leaderHorizontalFacingDirection() const;
+    void onFormationUnitGroupDie(const IFormationUnitGroup& unitGroup);
+    /// Listen with `AddOnce`; `clear` drops the listeners.
+    const RelayLink<>& onAllUnitsDieEventOnce() const { return onAllUnitsDie; }
+
+    bool isTargetInActivityArea(const ITarget& target) const;
+    bool isTargetInSafeArea(const ITarget& target) const;
+    void onStartAttack(int attackerTargetId);
+    bool isAnyFormationMemberUnitInCombat() const;
+    bool isAnyUnitAttacking() const;
+    /// Whom the formation is fighting, in the order of its slots. Good until the next call.
+    const std::vector<ITarget*>& getCombatValidTargets();
+
+private:
+    struct Muster;
+
+    void initializeUnits(const Muster& muster);
+    void setUnitGroupRole(int index);
+    bool trySetAsLeader(int index);
+    void resetLeaderIndex();
+    Engine::Vec2 getFormationCenterOffset() const;
+    /// From the leader's slot to that offset, the way the leader faces.
+    Engine::Vec2 seenFromLeader(Engine::Vec2 slotOffset) const;
+    void placeUnitsOnOrigins();
+
+    UnitFormationSettings settings_;
+    std::vector<UnitGroupPtr> unitGroups_;
+    std::vector<Engine::Vec2> unitPositionOffsets;
+    Engine::Vec2 origin{};
+    int initialLeaderIndex = -1;
+    int leaderIndex_ = -1;
+    Registration leaderWatch;
+    Relay<> onAllUnitsDie;
+    std::vector<ITarget*> combatTargets;
+};
+
+} // namespace Kelvo::Marchfall::Dungeon
