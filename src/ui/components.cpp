@@ -2,11 +2,13 @@
 
 #include "engine/scene/scene_object.h"
 #include "ui/core/binder.h"
+#include "ui/lists/list_components.h"
 
 namespace ZuRuntime::UI {
 
 void registerUIComponents(Engine::ComponentRegistry& registry) {
     registry.add<ZuScope, ZuNamespaceScope, ZuMirrorScope, CanvasBinder>();
+    registerListComponents(registry);
 }
 
 } // namespace ZuRuntime::UI

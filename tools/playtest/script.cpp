@@ -13,6 +13,7 @@
 #include "engine/world/camera.h"
 #include "playtest/player.h"
 #include "playtest/screen.h"
+#include "ui/core/unbound_keys.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -99,6 +100,7 @@ public:
             {"monkey", &Interpreter::monkey},   {"tree", &Interpreter::tree},     {"shot", &Interpreter::shot},
             {"stats", &Interpreter::stats},     {"show", &Interpreter::show},     {"resize", &Interpreter::resize},
             {"network", &Interpreter::network}, {"fps", &Interpreter::frameRate}, {"draw", &Interpreter::draw},
+            {"unbound", &Interpreter::unbound},
         };
         if (!words.any())
             return;
@@ -205,6 +207,11 @@ private:
             if (root->getComponentInChildren<Engine::Canvas>())
                 output << describeTree(*root);
         }
+    }
+
+    void unbound(Words&) {
+        for (const std::string& key : ZuRuntime::UI::findUnboundKeys())
+            output << key << '\n';
     }
 
     void shot(Words& words) {

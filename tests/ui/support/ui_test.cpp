@@ -3,12 +3,14 @@
 #include "runtime/components.h"
 #include "ui/components.h"
 #include "ui/core/scope.h"
+#include "ui/support/probe.h"
 
 namespace ZuRuntime::UI {
 
 UITest::UITest() {
     registerRuntimeComponents(registry());
     registerUIComponents(registry());
+    registry().add<Probe>();
 }
 
 Engine::SceneObject& UITest::bind(UIElement& element, const std::string& yaml, Engine::SceneObject* parent) {

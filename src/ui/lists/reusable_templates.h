@@ -1,0 +1,25 @@
+#pragma once
+
+#include "runtime/asset/asset_manager.h"
+#include "ui/namespaces.h"
+
+#include <map>
+
+namespace ZuRuntime::UI {
+
+/// Lends out pooled copies of templates that are known only by their path. A failed load is tried again by the next
+/// request.
+class ReusableTemplatePreloadManager : public Singleton<ReusableTemplatePreloadManager> {
+public:
+    /// An active copy. Aborted when the caller is gone before the template has loaded.
+    Future<Engine::Handle<Engine::SceneObject>> getTemplateInstance(const std::string& assetPath,
+                                                                    Engine::Component& caller);
+    /// Also ends the caller's hold on the template's pool.
+    void returnTemplateInstance(const std::string& assetPath, Engine::SceneObject* instance,
+                                const Engine::Component& caller);
+
+private:
+    std::map<std::string, Future<TemplateHandle>> loads;
+};
+
+} // namespace ZuRuntime::UI

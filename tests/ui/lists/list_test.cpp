@@ -1,0 +1,231 @@
+#include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
+#include "ui/core/sequence.h"
+#include "ui/elements/bars.h"
+#include "ui/elements/display.h"
+#include "ui/support/probe.h"
+#include "ui/support/ui_test.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <random>
+
+namespace ZuRuntime::UI {
+namespace {
+
+using Engine::SceneObject;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Texts = std::vector<std::string>;
+
+class ListTest : public UITest {
+protected:
+    using Row = std::shared_ptr<TextElement>;
+
+    ListTest() {
+        addTemplate("Test/Row", "{size: 100, Probe: {}}");
+        addTemplate("Test/Other", "{size: 100, Probe: {}}");
+        list.setSequence(rows);
+    }
+
+    static Row row(const PropertyValue& text) { return std::make_shared<TextElement>(text); }
+    static std::string textOf(const Row& element) { return element->getProperty("text").toText(); }
+    void fill(const Texts& texts) {
+        for (const std::string& text : texts)
+            rows->add(row(text));
+    }
+
+    /// "Object=text" for each item shown, in sibling order.
+    Texts shown(SceneObject& view, bool withNames = true) {
+        runFrames();
+        Texts lines;
+        for (const Probe* item : view.getComponentsInChildren<Probe>())
+            lines.push_back((withNames ? item->name() + "=" : "") + item->last());
+        return lines;
+    }
+
+    MutableSeqPtr<Row> rows = MutableSeq<Row>::create();
+    /// Keyed by the first word of each text.
+    UIKeyedSequence<TextElement> list{[](const TextElement& element) {
+        const std::string text = element.getProperty("text").toText();
+        return text.substr(0, text.find(' '));
+    }};
+};
+
+TEST_F(ListTest, EveryKindOfListFollowsRandomChanges) {
+    const std::string fixed = "children: {A: {Probe: {}}, B: {Probe: {}}}\n";
+    const std::string last = "children: {Last: {ZuScope: {}, Probe: {}}}\n";
+    std::vector<SceneObject*> views;
+    for (const std::string& yaml :
+         Texts{"CanvasListBinder: {subUITemplate: '@Test/Row', releaseOnDisable: true}",
+               "CanvasKeyedListBinder: {subUITemplates: {'0, 1': '@Test/Row'}, fallbackTemplate: '@Test/Other'}",
+               "CanvasAnimationListBinder: {subUITemplate: '@Test/Row', interval: 0.1}",
+               fixed + "CanvasDynamicFallbackStaticListBinder: {subUITemplate: '@Test/Row'}",
+               last + "CanvasStaticLastItemDynamicListBinder: {subUITemplate: '@Test/Row', lastItem: Last, "
+                      "startInFront: true}"})
+        views.push_back(&bind(list, yaml));
+    SceneObject& reversed = bind(list, "CanvasListBinder: {subUITemplate: '@Test/Row', reverseSiblingOrder: true}");
+
+    std::mt19937 random(5);
+    const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+    for (int step = 0; step < 150; ++step) {
+        const bool isAway = below(6) == 0;
+        for (SceneObject* view : views)
+            view->setActive(!isAway);
+        runFrames(isAway ? 3 : 0);
+        if (below(8) == 0)
+            list.setSequence(rows = MutableSeq<Row>::create({row("0"), row("1"), row("2")}));
+        const Row fresh = row(fmt::format("{} #{}", below(3), step));
+        if (const int kind = below(5); kind < 2 || rows->empty())
+            rows->insert(below(rows->count() + 1), fresh);
+        else if (kind < 4)
+            rows->removeAt(below(rows->count()));
+        else
+            rows->update(below(rows->count()), fresh);
+
+        Texts expected;
+        list.forEach([&](const Row& element) { expected.push_back(textOf(element)); });
+        for (SceneObject* view : views) {
+            view->setActive(true);
+            ASSERT_EQ(shown(*view, false), expected) << view->components().at(1)->description() << ", step " << step;
+        }
+        ASSERT_EQ(shown(reversed, false), Texts(expected.rbegin(), expected.rend()));
+    }
+    list.release();
+    EXPECT_THAT(shown(reversed), IsEmpty());
+}
+
+TEST_F(ListTest, CopiesAreSharedThroughTheirPoolWhichEndsWithItsLastList) {
+    fill({"a", "b"});
+    SceneObject& view = bind(list, "CanvasListBinder: {subUITemplate: '@Test/Row', releaseOnDisable: true}");
+    const Engine::Handle<SceneObject> copy = view.children().at(0);
+    view.setActive(false);
+    runFrames(3);
+    EXPECT_EQ(copy->parent()->name(), "listGOPool");
+    view.setActive(true);
+    EXPECT_EQ(copy->parent(), &view);
+    rows->clear();
+    view.destroy();
+    runFrames(2);
+    EXPECT_FALSE(copy);
+}
+
+TEST_F(ListTest, StaticListsUseTheViewsOwnChildren) {
+    const std::string children = "children: {a: {Probe: {}}, b: {Probe: {}}}\n";
+    fill({"b 1"});
+    SceneObject& byIndex = bind(list, children + "CanvasStaticListBinder:");
+    SceneObject& byKey = bind(list, children + "CanvasStaticKeyedListBinder:");
+    EXPECT_THAT(shown(byIndex), ElementsAre("a=b 1"));
+    EXPECT_THAT(shown(byKey), ElementsAre("b=b 1"));
+    rows->replaceWith({row("a 2"), row("b 3")});
+    rows->replaceWith({row("b 4"), row("a 5")});
+    EXPECT_THAT(shown(byKey), ElementsAre("a=a 5", "b=b 4"));
+    fill({"c 6"});
+    EXPECT_THAT(log.warnings, ElementsAre("CanvasStaticListBinder Overflow - ChildCount: 2 ActivateIndex: 2",
+                                          "Missing Static Child: c"));
+}
+
+TEST_F(ListTest, ATabBarNamesItsTabsBeforeItShowsThem) {
+    list.setCallback<std::string>(BinderProperty::registerTabButtonCallback, [&](const auto& tab) { fill({tab}); });
+    SceneObject& view =
+        bind(list, "{CanvasTabButtonStaticKeyedListBinder: {}, children: {Home: {Probe: {}}, Shop: {Probe: {}}}}");
+    EXPECT_THAT(shown(view), ElementsAre("Home=Home", "Shop=Shop"));
+}
+
+TEST_F(ListTest, ALoadedTemplateReplacesOnlyThePlaceholdersThatStillWantIt) {
+    addTemplate("Test/Late", "Probe:");
+    SceneObject& view = bind(list, "CanvasAssetPathKeyedListBinder: {fallbackTemplate: '@Test/Other', "
+                                   "subUITemplates: {own: '@Test/Row'}}");
+    fill({"Test/Late stale", "Test/Late changed"});
+    rows->update(0, row("Test/Late fresh"));
+    rows->update(1, row("own"));
+    EXPECT_EQ(view.children().at(0)->name(), "Other");
+    runFrames(3);
+    EXPECT_THAT(shown(view), ElementsAre("Late=Test/Late fresh", "Row=own"));
+}
+
+TEST_F(ListTest, StaggeredItemsComeInOneAfterAnother) {
+    addTemplate("Test/Growing", "Animation: {clips: {show: {scale: {0: 0, 0.05: 1}}}}");
+    fill({"a", "b", "c"});
+    SceneObject& view = bind(list, "CanvasAnimationListBinder: {subUITemplate: '@Test/Growing', interval: 0.5}");
+    runSeconds(0.25);
+    for (const int expected : {1, 2, 3}) {
+        EXPECT_EQ(
+            std::ranges::count_if(view.children(), [](auto* item) { return item->transform().localScale().x > 0; }),
+            expected);
+        runSeconds(0.5);
+    }
+}
+
+TEST_F(ListTest, TheProgressIndicatorLiesOverTheLastLitPip) {
+    addTemplate("Test/Pip", "{size: 40, Image: {}}");
+    SimpleBar bar(0, 5);
+    bar.setCurrent(2);
+    SceneObject& view = bind(bar, R"(
+children:
+  Marker: {active: false}
+  Pips: {size: [500, 40], RowLayout: {}, CanvasActiveInactiveImageProgressBinder: {template: '@Test/Pip', indicator: Marker}})");
+    const auto& pips = view.find("Pips")->children();
+    ASSERT_EQ(pips.size(), 5u);
+    EXPECT_TRUE(view.find("Marker")->activeSelf());
+    EXPECT_EQ(view.find("Marker")->transform().position(), pips[1]->transform().position());
+    bar.updateMinMax(0, 2);
+    EXPECT_EQ(pips.size(), 2u);
+    EXPECT_FALSE(view.find("Marker")->activeSelf());
+}
+
+struct Virtualized {
+    std::string binder;
+    int columns;
+    float viewportHeight;
+    std::size_t copies;
+};
+
+class VirtualizedListTest : public ListTest, public testing::WithParamInterface<Virtualized> {};
+
+TEST_P(VirtualizedListTest, HoldsFewCopiesAndShowsTheRightItemsWhereverItIsScrolled) {
+    const auto& [binder, columns, viewportHeight, copies] = GetParam();
+    for (int i = 0; i < 10'000; ++i)
+        rows->add(row(i));
+    SceneObject& view = bind(list, fmt::format("size: [340, {}]\nScrollRect: {{movement: Clamped}}\n"
+                                               "children: {{Content: {{anchor: fill-top, {}}}}}",
+                                               viewportHeight, binder));
+    SceneObject& content = *view.find("Content");
+    const auto expectRightItems = [&, columns = columns, height = viewportHeight] {
+        runFrames(2);
+        std::map<int, std::string> byPlace;
+        for (const Probe* item : content.getComponentsInChildren<Probe>()) {
+            const Engine::Vec2 centre =
+                content.transform().inverseTransformPoint(item->rectTransform().worldBounds().center());
+            byPlace[static_cast<int>(-centre.y / 100) * columns +
+                    (columns > 1 ? static_cast<int>((centre.x + 150) / 100) : 0)] = item->last();
+        }
+        const float top = content.rectTransform().anchoredPosition().y;
+        const int end = std::min(ceilToInt((top + height - 1) / 100) * columns, rows->count());
+        for (int i = floorToInt((top + 1) / 100) * columns; i < end; ++i)
+            ASSERT_EQ(byPlace[i], textOf(rows->at(i))) << "item " << i << " of " << rows->count();
+        ASSERT_TRUE(byPlace.empty() || byPlace.rbegin()->first < rows->count());
+    };
+
+    for (const float position : {1.0f, 0.99987f, 0.9996f, 0.5f, 0.50013f, 0.0f}) {
+        view.getComponent<Engine::ScrollRect>()->setNormalizedPosition(1, position);
+        expectRightItems();
+        EXPECT_EQ(content.children().size(), copies);
+    }
+    rows->insert(9998, row("inserted"));
+    rows->update(10'000, row("updated"));
+    expectRightItems();
+    for (const int remaining : {40, 7, 2, 0}) {
+        rows->clearUntilRemaining(remaining);
+        expectRightItems();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, VirtualizedListTest,
+    testing::Values(Virtualized{"CanvasInfiniteListBinder: {subUITemplate: '@Test/Row'}", 1, 500, 10},
+                    Virtualized{"CanvasInfiniteListBinder: {subUITemplate: '@Test/Row'}", 1, 90, 2},
+                    Virtualized{"CanvasInfiniteGridListBinder: {subUITemplate: '@Test/Row'}", 3, 450, 30}));
+
+} // namespace
+} // namespace ZuRuntime::UI

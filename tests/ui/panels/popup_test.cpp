@@ -1,0 +1,154 @@
+#include "ui/panels/animated_popup.h"
+#include "ui/panels/ui_root.h"
+#include "ui/support/probe.h"
+#include "ui/support/ui_test.h"
+
+#include <gmock/gmock.h>
+
+namespace ZuRuntime::UI {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Screen final : UIPanelElement {
+    void onPanelShown(const StateParamPtr&, int prevState) override { shownAfter.push_back(prevState); }
+
+    std::vector<int> shownAfter;
+};
+
+struct Question final : AnimatedAsyncPopupPanelElement<std::string, int> {
+    void setData(const std::string& text) override { events.push_back("draw " + text); }
+    void onClickClose() override {}
+    void ask(const std::string& text) {
+        enquire(text).onComplete([this, text](const Validation<int>& outcome) {
+            events.push_back(
+                text + ": " +
+                (outcome.hasException() ? outcome.exception()->message() : std::to_string(outcome.value())));
+        });
+    }
+
+    std::vector<std::string> events;
+};
+
+struct Notice final : PopupPanelElement {};
+struct Confirmation final : AsyncRequestAnimatedPopupPanelElement<bool> {};
+
+class PanelTest : public UITest {
+protected:
+    void attach(const std::string& path, UIPanelElement& panel, bool load = true) {
+        addTemplate(path, "Probe:");
+        UIRoot::instance().attachUI(path, panel);
+        if (load)
+            await(UIRoot::instance().loadLocalPanel(path));
+    }
+    static const auto& stack() { return PopupPanelElement::popupUIStack(); }
+};
+
+TEST_F(PanelTest, AShowWaitsForTheViewAndOnlyTheLastOneCounts) {
+    Screen screen;
+    EXPECT_THROW(screen.showPanel(), InvalidOperationException);
+    attach("Test/Screen", screen, false);
+    screen.setProperty("text", "early");
+    screen.showPanel(nullptr, 1);
+    screen.showPanel(nullptr, 2);
+    runFrames(5);
+    ZuScope& view = *UIRoot::instance().findPanel("Test/Screen");
+    EXPECT_THAT(view.getComponent<Probe>()->heard, ElementsAre("early"));
+    screen.hidePanel();
+    EXPECT_FALSE(view.sceneObject().activeSelf());
+    screen.showPanel(nullptr, 3);
+    EXPECT_THAT(screen.shownAfter, ElementsAre(2, 3));
+
+    const Engine::Handle<ZuScope> removed = &view;
+    UIRoot::instance().removeUI("Test/Screen");
+    runFrames();
+    EXPECT_FALSE(removed);
+}
+
+TEST_F(PanelTest, AFailedLoadGoesToTheRecoverFunction) {
+    Screen screen;
+    UIRoot::instance().attachUI("Test/Late", screen);
+    UIRoot::instance().setLoadPanelRecoverFn([&](const std::string& path, bool active, auto option, const ErrorPtr&) {
+        addTemplate(path, "Probe:");
+        return UIRoot::instance().loadPanel(path, active, option);
+    });
+    screen.showPanel();
+    runFrames(10);
+    EXPECT_THAT(screen.shownAfter, ElementsAre(-1));
+    log.clear();
+}
+
+TEST_F(PanelTest, TheNewestRequestIsShownAndSettledLast) {
+    Question popup;
+    attach("Test/Question", popup);
+    popup.ask("A");
+    popup.ask("B");
+    popup.hideAndResolve(7);
+    EXPECT_THAT(stack(), ElementsAre(&popup));
+    EXPECT_TRUE(PopupPanelElement::hideTopPopup());
+    EXPECT_THAT(popup.events, ElementsAre("draw A", "draw B", "draw A", "B: 7", "A: Forced Clean Up"));
+    EXPECT_FALSE(PopupPanelElement::hideTopPopup());
+
+    EXPECT_TRUE(popup.enabled());
+    invoke(popup, BinderProperty::animationEndCallback, {"hidePanel"});
+    EXPECT_FALSE(popup.enabled());
+}
+
+TEST_F(PanelTest, RequestsMadeWhileLoadingStillReachTheStack) {
+    Question popup;
+    attach("Test/Question", popup, false);
+    popup.ask("A");
+    popup.ask("B");
+    runFrames(5);
+    EXPECT_THAT(stack(), ElementsAre(&popup));
+    PopupPanelElement::clearPopupStacks();
+    EXPECT_THAT(popup.events, ElementsAre("draw A", "draw B", "draw A", "B: Forced Clean Up", "A: Forced Clean Up"));
+}
+
+TEST_F(PanelTest, AListOfRequestsIsAnsweredInTheOrderItWasQueued) {
+    Question popup;
+    attach("Test/Question", popup);
+    const auto reversed = popup.enquire({"1", "2"}, true);
+    popup.hideAndResolve(1);
+    popup.hideAndResolve(2);
+    EXPECT_THAT(reversed.value(), ElementsAre(2, 1));
+    const auto cutShort = popup.enquireOr({"3", "4"}, -1);
+    popup.abortRemaining();
+    popup.hideAndResolve(4);
+    EXPECT_THAT(cutShort.value(), ElementsAre(-1, 4));
+    EXPECT_THAT(popup.events, ElementsAre("draw 1", "draw 2", "draw 4"));
+}
+
+TEST_F(PanelTest, AnEntryThatItsPopupLeavesBehindDoesNotBlockTheStack) {
+    struct Stubborn final : PopupPanelElement {
+        void hidePanel() override {}
+    } stubborn;
+    Notice lower, upper;
+    attach("Test/Stubborn", stubborn);
+    attach("Test/Lower", lower);
+    attach("Test/Upper", upper);
+    stubborn.showPanel();
+    lower.showPanel();
+    upper.showPanel();
+    lower.hidePanel();
+    EXPECT_THAT(stack(), ElementsAre(&stubborn, &lower, &upper));
+    PopupPanelElement::clearPopupStacks();
+    EXPECT_THAT(stack(), IsEmpty());
+    EXPECT_FALSE(upper.enabled());
+}
+
+TEST_F(PanelTest, APopupAnsweredBeforeItsViewLoadsNeverAppears) {
+    Confirmation popup;
+    attach("Test/Confirmation", popup, false);
+    const Future<bool> first = popup.enquire(), second = popup.enquire();
+    popup.hideAndResolve(true);
+    runFrames(5);
+    EXPECT_TRUE(first.exception().is<FutureAbortedException>());
+    EXPECT_TRUE(second.value());
+    EXPECT_FALSE(UIRoot::instance().findPanel("Test/Confirmation")->sceneObject().activeSelf());
+    EXPECT_THAT(stack(), IsEmpty());
+}
+
+} // namespace
+} // namespace ZuRuntime::UI

@@ -1,0 +1,38 @@
+#include "ui/text/timer_formatter.h"
+
+#include "ui/support/ui_test.h"
+
+namespace ZuRuntime::UI {
+namespace {
+
+using TimerFormatterTest = UITest;
+constexpr double hour = 3600, longSpan = 26 * hour + 5 * 60 + 7;
+
+TEST_F(TimerFormatterTest, FollowsTemplates) {
+    for (const auto& [seconds, pattern, text] : {std::tuple(longSpan, "HH:MM:SS", "02:05:07"),
+                                                 {longSpan, "HHH:MM:SS", "26:05:07"},
+                                                 {longSpan, "D\\D H\\", "1D 2"},
+                                                 {hour + 40 * 60, "HHH:MM:SS", "1:40:00"},
+                                                 {-90, "MM:SS", "-01:-30"}}) {
+        EXPECT_EQ(TimerFormatter::format(TimeSpan::fromSeconds(seconds), TimerFormatter::parse(pattern)), text);
+    }
+}
+
+TEST_F(TimerFormatterTest, WritesUnitWords) {
+    using enum TimerFormat;
+    TimeUnitFormatter::setLocalizationKeys({"d", "h", "m", "s"});
+    for (const auto& [seconds, format, text] : {std::tuple(90.7, SecondsFull, "90"),
+                                                {0.25, SecondsFrac1Localized, "0.3s"},
+                                                {0.2, SecondsFullCeil, "1"},
+                                                {48 * hour + 300, Largest2DayHourMin, "2d0h"},
+                                                {0, Largest3DayHourMinSec, "0s"},
+                                                {-90, Largest2DayHourMinSec, "-30s"},
+                                                {longSpan, Largest1HourMinSec, "26h"},
+                                                {hour - 1, Largest1DayHourMinSec, "59m"}}) {
+        EXPECT_EQ(TimerFormatter::format(TimeSpan::fromSeconds(seconds), format), text);
+    }
+    EXPECT_THROW(TimerFormatter::format({}, Custom), NotSupportedException);
+}
+
+} // namespace
+} // namespace ZuRuntime::UI
