@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/scene_object.h"
 #include "ui/core/binder.h"
 #include "ui/core/list_item.h"
 
@@ -113,6 +114,12 @@ private:
 
 template <class Base>
 class StaticLastItem : public Base {
+public:
+    void setLastEnable(bool value) {
+        if (lastItem)
+            lastItem->sceneObject().setActive(value);
+    }
+
 protected:
     void onSeqChanged(ItemListPtr seq) override { Base::onSeqChanged(slot.take(seq, lastItem)); }
 
