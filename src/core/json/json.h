@@ -97,6 +97,8 @@ public:
 
     /// Reads exactly one value from UTF-8 text, which may start with a byte-order mark.
     static Json parse(std::string_view text);
+    /// Likewise, but whatever follows the value is ignored.
+    static Json parseFirst(std::string_view text);
     /// Text that `parse` always accepts: compact, or with `indent` spaces per level. Broken UTF-8 is written as the
     /// replacement character, and a number that is not finite as the text "NaN", "Infinity" or "-Infinity".
     std::string dump(int indent = 0) const;

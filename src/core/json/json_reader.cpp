@@ -92,9 +92,7 @@ private:
     std::string pending;
 };
 
-} // namespace
-
-Json Json::parse(std::string_view text) {
+Json parseValue(std::string_view text, bool allowsMore) {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(byteOrderMark)) {
         text.remove_prefix(byteOrderMark.size());
@@ -104,15 +102,25 @@ Json Json::parse(std::string_view text) {
     }
 
     boost::json::parse_options options;
-    options.max_depth = maxDepth;
+    options.max_depth = Json::maxDepth;
     boost::json::basic_parser<TreeBuilder> parser(options);
     boost::json::error_code error;
     const std::size_t consumed = parser.write_some(false, text.data(), text.size(), error);
-    if (error || consumed < text.size()) {
+    if (error || (consumed < text.size() && !allowsMore)) {
         throw FormatException(
             fmt::format("Invalid JSON at byte {}: {}", consumed, error ? error.message() : "text after the value"));
     }
     return std::move(parser.handler().root);
+}
+
+} // namespace
+
+Json Json::parse(std::string_view text) {
+    return parseValue(text, false);
+}
+
+Json Json::parseFirst(std::string_view text) {
+    return parseValue(text, true);
 }
 
 } // namespace ZuEngine

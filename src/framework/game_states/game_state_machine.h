@@ -48,8 +48,6 @@ public:
 
     /// What the higher layers contribute. Any may be left empty.
     struct Hooks {
-        /// Hides the topmost popup; false when there is none.
-        std::function<bool()> hideTopPopup;
         /// Without it, every feature is open.
         std::function<bool(const std::string& featureId)> isFeatureUnlocked;
         std::function<void(const std::string& localizationKey)> showSystemMessage;

@@ -40,7 +40,7 @@ private:
     Validation<LocalUserDataPtr> loadNow();
     void startWrite(const Promise<bool>& promise);
     void finishWrite();
-    Validation<bool> writeAtShutdown(const Write* unfinished);
+    static bool awaitAtShutdown(const Write& write);
     void autoSave();
 
     std::vector<std::string> loadFilePaths;

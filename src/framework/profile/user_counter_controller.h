@@ -38,6 +38,8 @@ public:
     void clear();
 
 private:
+    void updateSubscribers(const std::function<void(Subscriber&)>& edit);
+
     MutableSingleSeqPtr<int> count_;
     MutableSingleSeqPtr<int> maxCount_;
     KeyedSetPtr<std::string, Subscriber> subscribers_;

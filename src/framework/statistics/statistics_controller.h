@@ -83,7 +83,8 @@ private:
     const Scope& scope(bool daily) const { return daily ? today : allTime; }
     static void loadScope(const UserData& data, const Scope& scope);
     void writeBackScope(const UserData& data, const Scope& scope);
-    void incrementStatMap(StatisticsType type, const std::string& key, double count);
+    /// Takes a copy of the key, as a listener may replace the record that it came from.
+    void incrementStatMap(StatisticsType type, std::string key, double count);
 
     Scope allTime;
     Scope today;

@@ -3,7 +3,7 @@
 #include "framework/errors/exceptions.h"
 #include "framework/game_states/game_state_id.h"
 #include "framework/player_data/user_data.h"
-#include "runtime/support/runtime_test.h"
+#include "ui/support/ui_test.h"
 
 namespace ZuGameEngine {
 
@@ -13,7 +13,7 @@ namespace ZuGameEngine {
 ///     logIn(R"({"trait": [...]})");
 ///     ...
 ///     saveAndRestart();   // the controllers now show what the file holds
-class PlayerDataTest : public RuntimeTest {
+class PlayerDataTest : public UITest {
 protected:
     PlayerDataTest();
 
@@ -29,9 +29,9 @@ protected:
     /// The same, after making this JSON text the save.
     void logIn(std::string_view savedDocument);
     void save();
-    /// Enters `RestartGame` and logs in again, so whatever was not saved is gone.
+    /// Enters `RestartGame` and logs in again, so whatever was not saved is gone. Fails the test if
+    /// leaving for the restart changes a record.
     void softRestart();
-    /// Saves and restarts, and fails the test if leaving for the restart changes a record.
     void saveAndRestart();
     /// Enters the state, for which an empty one stands in unless the test has registered its own.
     void enterState(GameStateID state);

@@ -3,7 +3,7 @@
 #include "framework/notifications/notification_controller.h"
 #include "game/info/consumable_info.h"
 
-namespace ZuGameEngine::inline info {
+namespace ZuGameEngine {
 struct IProductInfo;
 }
 

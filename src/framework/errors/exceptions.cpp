@@ -1,0 +1,80 @@
+#include "framework/errors/exceptions.h"
+
+#include "core/log.h"
+#include "core/singleton.h"
+#include "core/text/localization_key.h"
+
+#include <fmt/core.h>
+
+namespace ZuGameEngine {
+namespace {
+
+struct CreationEvents : Singleton<CreationEvents> {
+    SmartEvent<> sanityCheck;
+    SmartEvent<> featureProcess;
+};
+
+ErrorPtr logged(ErrorPtr error) {
+    LogUtil::logException(error);
+    return error;
+}
+
+} // namespace
+
+std::string ZuException::localized() const {
+    const auto* inner = innerException().as<ZuException>();
+    return inner ? inner->localized() : getLocalized(message());
+}
+
+std::string ZuException::getLocalized(std::string_view message, int errorCode) {
+    std::string text = LocalizationKey(ErrorMessage::getLocalizationKey(message)).toString();
+    return errorCode < 0 ? text : fmt::format("({}) {}", errorCode, text);
+}
+
+SanityCheckException::SanityCheckException(std::string key) : ZuException(std::move(key)) {
+    CreationEvents::instance().sanityCheck.fire();
+}
+
+SanityCheckException::SanityCheckException(const ErrorPtr& inner) : ZuException(inner) {
+    CreationEvents::instance().sanityCheck.fire();
+}
+
+const Event<>& SanityCheckException::onCreated() {
+    return CreationEvents::instance().sanityCheck;
+}
+
+std::string SanityCheckException::localized() const {
+    if (innerException().is<ZuException>())
+        return ZuException::localized();
+    return getLocalized(ErrorMessage::SANITY_CHECK_FAILED, ErrorCode::getErrorCode(message()));
+}
+
+ErrorPtr SanityCheckException::create(std::string key) {
+    return logged(SanityCheckException(std::move(key)));
+}
+
+ErrorPtr SanityCheckException::create(const ErrorPtr& inner) {
+    return logged(SanityCheckException(inner));
+}
+
+ZuFeatureProcessException::ZuFeatureProcessException(ErrorPtr inner)
+    : Exception(ErrorMessage::FEATURE_PROCESS_FAILED, std::move(inner)) {
+    CreationEvents::instance().featureProcess.fire();
+}
+
+const Event<>& ZuFeatureProcessException::onCreated() {
+    return CreationEvents::instance().featureProcess;
+}
+
+ErrorPtr ZuFeatureProcessException::create(ErrorPtr inner) {
+    return logged(ZuFeatureProcessException(std::move(inner)));
+}
+
+RestartGameException::RestartGameException(ErrorResolution resolution)
+    : Exception("Restart game: " + enumToString(resolution)), resolution(resolution) {}
+
+ZuServerException::ZuServerException(std::string url, std::string serverMessage, std::int64_t responseCode)
+    : Exception(fmt::format("responseCode: {}, url: {}, serverMessage: {}", responseCode, url, serverMessage)),
+      url(std::move(url)), serverMessage(std::move(serverMessage)), responseCode(responseCode) {}
+
+} // namespace ZuGameEngine

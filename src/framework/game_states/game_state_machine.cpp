@@ -1,0 +1,84 @@
+#include "framework/game_states/game_state_machine.h"
+
+#include "core/log.h"
+#include "framework/tables/records/feature_info.h"
+#include "ui/panels/panel.h"
+
+#include <fmt/core.h>
+
+namespace ZuGameEngine {
+namespace {
+
+std::string lockMessageKey(const std::string& featureId) {
+    const FeatureUnlockInfo* feature = FeatureUnlockInfo::manager().tryGetValue(featureId);
+    return feature && feature->displayMessage.hasValue() ? feature->displayMessage.key : "ERROR_FEATURE_LOCKED";
+}
+
+} // namespace
+
+void GameStateMachine::registerState(std::unique_ptr<GameState> state, const std::string& groupName) {
+    stateMachine.registerState(std::move(state), groupName);
+}
+
+void GameStateMachine::goToState(GameStateID state, StateParamPtr param) {
+    stateMachine.changeState(state, std::move(param));
+}
+
+void GameStateMachine::goToStateSafe(GameStateID state, StateParamPtr param) {
+    if (state != currentState())
+        goToState(state, std::move(param));
+}
+
+GameStateID GameStateMachine::currentState() const {
+    const GameState* state = stateMachine.currentGameState();
+    return state ? state->stateId() : GameStateID::None;
+}
+
+GameState* GameStateMachine::tryGetStateByName(std::string_view stateName) const {
+    const auto state = tryParseEnum<GameStateID>(stateName, true);
+    return state ? tryGetState(*state) : nullptr;
+}
+
+Registration GameStateMachine::onBeforeRestart(std::function<void()> action) const {
+    return onBeforeChangeStateFromTo().subscribe([action = std::move(action)](GameStateID, GameStateID to) {
+        if (to == GameStateID::RestartGame)
+            action();
+    });
+}
+
+void GameStateMachine::backButton() {
+    if (forceDisableBackButton || !blockingBackButtons.empty())
+        return;
+    if (PopupPanelElement::hideTopPopup())
+        return;
+    if (GameState* state = stateMachine.currentGameState())
+        state->physicalBackButton();
+}
+
+void GameStateMachine::registerBlockingBackButton(const UIElement& panel) {
+    if (!blockingBackButtons.insert(&panel).second)
+        LogUtil::logWarning(fmt::format("{} has disallow back button more than once, did you forget to unregister it?",
+                                        typeNameOf(typeid(panel))));
+}
+
+void GameStateMachine::unregisterBlockingBackButton(const UIElement& panel) {
+    if (blockingBackButtons.erase(&panel) == 0)
+        LogUtil::logWarning(fmt::format("Failed to remove {} in blocking back buttons, did you unregister it twice?",
+                                        typeNameOf(typeid(panel))));
+}
+
+void GameStateUtil::goToFeature(GameStateID state, StateParamPtr param) {
+    GameStateMachine& machine = GameStateMachine::instance();
+    const GameStateMachine::Hooks& hooks = machine.hooks;
+    const std::string featureId = toStr(state);
+    if (hooks.isFeatureUnlocked && !hooks.isFeatureUnlocked(featureId)) {
+        if (hooks.showSystemMessage)
+            hooks.showSystemMessage(lockMessageKey(featureId));
+        return;
+    }
+    machine.goToStateSafe(state, std::move(param));
+    if (hooks.fireTutorialEvent)
+        hooks.fireTutorialEvent(featureId);
+}
+
+} // namespace ZuGameEngine

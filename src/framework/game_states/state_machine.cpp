@@ -1,0 +1,154 @@
+#include "framework/game_states/state_machine.h"
+
+#include "core/log.h"
+
+#include <fmt/core.h>
+
+namespace ZuGameEngine {
+
+/// Closes the machine to requests, and opens it again however the change ends.
+template <class StateID>
+class StateMachine<StateID>::Change {
+public:
+    explicit Change(Phase& phase) : phase(phase) { phase = Phase::Closed; }
+    ~Change() { phase = Phase::Idle; }
+
+private:
+    Phase& phase;
+};
+
+template <class StateID>
+StateMachine<StateID>::StateMachine() = default;
+
+template <class StateID>
+StateMachine<StateID>::~StateMachine() = default;
+
+template <class StateID>
+void StateMachine<StateID>::registerState(std::unique_ptr<FlowState> state, const std::string& groupName) {
+    const StateID id = state->stateId();
+    if (states.contains(id))
+        return;
+    state->stateMachine = this;
+    state->groupName_ = groupName;
+    states.add(id, std::move(state));
+}
+
+template <class StateID>
+void StateMachine<StateID>::changeState(StateID state, StateParamPtr param) {
+    if (activeState && !activeState->canExit(state, param))
+        return;
+    FlowState* target = tryGetState(state);
+    if (!target)
+        return LogUtil::logError("Cannot Change State - State Not Found: " + enumToString(state));
+
+    queued.reset();
+    if (phase == Phase::Closed)
+        throw NotSupportedException("Changing State Here is not allowed!");
+    if (phase == Phase::Entering) {
+        queued = Request{state, std::move(param)};
+        return;
+    }
+
+    enter(*target, std::move(param));
+    if (std::optional<Request> next = std::exchange(queued, std::nullopt))
+        changeState(next->state, std::move(next->param));
+}
+
+template <class StateID>
+void StateMachine<StateID>::enter(FlowState& target, StateParamPtr param) {
+    const Change change(phase);
+    const StateID from = activeState ? activeState->stateId() : StateID{};
+    const StateID to = target.stateId();
+    if (activeState) {
+        LogUtil::log(fmt::format("Leaving {} to {}", enumToString(from), enumToString(to)));
+        activeState->doExit(to);
+    }
+    beforeChange.Dispatch(from, to);
+
+    activeState = &target;
+    phase = Phase::Entering;
+    LogUtil::log(fmt::format("Entering {} from {}", enumToString(to), enumToString(from)));
+    target.doEnter(std::move(param), from);
+
+    phase = Phase::Closed;
+    changed.Dispatch(from, to);
+}
+
+template <class StateID>
+void StateMachine<StateID>::clear() {
+    const Change change(phase);
+    if (const std::optional<Request> dropped = std::exchange(queued, std::nullopt))
+        LogUtil::log("State Machine Clear - ignoring queued state: " + enumToString(dropped->state));
+    if (activeState) {
+        LogUtil::log("Clearing at " + enumToString(activeState->stateId()));
+        activeState->doExit(StateID{});
+        activeState = nullptr;
+    }
+    for (const auto& [id, state] : states)
+        state->cleanUp();
+}
+
+template <class StateID>
+GameFlowState<StateID>& StateMachine<StateID>::getState(StateID state) const {
+    if (FlowState* found = tryGetState(state))
+        return *found;
+    throw KeyNotFoundException("No state is registered as " + enumToString(state));
+}
+
+template <class StateID>
+GameFlowState<StateID>* StateMachine<StateID>::tryGetState(StateID state) const {
+    const auto* found = states.find(state);
+    return found ? found->get() : nullptr;
+}
+
+template <class StateID>
+StateParamPtr GameFlowState<StateID>::createStateParam(const std::vector<std::string>&) {
+    throw NotImplementedException("String Variables not supported for state: " + enumToString(stateId()));
+}
+
+template <class StateID>
+void GameFlowState<StateID>::goToState(StateID state, StateParamPtr param) {
+    stateMachine->changeState(state, std::move(param));
+}
+
+template <class StateID>
+void GameFlowState<StateID>::goToStateIfCurrentState(StateID state, StateParamPtr param) {
+    if (isCurrentGameState())
+        return goToState(state, std::move(param));
+    const StateID current = currentGameState() ? currentGameState()->stateId() : StateID{};
+    LogUtil::logError(fmt::format("Wrong state! To: {} CurrentState: {}", enumToString(state), enumToString(current)));
+}
+
+template <class StateID>
+bool GameFlowState<StateID>::isCurrentGameState() const {
+    return stateMachine && currentGameState() == this;
+}
+
+template <class StateID>
+void GameFlowState<StateID>::doEnter(StateParamPtr param, StateID previous) {
+    stateParam_ = std::move(param);
+    prevState_ = previous;
+    onEnter();
+}
+
+template <class StateID>
+void GameFlowState<StateID>::doExit(StateID nextState) {
+    onExit(nextState);
+    stateParam_.reset();
+}
+
+template <class StateID>
+const std::any* GameFlowState<StateID>::findSharedData(const std::string& key, const std::type_info& type) const {
+    const SharedData& data = sharedData();
+    const auto found = data.find(key);
+    if (found == data.end())
+        return nullptr;
+    if (found->second.type() != type)
+        throw InvalidCastException(fmt::format("The shared value \"{}\" is no {}", key, typeNameOf(type)));
+    return &found->second;
+}
+
+template class StateMachine<GameStateID>;
+template class GameFlowState<GameStateID>;
+
+} // namespace ZuGameEngine

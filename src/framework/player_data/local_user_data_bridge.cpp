@@ -1,0 +1,172 @@
+#include "framework/player_data/local_user_data_bridge.h"
+
+#include "core/io/files.h"
+#include "core/log.h"
+#include "engine/device/device.h"
+#include "framework/player_data/save_files.h"
+#include "runtime/scheduler/schedulers.h"
+#include "runtime/threading/thread_util.h"
+
+#include <chrono>
+#include <future>
+
+namespace ZuGameEngine {
+namespace {
+
+using WriteReports = std::vector<SaveFiles::WriteReport>;
+
+constexpr std::chrono::seconds shutdownPatience(10);
+
+std::string inDataFolder(std::string_view name) {
+    return Paths::join(Engine::Device::instance().dataFolder(), name);
+}
+
+/// The text to be written; from here on the document counts as saved, until a write fails.
+std::string takeSnapshot(LocalUserData& document) {
+    document.refreshHeaders();
+    std::string text = document.serializeToJson();
+    document.setIsDirty(false);
+    return text;
+}
+
+Validation<bool> conclude(LocalUserData& document, const WriteReports& reports) {
+    const ErrorPtr error = SaveFiles::logFailures(reports);
+    if (!error)
+        return true;
+    document.setIsDirty(true);
+    return error;
+}
+
+} // namespace
+
+std::vector<std::string> LocalUserDataHelper::localUserDataLoadFilePath() {
+    return {inDataFolder("sac.ii"), inDataFolder("localUserData.json")};
+}
+
+std::vector<std::string> LocalUserDataHelper::localUserDataWriteFilePath() {
+    return {inDataFolder("sac.ii")};
+}
+
+struct LocalUserDataBridge::Write {
+    LocalUserDataPtr document;
+    Promise<bool> promise;
+    std::shared_future<WriteReports> reports;
+};
+
+LocalUserDataBridge::LocalUserDataBridge(std::vector<std::string> loadFilePaths,
+                                         std::vector<std::string> writeFilePaths)
+    : loadFilePaths(std::move(loadFilePaths)), writeFilePaths(std::move(writeFilePaths)) {}
+
+LocalUserDataBridge::~LocalUserDataBridge() {
+    if (writeInFlight)
+        writeInFlight->reports.wait();
+}
+
+Future<LocalUserDataPtr> LocalUserDataBridge::loadLocalUserData() {
+    if (!writeInFlight)
+        return Future<LocalUserDataPtr>(loadNow());
+    if (!waitingLoad)
+        waitingLoad.emplace();
+    return waitingLoad->future();
+}
+
+Validation<LocalUserDataPtr> LocalUserDataBridge::loadNow() {
+    return Validation<LocalUserDataPtr>::of([this] { return localUserData = SaveFiles::load(loadFilePaths); });
+}
+
+bool LocalUserDataBridge::isLocalUserDataExists() const {
+    return std::ranges::any_of(loadFilePaths, Files::exists);
+}
+
+Future<bool> LocalUserDataBridge::saveLocalUserData() {
+    if (writeInFlight) {
+        if (!queuedSave)
+            queuedSave.emplace();
+        return queuedSave->future();
+    }
+    const Promise<bool> promise;
+    startWrite(promise);
+    return promise.future();
+}
+
+void LocalUserDataBridge::startWrite(const Promise<bool>& promise) {
+    if (!localUserData)
+        return promise.reject(InvalidOperationException("There is no local user data to save"));
+
+    const auto done = std::make_shared<std::promise<WriteReports>>();
+    auto write = std::make_unique<Write>(Write{localUserData, promise, done->get_future()});
+    ThreadUtil::executeInThread([done, paths = writeFilePaths, text = takeSnapshot(*localUserData),
+                                 finish = lifetime.guard([this] { finishWrite(); })] {
+        done->set_value(SaveFiles::write(paths, text));
+        ThreadUtil::executeInMainThread(finish);
+    });
+    writeInFlight = std::move(write);
+}
+
+/// Moves on to whatever waits before anyone is told, since those told may ask for more.
+void LocalUserDataBridge::finishWrite() {
+    const std::unique_ptr<Write> write = std::move(writeInFlight);
+    const Validation<bool> outcome = conclude(*write->document, write->reports.get());
+    if (const auto queued = std::exchange(queuedSave, std::nullopt))
+        startWrite(*queued);
+
+    const auto load = writeInFlight ? std::nullopt : std::exchange(waitingLoad, std::nullopt);
+    const auto loaded = load ? std::optional(loadNow()) : std::nullopt;
+    LogUtil::logFailures([&] { write->promise.completeWith(outcome); });
+    if (load)
+        load->completeWith(*loaded);
+}
+
+void LocalUserDataBridge::startAutoSaveLocalUserData(float autoSaveIntervalSeconds) {
+    if (autoSaveTask)
+        return LogUtil::logError("Auto-save local user data already started");
+    autoSaveTask = cancelWhenDropped(DateTimeScheduler::Shared().addRepeatingTask(
+        autoSaveIntervalSeconds, autoSaveIntervalSeconds, [this] { autoSave(); }));
+}
+
+void LocalUserDataBridge::stopAutoSaveLocalUserData() {
+    if (!autoSaveTask)
+        return LogUtil::logError("Auto-save local user data already stopped");
+    autoSaveTask = {};
+}
+
+void LocalUserDataBridge::autoSave() {
+    if (localUserData && localUserData->isDirty() && !writeInFlight)
+        saveLocalUserData();
+}
+
+/// The game is ending, so those who wait for a save or a load are not called back.
+void LocalUserDataBridge::Dispose() {
+    autoSaveTask = {};
+    lifetime.reset();
+    waitingLoad.reset();
+    const bool wasSaveQueued = std::exchange(queuedSave, std::nullopt).has_value();
+    const std::unique_ptr<Write> write = std::move(writeInFlight);
+    const bool isWriteStuck = write && !awaitAtShutdown(*write);
+
+    const LocalUserDataPtr document = std::move(localUserData);
+    if (!document || !(document->isDirty() || wasSaveQueued || isWriteStuck))
+        return;
+    const std::string text = takeSnapshot(*document);
+    conclude(*document, SaveFiles::write(writeFilePaths, text));
+    if (isWriteStuck) {
+        // Should the stuck write end after all, its older text must not have the last word.
+        ThreadUtil::executeInThread([stuck = write->reports, paths = writeFilePaths, text] {
+            stuck.wait();
+            SaveFiles::write(paths, text);
+        });
+    }
+}
+
+bool LocalUserDataBridge::awaitAtShutdown(const Write& write) {
+    LogUtil::log("Save local user data in process");
+    if (write.reports.wait_for(shutdownPatience) != std::future_status::ready) {
+        LogUtil::logWarning("Save local user data time out");
+        return false;
+    }
+    conclude(*write.document, write.reports.get());
+    LogUtil::log("Save local user data completed");
+    return true;
+}
+
+} // namespace ZuGameEngine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/errors.h"
+#include "framework/player_data/local_user_data.h"
+
+#include <vector>
+
+/// The save on disk. A file's extension says how its text is stored: ".json" plainly, ".ba" as Base64 and ".ii" with
+/// every byte inverted. While a file is being replaced, its old content is also in "<file>.backup".
+namespace ZuGameEngine::SaveFiles {
+
+/// The document in the first of the files that can be read, by itself or from its backup; a new document when there is
+/// no file at all. Throws FileLoadException when there are files and none can be read.
+LocalUserDataPtr load(const std::vector<std::string>& paths);
+
+/// How the write of one file went.
+struct WriteReport {
+    ErrorPtr error;
+    bool hadBackup = false;
+    ErrorPtr backupError; ///< The backup could not be removed or put back; the file itself is whole.
+};
+
+/// Touches nothing but the files, so any thread may call it.
+std::vector<WriteReport> write(const std::vector<std::string>& paths, std::string_view text);
+/// Logs what went wrong, and answers the first failed write's error.
+ErrorPtr logFailures(const std::vector<WriteReport>& reports);
+
+} // namespace ZuGameEngine::SaveFiles

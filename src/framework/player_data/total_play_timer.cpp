@@ -1,0 +1,15 @@
+#include "framework/player_data/total_play_timer.h"
+
+#include "engine/application.h"
+#include "engine/time.h"
+
+namespace ZuGameEngine {
+
+TotalPlayTimer::TotalPlayTimer() {
+    stepWatch = Engine::Application::instance().addSystem(Engine::Phase::FixedStep, [this] {
+        if (const float timeScale = Engine::Time::timeScale(); timeScale > 0)
+            played += TimeSpan::fromSeconds(Engine::Time::fixedDeltaTime / timeScale);
+    });
+}
+
+} // namespace ZuGameEngine
