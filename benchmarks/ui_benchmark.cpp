@@ -59,6 +59,9 @@ void scrolledListFrame(benchmark::State& state) {
         binder.subUITemplate->setActive(false);
     });
 
+    Application::instance().runFrame(); // makes the copies
+    Engine::Renderer::instance().record(1080, 1920);
+
     int frame = 0;
     for (auto _ : state) {
         content.setAnchoredPosition({0, 1800 + 60 * std::abs(++frame % 200 - 100)});
