@@ -26,10 +26,12 @@ def effect_events(out, sounds):
 def main(out):
     (out / "sounds").mkdir(parents=True, exist_ok=True)
     (out / "data" / "Audio").mkdir(parents=True, exist_ok=True)
+    interface = effect_events(out, effects.interface())
     assets = {
-        "Local": ("", [music_event(out, LOADING_MUSIC)]),
+        # Known from the very start, for the dialogs that can come up before the other settings are loaded.
+        "Local": ("", [music_event(out, LOADING_MUSIC), *interface]),
         "Music": ("", [music_event(out, name) for name in music.PIECES if name != LOADING_MUSIC]),
-        "Interface": ("UI", effect_events(out, effects.interface())),
+        "Interface": ("UI", interface),
         "Battle": ("SFX", effect_events(out, effects.battle())),
         "Voices": ("", effect_events(out, effects.voices())),
     }

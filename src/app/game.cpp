@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/components.h"
 #include "engine/scene/scene.h"
+#include "game/audio/components.h"
 #include "runtime/components.h"
 #include "ui/components.h"
 
@@ -12,6 +13,7 @@ void registerComponents(Engine::ComponentRegistry& registry) {
     Engine::registerEngineComponents(registry);
     registerRuntimeComponents(registry);
     ZuRuntime::UI::registerUIComponents(registry);
+    registerAudioComponents(registry);
 }
 
 void startGame(const LaunchOptions& options) {

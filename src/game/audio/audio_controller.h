@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/handle.h"
+#include "game/audio/audio_system.h"
+
+#include <functional>
+#include <vector>
+
+namespace ZuGameEngine::inline audio {
+
+class EngineAudioStudio;
+
+/// Holds the one audio system that everybody uses, and keeps its volumes and mutes equal to the player's preferences.
+namespace AudioController {
+
+/// Without a studio, the game goes on with a `DummyAudioSystem`.
+void initialize(Engine::Handle<EngineAudioStudio> studio, const std::vector<std::string>& channels);
+bool isInitialized();
+/// The studio for as long as it lives; a `DummyAudioSystem` before and after.
+IAudioSystem& instance();
+
+/// These act on whichever system is in use when they are called.
+std::function<void()> createPlayAction(std::string channel, std::string eventName);
+std::function<void()> createStopAction(std::string channel);
+
+} // namespace AudioController
+
+/// Whether the battle's sounds may play. They are switched off while a screen covers it.
+namespace AudioUtil {
+
+void setSFXEnable(bool enabled);
+bool isSFXEnabled();
+bool isSFXVoiceEnabled();
+
+} // namespace AudioUtil
+
+} // namespace ZuGameEngine::inline audio

@@ -1,0 +1,114 @@
+#include "game/audio/audio_loading.h"
+
+#include "core/log.h"
+#include "runtime/threading/routine_executor.h"
+
+#include <fmt/core.h>
+
+namespace ZuGameEngine::inline audio {
+namespace {
+
+using Engine::AudioDataLoadState;
+
+Future<AudioClipPtr> loadData(const AudioClipPtr& clip, const std::string& path) {
+    const Promise<AudioClipPtr> loaded;
+    clip->loadAudioData();
+    RoutineExecutor::instance().execute([=] {
+        switch (clip->loadState()) {
+        case AudioDataLoadState::Loading: return true;
+        case AudioDataLoadState::Loaded: loaded.resolve(clip); break;
+        case AudioDataLoadState::Unloaded: loaded.reject("Audio clip already unloaded: " + path); break;
+        case AudioDataLoadState::Failed: loaded.reject("Audio clip load failed: " + path); break;
+        }
+        return false;
+    });
+    return loaded.future();
+}
+
+Future<AudioClipPtr> loadClip(const std::string& path, AssetLoadOption options) {
+    return AssetManager::instance()
+        .loadAssetAsync<Engine::AudioClip>(path, options | AssetLoadOption::CacheBundle)
+        .flatmap([path, options](const AudioClipPtr& clip) {
+            if (!clip) {
+                const std::string message = "Audio file load failed: " + path;
+                LogUtil::logError(message);
+                return futures::failure<AudioClipPtr>(FileLoadException(message));
+            }
+            const Future<AudioClipPtr> data = loadData(clip, path);
+            if (!hasFlag(options, AssetLoadOption::ForceLoadLocal))
+                data.onComplete([path] { AssetManager::unloadBundleOfAsset(path, false); });
+            return data;
+        });
+}
+
+} // namespace
+
+Future<AudioClipPtr> AudioClipLoader::loadAudioClip(const std::string& path, AssetLoadOption options) {
+    auto held = clips.find(path);
+    if (held == clips.end())
+        held = clips.emplace(path, HeldClip{loadClip(path, options)}).first;
+    ++held->second.referenceCount;
+    return held->second.future;
+}
+
+void AudioClipLoader::unloadAudioClip(const std::string& path) {
+    const auto held = clips.find(path);
+    if (held == clips.end())
+        return LogUtil::logError("Audio clip not loaded: " + path);
+    if (--held->second.referenceCount > 0)
+        return;
+
+    const Future<AudioClipPtr> future = held->second.future;
+    clips.erase(held);
+    future.onSuccess([this, path](const AudioClipPtr& clip) {
+        // A clip that was still loading may have been asked for again since.
+        if (!clips.contains(path))
+            clip->unloadAudioData();
+    });
+}
+
+AudioLoadSettings::AudioLoadSettings(std::string channel, std::string eventName, bool loop,
+                                     Future<AudioEventSettings> settingFuture)
+    : channel(std::move(channel)), eventName(std::move(eventName)), loop(loop),
+      settingFuture(std::move(settingFuture)) {}
+
+AudioClipPtr AudioLoadSettings::clip() const {
+    if (!settingFuture.isSuccess())
+        LogUtil::logError("Audio Clip setting not loaded: " + eventName);
+    else if (!future)
+        LogUtil::logError("Audio Clip is not loaded: " + settings().clipPath);
+    else if (!future.isCompleted())
+        LogUtil::logWarning("Audio Clip is still loading: " + settings().clipPath);
+    else if (future.isFailure())
+        LogUtil::logError("Audio Clip has failed to load: " + settings().clipPath);
+    else {
+        if (const AudioDataLoadState state = future.value()->loadState(); state != AudioDataLoadState::Loaded)
+            LogUtil::logError(
+                fmt::format("Audio Clip asset is loaded but its data is not fully loaded: clipPath={}, loadState={}",
+                            settings().clipPath, Engine::nameOf(state)));
+        return future.value();
+    }
+    return nullptr;
+}
+
+Future<AudioClipPtr> AudioLoadSettings::load() {
+    if (!settingFuture.isCompleted())
+        LogUtil::logWarning("Audio Clip setting not ready for load: " + eventName);
+    if (!future)
+        future = settingFuture.flatmap([](const AudioEventSettings& settings) {
+            return futures::exceptionToFailure([&] {
+                const auto options = settings.isLocal ? AssetLoadOption::ForceLoadLocal : AssetLoadOption::None;
+                return AudioClipLoader::instance().loadAudioClip(settings.clipPath, options);
+            });
+        });
+    return future;
+}
+
+void AudioLoadSettings::unload() {
+    if (!future || !settingFuture.isSuccess())
+        return;
+    AudioClipLoader::instance().unloadAudioClip(settings().clipPath);
+    future = {};
+}
+
+} // namespace ZuGameEngine::inline audio

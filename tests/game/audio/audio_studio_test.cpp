@@ -1,0 +1,118 @@
+#include "engine/content/resources.h"
+#include "engine/support/wave_file.h"
+#include "framework/options/options_controller.h"
+#include "game/audio/audio_controller.h"
+#include "game/audio/audio_studio.h"
+#include "game/audio/components.h"
+#include "runtime/support/runtime_test.h"
+
+namespace ZuGameEngine {
+namespace {
+
+class AudioStudioTest : public RuntimeTest {
+protected:
+    AudioStudioTest() {
+        registerAudioComponents(registry());
+        Engine::Resources::instance().mount("Tone.sound", Engine::waveFile(1, 8000));
+        addDataAsset("Events", R"(eventSettingsList:
+            - {eventName: hit, clipPath: Tone, clipEnd: 8000}
+            - {eventName: short, clipPath: Tone, clipStart: 2000, clipEnd: 4000}
+            - {eventName: tune, clipPath: Tone, loopStart: 2000, loopEnd: 6000, fadeOutTime: 0.25})");
+        addDataAsset("Late", "{preloadChannel: UI, eventSettingsList: [{eventName: late, clipPath: Tone}]}");
+        addTemplate("Studio", R"(EngineAudioStudio:
+            channels: [{channelName: BGM}, {channelName: SFX}, {channelName: UI}, {channelName: VO}]
+            localAudioSettings: Events)");
+        studio = await(EngineAudioStudio::create({"Studio"}));
+        AudioController::initialize(studio, {"BGM", "SFX", "UI", "VO"});
+    }
+
+    AudioChannel& channel(const std::string& name) { return *studio->findChannel(name); }
+
+    Engine::Handle<EngineAudioStudio> studio;
+};
+
+TEST_F(AudioStudioTest, APlayEndsOnceAtItsWindowAndALoopStaysInsideIts) {
+    await(studio->loadSound("VO", "short", 1, false));
+    await(studio->loadSound("BGM", "tune", 1, true));
+    int ends = 0;
+    channel("VO").setPlayEndCallback([&] { ++ends; });
+    ASSERT_TRUE(studio->play("VO", "short"));
+    ASSERT_TRUE(studio->play("BGM", "tune"));
+
+    runSeconds(0.2);
+    EXPECT_TRUE(studio->play("VO", "short")) << "and does not restart it";
+    runSeconds(0.1);
+    EXPECT_FALSE(channel("VO").isPlaying());
+
+    runSeconds(2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(channel("BGM").isPlaying());
+    EXPECT_NEAR(channel("BGM").audioSource().timeSamples(), 4000, 2000);
+}
+
+TEST_F(AudioStudioTest, AFadeOutStopsTheChannelUnlessAPlayTakesOverAtFullVolume) {
+    await(studio->loadSound("BGM", "tune", 1, true));
+    studio->play("BGM", "tune");
+    studio->stop("BGM");
+    runSeconds(0.125);
+    EXPECT_NEAR(channel("BGM").mixerVolume(), 0.5, 0.05);
+
+    studio->play("BGM", "tune");
+    EXPECT_EQ(channel("BGM").mixerVolume(), 1);
+    EXPECT_EQ(channel("BGM").audioSource().timeSamples(), 0);
+
+    studio->stop("BGM");
+    runSeconds(0.3);
+    EXPECT_FALSE(channel("BGM").audioSource().isPlaying());
+    EXPECT_EQ(channel("BGM").mixerVolume(), 1);
+}
+
+TEST_F(AudioStudioTest, OneShotsAreSpacedAndLimitedToThree) {
+    await(studio->loadSound("SFX", "hit", 1, false));
+    const std::pair<double, int> soundingAfter[] = {{0, 1}, {0.05, 1}, {0.15, 2}, {0.2, 3}, {0.2, 3}, {0.5, 3}};
+    for (const auto& [wait, sounding] : soundingAfter) {
+        runSeconds(wait);
+        EXPECT_TRUE(studio->playOneShot("hit"));
+        EXPECT_EQ(channel("SFX").audioSource().oneShotCount(), sounding) << wait;
+    }
+}
+
+TEST_F(AudioStudioTest, ALoadWaitsForItsSettingsAndSharesItsClip) {
+    const Future<> early = studio->loadSound("UI", "late", 1, false);
+    await(studio->loadSound("SFX", "hit", 1, false));
+    EXPECT_FALSE(early.isCompleted());
+    await(studio->loadAudioSettings({"Late"}));
+    await(early);
+
+    studio->unloadSound("hit");
+    EXPECT_FLOAT_EQ(studio->getLength("late"), 1);
+    EXPECT_TRUE(studio->play("UI", "late"));
+    EXPECT_TRUE(channel("UI").audioSource().isPlaying());
+}
+
+TEST_F(AudioStudioTest, WhatCannotPlayIsLoggedAndRefused) {
+    EXPECT_TRUE(finish(studio->loadSound("Radio", "hit", 1, false)).isFailure());
+    EXPECT_FALSE(studio->play("SFX", "hit"));
+    await(studio->loadSound("SFX", "hit", 1, false));
+    EXPECT_FALSE(studio->play("BGM", "hit"));
+    EXPECT_EQ(log.errors, (std::vector<std::string>{"Audio event is not loaded: hit",
+                                                    "Audio event loaded in incorrect channel: hit - channel: SFX"}));
+    log.clear();
+}
+
+TEST_F(AudioStudioTest, VolumesAndMutesFollowThePreferences) {
+    OptionsController& options = OptionsController::instance();
+    EXPECT_EQ(channel("BGM").audioSource().volume(), 0.5f);
+    options.setPreference(OptionTypes::SFXMUTE, true);
+    EXPECT_TRUE(channel("SFX").audioSource().mute());
+    EXPECT_FALSE(AudioUtil::isSFXVoiceEnabled());
+
+    options.setPreference(OptionTypes::MASTERMUTE, true);
+    options.setMasterVolume(0.25f);
+    EXPECT_EQ(Engine::AudioListener::instance().volume(), 0);
+    options.setPreference(OptionTypes::MASTERMUTE, false);
+    EXPECT_EQ(Engine::AudioListener::instance().volume(), 0.25f);
+}
+
+} // namespace
+} // namespace ZuGameEngine
