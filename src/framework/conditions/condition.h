@@ -87,17 +87,26 @@ protected:
     CombinedCondition(ConditionList conditions, const std::function<void()>& onChildChanged);
 
 private:
+    /// What the children amount to now.
+    virtual bool combine() const = 0;
+
     ConditionList origConditions;
 };
 
 class AndCondition final : public CombinedCondition {
 public:
     explicit AndCondition(ConditionList conditions);
+
+private:
+    bool combine() const override;
 };
 
 class OrCondition final : public CombinedCondition {
 public:
     explicit OrCondition(ConditionList conditions);
+
+private:
+    bool combine() const override;
 };
 
 /// Reads the inner condition each time it is asked, and fires whenever that does.
@@ -105,7 +114,10 @@ class NotCondition final : public CombinedCondition {
 public:
     explicit NotCondition(ConditionPtr inner);
 
-    bool isCompleted() const override;
+    bool isCompleted() const override { return combine(); }
+
+private:
+    bool combine() const override;
 };
 
 namespace ConditionHelper {

@@ -43,6 +43,8 @@ enum class ObjectiveRule {
     StopWhenCompleted,
     /// It announces completion at every update that leaves it completed. If built completed, it never watches.
     RepeatWhenCompleted,
+    /// It only reports progress, and its target is for display.
+    NeverComplete,
 };
 
 /// Completed when `getProgress` has reached the target; every change of the source is an update.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/command.h"
 #include "framework/economy/game_item.h"
 
 /// Rolls the weighted loot tables, and lists what they may give. Pools that nest too deeply, as one that leads back
@@ -20,6 +21,11 @@ struct Drops {
 Drops rollDrops(const std::string& dropPoolId);
 /// As if the entries with these values did not exist.
 Drops rollDropsWithIgnoreContents(const std::string& dropPoolId, const std::vector<std::string>& ignoreContents);
+
+/// Whether the command is a "RollDropPool" or a "RollDropPoolIgnore".
+bool isRoll(const Command& command);
+/// The first drop of such a command; giving none is an `ArgumentOutOfRangeException`.
+std::string rollFirst(const Command& roll);
 
 /// The resolver that turns "?" arguments into ranges instead of rolling them.
 std::string gameItemResolver(std::string& type, const std::string& variable);

@@ -1,38 +1,37 @@
 #pragma once
 
-#include "core/futures/validation.h"
-#include "core/observable/fwd.h"
-#include "core/singleton.h"
+#include "core/futures/future.h"
 #include "framework/economy/reward_data.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/services/service_manager.h"
 
 #include <map>
 #include <optional>
 
-namespace ZuEngine {
-class Guid;
-}
-
 namespace ZuGameEngine {
 
 class EnergyItem;
-class UserData;
+
+struct IInventoryService : IService {
+    static std::unique_ptr<IInventoryService> createDefault();
+    virtual Future<RewardData> sellItems(const std::vector<Guid>& itemIds) = 0;
+    virtual Future<int> lockItems(const std::map<Guid, bool>& changes) = 0;
+};
 
 /// Whether a stored stack's template still exists.
 using StackableItemValidator = std::function<bool(const StackableItem& item)>;
 
 /// Owns every stack and every unique item that the player holds, and writes each change into the player's document.
-/// A stack that is spent to the last is no longer owned.
-class InventoryController : public Singleton<InventoryController> {
+/// A stack that is spent to the last is no longer owned. A stored one of an unknown type or template is logged and
+/// skipped, and stays stored.
+class InventoryController final : public Singleton<InventoryController>, public FeatureController {
 public:
     using StackableMap = MapPtr<std::string, StackableItemPtr>;
     using InventoryMap = MapPtr<Guid, InventoryItemPtr>;
 
     InventoryController();
-    ~InventoryController();
 
-    /// A stored stack of an unknown type or template is logged and skipped, and stays stored.
-    void initialize(UserData& data);
     /// A second one for a type is an `ArgumentException`.
     void registerStackableItemValidator(const std::string& type, StackableItemValidator validator);
     /// Called with an energy's id before its amount is checked, to let it regenerate.
@@ -94,6 +93,10 @@ public:
     Validation<RewardData> sellItems(const std::vector<InventoryItemPtr>& items);
 
 private:
+    void load(const UserData& data) override;
+    bool clearsOnRestart() const override { return false; }
+    void loadStack(const std::string& key, const Json& amount);
+    void writeStack(const UserData& data, const std::string& key) const;
     BigInt ownedAmount(const std::string& type, const std::string& templateId, bool updateEnergy);
 
     KeyedSetPtr<std::string, StackableItemPtr> stackableSet;

@@ -1,0 +1,91 @@
+#include "framework/economy/reward_dispatcher.h"
+
+#include "framework/economy/inventory_controller.h"
+#include "framework/economy/type_registry.h"
+#include "framework/statistics/statistics_controller.h"
+
+namespace ZuGameEngine::RewardDispatcher {
+
+namespace {
+
+struct Receivers : Singleton<Receivers> {
+    Receivers() {
+        customDispatchers.add(ItemTypes::Display, [](const GameItemPtr&, GameItemList&) {});
+    }
+
+    SmartEvent<RewardData> dispatched;
+    TypeRegistry<RewardItemDispatcher> customDispatchers;
+    std::function<void(const RewardMail&)> createMail;
+    std::function<Future<bool>(const RewardData&)> inquire;
+};
+
+void send(const RewardData& rewards, RewardMail mail) {
+    const auto createMail = Receivers::instance().createMail;
+    if (!createMail)
+        throw InvalidOperationException("There is no mailbox to send rewards to");
+    for (const GameItemPtr& item : rewards)
+        mail.rewards.push_back(GameItemFactory::encode(*item));
+    createMail(mail);
+}
+
+} // namespace
+
+void dispatch(const RewardData& rewards) {
+    processRewards(rewards);
+    Receivers::instance().dispatched.fire(rewards);
+}
+
+void processRewards(const RewardData& rewards) {
+    GameItemList received;
+    received.reserve(rewards.rewards().size());
+    for (const GameItemPtr& item : rewards) {
+        if (const auto* dispatcher = Receivers::instance().customDispatchers.find(item->itemType())) {
+            (*dispatcher)(item, received);
+        } else {
+            InventoryController::instance().addGameItem(item);
+            received.push_back(item);
+        }
+    }
+    StatisticsController::instance().receiveRewards(received);
+}
+
+const Event<RewardData>& onDispatchedRewards() {
+    return Receivers::instance().dispatched;
+}
+
+void sendToMailbox(const RewardData& rewards, const std::string& title, const std::string& message,
+                   std::optional<DateTime> expireAt) {
+    send(rewards, {.title = title, .message = message, .expireAt = expireAt});
+}
+
+void sendLocalizedToMailbox(const RewardData& rewards, const LocalizationKey& title, const LocalizationKey& message,
+                            std::optional<DateTime> expireAt) {
+    send(rewards, {.title = title.key, .message = message.key, .localized = true, .expireAt = expireAt});
+}
+
+Future<bool> mapWithNotice(const RewardData& rewards) {
+    const auto inquire = Receivers::instance().inquire;
+    if (!inquire)
+        return futures::success(true);
+    GameItemList shown = rewards.rewards();
+    std::erase_if(shown, [](const GameItemPtr& item) { return !item->as<IDisplayableItem>(); });
+    return inquire(RewardData(std::move(shown)));
+}
+
+void showNotice(const RewardData& rewards) {
+    mapWithNotice(rewards);
+}
+
+void registerCustomDispatcher(const std::string& type, RewardItemDispatcher dispatcher) {
+    Receivers::instance().customDispatchers.add(type, std::move(dispatcher));
+}
+
+void setMailbox(std::function<void(const RewardMail&)> createMail) {
+    Receivers::instance().createMail = std::move(createMail);
+}
+
+void setNoticePresenter(std::function<Future<bool>(const RewardData&)> inquire) {
+    Receivers::instance().inquire = std::move(inquire);
+}
+
+} // namespace ZuGameEngine::RewardDispatcher
