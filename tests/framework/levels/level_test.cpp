@@ -1,0 +1,42 @@
+#include "framework/levels/level_helper.h"
+#include "framework/support/tables.h"
+#include "runtime/support/runtime_test.h"
+
+#include <gmock/gmock.h>
+
+namespace ZuGameEngine {
+namespace {
+
+class Levels : public RuntimeTest {
+protected:
+    Levels() {
+        installYaml<LevelTableInfo>(R"(
+- {levelId: account, levelingMethod: exp, levelInfos: [{level: 1, expToNextLevel: 100}, {level: 2, expToNextLevel: 500}, {level: 3}]}
+- {levelId: hero, levelingMethod: costs, levelInfos: [{level: 5, costsToNextLevel: [a]}, {level: 6, costsToNextLevel: [b, c]}, {level: 7}]})");
+    }
+};
+
+TEST_F(Levels, CostsAreThoseOfTheRowsLeftBehind) {
+    const LevelRecord first("hero");
+    EXPECT_THAT(LevelHelper::getUpgradeCosts(first, 2), testing::ElementsAre("a", "b", "c"));
+    EXPECT_THAT(LevelHelper::getUpgradeCosts(first, -1), testing::IsEmpty());
+    EXPECT_THROW(LevelHelper::getUpgradeCosts(first, 3), Exception);
+    EXPECT_THROW(LevelHelper::getUpgradeCosts(LevelRecord("hero", 6), INT_MAX), Exception);
+    EXPECT_THROW(LevelHelper::upgradeWithExp(first, 1, false), Exception);
+    EXPECT_TRUE(first < LevelRecord("hero", 7));
+    EXPECT_THROW(static_cast<void>(first < LevelRecord("account")), NotSupportedException);
+    EXPECT_EQ(&LevelHelper::wrapAs<CustomLevelUpgradeInfo>(first.levelInfo()),
+              &LevelHelper::wrapAs<CustomLevelUpgradeInfo>(first.levelInfo()));
+}
+
+TEST_F(Levels, ExperienceAtTheTopIsCutOffOrKept) {
+    const LevelRecord first("account");
+    std::int64_t cutOff = 0;
+    EXPECT_EQ(LevelHelper::upgradeWithExp(first, 650, false, &cutOff), LevelRecord("account", 3));
+    EXPECT_EQ(cutOff, 50);
+    EXPECT_EQ(LevelHelper::upgradeWithExp(first, 650, true).exp, 50);
+    EXPECT_EQ(LevelHelper::upgradeWithExp(first, 599, false).level(), 2);
+}
+
+} // namespace
+} // namespace ZuGameEngine

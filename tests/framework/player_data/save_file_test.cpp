@@ -1,0 +1,250 @@
+#include "core/io/byte_inversion.h"
+#include "core/random.h"
+#include "core/support/temporary_folder.h"
+#include "framework/player_data/local_user_data_bridge.h"
+#include "framework/player_data/player_save_service.h"
+#include "framework/player_data/save_files.h"
+#include "framework/player_data/total_play_timer.h"
+#include "framework/profile/user_counter_controller.h"
+#include "framework/profile/user_profile_controller.h"
+#include "framework/statistics/statistics_controller.h"
+#include "framework/support/player_data_test.h"
+
+#include <atomic>
+#include <filesystem>
+#include <gmock/gmock.h>
+
+namespace ZuGameEngine {
+namespace {
+
+using testing::AnyOf;
+using testing::Contains;
+using testing::HasSubstr;
+
+class SaveFile : public PlayerDataTest {
+protected:
+    static void putInverted(const std::string& path, std::string_view text) {
+        Files::writeBytes(path, invertBytes(asBytes(text)));
+    }
+    static int goldOf(const LocalUserDataPtr& document) { return document->data().at("purse").getInt("gold"); }
+    static int savedGold(const std::string& path = saveFile()) { return goldOf(SaveFiles::load({path})); }
+    void setGold(int gold) { userData().setLocalSingletonRecord("purse", Json::object({{"gold", gold}})); }
+
+    LocalUserDataController& store = LocalUserDataController::instance();
+    const std::string backup = saveFile() + ".backup";
+    const std::string oneGold = R"({"purse":{"gold":1}})";
+};
+
+TEST_F(SaveFile, KeepsHugeAmountsUnknownMembersAndTheirOrder) {
+    const std::string document =
+        R"({"zebra":[1,{"x":null}],"stackables":{"currencies":{"gold":1)" + std::string(400, '0') + "}}}";
+    logIn(document + "left over from a longer file");
+    saveAndRestart();
+    EXPECT_EQ(records().dump(), document);
+    EXPECT_FALSE(userData().isNewData());
+    EXPECT_FALSE(Files::exists(backup));
+}
+
+TEST_F(SaveFile, EverySaveAddsTheWholeSecondsPlayed) {
+    logIn();
+    EXPECT_TRUE(userData().isNewData());
+    TotalPlayTimer::instance().resetTimer();
+    runSeconds(3.5);
+    saveAndRestart();
+    EXPECT_EQ(userData().localData()->totalPlayTime(), 3);
+    EXPECT_NEAR((userData().lastSaveTimestamp() - startTime()).totalSeconds(), 3.5, 0.1);
+    EXPECT_NE(userData().version(), "");
+}
+
+TEST_F(SaveFile, AFailureAtAnyStepLeavesTheOldOrTheNewDocument) {
+    for (const bool keepsFailing : {false, true}) {
+        for (int faultyStep = 0;; ++faultyStep) {
+            SCOPED_TRACE(faultyStep);
+            logIn(oneGold);
+            setGold(2);
+            std::atomic<int> steps = 0;
+            Future<bool> saved;
+            {
+                const Files::FaultInjector faults([&](Files::Step, const std::string&) {
+                    const int step = steps++;
+                    return step == faultyStep || (keepsFailing && step > faultyStep) ? ENOSPC : 0;
+                });
+                saved = finish(store.saveLocalUserData());
+            }
+            EXPECT_EQ(savedGold(), saved.isSuccess() ? 2 : 1);
+            EXPECT_EQ(userData().localData()->isDirty(), saved.isFailure());
+            log.clear();
+            if (steps <= faultyStep) {
+                EXPECT_GE(faultyStep, 10);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(SaveFile, DyingAtAnyStepLeavesTheOldOrTheNewDocument) {
+    logIn(oneGold);
+    setGold(2);
+    const TemporaryFolder remains;
+    const std::string folder = Paths::directory(saveFile());
+    int steps = 0;
+    {
+        const Files::FaultInjector witness([&](Files::Step, const std::string&) {
+            std::filesystem::copy(folder, remains / std::to_string(steps++));
+            return 0;
+        });
+        save();
+    }
+    ASSERT_GE(steps, 10);
+    for (int step = 0; step < steps; ++step)
+        EXPECT_THAT(savedGold(remains / (std::to_string(step) + "/sac.ii")), AnyOf(1, 2)) << step;
+}
+
+TEST_F(SaveFile, FallsBackToTheBackupAndThenToThePlainFile) {
+    for (const std::string_view damage : {"", "{\"purse\":{\"go", "[]", R"({"lastTimestamp":"noon"})"}) {
+        putInverted(saveFile(), damage);
+        putInverted(backup, oneGold);
+        EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 1);
+        EXPECT_FALSE(Files::exists(backup));
+        EXPECT_EQ(savedGold(), 1);
+    }
+    Files::move(saveFile(), backup);
+    EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 1);
+
+    putInverted(saveFile(), "broken");
+    Files::writeText(LocalUserDataHelper::localUserDataLoadFilePath().back(), R"({"purse":{"gold":5}})");
+    EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 5);
+    log.clear();
+}
+
+TEST_F(SaveFile, NothingReadableFailsTheLoadAndOverwritesNothing) {
+    Files::writeText(saveFile(), "ruin");
+    Files::writeText(backup, "older ruin");
+    EXPECT_TRUE(store.loadLocalUserData().exception().is<FileLoadException>());
+    EXPECT_TRUE(store.saveLocalUserData().isFailure());
+    store.clear();
+    EXPECT_EQ(Files::readText(saveFile()), "ruin");
+    EXPECT_EQ(Files::readText(backup), "older ruin");
+    log.clear();
+}
+
+TEST_F(SaveFile, TheExtensionChoosesTheEncoding) {
+    const TemporaryFolder folder;
+    const auto reports = SaveFiles::write({folder / "a.ba", folder / "a.json", folder / "a.txt"}, oneGold);
+    EXPECT_EQ(Files::readText(folder / "a.ba"), "eyJwdXJzZSI6eyJnb2xkIjoxfX0=");
+    EXPECT_EQ(savedGold(folder / "a.ba"), 1);
+    EXPECT_EQ(Files::readText(folder / "a.json"), oneGold);
+    EXPECT_EQ(reports[2].error->message(), "No Stream Creator for File Extension: .txt");
+}
+
+TEST_F(SaveFile, RequestsShareOneQueuedWriteAndALoadWaitsForIt) {
+    logIn(oneGold);
+    const Future<bool> running = store.saveLocalUserData();
+    setGold(2);
+    const Future<bool> queued = store.saveLocalUserData();
+    EXPECT_NE(running, queued);
+    EXPECT_EQ(store.saveLocalUserData(), queued);
+    EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 2);
+    EXPECT_TRUE(queued.isSuccess());
+}
+
+TEST_F(SaveFile, ShutdownSavesWhatChangedDuringAWrite) {
+    logIn(oneGold);
+    store.saveLocalUserData();
+    setGold(2);
+    store.clear();
+    EXPECT_EQ(savedGold(), 2);
+    runFrames(2);
+}
+
+TEST_F(SaveFile, ShutdownRepeatsAWriteThatFailed) {
+    logIn(oneGold);
+    setGold(2);
+    std::atomic<bool> hasFailed = false;
+    const Files::FaultInjector faults([&](Files::Step step, const std::string&) {
+        return step == Files::Step::Sync && !hasFailed.exchange(true) ? EIO : 0;
+    });
+    store.saveLocalUserData();
+    store.clear();
+    EXPECT_EQ(savedGold(), 2);
+    log.clear();
+}
+
+TEST_F(SaveFile, AutoSaveWritesChangesUntilAnOperationIsRefused) {
+    logIn(oneGold);
+    store.registerStopAutoSaveLocalUserDataOnException();
+    store.startAutoSaveLocalUserData(5);
+    setGold(2);
+    runSeconds(5.1);
+    softRestart();
+    EXPECT_EQ(goldOf(userData().localData()), 2);
+
+    setGold(3);
+    refusalOf(SanityCheckException::create("NOT_FOUND"));
+    runSeconds(11);
+    softRestart();
+    EXPECT_EQ(goldOf(userData().localData()), 2);
+}
+
+TEST_F(SaveFile, ForcedSavesAreGatheredAndSucceedWithoutACloud) {
+    logIn(oneGold);
+    setGold(2);
+    const auto forced = PlayerSaveService::forceSaveToCloud(true);
+    EXPECT_EQ(PlayerSaveService::forceSaveToCloud(true), forced);
+    EXPECT_NE(PlayerSaveService::forceSaveToCloud(false), forced);
+    EXPECT_FALSE(await(forced).exception);
+    EXPECT_THAT(log.warnings, Contains(HasSubstr("Save Reused</color> 1 times")));
+    softRestart();
+    EXPECT_EQ(savedGold(), 2);
+
+    EXPECT_TRUE(PlayerSaveService::executeAutoSave().isSuccess());
+    runSeconds(61);
+    const auto due = PlayerSaveService::executeAutoSave();
+    EXPECT_FALSE(due.isCompleted());
+    await(due);
+    EXPECT_TRUE(PlayerSaveService::executeAutoSave().isSuccess());
+}
+
+TEST_F(SaveFile, GarbageLoadsOrGivesAnError) {
+    useControllers<StatisticsController, UserProfileController, VipController, UserCounterController>();
+    const std::string sound =
+        R"({"profile":{"userId":"u","levelRecord":{"levelTableId":"a","levelIndex":1},"createdAt":5,"currentStage":"w-1"},)"
+        R"("statistics":[{"type":"Statistics_UseFeature","S#Gacha-p":2}],"vipRecord":{"levelRecord":{"exp":1}},)"
+        R"("userCounters":[{"counterId":"c","count":3,"subscribers":{"s":{"startCount":1}}}],"totalPlayTime":9})";
+    const std::vector<std::string> junk{"null",
+                                        "[]",
+                                        "{}",
+                                        "\"x\"",
+                                        "-1",
+                                        "1e999",
+                                        "0.5",
+                                        "true",
+                                        "\xff",
+                                        std::string(60, '9'),
+                                        std::string(5000, '[')};
+    Random random(6);
+    int refused = 0;
+    constexpr int rounds = 200;
+    for (int round = 0; round < rounds; ++round) {
+        std::string text = sound;
+        const std::size_t value = text.rfind(':', static_cast<std::size_t>(random.range(11, int(text.size())))) + 1;
+        const std::string& insert = junk[static_cast<std::size_t>(random.next(int(junk.size())))];
+        if (round % 4 == 0)
+            text.replace(value, static_cast<std::size_t>(random.next(9)), insert);
+        else
+            text.insert(value, insert + ",\"displaced\":");
+        try {
+            logIn(text);
+            UserProfileController::instance().currentStage();
+        } catch (const Exception& error) {
+            EXPECT_NE(error.message(), "");
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, rounds);
+    log.clear();
+}
+
+} // namespace
+} // namespace ZuGameEngine

@@ -1,0 +1,74 @@
+#include "framework/player_data/feature_controller.h"
+#include "framework/support/player_data_test.h"
+
+#include <gmock/gmock.h>
+
+namespace ZuGameEngine {
+namespace {
+
+struct Pet {
+    std::string id;
+    int level = 1;
+};
+BOOST_DESCRIBE_STRUCT(Pet, (), (id, level))
+
+class Kennel final : public Singleton<Kennel>, public FeatureController {
+public:
+    KeyedSetPtr<std::string, Pet> pets = KeyedSet<std::string, Pet>::create(&Pet::id);
+
+private:
+    void load(const UserData& data) override {
+        const auto decode = [](const Json& record) {
+            const auto pet = Protocol::fromJson<Pet>(record);
+            return pet.id == "dodo" ? std::nullopt : std::optional(pet);
+        };
+        persist(data, pets, {"pets", keyMember("id"), decode, [](const Pet& pet) { return Protocol::toJson(pet); }});
+    }
+};
+
+using PlayerDocument = PlayerDataTest;
+
+TEST_F(PlayerDocument, AControllerWritesBackAndKeepsWhatItDoesNotKnow) {
+    useControllers<Kennel>();
+    logIn(R"({"pets":[{"id":"cat"},{"id":"dodo","level":9},{"id":"owl"}]})");
+    const auto pets = Kennel::instance().pets;
+    EXPECT_FALSE(userData().localData()->isDirty());
+    pets->remove("cat");
+    pets->add({"elk", 2});
+    pets->update({"owl", 3});
+    const std::string expected = R"({"pets":[{"id":"dodo","level":9},{"id":"owl","level":3},{"id":"elk","level":2}]})";
+    EXPECT_EQ(records().dump(), expected);
+
+    save();
+    enterState(GameStateID::RestartGame);
+    EXPECT_TRUE(pets->empty());
+    EXPECT_EQ(records().dump(), expected);
+    logIn();
+    Kennel::instance().initialize(userData());
+    EXPECT_THAT(pets->keyList(), testing::UnorderedElementsAre("owl", "elk"));
+    EXPECT_EQ(records().dump(), expected);
+}
+
+TEST_F(PlayerDocument, ACollectionThatCannotBeWrittenBackIsRefusedAtLogin) {
+    useControllers<Kennel>();
+    EXPECT_THROW(logIn(R"({"pets":[{"id":"cat"},{"id":"cat"}]})"), ArgumentException);
+    EXPECT_THROW(logIn(R"({"pets":[{"level":1}]})"), FormatException);
+    EXPECT_THROW(logIn(R"({"pets":{}})"), FormatException);
+}
+
+TEST_F(PlayerDocument, MergesTheServerPartIntoTheLocalOne) {
+    const UserData both(
+        Json::parse(
+            R"({"r":{"a":1,"b":null,"c":[2]},"list":[{"id":"x","n":2}],"isNewUser":true,"sessionToken":"secret"})"),
+        std::make_shared<LocalUserData>(
+            Json::parse(R"({"r":{"a":0,"b":5,"c":[1],"d":true},"list":[{"id":"x","m":1}]})")));
+    EXPECT_EQ(both.getSingletonRecord("r")->dump(), R"({"a":1,"b":5,"c":[1,2],"d":true})");
+    EXPECT_EQ(Json(both.getRecordCollection("list")).dump(), R"([{"id":"x","m":1},{"id":"x","n":2}])");
+    EXPECT_EQ(both.getRecordFromCollection("list", "x", keyMember("id"))->dump(), R"({"id":"x","m":1,"n":2})");
+    EXPECT_FALSE(both.isNewData());
+    EXPECT_EQ(both.sessionToken(), "secret");
+    EXPECT_THAT(both.toString(), testing::Not(testing::HasSubstr("secret")));
+}
+
+} // namespace
+} // namespace ZuGameEngine

@@ -1,0 +1,57 @@
+#include "framework/profile/user_counter_controller.h"
+#include "framework/profile/user_profile_controller.h"
+#include "framework/support/player_data_test.h"
+#include "framework/support/tables.h"
+
+namespace ZuGameEngine {
+namespace {
+
+class Profile : public PlayerDataTest {
+protected:
+    Profile() {
+        addSettings({{"accountLevelTableId", "vip"}, {"startingLobbyPortrait", "knight"}});
+        installYaml<LevelTableInfo>(
+            "- {levelId: vip, levelingMethod: exp, levelInfos: [{level: 1, expToNextLevel: 10}, {level: 2}]}");
+        useControllers<UserProfileController, VipController, UserCounterController>();
+        logIn();
+    }
+
+    UserProfileController& profile = UserProfileController::instance();
+};
+
+TEST_F(Profile, ANewPlayerGetsOneAndItsChangesLast) {
+    const std::string id = profile.userId();
+    EXPECT_EQ(id.size(), 20);
+    EXPECT_EQ(profile.currentStage(), (WorldStage{"", -1}));
+    EXPECT_EQ(refusalOf(profile.setLobbyPortrait("knight")), "PROFILE_SAME_LOBBY_PORTRAIT_ALREADY_SET");
+    profile.setLobbyPortrait("archer");
+    profile.setCurrentStage({"frost-peak", 12});
+    profile.gainExp(15);
+    VipController::instance().grantVipExp(15);
+
+    saveAndRestart();
+    EXPECT_EQ(profile.userId(), id);
+    EXPECT_EQ(profile.lobbyPortrait(), "archer");
+    EXPECT_EQ(profile.currentStage(), (WorldStage{"frost-peak", 12}));
+    EXPECT_EQ(profile.levelRecord(), LevelRecord("vip", 2));
+    EXPECT_EQ(VipController::instance().levelRecord()->content().exp, 5);
+}
+
+TEST_F(Profile, CounterSubscribersKeepTheirLargestAdvance) {
+    UserCounterController& counters = UserCounterController::instance();
+    counters.incrementCounter("wins", 5);
+    EXPECT_TRUE(counters.trySubscribeCounter("wins", "quest"));
+    EXPECT_FALSE(counters.trySubscribeCounter("wins", "quest"));
+    counters.incrementCounter("wins", 3);
+    counters.resetCounter("wins");
+    counters.incrementCounter("wins", 2);
+    saveAndRestart();
+    EXPECT_EQ(counters.getSubscribedCount("wins", "quest"), 3);
+    EXPECT_EQ(counters.getMaxCount("wins"), 8);
+    EXPECT_EQ(refusalOf(counters.tryResetSubscribedCounter("wins", "quest", true)),
+              "RESET_USER_COUNTER_SUBSCRIBER_NOT_ALLOWED");
+    EXPECT_EQ(counters.getSubscribedCount("wins", "quest"), 0);
+}
+
+} // namespace
+} // namespace ZuGameEngine
