@@ -3,26 +3,18 @@
 #include "core/containers/property_block.h"
 #include "core/futures/validation.h"
 #include "game/info/namespaces.h"
-#include "game/info/status_effect_type.h"
+#include "game/stats/status_request.h"
 
 #include <functional>
 #include <map>
 
 namespace Kelvo::Marchfall {
 
-/// Which property of a skill feeds which value of a status.
-struct PropertyMapping {
-    std::string source;
-    std::string target;
-
-    bool operator==(const PropertyMapping&) const = default;
-};
-
 namespace SkillDisplayUtil {
 
 using Formatter = std::function<std::string(const std::string& value)>;
 using Formatters = std::map<std::string, Formatter>;
-using Mappings = std::vector<std::pair<Dungeon::StatusEffect::Type, PropertyMapping>>;
+using Mappings = std::vector<Dungeon::StatusEffect::Factory::PropertyMapping>;
 
 /// "%" shows a fraction as a percentage, and "DIV_UNIT" a distance in unit sizes.
 const Formatters& defaultFormatters();
