@@ -1,7 +1,7 @@
 #include "content_check/table_check.h"
 
 #include "content/tables/table_pass.h"
-#include "core/text/command.h"
+#include "content_check/command_check.h"
 #include "engine/content/resources.h"
 #include "framework/tables/record_layout.h"
 #include "framework/tables/records/localization_info.h"
@@ -27,7 +27,14 @@ void checkUse(TextUse use, const std::string& text, const Catalogues& catalogues
     case TextUse::sprite: return require(Kind::Sprite, "sprite");
     case TextUse::template_: return require(Kind::Template, "template");
     case TextUse::sound: return require(Kind::Sound, "sound");
-    default: InfoUtil::parseCommand(text);
+    case TextUse::item: return checkItem(text);
+    case TextUse::drop: return checkDrop(text);
+    case TextUse::stageDrop: return checkStageDrop(text);
+    case TextUse::condition: return checkCondition(text);
+    case TextUse::objective: return checkObjective(text);
+    case TextUse::trigger: return checkTrigger(text);
+    case TextUse::action: return checkAction(text);
+    default: return;
     }
 }
 

@@ -1,0 +1,154 @@
+#include "core/observable/collections.h"
+#include "framework/conditions/objectives.h"
+#include "framework/conditions/trigger_factory.h"
+#include "framework/statistics/statistics_controller.h"
+#include "framework/support/economy_test.h"
+#include "runtime/time/synchronized_time.h"
+
+#include <fmt/core.h>
+
+namespace ZuGameEngine {
+namespace {
+
+using ConditionFactory::makeCondition;
+using ConditionFactory::makeObjective;
+
+struct Conditions : EconomyTest {
+    static void use(const std::string& feature, int count = 1) {
+        StatisticsController::instance().useFeature(feature, count);
+    }
+    void note(const Event<>& event, char mark) {
+        watches += event.subscribe([this, mark] { heard += mark; });
+    }
+
+    RegistrationGroup watches;
+    std::string heard;
+};
+
+TEST_F(Conditions, CombinationsFollowTheirChildrenBothWays) {
+    const ConditionPtr rule = makeCondition("AND(Currency(ticket*,5),NOT(OR(Currency(gem,1),DayOfWeek(0,6))))");
+    note(rule->onCompletionChanged(), 'c');
+    gain("ticketA", 2);
+    EXPECT_FALSE(rule->isCompleted());
+    gain("ticketB", 3);
+    EXPECT_TRUE(rule->isCompleted());
+    gain("gem", 1);
+    EXPECT_FALSE(rule->isCompleted());
+    rule->dispose();
+    spend("gem", 1);
+    EXPECT_EQ(heard, "cc");
+    EXPECT_TRUE(log.warnings.empty());
+}
+
+TEST_F(Conditions, AnEventFiredByAListenerWaitsItsTurn) {
+    const ConditionPtr first = makeCondition("Currency(gem,1)");
+    const ConditionPtr second = makeCondition("Statistics_UseFeature(x,1)");
+    watches += first->onCompletionChanged().subscribe([] { use("x"); });
+    note(second->onCompletionChanged(), '2');
+    note(first->onCompletionChanged(), '1');
+    gain("gem", 1);
+    EXPECT_EQ(heard, "12");
+}
+
+TEST_F(Conditions, AListenerMayDestroyTheCondition) {
+    for (const char* text : {"Statistics_UseFeature(x,1)", "AND(NOT(NOT(Statistics_UseFeature(x,1))))"}) {
+        ConditionPtr rule = makeCondition(text);
+        watches += rule->onUpdated().subscribe([&] { rule = nullptr; });
+        note(rule->onCompletionChanged(), 'c');
+        use("x");
+        EXPECT_FALSE(rule);
+    }
+    EXPECT_EQ(heard, "");
+}
+
+TEST_F(Conditions, StatisticsAreSummedByPattern) {
+    use("Stage-1", 2);
+    use("Other");
+    const ObjectivePtr daily = makeObjective("DailyStatistics_UseFeature(Stage.*,3)");
+    const ObjectivePtr endless = makeObjective("InfiniteStatistics_UseFeature(Stage-*,3)");
+    note(daily->onUpdated(), 'u');
+    note(daily->onCompletionChanged(), 'c');
+    use("Stage-2");
+    use("Other");
+    EXPECT_EQ(heard, "uc");
+    StatisticsController::instance().dailyRefresh();
+    EXPECT_EQ(daily->progress(), 0);
+    EXPECT_FALSE(daily->isCompleted());
+    EXPECT_EQ(endless->progress(), 3);
+    EXPECT_FALSE(endless->isCompleted());
+}
+
+TEST_F(Conditions, ForwardObjectivesCountFromTheirMarker) {
+    const std::string text = "ForwardStatistics_UseFeature(Stage-*,3)";
+    use("Stage-1", 4);
+    ObjectiveStartMarker marker;
+    const ConditionPtr fresh = makeCondition("AND(" + text + ")");
+    fresh->createStartMarker(marker);
+    EXPECT_FALSE(fresh->isCompleted());
+    EXPECT_EQ(marker.toJson().dump(), R"({"ForwardStatistics_UseFeature#Stage-*":"4"})");
+
+    use("Stage-2");
+    const auto saved = ObjectiveStartMarker::fromJson(marker.toJson());
+    EXPECT_EQ(makeObjective(text, "quest#1", &saved)->progress(), 1);
+    EXPECT_EQ(ConditionKey::parse("a#b#c#d"), (ConditionKey{"a", "b", "c#d"}));
+}
+
+TEST_F(Conditions, RulesDecideWhatFollowsCompletion) {
+    const std::pair<ObjectiveRule, const char*> cases[] = {{ObjectiveRule::Follow, "ucuuc"},
+                                                           {ObjectiveRule::StopWhenCompleted, "uc"},
+                                                           {ObjectiveRule::RepeatWhenCompleted, "ucucu"}};
+    for (const auto& [rule, expected] : cases) {
+        const auto score = MutableSingleSeq<int>::create(0);
+        const WatchedObjective objective([score] { return score->content(); }, watchAll(score), 2, rule);
+        note(objective.onUpdated(), 'u');
+        note(objective.onCompletionChanged(), 'c');
+        for (const int value : {2, 3, 1})
+            score->setContent(value);
+        EXPECT_EQ(std::exchange(heard, ""), expected);
+    }
+}
+
+TEST_F(Conditions, TimedOnesWakeThemselves) {
+    DeviceClock::instance().set(startTime());
+    SynchronizedTime::synchronize(startTime());
+    const std::int64_t now = startTime().toUnixTimeMilliseconds();
+    const ConditionPtr window = makeCondition(fmt::format("DateTime({},{})", now, now + 2000));
+    const TimeSinceCondition cooldown([] { return startTime(); }, watchAll(inventory().currencyMap()), 60);
+    note(window->onCompletionChanged(), 'w');
+    note(cooldown.onCompletionChanged(), 'c');
+    runFrames(); // the clock stands on the very start
+    EXPECT_FALSE(window->isCompleted());
+    skipTime(TimeSpan::fromMilliseconds(1));
+    EXPECT_TRUE(window->isCompleted());
+    skipTime(TimeSpan::fromMilliseconds(1999));
+    EXPECT_EQ(heard, "ww");
+    skipTime(TimeSpan::fromSeconds(58));
+    EXPECT_EQ(heard, "wwc");
+}
+
+TEST_F(Conditions, BadStringsSayWhatIsWrong) {
+    EXPECT_EQ(failureOf([] { makeCondition("Vip(3)"); }), "Unknown Condition: Vip(3)");
+    EXPECT_EQ(failureOf([] { makeCondition("AND()"); }), "Condition String is NULL");
+    EXPECT_EQ(failureOf([] { makeObjective("NOT(x)"); }), "Unknown Objective: NOT(x)");
+    EXPECT_EQ(ConditionHelper::getObjectiveTarget("DailyLogin(7)"), "7");
+    feedGarbage({"AND(", "NOT(", "Currency(", "DateTime(", "DayOfWeek(", "Statistics_UseFeature(", "*", "[", "\\", "+",
+                 ",", ",1", ")", "9223372036854775807", "\xff"},
+                "NOT(", [](const std::string& text) { makeCondition(text); });
+}
+
+TEST_F(Conditions, TriggersFireOnTheirMoment) {
+    const TriggerPtr leavingShop = TriggerFactory::makeTrigger("StateChangedFromTo(UI_Shop,DUNGEON_GAME)");
+    const TriggerPtr rolling = TriggerFactory::makeTrigger("Statistics_UseFeature(Gacha-*)");
+    note(leavingShop->onTrigger(), 's');
+    note(rolling->onTrigger(), 'g');
+    for (const GameStateID state : {GameStateID::UI_Home, GameStateID::UI_Shop, GameStateID::UI_Home})
+        enterState(state);
+    use("Gacha-a");
+    use("Gacha-a");
+    EXPECT_EQ(heard, "sgg");
+    EXPECT_EQ(failureOf([] { TriggerFactory::makeTrigger("StateChangedTo(ui_shop)"); }),
+              "Game state not found: ui_shop");
+}
+
+} // namespace
+} // namespace ZuGameEngine

@@ -1,0 +1,151 @@
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/currency_item.h"
+#include "framework/economy/inventory_item.h"
+#include "framework/economy/not_enough_cost_exception.h"
+#include "framework/economy/prediction.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/statistics/statistics_controller.h"
+#include "framework/support/economy_test.h"
+#include "framework/support/tables.h"
+
+namespace ZuGameEngine {
+namespace {
+
+using Texts = std::vector<std::string>;
+using Inventory = EconomyTest;
+
+TEST_F(Inventory, KeepsHugeAmountsAndForgetsSpentStacks) {
+    gain("gold", BigInt::pow10(400));
+    gain("gold", 1);
+    gain("gem", 5);
+    EXPECT_EQ(failureOf([] { spend("gem", 6); }), "Deducting from insufficient item stack!");
+    spend("gem", 5);
+    spend("gem", 0);
+    EXPECT_EQ(failureOf([] { spend("gem", 1); }), "Deducting from non-exist item stack!");
+    saveAndRestart();
+    EXPECT_EQ(owned("gold"), BigInt::pow10(400) + 1);
+    EXPECT_EQ(inventory().currencyMap()->keyList(), Texts{"gold"});
+}
+
+TEST_F(Inventory, SkipsAndKeepsWhatItDoesNotKnow) {
+    const std::string unknown =
+        R"({"stackables":{"energies":{},"currencies":{"energy-x":1,"odd":2,"currency-old":99999999999)";
+    logIn(unknown + "}}}");
+    EXPECT_EQ(log.errors.size(), 3u);
+    log.clear();
+    gain("gem", 1);
+    EXPECT_EQ(records().at("stackables"), Json::parse(unknown + R"(,"currency-gem":1}}})").at("stackables"));
+
+    logIn(R"({"stackables":{}})");
+    EXPECT_TRUE(inventory().currencyMap()->empty());
+}
+
+TEST_F(Inventory, StoresTheLastWordWhenAListenerChangesTheSameStack) {
+    const Registration watch = inventory().currencyMap()->registerAddedOnly([](auto&, auto&) { gain("gem", 10); });
+    gain("gem", 1);
+    EXPECT_EQ(records().at("stackables").at("currencies").getInt("currency-gem"), 11);
+}
+
+TEST_F(Inventory, ResetsDaily) {
+    addSettings({{"dailyResetStackables", "currency(ticketA,1)\ncurrency(ticketA,2)"},
+                 {"dailyResetStackablesIfLess", "currency(ticketB,3)\ncurrency(gem,3)"}});
+    gain("ticketA", 9);
+    gain("ticketB", 9);
+    inventory().dailyResetStackables();
+    inventory().dailyResetStackablesIfLess();
+    EXPECT_EQ(owned("ticketA"), 3);
+    EXPECT_EQ(owned("ticketB"), 9);
+    EXPECT_EQ(owned("gem"), 3);
+}
+
+TEST_F(Inventory, ReportsWhenAListOfCostsBecomesAffordable) {
+    gain("gold", 1);
+    std::vector<bool> reports;
+    const Registration watch = GameItemExtension::monitorEnough({money("gold", 1), money("gem", 100)},
+                                                                [&](bool enough) { reports.push_back(enough); });
+    gain("gem", 90);
+    gain("gem", 20);
+    spend("gem", 15);
+    spend("gold", 1);
+    gain("gem", 20);
+    EXPECT_EQ(reports, (std::vector{true, false}));
+}
+
+struct Sword final : ItemKind<Sword, InventoryItem> {
+    static constexpr const char* ITEM_TYPE = "sword";
+    using ItemKind::ItemKind;
+    bool predictable() const override { return false; }
+    GameItemPtr sellPrice() const override { return ICurrencyItem::create("gem", 4); }
+};
+
+TEST_F(Inventory, LocksAndSellsUniqueItems) {
+    GameItemFactory::registerConverter("sword", [](const Json& json) { return std::make_shared<Sword>(json); });
+    const InventoryItemPtr kept = std::make_shared<Sword>("iron", Guid::newGuid());
+    const InventoryItemPtr sold = std::make_shared<Sword>("iron", Guid::newGuid());
+    inventory().addInventoryItems({kept, sold});
+    EXPECT_EQ(refusalOf(inventory().lockItems({{kept, true}})), "");
+    EXPECT_EQ(refusalOf(inventory().sellItems({sold})), "");
+    saveAndRestart();
+    EXPECT_EQ(owned("gem"), 4);
+    EXPECT_EQ(refusalOf(inventory().sellItems(inventory().getInventoryMap("sword")->valueList())), "LOCKED_ITEM_FOUND");
+    EXPECT_EQ(refusalOf(inventory().sellItems({kept, kept})), "DUPLICATED_ITEM_DETECTED");
+    EXPECT_EQ(refusalOf(inventory().assertItemExists(sold->itemId())), "ITEM_NOT_FOUND");
+}
+
+using Costs = EconomyTest;
+
+TEST_F(Costs, AreCheckedAsOneSum) {
+    const Texts price{"currency(gold,50)", "currency(gold,60)"};
+    gain("gold", 100);
+    const auto refused = CostHelper::validateEnoughCosts(price);
+    ASSERT_TRUE(refused.exception().is<NotEnoughCostException>());
+    EXPECT_EQ(refused.exception().as<NotEnoughCostException>()->currencyItem->bigAmount(), 110);
+    EXPECT_EQ(owned("gold"), 100);
+
+    gain("gold", 10);
+    inventory().deductStackableItems(CostHelper::validateEnoughCosts(price).value());
+    EXPECT_EQ(owned("gold"), 0);
+}
+
+TEST_F(Costs, TheFirstAffordableAlternativeIsChosen) {
+    gain("gem", 5);
+    EXPECT_EQ(CostHelper::validateEnoughCosts("currency(gold,1)", "currency(gem,5)", "junk").value()->templateId(),
+              "gem");
+    const auto refused = CostHelper::validateEnoughCosts("currency(gold,1)", " ", "currency(gem,5)");
+    EXPECT_EQ(refused.exception().as<NotEnoughCostException>()->currencyItem->templateId(), "gold");
+}
+
+using Rewards = EconomyTest;
+
+TEST_F(Rewards, ReachTheirOwnersAndCountWhatWasReceived) {
+    RewardDispatcher::registerCustomDispatcher(ItemTypes::Subscription, [](const GameItemPtr&, GameItemList& received) {
+        received.push_back(money("ticketA", 2));
+    });
+    int announced = 0;
+    const Registration watch =
+        RewardDispatcher::onDispatchedRewards().subscribe([&](const RewardData& data) { announced = data.count(); });
+    RewardDispatcher::dispatch(RewardData::predictReward({"currency(gem,5)", "display(icon,3)", "subscription(vip,1)",
+                                                          "Conditional(Currency(gold,1),currency(gem,50))"}));
+    EXPECT_EQ(announced, 3);
+    EXPECT_EQ(owned("gem"), 5);
+    EXPECT_EQ(StatisticsController::instance().getStatisticsMap(StatisticsType::Statistics_ReceiveRewards)->keyList(),
+              (Texts{"currency-gem", "currency-ticketA"}));
+}
+
+TEST_F(Rewards, AreComparedBySummedAmount) {
+    const RewardData predicted(Texts{"currency(gem,50)", "currency(gem,50)", "subscription(vip,1)"});
+    EXPECT_TRUE(predicted.validate(RewardData(Texts{"subscription(vip,1)", "currency(gem,100)"})));
+    EXPECT_FALSE(predicted.validate(RewardData(Texts{"currency(gem,100)"})));
+    EXPECT_TRUE(predicted.validate(RewardData::fromJson(predicted.toJson())));
+}
+
+TEST_F(Rewards, InTheMailAreNotGiven) {
+    Texts mailed;
+    RewardDispatcher::setMailbox([&](const RewardMail& mail) { mailed = mail.rewards; });
+    RewardDispatcher::sendToMailbox(RewardData(money("gem", 5)), "A gift");
+    EXPECT_EQ(mailed, Texts{"currency(gem,5)"});
+    EXPECT_EQ(owned("gem"), 0);
+}
+
+} // namespace
+} // namespace ZuGameEngine
