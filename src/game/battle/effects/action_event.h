@@ -85,11 +85,12 @@ public:
 /// A pool for each template of an action event, made when it is first needed.
 class ActionEventPool : public Singleton<ActionEventPool> {
 public:
+    /// Inactive, and ready for its parameters.
     ActionEvent& getTemplateInstance(ActionEvent& template_);
-    void incrementAndFlushAgeGreaterThan(int age) { pools.incrementAndFlushAgeGreaterThan(age); }
+    void incrementAndFlushAgeGreaterThan(int age);
 
 private:
-    TemplatePoolCollection<std::string> pools;
+    std::map<std::uint64_t, TemplatePool> pools; // by the template's instance id
 };
 
 /// The circumstances in which a holder is played.

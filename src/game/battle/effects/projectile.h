@@ -7,7 +7,8 @@
 
 namespace Engine {
 class Body;
-}
+class CircleCollider;
+} // namespace Engine
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -125,7 +126,6 @@ private:
 /// Homes in on its target, or on where that was last seen. Without `OnReached`, it arrives again in every frame.
 class ProjectileFollow : public ProjectileMove {
 public:
-    void setParameters(const ActionEventParameters& parameters) override;
     void getChildActionEvents(ActionEventList& buffer) const override;
 
     void clear() override;
@@ -157,6 +157,35 @@ private:
     TargetingStatsMultiplier statMultiplier;
 
     ENGINE_FIELDS(ProjectileFollow, statMultiplier)
+};
+
+/// Spins its object on battle time.
+class RotateProjectile final : public Engine::Component {
+public:
+    void onCreated() override { originalRotation = transform().localRotation(); }
+    void onFrame() override;
+    void onDisabled() override { transform().setLocalRotation(originalRotation); }
+
+private:
+    float rotationSpeed = 0; ///< Degrees a second.
+    float originalRotation = 0;
+
+    ENGINE_FIELDS(Engine::Component, rotationSpeed)
+};
+
+/// Grows a collider on battle time.
+class ScaleCircleCollider final : public Engine::Component {
+public:
+    void onCreated() override;
+    void onFrame() override;
+    void onDisabled() override;
+
+private:
+    float scaleSpeed = 0; ///< Units a second.
+    Engine::Handle<Engine::CircleCollider> myCollider;
+    float originalRadius = 0;
+
+    ENGINE_FIELDS(Engine::Component, scaleSpeed, myCollider)
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -2,10 +2,6 @@
 
 #include "game/battle/effects/projectile.h"
 
-namespace Engine {
-class ParticleEmitter;
-}
-
 namespace Kelvo::Marchfall::Dungeon {
 
 /// What a status looks like on the unit that has it. It is removed when the battle stops.
@@ -21,6 +17,8 @@ public:
     /// Mirrors the picture, which is drawn for a unit that faces left.
     void lookAtTarget();
 
+    /// Leaves the object inactive until it is attached.
+    void start() override {}
     void clear() override;
     void onCreated() override;
     void onFrame() override;

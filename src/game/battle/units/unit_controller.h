@@ -4,8 +4,8 @@
 #include "game/battle/combat/passive_event.h"
 #include "game/battle/effects/action_event.h"
 #include "game/battle/effects/target.h"
-#include "game/battle/units/unit_class.h"
 #include "game/battle/world/world_grid.h"
+#include "game/stats/unit_class.h"
 #include "runtime/state/state_machine.h"
 
 #include <memory>
@@ -72,14 +72,14 @@ public:
     float getTargetingSizeInDirection(Engine::Vec2 direction) const final;
     /// Rolls in advance whether an attack hits.
     void predictEffect(TargetingStats& targetingStats, float multiplier) override;
-    void takeEffect(TargetingStats& targetingStats) final;
-    void takeDirect(TargetingStats&) final {}
-    UnitStatComponent* getStat() const final { return stat_.get(); }
-    UnitStatusComponent* getStatus() const final { return status_.get(); }
+    void takeEffect(const TargetingStats& targetingStats) final;
+    UnitController* asUnit() final { return this; }
+    UnitStatComponent* getStat() final { return stat_.get(); }
+    UnitStatusComponent* getStatus() final { return status_.get(); }
     void setPositionClamped(Engine::Vec2 position) final;
     void moveTowardsTarget(const ITarget& target, float deltaTime) final;
     /// The unit's own transform for a name that no reference point has.
-    Engine::Transform& getRefTransform(const std::string& refPointName) const final;
+    Engine::Transform* getRefTransform(const std::string& refPointName) const final;
     Engine::Vec2 getRefPoint(const std::string& refPointName) const final;
 
     /// Both throw for a unit in its pool.

@@ -11,6 +11,7 @@ struct MissionInfo;
 }
 namespace Kelvo::Marchfall::Info {
 struct EnemyInfo;
+struct PetInfo;
 struct SideDungeonInfo;
 struct WorldInfo;
 } // namespace Kelvo::Marchfall::Info
@@ -80,7 +81,7 @@ public:
     virtual void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>& /*dungeons*/, int /*index*/) {}
 };
 
-/// What the battle tells services that it does not know. A listener is optional for each.
+/// Where services that the battle does not know plug in. Each is optional.
 struct BattleSinks : Singleton<BattleSinks> {
     struct StartStageAnalyticsEvent {
         std::string arenaId;
@@ -96,8 +97,8 @@ struct BattleSinks : Singleton<BattleSinks> {
     std::function<void(const StartStageAnalyticsEvent&)> stageStarted = [](const auto&) {};
     std::function<void(const StageCompleteAnalyticsEvent&)> stageCompleted = [](const auto&) {};
     std::function<void(const std::string& name)> tutorialEvent = [](const auto&) {};
-    /// Saves to the cloud, and locally too.
-    std::function<void()> requestCloudSave = [] {};
+    /// The pet whose template a stage has to load; null for none.
+    std::function<const PetInfo*()> activePet = [] { return nullptr; };
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

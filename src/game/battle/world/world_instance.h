@@ -50,7 +50,7 @@ public:
     /// Both are null unless the target is registered and alive.
     ITarget* tryGetTarget(int targetId) const;
     UnitController* tryGetUnit(int targetId) const;
-    /// A copy, oldest first. Heroes are listed also when dead.
+    /// A copy. Heroes are listed also when dead.
     std::vector<ITarget*> allTargets() const;
 
     void restartStage(bool retryBossFight);
@@ -114,7 +114,7 @@ private:
 
     std::optional<StageParam> currentStage_;
     UnitFormationController* unitFormation_ = nullptr;
-    StageRewardGetter* rewardGetter = nullptr;
+    const StageRewardGetter* rewardGetter = nullptr;
     OrderedMap<int, TargetHandle> targets;
 
     SmartEvent<ITarget*> _onTargetSpawnEvent;

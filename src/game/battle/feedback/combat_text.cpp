@@ -1,0 +1,188 @@
+#include "game/battle/feedback/combat_text.h"
+
+#include "core/numbers/number_display.h"
+#include "core/observable/map.h"
+#include "engine/time.h"
+#include "engine/ui/animation.h"
+#include "engine/world/world_label.h"
+#include "framework/options/options_controller.h"
+#include "game/battle/feedback/combat_text_manager.h"
+#include "game/battle/units/character_controller.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "runtime/asset/asset_manager.h"
+
+#include <bit>
+
+namespace Kelvo::Marchfall::Dungeon {
+
+using CombatEffectSystem::CombatResultLog;
+using CombatEffectSystem::ResultType;
+using CombatText::Style;
+
+namespace {
+
+Style damageStyle(const CombatResultLog& log) {
+    constexpr std::pair<ResultType, Style> marks[] = {{ResultType::HitBarrier, Style::Barrier},
+                                                      {ResultType::IsCriticalDamage, Style::Critical},
+                                                      {ResultType::IsVulnerableHit, Style::Weakness},
+                                                      {ResultType::IsDamageReduction, Style::Reduction}};
+    Style style = Style::Damage | CombatText::getStyle(log.appliedEffectType);
+    for (const auto& [result, mark] : marks) {
+        if (hasFlag(log.type, result))
+            style |= mark;
+    }
+    return style;
+}
+
+void emitLog(CombatTextManager& manager, const CombatResultLog& log) {
+    const auto show = [&](Style style, std::string text) {
+        manager.emitCombatText({style, std::move(text), log.sender(), log.target});
+    };
+    UnitController* unit = log.target->asUnit();
+    const Style side = unit && unit->as<CharacterController>() ? Style::Self : Style::Target;
+
+    if (hasFlag(log.type, ResultType::IsBlocked) && log.bigValue.isZero()) {
+        show(side | Style::Guard, LocalizationKey("CombatText_Guard").localized());
+    } else if (hasFlag(log.type, ResultType::Hit)) {
+        if (hasFlag(log.type, ResultType::HitHealthShield))
+            show(Style::Armour, LocalizationKey("CombatText_Reduction").localized());
+        show(side | damageStyle(log), toDisplayString(log.bigValue));
+    } else if (hasFlag(log.type, ResultType::Miss)) {
+        show(side | Style::Miss, LocalizationKey("CombatText_Miss").localized());
+    } else if (hasFlag(log.type, ResultType::Heal)) {
+        show(side | Style::Heal, toDisplayString(log.bigValue));
+    }
+}
+
+} // namespace
+
+void CombatText::emit(std::span<const CombatResultLog> resultLogs) {
+    CombatTextManager* manager = CombatTextManager::instance();
+    if (!manager || !manager->isShowing())
+        return;
+    for (const CombatResultLog& log : resultLogs)
+        emitLog(*manager, log);
+}
+
+Style CombatText::getStyle(StatusEffect::Type statusType) {
+    switch (statusType) {
+    case StatusEffect::Type::Poison: return Style::Poison;
+    case StatusEffect::Type::Bleed: return Style::Bleeding;
+    case StatusEffect::Type::Burn: return Style::Burn;
+    case StatusEffect::Type::Frostbite: return Style::Frostbite;
+    default: return Style::Damage;
+    }
+}
+
+void CombatTextInstance::show(const CombatText::Request& request, bool followTarget, Random& random) {
+    const Engine::Vec2 position = request.target->targetingPosition();
+    followed = followTarget ? request.target : nullptr;
+    transform().setPosition(position);
+    if (text)
+        text->setText(request.displayValue);
+
+    const bool isLeft = request.sender ? position.x < request.sender->targetingPosition().x : random.chance(0.5f);
+    const std::vector<std::string>& clips = isLeft ? leftClips : rightClips;
+    timer = 0;
+    if (clips.empty() || !animation)
+        return;
+    const std::string& clipName = clips[static_cast<std::size_t>(random.next(static_cast<int>(clips.size())))];
+    if (const Engine::AnimationClip* clip = animation->findClip(clipName)) {
+        timer = clip->length();
+        animation->speed = Engine::Time::timeScale();
+        animation->play(clipName);
+    }
+}
+
+bool CombatTextInstance::update(float deltaTime) {
+    if (const ITarget* target = followed.getValid())
+        transform().setPosition(target->targetingPosition());
+    timer -= deltaTime;
+    return timer > 0;
+}
+
+const std::string& CombatTextInstance::displayValue() const {
+    return text->text();
+}
+
+void CombatTextInstance::onCreated() {
+    animation = getComponent<Engine::Animation>();
+    if (!text)
+        text = getComponentInChildren<Engine::WorldLabel>();
+}
+
+const CombatTextConfig* CombatTextConfigSO::tryGetConfig(Style style) const {
+    const CombatTextConfig* best = nullptr;
+    int bestDifference = 0;
+    for (const CombatTextConfig& candidate : configs) {
+        if (candidate.style == style)
+            return &candidate;
+        if ((candidate.style & style) != candidate.style)
+            continue;
+        const int difference = std::popcount(static_cast<unsigned>(style & ~candidate.style));
+        if (!best || difference < bestDifference || best->style < candidate.style) {
+            best = &candidate;
+            bestDifference = difference;
+        }
+    }
+    return best;
+}
+
+CombatTextManager* CombatTextManager::instance() {
+    DungeonManager* manager = DungeonManager::instance();
+    return manager ? &manager->sceneObject().getOrAddComponent<CombatTextManager>() : nullptr;
+}
+
+void CombatTextManager::preload(PreloadList& futures) {
+    if (config)
+        return;
+    futures.push_back(
+        AssetManager::instance()
+            .loadAssetAsync<CombatTextConfigSO>(ASSET_PATH, AssetLoadOption::TrackAssetExist)
+            .onSuccess(lifetime.guard([this](const std::shared_ptr<CombatTextConfigSO>& loaded) { config = loaded; }))
+            .asAny());
+}
+
+void CombatTextManager::emitCombatText(const CombatText::Request& request) {
+    if (!isShowing())
+        return;
+    const auto [entry, isNew] = looks.try_emplace(request.style);
+    if (isNew)
+        entry->second = config->tryGetConfig(request.style);
+    const CombatTextConfig* look = entry->second;
+    if (!look || !look->template_)
+        return;
+
+    auto& text = pools.initialize(look->style, *look->template_, 0, false).getTemplateInstance<CombatTextInstance>();
+    texts_.push_back(&text);
+    text.show(request, look->shouldFollowTarget, random);
+}
+
+void CombatTextManager::clear() {
+    for (const auto& text : std::exchange(texts_, {})) {
+        if (text)
+            text->recycle();
+    }
+}
+
+void CombatTextManager::onCreated() {
+    const auto readOption = [this] {
+        isWanted = OptionsController::instance().showCombatText();
+        if (!isWanted)
+            clear();
+    };
+    optionReg = OptionsController::instance().preferences()->monitor(OptionTypes::SHOW_COMBAT_TEXT, readOption);
+    readOption();
+}
+
+void CombatTextManager::onFrame() {
+    std::erase_if(texts_, [](const Engine::Handle<CombatTextInstance>& text) {
+        if (text && text->update(Engine::Time::deltaTime()))
+            return false;
+        if (text)
+            text->recycle();
+        return true;
+    });
+}
+
+} // namespace Kelvo::Marchfall::Dungeon

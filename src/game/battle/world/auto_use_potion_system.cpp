@@ -1,0 +1,89 @@
+#include "game/battle/world/auto_use_potion_system.h"
+
+#include "core/numbers/big_int_float.h"
+#include "core/observable/map.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/errors/error_handler.h"
+#include "framework/options/options_controller.h"
+#include "game/battle/units/character_controller.h"
+#include "game/info/consumable_info.h"
+#include "game/stats/unit_stat_component.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+/// Null for an empty stack, and for a consumable that is no potion.
+const ConsumableInfo* potionOf(const StackableItem& stack) {
+    const ConsumableInfo* info = ConsumableInfo::manager().tryGetValue(stack.templateId());
+    return info && info->category == ConsumableCategory::Potion && !stack.isZero() ? info : nullptr;
+}
+
+} // namespace
+
+AutoUsePotionSystem::AutoUsePotionSystem()
+    : consumables(InventoryController::instance().getStackableMap(ItemTypes::Consumable)) {
+    const auto preferences = OptionsController::instance().preferences();
+    optionRegs += preferences->monitor(OptionTypes::USING_POTION_ID, [this] { monitorPotion(); });
+    optionRegs += preferences->monitor(OptionTypes::REFILL_POTION_SETTING, [this] { refillIfEmpty(); });
+    monitorPotion();
+    refillIfEmpty();
+}
+
+void AutoUsePotionSystem::start(WorldStateID state, const std::vector<CharacterController*>& characters) {
+    currentState = state;
+    for (const CharacterController* character : characters) {
+        formationRegs += character->stat().CurrentHealth().explicitHandle(
+            [this, character](const BigInt& health) { onCharacterHpChange(*character, health); });
+    }
+}
+
+void AutoUsePotionSystem::clear() {
+    formationRegs.unregister();
+    currentState = WorldStateID::Complete;
+}
+
+void AutoUsePotionSystem::onCharacterHpChange(const CharacterController& character, const BigInt& health) {
+    if (!systemEnabled || !dispenser || !character.isAlive())
+        return;
+    const OptionsController& options = OptionsController::instance();
+    if (!options.autoUsePotion() || (options.onlyUsePotionInBossBattle() && currentState != WorldStateID::FightBoss))
+        return;
+    const BigInt& maxHealth = character.stat().MaxHealth.finalValue();
+    if (maxHealth.isZero() || BigIntFloat::divideToFloat01(health, maxHealth) > options.autoUsePotionThreshold())
+        return;
+    if (refillIfEmpty() && !dispenser->isInCooldown())
+        ErrorHandler::handleError(dispenser->useOne(options.usingPotionId()));
+}
+
+bool AutoUsePotionSystem::isEmptyPotion() const {
+    const StackableItemPtr stack = InventoryController::instance().tryGetStackableItem(
+        ItemTypes::Consumable, OptionsController::instance().usingPotionId());
+    return !stack || !potionOf(*stack);
+}
+
+bool AutoUsePotionSystem::refillIfEmpty() {
+    if (!isEmptyPotion())
+        return true;
+    const auto rule = static_cast<RefillType>(OptionsController::instance().refillPotionSetting());
+    if (rule != RefillType::HighestGrade && rule != RefillType::LowestGrade)
+        return false;
+
+    const ConsumableInfo* best = nullptr;
+    const auto isBetter = [&](const ConsumableInfo& potion) {
+        return !best ||
+               (rule == RefillType::HighestGrade ? potion.rarity < best->rarity : potion.rarity > best->rarity);
+    };
+    for (const auto& [templateId, stack] : consumables->entries()) {
+        if (const ConsumableInfo* potion = potionOf(*stack); potion && isBetter(*potion))
+            best = potion;
+    }
+    if (best)
+        OptionsController::instance().setUsingPotionId(best->templateId);
+    return best != nullptr;
+}
+
+void AutoUsePotionSystem::monitorPotion() {
+    potionReg = consumables->monitor(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
+}
+
+} // namespace Kelvo::Marchfall::Dungeon

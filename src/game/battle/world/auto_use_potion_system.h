@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/futures/validation.h"
+#include "core/observable/fwd.h"
+#include "core/singleton.h"
+#include "framework/economy/fwd.h"
+#include "game/battle/world/world_instance.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// Which potion replaces the chosen one when that runs out. The highest grade is the smallest rarity number.
+enum class RefillType { None, HighestGrade, LowestGrade };
+
+/// Uses the player's chosen potion whenever a character's health changes to at most the chosen share, and chooses
+/// another potion when that one has run out.
+class AutoUsePotionSystem : public Singleton<AutoUsePotionSystem> {
+public:
+    /// What a potion does, and for how long it blocks the next, is the consumables' business.
+    struct Dispenser {
+        std::function<bool()> isInCooldown;
+        std::function<Validation<>(const std::string& templateId)> useOne;
+    };
+
+    AutoUsePotionSystem();
+
+    /// Until there is one, no potion is used.
+    void setDispenser(Dispenser value) { dispenser = std::move(value); }
+    /// Watches the characters for one phase of a stage.
+    void start(WorldStateID state, const std::vector<CharacterController*>& characters);
+    void clear();
+
+    /// On for the main battle and off for side dungeons.
+    bool systemEnabled = false;
+
+private:
+    void onCharacterHpChange(const CharacterController& character, const BigInt& health);
+    bool isEmptyPotion() const;
+    /// Tells whether the chosen potion is in stock afterwards.
+    bool refillIfEmpty();
+    void monitorPotion();
+
+    MapPtr<std::string, StackableItemPtr> consumables;
+    std::optional<Dispenser> dispenser;
+    WorldStateID currentState = WorldStateID::Complete;
+    RegistrationGroup optionRegs;
+    Registration potionReg;
+    RegistrationGroup formationRegs;
+};
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "game/battle/effects/target.h"
+#include "runtime/pooling/recyclable.h"
+
+#include <optional>
+
+namespace Engine {
+class Camera;
+}
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// A place in the scene that something keeps moving toward. It is lost when its object is deactivated, or, if it is
+/// part of a unit, when the unit is reissued.
+class FollowTarget {
+public:
+    FollowTarget(Engine::Transform* target = nullptr);
+
+    Engine::Transform* get() const;
+
+private:
+    Engine::Handle<Engine::Transform> transform;
+    std::optional<TargetHandle> unit;
+};
+
+/// The battle's view. It glides after a cut-scene or a chosen group's leader if there is one, and otherwise, unless
+/// the player has switched that off, after the formation. It never shows what lies outside the world's bounds.
+class DungeonCamera final : public SimpleRecyclable {
+public:
+    float followTime() const { return followTime_; }
+
+    void setFollowTarget(Engine::Transform* newTarget, bool immediately);
+    void setOverridingTarget(Engine::Transform& newTarget) { overridingTarget = &newTarget; }
+    /// Follows whoever leads the group, for as long as anyone does.
+    void setOverridingTarget(IFormationUnitGroup* unitGroup);
+    /// Returns to the chosen group, if there is one.
+    void clearOverridingTarget();
+    IFormationUnitGroup* currentUnitGroup() const { return currentUnitGroup_.get(); }
+    /// The chosen group's leader, or else the ordinary target.
+    Engine::Transform* getFormationTarget() const;
+
+    void setCameraEnable(bool enable);
+    /// A positive increment moves closer.
+    void zoom(float increment);
+
+    /// Forgets every target.
+    void clear() override;
+    void onCreated() override;
+    void onFrame() override;
+
+private:
+    void setGroupLeaderTarget(CharacterController* leader);
+    void forgetGroup();
+    Engine::Vec2 smoothDamp(Engine::Vec2 goal, float deltaTime);
+
+    Engine::Vec2 offset{};
+    float minZoom = 45;
+    float maxZoom = 90;
+    float followTime_ = 0.3f;
+
+    Engine::Handle<Engine::Camera> camera;
+    FollowTarget target;
+    FollowTarget overridingTarget;
+    std::shared_ptr<IFormationUnitGroup> currentUnitGroup_;
+    Engine::Vec2 followVelocity{};
+    bool isAuto = true;
+    Registration autoChangeReg;
+    Registration leaderChangeReg;
+
+    ENGINE_FIELDS(SimpleRecyclable, offset, minZoom, maxZoom, followTime_)
+};
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,128 @@
+#include "game/battle/world/dungeon_manager.h"
+
+#include "core/text/strings.h"
+#include "game/audio/audio_controller.h"
+#include "game/battle/effects/dungeon_time.h"
+#include "game/battle/formation/unit_formation_controller.h"
+#include "game/battle/units/animation_player.h"
+#include "game/battle/world/dungeon_camera.h"
+#include "game/battle/world/stage_preloader.h"
+#include "game/battle/world/world_instance.h"
+#include "game/features/stages/stage_util.h"
+#include "runtime/pooling/template_pool.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+struct SceneManager : Singleton<SceneManager> {
+    Engine::Handle<DungeonManager> manager;
+};
+
+} // namespace
+
+DungeonManager::DungeonManager() : preloader(std::make_unique<StagePreloader>()) {}
+
+DungeonManager::~DungeonManager() = default;
+
+DungeonManager* DungeonManager::instance() {
+    return SceneManager::hasInstance() ? SceneManager::instance().manager.get() : nullptr;
+}
+
+DungeonManager& DungeonManager::ensureInstance() {
+    if (!instance())
+        throw InvalidOperationException("The battle scene is not loaded");
+    return *instance();
+}
+
+WorldInstance* DungeonManager::getWorld() {
+    const DungeonManager* manager = instance();
+    return manager ? manager->currentWorld.get() : nullptr;
+}
+
+DungeonCamera* DungeonManager::getCamera() {
+    const DungeonManager* manager = instance();
+    return manager ? manager->camera.get() : nullptr;
+}
+
+UnitFormationController& DungeonManager::getFormation() {
+    return *ensureInstance().unitFormation;
+}
+
+std::vector<CharacterController*> DungeonManager::getFormationCharacters() {
+    std::vector<CharacterController*> characters;
+    for (const UnitGroupPtr& group : getFormation().unitGroups()) {
+        if (group)
+            characters.insert(characters.end(), group->begin(), group->end());
+    }
+    return characters;
+}
+
+int DungeonManager::currentUnitLimit() {
+    return instance() ? instance()->preloader->unitLimit() : 0;
+}
+
+void DungeonManager::onCreated() {
+    SceneManager::instance().manager = this;
+    DungeonTime::setClock(EngineClock::instance());
+    unitFormation = std::make_unique<UnitFormationController>(unitFormationSettings ? *unitFormationSettings
+                                                                                    : UnitFormationSettings());
+    StageUtil::setCurrentStageSource([] {
+        const WorldInstance* world = getWorld();
+        return world && world->hasStage() ? &world->currentStage().stageInfo() : nullptr;
+    });
+}
+
+Future<> DungeonManager::preload(const StageParam& param) {
+    return futures::exceptionToFailure([&] { return preloader->preload(param); });
+}
+
+Future<> DungeonManager::preloadFormation(const StageParam& param) {
+    return futures::exceptionToFailure([&] { return preloader->preloadFormation(param); });
+}
+
+void DungeonManager::createWorld(const StageParam& param) {
+    const WorldInfo& worldInfo = param.worldInfo();
+    DungeonTime::enable();
+    clearWorld();
+    setCamera(worldInfo.cameraTemplatePath);
+
+    auto& world = TemplatePoolManager::instance().getTemplateInstance<WorldInstance>(worldInfo.templatePath);
+    currentWorld = &world;
+    world.initialize(param, *unitFormation);
+    world.transform().setPosition({});
+    world.transform().setRotation(0);
+    world.sceneObject().setActive(true);
+    world.startStateMachine();
+
+    if (!isBlank(worldInfo.bgmEvent))
+        AudioController::instance().play(AudioChannels::BGM, worldInfo.bgmEvent);
+}
+
+void DungeonManager::clear() {
+    DungeonTime::disable();
+    clearWorld();
+    unitFormation->clear();
+    clearCamera();
+    if (auto* animationPlayers = SkeletonAnimationPlayerManager::instance())
+        animationPlayers->clear();
+}
+
+void DungeonManager::clearWorld() {
+    if (currentWorld)
+        currentWorld->recycle();
+    currentWorld.reset();
+}
+
+void DungeonManager::clearCamera() {
+    if (camera)
+        camera->recycle();
+    camera.reset();
+}
+
+void DungeonManager::setCamera(const std::string& path) {
+    clearCamera();
+    camera = &TemplatePoolManager::instance().getTemplateInstance<DungeonCamera>(path);
+    _onCameraChangeEvent.fire(camera.get());
+}
+
+} // namespace Kelvo::Marchfall::Dungeon

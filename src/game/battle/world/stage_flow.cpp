@@ -1,0 +1,117 @@
+#include "game/battle/world/stage_flow.h"
+
+#include "core/log.h"
+#include "framework/economy/reward_data.h"
+#include "framework/tables/records/game_setting_info.h"
+#include "game/battle/effects/action_event.h"
+#include "game/battle/effects/dungeon_time.h"
+#include "game/battle/effects/replaceable.h"
+#include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "runtime/threading/thread_util.h"
+
+#include <fmt/core.h>
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+/// Pools that go unused for more stage loads than this lose their idle objects.
+constexpr int maxPoolAge = 3;
+
+} // namespace
+
+BattlePresenter& BattlePresenter::active() {
+    return *replaceable<BattlePresenter>();
+}
+
+void BattlePresenter::setActive(std::shared_ptr<BattlePresenter> presenter) {
+    replaceable<BattlePresenter>() = std::move(presenter);
+}
+
+Future<> StageFlow::start(const StageParam& stage, std::function<void(WorldInstance&)> setUp) {
+    LogUtil::log(fmt::format("start loading - world: {}, stage: {}", stage.worldId, stage.stage));
+    const Future<> load = ThreadUtil::currentThreadResolve(DungeonManager::ensureInstance().preload(stage));
+    BattleSinks::instance().stageStarted({stage.worldId, stage.stage});
+    BattlePresenter::active().showStageLoading(load);
+
+    return load
+        .flatmap([wanted = currentStage.token()] { return wanted.isAlive() ? futures::success() : futures::abort(); })
+        .tryMap([stage, setUp] {
+            DungeonManager::ensureInstance().createWorld(stage);
+            setUp(*DungeonManager::getWorld());
+            TemplatePoolManager::instance().incrementAndFlushAgeGreaterThan(maxPoolAge);
+            ActionEventPool::instance().incrementAndFlushAgeGreaterThan(maxPoolAge);
+        })
+        .onFailure([](const ErrorPtr& error) {
+            if (!error.is<FutureAbortedException>())
+                LogUtil::logException(error);
+        });
+}
+
+void StageFlow::cleanUp() {
+    worldRegs.unregister();
+    currentStage.reset();
+    BattlePresenter::active().unbind();
+    if (std::exchange(pendingPauses, 0) > 0)
+        DungeonTime::resume();
+    if (DungeonManager* manager = DungeonManager::instance())
+        manager->clear();
+    BattlePresenter::active().abortLose();
+}
+
+void StageFlow::handleResults(WorldInstance& world, ResultHandler handler) {
+    keep(world.onStageCompleteEvent().subscribe(
+        [world = WorldRef(&world), handler](CompleteStatus status, const RewardData& rewards) {
+            if (status == CompleteStatus::Win)
+                DungeonGameplayUtil::forcePlayAnimation("Happy");
+            const float delay = GameSettingInfo::manager().getAsFloat("loseStageForceDelayTime");
+            UnscaledFrameTimeScheduler::Shared().addTask(delay, [world, handler, status, rewards] {
+                if (world)
+                    handler(*world, status, rewards);
+            });
+        }));
+}
+
+void StageFlow::announceBoss(WorldInstance& world, const EnemyInfo& boss) {
+    pauseWorldWhileWaiting(BattlePresenter::active().inquireBossAppear(world.currentStage().worldInfo(), boss), world)
+        .onComplete([world = WorldRef(&world)] {
+            if (world)
+                grantGracePeriod(*world);
+        });
+}
+
+void StageFlow::grantGracePeriod(WorldInstance& world) {
+    const auto grant = [world = WorldRef(&world)] {
+        if (!world)
+            return;
+        world->pause();
+        UnscaledFrameTimeScheduler::Shared().addTask(WorldInstance::startDuration(), [world] {
+            if (world && instance().pendingPauses == 0)
+                world->unpause();
+        });
+    };
+    NextFrame::execute(grant, 2);
+}
+
+Future<> StageFlow::pauseWorldWhileWaiting(const Future<>& future, WorldInstance& world) {
+    ++pendingPauses;
+    world.pause();
+    DungeonTime::pause(true);
+    return future.onComplete(currentStage.guard([this, world = WorldRef(&world)] {
+        if (--pendingPauses > 0)
+            return;
+        DungeonTime::resume();
+        if (world)
+            world->unpause();
+    }));
+}
+
+void StageFlow::inquireLose(WorldInstance& world, CompleteStatus status, const std::string& group,
+                            std::function<void(WorldInstance&, LoseResponse)> act) {
+    BattlePresenter::active().inquireLose(status, group).onSuccess([world = WorldRef(&world), act](LoseResponse res) {
+        if (world)
+            act(*world, res);
+    });
+}
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,122 @@
+#include "game/battle/world/stage_preloader.h"
+
+#include "core/futures/aggregate.h"
+#include "core/text/strings.h"
+#include "game/audio/audio_controller.h"
+#include "game/battle/feedback/combat_drop.h"
+#include "game/battle/feedback/combat_text_manager.h"
+#include "game/battle/feedback/status_visual.h"
+#include "game/battle/units/unit_controller.h"
+#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/world_instance.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/info/character_info.h"
+#include "game/info/enemy_info.h"
+#include "game/info/pet_info.h"
+#include "runtime/threading/thread_util.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+/// Of one enemy or effect. A pool makes more if it has to.
+constexpr int maxPreloadSize = 30;
+constexpr int campsPerEnemy = 10;
+
+OrderedMap<std::string, int> countEnemies(const std::string& worldId) {
+    OrderedMap<std::string, int> counts;
+    for (const StageInfo* stage : StageInfo::manager().getInfosByWorld(worldId)) {
+        for (const std::string& entry : BossPatternInfo::manager().at(stage->bossPatternId).enemies)
+            ++counts[entry.substr(0, entry.find('('))];
+        for (const std::string& enemyId : stage->enemyIds) {
+            const EnemyStatInfo& stat = EnemyStatInfo::manager().at(EnemyInfo::manager().at(enemyId).enemyStatId);
+            counts[enemyId] = campsPerEnemy * std::min(stat.unitCount, maxPreloadSize);
+        }
+    }
+    return counts;
+}
+
+int unitCountOf(const CharacterInfo& info, const std::string& characterId) {
+    const CharacterItemPtr owned = CharacterGalleryController::instance().tryGetCharacter(characterId);
+    return owned && info.type == CharacterType::Squad ? owned->getSquadUnitCount() : 1;
+}
+
+} // namespace
+
+/// Loads that run side by side. The effects come last, as only the units' templates tell which there are.
+class StagePreloader::Batch {
+public:
+    template <class T>
+    void addTemplate(const std::string& path, bool canExpire) {
+        loads.push_back(TemplatePoolManager::instance().preloadAsset<T>(path, 1, canExpire).asAny());
+    }
+
+    void addUnit(const std::string& path, int count) {
+        const auto countEffects = [counts = effectCounts, count](TemplatePool* pool) {
+            for (const ActionEventHolder* holder : pool->getTemplate<UnitController>().getActionEvents())
+                (*counts)[holder] += count;
+        };
+        loads.push_back(
+            TemplatePoolManager::instance().preloadAsset<UnitController>(path, count).tryMap(countEffects).asAny());
+    }
+
+    Future<> finish() const {
+        return ThreadUtil::currentThreadResolve(futures::all(loads)).flatmap([counts = effectCounts] {
+            PreloadList effects;
+            for (const auto& [holder, count] : *counts)
+                ActionEventHandler::active().preload(*holder, effects, std::min(count, maxPreloadSize));
+            return futures::all(effects);
+        });
+    }
+
+    PreloadList loads;
+
+private:
+    using EffectCounts = OrderedMap<const ActionEventHolder*, int>;
+
+    std::shared_ptr<EffectCounts> effectCounts = std::make_shared<EffectCounts>();
+};
+
+Future<> StagePreloader::preload(const StageParam& param) {
+    const WorldInfo& world = param.worldInfo();
+    Batch batch;
+    batch.addTemplate<DungeonCamera>(world.cameraTemplatePath, false);
+    batch.addTemplate<WorldInstance>(world.templatePath, true);
+    preloadMusic(batch, world.bgmEvent);
+    for (const auto& [enemyId, count] : countEnemies(world.worldId))
+        batch.addUnit(EnemyInfo::manager().at(enemyId).templatePath, std::min(count, maxPreloadSize));
+    preloadCharacters(batch, param);
+    StatusVisualManager::preloadAllVisual(batch.loads);
+    CombatDropManager::instance()->preload(batch.loads);
+    CombatTextManager::instance()->preload(batch.loads);
+    return batch.finish();
+}
+
+Future<> StagePreloader::preloadFormation(const StageParam& param) {
+    Batch batch;
+    preloadCharacters(batch, param);
+    return batch.finish();
+}
+
+void StagePreloader::preloadMusic(Batch& batch, const std::string& bgmEvent) {
+    if (const std::string previous = std::exchange(currentBGM, bgmEvent); previous != bgmEvent && !isBlank(previous))
+        AudioController::instance().unloadSound(previous);
+    if (!isBlank(bgmEvent))
+        batch.loads.push_back(AudioController::instance().loadSound(AudioChannels::BGM, bgmEvent, 1, true));
+}
+
+void StagePreloader::preloadCharacters(Batch& batch, const StageParam& param) {
+    unitLimit_ = 0;
+    const FormationRecord formation = param.formationRecord();
+    for (const std::string& characterId : formation.characters) {
+        if (isBlank(characterId))
+            continue;
+        const CharacterInfo& info = CharacterInfo::manager().at(characterId);
+        const int count = unitCountOf(info, characterId);
+        batch.addUnit(info.templatePath, count);
+        unitLimit_ += count;
+    }
+    if (const PetInfo* pet = BattleSinks::instance().activePet())
+        batch.addUnit(pet->templatePath, 1);
+}
+
+} // namespace Kelvo::Marchfall::Dungeon

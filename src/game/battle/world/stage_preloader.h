@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+
+class StageParam;
+
+/// Loads what a stage can show and fills the pools for it, so that nothing is loaded in the middle of a fight.
+class StagePreloader {
+public:
+    /// The enemies are those of the stage's whole world.
+    Future<> preload(const StageParam& param);
+    Future<> preloadFormation(const StageParam& param);
+
+    /// The characters of the formation that was preloaded last.
+    int unitLimit() const { return unitLimit_; }
+
+private:
+    class Batch;
+
+    void preloadMusic(Batch& batch, const std::string& bgmEvent);
+    void preloadCharacters(Batch& batch, const StageParam& param);
+
+    std::string currentBGM;
+    int unitLimit_ = 0;
+};
+
+} // namespace Kelvo::Marchfall::Dungeon

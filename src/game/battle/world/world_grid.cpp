@@ -1,0 +1,190 @@
+#include "game/battle/world/world_grid.h"
+
+#include "core/log.h"
+#include "core/numbers/math.h"
+#include "core/singleton.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/core.h>
+#include <vector>
+
+namespace Kelvo::Marchfall::Dungeon::WorldGrid {
+namespace {
+
+using Engine::Vec2;
+using Cell = Engine::Vec2i;
+using SearchOrder = std::array<Cell, 8>;
+
+constexpr int maxGridRange = 50;
+
+/// A set of cells that keeps its memory. It holds a few hundred at most.
+class CellSet {
+public:
+    bool contains(Cell cell) const { return std::binary_search(keys.begin(), keys.end(), keyOf(cell)); }
+    int size() const { return static_cast<int>(keys.size()); }
+    void clear() { keys.clear(); }
+    void remove(Cell cell) { std::erase(keys, keyOf(cell)); }
+
+    /// False when it was there already.
+    bool add(Cell cell) {
+        const auto place = std::lower_bound(keys.begin(), keys.end(), keyOf(cell));
+        if (place != keys.end() && *place == keyOf(cell))
+            return false;
+        keys.insert(place, keyOf(cell));
+        return true;
+    }
+
+private:
+    static std::uint64_t keyOf(Cell cell) {
+        return std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32 | static_cast<std::uint32_t>(cell.y);
+    }
+
+    std::vector<std::uint64_t> keys; // sorted
+};
+
+struct Grid : Singleton<Grid> {
+    struct SearchEntry {
+        Cell pos;
+        int depth;
+    };
+
+    float gridSize = 5;
+    int searchDepth = 3;
+    CellSet reservedGrids;
+    CellSet checkedGrids;
+    std::vector<SearchEntry> searchQueue;
+};
+
+/// Kept far inside the range of an int, so that stepping to a neighbour cannot overflow.
+Cell nearestCell(Vec2 point) {
+    constexpr int limit = 1 << 28;
+    return glm::clamp(Cell(roundToInt(point.x), roundToInt(point.y)), -limit, limit);
+}
+
+const SearchOrder& getSearchOrder(Vec2 direction) {
+    static constexpr SearchOrder up{{{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}}};
+    static constexpr SearchOrder down{{{0, -1}, {-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, 1}, {1, 1}}};
+    static constexpr SearchOrder left{{{-1, 0}, {-1, -1}, {-1, 1}, {0, -1}, {0, 1}, {1, 0}, {1, -1}, {1, 1}}};
+    static constexpr SearchOrder right{{{1, 0}, {1, 1}, {1, -1}, {0, 1}, {0, -1}, {-1, 0}, {-1, 1}, {-1, -1}}};
+    if (std::abs(direction.x) >= std::abs(direction.y))
+        return direction.x > 0 ? right : left;
+    return direction.y > 0 ? up : down;
+}
+
+Handle handleOf(Cell cell) {
+    return {true, cell, convertToWorldPosition(cell)};
+}
+
+/// Ring by ring.
+Handle searchAround(Cell start, int depth, const SearchOrder& order) {
+    Grid& grid = Grid::instance();
+    grid.checkedGrids.clear();
+    grid.checkedGrids.add(start);
+    grid.searchQueue.assign({{start, depth}});
+    for (std::size_t next = 0; next < grid.searchQueue.size(); ++next) {
+        const auto [cell, depthLeft] = grid.searchQueue[next];
+        if (isGridAvailable(cell))
+            return handleOf(cell);
+        if (depthLeft < 1)
+            continue;
+        for (const Cell offset : order) {
+            if (grid.checkedGrids.add(cell + offset))
+                grid.searchQueue.push_back({cell + offset, depthLeft - 1});
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void initialize(float newGridSize, int searchDepth) {
+    Grid::instance().gridSize = newGridSize;
+    Grid::instance().searchDepth = searchDepth;
+    clear();
+}
+
+void clear() {
+    Grid::instance().reservedGrids.clear();
+}
+
+float gridSize() {
+    return Grid::instance().gridSize;
+}
+
+int reservedCount() {
+    return Grid::instance().reservedGrids.size();
+}
+
+void reserve(const Handle& handle) {
+    if (handle.isValid)
+        Grid::instance().reservedGrids.add(handle.gridPosition);
+}
+
+void free(const Handle& handle) {
+    if (handle.isValid)
+        Grid::instance().reservedGrids.remove(handle.gridPosition);
+}
+
+bool isGridAvailable(Cell cell) {
+    return !Grid::instance().reservedGrids.contains(cell);
+}
+
+Cell convertToGridPosition(Vec2 point) {
+    return nearestCell(point / gridSize());
+}
+
+Vec2 convertToWorldPosition(Cell cell) {
+    return Vec2(cell) * gridSize();
+}
+
+Vec2 clampToGridWorldPosition(Vec2 point, float cellSize) {
+    return Vec2(nearestCell(point / cellSize)) * cellSize;
+}
+
+Handle tryGetPosition(Vec2 startPosition) {
+    const Cell cell = convertToGridPosition(startPosition);
+    return isGridAvailable(cell) ? Handle{true, cell, startPosition} : Handle{};
+}
+
+Handle getAvailablePosition(Vec2 startPosition, Vec2 direction) {
+    return searchAround(convertToGridPosition(startPosition), Grid::instance().searchDepth, getSearchOrder(direction));
+}
+
+Handle getTargetNearestAvailableGrid(Vec2 targetPosition, Vec2 faceTargetDirection, int maxSearchDepth) {
+    if (const Handle own = tryGetPosition(targetPosition); own.isValid)
+        return own;
+    return searchAround(convertToGridPosition(targetPosition), maxSearchDepth, getSearchOrder(-faceTargetDirection));
+}
+
+Handle getTargetFarthestAvailableGridInDistance(Vec2 sourcePosition, Vec2 targetPosition, float distanceFromTarget) {
+    const int range = saturatingCast<int>(std::floor(std::max(distanceFromTarget / gridSize(), -1.f)));
+    if (range > maxGridRange) {
+        LogUtil::logError(fmt::format("Grid range exceeds maximum limit: {}", maxGridRange));
+        return {};
+    }
+    const auto isAcceptable = [&](Cell cell) {
+        const Vec2 gap = convertToWorldPosition(cell) - targetPosition;
+        return glm::dot(gap, gap) < distanceFromTarget * distanceFromTarget && isGridAvailable(cell);
+    };
+
+    // From the source's side through the target to the far side, widening sideways at each step.
+    const Vec2 forward = Engine::normalizedOrZero(targetPosition - sourcePosition);
+    const Vec2 sideways(-forward.y, forward.x);
+    const Vec2 center(convertToGridPosition(targetPosition));
+    for (int step = -range; step <= range; ++step) {
+        const Cell onLine = nearestCell(center + static_cast<float>(step) * forward);
+        if (isAcceptable(onLine))
+            return handleOf(onLine);
+        for (int aside = 1; aside < range; ++aside) {
+            for (const int side : {aside, -aside}) {
+                if (const Cell cell = nearestCell(Vec2(onLine) + static_cast<float>(side) * sideways);
+                    isAcceptable(cell))
+                    return handleOf(cell);
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace Kelvo::Marchfall::Dungeon::WorldGrid
