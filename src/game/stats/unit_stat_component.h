@@ -68,6 +68,8 @@ public:
     int banDeathCount() const { return _banDeathCount; }
     /// Runs the health listeners again, so that a unit at 0 dies when its last ban ends.
     void setBanDeathCount(int count);
+    /// Gives back one ban without that, for whoever settles the unit's fate itself.
+    void liftDeathBanQuietly() { --_banDeathCount; }
 
     ModifiableUnitStat_BigInt MaxHealth;
     ModifiableUnitStat_BigInt Defense;

@@ -28,6 +28,9 @@ CombatResult takeEffect(const TargetingStats& targetingStats, ITarget& target);
 BigInt calculateDamage(ITarget& target, const BigInt& attackValue, const RequestMultiplier& multipliers,
                        bool isCritical, bool isVulnerableHit, bool isDamageReduction);
 
+/// `amount` times `factor` in six decimals, truncated.
+BigInt scaled(const BigInt& amount, float factor);
+
 // The rolls.
 bool isHit(const BigInt& targetEvasion, const BigInt& accuracy);
 /// True without a roll for a hit that is already decided.

@@ -28,6 +28,9 @@ inline constexpr int allLayers = -1;
 /// The height of a range over its width.
 float combatScanYOverXRatio();
 
+/// The living unit with that id in the current world, if there is one.
+UnitController* findUnit(int targetId);
+
 /// The seconds between two normal attacks.
 float convertAttackSpeedStatToAttackInterval(float attackSpeed);
 float calculateMoveSpeed(const UnitStatComponent& unitStat, float moveSpeedMultiplier);

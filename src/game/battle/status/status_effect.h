@@ -67,6 +67,8 @@ public:
     /// Acts over time. Only some stacking rules call it.
     virtual void updateEffect(float /*deltaTime*/) {}
     virtual void updateMultiplier(const UpdateMultiplierRequest& /*request*/, RequestMultiplier& /*multipliers*/) {}
+    /// What ranks it in a group that keeps the strongest active.
+    virtual float strength() const { return 0; }
 
     const int statusId;
     const Behaviour behaviour;
