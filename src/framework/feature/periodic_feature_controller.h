@@ -51,7 +51,6 @@ public:
 
 private:
     KeyedSetPtr<std::string, PeriodicFeatureSystemRecord> featureRecordSet;
-    Lifetime lifetime;
 };
 
 } // namespace ZuGameEngine

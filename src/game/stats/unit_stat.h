@@ -52,6 +52,11 @@ private:
     mutable T cachedValue;
 };
 
+template <>
+void UnitStat<BigInt>::recompute() const;
+template <>
+void UnitStat<float>::recompute() const;
+
 using UnitStat_BigInt = UnitStat<BigInt>;
 using UnitStat_Float = UnitStat<float>;
 

@@ -43,7 +43,7 @@ public:
     /// Takes the level and the star that follow the id in an item string, where there are any.
     void readLevels(const std::vector<std::string>& variables);
     Json toJson() const override;
-    /// Throws KeyNotFoundException for a level or star that the tables no longer have.
+    /// Throws KeyNotFoundException for a level table that no longer exists.
     void readJson(const Json& stored);
 
     LevelRecord levelRecord;
@@ -57,7 +57,7 @@ private:
     StackableItemPtr shardCostAt(const LevelRecord& record) const;
 };
 
-/// Throws KeyNotFoundException unless the record points at a row of its table.
-void assertRowExists(const LevelRecord& record);
+/// For a stored record whose table has since become shorter. Throws KeyNotFoundException when the table is gone.
+void clampToTable(LevelRecord& record);
 
 } // namespace Kelvo::Marchfall

@@ -1,0 +1,90 @@
+#include "framework/feature/periodic_feature_controller.h"
+
+#include "framework/errors/exceptions.h"
+#include "runtime/time/synchronized_time.h"
+
+namespace ZuGameEngine {
+
+namespace {
+
+using Record = PeriodicFeatureSystemRecord;
+
+Future<bool> noBackEnd() {
+    return futures::failure<bool>(NotSupportedException("No service knows the feature periods"));
+}
+
+} // namespace
+
+const Json* PeriodicFeatureSystemRecord::tryGetExtraData(const std::string& key) const {
+    const auto found = extraData.find(key);
+    return found == extraData.end() ? nullptr : &found->second;
+}
+
+PeriodicFeatureController::PeriodicFeatureController()
+    : featureRecordSet(KeyedSet<std::string, Record>::create(&Record::featureId)) {}
+
+void PeriodicFeatureController::initialize(const UserData& data) {
+    for (const Json& record : data.getRecordCollection("systemFeatureRecords"))
+        updateFeatureRecord(record);
+}
+
+void PeriodicFeatureController::updateFeatureRecord(const Record& record) {
+    featureRecordSet->upsert(record);
+}
+
+void PeriodicFeatureController::updateFeatureRecord(const Json& record) {
+    updateFeatureRecord(Protocol::fromJson<Record>(record));
+}
+
+Future<bool> PeriodicFeatureController::refreshFeatureRecord(const std::string& featureId) {
+    auto* service = ServiceManager::getService<IFeatureRecordService>();
+    if (!service)
+        return noBackEnd();
+    return service->getSystemFeatureRecord(featureId).tryMap([set = featureRecordSet](const Record& record) {
+        set->upsert(record);
+        return true;
+    });
+}
+
+Future<bool> PeriodicFeatureController::refreshFeatureRecords() {
+    auto* service = ServiceManager::getService<IFeatureRecordService>();
+    if (!service)
+        return noBackEnd();
+    return service->getSystemFeatureRecords().tryMap([set = featureRecordSet](const std::vector<Record>& records) {
+        set->upsertRange(records);
+        return true;
+    });
+}
+
+int PeriodicFeatureController::getFeatureIndex(const std::string& featureId) const {
+    return featureRecordSet->valueOr(featureId).index;
+}
+
+bool PeriodicFeatureController::isFeatureActive(const std::string& featureId) const {
+    const auto record = featureRecordSet->tryGetValue(featureId);
+    return record && ITimedExtension::isActive(*record);
+}
+
+Validation<> PeriodicFeatureController::assertFeatureActive(const std::string& featureId) const {
+    if (!isFeatureActive(featureId))
+        return SanityCheckException::create(ErrorMessage::FEATURE_INACTIVE);
+    return Validation<>::success();
+}
+
+double PeriodicFeatureController::getFeatureRemainingTime(const std::string& featureId) const {
+    const auto record = featureRecordSet->tryGetValue(featureId);
+    return record ? ITimedExtension::remainingSeconds(*record) : 0;
+}
+
+std::optional<DateTime> PeriodicFeatureController::tryGetFeatureNextStartDate(const std::string& featureId) const {
+    if (!tryGetFeatureNextRemainingTime(featureId))
+        return std::nullopt;
+    return featureRecordSet->at(featureId).startTime;
+}
+
+std::optional<double> PeriodicFeatureController::tryGetFeatureNextRemainingTime(const std::string& featureId) const {
+    const double seconds = getFeatureRemainingTime(featureId);
+    return seconds > 0 ? std::optional(seconds) : std::nullopt;
+}
+
+} // namespace ZuGameEngine

@@ -1,0 +1,68 @@
+#include "game/features/features.h"
+
+#include "core/views/views.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/feature/feature_unlock_controller.h"
+#include "framework/formation/formation_controller.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/highest_score/highest_score_controller.h"
+#include "framework/profile/user_profile_controller.h"
+#include "framework/statistics/statistics_controller.h"
+#include "game/features/accessories/accessory_controller.h"
+#include "game/features/display/system_message.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/items/item_kinds.h"
+
+namespace Kelvo::Marchfall {
+
+namespace {
+
+template <class... Controllers>
+void initializeInOrder(const UserData& data) {
+    (Controllers::instance().initialize(data), ...);
+}
+
+void connectGameStates() {
+    GameStateMachine::Hooks& hooks = GameStateMachine::instance().hooks;
+    hooks.isFeatureUnlocked = [](const std::string& featureId) {
+        return FeatureUnlockController::instance().isUnlocked(featureId);
+    };
+    hooks.showSystemMessage = [](const std::string& localizationKey) {
+        SystemMessage::trigger(SystemMessage::Type::Toast, LocalizationKey(localizationKey).toString());
+    };
+}
+
+} // namespace
+
+void registerFeatures() {
+    registerGameItems();
+    SystemMessage::registerErrorHandlers();
+    connectGameStates();
+    FormationController::instance().setOwnedHeroes(CharacterGalleryController::instance().characterMap()->keys());
+}
+
+void initializeControllers(const UserData& data) {
+    // Each may read those before it while it loads.
+    // clang-format off
+    initializeInOrder<
+        CharacterGalleryController,
+        AccessoryController,
+        UserProfileController,
+        StatisticsController,
+        HighestScoreController,
+        FormationController,
+        InventoryController
+    >(data);
+    // clang-format on
+}
+
+void createNotificationMonitors() {
+    // clang-format off
+    NotificationController::instance().initialize<
+        CharacterGalleryController::Monitor,
+        AccessoryController::Monitor
+    >();
+    // clang-format on
+}
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,61 @@
+#include "game/features/formation/formation_capacity.h"
+
+#include "core/observable/collections.h"
+#include "core/text/strings.h"
+#include "framework/conditions/condition_factory.h"
+#include "framework/game_states/game_state_machine.h"
+#include "game/info/formation_info.h"
+
+#include <map>
+
+namespace Kelvo::Marchfall::FormationCapacity {
+
+namespace {
+
+/// Counts the slots of one row that are free from the start or whose condition is met.
+class Capacity {
+public:
+    explicit Capacity(const FormationCapacityUnlockInfo& row) : slotCount(static_cast<int>(row.infos.size())) {
+        for (const FormationCapacityUnlockConditionInfo& slot : row.infos) {
+            if (isBlank(slot.condition))
+                continue;
+            conditions.push_back(ConditionFactory::makeCondition(slot.condition));
+            watches += conditions.back()->onCompletionChanged().subscribe([this] { recount(); });
+        }
+        recount();
+    }
+
+    const MutableSingleSeqPtr<int> unlocked = MutableSingleSeq<int>::create();
+
+private:
+    void recount() {
+        const auto locked = std::ranges::count(conditions, false, &ICondition::isCompleted);
+        unlocked->setContent(slotCount - static_cast<int>(locked));
+    }
+
+    int slotCount;
+    ConditionList conditions;
+    RegistrationGroup watches;
+};
+
+struct Cache : Singleton<Cache> {
+    std::map<std::string, Capacity> capacities;
+    Registration restartWatch = GameStateMachine::instance().onBeforeRestart([this] { capacities.clear(); });
+};
+
+} // namespace
+
+SingleSeqPtr<int> getSingleSeq(const std::string& formationKey) {
+    const auto& row = FormationCapacityUnlockInfo::manager().at(formationKey);
+    return Cache::instance().capacities.try_emplace(row.key, row).first->second.unlocked;
+}
+
+void clearCache(const std::string& formationKey) {
+    Cache::instance().capacities.erase(formationKey);
+}
+
+void clearCache() {
+    Cache::instance().capacities.clear();
+}
+
+} // namespace Kelvo::Marchfall::FormationCapacity

@@ -1,0 +1,16 @@
+#include "game/features/heroes/character_item.h"
+
+#include "game/info/squad_info.h"
+
+namespace Kelvo::Marchfall {
+
+CharacterItem::CharacterItem(const std::string& templateId) : CharacterItem(CharacterInfo::manager().at(templateId)) {}
+
+CharacterItem::CharacterItem(const CharacterInfo& info)
+    : ItemKind(info.characterId, info.levelTable, info.starLevelTable) {}
+
+int CharacterItem::getSquadUnitCount() const {
+    return CharacterSquadUnitInfo::manager().at({characterInfo().squadTable, starLevel()}).unitCount;
+}
+
+} // namespace Kelvo::Marchfall

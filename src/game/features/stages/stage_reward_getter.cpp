@@ -1,0 +1,99 @@
+#include "game/features/stages/stage_reward_getter.h"
+
+#include "core/log.h"
+#include "core/numbers/math.h"
+#include "core/random.h"
+#include "core/singleton.h"
+#include "core/text/parse.h"
+#include "framework/economy/arguments.h"
+#include "framework/economy/stackable_item.h"
+#include "framework/tables/records/game_setting_info.h"
+#include "game/stats/reward_drop_modifier.h"
+
+#include <fmt/core.h>
+#include <map>
+
+namespace Kelvo::Marchfall {
+
+namespace Dungeon {
+namespace {
+
+struct RewardGetters : Singleton<RewardGetters> {
+    std::map<std::pair<std::string, int>, StageRewardGetter> byStage;
+};
+
+/// Null, with an error in the log, for an item that does not stack.
+StackableItemPtr decodeDrop(const std::string& text, const StageInfo& stage) {
+    const GameItemPtr item = GameItemFactory::decode(text);
+    StackableItemPtr stack = tryItemAs<StackableItem>(item);
+    if (item && !stack)
+        LogUtil::logError(fmt::format("Stage Reward is not stackable: {}({}), stage: {} - {}", item->itemType(),
+                                      item->templateId(), stage.worldId, stage.stage));
+    return stack;
+}
+
+int countHits(float chance, int tries) {
+    Random& random = Random::instance();
+    int hits = 0;
+    for (int attempt = 0; attempt < tries; ++attempt)
+        hits += random.value() < chance;
+    return hits;
+}
+
+} // namespace
+
+const StageRewardGetter& StageRewardGetter::getRewardGetter(const std::string& worldId, int stage) {
+    const StageInfo& info = StageInfo::manager().at({worldId, stage});
+    return RewardGetters::instance().byStage.try_emplace({worldId, stage}, info).first->second;
+}
+
+StageRewardGetter::StageRewardGetter(const StageInfo& stageInfo) {
+    for (const std::string& entry : stageInfo.dropRewards) {
+        const auto [name, args] = InfoUtil::parseCommand(entry);
+        const bool isOptional = name == "Optional";
+        StackableItemPtr item = decodeDrop(isOptional ? argumentAt(args, 1) : entry, stageInfo);
+        if (item && isOptional)
+            optionalRewards.push_back({parseFloat(args[0]), std::move(item)});
+        else if (item)
+            confirmRewards.push_back(std::move(item));
+    }
+}
+
+RewardData StageRewardGetter::get(int duplicates, bool isOnlineReward) const {
+    if (duplicates < 1)
+        return {};
+    StackableList rewards;
+    const auto add = [&](const StackableItemPtr& item, int times) {
+        if (times > 0)
+            rewards.push_back(times == 1 ? item : item->cloneWithScaleUp(times));
+    };
+    for (const StackableItemPtr& item : confirmRewards)
+        add(item, duplicates);
+    for (const auto& [chance, item] : optionalRewards)
+        add(item, countHits(chance, duplicates));
+    GameItemExtension::collapseSelf(rewards);
+    applyRewardBonus(rewards, isOnlineReward);
+    return RewardData(rewards);
+}
+
+void StageRewardGetter::applyRewardBonus(StackableList& rewards, bool isOnlineReward) {
+    for (StackableItemPtr& item : rewards) {
+        const float bonus =
+            RewardDropModifier::tryGetRewardBonusMultiplier(isOnlineReward, item->templateId()).value_or(0);
+        if (bonus == 0)
+            continue;
+        const auto raised = item->clone();
+        raised->scaleUp(1 + bonus);
+        item = raised;
+    }
+}
+
+} // namespace Dungeon
+
+RewardData OfflineRewardUtil::getRewards(const StageInfo& stageInfo, int totalMinutes) {
+    const int killsPerMinute = GameSettingInfo::manager().getAsInt("offlineEnemyKillPerMinute");
+    return Dungeon::StageRewardGetter::getRewardGetter(stageInfo.worldId, stageInfo.stage)
+        .get(saturatingMultiply(totalMinutes, killsPerMinute), false);
+}
+
+} // namespace Kelvo::Marchfall

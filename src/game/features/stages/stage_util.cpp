@@ -1,0 +1,105 @@
+#include "game/features/stages/stage_util.h"
+
+#include "core/text/strings.h"
+#include "framework/statistics/statistics_controller.h"
+
+#include <fmt/core.h>
+
+namespace Kelvo::Marchfall::Dungeon::StageUtil {
+
+namespace {
+
+struct CurrentStage : Singleton<CurrentStage> {
+    std::function<const StageInfo*()> source;
+};
+
+const InfoList<StageInfo>& stagesOf(const std::string& worldId) {
+    return StageInfo::manager().getInfosByWorld(worldId);
+}
+
+} // namespace
+
+std::string getStageCompleteStatisticsKey(const std::string& worldId, int stage) {
+    return fmt::format("StageComplete-{}-{}", worldId, stage);
+}
+
+std::string getStageFailedStatisticsKey(const std::string& worldId, int stage) {
+    return fmt::format("StageFailed-{}-{}", worldId, stage);
+}
+
+bool isStageCompleted(const std::string& worldId, int stage) {
+    return StatisticsController::instance().getStatisticsValue(StatisticsType::Statistics_UseFeature,
+                                                               getStageCompleteStatisticsKey(worldId, stage)) > 0;
+}
+
+bool isStageUnlocked(const std::string& worldId, int stage) {
+    const StageInfo* previous = tryGetPreviousStage(worldId, stage);
+    return !previous || isStageCompleted(previous->worldId, previous->stage);
+}
+
+bool isWorldCompleted(const std::string& worldId) {
+    const auto& stages = stagesOf(worldId);
+    return stages.empty() || isStageCompleted(worldId, stages.back()->stage);
+}
+
+Registration registerOnStageUnlock(const std::string& worldId, int stage, std::function<void(bool)> callback) {
+    const StageInfo* previous = tryGetPreviousStage(worldId, stage);
+    if (!previous)
+        return {};
+    return StatisticsController::instance()
+        .getStatisticsMap(StatisticsType::Statistics_UseFeature)
+        ->monitor(getStageCompleteStatisticsKey(previous->worldId, previous->stage),
+                  [callback = std::move(callback)](const std::string&, double wins, double) { callback(wins > 0); });
+}
+
+const StageInfo* tryGetPreviousStage(const std::string& worldId, int stage) {
+    if (const StageInfo* previous = StageInfo::manager().tryGetValue({worldId, saturatingSubtract(stage, 1)}))
+        return previous;
+    const auto& worlds = WorldInfo::manager();
+    for (auto* world = worlds.getPreviousWorldInfo(worldId); world;
+         world = worlds.getPreviousWorldInfo(world->worldId)) {
+        if (const auto& stages = stagesOf(world->worldId); !stages.empty())
+            return stages.back();
+    }
+    return nullptr;
+}
+
+const StageInfo* tryGetNextStage(const std::string& worldId, int stage) {
+    if (const StageInfo* next = StageInfo::manager().tryGetValue({worldId, saturatingAdd(stage, 1)}))
+        return next;
+    const WorldInfo* world = WorldInfo::manager().tryGetValue(worldId);
+    if (!world || stagesOf(world->nextWorldId).empty())
+        return nullptr;
+    return stagesOf(world->nextWorldId).front();
+}
+
+std::string getLatestWorld() {
+    const auto& worlds = WorldInfo::manager();
+    if (worlds.values().empty())
+        return {};
+    const WorldInfo* world = &worlds.values().front();
+    while (isWorldCompleted(world->worldId) && !isBlank(world->nextWorldId))
+        world = &worlds.at(world->nextWorldId);
+    return world->worldId;
+}
+
+const StageInfo* getLatestStage() {
+    const auto& stages = stagesOf(getLatestWorld());
+    for (const StageInfo* info : stages) {
+        if (!isStageCompleted(info->worldId, info->stage))
+            return info;
+    }
+    return stages.empty() ? nullptr : stages.back();
+}
+
+bool isCurrentStage(const std::string& worldId, int stage) {
+    const auto& source = CurrentStage::instance().source;
+    const StageInfo* current = source ? source() : nullptr;
+    return current && current->worldId == worldId && current->stage == stage;
+}
+
+void setCurrentStageSource(std::function<const StageInfo*()> source) {
+    CurrentStage::instance().source = std::move(source);
+}
+
+} // namespace Kelvo::Marchfall::Dungeon::StageUtil

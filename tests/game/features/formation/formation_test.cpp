@@ -1,0 +1,88 @@
+#include "framework/feature/feature_unlock_controller.h"
+#include "framework/formation/formation_controller.h"
+#include "framework/highest_score/highest_score_controller.h"
+#include "framework/support/tables.h"
+#include "framework/tables/records/feature_info.h"
+#include "game/features/formation/formation_capacity.h"
+#include "game/features/formation/hero_deploy_bonus.h"
+#include "game/features/support/features_test.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall {
+namespace {
+
+class Formations : public FeaturesTest {
+protected:
+    static FormationController& formations() { return FormationController::instance(); }
+};
+
+TEST_F(Formations, TheFirstHeroLeadsTheDefaultFormation) {
+    logIn();
+    const auto pages = formations().getFormationGroup("default");
+    EXPECT_FALSE(pages->at(1).isFormationValid());
+    give({"character(archer)", "character(knight)"});
+    const FormationRecord expected{{"", "", "", "archer"}, 3};
+    EXPECT_EQ(pages->at(1), expected);
+    saveAndRestart();
+    EXPECT_EQ(pages->at(1), expected);
+}
+
+TEST_F(Formations, BoughtPagesAndSavedFormationsSurviveARestart) {
+    logIn();
+    give({"character(archer)", "character(knight)", "currency(hardCurrency,60)"});
+    const FormationRecord pair{{"knight", "", "archer"}, 0};
+    EXPECT_EQ(refusalOf(formations().saveFormation({{"knight", "knight"}, 0}, 1, "default")), "INVALID_FORMATION");
+    EXPECT_EQ(refusalOf(formations().saveFormation(pair, 2, "default")), "INVALID_FORMATION_PAGE");
+    EXPECT_EQ(refusalOf(formations().upgradeFormationPages("default")), "");
+    EXPECT_EQ(refusalOf(formations().upgradeFormationPages("default")), "MAX_LEVEL_REACHED");
+    EXPECT_EQ(refusalOf(formations().saveFormation(pair, 2, "default")), "");
+    EXPECT_EQ(refusalOf(formations().saveFormation({{"knight"}, 0}, 1, "default")), "");
+
+    saveAndRestart();
+    EXPECT_EQ(formations().getUnlockedFormationPage("default"), 2);
+    EXPECT_EQ(formations().getFormationGroup("default")->at(2), pair);
+    EXPECT_EQ(timesUsed("AssignCharacter-knight"), 2);
+    EXPECT_EQ(HighestScoreController::instance().getHighestScore("FormationUnitCount-default"), 2);
+}
+
+TEST_F(Formations, ASubscribersBestScoreStartsAfreshAndUnsavedScoresAreRolledBack) {
+    logIn();
+    auto& scores = HighestScoreController::instance();
+    scores.updateHighestScore("size", 50);
+    scores.trySubscribeHighestScore("size", "quest");
+    scores.updateHighestScore("size", 30);
+    save();
+    scores.updateHighestScore("other", 1);
+    softRestart();
+    EXPECT_EQ(scores.getHighestScore("size"), 50);
+    EXPECT_EQ(scores.getSubscribedHighestScore("size", "quest"), 30);
+    EXPECT_EQ(scores.getHighestScore("other"), 0);
+}
+
+TEST_F(Formations, SlotsAndFeaturesFollowTheirConditions) {
+    installYaml<FormationCapacityUnlockInfo>(
+        "[{key: default, infos: [{capacity: 1}, {capacity: 2, condition: 'Currency(hardCurrency,5)'}]}]");
+    installYaml<FeatureUnlockInfo>("[{featureId: UI_Formation, conditions: ['Currency(hardCurrency,5)']}]");
+    logIn();
+    const auto capacity = FormationCapacity::getSingleSeq("tower");
+    EXPECT_EQ(capacity->content(), 1);
+    EXPECT_FALSE(FeatureUnlockController::instance().isUnlocked("UI_Formation"));
+    give({"currency(hardCurrency,5)"});
+    EXPECT_EQ(capacity->content(), 2);
+    EXPECT_TRUE(FeatureUnlockController::instance().isUnlocked("UI_Formation"));
+}
+
+TEST(DeployBonuses, PositionsAreRelativeToTheHero) {
+    const std::vector<std::pair<std::string, std::set<int>>> cases{{"Vertical(1)", {3, 4, 5}},
+                                                                   {"vertical(-1)", {9, 10, 11}},
+                                                                   {"Vertical(3)", {}},
+                                                                   {"Horizontal(1)", {0, 3, 6, 9, 12}},
+                                                                   {"Direction(0,0,1,0,3)", {7, 4, 1}},
+                                                                   {"Direction(1,1,-1,-1,3)", {3, 7, 11}}};
+    for (const auto& [position, slots] : cases)
+        EXPECT_EQ(HeroDeployBonusHelper::getDeployIndices({.positions = {position}}, {5, 3}, 7), slots) << position;
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,108 @@
+#include "framework/support/tables.h"
+#include "game/features/accessories/accessory_controller.h"
+#include "game/features/features.h"
+#include "game/features/heroes/character_helper.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/features/support/features_test.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall {
+namespace {
+
+class Heroes : public FeaturesTest {
+protected:
+    static CharacterItemPtr knight() { return gallery().tryGetCharacter("knight"); }
+    static int shards() { return owned("knight", ItemTypes::CharacterShard); }
+    static int dot(const NoticePath& path) { return NotificationController::instance().getNoticeCount(path); }
+};
+
+TEST_F(Heroes, LevellingPaysEveryRowAndStopsAtTheLast) {
+    logIn();
+    give({"character(knight,4)", "currency(softCurrency,5000)"});
+    const std::string before = records().dump();
+    EXPECT_EQ(refusalOf(gallery().upgradeCharacterLevel("knight", 7)), "MAX_LEVEL_REACHED");
+    EXPECT_EQ(refusalOf(gallery().upgradeCharacterLevel("knight", 0)), "CHARACTER_INVALID_LEVEL_INC");
+    EXPECT_EQ(refusalOf(gallery().upgradeCharacterLevel("archer", 0)), "CHARACTER_NOT_OWNED");
+    EXPECT_EQ(refusalOf(gallery().resetCharacterLevel("knight")), "NOT_ENOUGH_COSTS");
+    EXPECT_EQ(records().dump(), before);
+
+    EXPECT_EQ(refusalOf(gallery().upgradeCharacterLevel("knight", 6)), "");
+    saveAndRestart();
+    EXPECT_EQ(GameItemFactory::encode(*knight()), "character(knight,10,1)");
+    EXPECT_EQ(owned("softCurrency"), 5000 - 3900);
+    EXPECT_EQ(timesUsed("UpgradeCharacterLevel-knight"), 6);
+}
+
+TEST_F(Heroes, TheStoryPaysOnceAndAResetRefundsTheLevels) {
+    logIn();
+    give({"character(knight,4,3)"});
+    EXPECT_EQ(refusalOf(gallery().claimStory("knight")), "");
+    EXPECT_EQ(refusalOf(gallery().claimStory("knight")), "CHARACTER_STORY_REWARD_ALREADY_CLAIMED");
+    EXPECT_EQ(refusalOf(gallery().resetCharacterLevel("knight")), "");
+    EXPECT_EQ(GameItemFactory::encode(*knight()), "character(knight,1,3)");
+    EXPECT_EQ(owned("softCurrency"), 600);
+    EXPECT_EQ(owned("hardCurrency"), 20);
+    EXPECT_EQ(refusalOf(gallery().resetCharacterLevel("knight")), "CHARACTER_CANNOT_RESET");
+    EXPECT_EQ(refusalOf(gallery().advanceCharacterStar("knight")), "MAX_LEVEL_REACHED");
+}
+
+TEST_F(Heroes, ShardsBringTheHeroAndADuplicateIsAShard) {
+    logIn();
+    give({"characterShard(knight,4)", "character(knight,10)"});
+    EXPECT_EQ(knight()->level(), 1);
+    EXPECT_EQ(shards(), 5);
+
+    give({"character(archer,10)"});
+    EXPECT_EQ(refusalOf(gallery().exchangeUniversalCharacterShards("knight", 1)), "MAX_LEVEL_NOT_REACHED");
+    EXPECT_EQ(refusalOf(gallery().exchangeUniversalCharacterShards("archer", 1)), "");
+    EXPECT_EQ(owned("universalCharacterShard_1"), 1);
+}
+
+TEST_F(Heroes, TheDotFollowsOnlyThePresentStarsCost) {
+    logIn();
+    createNotificationMonitors();
+    const NoticePath path = NotificationPath::getCharacterGalleryAdvancePath("knight");
+    give({"characterShard(knight,10)"});
+    saveAndRestart();
+    EXPECT_EQ(dot(path), 1);
+    EXPECT_EQ(refusalOf(gallery().advanceCharacterStar("knight")), "");
+    give({"characterShard(knight,10)"});
+    EXPECT_EQ(dot(path), 0);
+    give({"characterShard(knight,10)"});
+    EXPECT_EQ(dot(path), 1);
+}
+
+TEST_F(Heroes, AStarUnlocksOneAccessoryOfATypeWhoseBonusCountsOnce) {
+    AccessoryInfo twin = AccessoryInfo::manager().at("ring");
+    twin.accessoryId = "band";
+    addRows<AccessoryInfo>({twin});
+    logIn();
+    auto& accessories = AccessoryController::instance();
+    give({"characterShard(knight,10)", "currency(hardCurrency,50)"});
+    EXPECT_EQ(CharacterHelper::calculateCombatPower(*knight(), true), 200 + 400 + 10);
+
+    gallery().advanceCharacterStar("knight");
+    EXPECT_THAT(accessories.accessoryMap()->keyList(), testing::ElementsAre("knight-ring"));
+    EXPECT_EQ(CharacterHelper::createUnitStatTemplate(*knight()).health, 1250);
+    EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-ring")), "");
+    EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-ring")), "ACCESSORY_CANNOT_UPGRADE");
+
+    const auto modifiers = accessories.getCharacterAccessoryModifiers("knight");
+    saveAndRestart();
+    EXPECT_EQ(modifiers->count(), 1);
+    EXPECT_EQ(CharacterHelper::calculateCombatPower(*knight(), true), 300 + 600 + 10);
+}
+
+TEST_F(Heroes, WhatTheTablesNoLongerKnowStaysInTheSave) {
+    logIn(R"({"characters": [{"templateId": "gone", "itemType": "character"}],
+              "accessory": [{"templateId": "knight-gone", "itemType": "accessory"}]})");
+    log.clear();
+    give({"character(knight)"});
+    EXPECT_EQ(gallery().characterMap()->count(), 1);
+    EXPECT_EQ(records()["characters"].asArray().size(), 2u);
+    EXPECT_EQ(records()["accessory"].asArray().size(), 1u);
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall

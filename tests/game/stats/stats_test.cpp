@@ -1,0 +1,111 @@
+#include "core/observable/collections.h"
+#include "framework/support/player_data_test.h"
+#include "game/stats/global_modifier.h"
+#include "game/stats/reward_drop_modifier.h"
+#include "game/stats/unit_stat_component.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall {
+namespace {
+
+using namespace Dungeon;
+using Mod = UnitStatModifier;
+
+TEST(UnitStats, StagesCombineInOrderAndNeverGoNegative) {
+    ModifiableUnitStat_BigInt stat(1000);
+    stat.addModifier(std::make_shared<Mod::FloatBasePercentMultiply>(0.1f, 1));
+    stat.addModifier(std::make_shared<Mod::BigIntBaseAdd>(50, 2));
+    stat.addModifier(std::make_shared<Mod::FloatBasePercentAdd>(0.2f, 3));
+    stat.addModifier(std::make_shared<Mod::FloatFinalMultiply>(1.5f, 4));
+    EXPECT_EQ(stat.finalValue(), 2070);
+    stat.addModifier(std::make_shared<Mod::FloatBasePercentAdd>(-2.f, 5));
+    EXPECT_EQ(stat.finalValue(), 0);
+}
+
+TEST(UnitStats, HealthKeepsItsFractionUpwardsAndIsCutDownwards) {
+    UnitStatComponent stats({.health = 1000});
+    stats.recalculateDynamicStats();
+    stats.decreaseCurrentHealth(250);
+    const auto doubled = std::make_shared<Mod::FloatFinalMultiply>(2.f, 1);
+    stats.MaxHealth.addModifier(doubled);
+    EXPECT_EQ(stats.CurrentHealth().getValue(), 1500);
+
+    doubled->setExpired();
+    EXPECT_EQ(stats.MaxHealth.finalValue(), 2000);
+    stats.updateModifiers();
+    EXPECT_EQ(stats.CurrentHealth().getValue(), 1000);
+    EXPECT_FALSE(stats.increaseCurrentHealth(1));
+}
+
+class AccountBonuses : public PlayerDataTest {
+protected:
+    AccountBonuses() { logIn(); }
+
+    static void use(const char* action) {
+        const auto timed = GlobalModifier::tryParseAsGlobalModifier(action).value();
+        GlobalModifier::addModifier(timed.id, timed.modifier, timed.duration);
+    }
+    static BigInt attack(bool isSideDungeon = false) {
+        UnitStatComponent stats({.attack = 100});
+        for (const auto& modifier : *GlobalModifier::getModifiers({}, CharacterClass::Tank, isSideDungeon))
+            modifier->applyModifier(stats);
+        return stats.AttackDamage.finalValue();
+    }
+    static void drop(const char* command) {
+        RewardDropModifier::addRewardDropModifier(RewardDropModifierUtils::tryGetCommand(command).value());
+    }
+    static float dropBonus(const char* id) {
+        return RewardDropModifier::tryGetRewardBonusMultiplier(true, id).value_or(0);
+    }
+};
+
+TEST_F(AccountBonuses, ActionsAndConditionsAreRead) {
+    for (const char* bad : {"percentadddefense(a,1)", "PercentAddDefense(a)", "PercentAddDefense(a,x)", ""})
+        EXPECT_FALSE(GlobalModifier::tryGetAction(bad)) << bad;
+    EXPECT_FALSE(GlobalModifier::createModifier("BaseAddAttackDamage", 1, 100));
+    EXPECT_EQ(GlobalModifier::createModifier("BaseAddAccuracy", 1, -2.5f)->statModifier->getDesc(),
+              "BigInt Base Add: -3");
+    EXPECT_EQ(GlobalModifier::getConditions("").size(), 8u);
+    using Key = GlobalModifier::ConditionKey;
+    EXPECT_THAT(GlobalModifier::getConditions("CharacterType(Squad)|CharacterClass(tank,Melee)"),
+                testing::ElementsAre(Key{CharacterType::Squad, CharacterClass::Tank}));
+}
+
+TEST_F(AccountBonuses, TheStrongestTimedBonusCountsAndEqualOnesExtend) {
+    use("PercentAddAttackDamage(stew,0.25,600)");
+    use("PercentAddAttackDamage(stew,0.25,600)");
+    use("PercentAddAttackDamage(stew,0.5,100)");
+    EXPECT_EQ(attack(), 150);
+    EXPECT_EQ(attack(true), 100);
+    skipTime(TimeSpan::fromSeconds(1100));
+    EXPECT_EQ(attack(), 125);
+    skipTime(TimeSpan::fromSeconds(101));
+    EXPECT_EQ(attack(), 100);
+}
+
+TEST_F(AccountBonuses, DropBonusesAddUpAndEndOnEveryPatternTheyReached) {
+    drop("AddOnlineRewardDrop(soft*,trait,0.25)");
+    drop("AddOnlineRewardDrop(softCurrency,dish,0.5,60)");
+    drop("AddOnlineRewardDrop(gem,dish,0.5,60)");
+    skipTime(TimeSpan::fromSeconds(100));
+    EXPECT_EQ(dropBonus("softCurrency"), 0.75f);
+    skipTime(TimeSpan::fromSeconds(21));
+    EXPECT_EQ(dropBonus("softCurrency"), 0.25f);
+    EXPECT_EQ(dropBonus("gem"), 0);
+
+    drop("AddOnlineRewardDrop([,bad,1)");
+    EXPECT_EQ(log.errors.size(), 1u);
+    log.clear();
+}
+
+TEST_F(AccountBonuses, ASoftRestartEndsWhatIsTimed) {
+    use("PercentAddAttackDamage(stew,0.25,600)");
+    drop("AddOnlineRewardDrop(gem,dish,0.5,60)");
+    softRestart();
+    EXPECT_EQ(attack(), 100);
+    EXPECT_EQ(dropBonus("gem"), 0);
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall
