@@ -217,18 +217,19 @@ void Image::populateMesh(Mesh& mesh) {
 
 void Image::populateFilled(Mesh& mesh) const {
     const float amount = std::min(fillAmount_, 1.0f);
-    const FillMethod method = fill.value_or(FillMethod::Right);
+    const FillMethod method = fillMethod();
     const Rect rect = drawingRect();
     if (!(amount > 0))
         return;
     if (method == FillMethod::Clockwise || method == FillMethod::CounterClockwise)
         return addSector(mesh, rect, amount, method == FillMethod::Clockwise ? 1 : -1);
 
+    const Rect filled = filledPart(rect, method, amount);
     if (sprite_ && sprite_->hasBorder())
-        mesh.addSliced(*sprite_, rect, white, borderScale(), fillCenter);
+        mesh.addSliced(*sprite_, preserveBorder ? filled : rect, white, borderScale(), fillCenter);
     else
         mesh.addQuad(rect, white);
-    cutQuads(mesh, filledPart(rect, method, amount));
+    cutQuads(mesh, filled);
 }
 
 void RawImage::setUvRect(const Rect& value) {

@@ -97,6 +97,7 @@ public:
     /// Never `Auto`. An image with a fill method is `Filled`.
     ImageType type() const;
     void setType(ImageType value);
+    FillMethod fillMethod() const { return fill.value_or(FillMethod::Right); }
     void setFillMethod(FillMethod value);
     float fillAmount() const { return fillAmount_; }
     /// Clamped to [0, 1].
@@ -116,9 +117,9 @@ protected:
     Rect drawingRect() const;
     void populateMesh(Mesh& mesh) override;
     const Sprite* mainSprite() const override { return sprite_.get(); }
+    float borderScale() const;
 
 private:
-    float borderScale() const;
     void populateFilled(Mesh& mesh) const;
 
     SpritePtr sprite_;
@@ -128,8 +129,9 @@ private:
     float pixelsPerUnitMultiplier_ = 1;
     bool preserveAspect_ = false;
     bool fillCenter = true;
+    bool preserveBorder = false; ///< a sliced fill shrinks to the filled part, where otherwise it is cut off
 
-    ENGINE_FIELDS(MeshGraphic, sprite_, type_, fill, fillAmount_, pixelsPerUnitMultiplier_, preserveAspect_, fillCenter)
+    ENGINE_FIELDS(MeshGraphic, sprite_, type_, fill, fillAmount_, pixelsPerUnitMultiplier_, preserveAspect_, fillCenter, preserveBorder)
 };
 
 /// Shows a texture, such as one that a camera draws into.

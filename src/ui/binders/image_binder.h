@@ -74,3 +74,10 @@ private:
 };
 
 } // namespace ZuRuntime::UI
+
+namespace ZuRuntime::ImageLoader {
+
+/// Gives the binders above their loaders. What fails to load is replaced by the placeholder, if there is one.
+void initialize(const std::string& imageNotFoundPlaceholderPath, bool useLocalImage);
+
+} // namespace ZuRuntime::ImageLoader
