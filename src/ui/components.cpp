@@ -1,6 +1,7 @@
 #include "ui/components.h"
 
 #include "engine/scene/scene_object.h"
+#include "ui/binders/components.h"
 #include "ui/core/binder.h"
 #include "ui/lists/list_components.h"
 
@@ -8,6 +9,7 @@ namespace ZuRuntime::UI {
 
 void registerUIComponents(Engine::ComponentRegistry& registry) {
     registry.add<ZuScope, ZuNamespaceScope, ZuMirrorScope, CanvasBinder>();
+    registerBinders(registry);
     registerListComponents(registry);
 }
 

@@ -131,7 +131,8 @@ private:
     bool fillCenter = true;
     bool preserveBorder = false; ///< a sliced fill shrinks to the filled part, where otherwise it is cut off
 
-    ENGINE_FIELDS(MeshGraphic, sprite_, type_, fill, fillAmount_, pixelsPerUnitMultiplier_, preserveAspect_, fillCenter, preserveBorder)
+    ENGINE_FIELDS(MeshGraphic, sprite_, type_, fill, fillAmount_, pixelsPerUnitMultiplier_, preserveAspect_, fillCenter,
+                  preserveBorder)
 };
 
 /// Shows a texture, such as one that a camera draws into.

@@ -27,7 +27,8 @@ std::optional<std::string> clipOf(const ClipSettings& settings, const Animation&
     return settings.empty() && animation.findClip(key) ? std::optional(key) : std::nullopt;
 }
 
-void requireClips(Engine::ContentCheck& check, const Engine::Component& owner, const Handle<Animation>& animation, const ClipSettings& settings) {
+void requireClips(Engine::ContentCheck& check, const Engine::Component& owner, const Handle<Animation>& animation,
+                  const ClipSettings& settings) {
     requireClip(check, owner, animation, {});
     for (const auto& [key, clip] : settings)
         requireClip(check, owner, animation, clip);
@@ -102,7 +103,8 @@ class CanvasAnimationBinder final : public CanvasBinder {
     std::optional<std::string> activeKey;
     std::string clipToFinish; // whose last frame is to be shown at the end
 
-    ENGINE_FIELDS(CanvasBinder, myAnimation, settings, canPlayAnimation, canStopAnimation, canSkipAnimation, allowAnimationEndCallback, clearAnimationOnEnd, mixTime)
+    ENGINE_FIELDS(CanvasBinder, myAnimation, settings, canPlayAnimation, canStopAnimation, canSkipAnimation,
+                  allowAnimationEndCallback, clearAnimationOnEnd, mixTime)
 };
 
 /// Shows children by state, and plays a clip on entering a state that has one.
@@ -217,7 +219,8 @@ class CanvasAnimatorBinder final : public CanvasBinder {
         if (canChangeParameter)
             monitorProperty(BinderProperty::animatorParam, &CanvasAnimatorBinder::changeParameter);
         if (canChangeSpeed)
-            monitorProperty(BinderProperty::animatorSpeed, [this](float speed) { myAnimator->animation().speed = speed; });
+            monitorProperty(BinderProperty::animatorSpeed,
+                            [this](float speed) { myAnimator->animation().speed = speed; });
         if (canSetTrigger)
             monitorProperty(BinderProperty::animatorTrigger, &CanvasAnimatorBinder::setTrigger);
     }
@@ -256,7 +259,8 @@ class CanvasAnimatorBinder final : public CanvasBinder {
 
     std::string managedState;
 
-    ENGINE_FIELDS(CanvasBinder, myAnimator, canChangeState, canChangeParameter, canChangeSpeed, canSetTrigger, callbackOnFinish, crossFade)
+    ENGINE_FIELDS(CanvasBinder, myAnimator, canChangeState, canChangeParameter, canChangeSpeed, canSetTrigger,
+                  callbackOnFinish, crossFade)
 };
 
 /// Flips through sprites from the first each time it is enabled.
@@ -403,7 +407,8 @@ void ActivationDeactivationAnimationSetting::checkContent(Engine::ContentCheck& 
 }
 
 void registerAnimations(Engine::ComponentRegistry& registry) {
-    registry.add<CanvasAnimationBinder, CanvasAnimatedStatefulBinder, Animator, CanvasAnimatorBinder, ActivationDeactivationAnimationSetting>();
+    registry.add<CanvasAnimationBinder, CanvasAnimatedStatefulBinder, Animator, CanvasAnimatorBinder,
+                 ActivationDeactivationAnimationSetting>();
     registry.addAs<SpriteSheetOn<Engine::Image>>("CanvasSpriteSheetImageEnableAnimation");
     registry.addAs<SpriteSheetOn<Engine::SpriteRenderer>>("CanvasSpriteSheetSpriteRendererEnableAnimation");
 }

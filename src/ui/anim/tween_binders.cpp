@@ -76,10 +76,18 @@ private:
     ENGINE_ACTIONS(CanvasBinder, startTween, resetTween)
 };
 
-void setAlpha(Engine::Graphic& graphic, float alpha) { graphic.setAlpha(alpha); }
-void setAlpha(Engine::CanvasGroup& group, float alpha) { group.alpha = alpha; }
-void setAlpha(Engine::SpriteRenderer& renderer, float alpha) { renderer.setColor(renderer.color().withAlpha(alpha)); }
-void setAlpha(Engine::ParticleEmitter& emitter, float alpha) { emitter.setStartColor(emitter.startColor().withAlpha(alpha)); }
+void setAlpha(Engine::Graphic& graphic, float alpha) {
+    graphic.setAlpha(alpha);
+}
+void setAlpha(Engine::CanvasGroup& group, float alpha) {
+    group.alpha = alpha;
+}
+void setAlpha(Engine::SpriteRenderer& renderer, float alpha) {
+    renderer.setColor(renderer.color().withAlpha(alpha));
+}
+void setAlpha(Engine::ParticleEmitter& emitter, float alpha) {
+    emitter.setStartColor(emitter.startColor().withAlpha(alpha));
+}
 
 template <class Target>
 class AlphaTweenBinder final : public TweenBinder {
@@ -105,7 +113,9 @@ private:
 
 class AnchoredPositionTweenBinder final : public RectTweenBinder {
     float getDuration() const override { return std::max(posCurveX.duration(), posCurveY.duration()); }
-    void doTween(float timer) override { rect().setAnchoredPosition({posCurveX.evaluate(timer), posCurveY.evaluate(timer)}); }
+    void doTween(float timer) override {
+        rect().setAnchoredPosition({posCurveX.evaluate(timer), posCurveY.evaluate(timer)});
+    }
 
     Curve posCurveX;
     Curve posCurveY;
@@ -135,7 +145,9 @@ private:
 
 class AnchoredDestPositionTweenBinder final : public DestinationTweenBinder {
     void captureStart() override { startingPos = rect().anchoredPosition(); }
-    void doTween(float timer) override { rect().setAnchoredPosition(glm::mix(startingPos, destination, progressAt(timer))); }
+    void doTween(float timer) override {
+        rect().setAnchoredPosition(glm::mix(startingPos, destination, progressAt(timer)));
+    }
 
     Vec2 startingPos{};
     Vec2 destination{};
@@ -150,7 +162,8 @@ class AnchorMinMaxTweenBinder final : public DestinationTweenBinder {
     }
     void doTween(float timer) override {
         const float progress = progressAt(timer);
-        rect().setAnchors(glm::mix(minStartingPos, minDestination, progress), glm::mix(maxStartingPos, maxDestination, progress));
+        rect().setAnchors(glm::mix(minStartingPos, minDestination, progress),
+                          glm::mix(maxStartingPos, maxDestination, progress));
     }
 
     Vec2 minStartingPos{0};
@@ -172,7 +185,9 @@ class RotationTweenBinder final : public TweenBinder {
 
 class ScaleTweenBinder final : public TweenBinder {
     float getDuration() const override { return std::max(scaleCurveX.duration(), scaleCurveY.duration()); }
-    void doTween(float timer) override { transform().setLocalScale({scaleCurveX.evaluate(timer), scaleCurveY.evaluate(timer)}); }
+    void doTween(float timer) override {
+        transform().setLocalScale({scaleCurveX.evaluate(timer), scaleCurveY.evaluate(timer)});
+    }
 
     Curve scaleCurveX = Curve::constant(1);
     Curve scaleCurveY = Curve::constant(1);
@@ -208,8 +223,8 @@ void registerTweenBinders(Engine::ComponentRegistry& registry) {
     registry.addAs<AlphaTweenBinder<Engine::CanvasGroup>>("CanvasCanvasGroupAlphaTweenBinder");
     registry.addAs<AlphaTweenBinder<Engine::SpriteRenderer>>("SpriteRendererAlphaTweenBinder");
     registry.addAs<AlphaTweenBinder<Engine::ParticleEmitter>>("ParticleMaxAlphaTweenBinder");
-    registry.add<AnchoredPositionTweenBinder, AnchoredDestPositionTweenBinder, AnchorMinMaxTweenBinder, RotationTweenBinder,
-                 ScaleTweenBinder, UniformScaleTweenBinder, CanvasImageFillTweenBinder>();
+    registry.add<AnchoredPositionTweenBinder, AnchoredDestPositionTweenBinder, AnchorMinMaxTweenBinder,
+                 RotationTweenBinder, ScaleTweenBinder, UniformScaleTweenBinder, CanvasImageFillTweenBinder>();
 }
 
 } // namespace ZuRuntime::UI

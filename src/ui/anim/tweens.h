@@ -86,9 +86,9 @@ class PositionTween : public TweenBehaviour {
 public:
     virtual void start(Engine::Vec2 position) = 0;
     void doTween(float timer) override { moved().setPosition(glm::mix(startPoint, destPoint, progressAt(timer))); }
+    Engine::Transform& moved() const { return target ? *target : transform(); }
 
 protected:
-    Engine::Transform& moved() const { return target ? *target : transform(); }
     void startBetween(Engine::Vec2 from, Engine::Vec2 to);
 
 private:

@@ -88,7 +88,8 @@ class CanvasSlicedFillImageTweenBinder final : public CanvasImageFillBinder {
             return;
         const bool ends = timer >= delay + *tweenDuration;
         isFilling = !ends; // ahead of the callbacks, which may start the next
-        showStep(glm::mix(start, end, Engine::clamp01(lerpCurve.evaluate(ends ? 1 : (timer - delay) / *tweenDuration))));
+        showStep(
+            glm::mix(start, end, Engine::clamp01(lerpCurve.evaluate(ends ? 1 : (timer - delay) / *tweenDuration))));
         if (ends)
             dispatch(BinderProperty::fillEndCallback);
     }

@@ -164,7 +164,8 @@ class ParticleSystemBinder final : public CanvasBinder {
         if (!myParticleSystem)
             return;
         if (canChangeSimulationSpeed)
-            monitorProperty(BinderProperty::simulationSpeed, [this](float speed) { myParticleSystem->setSimulationSpeed(speed); });
+            monitorProperty(BinderProperty::simulationSpeed,
+                            [this](float speed) { myParticleSystem->setSimulationSpeed(speed); });
         if (canChangeEmissionRate)
             monitorProperty(BinderProperty::emissionRate, [this](float rate) { myParticleSystem->setRate(rate); });
         if (canTriggerEmit)
@@ -181,7 +182,8 @@ class ParticleSystemBinder final : public CanvasBinder {
     bool canTriggerEmit = true;
     int emissionCount = 10;
 
-    ENGINE_FIELDS(CanvasBinder, myParticleSystem, canChangeSimulationSpeed, canChangeEmissionRate, canTriggerEmit, emissionCount)
+    ENGINE_FIELDS(CanvasBinder, myParticleSystem, canChangeSimulationSpeed, canChangeEmissionRate, canTriggerEmit,
+                  emissionCount)
 };
 
 /// Multiplies the scale that the object was created with.
@@ -219,8 +221,10 @@ class CanvasRectBinder final : public CanvasBinder {
         if (canChangeRotation)
             monitorProperty(BinderProperty::rotZ, [rect](float degrees) { rect->setRotation(degrees); });
         if (canChangeAnchorX || canChangeAnchorY) {
-            monitorProperty(BinderProperty::anchorMin, [this, rect](Vec2 anchor) { rect->setAnchorMin(merged(rect->anchorMin(), anchor)); });
-            monitorProperty(BinderProperty::anchorMax, [this, rect](Vec2 anchor) { rect->setAnchorMax(merged(rect->anchorMax(), anchor)); });
+            monitorProperty(BinderProperty::anchorMin,
+                            [this, rect](Vec2 anchor) { rect->setAnchorMin(merged(rect->anchorMin(), anchor)); });
+            monitorProperty(BinderProperty::anchorMax,
+                            [this, rect](Vec2 anchor) { rect->setAnchorMax(merged(rect->anchorMax(), anchor)); });
         }
     }
     Vec2 merged(Vec2 old, Vec2 wanted) const {
@@ -233,14 +237,17 @@ class CanvasRectBinder final : public CanvasBinder {
     bool canChangeAnchorX = true;
     bool canChangeAnchorY = true;
 
-    ENGINE_FIELDS(CanvasBinder, canChangeLocalPosition, canChangeWorldPosition, canChangeRotation, canChangeAnchorX, canChangeAnchorY)
+    ENGINE_FIELDS(CanvasBinder, canChangeLocalPosition, canChangeWorldPosition, canChangeRotation, canChangeAnchorX,
+                  canChangeAnchorY)
 };
 
 } // namespace
 
 void registerGraphicBinders(Engine::ComponentRegistry& registry) {
-    registry.add<CanvasGraphicColorBinder, CanvasGraphicInteractableBinder, CanvasImageInteractableBinder, CanvasCanvasGroupBinder>();
-    registry.add<ColliderBinder, ColliderInteractableBinder, ParticleSystemBinder, TransformScaleBinder, CanvasRectBinder>();
+    registry.add<CanvasGraphicColorBinder, CanvasGraphicInteractableBinder, CanvasImageInteractableBinder,
+                 CanvasCanvasGroupBinder>();
+    registry.add<ColliderBinder, ColliderInteractableBinder, ParticleSystemBinder, TransformScaleBinder,
+                 CanvasRectBinder>();
 }
 
 } // namespace ZuRuntime::UI

@@ -119,7 +119,8 @@ void CanvasRawImageBinder::changeTexture(const std::string& textureName) {
     textureSetter.clear();
     changeTexture2D(nullptr);
     if (!textureName.empty())
-        textureSetter.setFuture(loadTexture(textureName), [this](const TexturePtr& texture) { changeTexture2D(texture); });
+        textureSetter.setFuture(loadTexture(textureName),
+                                [this](const TexturePtr& texture) { changeTexture2D(texture); });
 }
 
 void CanvasRawImageBinder::changeTexture2D(TexturePtr texture) {
@@ -301,8 +302,10 @@ void ImageLoader::initialize(const std::string& imageNotFoundPlaceholderPath, bo
         recover = [path](const ErrorPtr& error) { return recoverLoadSpriteFailure(error, path); };
     }
     UI::CanvasRawImageBinder::setLoader(useLocalImage ? loadLocalTextureAsync : loadWebTextureAsync);
-    UI::BaseSpriteBinder::setSpriteLoader([](const std::string& name) { return SpriteAtlasManager::instance().getSprite(name); });
-    UI::BaseSpriteBinder::setSpriteAsyncLoader([recover](const std::string& name) { return getSpriteAsync(name, recover); });
+    UI::BaseSpriteBinder::setSpriteLoader(
+        [](const std::string& name) { return SpriteAtlasManager::instance().getSprite(name); });
+    UI::BaseSpriteBinder::setSpriteAsyncLoader(
+        [recover](const std::string& name) { return getSpriteAsync(name, recover); });
 }
 
 } // namespace ZuRuntime

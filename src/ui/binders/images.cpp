@@ -19,7 +19,8 @@ float shareOfSprite(float place, float length, float spriteLength, Vec2 borders,
         return place / borderScale / spriteLength;
     if (length - place < drawn.y)
         return 1 - (length - place) / borderScale / spriteLength;
-    return glm::mix(borders.x, spriteLength - borders.y, Engine::inverseLerp(drawn.x, length - drawn.y, place)) / spriteLength;
+    return glm::mix(borders.x, spriteLength - borders.y, Engine::inverseLerp(drawn.x, length - drawn.y, place)) /
+           spriteLength;
 }
 
 float shareAlong(Engine::FillMethod method, Vec2 share) {

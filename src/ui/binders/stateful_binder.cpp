@@ -150,7 +150,8 @@ class StatefulParticleSystemStartColorBinder final : public CanvasStatefulBase {
 
 void registerStatefulBinders(Engine::ComponentRegistry& registry) {
     registry.add<CanvasStatefulBinder, CanvasStatefulGraphicColorBinder, CanvasStatefulCanvasRendererColorBinder,
-                 CanvasStatefulImageBinder, StatefulSpriteBinder, CanvasStatefulImageMaterialBinder, StatefulParticleSystemStartColorBinder>();
+                 CanvasStatefulImageBinder, StatefulSpriteBinder, CanvasStatefulImageMaterialBinder,
+                 StatefulParticleSystemStartColorBinder>();
     registry.addAs<CanvasStatefulImageBinder>("CanvasStatefulSliceFilledImageBinder");
     registry.addAs<CanvasStatefulImageMaterialBinder>("CanvasStatefulRawImageMaterialBinder");
 }

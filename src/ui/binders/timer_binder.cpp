@@ -85,9 +85,11 @@ void CanvasTimerBinder::onChangedTimerFormatter(const std::string& text) {
 
 void CanvasTimerBinder::setValue(double remainingSeconds) {
     if (!suppressOutput && myText) {
-        const auto span = TimeSpan::fromTicks(saturatingCast<std::int64_t>(remainingSeconds * TimeSpan::ticksPerSecond));
+        const auto span =
+            TimeSpan::fromTicks(saturatingCast<std::int64_t>(remainingSeconds * TimeSpan::ticksPerSecond));
         output = prefix;
-        TimerFormatter::formatNonAlloc(output, span, timerFormat == TimerFormat::Binder ? TimerFormat::Custom : timerFormat, &textTemplate);
+        TimerFormatter::formatNonAlloc(
+            output, span, timerFormat == TimerFormat::Binder ? TimerFormat::Custom : timerFormat, &textTemplate);
         myText->setText(output);
     }
     dispatch(BinderProperty::timeChangeCallback, {static_cast<float>(remainingSeconds)});

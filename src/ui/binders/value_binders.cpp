@@ -141,9 +141,11 @@ class CanvasInputFieldBinder final : public CanvasButtonBinder {
     void monitorProperties() override {
         CanvasButtonBinder::monitorProperties();
         if (myInputField && canChangeValue)
-            monitorProperty(BinderProperty::inputValue, [this](const std::string& text) { myInputField->setText(text); });
+            monitorProperty(BinderProperty::inputValue,
+                            [this](const std::string& text) { myInputField->setText(text); });
         if (myInputField && canChangeCharacterLimit)
-            monitorProperty(BinderProperty::characterLimit, [this](int limit) { myInputField->setCharacterLimit(limit); });
+            monitorProperty(BinderProperty::characterLimit,
+                            [this](int limit) { myInputField->setCharacterLimit(limit); });
     }
 
     Engine::Handle<Engine::InputField> myInputField;
@@ -162,7 +164,8 @@ class CanvasSwipeBinder final : public CanvasSelectableBinder,
     void onDrag(Engine::PointerEvent&) override {}
     void onEndDrag(Engine::PointerEvent& event) override {
         const Engine::Vec2 way = event.position - beginPos;
-        if ((canDragHorizontal && passes(way.x, swipeThreshold.x)) || (canDragVertical && passes(way.y, swipeThreshold.y)))
+        if ((canDragHorizontal && passes(way.x, swipeThreshold.x)) ||
+            (canDragVertical && passes(way.y, swipeThreshold.y)))
             dispatch(BinderProperty::dragClickCallBack);
     }
 
@@ -182,7 +185,8 @@ class CanvasSwipeBinder final : public CanvasSelectableBinder,
 } // namespace
 
 void registerValueBinders(Engine::ComponentRegistry& registry) {
-    registry.add<CanvasToggleBinder, CanvasSliderBinder, CanvasDropdownBinder, CanvasInputFieldBinder, CanvasSwipeBinder>();
+    registry
+        .add<CanvasToggleBinder, CanvasSliderBinder, CanvasDropdownBinder, CanvasInputFieldBinder, CanvasSwipeBinder>();
     registry.addAs<CanvasInputFieldBinder>("CanvasRichTextTextInputFieldBinder");
 }
 

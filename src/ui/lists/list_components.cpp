@@ -5,6 +5,7 @@
 #include "ui/lists/image_progress.h"
 #include "ui/lists/infinite_lists.h"
 #include "ui/lists/staggered_lists.h"
+#include "ui/lists/tweened_lists.h"
 
 namespace ZuRuntime::UI {
 
@@ -16,6 +17,7 @@ void registerListComponents(Engine::ComponentRegistry& registry) {
     registry.add<CanvasStaticKeyedListBinder, CanvasAsyncStaticKeyedListBinder, CanvasTabButtonStaticKeyedListBinder>();
     registry.add<CanvasAnimationListBinder, CanvasAnimationKeyedListBinder,
                  CanvasAnimationDynamicFallbackStaticListBinder>();
+    registry.add<CanvasAlphaTweenedListBinder, CanvasPositionTweenedListBinder>();
     registry.add<CanvasInfiniteListBinder, CanvasInfiniteGridListBinder>();
     registry.add<CanvasActiveInactiveImageProgressBinder>();
 }

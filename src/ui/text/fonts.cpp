@@ -18,7 +18,8 @@ std::string FontKey::toString() const {
 }
 
 LocalizationFontChanger::LocalizationFontChanger()
-    : languageWatch(LanguageManager::instance().registerOnLanguageChange([this](const ZuLanguage& language) { setLanguage(language); })) {}
+    : languageWatch(LanguageManager::instance().registerOnLanguageChange(
+          [this](const ZuLanguage& language) { setLanguage(language); })) {}
 
 void LocalizationFontChanger::registerSettings(const std::vector<FontChangeSetting>& settings) {
     fontPaths.clear();
@@ -26,7 +27,9 @@ void LocalizationFontChanger::registerSettings(const std::vector<FontChangeSetti
     for (const FontChangeSetting& setting : settings) {
         for (const FontPair& pair : setting.fontPairs) {
             if (!fontPaths.emplace(FontKey{setting.language, pair.fontTag}, pair.fontPath).second)
-                LogUtil::logError(fmt::format("Duplicate Font Settings detected for Text Component: Font - Language: {} - Tag: {}", setting.language, pair.fontTag));
+                LogUtil::logError(
+                    fmt::format("Duplicate Font Settings detected for Text Component: Font - Language: {} - Tag: {}",
+                                setting.language, pair.fontTag));
         }
     }
 }
@@ -73,7 +76,8 @@ Future<> LocalizationFontChanger::loadLanguage(const ZuLanguage& language) {
             if (!fontLoader)
                 return futures::failure<Nothing>(Exception("Font Loader Not Found for Text Type: Font"));
             loadedFont[key] = fontLoader(path);
-            loadedFont[key].onSuccess(lifetime.guard([this, path = path](const FontPtr& font) { onFontLoaded.fire(path, font); }));
+            loadedFont[key].onSuccess(
+                lifetime.guard([this, path = path](const FontPtr& font) { onFontLoaded.fire(path, font); }));
         }
         loads.push_back(loadedFont[key]);
     }
@@ -88,7 +92,8 @@ ZuRichTextFontSettings::ZuRichTextFontSettings() {
     else
         LogUtil::log("Creating RichText Font Setting");
     materialLoader = [](const std::string& name) {
-        return futures::success().tryMap([name] { return Engine::Resources::instance().load<const Engine::TextStyle>("Font/" + name); });
+        return futures::success().tryMap(
+            [name] { return Engine::Resources::instance().load<const Engine::TextStyle>("Font/" + name); });
     };
     for (const std::string& name : data.preloadMaterials)
         loadedMaterial[name] = materialLoader(name);

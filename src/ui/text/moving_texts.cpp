@@ -59,7 +59,8 @@ private:
         endPos = direction * (content->size() + rectTransform().size());
         const Vec2 moves = glm::abs(direction);
         const Vec2 entryEdge = (1.0f - direction) / 2.0f;
-        content->setAnchors(glm::mix(content->anchorMin(), entryEdge, moves), glm::mix(content->anchorMax(), entryEdge, moves));
+        content->setAnchors(glm::mix(content->anchorMin(), entryEdge, moves),
+                            glm::mix(content->anchorMax(), entryEdge, moves));
         content->setPivot(glm::mix(content->pivot(), 1.0f - entryEdge, moves));
         content->setAnchoredPosition({});
     }
@@ -110,7 +111,8 @@ class RichTextAutoScrollLeft final : public Engine::Component {
         copy = twin.myRichText;
         // The copy only mirrors the label: without this it would bind, translate and copy itself in turn.
         for (const auto& component : twin.sceneObject().components()) {
-            if (component.get() != copy.get() && !component->as<Engine::ILayoutSelfController>() && !component->as<Engine::MeshModifier>())
+            if (component.get() != copy.get() && !component->as<Engine::ILayoutSelfController>() &&
+                !component->as<Engine::MeshModifier>())
                 component->setEnabled(false);
         }
         copy->sceneObject().setActive(false);

@@ -61,10 +61,12 @@ private:
     void monitorVariables() {
         variableWatches.unregister();
         isParsing = true;
-        TextTemplateHelper::parseVariables(rawTemplate.value_or(""), pieces, [this](const std::string& variable, int slot) {
-            if (myScope)
-                variableWatches += myScope->monitorProperty(variable, [this, variable, slot](const PropertyValue& value) { fill(variable, slot, value); });
-        });
+        TextTemplateHelper::parseVariables(
+            rawTemplate.value_or(""), pieces, [this](const std::string& variable, int slot) {
+                if (myScope)
+                    variableWatches += myScope->monitorProperty(
+                        variable, [this, variable, slot](const PropertyValue& value) { fill(variable, slot, value); });
+            });
         isParsing = false;
     }
 
@@ -185,10 +187,11 @@ protected:
             return;
         if (suffix.empty())
             return myRichText->setStyle(nullptr);
-        materialSetter.setFuture(ZuRichTextFontSettings::loadMaterial(myRichText->font()->name + suffix), [this](const Engine::TextStylePtr& style) {
-            if (myRichText)
-                myRichText->setStyle(style);
-        });
+        materialSetter.setFuture(ZuRichTextFontSettings::loadMaterial(myRichText->font()->name + suffix),
+                                 [this](const Engine::TextStylePtr& style) {
+                                     if (myRichText)
+                                         myRichText->setStyle(style);
+                                 });
     }
 
 private:
@@ -201,7 +204,8 @@ private:
 class CanvasRichTextInteractableMaterialBinder final : public TextMaterialBinder<CanvasBinder> {
     void monitorProperties() override {
         CanvasBinder::monitorProperties();
-        monitorProperty(BinderProperty::interactable, [this](bool active) { applySuffix(active ? activeMaterialSuffix : inactiveMaterialSuffix); });
+        monitorProperty(BinderProperty::interactable,
+                        [this](bool active) { applySuffix(active ? activeMaterialSuffix : inactiveMaterialSuffix); });
     }
 
     std::string activeMaterialSuffix;
@@ -222,7 +226,8 @@ class CanvasStatefulRichTextMaterialBinder final : public TextMaterialBinder<Can
 
 void registerTextBinders(Engine::ComponentRegistry& registry) {
     registry.add<ZuText, CanvasTextBinder, CanvasRichTextSpriteTextBinder>();
-    registry.add<CanvasLocalizedTextInteractableBinder, CanvasStatefulLocalizedTextBinder, GroupedRandomizeTextBinder>();
+    registry
+        .add<CanvasLocalizedTextInteractableBinder, CanvasStatefulLocalizedTextBinder, GroupedRandomizeTextBinder>();
     registry.add<CanvasRichTextInteractableMaterialBinder, CanvasStatefulRichTextMaterialBinder>();
 }
 

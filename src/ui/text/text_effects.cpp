@@ -58,7 +58,9 @@ private:
             monitorProperty(BinderProperty::typewriterDuration, &CanvasTypeWriterBinderBase::changeDuration);
     }
 
-    void changeDuration(float seconds) { charsPerSecond = seconds > 0 ? ceilToInt(static_cast<float>(length()) / seconds) : 0; }
+    void changeDuration(float seconds) {
+        charsPerSecond = seconds > 0 ? ceilToInt(static_cast<float>(length()) / seconds) : 0;
+    }
 
     int charsPerSecond = 40;
     bool canChangeSpeed = false;
@@ -95,7 +97,8 @@ class CanvasTypeWriterBinder final : public CanvasTypeWriterBinderBase {
         if (!fullText || cursor >= fullText->size())
             return setEnabled(false);
         for (wait -= delta(); cursor < fullText->size() && wait <= 0;) {
-            const bool endsLine = std::u32string_view(U"\0\n!.?", 5).find(Utf8::next(*fullText, cursor)) != std::u32string_view::npos;
+            const bool endsLine =
+                std::u32string_view(U"\0\n!.?", 5).find(Utf8::next(*fullText, cursor)) != std::u32string_view::npos;
             wait += secondsPerCharacter() * (endsLine ? endOfLineDelay.value_or(1) : 1);
         }
         showTyped();
@@ -281,7 +284,9 @@ class RichTextAppendSpriteEffect final : public Engine::Component, public IZuTex
         myText->setText(appendInFront ? tag + text : text + tag);
         performing = false;
     }
-    void checkContent(Engine::ContentCheck& check) const override { check.require(Engine::ContentCheck::Kind::Sprite, spriteName); }
+    void checkContent(Engine::ContentCheck& check) const override {
+        check.require(Engine::ContentCheck::Kind::Sprite, spriteName);
+    }
 
     Handle<Text> myText;
     std::string spriteName;
