@@ -6,6 +6,7 @@
 #include "framework/formation/formation_controller.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/highest_score/highest_score_controller.h"
+#include "framework/options/options_controller.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/accessories/accessory_controller.h"
@@ -32,13 +33,20 @@ void connectGameStates() {
     };
 }
 
+void connectFormations() {
+    FormationController::instance().setOwnedHeroes(CharacterGalleryController::instance().characterMap()->keys());
+    OptionsController::instance().setUnlockedFormationPages([] {
+        return FormationController::instance().getUnlockedFormationPage(FormationController::DEFAULT_FORMATION_KEY);
+    });
+}
+
 } // namespace
 
 void registerFeatures() {
     registerGameItems();
     SystemMessage::registerErrorHandlers();
     connectGameStates();
-    FormationController::instance().setOwnedHeroes(CharacterGalleryController::instance().characterMap()->keys());
+    connectFormations();
 }
 
 void initializeControllers(const UserData& data) {
