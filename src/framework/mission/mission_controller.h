@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/conditions/fwd.h"
+#include "framework/economy/reward_data.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/services/service_manager.h"
+#include "framework/tables/records/mission_info.h"
+
+#include <map>
+
+namespace ZuGameEngine {
+
+/// Where the player stands with one stage of a side dungeon.
+struct MissionRecord {
+    const MissionInfo& missionInfo() const { return MissionInfo::manager().at(missionId); }
+    /// The row's items, to show: nothing is rolled.
+    GameItemList rewards() const;
+    GameItemList firstClearRewards() const;
+    StackableList costs() const;
+    StackableList sweepCosts() const;
+
+    std::string missionId;
+    bool isUnlocked = true;
+    bool isCleared = false;
+    ConditionPtr unlockCondition; ///< Null when there is none.
+};
+
+/// One attempt at a mission. Its rewards are fixed when it starts.
+struct StartMissionResult {
+    Guid transactionId;
+    std::string missionId;
+    RewardData rewards;
+};
+using CompleteMissionResult = StartMissionResult;
+
+struct CompleteMissionParam {
+    Guid transactionId;
+};
+
+struct IMissionService : IService {
+    static std::unique_ptr<IMissionService> createDefault();
+    virtual Future<StartMissionResult> startMission(const std::string& missionId, float multiplier) = 0;
+    virtual Future<CompleteMissionResult> completeMission(const CompleteMissionParam& param) = 0;
+    virtual Future<RewardData> sweepMission(const std::string& missionId, int count, float multiplier) = 0;
+};
+
+/// Keeps which missions are open and cleared, and runs each attempt as a transaction: nothing is paid or given until
+/// it is completed, so a lost battle costs nothing.
+class MissionController final : public Singleton<MissionController>, public FeatureController {
+public:
+    MissionController();
+
+    MapPtr<std::string, MissionRecord> missionMap() const { return missionSet; }
+    /// By mission type, each in order of stage.
+    const MapPtr<std::string, SeqPtr<MissionRecord>>& missionGroup() const { return missionGroup_; }
+
+    /// `multiplier` scales the stacks among the regular rewards.
+    Future<StartMissionResult> startMission(const std::string& missionId, float multiplier = 1);
+    Future<CompleteMissionResult> completeMission(CompleteMissionParam param);
+    /// Runs a cleared mission `count` times without a battle, for its costs and sweep costs.
+    Future<RewardData> sweepMission(const std::string& missionId, int count, float multiplier = 1);
+
+private:
+    void load(const UserData& data) override;
+    void clear() override;
+    void watchUnlockCondition(const MissionInfo& info);
+
+    KeyedSetPtr<std::string, MissionRecord> missionSet;
+    MapPtr<std::string, SeqPtr<MissionRecord>> missionGroup_;
+    std::map<Guid, StartMissionResult> pendingMissionResults;
+};
+
+} // namespace ZuGameEngine

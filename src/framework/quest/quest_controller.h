@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/conditions/condition.h"
+#include "framework/conditions/start_marker.h"
+#include "framework/economy/reward_data.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/services/service_manager.h"
+#include "framework/tables/records/mission_info.h"
+
+namespace ZuGameEngine {
+
+/// Where the player stands with one quest of the table.
+struct QuestRecord {
+    const QuestInfo& questInfo() const { return QuestInfo::manager().at(questId); }
+    const std::string& groupId() const { return questInfo().groupId; }
+    int index() const { return questInfo().index; }
+
+    std::string questId;
+    bool isUnlocked = true;
+    bool isCleared = false; ///< Its rewards were claimed.
+};
+
+/// A started quest. It is stored anew in `activeQuestMap` whenever an objective makes progress, and stays completed
+/// once all have been met.
+struct ActiveQuestRecord {
+    static std::string getObjectiveStartSourceId(const Guid& activeQuestId);
+
+    const QuestInfo& questInfo() const { return QuestInfo::manager().at(questId); }
+    const std::string& groupId() const { return questInfo().groupId; }
+
+    Guid activeQuestId;
+    std::string questId;
+    ObjectiveStartMarker objectiveStartMarker;
+    ConditionList conditions; ///< One per objective; none for a quest that was loaded completed.
+    bool isCompleted = false;
+};
+
+struct StartQuestResult {
+    Guid activeQuestId;
+    std::string questId;
+    ObjectiveStartMarker objectiveStartMarker;
+    ConditionList conditions;
+};
+
+struct IQuestService : IService {
+    static std::unique_ptr<IQuestService> createDefault();
+    virtual Future<StartQuestResult> startQuest(const std::string& questId) = 0;
+    virtual Future<RewardData> completeQuest(const std::string& questId, const Guid& activeQuestId) = 0;
+    virtual Future<> expireQuest(const std::string& questId, const Guid& activeQuestId) = 0;
+};
+
+/// Runs the quests: each unlocks by its conditions, counts its objectives from its start, and is claimed once.
+class QuestController final : public Singleton<QuestController>, public FeatureController {
+public:
+    struct GroupId {
+        static constexpr const char* Guide = "guide";
+    };
+
+    QuestController();
+
+    MapPtr<std::string, QuestRecord> questMap() const { return questSet; }
+    MapPtr<Guid, ActiveQuestRecord> activeQuestMap() const { return activeQuestSet; }
+
+    /// When no quest is active, starts the starting quests and those that follow cleared ones. False if there is none.
+    Future<bool> ensureActiveQuests();
+    Future<bool> startQuest(const std::string& questId);
+    /// Claims the rewards. Starting the next quest is up to the caller.
+    Future<RewardData> completeQuest(Guid activeQuestId);
+    /// Gives up a quest that is not completed.
+    Validation<> expireQuest(Guid activeQuestId);
+    void removeActiveQuest(Guid activeQuestId);
+
+    /// For analytics: a quest's objectives have been met; its rewards have been claimed.
+    const Event<QuestInfo>& onQuestObjectivesMet() const { return objectivesMet; }
+    const Event<QuestInfo>& onQuestClaimed() const { return claimed; }
+
+private:
+    void load(const UserData& data) override;
+    void clear() override;
+    void writeBackChanges(const UserData& data);
+    void watchUnlockConditions(const QuestInfo& info);
+    void restoreActiveQuest(const Json& stored);
+    void addActiveQuest(ActiveQuestRecord quest);
+    void checkCompletion(Guid activeQuestId);
+    bool canStartUnasked(const std::string& questId) const;
+    bool isGroupBegun(const std::string& groupId) const;
+
+    KeyedSetPtr<std::string, QuestRecord> questSet;
+    KeyedSetPtr<Guid, ActiveQuestRecord> activeQuestSet;
+    RegistrationGroupMap<std::string> objectiveWatches;
+    SmartEvent<QuestInfo> objectivesMet;
+    SmartEvent<QuestInfo> claimed;
+};
+
+} // namespace ZuGameEngine

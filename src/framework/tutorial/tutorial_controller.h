@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "engine/scene/component.h"
+#include "framework/economy/reward_data.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/services/service_manager.h"
+#include "framework/tutorial/tutorial_state_id.h"
+
+#include <map>
+
+namespace ZuGameEngine {
+
+class ComponentTutorialController;
+
+namespace TutorialTypes {
+inline constexpr char MainTutorial[] = "MainTutorial";
+}
+
+struct TutorialProgressResult {
+    std::string type;
+    TutorialStateID tutorialId = TutorialStateID::None;
+    DateTime time;
+    RewardData rewards;
+};
+
+struct ITutorialService : IService {
+    static std::unique_ptr<ITutorialService> createDefault();
+    virtual Future<> flagTutorialProgress(const std::string& type, TutorialStateID tutorialId) = 0;
+    virtual Future<TutorialProgressResult> flagTutorialProgressWithRewards(const std::string& type,
+                                                                           TutorialStateID tutorialId) = 0;
+};
+
+/// For each type of tutorial: the steps that the player has passed, the scene controller that plays it, and a future
+/// on which other features wait for its end.
+class TutorialController final : public Singleton<TutorialController>, public FeatureController {
+public:
+    /// The highest flagged step, or `None`.
+    TutorialStateID getCurrentTutorialProgress(const std::string& type);
+    bool isTutorialProgressFlagged(const std::string& type, TutorialStateID tutorialId) const;
+    Validation<> updateTutorialProgress(const std::string& type, TutorialStateID tutorialId, DateTime time);
+    Future<RewardData> updateTutorialProgressWithRewards(const std::string& type, TutorialStateID tutorialId);
+
+    void setTutorialController(const std::string& type, ComponentTutorialController& tutorialCtrl);
+    bool hasTutorialController(const std::string& type) const { return getTutorialController(type) != nullptr; }
+    ComponentTutorialController* getTutorialController(const std::string& type) const;
+    bool isTutorialPlaying(const std::string& type) const;
+
+    /// The back key is off from the start to the finish.
+    void startTutorial(const std::string& type, TutorialStateID stateId);
+    void onTutorialFinished(const std::string& type);
+    /// May be asked for before the tutorial exists. It fails when a soft restart comes first.
+    Future<bool> getTutorialFinishedFuture(const std::string& type);
+    /// For a tutorial that need not be played.
+    void resolveTutorialFinishedPromise(const std::string& type);
+
+    /// Destroys the scene controllers and fails the pending futures. The restart state calls it.
+    void clearTutorials();
+
+private:
+    struct TutorialItem {
+        Engine::Handle<ComponentTutorialController> tutorialCtrl;
+        Promise<bool> tutorialFinishedPromise;
+    };
+
+    void load(const UserData& data) override;
+    void clear() override;
+    bool clearsOnRestart() const override { return false; }
+    Validation<> recordProgress(const std::string& type, TutorialStateID tutorialId, DateTime time);
+    ComponentTutorialController& requireController(const std::string& type) const;
+
+    std::map<std::string, std::map<TutorialStateID, DateTime>> tutorialProgress;
+    std::map<std::string, TutorialStateID> currentTutorialDic;
+    std::map<std::string, TutorialItem> tutorialDic;
+    SmartEvent<std::string, TutorialStateID, DateTime> onTutorialProgressUpdated;
+};
+
+} // namespace ZuGameEngine

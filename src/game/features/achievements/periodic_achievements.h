@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/futures/validation.h"
+#include "framework/achievement/achievement.h"
+#include "framework/conditions/start_marker.h"
+#include "framework/economy/reward_data.h"
+#include "framework/player_data/feature_controller.h"
+#include "game/info/periodic_achievement_info.h"
+
+namespace Kelvo::Marchfall {
+
+/// A daily or weekly achievement, or one of their progress rewards. Once completed it stays so for its period.
+struct ClaimableRecord : Achievement {
+    bool isClaimable() const { return isCompleted && !isClaimed; }
+
+    std::string id;
+    std::string reward;
+    const PeriodicAchievementInfo* achievementInfo = nullptr; ///< Null for a progress reward.
+    bool isClaimed = false;
+    std::optional<ObjectiveStartMarker> startMarker; ///< Of a weekly record with an objective.
+};
+
+/// A list of tasks and a row of progress rewards, each claimed once per period. The end of a period is noticed only
+/// at a start or a soft restart.
+class PeriodicAchievementController : public FeatureController {
+public:
+    using RecordMap = MapPtr<std::string, ClaimableRecord>;
+
+    RecordMap achievementSet() const { return achievements.records; }
+    RecordMap progressRewardSet() const { return progressRewards.records; }
+    const SingleSeqPtr<int>& achievementClaimedCountSingleSeq() const { return claimedCount; }
+    /// Progress rewards included.
+    const SingleSeqPtr<int>& claimableAchievementCountSingleSeq() const { return claimableCount; }
+    /// The targets of the progress rewards.
+    const SeqPtr<double>& progressRewardCheckpointSeq() const { return checkpoints; }
+
+    Validation<RewardData> claimAchievements(const std::vector<std::string>& ids) { return achievements.claim(ids); }
+    Validation<RewardData> claimProgressRewards(const std::vector<std::string>& ids) {
+        return progressRewards.claim(ids);
+    }
+    /// With nothing to claim, both succeed with an empty reward.
+    Validation<RewardData> claimAllAchievements() { return achievements.claimAll(); }
+    Validation<RewardData> claimAllProgressRewards() { return progressRewards.claimAll(); }
+
+protected:
+    /// One of the two lists, with the words that tell it from the others.
+    struct Track {
+        Track(const char* claimKeyPrefix, const char* notInitialized, const char* notCompleted);
+
+        std::string getClaimKey(const std::string& id) const { return claimKeyPrefix + id; }
+        void add(ClaimableRecord record) const;
+        Validation<RewardData> claim(const std::vector<std::string>& ids) const;
+        Validation<RewardData> claimAll() const;
+
+        const char* claimKeyPrefix;
+        const char* notInitialized;
+        const char* notCompleted;
+        KeyedSetPtr<std::string, ClaimableRecord> records;
+    };
+
+    PeriodicAchievementController(Track achievements, Track progressRewards);
+
+    Track achievements;
+    Track progressRewards;
+
+private:
+    void clear() override;
+
+    SingleSeqPtr<int> claimedCount;
+    SingleSeqPtr<int> claimableCount;
+    SeqPtr<double> checkpoints;
+};
+
+/// Stores nothing: what has been claimed today is read from the day's statistics.
+class DailyAchievementController final : public Singleton<DailyAchievementController>,
+                                         public PeriodicAchievementController {
+public:
+    DailyAchievementController();
+
+private:
+    void load(const UserData& data) override;
+};
+
+/// Stores each record with the values from which its objective counts. The week's end is a timed subscription.
+class WeeklyAchievementController final : public Singleton<WeeklyAchievementController>,
+                                          public PeriodicAchievementController {
+public:
+    static constexpr const char* SUBSCRIPTION_ID = "weeklyAchievement";
+    static constexpr const char* SETTING_REFRESH_DAY = "weeklyAchievementRefreshDay";
+
+    WeeklyAchievementController();
+
+private:
+    void load(const UserData& data) override;
+    template <class Row>
+    void loadTrack(const UserData& data, const Track& track, const std::string& key, bool isNewWeek);
+};
+
+/// Pays each time the progress passes another multiple of the target.
+struct RepeatedAchievementRecord : Achievement {
+    const RepeatedAchievementInfo& achievementInfo() const;
+    std::string getClaimKey() const { return "ClaimRepeatedAchievement-" + achievementId; }
+    /// What has not been claimed for yet.
+    double progress() const;
+    int claimableTimes() const;
+    /// Takes the claims so far from the statistics, and judges `isCompleted` by what is left.
+    void updateStartProgressMarker();
+
+    std::string achievementId;
+    double startProgressMarker = 0;
+};
+
+/// Stores nothing: the claims are counted in the statistics.
+class RepeatedAchievementController final : public Singleton<RepeatedAchievementController>, public FeatureController {
+public:
+    RepeatedAchievementController();
+
+    MapPtr<std::string, RepeatedAchievementRecord> achievementSet() const { return records; }
+    const SingleSeqPtr<int>& claimableAchievementCountSingleSeq() const { return claimableCount; }
+
+    /// Pays every multiple that has been reached.
+    Validation<RewardData> claimAchievements(const std::vector<std::string>& ids);
+    Validation<RewardData> claimAllAchievements();
+
+private:
+    void load(const UserData& data) override;
+    void clear() override;
+    void onProgressUpdated(const std::string& achievementId);
+
+    KeyedSetPtr<std::string, RepeatedAchievementRecord> records;
+    SingleSeqPtr<int> claimableCount;
+};
+
+} // namespace Kelvo::Marchfall

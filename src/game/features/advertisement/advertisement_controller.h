@@ -1,0 +1,70 @@
+#pragma once
+
+#include "framework/conditions/fwd.h"
+#include "framework/economy/reward_data.h"
+#include "framework/notifications/notification_controller.h"
+#include "framework/player_data/feature_controller.h"
+#include "game/info/side_dungeon_info.h"
+#include "platform/advertisement/advertisement_bridge.h"
+
+#include <map>
+
+namespace Kelvo::Marchfall {
+
+/// The player closed the video before its end. It is neither logged nor shown.
+class AdvertisementAbortException final : public Exception {
+public:
+    AdvertisementAbortException() : Exception("The advertisement was closed") {}
+};
+
+/// The offers that are paid for by watching a video: whether each is open, and its rewards.
+class AdvertisementController final : public Singleton<AdvertisementController>, public FeatureController {
+public:
+    class Monitor;
+
+    AdvertisementController();
+
+    /// Before the first login. Without a bridge no video can be shown, but offers can still be skipped.
+    void setBridge(std::shared_ptr<Platform::IAdvertisementBridge> bridge, std::string adUnitId);
+    Future<bool> loadAdvertisementFuture() const;
+
+    bool canShowAdvertisement(const std::string& id) const;
+    /// Whether it pays without the video.
+    bool canSkipAdvertisement(const std::string& id) const;
+    /// Both give an empty token for an offer without that condition, and hear nothing after a soft restart.
+    Registration registerConditionComplete(const std::string& id, std::function<void()> onCompletion) const;
+    Registration registerSkipConditionComplete(const std::string& id, std::function<void()> onCompletion) const;
+
+    Future<RewardData> showAdvertisement(const std::string& id);
+    static int getClaimCountToday(const std::string& id);
+
+    /// For analytics, with the offer's id.
+    const Event<std::string>& onAdvertisementWatched() const { return watched; }
+
+private:
+    void load(const UserData& data) override;
+    void clear() override;
+    void startService();
+    RewardData claimRewards(const std::string& id);
+
+    std::shared_ptr<Platform::IAdvertisementBridge> bridge;
+    std::string adUnitId;
+    Future<bool> adServiceInitFuture;
+    std::map<std::string, ConditionPtr> conditionDic;
+    std::map<std::string, ConditionPtr> skipConditionDic;
+    SmartEvent<std::string> watched;
+    SmartEvent<> conditionsRebuilt;
+};
+
+/// Lights the dot of each side dungeon that still offers an entry for a video today.
+class AdvertisementController::Monitor final : public NotificationMonitor {
+public:
+    Monitor();
+
+private:
+    void watch(const std::string& stateGroup, const SideDungeonInfo& dungeon);
+
+    std::map<std::pair<std::string, const SideDungeonInfo*>, Registration> conditionWatches; // by state group too
+};
+
+} // namespace Kelvo::Marchfall
