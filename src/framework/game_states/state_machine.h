@@ -103,6 +103,7 @@ protected:
     std::shared_ptr<Param> stateParamAs() const {
         return std::dynamic_pointer_cast<Param>(stateParam_);
     }
+    void setStateParam(StateParamPtr param) { stateParam_ = std::move(param); }
     StateID prevState() const { return prevState_; }
 
     void goToState(StateID state, StateParamPtr param = nullptr);

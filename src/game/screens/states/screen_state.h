@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/futures/future_control.h"
+#include "framework/game_states/game_state_machine.h"
+#include "game/screens/states/overlay_option.h"
+#include "ui/panels/panel.h"
+
+namespace ZuGameEngine {
+
+/// The history of screens, which the back key walks down.
+class UIPanelController : public Singleton<UIPanelController> {
+public:
+    struct Visit {
+        GameStateID state;
+        StateParamPtr param; ///< As it was when the screen was left.
+    };
+
+    /// Goes back by the current screen's own rule; from any other state, to the latest visit or else home.
+    void backToPreviousUI();
+    void push(Visit visit) { uiStacks.push_back(std::move(visit)); }
+    /// The home screen when the history is empty.
+    Visit pop();
+    void clearUIStacks() { uiStacks.clear(); }
+
+private:
+    std::vector<Visit> uiStacks;
+};
+
+/// A game state that is a screen: entering it shows its panel, and leaving it hides the panel and records the visit.
+class UIPanelGameState : public GameState {
+public:
+    /// To the latest visit, or else home.
+    void physicalBackButton() override;
+
+protected:
+    void onEnter() override;
+    void onExit(GameStateID nextState) override;
+
+    virtual UIPanelElement& myPanel() const = 0;
+    /// The sound event of the screen's music, or the empty text.
+    virtual std::string bgm() const = 0;
+    /// The panel is shown once this succeeds, unless the visit is over by then.
+    virtual Future<> preloadResources() { return futures::success(); }
+    virtual void showPanel(const StateParamPtr& param, GameStateID prevState);
+    /// Whether leaving for that state is recorded in the history.
+    virtual bool allowBack(GameStateID /*nextState*/) const { return true; }
+    /// The panel is hidden once this succeeds; `futures::abort()` keeps it up.
+    virtual Future<> onHidePanel(GameStateID /*nextState*/) { return futures::success(); }
+
+    /// Replaces this visit's parameter, so that the history keeps the screen's latest selection.
+    void updateCurrentState(StateParamPtr latestState) { setStateParam(std::move(latestState)); }
+    /// The back rule of a screen that ignores the history.
+    void goHome() { goToStateIfCurrentState(GameStateID::UI_Home); }
+
+private:
+    FutureControl<> hidePanelFuture;
+    Lifetime visit;
+    bool goingBack = false;
+};
+
+} // namespace ZuGameEngine
+
+namespace Kelvo::Marchfall::UI {
+
+/// A screen of this game: it lies under the menu frame, may cover the battle, and may have music of its own.
+class ClientUIPanelGameState : public UIPanelGameState {
+protected:
+    virtual OverlayOption overlay() const { return OverlayOption::FullScreenMenu; }
+
+    std::string bgm() const override;
+    Future<> preloadResources() override;
+    void showPanel(const StateParamPtr& param, GameStateID prevState) override;
+
+private:
+    Future<> loadBGMFuture;
+};
+
+/// The state `Id` of the singleton screen `Panel`. A screen without rules of its own needs nothing more:
+///
+///     using PetState = ScreenState<GameStateID::UI_Pet, PetUI>;
+///
+/// Others derive from it and override `overlay`, `showPanel`, `onExit`, `canExit` or `createStateParam`.
+template <GameStateID Id, class Panel>
+class ScreenState : public ClientUIPanelGameState {
+public:
+    GameStateID stateId() const final { return Id; }
+
+protected:
+    Panel& myPanel() const final { return Panel::instance(); }
+};
+
+} // namespace Kelvo::Marchfall::UI
