@@ -4,6 +4,7 @@
 #include "engine/components.h"
 #include "engine/scene/scene.h"
 #include "game/audio/components.h"
+#include "game/battle/components.h"
 #include "runtime/components.h"
 #include "ui/components.h"
 
@@ -14,6 +15,7 @@ void registerComponents(Engine::ComponentRegistry& registry) {
     registerRuntimeComponents(registry);
     ZuRuntime::UI::registerUIComponents(registry);
     registerAudioComponents(registry);
+    Dungeon::registerBattleComponents(registry);
 }
 
 void startGame(const LaunchOptions& options) {

@@ -1,5 +1,6 @@
 #include "game/stats/unit_stat_component.h"
 
+#include "core/log.h"
 #include "core/numbers/big_int_float.h"
 
 #include <algorithm>
@@ -40,6 +41,8 @@ void UnitStatComponent::setBaseStat(const UnitStatTemplate& unitStatTemplate) {
 }
 
 void UnitStatComponent::onMaxHealthUpdate(const BigInt& newMax) {
+    if (isChangingAtOnce)
+        return;
     const BigInt previousMax = std::exchange(_previousMaxHealth, newMax);
     if (previousMax.isZero())
         return;
@@ -48,6 +51,13 @@ void UnitStatComponent::onMaxHealthUpdate(const BigInt& newMax) {
         currentHealth.setValue((BigIntFloat(newMax) * BigIntFloat::divideToFloat01(health, previousMax)).toBigInt());
     else if (newMax < previousMax && health > newMax)
         currentHealth.setValue(newMax);
+}
+
+void UnitStatComponent::changeAtOnce(const std::function<void()>& changes) {
+    const bool wasChanging = std::exchange(isChangingAtOnce, true);
+    LogUtil::logFailures(changes);
+    isChangingAtOnce = wasChanging;
+    onMaxHealthUpdate(BigInt(MaxHealth.finalValue()));
 }
 
 void UnitStatComponent::resetStaticStats() {

@@ -44,6 +44,8 @@ public:
     void resetToDefault();
     /// Fills the health.
     void recalculateDynamicStats();
+    /// Makes several changes of modifiers count as one: the health follows only from the first maximum to the last.
+    void changeAtOnce(const std::function<void()>& changes);
     void setSquadUnitCount(int unitCount);
     /// The step of every frame: drops the modifiers that have expired.
     void updateModifiers();
@@ -110,6 +112,7 @@ private:
     UnitStatTemplate _statBase;
     Variable<BigInt> currentHealth;
     BigInt _previousMaxHealth;
+    bool isChangingAtOnce = false;
     int _banDeathCount = 0;
     Registration onMaxHealthUpdateReg;
 };

@@ -47,6 +47,7 @@ public:
 private:
     void spawnEntry(const std::string& entry, const StageInfo& stageInfo, bool forceTargetBoss);
     void onBossDie(BossController* boss);
+    void onBossRecycle(BossController* boss);
     void releaseShelteredMinions();
     void refreshDisplayBoss();
 

@@ -42,6 +42,8 @@ private:
     SearchStrategy::Type searchStrategyType{};
     SearchStrategy::Type fallbackStrategyType{};
 
+    std::unique_ptr<SearchStrategy> searchStrategy;
+    std::unique_ptr<SearchStrategy> fallbackStrategy;
     EnemyType enemyType_{};
     std::vector<Ability> abilities; ///< in the table's order
     std::vector<BossPassiveSkill*> passiveSkills;

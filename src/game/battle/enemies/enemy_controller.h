@@ -61,6 +61,7 @@ public:
                     const EnemyStat& enemyStat, Engine::Vec2 patrolAreaCenter, float patrolAreaRadius,
                     float scanAreaRadius, int targetLayerMask);
 
+    void predictEffect(TargetingStats& targetingStats, float multiplier) final;
     void startSearchingTarget() final;
     /// The nearest target in sight, or null.
     ITarget* trySearchCombatTarget() const { return trySearchCombatTargetInRadius(scanAreaRadius); }

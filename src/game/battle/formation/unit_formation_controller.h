@@ -5,13 +5,14 @@
 #include "game/battle/formation/unit_group.h"
 
 namespace Kelvo::Marchfall {
-struct StageParam;
 namespace Info {
 struct FormationSizeInfo;
 }
 } // namespace Kelvo::Marchfall
 
 namespace Kelvo::Marchfall::Dungeon {
+
+class StageParam;
 
 /// The player's side of the battle: a grid of slots, each empty or holding a group, laid out around the group that
 /// leads. When that one falls the first living group takes over, and when none is left the battle is lost.
@@ -46,6 +47,10 @@ public:
     void clear();
 
     const UnitFormationSettings& settings() const { return settings_; }
+    /// Whether members keep to their places until somebody attacks, rather than hunt on their own.
+    bool followsLayout() const {
+        return settings_.memberMoveType == UnitFormationMemberMoveType::FollowFormationLayout;
+    }
     /// By slot; null for an empty one.
     const std::vector<UnitGroupPtr>& unitGroups() const { return unitGroups_; }
     Engine::Vec2 formationOriginPosition() const { return origin; }
@@ -78,6 +83,7 @@ private:
     struct Muster;
 
     void initializeUnits(const Muster& muster);
+    void disband();
     void setUnitGroupRole(int index);
     bool trySetAsLeader(int index);
     void resetLeaderIndex();

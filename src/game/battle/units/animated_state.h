@@ -12,7 +12,7 @@ class AnimationPlayer;
 /// A component of a unit that plays action events, which have to be preloaded.
 class IActionState {
 public:
-    virtual void getActions(std::vector<const ActionEventHolder*>& actionEvents) const = 0;
+    virtual void getActions(ActionEventList& actionEvents) const = 0;
 
 protected:
     ~IActionState() = default;
@@ -76,9 +76,8 @@ public:
     }
     void onStarted() override { stateDuration = getStateDuration(); }
 
-    void getActions(std::vector<const ActionEventHolder*>& actionEvents) const override {
-        for (const ActionEventHolder& action : actions)
-            actionEvents.push_back(&action);
+    void getActions(ActionEventList& actionEvents) const override {
+        ActionEventHolderExtension::appendTo(actionEvents, actions);
     }
 
 protected:

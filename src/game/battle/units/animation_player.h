@@ -84,6 +84,7 @@ private:
     Engine::SkeletonRenderer* renderer();
     const Engine::SkeletonClip* getAnimation(const std::string& animationName);
     void showFlash(float secondsLeft);
+    void leaveRotation();
 
     Engine::Handle<Engine::SkeletonRenderer> skeletonAnimation;
     HorizontalFacingDirection defaultHorizontalFacingDirection = HorizontalFacingDirection::Right;

@@ -11,6 +11,7 @@ class CharacterItem;
 namespace Kelvo::Marchfall::Dungeon {
 
 class CharacterPassiveSkill;
+class GlobalModifier;
 class IFormationUnitGroup;
 class UnitFormationController;
 struct CharacterLoadout;
@@ -49,7 +50,7 @@ public:
     void healHealthToMax();
     /// Never lowers the health.
     void healHealthToPercentage(float percentage);
-    void applyStatusEffect(TargetingStats& targetingStats) override;
+    void applyStatusEffect(const TargetingStats& targetingStats) override;
     void executeDeployBonus();
     void executePassive();
     bool isSkillInCooldown() const;
@@ -95,11 +96,14 @@ public:
 
 private:
     void onCreated() override;
-    void initializeStat(const UnitStatTemplate& baseStat) override;
+    void initializeStat() override;
     void initializeStatus() override;
     void onUpdate(float deltaTime) override;
 
+    template <typename Accept>
+    ITarget* nearestScanned(Accept accept) const;
     void resetStat();
+    void applyModifier(std::shared_ptr<const GlobalModifier> modifier);
     void applyGlobalModifiers();
     void reapplyGlobalModifier();
     void applyGlobalStatuses();
@@ -110,7 +114,9 @@ private:
     int unitIndex = 0;
     std::shared_ptr<const CharacterLoadout> loadout;
     std::vector<CharacterPassiveSkill*> passiveSkills;
-    RegistrationGroup regs;
+    std::vector<std::shared_ptr<const GlobalModifier>> appliedModifiers;
+    Registration modifierWatch;
+    mutable std::vector<Engine::CircleCollider*> scanResults; ///< kept for its memory
 
     std::string characterId_;
     CharacterType characterType_{};

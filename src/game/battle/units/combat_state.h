@@ -16,6 +16,12 @@ struct CombatStateParam {
 
     /// The one that was handed to a state or to its readiness test; one without a target if there is none.
     static CombatStateParam from(const std::any& param);
+
+    /// As the machine's `tryGoToState`, but a refusal, which is the rule, allocates nothing.
+    template <typename A>
+    bool tryEnter(IStateMachine<A>& machine, A id) const {
+        return machine.isReady(id, this) && machine.tryGoToState(id, *this);
+    }
 };
 
 /// How a skill jumps next to its target.
@@ -47,7 +53,7 @@ private:
 };
 
 /// Whether the target is there, alive, and may be chosen for an attack.
-bool isCombatTargetValid(const ITarget* target);
+bool isCombatTargetValid(ITarget* target);
 
 /// An attack with the unit's own stats. Whether it finds a weak spot is rolled now.
 AttackRequest makeAttackRequest(UnitController& sender, float damageMultiplier, CriticalChance criticalChance);
@@ -82,10 +88,8 @@ protected:
 
     /// The parameter with which the next state carries on this fight.
     StateParam sameFight() const { return {target, targetLocked, canUnlockWhenChase}; }
-    /// As the machine's `tryGoToState`, but a refusal, which is the rule, allocates nothing.
-    bool tryFightIn(StateId id, const StateParam& param) {
-        return this->stateMachine().isReady(id, &param) && this->stateMachine().tryGoToState(id, param);
-    }
+    bool tryFightIn(StateId id, const StateParam& param) { return param.tryEnter(this->stateMachine(), id); }
+    bool tryAttack() { return !this->unit->isAttackBanned() && tryFightIn(StateId::Attack, sameFight()); }
     /// Lets go of whatever the state holds, when it is left or cleared.
     virtual void release() { clearTarget(); }
 

@@ -56,6 +56,7 @@ public:
     void onFrame() final;
     void onFixedStep() final;
     void onLateFrame() final;
+    void checkContent(Engine::ContentCheck& check) const override;
 
     /// The pool's call: takes a new target id.
     void start() final;
@@ -96,17 +97,19 @@ public:
     /// Raises or gives back the bans on dying and on being chosen, and hides the unit from searches meanwhile.
     void setReviving(bool isReviving);
 
-    virtual bool isAlive() const;
+    bool isAlive() const;
     bool isDeathBanned() const;
     bool isAttackBanned() const;
     bool isSkillBanned() const;
     /// Seconds between two attacks.
     float attackInterval() const;
     float attackRange() const;
+    /// 0 while movement is banned.
+    float moveSpeed() const;
     virtual UnitClass getUnitClass() const = 0;
-    bool matchClassFilter(UnitClass filter) const { return (filter & getUnitClass()) != UnitClass::None; }
+    bool matchClassFilter(UnitClass filter) const { return matches(filter, getUnitClass()); }
 
-    virtual void applyStatusEffect(TargetingStats& targetingStats);
+    virtual void applyStatusEffect(const TargetingStats& targetingStats);
     /// Does nothing while death is banned.
     virtual void die();
     virtual void forceDie();
@@ -153,9 +156,9 @@ public:
     bool isTargetInRange(const ITarget& target, float range) const;
     bool isTargetInAttackRange(const ITarget& target) const { return isTargetInRange(target, attackRange()); }
     /// Rolls for a critical hit.
-    bool canCriticalHit(const ITarget& target) const;
+    bool canCriticalHit(ITarget& target) const;
     /// Whether it is another unit, and not shielded from being chosen.
-    bool canBeCombatTarget(const ITarget& target) const;
+    bool canBeCombatTarget(ITarget& target) const;
     /// The searches answer null when they find nothing.
     ITarget* trySearchCombatTargetInRadius(float radius) const;
     virtual ITarget* trySearchCombatTargetInWholeWorld() const;
@@ -173,21 +176,20 @@ public:
     /// The same for one that is only for show.
     void doAction(const ActionEventHolder& action) const;
     /// All that the unit may play, for preloading. It also works on a template.
-    std::vector<const ActionEventHolder*> getActionEvents() const;
+    ActionEventList getActionEvents() const;
 
 protected:
     void initialize(const UnitStatTemplate& baseStat);
-    virtual void initializeStat(const UnitStatTemplate& baseStat);
-    virtual std::shared_ptr<UnitStatComponent> createStat(const UnitStatTemplate& baseStat);
-    virtual void initializeStatus();
+    /// These two finish the new component. By default the first fills the health.
+    virtual void initializeStat();
+    virtual void initializeStatus() {}
     virtual void onUpdate(float /*deltaTime*/) {}
     /// Runs just before the unit returns to its pool.
     virtual void _recycle() {}
-    /// Forces the unit's own kind of that state.
+    /// Forces the unit's own kind of that state; if it is there already, only with `restart`.
     virtual void enterImposedState(ImposedState state, bool restart) = 0;
 
     void initializeHealthBar(int rarity);
-    void updateHealthBar();
     /// Ends the statuses, triggers and states that a fight left behind. The stats stay.
     void dropBattleState();
 
@@ -197,9 +199,10 @@ private:
         ImposedState state;
     };
 
+    void showHit(bool isCritical);
+    void updateHealthBar();
     bool shouldShowHealthBar() const;
     void updateVisualSortingOrder(float y);
-    void expirePassiveEvents();
 
     HorizontalFacingDirection defaultHorizontalFacingDirection = HorizontalFacingDirection::Right;
     Engine::Handle<UnitHealthBar> healthBar;

@@ -1,0 +1,41 @@
+"""Writes the six battle worlds, Template/Worlds/world_1 to world_6: scenery, bounds, spawn point and camps."""
+import json
+import sys
+from pathlib import Path
+
+from lib import world_layout as layout
+
+THEMES = ["meadow", "forest", "desert", "frost", "swamp", "volcano"]
+
+
+def centred(half_size):
+    width, height = half_size
+    return [-width, -height, 2 * width, 2 * height]
+
+
+def world(theme):
+    camps = {
+        f"Camp{index}": {"pos": place, "EnemyCamp": {"respawnCooldown": 8, "spawnRadius": 7, "enemyPatrolAreaRadius": 11}}
+        for index, place in enumerate(layout.ENEMY_CAMPS)}
+    return {
+        "WorldStartState": {}, "WorldBattleState": {}, "WorldFightBossState": {}, "WorldCompleteState": {},
+        "WorldInstance": {
+            "mapBound": centred(layout.MAP_HALF_SIZE), "cameraBound": centred(layout.VIEW_HALF_SIZE),
+            "gridSize": 3, "searchDepth": 3,
+            "enemyCamps": list(camps), "playerSpawnPoint": "SpawnPoint", "bossCamp": "BossCamp"},
+        "children": {
+            "Scenery": {"use": f"Worlds/Scenery/{theme}"},
+            "SpawnPoint": {"pos": layout.SPAWN_POINT},
+            "BossCamp": {"pos": layout.BOSS_CAMP, "BossCamp": {"spawnRadius": 10}},
+            **camps}}
+
+
+def main(out):
+    folder = out / "templates" / "Template" / "Worlds"
+    folder.mkdir(parents=True, exist_ok=True)
+    for number, theme in enumerate(THEMES, start=1):
+        (folder / f"world_{number}.yaml").write_text(json.dumps(world(theme), indent=1))
+
+
+if __name__ == "__main__":
+    main(Path(sys.argv[1]))

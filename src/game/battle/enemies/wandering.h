@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/math/vector.h"
+#include "game/battle/units/animated_state.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// Every point of the disc is equally likely.
+Engine::Vec2 randomInsideUnitCircle();
+Engine::Vec2 randomDirection();
+float randomBetween(float min, float max);
+
+/// One stretch of a patrol, walking or resting. It lasts a random time, and then the other follows.
+template <typename Base, auto id, auto nextId>
+class PatrolStretchState : public Base {
+public:
+    decltype(id) state() const final { return id; }
+
+protected:
+    void _onEnterInner(decltype(id), const std::any&) override { duration = randomBetween(minDuration, maxDuration); }
+    void _updateInner(float deltaTime) final {
+        Base::_updateInner(deltaTime);
+        if (this->hasLasted(duration))
+            this->stateMachine().forceGoToState(nextId);
+    }
+
+private:
+    float minDuration = 0;
+    float maxDuration = 0;
+    float duration = 0;
+
+    ENGINE_FIELDS(Base, minDuration, maxDuration)
+};
+
+} // namespace Kelvo::Marchfall::Dungeon

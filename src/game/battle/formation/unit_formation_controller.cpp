@@ -1,0 +1,306 @@
+#include "game/battle/formation/unit_formation_controller.h"
+
+#include "core/containers/lists.h"
+#include "core/log.h"
+#include "core/text/strings.h"
+#include "game/battle/combat/combat_util.h"
+#include "game/battle/formation/character_loadout.h"
+#include "game/battle/units/character_controller.h"
+#include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/features/formation/hero_deploy_bonus.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/stages/stage_param.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+
+using Engine::Vec2;
+
+/// Everything that a formation is built from.
+struct UnitFormationController::Muster {
+    const CharacterItems& characterItems;
+    const FormationSizeInfo& sizeInfo;
+    int leaderIndex;
+    Vec2 origin;
+    CharacterLoadout common; ///< what all slots get
+    const HeroDeployBonusInstance* deployBonuses = nullptr;
+    bool isSideDungeon = false;
+};
+
+namespace {
+
+CharacterItemPtr ownedCharacter(const std::string& characterId) {
+    if (isBlank(characterId))
+        return nullptr;
+    CharacterItemPtr item = CharacterGalleryController::instance().tryGetCharacter(characterId);
+    if (!item)
+        LogUtil::logError("Character not found: " + characterId);
+    return item;
+}
+
+void onGroupLeaderChange(CharacterController* character) {
+    DungeonGameplayUtil::cameraFollow(character ? &character->transform() : nullptr, false);
+}
+
+} // namespace
+
+// Building
+
+void UnitFormationController::initialize(const StageParam& param, Vec2 formationOriginPosition, int targetLayerMask,
+                                         SpawnCallback onCharacterSpawnCallback) {
+    const FormationRecord record = param.formationRecord();
+    const StageInfo& stage = param.stageInfo();
+    const HeroDeployBonusInstance deployBonuses(record, param.formationSizeInfo());
+    initializeUnits({.characterItems = ListExtension::toList(record.characters, ownedCharacter),
+                     .sizeInfo = param.formationSizeInfo(),
+                     .leaderIndex = record.leaderIndex,
+                     .origin = formationOriginPosition,
+                     .common = {.targetLayerMask = targetLayerMask,
+                                .bonusModifiers = stage.bonusModifiers,
+                                .bonusEffects = BonusEffectsHelper::createBonusEffectStatusRequest(stage.bonusEffects),
+                                .onCharacterSpawnCallback = std::move(onCharacterSpawnCallback)},
+                     .deployBonuses = &deployBonuses,
+                     .isSideDungeon = param.isSideDungeon});
+}
+
+void UnitFormationController::initializeTutorial(const CharacterItems& characterItems,
+                                                 const FormationSizeInfo& formationSizeInfo, int leaderIndex,
+                                                 Vec2 formationOriginPosition, int targetLayerMask,
+                                                 SpawnCallback onCharacterSpawnCallback) {
+    initializeUnits({.characterItems = characterItems,
+                     .sizeInfo = formationSizeInfo,
+                     .leaderIndex = leaderIndex,
+                     .origin = formationOriginPosition,
+                     .common = {.targetLayerMask = targetLayerMask,
+                                .onCharacterSpawnCallback = std::move(onCharacterSpawnCallback)}});
+}
+
+void UnitFormationController::initializeTest(const CharacterItems& characterItems,
+                                             const FormationSizeInfo& formationSizeInfo, int leaderIndex,
+                                             Vec2 formationOriginPosition, int targetLayerMask,
+                                             std::vector<StringPair> bonusModifiers,
+                                             SpawnCallback onCharacterSpawnCallback) {
+    const auto idOf = [](const CharacterItemPtr& item) { return item ? item->templateId() : std::string(); };
+    const HeroDeployBonusInstance deployBonuses(ListExtension::toList(characterItems, idOf), formationSizeInfo);
+    initializeUnits({.characterItems = characterItems,
+                     .sizeInfo = formationSizeInfo,
+                     .leaderIndex = leaderIndex,
+                     .origin = formationOriginPosition,
+                     .common = {.targetLayerMask = targetLayerMask,
+                                .bonusModifiers = std::move(bonusModifiers),
+                                .onCharacterSpawnCallback = std::move(onCharacterSpawnCallback)},
+                     .deployBonuses = &deployBonuses});
+}
+
+void UnitFormationController::initializeUnits(const Muster& muster) {
+    disband();
+    origin = muster.origin;
+    initialLeaderIndex = muster.leaderIndex;
+    for (int column = 0; column < muster.sizeInfo.column; ++column) {
+        for (int row = 0; row < muster.sizeInfo.row; ++row)
+            unitPositionOffsets.push_back(-settings_.formationSpacing * Vec2(column, row));
+    }
+
+    for (const CharacterItemPtr& item : muster.characterItems) {
+        const int index = static_cast<int>(unitGroups_.size());
+        if (!item) {
+            unitGroups_.push_back(nullptr);
+            continue;
+        }
+        auto loadout = std::make_shared<CharacterLoadout>(muster.common);
+        loadout->globalModifiers =
+            GlobalModifier::getModifiers(item->characterType(), item->characterClass(), muster.isSideDungeon);
+        if (muster.deployBonuses)
+            loadout->deployBonusList = muster.deployBonuses->getDeployBonusOnSlot(index);
+        unitGroups_.push_back(IFormationUnitGroup::create(*this, index, *item, std::move(loadout)));
+        setUnitGroupRole(index);
+    }
+}
+
+void UnitFormationController::clear() {
+    onAllUnitsDie.RemoveAll();
+    disband();
+}
+
+void UnitFormationController::disband() {
+    resetLeaderIndex();
+    while (!unitGroups_.empty()) {
+        if (const UnitGroupPtr group = unitGroups_.back())
+            group->recycle();
+        unitGroups_.pop_back();
+    }
+    unitPositionOffsets.clear();
+}
+
+// Phases
+
+void UnitFormationController::reset() {
+    resetLeaderIndex();
+    for (int index = 0; index < std::ssize(unitGroups_); ++index) {
+        if (!unitGroups_[index])
+            continue;
+        unitGroups_[index]->reset();
+        setUnitGroupRole(index);
+    }
+}
+
+void UnitFormationController::start() {
+    for (const UnitGroupPtr& group : unitGroups_) {
+        if (group)
+            group->start();
+    }
+}
+
+// Leading
+
+IFormationUnitGroup* UnitFormationController::leaderGroup() const {
+    return isLeaderExist() ? unitGroups_[leaderIndex_].get() : nullptr;
+}
+
+void UnitFormationController::setUnitGroupRole(int index) {
+    if (index == initialLeaderIndex)
+        trySetAsLeader(index);
+    else
+        unitGroups_[index]->setAsMember();
+}
+
+bool UnitFormationController::trySetAsLeader(int index) {
+    IFormationUnitGroup* group = unitGroups_[index].get();
+    if (!group || !group->trySetAsLeader())
+        return false;
+    leaderIndex_ = index;
+    leaderWatch = group->onGroupLeaderChangeEvent().subscribe(onGroupLeaderChange);
+    onGroupLeaderChange(group->groupLeader());
+    return true;
+}
+
+void UnitFormationController::resetLeaderIndex() {
+    leaderIndex_ = -1;
+    leaderWatch.unregister();
+}
+
+void UnitFormationController::onFormationUnitGroupDie(const IFormationUnitGroup& unitGroup) {
+    if (!isLeaderExist())
+        LogUtil::logError("onFormationUnitGroupDie() - leader does not exits in unit formation controller");
+    else if (leaderGroup() == &unitGroup)
+        leaderGroup()->setAsMember();
+    else
+        return;
+
+    resetLeaderIndex();
+    for (int index = 0; index < std::ssize(unitGroups_); ++index) {
+        if (trySetAsLeader(index))
+            return;
+    }
+    onAllUnitsDie.Dispatch();
+}
+
+// Places
+
+Vec2 UnitFormationController::leaderPosition() const {
+    return isLeaderExist() ? leaderGroup()->groupLeaderPosition() : origin;
+}
+
+Vec2 UnitFormationController::leaderGroupOriginPosition() const {
+    return isLeaderExist() ? leaderGroup()->groupOriginPosition() : origin;
+}
+
+HorizontalFacingDirection UnitFormationController::leaderHorizontalFacingDirection() const {
+    return isLeaderExist() ? leaderGroup()->groupLeaderHorizontalFacingDirection() : HorizontalFacingDirection::Right;
+}
+
+Vec2 UnitFormationController::seenFromLeader(Vec2 slotOffset) const {
+    Vec2 offset = slotOffset - unitPositionOffsets.at(leaderIndex_);
+    if (leaderHorizontalFacingDirection() == HorizontalFacingDirection::Left)
+        offset.x = -offset.x;
+    return offset;
+}
+
+Vec2 UnitFormationController::getUnitGroupOriginPosition(int index) const {
+    if (isLeader(index))
+        return leaderPosition();
+    if (!isLeaderExist())
+        return origin + unitPositionOffsets.at(index);
+    return leaderGroupOriginPosition() + seenFromLeader(unitPositionOffsets.at(index));
+}
+
+Vec2 UnitFormationController::getFormationCenterOffset() const {
+    Vec2 sum(0);
+    float occupied = 0;
+    for (std::size_t index = 0; index < unitGroups_.size(); ++index) {
+        if (unitGroups_[index]) {
+            sum += unitPositionOffsets.at(index);
+            ++occupied;
+        }
+    }
+    return sum / occupied;
+}
+
+void UnitFormationController::moveToAveragePosition() {
+    if (isLeaderExist())
+        moveFormation(origin - seenFromLeader(getFormationCenterOffset()));
+}
+
+void UnitFormationController::moveFormation(Vec2 targetPosition) {
+    if (!isLeaderExist())
+        return;
+    leaderGroup()->groupLeader()->resetPosition(targetPosition);
+    placeUnitsOnOrigins();
+}
+
+void UnitFormationController::updateFormationHorizontalFacing(float directionX) {
+    if (!isLeaderExist())
+        return;
+    for (const UnitGroupPtr& group : unitGroups_) {
+        if (group)
+            group->setHorizontalFacingDirection(directionX);
+    }
+    placeUnitsOnOrigins();
+}
+
+void UnitFormationController::placeUnitsOnOrigins() {
+    for (const UnitGroupPtr& group : unitGroups_) {
+        if (!group)
+            continue;
+        for (CharacterController* unit : *group)
+            unit->resetPosition(unit->getOriginPosition());
+    }
+}
+
+// Combat
+
+bool UnitFormationController::isTargetInActivityArea(const ITarget& target) const {
+    return CombatUtil::isWithinDistanceOf(target.targetingPosition(), leaderGroupOriginPosition(),
+                                          settings_.formationActivityAreaRadius);
+}
+
+bool UnitFormationController::isTargetInSafeArea(const ITarget& target) const {
+    return CombatUtil::isWithinDistanceOf(target.targetingPosition(), leaderGroupOriginPosition(),
+                                          settings_.formationSafeAreaRadius);
+}
+
+void UnitFormationController::onStartAttack(int attackerTargetId) {
+    for (const UnitGroupPtr& group : unitGroups_) {
+        if (group)
+            group->onStartAttack(attackerTargetId);
+    }
+}
+
+bool UnitFormationController::isAnyFormationMemberUnitInCombat() const {
+    return std::ranges::any_of(unitGroups_,
+                               [](const auto& group) { return group && group->isAnyMemberUnitInCombat(); });
+}
+
+bool UnitFormationController::isAnyUnitAttacking() const {
+    return std::ranges::any_of(unitGroups_, [](const auto& group) { return group && group->isAnyUnitAttacking(); });
+}
+
+const std::vector<ITarget*>& UnitFormationController::getCombatValidTargets() {
+    combatTargets.clear();
+    for (const UnitGroupPtr& group : unitGroups_) {
+        if (group)
+            group->getCombatValidTargets(combatTargets);
+    }
+    return combatTargets;
+}
+
+} // namespace Kelvo::Marchfall::Dungeon
