@@ -3,6 +3,7 @@
 #include "engine/scene/scene_object.h"
 #include "ui/binders/components.h"
 #include "ui/core/binder.h"
+#include "ui/layout/components.h"
 #include "ui/lists/list_components.h"
 
 namespace ZuRuntime::UI {
@@ -11,6 +12,7 @@ void registerUIComponents(Engine::ComponentRegistry& registry) {
     registry.add<ZuScope, ZuNamespaceScope, ZuMirrorScope, CanvasBinder>();
     registerBinders(registry);
     registerListComponents(registry);
+    registerScreenFitting(registry);
 }
 
 } // namespace ZuRuntime::UI

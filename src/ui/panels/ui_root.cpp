@@ -89,7 +89,8 @@ UIRoot::PanelFuture UIRoot::loadLocalPanel(const std::string& path) {
 }
 
 SceneObject& UIRoot::createPanel(const std::string& path, const SceneObject& viewTemplate, bool active) {
-    SceneObject& view = viewTemplate.instantiate(uiRoot());
+    SceneObject* fittedArea = uiRoot() ? uiRoot()->find("Panels") : nullptr;
+    SceneObject& view = viewTemplate.instantiate(fittedArea ? fittedArea : uiRoot());
     ZuScope& scope = view.getOrAddComponent<ZuScope>();
     view.getOrAddComponent<CanvasBinder>();
     view.setActive(active);

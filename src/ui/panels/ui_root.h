@@ -19,7 +19,7 @@ public:
     using RecoverFn =
         std::function<PanelFuture(const std::string& path, bool active, AssetLoadOption option, const ErrorPtr& error)>;
 
-    /// Instantiates the root canvas from the packaged templates.
+    /// Instantiates the root canvas from the packaged templates. Views go into its child "Panels", if it has one.
     Future<bool> loadRoot(const std::string& path);
     /// Null until it is loaded.
     Engine::SceneObject* uiRoot() const { return uiRoot_.get(); }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/singleton.h"
+#include "framework/player_data/local_user_data.h"
+#include "ui/elements/state.h"
+#include "ui/panels/animated_popup.h"
+
+namespace ZuGameEngine {
+
+struct CloudSaveChoice {
+    std::string playerId;
+    LocalUserDataPtr localSaveData;
+    LocalUserDataPtr cloudSaveData;
+    bool isLinkAccount = false; ///< otherwise the question comes from a sync
+};
+
+/// Shows this device's save beside the cloud's. It answers true for the cloud's, after asking once more, since that
+/// overwrites the progress made here.
+class CloudSaveDataPopupUI final : public AnimatedAsyncPopupPanelElement<CloudSaveChoice, bool>,
+                                   public Singleton<CloudSaveDataPopupUI> {
+public:
+    using Data = CloudSaveChoice;
+    enum class States { LinkAccount, SyncAccount };
+    BOOST_DESCRIBE_NESTED_ENUM(States, LinkAccount, SyncAccount)
+
+    Future<bool> inquire(Data data) { return enquire(std::move(data)); }
+
+private:
+    void setData(const Data& data) override;
+    void onClickClose() override {}
+    void showConfirmPrompt();
+
+    UIElement& local = add("local");
+    UIElement& cloud = add("cloud");
+    ButtonElement& confirmButton = add<ButtonElement>("confirmButton", [this] { showConfirmPrompt(); });
+    StateButtonElement<States>& cancelButton =
+        add<StateButtonElement<States>>("cancelButton", [this] { hideAndResolve(false); });
+    Lifetime lifetime;
+};
+
+} // namespace ZuGameEngine

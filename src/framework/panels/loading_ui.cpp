@@ -1,0 +1,116 @@
+#include "framework/panels/loading_ui.h"
+
+#include "core/containers/lists.h"
+#include "core/text/format.h"
+#include "core/text/localization_key.h"
+#include "engine/device/device.h"
+#include "engine/time.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/services/client_version_controller.h"
+#include "framework/tables/records/localization_info.h"
+#include "runtime/scheduler/schedulers.h"
+
+namespace ZuGameEngine {
+
+LoadingUI::LoadingUI() {
+    setProperty("tips", "");
+    LocalizationInfo::manager().loadConfigFuture().onSuccess(lifetime.guard([this] { collectTips(); }));
+    showProgress(0);
+    setVersion(ClientVersionController::version());
+    if (const std::string deviceId = Engine::Device::instance().uniqueId(); !deviceId.empty())
+        setProperty("shortDeviceId", deviceId.substr(0, 8));
+}
+
+void LoadingUI::showPanel(const std::string& loadingText, bool showLoadingBar) {
+    loadingBar.setEnabled(showLoadingBar);
+    setProperty("loadingText", loadingText);
+    lastProgress = 0;
+    refreshTips();
+    UIPanelElement::showPanel();
+}
+
+void LoadingUI::showPanelLocalized(const std::string& localizationKey, bool showLoadingBar) {
+    showPanel(LocalizationKey(localizationKey).localized(), showLoadingBar);
+}
+
+void LoadingUI::hidePanel() {
+    nextStep.unregister();
+    showProgress(0);
+    if (state.currentState() != LoadingUIState::normal)
+        state.setCurrentState(LoadingUIState::normal);
+    UIPanelElement::hidePanel();
+}
+
+void LoadingUI::updateLoadingBar(float progress) {
+    if (progress > lastProgress) {
+        showProgress(progress);
+        lastProgress = progress;
+    }
+    refreshTips();
+}
+
+void LoadingUI::showProgress(float progress) {
+    loadingBar.setFill(progress);
+    loadingBar.setProperty("percentage", formatNumber(progress, "P"));
+}
+
+void LoadingUI::follow(Future<> future) {
+    nextStep.unregister();
+    updateLoadingBar(future.isCompleted() ? 1 : future.progress());
+    if (!future.isCompleted())
+        nextStep = cancelWhenDropped(NextFrame::execute([this, future] { follow(future); }));
+}
+
+void LoadingUI::collectTips() {
+    for (const LocalizationInfo& text : LocalizationInfo::manager().values()) {
+        if (text.key.starts_with("tooltips_loadingScreen"))
+            tipKeys.push_back(text.key);
+    }
+    refreshTips();
+}
+
+void LoadingUI::refreshTips() {
+    constexpr double secondsPerTip = 5;
+    if (tipKeys.empty() || Engine::Time::time() - lastUpdateTime < secondsPerTip)
+        return;
+    setProperty("tips", LocalizationKey(ListExtension::random(tipKeys)).localized());
+    lastUpdateTime = Engine::Time::time();
+}
+
+void LoadingUI::setVersion(const std::string& version) {
+    setProperty("version", version);
+}
+
+void MiniLoadingUI::showPanel(bool showLoadingBar) {
+    if (showingCount == 0) {
+        UIPanelElement::showPanel();
+        GameStateMachine::instance().registerBlockingBackButton(*this);
+    }
+    loadingBar.setFill(0);
+    loadingBar.setEnabled(showLoadingBar);
+    ++showingCount;
+}
+
+void MiniLoadingUI::hidePanel() {
+    if (showingCount == 0 || --showingCount > 0)
+        return;
+    nextStep.unregister();
+    loadingFutures.clear();
+    UIPanelElement::hidePanel();
+    GameStateMachine::instance().unregisterBlockingBackButton(*this);
+}
+
+void MiniLoadingUI::updateLoadingProgress() {
+    nextStep.unregister();
+    float sum = 0;
+    bool allCompleted = true;
+    for (const Future<>& future : loadingFutures) {
+        sum += future.progress();
+        allCompleted &= future.isCompleted();
+    }
+    setLoadingProgress(allCompleted ? 1 : sum / float(loadingFutures.size()));
+    if (!allCompleted)
+        nextStep = cancelWhenDropped(NextFrame::execute([this] { updateLoadingProgress(); }));
+}
+
+} // namespace ZuGameEngine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "core/singleton.h"
+#include "framework/namespaces.h"
+#include "ui/elements/display.h"
+#include "ui/elements/state.h"
+#include "ui/panels/panel.h"
+
+#include <limits>
+
+namespace ZuGameEngine {
+
+/// The full screen shown while the game starts: a message, a tip, and a bar that only rises within one showing.
+class LoadingUI final : public UIPanelElement, public Singleton<LoadingUI> {
+public:
+    enum class LoadingUIState { start, normal };
+    BOOST_DESCRIBE_NESTED_ENUM(LoadingUIState, start, normal)
+
+    LoadingUI();
+
+    void showPanel(const std::string& loadingText, bool showLoadingBar = false);
+    void showPanelLocalized(const std::string& localizationKey, bool showLoadingBar = false);
+    void hidePanel() override;
+
+    void updateLoadingBar(float progress);
+    /// Follows the future in place of any other, until it completes or the panel is hidden.
+    template <class T>
+    void monitorProgress(const Future<T>& future) {
+        follow(future.asAny());
+    }
+    /// Picks another tip, unless the last is too fresh.
+    void refreshTips();
+    void setVersion(const std::string& version);
+
+private:
+    void follow(Future<> future);
+    void showProgress(float progress);
+    void collectTips();
+
+    StateControl<LoadingUIState>& state = add<StateControl<LoadingUIState>>("", LoadingUIState::start);
+    SpriteElement& loadingBar = add<SpriteElement>("loadingBar");
+    std::vector<std::string> tipKeys;
+    float lastProgress = 0;
+    double lastUpdateTime = std::numeric_limits<double>::lowest();
+    Registration nextStep;
+    Lifetime lifetime;
+};
+
+/// The small overlay that blocks touches and the back key while something is awaited. Shows nest: it goes with the
+/// last hide.
+class MiniLoadingUI final : public UIPanelElement, public Singleton<MiniLoadingUI> {
+public:
+    void showPanel(bool showLoadingBar = false);
+    void hidePanel() override;
+
+    void setLoadingProgress(float progress) { loadingBar.setFill(progress); }
+    /// The bar shows the mean progress of all that were added since the overlay came up.
+    template <class T>
+    void addLoadingFuture(const Future<T>& future) {
+        loadingFutures.push_back(future.asAny());
+        updateLoadingProgress();
+    }
+    template <class T>
+    void showWhileWaiting(const Future<T>& future) {
+        if (future.isCompleted())
+            return;
+        showPanel();
+        future.onComplete(lifetime.guard([this] { hidePanel(); }));
+    }
+
+private:
+    void updateLoadingProgress();
+
+    SpriteElement& loadingBar = add<SpriteElement>("loadingBar");
+    std::vector<Future<>> loadingFutures;
+    int showingCount = 0;
+    Registration nextStep;
+    Lifetime lifetime;
+};
+
+namespace MiniLoadingUIExtensions {
+
+template <class T>
+Future<T> showMiniLoadingWhileWaiting(Future<T> future) {
+    MiniLoadingUI::instance().showWhileWaiting(future);
+    return future;
+}
+
+} // namespace MiniLoadingUIExtensions
+using MiniLoadingUIExtensions::showMiniLoadingWhileWaiting;
+
+} // namespace ZuGameEngine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/events/smart_event.h"
+#include "core/singleton.h"
+#include "engine/math/rect.h"
+#include "engine/scene/component.h"
+#include "ui/namespaces.h"
+
+#include <optional>
+
+namespace Engine {
+class CanvasScaler;
+}
+
+namespace ZuRuntime::UI {
+
+class UIPanelElement;
+
+/// Tells everything that is laid out by the screen when its size or its safe area has changed.
+class ZuResolutionManager : public Singleton<ZuResolutionManager> {
+public:
+    ZuResolutionManager();
+
+    const Event<>& onResolutionChange() const { return changed; }
+    void trigger();
+
+    /// The part of the screen that nothing covers, in pixels: all of it, unless a device with a notch says otherwise.
+    Engine::Rect safeArea() const;
+    void setSafeArea(std::optional<Engine::Rect> area) { reportedSafeArea = area; }
+
+private:
+    std::optional<Engine::Rect> reportedSafeArea;
+    Engine::Vec2 lastSize{};
+    Engine::Rect lastSafeArea;
+    SmartEvent<> changed;
+    Registration watch;
+};
+
+/// Keeps a rectangle that is stretched over its canvas fitted to the screen. It is inert without a canvas scaler above.
+class ScreenFitter : public Engine::Component {
+public:
+    void onCreated() override { initialize(); }
+    void onParentChanged() override { initialize(); }
+    void onEnabled() override { fitScreen(); }
+    void fitScreen();
+
+protected:
+    virtual void fit(Engine::CanvasScaler& scaler, Engine::Vec2 screen, const Engine::Rect& safeArea) = 0;
+
+private:
+    void initialize();
+
+    Engine::Handle<Engine::CanvasScaler> canvasScaler;
+    Registration reg;
+};
+
+/// Fits into the safe area with proportions between two limits. The safe frame covers what is left over.
+class ScreenAspectFitter final : public ScreenFitter {
+public:
+    /// The panel lives as long as the game.
+    static void setSafeFrame(UIPanelElement& panel);
+
+    void onEnabled() override;
+    void onDisabled() override;
+
+private:
+    void fit(Engine::CanvasScaler& scaler, Engine::Vec2 screen, const Engine::Rect& safeArea) override;
+
+    float minRatio = 3.0f / 7; ///< width over height
+    float maxRatio = 9.0f / 16;
+    bool allowSafeFrame = true;
+    bool setCanvasScaler = true;
+    bool showsFrame = false;
+
+    ENGINE_FIELDS(ScreenFitter, minRatio, maxRatio, allowSafeFrame, setCanvasScaler)
+};
+
+} // namespace ZuRuntime::UI
