@@ -1,0 +1,93 @@
+#pragma once
+
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/stackable_item.h"
+#include "game/screens/widgets/currency_elements.h"
+#include "game/screens/widgets/states.h"
+#include "ui/elements/bars.h"
+#include "ui/elements/state.h"
+
+namespace Kelvo::Marchfall::UI {
+
+/// A button whose state tells whether the player can pay its cost. The owner sets the click, and "interactable".
+template <class State>
+class CostButtonElementOf : public StateButtonElement<State> {
+public:
+    /// With `follow`, the state changes with the player's inventory until the next cost is set.
+    void setCost(const StackableItemPtr& cost, bool follow = true) { setCosts({cost}, follow); }
+    void setCost(const StackableList& costs, bool follow = true) { setCosts(costs, follow); }
+    void setCosts(const StackableList& costs, bool follow = true) {
+        onCostReg = {};
+        setEnough(CostHelper::hasEnough(costs));
+        if (follow)
+            onCostReg = GameItemExtension::monitorEnough(GameItemExtension::collapse(costs),
+                                                         [this](bool enough) { setEnough(enough); });
+    }
+
+    virtual void setEnough(bool enough) = 0;
+    /// Leaves the state as it is.
+    virtual void unsetCost() { onCostReg = {}; }
+
+private:
+    Registration onCostReg;
+};
+
+/// Active while its cost is affordable.
+class CostButtonElement : public CostButtonElementOf<ActiveInactiveState> {
+public:
+    CostButtonElement() { CostButtonElement::setEnough(false); }
+
+    void setEnough(bool enough) override { setCurrentState(activeIf(enough)); }
+};
+
+/// A cost button that shows one currency amount.
+class CurrencyCostButtonElement : public CostButtonElement {
+public:
+    CurrencyCostButtonElement() = default;
+    CurrencyCostButtonElement(const ICurrencyItem& currency, int maxLength) { setDisplay(currency, maxLength); }
+
+    /// Only shows it; `setCost` decides the state.
+    void setDisplay(const ICurrencyItem& currency, int maxLength) { display.setCurrency(currency, maxLength); }
+    /// Follows the costs and shows the first, which must be a currency. With none, it is affordable.
+    void setPrice(const StackableList& costs);
+
+protected:
+    CurrencyElement& display = add<CurrencyElement>("");
+};
+
+/// Offers the first of several prices that the player can pay, or else the last.
+class PriorityCostButtonElement : public CurrencyCostButtonElement {
+public:
+    PriorityCostButtonElement() = default;
+    explicit PriorityCostButtonElement(const StackableList& priorityCosts) { setPriorityCosts(priorityCosts); }
+
+    /// Each is a currency.
+    void setPriorityCosts(const StackableList& priorityCosts);
+    void unsetCost() override;
+
+private:
+    void showBestCost();
+
+    StackableList candidates;
+    RegistrationGroup regs;
+};
+
+/// Shows a cost under "value" beside what the player owns of it, under "owned".
+class UpgradeCostButtonElement : public CostButtonElementOf<UpgradeState> {
+public:
+    static constexpr std::string_view ownedLabel = "owned";
+
+    UpgradeCostButtonElement() = default;
+    explicit UpgradeCostButtonElement(const StackableItem& cost) { setDisplay(cost); }
+
+    /// A currency, or any other stack that can be displayed.
+    void setDisplay(const StackableItem& cost);
+    void setEnough(bool enough) override;
+    virtual void setMax() { setCurrentState(UpgradeState::max); }
+
+private:
+    SpriteElement& icon = add<SpriteElement>("");
+    Registration reg;
+};
+
+} // namespace Kelvo::Marchfall::UI

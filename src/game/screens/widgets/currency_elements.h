@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "framework/economy/fwd.h"
+#include "game/info/namespaces.h"
+#include "ui/elements/display.h"
+#include "ui/elements/interactive.h"
+
+namespace Kelvo::Marchfall::UI {
+
+/// A currency's small icon, and an amount of it under "value".
+class CurrencyElement : public ButtonElement {
+public:
+    CurrencyElement() = default;
+    explicit CurrencyElement(const ICurrencyItem& item) { setCurrency(item); }
+    CurrencyElement(const ICurrencyItem& item, int maxLength) { setCurrency(item, maxLength); }
+    explicit CurrencyElement(const std::string& templateId) { setCurrency(templateId); }
+
+    void setCurrency(const ICurrencyItem& item);
+    void setCurrency(const ICurrencyItem& item, int maxLength);
+    /// With the amount 0.
+    void setCurrency(const std::string& templateId);
+
+private:
+    SpriteElement& icon = add<SpriteElement>("");
+};
+
+/// Follows the player's balance of one currency.
+class UserCurrencyElement : public CurrencyElement {
+public:
+    UserCurrencyElement() = default;
+    UserCurrencyElement(const std::string& templateId, int maxLength) { setCurrencyId(templateId, maxLength); }
+
+    void setCurrencyId(const std::string& templateId, int maxLength);
+
+private:
+    Registration reg;
+};
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "framework/economy/fwd.h"
+#include "game/screens/widgets/cell.h"
+#include "ui/elements/state.h"
+
+namespace Kelvo::Marchfall {
+class ConsumableItem;
+}
+
+namespace Kelvo::Marchfall::UI {
+
+/// Any item as a tile: its icon, amounts, name and description. Its state is the rarity.
+class GameItemElement : public SelectableCell<StateButtonElement<int>> {
+public:
+    GameItemElement() : SelectableCell("0") {}
+    explicit GameItemElement(const IDisplayableItem& item) { GameItemElement::setItem(item); }
+
+    virtual void setItem(const IDisplayableItem& item);
+    void setLocalization(const IDisplayableItem& item);
+
+    SpriteElement& icon = add<SpriteElement>("");
+
+private:
+    Registration languageReg;
+};
+
+/// Shows a currency by its small icon.
+class CurrencyOrGameItemElement : public GameItemElement {
+public:
+    CurrencyOrGameItemElement() = default;
+    explicit CurrencyOrGameItemElement(const IDisplayableItem& item) { CurrencyOrGameItemElement::setItem(item); }
+
+    void setItem(const IDisplayableItem& item) override;
+    void setCurrencyItem(const ICurrencyItem& item);
+};
+
+/// Adds a consumable's cooldown, during which it cannot be tapped, and the time away that it grants.
+class ConsumableItemElement : public GameItemElement {
+public:
+    ConsumableItemElement() = default;
+    explicit ConsumableItemElement(const ConsumableItem& item) { setItem(item); }
+
+    void setItem(const ConsumableItem& item);
+    /// Shows neither.
+    void setItem(const IDisplayableItem& item) override;
+
+private:
+    void showCooldown(const std::string& cooldownGroup);
+
+    CountdownTimer& timer = add<CountdownTimer>("timer");
+    TextElement& offlineTime = add<TextElement>("offlineTime");
+    Registration cooldownReg;
+    Registration offlineTimeReg;
+};
+
+} // namespace Kelvo::Marchfall::UI

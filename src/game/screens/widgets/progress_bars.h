@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/screens/widgets/cost_buttons.h"
+
+namespace Kelvo::Marchfall {
+class StarredItem;
+struct ShardOwner;
+} // namespace Kelvo::Marchfall
+
+namespace Kelvo::Marchfall::UI {
+
+/// A bar on which each section between two thresholds has the same width, however far apart they are.
+class EqualPartsBar : public SimpleBar {
+public:
+    /// Ascending, from the minimum to the maximum. Throws for none.
+    void updateSections(std::vector<std::int64_t> newSections);
+    void updateMinMax(std::int64_t min, std::int64_t max) override { updateSections({min, max}); }
+    float calculatePercentage(std::int64_t amount) const override;
+
+private:
+    std::vector<std::int64_t> sections;
+    std::int64_t spacingValue = 0;
+};
+
+/// The shards that the player owns of a hero or pet, against those that its next star needs.
+class StarAdvanceBarElement : public UpgradeCostButtonElement {
+protected:
+    /// Null hides the bar and logs `nullMessage`.
+    void showProgress(const StarredItem* item, const char* nullMessage);
+    void showUnowned(const ShardOwner& owner, const std::string& starLevelTable);
+
+private:
+    SimpleBar& upgradeBar = add<SimpleBar>("");
+    Registration reg;
+};
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/futures/future_control.h"
+#include "game/info/character_info.h"
+#include "game/screens/widgets/cell.h"
+#include "ui/anim/animation_elements.h"
+
+namespace Kelvo::Marchfall::UI {
+
+/// Plays a hero's line, and shows its words in a bubble for as long as it lasts. Hidden for a hero without one.
+class CharacterVoiceButtonElement : public ButtonElement {
+public:
+    static constexpr std::string_view ANIM_SHOW = "show";
+    static constexpr std::string_view ANIM_HIDE = "hide";
+
+    void setCharacterGreetings(const CharacterInfo& info) { setLine(info.greetingEventName, info.greetings); }
+    void setGachaGreetings(const CharacterInfo& info) { setLine(info.gachaVOEventName, info.gachaGreetings); }
+    /// Stops the line and removes the bubble.
+    void resetGreeting();
+    void playAudio(const std::string& eventName);
+
+private:
+    void setLine(const std::string& eventName, const LocalizationKey& words);
+
+    AnimationElement& animation = add<AnimationElement>("animation");
+    TextElement& text = add<TextElement>("");
+    FutureControl<> loading;
+    Registration hideTask;
+};
+
+} // namespace Kelvo::Marchfall::UI
