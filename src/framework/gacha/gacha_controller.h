@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/conditions/fwd.h"
+#include "framework/economy/reward_data.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/services/service_manager.h"
+#include "framework/tables/records/gacha_info.h"
+#include "runtime/time/synchronized_time.h"
+
+namespace ZuGameEngine {
+
+class DateTimeCondition;
+
+struct GachaResult {
+    RewardData rewards;
+    int rollCount = 0; ///< The drops rolled, which may be several per roll.
+};
+
+struct IGachaService : IService {
+    /// Rolls on the device.
+    static std::unique_ptr<IGachaService> createDefault();
+    virtual Future<GachaResult> gacha(const std::string& pageId, int gachaIndex) = 0;
+};
+
+/// One banner of the gacha screen. Copies share the conditions.
+struct GachaPage {
+    explicit GachaPage(const GachaInfo& info);
+
+    const std::string& pageId() const { return gachaInfo->pageId; }
+    /// The first of its windows that is open now.
+    std::optional<TimeWindow> getTimed() const;
+    void setTimedInfo(const TimedGachaInfo& timed);
+    void updateStatus();
+
+    const GachaInfo* gachaInfo;
+    ConditionList conditions;
+    std::vector<std::shared_ptr<DateTimeCondition>> timedConditions;
+    bool isAvailable = false;
+    bool isVisible = false;
+};
+using GachaPagePtr = std::shared_ptr<const GachaPage>;
+
+struct GachaEventParam {
+    std::string gachaPageId;
+    int count = 0;
+    int level = 0; ///< The group's, before this roll.
+    std::string costTemplateId;
+};
+
+/// The gacha's pages and the levels of their groups. Every drop gives its group one point of experience, and the
+/// group's level chooses the pool of the next roll.
+class GachaController final : public Singleton<GachaController>, public FeatureController {
+public:
+    GachaController();
+
+    MapPtr<std::string, GachaPagePtr> gachaPages() const { return gachaSet; }
+    /// These three are by group id.
+    const GroupPtr<std::string, GachaPagePtr>& gachaGroups() const { return gachaGroups_; }
+    const GroupPtr<std::string, GachaPagePtr>& sortedVisibleGachaGroups() const { return sortedVisibleGachaGroups_; }
+    MapPtr<std::string, LevelRecord> gachaLevelRecordMap() const { return levels; }
+    int getGachaLevel(const std::string& groupId) const;
+
+    /// Pays for and rolls one row of the page's `rollInfos`. Throws for an unknown page or row.
+    Future<RewardData> gacha(const std::string& pageId, int index);
+    void upgradeGachaLevel(const std::string& groupId, int rollCount);
+    void refreshGachaPage(const std::string& pageId);
+
+    const Event<GachaEventParam>& onGacha() const { return rolled; }
+
+    /// Adds "GachaLevel" to the condition language.
+    static void registerConditions();
+
+private:
+    void load(const UserData& data) override;
+    void clear() override;
+    void loadLevels(const UserData& data);
+    void migrateLegacyGroup();
+    void addPages();
+    RewardData apply(const GachaInfo& info, const StackableItemPtr& cost, const GachaResult& result);
+
+    KeyedSetPtr<std::string, GachaPagePtr> gachaSet;
+    GroupPtr<std::string, GachaPagePtr> gachaGroups_;
+    GroupPtr<std::string, GachaPagePtr> sortedVisibleGachaGroups_;
+    MutableMapPtr<std::string, LevelRecord> levels;
+    SmartEvent<GachaEventParam> rolled;
+};
+
+} // namespace ZuGameEngine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/economy/reward_data.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/services/service_manager.h"
+#include "framework/shop/shop.h"
+
+#include <deque>
+
+namespace ZuGameEngine {
+
+struct ShopRefreshInfo;
+
+struct CurrencyBuyResult {
+    std::string productId;
+    RewardData rewards;
+    int amount = 0;
+};
+
+struct IShopService : IService {
+    static std::unique_ptr<IShopService> createDefault();
+    virtual Future<CurrencyBuyResult> currencyBuy(const std::string& productId, const std::string& discountId,
+                                                  int amount, int version) = 0;
+    virtual Future<ShopRecord> refreshShopProducts(const std::string& shopId) = 0;
+};
+
+struct VirtualCurrencyBuyEventParam {
+    ProductPtr product; ///< As it was before the purchase.
+    int amount = 0;
+    RewardData rewards;
+};
+
+/// Every product of the shop. A product is replaced whenever it is bought or one of its conditions changes, so the
+/// views, red dots and badges follow at once.
+class ShopController final : public Singleton<ShopController>, public FeatureController {
+public:
+    static constexpr int MAX_BUY_AMOUNT = 200;
+
+    ShopController();
+
+    MapPtr<std::string, ProductPtr> products() const { return productSet; }
+    const MapPtr<std::string, ProductPtr>& visibleProducts() const { return visibleProducts_; }
+    /// The visible products by catalogue id; and all of them.
+    const GroupPtr<std::string, ProductPtr>& catalogs() const { return catalogs_; }
+    const GroupPtr<std::string, ProductPtr>& fullCatalogs() const { return fullCatalogs_; }
+    /// Null for an unknown id.
+    ProductPtr tryGetProduct(const std::string& productId) const;
+    /// The dynamic shop of that id, or else the catalogue in display order.
+    std::shared_ptr<Shop> getOrCreateShop(const std::string& shopId);
+
+    Future<RewardData> currencyBuy(const std::string& productId, int amount);
+    void updateProductLedger(const std::string& productId, int buyAmount);
+    void refreshProduct(const std::string& productId);
+
+    /// Free once the shop's refresh time has come. It needs a shop service that picks the products.
+    Future<> refreshShopProducts(const std::string& shopId);
+    Future<> refreshAllShops();
+
+    const Event<VirtualCurrencyBuyEventParam>& onProductBought() const { return productBought; }
+
+private:
+    void load(const UserData& data) override;
+    void clear() override;
+    void addProduct(const std::shared_ptr<Product>& product);
+    void loadDynamicShops(const UserData& data);
+    void changeProducts(std::function<void()> change);
+    Future<RewardData> buyProduct(const ProductPtr& product, int amount);
+    bool isInRefreshCooldown(const std::string& shopId) const;
+    void applyRefresh(const ShopRefreshInfo& info, const StackableList& costs, const ShopRecord& record);
+
+    KeyedSetPtr<std::string, ProductPtr> productSet;
+    MapPtr<std::string, ProductPtr> visibleProducts_;
+    GroupPtr<std::string, ProductPtr> catalogs_;
+    GroupPtr<std::string, ProductPtr> fullCatalogs_;
+    std::deque<std::function<void()>> pendingChanges;
+    std::map<std::string, std::shared_ptr<DynamicShop>> dynamicShops;
+    std::map<std::string, std::shared_ptr<Shop>> staticShops;
+    std::map<std::string, Future<>> refreshFutures;
+    SmartEvent<VirtualCurrencyBuyEventParam> productBought;
+};
+
+} // namespace ZuGameEngine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "framework/conditions/fwd.h"
+#include "framework/player_data/feature_controller.h"
+
+namespace ZuGameEngine {
+
+/// One named timer on the server's clock.
+struct SubscriptionRecord {
+    SubscriptionRecord(std::string subscriptionId, DateTime expireAt);
+
+    std::string subscriptionId;
+    DateTime expireAt;
+    bool isExpired; ///< As of when the record was made.
+};
+using SubscriptionPtr = std::shared_ptr<const SubscriptionRecord>;
+
+/// The timers that are kept in the save: month cards, offers, the week of the weekly achievements. One that runs out
+/// is replaced by an expired record, which the next login drops.
+class SubscriptionController final : public Singleton<SubscriptionController>, public FeatureController {
+public:
+    SubscriptionController();
+
+    MapPtr<std::string, SubscriptionPtr> subscriptions() const { return subscriptionsSet; }
+    bool isActive(const std::string& subscriptionId) const;
+    /// Also true for an id without a record.
+    bool isExpired(const std::string& subscriptionId) const { return !isActive(subscriptionId); }
+
+    void setExpiry(const std::string& subscriptionId, DateTime expiryTime);
+    /// From its present expiry, or from now when it is not running.
+    void extendSubscription(const std::string& subscriptionId, int seconds);
+    void unsubscribe(const std::string& subscriptionId);
+    /// Ends those of the setting "dailyExpireSubscriptionIds".
+    void dailyExpireSubscriptions();
+
+    /// Holds while the subscription is active.
+    static ConditionPtr makeActiveCondition(const std::string& subscriptionId);
+    /// Adds the condition "Subscription" and the dispatchers of the two subscription items.
+    static void registerWithEconomy();
+
+private:
+    void load(const UserData& data) override;
+    void clear() override { expiryTasks.clear(); }
+    void scheduleExpiry(const SubscriptionRecord& record);
+
+    KeyedSetPtr<std::string, SubscriptionPtr> subscriptionsSet;
+    std::map<std::string, Registration> expiryTasks;
+};
+
+} // namespace ZuGameEngine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/futures/validation.h"
+#include "framework/economy/reward_data.h"
+#include "framework/player_data/feature_controller.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall {
+
+struct UseConsumableParam {
+    std::string templateId;
+    int amount = 1;
+    std::optional<int> selectedIndex{}; ///< The chosen option, for a consumable that offers a choice.
+};
+
+/// A running cooldown: that which all potions share, or the time that one consumable's bonuses have left.
+struct ConsumableRecord {
+    std::string id;
+    DateTime startTime;
+    DateTime expiryTime;
+};
+BOOST_DESCRIBE_STRUCT(ConsumableRecord, (), (id, startTime, expiryTime))
+
+/// Uses the consumables of the inventory, and carries their cooldowns and timed bonuses over to the next login.
+class ConsumableController final : public Singleton<ConsumableController>, public FeatureController {
+public:
+    static constexpr const char* CONSUMABLE_USE_POTION_RECORD_ID = "potion";
+
+    ConsumableController();
+
+    static int maxConsumeAmount();
+    MapPtr<std::string, ConsumableRecord> consumableRecordMap() const { return recordSet; }
+    bool isInCooldown(const std::string& recordId) const;
+
+    Validation<RewardData> useConsumable(const UseConsumableParam& param);
+    void addConsumableExpiryTime(const std::string& id, float durationSeconds);
+
+    /// The battle heals its living characters on this, by that share of their maximum health.
+    const Event<float>& onHeal() const { return healed; }
+
+private:
+    /// An action whose arguments have been checked. It appends what it grants.
+    using Effect = std::function<void(GameItemList& rewards)>;
+
+    void load(const UserData& data) override;
+    void clear() override { expiryTasks.clear(); }
+    /// Empty for an unknown action.
+    Effect prepare(const std::string& action, const UseConsumableParam& param);
+    void store(const ConsumableRecord& record);
+
+    KeyedSetPtr<std::string, ConsumableRecord> recordSet;
+    std::map<std::string, Registration> expiryTasks;
+    SmartEvent<float> healed;
+};
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/economy/reward_data.h"
+#include "game/info/namespaces.h"
+
+#include <set>
+
+namespace ZuGameEngine {
+class NotEnoughCostException;
+}
+
+/// How the gacha's screens roll, and what they do when that fails.
+namespace Kelvo::Marchfall::GachaUtil {
+
+struct Outcome {
+    RewardData rewards;
+    std::set<std::string> newCharacterIds;
+};
+Future<Outcome> gacha(const std::string& pageId, int index);
+
+/// Asks whether to go to the shop.
+void inquireNotEnough(const NotEnoughCostException& shortfall);
+void handleGachaFailure(const ErrorPtr& error);
+template <class T>
+Future<T> handleGachaError(Future<T> future) {
+    future.onFailure([](const ErrorPtr& error) { handleGachaFailure(error); });
+    return future;
+}
+
+struct Question {
+    LocalizationKey title;
+    LocalizationKey message;
+    LocalizationKey confirm;
+    LocalizationKey cancel;
+};
+/// What the screens supply. Until they do, nothing is asked.
+struct Presenter {
+    std::function<Future<bool>(const Question&)> confirm;
+    std::function<void(const std::string& shopTab)> goToShop; ///< "Basic" or "Gem".
+};
+void setPresenter(Presenter presenter);
+
+} // namespace Kelvo::Marchfall::GachaUtil
