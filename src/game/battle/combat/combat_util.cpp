@@ -118,6 +118,8 @@ bool isWithinOvalDistanceOf(Engine::Vec2 pointA, Engine::Vec2 pointB, float dist
 
 float getOvalBoundaryDistance(Engine::Vec2 dir, float ovalWidth, float ovalHeight) {
     const Engine::Vec2 n = Engine::normalizedOrZero(dir);
+    if (n == Engine::Vec2())
+        return ovalWidth; // as when two units stand on the same spot
     return inverseSqrtFast(n.x * n.x / (ovalWidth * ovalWidth) + n.y * n.y / (ovalHeight * ovalHeight));
 }
 

@@ -59,7 +59,7 @@ constexpr bool isWithinDistanceOf(Engine::Vec2 pointA, Engine::Vec2 pointB, floa
 }
 
 bool isWithinOvalDistanceOf(Engine::Vec2 pointA, Engine::Vec2 pointB, float distance);
-/// From the centre of an oval with these half-axes to its edge. Approximate, and huge for a zero direction.
+/// From the centre of an oval with these half-axes to its edge. Approximate; the width for a zero direction.
 float getOvalBoundaryDistance(Engine::Vec2 dir, float ovalWidth, float ovalHeight);
 float inverseSqrtFast(float number);
 

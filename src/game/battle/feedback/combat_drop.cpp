@@ -16,7 +16,7 @@ void CombatDrop::emit(const RewardData& rewardData, const ITarget& spawnTarget) 
     if (!destination)
         return;
     for (const GameItemPtr& item : rewardData) {
-        const auto currency = itemAs<ICurrencyItem>(item);
+        const auto currency = tryItemAs<ICurrencyItem>(item);
         if (Engine::SpritePtr sprite = currency ? Engine::Sprite::find(currency->iconName()) : nullptr)
             CombatDropManager::instance()->emitCombatDrop({spawnTarget.targetingPosition(), sprite, destination});
     }

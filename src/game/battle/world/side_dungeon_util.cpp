@@ -1,0 +1,178 @@
+#include "game/battle/world/side_dungeon_util.h"
+
+#include "core/observable/map.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/stackable_item.h"
+#include "framework/errors/error_handler.h"
+#include "framework/formation/formation_controller.h"
+#include "framework/mission/mission_controller.h"
+#include "framework/options/options_controller.h"
+#include "framework/profile/user_profile_controller.h"
+#include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/battle/world/stage_flow.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/info/enemy_info.h"
+#include "game/info/side_dungeon_info.h"
+
+namespace Kelvo::Marchfall::Dungeon::SideDungeonUtil {
+namespace {
+
+const MissionInfo* missionBeside(const MissionInfo& mission, int step) {
+    const InfoList<MissionInfo>& ladder = MissionInfo::manager().getInfosByWorldId(mission.worldId);
+    const auto own =
+        std::find_if(ladder.begin(), ladder.end(), [&](auto* each) { return each->stage == mission.stage; });
+    const auto index = own - ladder.begin() + step;
+    return own != ladder.end() && index >= 0 && index < std::ssize(ladder) ? ladder[static_cast<std::size_t>(index)]
+                                                                           : nullptr;
+}
+
+/// One attempt at a mission, from its battle to the player's choice of what follows. Its records are the tables' own.
+struct MissionRun {
+    void start(const StageParam& stage) const {
+        StageFlow::instance().cleanUp();
+        StageFlow::instance().start(stage, [*this](WorldInstance& world) { setUp(world); });
+        BattlePresenter::active().enterSideDungeonScreen();
+    }
+
+    void setUp(WorldInstance& world) const {
+        BattlePresenter::active().bindSideDungeon(world, mission.stage, dungeon);
+        StageFlow& flow = StageFlow::instance();
+        flow.keep(world.onBossSummonedEvent().subscribe(
+            [&world](const EnemyInfo* boss) { StageFlow::instance().announceBoss(world, *boss); }));
+        flow.handleResults(world, [*this](WorldInstance& ended, CompleteStatus status, const RewardData&) {
+            if (status == CompleteStatus::Win)
+                onHandleMissionWin(&ended);
+            else
+                StageFlow::inquireLose(ended, status, "SideDungeon",
+                                       std::bind_front(&MissionRun::onLoseResponse, *this));
+        });
+    }
+
+    void onHandleMissionWin(const StageFlow::WorldRef& world) const {
+        const auto carryOn = [*this, world](bool toNextMission) {
+            if (!world)
+                return;
+            if (!toNextMission)
+                exitDungeon(dungeon);
+            else if (const MissionInfo* next = tryGetNextDungeonStage(mission))
+                enterDungeon(*next, dungeon);
+        };
+        MissionController::instance()
+            .completeMission({result.transactionId})
+            .onSuccess([*this, carryOn] {
+                BattlePresenter::active()
+                    .inquireSideDungeonVictory(mission, dungeon, result.rewards)
+                    .onSuccess(carryOn);
+            })
+            .onFailure([carryOn](const ErrorPtr& error) {
+                ErrorHandler::handleError(error).onComplete([carryOn] { carryOn(false); });
+            });
+    }
+
+    void onLoseResponse(WorldInstance& world, LoseResponse response) const {
+        switch (response) {
+        case LoseResponse::RetryBoss: return world.restartStage(true);
+        case LoseResponse::RetryStage: return exitDungeon(dungeon);
+        case LoseResponse::PreviousStage:
+            if (const MissionInfo* previous = tryGetPreviousDungeonStage(mission))
+                return enterDungeon(*previous, dungeon);
+            return world.restartStage(true);
+        }
+        throw ArgumentOutOfRangeException("res");
+    }
+
+    const MissionInfo& mission;
+    const SideDungeonInfo& dungeon;
+    StartMissionResult result;
+};
+
+} // namespace
+
+const MissionInfo* tryGetHighestClearedStage(const std::string& worldId) {
+    const MissionInfo* highest = nullptr;
+    for (const MissionInfo* mission : MissionInfo::manager().getInfosByWorldId(worldId)) {
+        const auto record = MissionController::instance().missionMap()->tryGetValue(mission->missionId);
+        if (!record || !record->isCleared)
+            break;
+        highest = mission;
+    }
+    return highest;
+}
+
+const MissionInfo* getHighestUnlockedStage(const std::string& worldId) {
+    if (const MissionInfo* cleared = tryGetHighestClearedStage(worldId)) {
+        const MissionInfo* next = tryGetNextDungeonStage(*cleared);
+        return next ? next : cleared;
+    }
+    const InfoList<MissionInfo>& ladder = MissionInfo::manager().getInfosByWorldId(worldId);
+    return ladder.empty() ? nullptr : ladder.front();
+}
+
+const MissionInfo* tryGetNextDungeonStage(const MissionInfo& mission) {
+    return missionBeside(mission, 1);
+}
+
+const MissionInfo* tryGetPreviousDungeonStage(const MissionInfo& mission) {
+    return missionBeside(mission, -1);
+}
+
+void enterDungeon(const MissionInfo& mission, const SideDungeonInfo& dungeon) {
+    MissionController::instance()
+        .startMission(mission.missionId, getRewardMultiplier(dungeon))
+        .onSuccess([&mission, &dungeon](const StartMissionResult& result) {
+            const int page =
+                std::min(OptionsController::instance().getPreferenceInt(dungeon.formationPreferenceKey(), 1),
+                         FormationController::instance().getUnlockedFormationPage(dungeon.formationKey));
+            MissionRun{mission, dungeon, result}.start(
+                {mission.worldId, mission.stage, dungeon.formationKey, page, true, true});
+        });
+}
+
+void exitDungeon(const SideDungeonInfo& dungeon) {
+    const WorldStage stage = UserProfileController::instance().currentStage();
+    DungeonGameplayUtil::preloadAndStartWorld({stage.worldId, stage.stage, FormationController::DEFAULT_FORMATION_KEY,
+                                               OptionsController::instance().formationSelection()});
+
+    const InfoList<SideDungeonInfo>* group = SideDungeonInfo::manager().tryGetInfosByGroup(dungeon.dungeonGroup);
+    const InfoList<SideDungeonInfo> dungeons = group ? *group : InfoList<SideDungeonInfo>{&dungeon};
+    const auto own = std::find_if(dungeons.begin(), dungeons.end(),
+                                  [&](auto* each) { return each->dungeonId == dungeon.dungeonId; });
+    BattlePresenter::active().returnToDungeonDetail(
+        dungeons, own == dungeons.end() ? 0 : static_cast<int>(own - dungeons.begin()));
+}
+
+float getRewardMultiplier(const SideDungeonInfo& dungeon) {
+    float multiplier = 1;
+    for (const std::string& id : dungeon.dungeonRewardMultipliers) {
+        const DungeonRewardMultiplierInfo* info = DungeonRewardMultiplierInfo::manager().tryGetValue(id);
+        const CharacterItemPtr hero =
+            info ? CharacterGalleryController::instance().tryGetCharacter(info->characterId) : nullptr;
+        if (const RewardMultiplierInfo* atStar = hero ? info->multiplierInfos.find(hero->starLevel()) : nullptr)
+            multiplier += atStar->rewardIncrease;
+    }
+    return multiplier;
+}
+
+BigIntFloat calculateCombatPower(const EnemyStatInfo& enemy, const StageInfo& stage) {
+    const BigIntFloat health(enemy.health * stage.bossHealthMultiplier);
+    const BigIntFloat attack(enemy.attack * stage.bossAttackMultiplier);
+    const BigIntFloat defense(enemy.defense * stage.bossDefenseMultiplier);
+    const BigIntFloat meanAttack =
+        attack * BigIntFloat(enemy.criticalChance) * BigIntFloat(enemy.criticalDamageMultiplier) +
+        attack * BigIntFloat(1 - enemy.criticalChance);
+    return BigIntFloat(0.2) * health + BigIntFloat(4) * meanAttack + defense;
+}
+
+bool sweepHasEnough(const std::string& missionId, int count) {
+    const auto record = MissionController::instance().missionMap()->tryGetValue(missionId);
+    if (!record)
+        return false;
+    StackableList total;
+    for (const StackableList& costs : {record->costs(), record->sweepCosts()}) {
+        for (const StackableItemPtr& cost : costs)
+            total.push_back(cost->cloneWithScaleUp(count));
+    }
+    return total.empty() || CostHelper::hasEnough(GameItemExtension::collapse(total));
+}
+
+} // namespace Kelvo::Marchfall::Dungeon::SideDungeonUtil

@@ -1,0 +1,137 @@
+#include "game/battle/effects/projectile.h"
+
+#include "core/futures/aggregate.h"
+#include "engine/content/resources.h"
+#include "game/battle/components.h"
+#include "game/battle/effects/dungeon_time.h"
+#include "game/battle/effects/effect_visuals.h"
+#include "runtime/support/runtime_test.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+using Engine::Vec2;
+
+struct Dummy final : ITarget {
+    int targetId() const override { return id; }
+    bool isValid() const override { return isAlive; }
+    Vec2 targetingPosition() const override { return position; }
+    float targetingSize() const override { return 1; }
+    HorizontalFacingDirection currentHorizontalFacingDirection() const override { return {}; }
+    float getTargetingSizeInDirection(Vec2) const override { return 1; }
+    void setPositionClamped(Vec2 value) override { position = value; }
+    Vec2 getRefPoint(const std::string&) const override { return position; }
+    void takeEffect(const TargetingStats& stats) override {
+        factorsTaken.push_back(stats.attackRequest->multipliers.finalValue.finalValue());
+    }
+
+    int id = 1;
+    bool isAlive = true;
+    Vec2 position{10, 0};
+    std::vector<float> factorsTaken;
+};
+
+class ProjectileTest : public RuntimeTest {
+protected:
+    ProjectileTest() {
+        registerBattleComponents(registry());
+        addTemplate("Template/Spark", "TimedActionEventVisual: {duration: 0.5}");
+        DungeonTime::enable();
+    }
+
+    /// Preloads the projectile, and launches it from the origin at the dummy.
+    void launch(const std::string& yaml, float rotation = 0) {
+        addTemplate("Template/Shot", yaml);
+        ActionEventHolder holder;
+        holder.template_ = Engine::Resources::instance().loadTemplate("Template/Shot").getComponent<ActionEvent>();
+        holder.rotation = rotation;
+        PreloadList loads;
+        ActionEventHandler::active().preload(holder, loads, 1);
+        await(futures::all(loads));
+        ActionEventHandler::active().doAction(holder, {.targetingStats = attack, .target = dummy.get()});
+    }
+
+    template <class T>
+    static std::vector<T*> active() {
+        std::vector<T*> found;
+        for (const Engine::SceneObject* root : Engine::Scene::instance().roots()) {
+            if (root->activeInHierarchy() && root->getComponent<T>())
+                found.push_back(root->getComponent<T>());
+        }
+        return found;
+    }
+
+    static constexpr const char* arrow = R"(
+ProjectileFollowDirectDamage:
+  speed: 20
+  destroyCondition: OnReached
+  statMultiplier: {damageMultiplier: 2}
+  onReachedActions: [{eventType: SpawnEffect, stringData: Spark}]
+  onExpireEvents: [{eventType: SpawnEffect, stringData: Spark}])";
+
+    std::shared_ptr<Dummy> dummy = std::make_shared<Dummy>();
+    TargetingStatsPtr attack = TargetingStats::createAttackStats(-1, AttackRequest::createStatic(5, {}, {}));
+};
+
+TEST_F(ProjectileTest, AHomingShotFollowsHitsOnceWithAScaledCopyAndShowsItsEffect) {
+    launch(arrow);
+    dummy->position = {0, 12};
+    runUntil([&] { return active<Projectile>().empty(); }, 1);
+    EXPECT_EQ(dummy->factorsTaken, std::vector{2.f});
+    EXPECT_EQ(attack->attackRequest->multipliers.finalValue.finalValue(), 1);
+    ASSERT_EQ(active<ActionEventVisual>().size(), 1u);
+    EXPECT_LT(glm::distance(active<ActionEventVisual>()[0]->transform().position(), dummy->position), 0.1f);
+    runSeconds(0.6);
+    EXPECT_TRUE(active<ActionEventVisual>().empty());
+}
+
+TEST_F(ProjectileTest, ATargetThatWasReissuedInFlightIsNotHit) {
+    launch(arrow);
+    runFrames(5);
+    dummy->id = 2;
+    runUntil([&] { return active<Projectile>().empty(); }, 1);
+    EXPECT_TRUE(dummy->factorsTaken.empty());
+}
+
+TEST_F(ProjectileTest, APauseRemovesItWithoutItsExpiry) {
+    launch(arrow);
+    DungeonTime::pause(true);
+    runFrames();
+    EXPECT_TRUE(active<Projectile>().empty());
+    EXPECT_TRUE(active<ActionEventVisual>().empty());
+}
+
+TEST_F(ProjectileTest, ItLooksAtItsTargetAndStaysUpright) {
+    dummy->position = {0, 5};
+    launch("ProjectileStatic: {lookAtTarget: SpawnOnly, flipHorizontalOnLookAt: true}", 30);
+    const Engine::Transform& shot = active<Projectile>().at(0)->transform();
+    EXPECT_NEAR(shot.localRotation(), 120, 0.01);
+    EXPECT_EQ(shot.localScale().y, -1);
+}
+
+TEST_F(ProjectileTest, AnImmediateOneLastsUntilItsLastEvent) {
+    launch(R"(
+ProjectileImmediate:
+  onSpawnEvents:
+    - {eventType: SpawnTargetEffect, stringData: Spark, delay: 0.3}
+    - {eventType: SpawnEffect, stringData: Spark})");
+    runSeconds(0.2);
+    EXPECT_EQ(active<ActionEventVisual>().size(), 1u);
+    runSeconds(0.15);
+    EXPECT_EQ(active<ActionEventVisual>().size(), 2u);
+    EXPECT_TRUE(active<Projectile>().empty());
+}
+
+TEST_F(ProjectileTest, ACloneKeepsTheKindAndShapeOfItsRecord) {
+    const PreviewSectorAreaTargetingStats warning(SectorAreaTargetingStats(*attack, 90, 3, 4, UnitClass::ALL), 1.5f);
+    const auto copy = std::dynamic_pointer_cast<PreviewSectorAreaTargetingStats>(warning.cloneCritical(true));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getScalarFromReference({2, 2}), Vec2(3, 3));
+    EXPECT_EQ(copy->previewDuration(), 1.5f);
+    EXPECT_TRUE(copy->attackRequest->criticalChance.isSuccess());
+    EXPECT_TRUE(warning.attackRequest->criticalChance.isFail());
+}
+
+} // namespace
+
+} // namespace Kelvo::Marchfall::Dungeon

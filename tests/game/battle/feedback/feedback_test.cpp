@@ -1,0 +1,100 @@
+#include "game/battle/support/battle_test.h"
+
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/options/options_controller.h"
+#include "framework/support/tables.h"
+#include "game/battle/feedback/combat_drop.h"
+#include "game/battle/feedback/combat_text_manager.h"
+#include "game/battle/units/character_controller.h"
+#include "game/battle/world/auto_use_potion_system.h"
+#include "game/info/consumable_info.h"
+#include "game/stats/unit_stat_component.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+using CombatEffectSystem::ResultType;
+using CombatText::Style;
+using Texts = std::vector<std::string>;
+
+class FeedbackTest : public BattleTest {
+protected:
+    Texts textsOf(ResultType type, int amount) {
+        CombatTextManager& manager = *CombatTextManager::instance();
+        manager.clear();
+        const CombatEffectSystem::CombatResultLog logs[] = {
+            {.type = type, .target = characters()[0], .bigValue = amount}};
+        CombatText::emit(logs);
+        Texts texts;
+        for (const auto& text : manager.texts())
+            texts.push_back(text->displayValue());
+        return texts;
+    }
+};
+
+TEST_F(FeedbackTest, EachResultHasItsTextUntilTheyAreSwitchedOff) {
+    addTexts({{"CombatText_Guard", "Blocked"}, {"CombatText_Reduction", "Absorbed"}, {"CombatText_Miss", "Miss"}});
+    startStage();
+    EXPECT_EQ(textsOf(ResultType::Hit | ResultType::IsBlocked, 0), Texts{"Blocked"});
+    EXPECT_EQ(textsOf(ResultType::Hit | ResultType::IsBlocked, 12), Texts{"12"});
+    EXPECT_EQ(textsOf(ResultType::Hit | ResultType::HitHealthShield, 1), (Texts{"Absorbed", "1"}));
+    EXPECT_EQ(textsOf(ResultType::Miss, 0), Texts{"Miss"});
+    EXPECT_EQ(textsOf(ResultType::ApplyEffect, 0), Texts{});
+    EXPECT_EQ(textsOf(ResultType::Heal, 123456), Texts{"123k"});
+
+    OptionsController::instance().setShowCombatText(false);
+    EXPECT_TRUE(CombatTextManager::instance()->texts().empty());
+    EXPECT_EQ(textsOf(ResultType::Hit, 5), Texts{});
+}
+
+TEST(CombatTextLooks, ALookFitsWhenItHasNoFlagThatTheTextLacks) {
+    const CombatTextConfigSO looks{{{Style::Damage}, {Style::Target | Style::Damage}, {Style::Self | Style::Damage}}};
+    EXPECT_EQ(looks.tryGetConfig(Style::Target | Style::Damage | Style::Critical), &looks.configs[1]);
+    EXPECT_EQ(looks.tryGetConfig(Style::Damage), &looks.configs[0]);
+    EXPECT_EQ(looks.tryGetConfig(Style::Self | Style::Heal), nullptr);
+}
+
+TEST_F(FeedbackTest, ACurrencyWithAnIconFliesToTheLeader) {
+    startStage();
+    CombatDrop::emit(
+        RewardData(Texts{"currency(softCurrency,500)", "currency(hardCurrency,1)", "characterShard(knight,1)"}),
+        *characters()[0]);
+    EXPECT_EQ(CombatDropManager::instance()->dropCount(), 1);
+    runSeconds(1.1);
+    EXPECT_EQ(CombatDropManager::instance()->dropCount(), 0);
+}
+
+TEST_F(FeedbackTest, PotionsAreUsedAtTheThresholdAndReplacedWhenTheyRunOut) {
+    installRows<ConsumableInfo>({{.templateId = "fine", .rarity = 1}, {.templateId = "plain", .rarity = 3}});
+    give({"consumable(plain,5)", "consumable(fine,1)"});
+    OptionsController& options = OptionsController::instance();
+    options.setAutoUsePotion(true);
+    Texts used;
+    AutoUsePotionSystem::instance().systemEnabled = true;
+    AutoUsePotionSystem::instance().setDispenser({[] { return false; },
+                                                  [&](const std::string& id) {
+                                                      used.push_back(id);
+                                                      InventoryController::instance().deductStackableItems(
+                                                          CostHelper::asStackableCosts({"consumable(" + id + ",1)"}));
+                                                      return Validation<>::success();
+                                                  }});
+    options.setRefillPotionSetting(static_cast<int>(RefillType::HighestGrade));
+    EXPECT_EQ(options.usingPotionId(), "fine");
+
+    startStage();
+    UnitStatComponent& stat = characters().back()->stat();
+    stat.decreaseCurrentHealth(stat.MaxHealth.finalValue() / 2 - 1);
+    EXPECT_EQ(used, Texts{});
+    stat.decreaseCurrentHealth(1);
+    EXPECT_EQ(used, Texts{"fine"});
+    EXPECT_EQ(options.usingPotionId(), "plain");
+
+    options.setOnlyUsePotionInBossBattle(true);
+    stat.decreaseCurrentHealth(1);
+    EXPECT_EQ(used.size(), 1u);
+}
+
+} // namespace
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,130 @@
+#include "game/battle/support/battle_test.h"
+
+#include "core/random.h"
+#include "framework/formation/formation_controller.h"
+#include "framework/options/options_controller.h"
+#include "framework/support/tables.h"
+#include "game/battle/components.h"
+#include "game/battle/support/units_test.h"
+#include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "game/info/enemy_info.h"
+#include "game/info/support/shipped_tables.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+constexpr const char* battleTables = R"yaml(
+WorldInfo: [{worldId: meadow, templatePath: Worlds/world_1, cameraTemplatePath: Worlds/Camera}]
+StageInfo:
+  - &first
+    worldId: meadow
+    stage: 1
+    enemyIds: [slime]
+    bossPatternId: ogre
+    bossCameraFocusTime: 0.5
+    dropRewards: ["currency(softCurrency,10)"]
+    clearRewards: ["currency(hardCurrency,30)"]
+  - {<<: *first, stage: 2}
+BossPatternInfo: [{key: ogre, displayEnemyId: ogre, enemies: ["ogre(0,-50)"], timeLimit: 20}]
+EnemyInfo:
+  - {enemyId: slime, type: Enemy, enemyStatId: slime, templatePath: Units/slime}
+  - {enemyId: ogre, type: Boss, enemyStatId: ogre, templatePath: Units/ogre}
+CurrencyInfo: [{templateId: softCurrency, useBigInt: true, iconName: icon_coin}, {templateId: hardCurrency}]
+FormationSizeInfo:
+  - {key: default, row: 3, column: 5, heroCount: 3}
+  - {key: meadow, row: 3, column: 5, heroCount: 3}
+)yaml";
+
+void setEnemy(const std::string& id, int health, int attack, int unitCount) {
+    addRows<EnemyStatInfo>({{.enemyStatId = id,
+                             .health = health,
+                             .attack = attack,
+                             .accuracy = 100,
+                             .attackSpeed = 100,
+                             .moveSpeed = 8,
+                             .attackRange = 2,
+                             .unitCount = unitCount,
+                             .scanAreaRadius = 40}});
+}
+
+} // namespace
+
+Future<> RecordingPresenter::open(const std::string& name) {
+    shown.push_back(name);
+    return holdsPopups ? (popup = {}).future() : futures::success();
+}
+
+Future<LoseResponse> RecordingPresenter::inquireLose(CompleteStatus, const std::string&) {
+    shown.push_back("lose");
+    return (losePopup = {}).future();
+}
+
+Future<bool> RecordingPresenter::inquireSideDungeonVictory(const MissionInfo&, const SideDungeonInfo&,
+                                                           const RewardData&) {
+    shown.push_back("victory");
+    return (victoryPopup = {}).future();
+}
+
+bool RecordingPresenter::hasShown(const std::string& name) const {
+    return std::find(shown.begin(), shown.end(), name) != shown.end();
+}
+
+BattleTest::BattleTest() {
+    registerBattleComponents(registry());
+    addTemplate("Template/Units/knight", "{use: Parts/Hero, skeleton: hero_1002}");
+    addTemplate("Template/Units/archer", "{use: Parts/Hero, skeleton: hero_1020}");
+    addTemplate("Template/Units/pikemen", "{use: Parts/Soldier, skeleton: squad_13}");
+    addTemplate("Template/Units/slime", "{use: Parts/Enemy, skeleton: enemy_slime}");
+    addTemplate("Template/Units/ogre", "{use: Parts/Boss, skeleton: boss_1020}");
+    installUnitTables();
+    installTables(battleTables);
+    setSlime(200, 5);
+    setBoss(1500, 20);
+    addSettings(
+        {{"worldStartDuration", "1"}, {"enterStageForceLoadingTime", "0.25"}, {"loseStageForceDelayTime", "1"}});
+
+    Random::instance().seed(1);
+    logIn();
+    OptionsController::instance().setAutoCombat(true);
+    give({"character(knight,1)", "character(archer,1)", "character(pikemen,1)"});
+    FormationRecord formation{std::vector<std::string>(15), 7};
+    formation.characters[7] = "knight";
+    formation.characters[5] = "archer";
+    formation.characters[3] = "pikemen";
+    EXPECT_EQ(refusalOf(FormationController::instance().saveFormation(formation, 1, "default")), "");
+
+    BattlePresenter::setActive(presenter);
+    Engine::Scene::instance().load("Scenes/Battle");
+}
+
+BattleTest::~BattleTest() {
+    DungeonGameplayUtil::cleanUp();
+}
+
+void BattleTest::startStage(int stage, bool skipToBossFight) {
+    await(DungeonGameplayUtil::preloadAndStartWorld({"meadow", stage, "default", 1, skipToBossFight}));
+    runUntilState(skipToBossFight ? WorldStateID::FightBoss : WorldStateID::Battle);
+}
+
+void BattleTest::runUntilState(WorldStateID state, double seconds) {
+    runUntil([state] { return DungeonManager::getWorld() && world().isInState(state); }, seconds);
+}
+
+void BattleTest::setBoss(int health, int attack) {
+    setEnemy("ogre", health, attack, 1);
+}
+
+void BattleTest::setSlime(int health, int attack) {
+    setEnemy("slime", health, attack, 3);
+}
+
+WorldInstance& BattleTest::world() {
+    return *Engine::Handle(DungeonManager::getWorld());
+}
+
+std::vector<CharacterController*> BattleTest::characters() {
+    return DungeonManager::getFormationCharacters();
+}
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/world_instance.h"
+#include "game/features/support/features_test.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// Notes what the battle shows. The defeat popup stays open until the test answers it; so do the others with
+/// `holdsPopups`.
+class RecordingPresenter final : public BattlePresenter {
+public:
+    void showEnterStageBanner(const StageParam&, const EnemyInfo&) override { shown.push_back("banner"); }
+    void showRewardStrip(const RewardData&) override { shown.push_back("strip"); }
+    void showBossFailReminder() override { shown.push_back("reminder"); }
+    Future<> inquireStageEntry(const StageParam&) override { return open("entry"); }
+    Future<> inquireBossAppear(const WorldInfo&, const EnemyInfo&) override { return open("boss"); }
+    Future<> inquireStageComplete(const RewardData&) override { return open("complete"); }
+    Future<LoseResponse> inquireLose(CompleteStatus status, const std::string& group) override;
+    Future<bool> inquireSideDungeonVictory(const MissionInfo&, const SideDungeonInfo&, const RewardData&) override;
+    void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>&, int) override { shown.push_back("detail"); }
+
+    bool hasShown(const std::string& name) const;
+
+    std::vector<std::string> shown;
+    bool holdsPopups = false;
+    Promise<> popup;
+    Promise<LoseResponse> losePopup;
+    Promise<bool> victoryPopup;
+
+private:
+    Future<> open(const std::string& name);
+};
+
+/// A logged-in game with the battle scene. The knight leads the archer and the pikemen through the world "meadow":
+/// slimes that drop 10 softCurrency, and a boss with 20 seconds and a first reward of 30 hardCurrency.
+class BattleTest : public FeaturesTest {
+protected:
+    BattleTest();
+    ~BattleTest() override;
+
+    /// Runs until the fighting has begun.
+    void startStage(int stage = 1, bool skipToBossFight = false);
+    void runUntilState(WorldStateID state, double seconds = 60);
+    /// Before the stage starts.
+    static void setBoss(int health, int attack);
+    static void setSlime(int health, int attack);
+
+    static WorldInstance& world();
+    static std::vector<CharacterController*> characters();
+
+    std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
+};
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,218 @@
+#include "game/battle/support/battle_test.h"
+
+#include "core/random.h"
+#include "engine/world/physics.h"
+#include "framework/options/options_controller.h"
+#include "game/battle/effects/dungeon_time.h"
+#include "game/battle/enemies/boss_camp.h"
+#include "game/battle/enemies/boss_controller.h"
+#include "game/battle/formation/unit_formation_controller.h"
+#include "game/battle/units/character_controller.h"
+#include "game/battle/world/dungeon_camera.h"
+#include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "game/stats/unit_stat_component.h"
+
+#include <fmt/core.h>
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+using Shown = std::vector<std::string>;
+
+class StageFlowTest : public BattleTest {
+protected:
+    void runUntilShown(const std::string& name) {
+        runUntil([&] { return presenter->hasShown(name); }, 60);
+    }
+    /// Fells the boss, and stops as the world completes.
+    void winAtOnce() {
+        world().bossCamp()->bosses().at(0)->forceDie();
+        runUntilState(WorldStateID::Complete);
+    }
+};
+
+TEST_F(StageFlowTest, TheFormationClearsCampsBeatsTheBossAndMovesOn) {
+    std::vector<bool> reportedWins;
+    BattleSinks::instance().stageCompleted = [&](const auto& event) { reportedWins.push_back(event.isWin); };
+    startStage();
+    runUntil([] { return timesUsed("EnemyKill-Enemy-slime") >= 6; }, 60);
+    EXPECT_EQ(owned("softCurrency"), 10 * timesUsed("EnemyKill-Enemy-slime"));
+
+    world().tryGoToState(WorldStateID::FightBoss);
+    EXPECT_EQ(world().allTargets().size(), characters().size() + 1);
+    runUntilState(WorldStateID::Complete);
+    EXPECT_EQ(timesUsed("StageComplete-meadow-1"), 1);
+    EXPECT_EQ(timesUsed("EnemyKill-Boss-ogre"), 1);
+    EXPECT_EQ(owned("hardCurrency"), 30);
+
+    runUntilState(WorldStateID::Battle);
+    EXPECT_EQ(world().currentStage().stage, 2);
+    EXPECT_EQ(presenter->shown, (Shown{"entry", "boss", "complete", "entry"}));
+
+    presenter->shown.clear();
+    startStage(1, true);
+    winAtOnce();
+    runUntilState(WorldStateID::Battle);
+    EXPECT_EQ(owned("hardCurrency"), 30);
+    EXPECT_EQ(presenter->shown, (Shown{"banner", "entry"}));
+    EXPECT_EQ(reportedWins, std::vector{true});
+}
+
+TEST_F(StageFlowTest, ABossThatOutlastsItsTimeIsADefeatThatCanBeRetried) {
+    setBoss(100'000'000, 1);
+    startStage(1, true);
+    const double began = Engine::Time::unscaledTime();
+    runUntilState(WorldStateID::Complete);
+    EXPECT_NEAR(Engine::Time::unscaledTime() - began, 21, 0.1); // with the grace period
+    EXPECT_EQ(timesUsed("StageFailed-meadow-1"), 1);
+
+    runUntilShown("lose");
+    presenter->losePopup.resolve(LoseResponse::RetryBoss);
+    runUntilState(WorldStateID::FightBoss);
+    EXPECT_EQ(presenter->shown, (Shown{"banner", "reminder", "lose", "entry", "boss"}));
+    EXPECT_EQ(owned("hardCurrency"), 0);
+}
+
+TEST_F(StageFlowTest, AWipeInTheCampsCanLeadBackAStage) {
+    setSlime(1'000'000, 100'000);
+    startStage(2);
+    runUntilShown("lose");
+    EXPECT_EQ(timesUsed("StageFailed-meadow-2"), 1);
+    EXPECT_FALSE(presenter->hasShown("reminder"));
+
+    presenter->losePopup.resolve(LoseResponse::PreviousStage);
+    runUntilState(WorldStateID::Battle);
+    EXPECT_EQ(world().currentStage().stage, 1);
+    for (const CharacterController* character : characters())
+        EXPECT_TRUE(character->isAlive());
+}
+
+TEST_F(StageFlowTest, AutomaticBossFightsNeverAskThePlayer) {
+    OptionsController::instance().setAutoBossCombat(true);
+    OptionsController::instance().setRetryBossCombatOnFail(true);
+    setBoss(100'000'000, 100'000);
+    startStage(1, true);
+    runUntilState(WorldStateID::Complete);
+    runUntilState(WorldStateID::FightBoss);
+    winAtOnce();
+    runUntilState(WorldStateID::FightBoss);
+    EXPECT_EQ(world().currentStage().stage, 2);
+    EXPECT_EQ(presenter->shown, (Shown{"banner", "entry", "boss", "strip", "banner"}));
+}
+
+TEST_F(StageFlowTest, TheResultOfAReplacedStageDoesNotActOnTheNextUseOfItsWorld) {
+    startStage(1, true);
+    const WorldInstance* first = &world();
+    winAtOnce();
+    startStage(1);
+    ASSERT_EQ(&world(), first);
+    runSeconds(2);
+    EXPECT_EQ(world().currentStage().stage, 1);
+    EXPECT_FALSE(presenter->hasShown("complete"));
+}
+
+TEST_F(StageFlowTest, APopupHoldsTheBattleButNotTheStageThatReplacesIt) {
+    presenter->holdsPopups = true;
+    startStage();
+    const double heldAt = DungeonTime::time();
+    runSeconds(1);
+    EXPECT_EQ(DungeonTime::time(), heldAt);
+
+    startStage(2, true);
+    runSeconds(1);
+    EXPECT_GT(DungeonTime::time(), heldAt);
+    EXPECT_FALSE(Engine::Physics::isFrozen());
+}
+
+TEST_F(StageFlowTest, OnlyTheLatestOfSeveralStartsCounts) {
+    DungeonGameplayUtil::preloadAndStartWorld({"meadow", 2, "default", 1});
+    startStage(1);
+    EXPECT_EQ(world().currentStage().stage, 1);
+
+    int phases = 0;
+    world().restartStage(false);
+    runFrames(5);
+    world().restartStage("default", 1);
+    const Registration watch = world().onAfterStateChangeFromTo().subscribe([&](auto, auto) { ++phases; });
+    runSeconds(1);
+    EXPECT_EQ(phases, 1);
+
+    world().restartStage(false);
+    DungeonGameplayUtil::cleanUp();
+    runSeconds(1);
+    EXPECT_TRUE(characters().empty());
+}
+
+TEST_F(StageFlowTest, TheCameraReturnsFromTheBossToTheChosenGroup) {
+    startStage();
+    DungeonCamera& camera = *DungeonManager::getCamera();
+    IFormationUnitGroup& archer = *DungeonManager::getFormation().unitGroups()[5];
+    DungeonGameplayUtil::setCameraUnitGroup(&archer);
+    world().tryGoToState(WorldStateID::FightBoss);
+    runSeconds(0.7);
+    EXPECT_LT(glm::distance(camera.transform().position(), world().getCutSceneTarget().position()), 6);
+    DungeonTime::pause(true);
+    runSeconds(2);
+    EXPECT_LT(glm::distance(camera.transform().position(), archer.groupLeaderPosition()), 3);
+    DungeonTime::resume();
+
+    archer.groupLeader()->forceDie();
+    EXPECT_EQ(camera.currentUnitGroup(), nullptr);
+}
+
+TEST_F(StageFlowTest, RandomRestartsPausesAndStageChangesLeaveNothingBehind) {
+    Random dice(5);
+    setSlime(200, 60);
+    presenter->holdsPopups = true;
+    startStage();
+    for (int turn = 0; turn < 150; ++turn) {
+        WorldInstance* current = DungeonManager::getWorld();
+        const int move = dice.next(10);
+        if (move == 0)
+            DungeonGameplayUtil::changeStage("meadow", dice.range(1, 3));
+        else if (move == 1 && current)
+            current->restartStage(dice.chance(0.5f));
+        else if (move == 2 && current && current->isInState(WorldStateID::Battle))
+            current->tryGoToState(WorldStateID::FightBoss);
+        else if (move == 3)
+            Promise(presenter->losePopup).resolve(static_cast<LoseResponse>(dice.next(3)));
+        else
+            Promise(presenter->popup).resolve();
+        runFrames(dice.chance(0.3f) ? dice.next(10) : dice.next(240));
+    }
+    EXPECT_GT(timesUsed("EnemyKill-Enemy-slime"), 0);
+    DungeonGameplayUtil::cleanUp();
+    EXPECT_TRUE(Engine::Physics::overlapCircle({}, 1e6f, -1).empty());
+}
+
+/// A whole game of its own, which tells where everything stood at the end.
+class Replay final : public BattleTest {
+public:
+    std::string play(int seed) {
+        Random::instance().seed(static_cast<std::uint64_t>(seed));
+        startStage();
+        runSeconds(20);
+        std::string outcome = fmt::format("{} coins", owned("softCurrency"));
+        for (ITarget* unit : world().allTargets()) {
+            outcome += fmt::format(", {} at {} {} with {}", unit->targetId(), unit->targetingPosition().x,
+                                   unit->targetingPosition().y, unit->getStat()->CurrentHealth().getValue().toString());
+        }
+        return outcome;
+    }
+
+private:
+    void TestBody() override {}
+};
+
+TEST(BattleReplay, TheSameSeedGivesTheSameBattle) {
+    const std::string first = Replay().play(7);
+    const std::string again = Replay().play(7);
+    const std::string other = Replay().play(8);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+}
+
+} // namespace
+
+} // namespace Kelvo::Marchfall::Dungeon
