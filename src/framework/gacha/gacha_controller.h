@@ -77,7 +77,7 @@ private:
     void loadLevels(const UserData& data);
     void migrateLegacyGroup();
     void addPages();
-    RewardData apply(const GachaInfo& info, const StackableItemPtr& cost, const GachaResult& result);
+    void apply(const GachaInfo& info, const StackableItemPtr& cost, const GachaResult& result);
 
     KeyedSetPtr<std::string, GachaPagePtr> gachaSet;
     GroupPtr<std::string, GachaPagePtr> gachaGroups_;

@@ -1,0 +1,200 @@
+#include "framework/gacha/gacha_controller.h"
+
+#include "core/views/views.h"
+#include "framework/conditions/condition_factory.h"
+#include "framework/conditions/watched_conditions.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/drop_pool_manager.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/errors/exceptions.h"
+#include "framework/levels/level_helper.h"
+#include "framework/statistics/statistics_controller.h"
+
+#include <fmt/core.h>
+
+namespace ZuGameEngine {
+namespace {
+
+constexpr const char* recordsKey = "gachaRecords";
+constexpr const char* legacyGroupId = "character";
+
+const GachaRollInfo& rollInfoAt(const GachaInfo& info, int index) {
+    if (index < 0 || index >= std::ssize(info.rollInfos))
+        throw ArgumentOutOfRangeException(fmt::format("The gacha page {} has no roll {}", info.pageId, index));
+    return info.rollInfos[index];
+}
+
+struct LocalGachaService final : IGachaService {
+    Future<GachaResult> gacha(const std::string& pageId, int gachaIndex) override {
+        const GachaInfo& info = GachaInfo::manager().at(pageId);
+        const int rollCount = rollInfoAt(info, gachaIndex).rollCount;
+        const auto& pool = info.dropPoolInfos.at(GachaController::instance().getGachaLevel(info.groupId));
+
+        std::vector<std::string> items;
+        int dropCount = 0;
+        for (int roll = 0; roll < rollCount; ++roll) {
+            const DropPoolManager::Drops drops = DropPoolManager::rollDrops(pool.dropPoolId);
+            items.insert(items.end(), drops.results.begin(), drops.results.end());
+            dropCount += drops.count;
+        }
+        return futures::success(GachaResult{RewardData::predictReward(items), dropCount});
+    }
+};
+
+SeqPtr<GachaPagePtr> visibleInOrder(const SeqPtr<GachaPagePtr>& pages) {
+    return pages->filterBy([](const GachaPagePtr& page) { return page->isVisible; })
+        ->sortBy([](const GachaPagePtr& page) { return page->gachaInfo->displayOrder; }, &GachaPage::pageId);
+}
+
+ConditionList allConditionsOf(const GachaPage& page) {
+    ConditionList all = page.conditions;
+    all.insert(all.end(), page.timedConditions.begin(), page.timedConditions.end());
+    return all;
+}
+
+} // namespace
+
+std::unique_ptr<IGachaService> IGachaService::createDefault() {
+    return std::make_unique<LocalGachaService>();
+}
+
+GachaPage::GachaPage(const GachaInfo& info)
+    : gachaInfo(&info), conditions(ConditionFactory::makeConditions(info.conditions)) {}
+
+std::optional<TimeWindow> GachaPage::getTimed() const {
+    for (const auto& window : timedConditions) {
+        if (window->isCompleted())
+            return ITimedExtension::windowOf(*window);
+    }
+    return std::nullopt;
+}
+
+void GachaPage::setTimedInfo(const TimedGachaInfo& timed) {
+    if (SynchronizedTime::now() < timed.expiryTime)
+        timedConditions.push_back(std::make_shared<DateTimeCondition>(timed.startTime, timed.expiryTime));
+}
+
+void GachaPage::updateStatus() {
+    isVisible = !gachaInfo->hidden || getTimed();
+    isAvailable = isVisible && ConditionHelper::isAllCompleted(conditions);
+}
+
+GachaController::GachaController()
+    : gachaSet(KeyedSet<std::string, GachaPagePtr>::create(&GachaPage::pageId)),
+      gachaGroups_(gachaSet->values()->groupBy([](const GachaPagePtr& page) { return page->gachaInfo->groupId; })),
+      sortedVisibleGachaGroups_(gachaGroups_->mapValue(visibleInOrder)),
+      levels(MutableMap<std::string, LevelRecord>::create()) {}
+
+void GachaController::load(const UserData& data) {
+    emptyOnClear(gachaSet);
+    emptyOnClear(levels);
+    loadLevels(data);
+    addPages();
+    writeBack(levels->registerUpdateOnly([data](const std::string& groupId, const LevelRecord& level, const auto&) {
+        data.editLocalRecordInCollection(recordsKey, "groupId", groupId,
+                                         [&](Json& record) { record.set("levelRecord", Protocol::toJson(level)); });
+    }));
+}
+
+void GachaController::loadLevels(const UserData& data) {
+    loadRecords(data, recordsKey, keyMember("groupId"), [this](const Json& record) {
+        const std::string groupId = record.getString("groupId");
+        auto level = Protocol::getObject<LevelRecord>(record, "levelRecord");
+        if (groupId != legacyGroupId)
+            level.levelIndex = std::clamp(level.levelIndex, 0, std::max(0, level.maxLevelIndex()));
+        levels->upsert(groupId, level);
+        return true;
+    });
+    migrateLegacyGroup();
+    for (const GachaGroupInfo& group : GachaGroupInfo::manager().values()) {
+        if (!levels->containsKey(group.groupId))
+            levels->add(group.groupId, LevelRecord(group.levelTableId));
+    }
+}
+
+void GachaController::migrateLegacyGroup() {
+    std::optional<LevelRecord> level = levels->tryGetValue(legacyGroupId);
+    levels->removeIfPresent(legacyGroupId);
+    if (!level || levels->containsKey("CharacterGacha"))
+        return;
+    level->levelTableId = "Gacha_CharacterGacha";
+    levels->add("CharacterGacha", *level);
+}
+
+void GachaController::addPages() {
+    for (const GachaInfo& info : GachaInfo::manager().values()) {
+        const auto page = std::make_shared<GachaPage>(info);
+        for (const TimedGachaInfo& timed : TimedGachaInfo::manager().values()) {
+            if (timed.pageId == info.pageId)
+                page->setTimedInfo(timed);
+        }
+        page->updateStatus();
+        for (const ConditionPtr& condition : allConditionsOf(*page))
+            regs += condition->onCompletionChanged().subscribe([this, id = info.pageId] { refreshGachaPage(id); });
+        gachaSet->add(page);
+    }
+}
+
+void GachaController::clear() {
+    for (const GachaPagePtr& page : gachaSet->valueList()) {
+        for (const ConditionPtr& condition : allConditionsOf(*page))
+            condition->dispose();
+    }
+}
+
+void GachaController::refreshGachaPage(const std::string& pageId) {
+    if (gachaSet->containsKey(pageId))
+        gachaSet->update(pageId, [](GachaPage& page) { page.updateStatus(); });
+}
+
+int GachaController::getGachaLevel(const std::string& groupId) const {
+    return levels->at(groupId).level();
+}
+
+Future<RewardData> GachaController::gacha(const std::string& pageId, int index) {
+    const GachaInfo& info = GachaInfo::manager().at(pageId);
+    const GachaRollInfo& roll = rollInfoAt(info, index);
+    const auto cost = CostHelper::validateEnoughCosts(roll.primaryCost, roll.secondaryCost, roll.tertiaryCost);
+    if (cost.hasException())
+        return futures::failure<RewardData>(cost.exception());
+
+    return ServiceManager::getService<IGachaService>()
+        ->gacha(pageId, index)
+        .flatmap([this, &info, cost, login = lifetime.token()](const GachaResult& result) {
+            if (!login.isAlive())
+                return futures::failure<RewardData>(futures::abort().exception());
+            return Future<RewardData>(ZuFeatureProcessException::guard([&] {
+                apply(info, cost.value(), result);
+                return result.rewards;
+            }));
+        });
+}
+
+void GachaController::apply(const GachaInfo& info, const StackableItemPtr& cost, const GachaResult& result) {
+    InventoryController::instance().deductStackableItem(cost);
+    RewardDispatcher::dispatch(result.rewards);
+    auto& statistics = StatisticsController::instance();
+    statistics.spendCost(*cost);
+    statistics.useFeature(StatisticsController::getGachaStatisticsKey(info.groupId, info.pageId), result.rollCount);
+    rolled.fire({info.pageId, result.rollCount, getGachaLevel(info.groupId), cost->templateId()});
+    upgradeGachaLevel(info.groupId, result.rollCount);
+}
+
+void GachaController::upgradeGachaLevel(const std::string& groupId, int rollCount) {
+    levels->update(groupId, LevelHelper::upgradeWithExp(levels->at(groupId), rollCount, true));
+}
+
+void GachaController::registerConditions() {
+    ConditionFactory::registerObjective(ConditionTypes::GachaLevel, [](const ConditionDecodeParam& param) {
+        const std::string groupId = param.text(0);
+        // Quests build their objectives before the groups have loaded.
+        const auto level = [groupId] {
+            return instance().levels->containsKey(groupId) ? instance().getGachaLevel(groupId) : 0;
+        };
+        return std::make_shared<WatchedObjective>(level, watchKey(instance().levels, groupId), param.integer(1),
+                                                  ObjectiveRule::StopWhenCompleted);
+    });
+}
+
+} // namespace ZuGameEngine

@@ -1,0 +1,28 @@
+#include "framework/shop/month_card_controller.h"
+
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/shop/shop_controller.h"
+#include "framework/statistics/statistics_controller.h"
+#include "framework/subscription/subscription_controller.h"
+
+#include <fmt/core.h>
+
+namespace ZuGameEngine {
+
+void MonthCardController::dispatchDailyReward() {
+    auto& statistics = StatisticsController::instance();
+    for (const MonthCardInfo& card : MonthCardInfo::manager().values()) {
+        const ProductPtr product = ShopController::instance().tryGetProduct(card.productId);
+        if (!product || isBlank(card.subscriptionId) ||
+            !SubscriptionController::instance().isActive(card.subscriptionId))
+            continue;
+        // A card that is bought again pays again on the same day.
+        const std::string key = fmt::format("ClaimMonthCard-{}-{}", card.monthCardId, product->purchaseCount);
+        if (statistics.getStatisticsValue(StatisticsType::Statistics_UseFeature, key, true) > 0)
+            continue;
+        RewardDispatcher::sendLocalizedToMailbox(RewardData::predictReward(card.dailyRewards), card.mailTitle);
+        statistics.useFeature(key);
+    }
+}
+
+} // namespace ZuGameEngine
