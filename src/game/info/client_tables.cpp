@@ -132,6 +132,12 @@ TableRegistry clientTables() {
     return registry;
 }
 
+void loadShippedTable(const RecordLayout& layout) {
+    std::vector<TableEntry> tables = clientTables().gameTables;
+    std::erase_if(tables, [&](const TableEntry& entry) { return entry.layout != &layout; });
+    installFrom(ByteConfigDataHelper::defaultByteRoot(), tables);
+}
+
 void loadShippedTables() {
     const TableRegistry registry = clientTables();
     installFrom(ByteConfigDataHelper::defaultSystemByteRoot(), registry.systemTables);

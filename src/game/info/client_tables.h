@@ -10,5 +10,7 @@ TableRegistry clientTables();
 
 /// Installs every table from the packaged folder at once, without the loader: for tools and tests. Throws on failure.
 void loadShippedTables();
+/// The same for the one game table of that record type.
+void loadShippedTable(const RecordLayout& layout);
 
 } // namespace Kelvo::Marchfall::Info

@@ -85,6 +85,8 @@ class CharacterChaseState final : public CharacterCombatState {
     void refreshCell(const ITarget& quarry) {
         lastSearchTime = DungeonTime::time();
         const Vec2 there = quarry.targetingPosition();
+        if (Engine::normalizedOrZero(there - unit->position()) == Vec2())
+            return; // on top of the target there is no direction to measure the reach in
         const float width = unit->reachOf(quarry, unit->attackRange());
         const float reach = CombatUtil::getOvalBoundaryDistance(there - unit->position(), width,
                                                                 width * CombatUtil::combatScanYOverXRatio());
