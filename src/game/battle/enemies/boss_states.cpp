@@ -1,6 +1,5 @@
 #include "core/log.h"
 #include "engine/time.h"
-#include "game/battle/combat/combat_util.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/wandering.h"
 #include "game/battle/formation/unit_formation_controller.h"
@@ -100,11 +99,10 @@ class BossChaseState final : public BossCombatState {
         if (!target)
             return;
         const Vec2 there = target->targetingPosition();
-        const Vec2 way = there - unit->position();
-        const float width = std::min(unit->reachOf(*target, unit->attackRange()), glm::length(way));
+        const float width =
+            std::min(unit->reachOf(*target, unit->attackRange()), glm::distance(unit->position(), there));
         if (width > 0) {
-            const float reach =
-                CombatUtil::getOvalBoundaryDistance(way, width, width * CombatUtil::combatScanYOverXRatio());
+            const float reach = unit->rangeTowards(there, width);
             if (!cell.isWithin(reach, there))
                 cell.reserve(unit->tryGetTargetGridInDistance(there, reach));
             if (!cell.isWithin(reach, there))

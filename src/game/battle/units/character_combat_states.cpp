@@ -85,11 +85,7 @@ class CharacterChaseState final : public CharacterCombatState {
     void refreshCell(const ITarget& quarry) {
         lastSearchTime = DungeonTime::time();
         const Vec2 there = quarry.targetingPosition();
-        if (Engine::normalizedOrZero(there - unit->position()) == Vec2())
-            return; // on top of the target there is no direction to measure the reach in
-        const float width = unit->reachOf(quarry, unit->attackRange());
-        const float reach = CombatUtil::getOvalBoundaryDistance(there - unit->position(), width,
-                                                                width * CombatUtil::combatScanYOverXRatio());
+        const float reach = unit->rangeTowards(there, unit->reachOf(quarry, unit->attackRange()));
         // The cell underfoot is held without being reserved: the blow reserves it.
         const auto tryStayPut = [&] { return cell.hold(WorldGrid::tryGetPosition(unit->position())); };
 

@@ -384,6 +384,10 @@ float UnitController::reachOf(const ITarget& target, float range) const {
     return target.getTargetingSizeInDirection(position() - target.targetingPosition()) + range;
 }
 
+float UnitController::rangeTowards(Vec2 point, float range) const {
+    return CombatUtil::getOvalBoundaryDistance(point - position(), range, range * CombatUtil::combatScanYOverXRatio());
+}
+
 bool UnitController::isTargetInRange(const ITarget& target, float range) const {
     return CombatUtil::isWithinOvalDistanceOf(position(), target.targetingPosition(), reachOf(target, range));
 }

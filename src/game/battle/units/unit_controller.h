@@ -153,6 +153,8 @@ public:
 
     /// How near the target must be for this unit to reach it with that range.
     float reachOf(const ITarget& target, float range) const;
+    /// How far a range extends in the direction of the point: ranges are flatter than they are wide.
+    float rangeTowards(Engine::Vec2 point, float range) const;
     bool isTargetInRange(const ITarget& target, float range) const;
     bool isTargetInAttackRange(const ITarget& target) const { return isTargetInRange(target, attackRange()); }
     /// Rolls for a critical hit.

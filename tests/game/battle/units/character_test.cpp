@@ -93,6 +93,13 @@ TEST_F(CharacterTest, AChaserWithoutAFreeCellStillWalksTowardItsTarget) {
     EXPECT_GT(knight.position().x, 14);
 }
 
+TEST_F(CharacterTest, ATargetOnTheVerySameSpotHasItsOrdinarySize) {
+    CharacterController& knight = fieldKnight();
+    const EnemyController& slime = spawnEnemy(knight.position());
+    EXPECT_EQ(knight.reachOf(slime, 2), slime.size() + 2);
+    EXPECT_EQ(knight.rangeTowards(slime.position(), 4), 4);
+}
+
 TEST_F(CharacterTest, TheNewestRequestHoldsTheUnit) {
     CharacterController& knight = fieldKnight();
     knight.requestStateChange(7, ImposedState::Debuff);

@@ -1,0 +1,63 @@
+#include "core/random.h"
+#include "framework/support/tables.h"
+#include "game/battle/support/units_test.h"
+#include "game/info/character_stat_info.h"
+#include "game/info/formation_info.h"
+#include "support/allocation_counter.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+/// Squads of four in a pitched fight with a few more enemies than soldiers. Nobody dies, so the crowd keeps its size.
+class Melee final : public UnitsTest {
+public:
+    explicit Melee(int unitCount) {
+        constexpr int soldiersInSquad = 4;
+        const int squadCount = unitCount * 12 / 25 / soldiersInSquad;
+        makeEverybodyTough();
+        installRows<FormationSizeInfo>({{.key = "default", .row = 5, .column = 6}});
+        field(std::vector<std::string>(squadCount, "pikemen"));
+        Random random(1);
+        for (int count = squadCount * soldiersInSquad; count < unitCount; ++count)
+            spawnEnemy({random.range(-20.f, 45.f), random.range(-25.f, 25.f)});
+        runSeconds(5);
+    }
+
+    using UnitsTest::runFrames;
+
+private:
+    void TestBody() override {}
+
+    void makeEverybodyTough() {
+        stage.healthMultiplier = 1'000'000;
+        CharacterStatInfo stats = CharacterStatInfo::manager().at("common");
+        stats.levelInfos.front().health = 1'000'000'000;
+        addRows<CharacterStatInfo>({stats});
+    }
+};
+
+/// One frame of the simulation, without drawing.
+void battleFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Melee melee(static_cast<int>(state.range(0)));
+    std::vector<double> frames;
+    frames.reserve(state.max_iterations);
+    {
+        const AllocationCounter allocations(state);
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            melee.runFrames();
+            frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+    }
+    std::ranges::sort(frames);
+    state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["x_real_time"] = {static_cast<double>(frames.size()) / 60, benchmark::Counter::kIsRate};
+}
+BENCHMARK(battleFrame)->Arg(40)->Arg(60)->Arg(125)->Arg(250)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace Kelvo::Marchfall::Dungeon
