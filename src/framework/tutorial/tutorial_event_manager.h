@@ -17,7 +17,7 @@ public:
     void triggerEvent(const std::string& eventId);
 
 private:
-    std::map<std::string, std::shared_ptr<Relay<>>> eventDic;
+    std::map<std::string, Relay<>> eventDic;
 };
 
 } // namespace ZuGameEngine

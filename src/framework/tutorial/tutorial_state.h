@@ -4,7 +4,7 @@
 #include "framework/game_states/game_state_id.h"
 #include "framework/tutorial/tutorial_state_id.h"
 #include "runtime/state/state_machine.h"
-#include "ui/elements/display.h"
+#include "ui/anim/animation_elements.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/panel.h"
 

@@ -12,9 +12,9 @@
 namespace Kelvo::Marchfall {
 
 /// The player closed the video before its end. It is neither logged nor shown.
-class AdvertisementAbortException final : public Exception {
+class AdvertisementAbortException final : public OperationCanceledException {
 public:
-    AdvertisementAbortException() : Exception("The advertisement was closed") {}
+    AdvertisementAbortException() : OperationCanceledException("The advertisement was closed") {}
 };
 
 /// The offers that are paid for by watching a video: whether each is open, and its rewards.

@@ -1,0 +1,14 @@
+#include "framework/tutorial/tutorial_event_manager.h"
+
+namespace ZuGameEngine {
+
+Registration TutorialEventManager::registerEvent(const std::string& eventId, std::function<void()> onEventTriggered) {
+    return eventDic[eventId].subscribe(std::move(onEventTriggered));
+}
+
+void TutorialEventManager::triggerEvent(const std::string& eventId) {
+    if (const auto event = eventDic.find(eventId); event != eventDic.end())
+        event->second.Dispatch();
+}
+
+} // namespace ZuGameEngine

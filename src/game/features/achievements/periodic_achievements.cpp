@@ -1,0 +1,236 @@
+#include "game/features/achievements/periodic_achievements.h"
+
+#include "core/containers/lists.h"
+#include "core/text/strings.h"
+#include "core/views/views.h"
+#include "framework/economy/claims.h"
+#include "framework/statistics/statistics_controller.h"
+#include "framework/shop/subscription_controller.h"
+#include "framework/tables/records/game_setting_info.h"
+#include "runtime/time/synchronized_time.h"
+
+namespace Kelvo::Marchfall {
+
+namespace {
+
+double timesClaimed(const std::string& claimKey, bool today) {
+    return StatisticsController::instance().getStatisticsValue(StatisticsType::Statistics_UseFeature, claimKey, today);
+}
+
+/// A row without an objective is completed from the start.
+template <class Row>
+ClaimableRecord makeRecord(const Row& row, std::optional<ObjectiveStartMarker> startMarker = {}) {
+    ClaimableRecord record{.id = row._key(), .reward = row.reward, .startMarker = std::move(startMarker)};
+    if constexpr (std::derived_from<Row, PeriodicAchievementInfo>)
+        record.achievementInfo = &row;
+    record.isCompleted = true;
+    if (!isBlank(row.objective))
+        record.makeObjective(row.objective, record.startMarker ? &*record.startMarker : nullptr);
+    return record;
+}
+
+/// It counts from the stored start values, or else from now.
+template <class Row>
+ClaimableRecord makeWeeklyRecord(const Row& row, const Json& stored = {}) {
+    ClaimableRecord record = makeRecord(row, Protocol::getObject<std::optional<ObjectiveStartMarker>>(stored, "startMarker"));
+    if (record.objective && !record.startMarker) {
+        record.objective->createStartMarker(record.startMarker.emplace());
+        record.isCompleted = record.objective->isCompleted();
+    }
+    record.isClaimed = record.isCompleted && stored.getBoolean("isClaimed");
+    return record;
+}
+
+Json encodeWeeklyRecord(const ClaimableRecord& record) {
+    return Json::object(
+        {{"id", record.id}, {"isClaimed", record.isClaimed}, {"startMarker", Protocol::toJson(record.startMarker)}});
+}
+
+int weeklyRefreshDay() {
+    const auto* setting = GameSettingInfo::manager().tryGetValue(WeeklyAchievementController::SETTING_REFRESH_DAY);
+    return setting ? setting->parseToInt() : static_cast<int>(DayOfWeek::Monday);
+}
+
+} // namespace
+
+PeriodicAchievementController::Track::Track(const char* claimKeyPrefix, const char* notInitialized,
+                                            const char* notCompleted)
+    : claimKeyPrefix(claimKeyPrefix), notInitialized(notInitialized), notCompleted(notCompleted),
+      records(KeyedSet<std::string, ClaimableRecord>::create(&ClaimableRecord::id)) {}
+
+void PeriodicAchievementController::Track::add(ClaimableRecord record) const {
+    if (!record.isCompleted) {
+        record.registerObjective([this, id = record.id](bool completed) {
+            if (completed)
+                records->update(id, [](ClaimableRecord& reached) { reached.isCompleted = true; });
+        });
+    }
+    records->add(record);
+}
+
+Validation<RewardData> PeriodicAchievementController::Track::claim(const std::vector<std::string>& ids) const {
+    std::vector<ClaimableRecord> claims;
+    for (const std::string& id : ListExtension::toSet(ids)) {
+        const auto record = records->tryGetValue(id);
+        if (!record)
+            return SanityCheckException::create(notInitialized);
+        if (!record->isCompleted)
+            return SanityCheckException::create(notCompleted);
+        if (record->isClaimed)
+            return SanityCheckException::create(ErrorMessage::ALREADY_CLAIMED);
+        claims.push_back(*record);
+    }
+    return ZuFeatureProcessException::guard([&] {
+        for (const ClaimableRecord& record : claims) {
+            record.dispose();
+            records->update(record.id, [](ClaimableRecord& claimed) { claimed.isClaimed = true; });
+            StatisticsController::instance().useFeature(getClaimKey(record.id));
+        }
+        return Claims::give(ListExtension::toList(claims, &ClaimableRecord::reward));
+    });
+}
+
+Validation<RewardData> PeriodicAchievementController::Track::claimAll() const {
+    return claim(ListExtension::toListWhere(records->valueList(), &ClaimableRecord::isClaimable, &ClaimableRecord::id));
+}
+
+PeriodicAchievementController::PeriodicAchievementController(Track tasks, Track rewards)
+    : achievements(std::move(tasks)), progressRewards(std::move(rewards)) {
+    const SeqPtr<ClaimableRecord> taskRecords = achievements.records->values();
+    const SeqPtr<ClaimableRecord> rewardRecords = progressRewards.records->values();
+    claimedCount = taskRecords->countBy(&ClaimableRecord::isClaimed);
+    claimableCount = taskRecords->join(rewardRecords)->countBy(&ClaimableRecord::isClaimable);
+    checkpoints = rewardRecords->map([](const ClaimableRecord& record) { return record.target(); });
+}
+
+void PeriodicAchievementController::clear() {
+    for (const Track* track : {&achievements, &progressRewards}) {
+        disposeAll(track->records);
+        track->records->clear();
+    }
+}
+
+DailyAchievementController::DailyAchievementController()
+    : PeriodicAchievementController(
+          {"ClaimDailyAchievement-", ErrorMessage::DAILY_ACHIEVEMENT_NOT_INITIALIZED,
+           ErrorMessage::DAILY_ACHIEVEMENT_NOT_COMPLETED},
+          {"ClaimDailyProgressReward-", ErrorMessage::DAILY_PROGRESS_REWARD_NOT_INITIALIZED,
+           ErrorMessage::DAILY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
+
+void DailyAchievementController::load(const UserData&) {
+    const auto fill = [](const Track& track, const auto& rows) {
+        for (const auto& row : rows) {
+            ClaimableRecord record = makeRecord(row);
+            record.isClaimed = timesClaimed(track.getClaimKey(record.id), true) > 0;
+            track.add(std::move(record));
+        }
+    };
+    fill(achievements, DailyAchievementInfo::manager().values());
+    fill(progressRewards, DailyAchievementProgressRewardInfo::manager().values());
+}
+
+WeeklyAchievementController::WeeklyAchievementController()
+    : PeriodicAchievementController(
+          {"ClaimWeeklyAchievement-", ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_INITIALIZED,
+           ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_COMPLETED},
+          {"ClaimWeeklyProgressReward-", ErrorMessage::WEEKLY_PROGRESS_REWARD_NOT_INITIALIZED,
+           ErrorMessage::WEEKLY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
+
+void WeeklyAchievementController::load(const UserData& data) {
+    SubscriptionController& subscriptions = SubscriptionController::instance();
+    const bool isNewWeek = subscriptions.isExpired(SUBSCRIPTION_ID);
+    if (isNewWeek)
+        subscriptions.setExpiry(SUBSCRIPTION_ID, SynchronizedTime::getNextDayOfWeek(weeklyRefreshDay()));
+    loadTrack<WeeklyAchievementInfo>(data, achievements, "weeklyAchievements", isNewWeek);
+    loadTrack<WeeklyAchievementProgressRewardInfo>(data, progressRewards, "weeklyProgressRewards", isNewWeek);
+}
+
+template <class Row>
+void WeeklyAchievementController::loadTrack(const UserData& data, const Track& track, const std::string& key,
+                                            bool isNewWeek) {
+    loadRecords(data, key, keyMember("id"), [&](const Json& stored) {
+        const Row* row = Row::manager().tryGetValue(stored.getString("id"));
+        if (row && !isNewWeek)
+            track.add(makeWeeklyRecord(*row, stored));
+        return row != nullptr;
+    });
+    // The fresh records come after this, so that they replace last week's in the save.
+    writeBackRecords(data, track.records, {.key = key, .recordKeyFn = keyMember("id"), .encode = encodeWeeklyRecord});
+    for (const Row& row : Row::manager().values()) {
+        if (!track.records->containsKey(row._key()))
+            track.add(makeWeeklyRecord(row));
+    }
+}
+
+const RepeatedAchievementInfo& RepeatedAchievementRecord::achievementInfo() const {
+    return RepeatedAchievementInfo::manager().at(achievementId);
+}
+
+double RepeatedAchievementRecord::progress() const {
+    const double total = Achievement::progress();
+    return total == 0 ? 0 : total - startProgressMarker;
+}
+
+int RepeatedAchievementRecord::claimableTimes() const {
+    return target() > 0 ? std::max(0, MathExtension::floorToInt(progress() / target())) : 0;
+}
+
+void RepeatedAchievementRecord::updateStartProgressMarker() {
+    startProgressMarker = timesClaimed(getClaimKey(), false) * target();
+    isCompleted = progress() >= target();
+}
+
+RepeatedAchievementController::RepeatedAchievementController()
+    : records(KeyedSet<std::string, RepeatedAchievementRecord>::create(&RepeatedAchievementRecord::achievementId)),
+      claimableCount(records->values()->countBy([](const Achievement& record) { return record.isCompleted; })) {}
+
+void RepeatedAchievementController::load(const UserData&) {
+    emptyOnClear(records);
+    for (const RepeatedAchievementInfo& row : RepeatedAchievementInfo::manager().values()) {
+        RepeatedAchievementRecord record{.achievementId = row.achievementId};
+        record.makeObjective(row.objective);
+        record.updateStartProgressMarker();
+        record.objectiveWatch = record.onUpdated([this, id = row.achievementId] { onProgressUpdated(id); });
+        records->add(record);
+    }
+}
+
+void RepeatedAchievementController::clear() {
+    disposeAll(records);
+}
+
+void RepeatedAchievementController::onProgressUpdated(const std::string& achievementId) {
+    RepeatedAchievementRecord record = records->at(achievementId);
+    if (record.isCompleted || record.progress() < record.target())
+        return;
+    record.isCompleted = true;
+    records->update(record);
+}
+
+Validation<RewardData> RepeatedAchievementController::claimAchievements(const std::vector<std::string>& ids) {
+    std::vector<std::pair<RepeatedAchievementRecord, int>> claims;
+    for (const std::string& id : ListExtension::toSet(ids)) {
+        const auto record = records->tryGetValue(id);
+        if (!record)
+            return SanityCheckException::create(ErrorMessage::REPEATED_ACHIEVEMENT_NOT_INITIALIZED);
+        if (!record->isCompleted)
+            return SanityCheckException::create(ErrorMessage::REPEATED_ACHIEVEMENT_NOT_COMPLETED);
+        claims.emplace_back(*record, record->claimableTimes());
+    }
+    return ZuFeatureProcessException::guard([&] {
+        std::vector<std::string> rewards;
+        for (const auto& [record, times] : claims) {
+            rewards.insert(rewards.end(), times, record.achievementInfo().reward);
+            StatisticsController::instance().useFeature(record.getClaimKey(), times);
+            records->update(record.achievementId, std::mem_fn(&RepeatedAchievementRecord::updateStartProgressMarker));
+        }
+        return Claims::give(rewards);
+    });
+}
+
+Validation<RewardData> RepeatedAchievementController::claimAllAchievements() {
+    return claimAchievements(ListExtension::toListWhere(records->valueList(), &Achievement::isCompleted,
+                                                        &RepeatedAchievementRecord::achievementId));
+}
+
+} // namespace Kelvo::Marchfall

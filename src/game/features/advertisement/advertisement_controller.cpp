@@ -1,0 +1,149 @@
+#include "game/features/advertisement/advertisement_controller.h"
+
+#include "core/log.h"
+#include "core/text/strings.h"
+#include "framework/conditions/condition_factory.h"
+#include "framework/daily_login/promotion_service.h"
+#include "framework/economy/claims.h"
+#include "framework/errors/error_handler.h"
+#include "framework/profile/user_profile_controller.h"
+#include "framework/services/deployment_stage.h"
+#include "framework/statistics/statistics_controller.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/info/advertisement_info.h"
+
+namespace Kelvo::Marchfall {
+
+namespace {
+
+using Conditions = std::map<std::string, ConditionPtr>;
+
+std::string claimKey(const std::string& id) {
+    return "ClaimAdvertisementRewards-" + id;
+}
+
+Registration watchCondition(const Conditions& conditions, const std::string& id, std::function<void()> onCompletion) {
+    return conditions.contains(id) ? conditions.at(id)->onCompletionChanged().subscribe(std::move(onCompletion))
+                                   : Registration();
+}
+
+Future<bool> notSupported() {
+    return futures::failure<bool>(NotSupportedException("Advertisement not supported"));
+}
+
+} // namespace
+
+AdvertisementController::AdvertisementController() {
+    PromiseLogging::mute(typeid(AdvertisementAbortException));
+    ErrorHandler::addHandler<AdvertisementAbortException>(
+        [](const ErrorPtr&, ErrorResolution) { return futures::success(ErrorResolution::NoHandle); });
+}
+
+void AdvertisementController::setBridge(std::shared_ptr<Platform::IAdvertisementBridge> newBridge, std::string unitId) {
+    bridge = std::move(newBridge);
+    adUnitId = std::move(unitId);
+    adServiceInitFuture = {};
+}
+
+void AdvertisementController::load(const UserData&) {
+    if (bridge && (!adServiceInitFuture || adServiceInitFuture.isFailure()))
+        startService();
+    for (const AdvertisementInfo& info : AdvertisementInfo::manager().values()) {
+        if (!isBlank(info.condition))
+            conditionDic[info.advertisementId] = ConditionFactory::makeCondition(info.condition);
+        if (!isBlank(info.skipCondition))
+            skipConditionDic[info.advertisementId] = ConditionFactory::makeCondition(info.skipCondition);
+    }
+    conditionsRebuilt.fire();
+}
+
+void AdvertisementController::clear() {
+    conditionDic.clear();
+    skipConditionDic.clear();
+}
+
+void AdvertisementController::startService() {
+    const bool isDebug = DeploymentStage::type() != DeploymentStageType::Production;
+    const std::string prefix = isDebug ? DeploymentStage::stageName() + "_" : "";
+    adServiceInitFuture = bridge->initialize({prefix + UserProfileController::instance().userId(), isDebug, adUnitId});
+}
+
+Future<bool> AdvertisementController::loadAdvertisementFuture() const {
+    return bridge ? bridge->loadRewardedAdvertisementFuture() : notSupported();
+}
+
+bool AdvertisementController::canShowAdvertisement(const std::string& id) const {
+    return !conditionDic.contains(id) || conditionDic.at(id)->isCompleted();
+}
+
+bool AdvertisementController::canSkipAdvertisement(const std::string& id) const {
+    return skipConditionDic.contains(id) && skipConditionDic.at(id)->isCompleted();
+}
+
+Registration AdvertisementController::registerConditionComplete(const std::string& id,
+                                                                std::function<void()> onCompletion) const {
+    return watchCondition(conditionDic, id, std::move(onCompletion));
+}
+
+Registration AdvertisementController::registerSkipConditionComplete(const std::string& id,
+                                                                    std::function<void()> onCompletion) const {
+    return watchCondition(skipConditionDic, id, std::move(onCompletion));
+}
+
+Future<RewardData> AdvertisementController::showAdvertisement(const std::string& id) {
+    if (!AdvertisementInfo::manager().tryGetValue(id))
+        return SanityCheckException::reject<RewardData>(ErrorMessage::NOT_FOUND);
+    if (!canShowAdvertisement(id))
+        return SanityCheckException::reject<RewardData>(ErrorMessage::ADVERTISEMENT_NOT_AVAILABLE);
+
+    const Future<bool> viewing = canSkipAdvertisement(id) ? futures::sTrue()
+                                 : bridge                 ? bridge->showRewardedAdvertisement(id)
+                                                          : notSupported();
+    // A video that outlasts a soft restart belongs to a save that is no longer loaded.
+    return viewing.flatmap([this, id, token = lifetime.token()](bool rewardReceived) {
+        if (!rewardReceived || !token.isAlive())
+            return futures::failure<RewardData>(AdvertisementAbortException());
+        return Future(Validation<RewardData>::of([&] { return claimRewards(id); }));
+    });
+}
+
+RewardData AdvertisementController::claimRewards(const std::string& id) {
+    ServiceManager::getService<IPromotionService>()->claimAdvertisementRewards(id);
+    StatisticsController::instance().useFeature(claimKey(id));
+    watched.fire(id);
+    return Claims::give(AdvertisementInfo::manager().at(id).rewards);
+}
+
+int AdvertisementController::getClaimCountToday(const std::string& id) {
+    return MathExtension::floorToInt(
+        StatisticsController::instance().getStatisticsValue(StatisticsType::Statistics_UseFeature, claimKey(id), true));
+}
+
+AdvertisementController::Monitor::Monitor() {
+    for (const SideDungeonInfo& dungeon : SideDungeonInfo::manager().values())
+        watch(NotificationPath::DungeonTemp, dungeon);
+    registrations += DungeonNotificationHelper::registerOnDungeonGroupPathChanged(
+        [this](const std::string& stateGroup, const std::string& dungeonGroup) {
+            const auto* dungeons = SideDungeonInfo::manager().tryGetInfosByGroup(dungeonGroup);
+            if (!dungeons)
+                return LogUtil::log("Dungeon group " + dungeonGroup + " not found in SideDungeonInfo");
+            for (const SideDungeonInfo* dungeon : *dungeons)
+                watch(stateGroup, *dungeon);
+        });
+    registrations += instance().conditionsRebuilt.subscribe([this] {
+        for (const auto& [place, staleWatch] : conditionWatches)
+            watch(place.first, *place.second);
+    });
+}
+
+void AdvertisementController::Monitor::watch(const std::string& stateGroup, const SideDungeonInfo& dungeon) {
+    const std::string& id = dungeon.advertisementId;
+    const NoticePath path =
+        NotificationPath::getSideDungeonAdNotificationPath(stateGroup, dungeon.dungeonGroup, dungeon.dungeonId, id);
+    const int claims = getClaimCountToday(id);
+    setNotice(path, !isBlank(id) && claims >= 0 && claims < dungeon.advertisementLimit);
+    conditionWatches[{stateGroup, &dungeon}] =
+        instance().registerConditionComplete(id, [path, id] { setNotice(path, instance().canShowAdvertisement(id)); });
+}
+
+} // namespace Kelvo::Marchfall
