@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/components.h"
 #include "engine/scene/scene.h"
+#include "framework/tutorial/tutorial_state.h"
 #include "game/audio/components.h"
 #include "game/battle/components.h"
 #include "runtime/components.h"
@@ -14,6 +15,7 @@ void registerComponents(Engine::ComponentRegistry& registry) {
     Engine::registerEngineComponents(registry);
     registerRuntimeComponents(registry);
     ZuRuntime::UI::registerUIComponents(registry);
+    registerTutorialComponents(registry);
     registerAudioComponents(registry);
     Dungeon::registerBattleComponents(registry);
 }

@@ -52,13 +52,16 @@ const AchievementCategoryInfo& AchievementRecord::categoryInfo() const {
 AchievementController::AchievementController()
     : achievementSet(KeyedSet<std::string, AchievementRecord>::create(&AchievementRecord::groupId)) {
     const auto categoryOf = [](const AchievementRecord& record) { return record.currentOrFirstInfo().category; };
-    const auto sorted = achievementSet->values()->groupBy(categoryOf)->mapValue([](const RecordSeq& group) -> RecordSeq {
-        return group->sortBy([](const AchievementRecord& record) { return record.currentOrFirstInfo().displayOrder; },
-                             &AchievementRecord::groupId);
-    });
+    const auto sorted =
+        achievementSet->values()->groupBy(categoryOf)->mapValue([](const RecordSeq& group) -> RecordSeq {
+            return group->sortBy(
+                [](const AchievementRecord& record) { return record.currentOrFirstInfo().displayOrder; },
+                &AchievementRecord::groupId);
+        });
     categories_ = sorted;
-    claimableCategories_ = sorted->mapValue(
-        [](const RecordSeq& group) -> RecordSeq { return group->filterBy(&AchievementRecord::isCompletedButNotClaimed); });
+    claimableCategories_ = sorted->mapValue([](const RecordSeq& group) -> RecordSeq {
+        return group->filterBy(&AchievementRecord::isCompletedButNotClaimed);
+    });
 }
 
 void AchievementController::load(const UserData& data) {
@@ -77,8 +80,9 @@ void AchievementController::load(const UserData& data) {
 
     writeBack(achievementSet->onUpdated().subscribe([data](const auto& id, const auto& record, const auto& old) {
         if (record.completedIndex != old.completedIndex) {
-            data.editLocalRecordInCollection(achievementsKey, "groupId", id,
-                                             [&](Json& stored) { stored.set("completedIndex", record.completedIndex); });
+            data.editLocalRecordInCollection(achievementsKey, "groupId", id, [&](Json& stored) {
+                stored.set("completedIndex", record.completedIndex);
+            });
         }
     }));
 }

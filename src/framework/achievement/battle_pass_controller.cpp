@@ -25,8 +25,10 @@ void writeClaim(const UserData& data, const BattlePassAchievementRecord& record)
 
 BattlePassController::BattlePassController() : achievementSet(KeyedSet<Record::Key, Record>::create(&Record::key)) {
     using Records = SeqPtr<Record>;
-    const auto passes = achievementSet->values()->groupBy(&Record::battlePassId)->mapValue(
-        [](const Records& pass) -> Records { return pass->sortBy(&Record::index); });
+    const auto passes =
+        achievementSet->values()->groupBy(&Record::battlePassId)->mapValue([](const Records& pass) -> Records {
+            return pass->sortBy(&Record::index);
+        });
     sorted = passes;
     claimable = passes->mapValue([](const Records& pass) -> Records { return pass->filterBy(&Record::isClaimable); });
 }

@@ -60,7 +60,8 @@ void DailyObjectiveController::writeBackChanges(const UserData& data) {
             }
         });
     }));
-    writeBackMember(data, recordKey, "claimed", claimedFullClear_, [this] { return bool(claimedFullClear_->content()); });
+    writeBackMember(data, recordKey, "claimed", claimedFullClear_,
+                    [this] { return bool(claimedFullClear_->content()); });
 }
 
 void DailyObjectiveController::addTask(TaskRecord task) {

@@ -151,6 +151,7 @@ void DailyLoginController::load(const UserData& data) {
 void DailyLoginController::clear() {
     applicationWatches.unregister();
     pausedAt.reset();
+    loginCount_->setContent(0); // quests load earlier, and must not complete on the previous save's count
 }
 
 void DailyLoginController::loadCounters(const UserData& data, const Json& record) {
@@ -167,7 +168,8 @@ void DailyLoginController::addCalendar(const DailyLoginRewardInfo& info, const J
                             stored.getInt("lastClaimedLoginCount")};
     if (!info.condition.empty()) {
         calendar.condition = ConditionFactory::makeCondition(info.condition);
-        regs += calendar.condition->onCompletionChanged().subscribe([this, id = info.calendarId] { refreshCalendar(id); });
+        regs +=
+            calendar.condition->onCompletionChanged().subscribe([this, id = info.calendarId] { refreshCalendar(id); });
     }
     calendarSet->add(calendar);
 }

@@ -35,12 +35,14 @@ std::string DailyRewardController::getStatisticKey(const std::string& rewardId, 
 void DailyRewardController::load(const UserData&) {
     emptyOnClear(dailyRewardSet);
     for (const DailyRewardInfo& info : DailyRewardInfo::manager().values()) {
-        const ConditionPtr condition = info.condition.empty() ? nullptr : ConditionFactory::makeCondition(info.condition);
+        const ConditionPtr condition =
+            info.condition.empty() ? nullptr : ConditionFactory::makeCondition(info.condition);
         dailyRewardSet->add({info.rewardId, &info, !condition || condition->isCompleted(), isClaimedToday(info)});
         if (!condition)
             continue;
         regs += condition->onCompletionChanged().subscribe([this, id = info.rewardId, condition] {
-            dailyRewardSet->update(id, [&](DailyRewardRecord& reward) { reward.isCompleted = condition->isCompleted(); });
+            dailyRewardSet->update(id,
+                                   [&](DailyRewardRecord& reward) { reward.isCompleted = condition->isCompleted(); });
         });
     }
 }

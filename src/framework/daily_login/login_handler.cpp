@@ -7,7 +7,9 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/services/client_version_controller.h"
+#include "framework/shop/month_card_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 
 #include <fmt/core.h>
@@ -29,7 +31,8 @@ void giveVersionUpdateReward(const UpdateStep& step) {
     InventoryController& inventory = InventoryController::instance();
     if (step.topsUpStackables)
         inventory.dailyResetStackablesIfLess();
-    const auto lines = GameSettingInfo::manager().getAsLines(fmt::format("version{}UpdateResetStackables", step.version));
+    const auto lines =
+        GameSettingInfo::manager().getAsLines(fmt::format("version{}UpdateResetStackables", step.version));
     if (lines.empty())
         return;
     for (const StackableItemPtr& stack : CostHelper::asStackableCosts(lines))
@@ -65,6 +68,8 @@ void processDailyLogin() {
     StatisticsController::instance().dailyRefresh();
     InventoryController::instance().dailyResetStackables();
     InventoryController::instance().dailyResetStackablesIfLess();
+    SubscriptionController::instance().dailyExpireSubscriptions();
+    MonthCardController::instance().dispatchDailyReward();
 }
 
 void processVersionUpdate(const VersionCode& oldVersion) {

@@ -42,14 +42,15 @@ MailController::MailController()
       claimedMails_(mailSet->values()->filterBy(&Mail::isClaimed)),
       unclaimedMails_(mailSet->values()->filterBy([](const Mail& mail) { return !mail.isClaimed; })) {
     const auto schedule = [this](const std::string&, const Mail& mail, const auto&...) { scheduleExpiry(mail); };
-    expiryWatch =
-        mailSet->subscribe(schedule, [this](const std::string& id, const Mail&) { expiryTasks.erase(id); }, schedule);
+    expiryWatch = mailSet->subscribe(
+        schedule, [this](const std::string& id, const Mail&) { expiryTasks.erase(id); }, schedule);
     RewardDispatcher::setMailbox([this](const RewardMail& sent) { createMail(toMail(generateMailId(), sent)); });
 }
 
 void MailController::load(const UserData& data) {
-    persist(data, mailSet,
-            {mailsKey, keyMember("mailId"), Protocol::fromJson<Mail>, [](const Mail& mail) { return Protocol::toJson(mail); }});
+    persist(data, mailSet, {mailsKey, keyMember("mailId"), Protocol::fromJson<Mail>, [](const Mail& mail) {
+                                return Protocol::toJson(mail);
+                            }});
     mailSet->removeRange(ListExtension::toListWhere(mailSet->valueList(), &Mail::isExpired, &Mail::mailId));
 }
 

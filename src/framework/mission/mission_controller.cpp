@@ -92,12 +92,13 @@ StackableList MissionRecord::sweepCosts() const {
 
 MissionController::MissionController()
     : missionSet(KeyedSet<std::string, MissionRecord>::create(&MissionRecord::missionId)) {
-    missionGroup_ = missionSet->values()
-                        ->groupBy([](const MissionRecord& mission) { return mission.missionInfo().missionType; })
-                        ->mapValue([](const SeqPtr<MissionRecord>& group) -> SeqPtr<MissionRecord> {
-                            return group->sortBy([](const MissionRecord& mission) { return mission.missionInfo().stage; },
-                                                 &MissionRecord::missionId);
-                        });
+    missionGroup_ =
+        missionSet->values()
+            ->groupBy([](const MissionRecord& mission) { return mission.missionInfo().missionType; })
+            ->mapValue([](const SeqPtr<MissionRecord>& group) -> SeqPtr<MissionRecord> {
+                return group->sortBy([](const MissionRecord& mission) { return mission.missionInfo().stage; },
+                                     &MissionRecord::missionId);
+            });
 }
 
 void MissionController::load(const UserData& data) {

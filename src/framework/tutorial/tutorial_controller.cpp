@@ -102,7 +102,8 @@ Future<RewardData> TutorialController::updateTutorialProgressWithRewards(const s
     return ServiceManager::getService<ITutorialService>()
         ->flagTutorialProgressWithRewards(type, tutorialId)
         .flatmap([this](const TutorialProgressResult& result) {
-            if (const auto recorded = recordProgress(result.type, result.tutorialId, result.time); recorded.hasException())
+            if (const auto recorded = recordProgress(result.type, result.tutorialId, result.time);
+                recorded.hasException())
                 return futures::failure<RewardData>(recorded.exception());
             return Claims::apply([&] {
                 RewardDispatcher::dispatch(result.rewards);

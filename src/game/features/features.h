@@ -12,6 +12,8 @@ namespace Kelvo::Marchfall {
 void registerFeatures();
 /// Loads the player's data into every controller, at each login and soft restart.
 void initializeControllers(const UserData& data);
+/// Follows it: the starting rewards and a new day's resets, then the controllers that depend on which day it is.
+void processLogin(const UserData& data);
 /// Starts the red dots. Once, after the controllers have loaded.
 void createNotificationMonitors();
 

@@ -5,7 +5,7 @@
 #include "core/views/views.h"
 #include "framework/economy/claims.h"
 #include "framework/statistics/statistics_controller.h"
-#include "framework/shop/subscription_controller.h"
+#include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -32,7 +32,8 @@ ClaimableRecord makeRecord(const Row& row, std::optional<ObjectiveStartMarker> s
 /// It counts from the stored start values, or else from now.
 template <class Row>
 ClaimableRecord makeWeeklyRecord(const Row& row, const Json& stored = {}) {
-    ClaimableRecord record = makeRecord(row, Protocol::getObject<std::optional<ObjectiveStartMarker>>(stored, "startMarker"));
+    ClaimableRecord record =
+        makeRecord(row, Protocol::getObject<std::optional<ObjectiveStartMarker>>(stored, "startMarker"));
     if (record.objective && !record.startMarker) {
         record.objective->createStartMarker(record.startMarker.emplace());
         record.isCompleted = record.objective->isCompleted();
@@ -111,11 +112,10 @@ void PeriodicAchievementController::clear() {
 }
 
 DailyAchievementController::DailyAchievementController()
-    : PeriodicAchievementController(
-          {"ClaimDailyAchievement-", ErrorMessage::DAILY_ACHIEVEMENT_NOT_INITIALIZED,
-           ErrorMessage::DAILY_ACHIEVEMENT_NOT_COMPLETED},
-          {"ClaimDailyProgressReward-", ErrorMessage::DAILY_PROGRESS_REWARD_NOT_INITIALIZED,
-           ErrorMessage::DAILY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
+    : PeriodicAchievementController({"ClaimDailyAchievement-", ErrorMessage::DAILY_ACHIEVEMENT_NOT_INITIALIZED,
+                                     ErrorMessage::DAILY_ACHIEVEMENT_NOT_COMPLETED},
+                                    {"ClaimDailyProgressReward-", ErrorMessage::DAILY_PROGRESS_REWARD_NOT_INITIALIZED,
+                                     ErrorMessage::DAILY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
 
 void DailyAchievementController::load(const UserData&) {
     const auto fill = [](const Track& track, const auto& rows) {
@@ -130,11 +130,10 @@ void DailyAchievementController::load(const UserData&) {
 }
 
 WeeklyAchievementController::WeeklyAchievementController()
-    : PeriodicAchievementController(
-          {"ClaimWeeklyAchievement-", ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_INITIALIZED,
-           ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_COMPLETED},
-          {"ClaimWeeklyProgressReward-", ErrorMessage::WEEKLY_PROGRESS_REWARD_NOT_INITIALIZED,
-           ErrorMessage::WEEKLY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
+    : PeriodicAchievementController({"ClaimWeeklyAchievement-", ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_INITIALIZED,
+                                     ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_COMPLETED},
+                                    {"ClaimWeeklyProgressReward-", ErrorMessage::WEEKLY_PROGRESS_REWARD_NOT_INITIALIZED,
+                                     ErrorMessage::WEEKLY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
 
 void WeeklyAchievementController::load(const UserData& data) {
     SubscriptionController& subscriptions = SubscriptionController::instance();

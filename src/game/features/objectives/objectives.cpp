@@ -94,9 +94,10 @@ ConditionPtr timeSincePreviousDailyLogin(Param param) {
 ObjectivePtr highestScore(Param param) {
     HighestScoreController* scores = &HighestScoreController::instance();
     const std::string id = param.text(0);
-    return std::make_shared<WatchedObjective>([=] { return scores->getHighestScore(id); },
-                                              [=](OnChange onChange) { return scores->monitorHighestScore(id, onChange); },
-                                              param.number(1), ObjectiveRule::RepeatWhenCompleted);
+    return std::make_shared<WatchedObjective>(
+        [=] { return scores->getHighestScore(id); },
+        [=](OnChange onChange) { return scores->monitorHighestScore(id, onChange); }, param.number(1),
+        ObjectiveRule::RepeatWhenCompleted);
 }
 
 ObjectivePtr subscribedHighestScore(Param param) {
@@ -124,7 +125,9 @@ ObjectivePtr heroStat(Param param, int (StarredItem::*stat)() const) {
 ObjectivePtr ownedHeroes(Param param) {
     const auto heroes = CharacterGalleryController::instance().characterMap();
     const auto ids = ListExtension::toList(ListExtension::toSet(param.variables));
-    const auto count = [=] { return std::ranges::count_if(ids, [&](const auto& id) { return heroes->containsKey(id); }); };
+    const auto count = [=] {
+        return std::ranges::count_if(ids, [&](const auto& id) { return heroes->containsKey(id); });
+    };
     const Watch watch = [=](OnChange onChange) {
         RegistrationGroup watches;
         for (const std::string& id : ids)
@@ -181,8 +184,10 @@ void registerProgressConditions() {
     registerQuestConditions();
     registerCondition(ConditionTypes::TimeSincePreviousDailyLogin, timeSincePreviousDailyLogin);
     registerCondition(ConditionTypes::CurrentState, currentState);
-    registerObjective(ConditionTypes::DailyLogin, [](Param param) { return std::make_shared<DailyLoginObjective>(param); });
-    registerObjective(ConditionTypes::ForwardDailyLogin, [](Param param) { return std::make_shared<ForwardDailyLoginObjective>(param); });
+    registerObjective(ConditionTypes::DailyLogin,
+                      [](Param param) { return std::make_shared<DailyLoginObjective>(param); });
+    registerObjective(ConditionTypes::ForwardDailyLogin,
+                      [](Param param) { return std::make_shared<ForwardDailyLoginObjective>(param); });
     registerObjective(ConditionTypes::HighestScore, highestScore);
     registerObjective(ConditionTypes::SubscribedHighestScore, subscribedHighestScore);
     registerObjective(ConditionTypes::CharacterLevel, [](Param param) { return heroStat(param, &StarredItem::level); });
