@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/singleton.h"
+#include "framework/economy/fwd.h"
+#include "game/info/namespaces.h"
+#include "ui/core/sequence.h"
+#include "ui/elements/interactive.h"
+#include "ui/panels/animated_popup.h"
+
+namespace Kelvo::Marchfall::UI {
+
+class CurrencyElement;
+
+/// A question with two answers. The back key, or a newer question, aborts it.
+class BooleanRequestConfirmationUI final : public AsyncRequestAnimatedPopupPanelElement<bool>,
+                                           public Singleton<BooleanRequestConfirmationUI> {
+public:
+    /// With "Yes" and "No".
+    Future<bool> show(const std::string& title, const std::string& message);
+    Future<bool> show(const std::string& title, const std::string& message, const std::string& confirmButtonText,
+                      const std::string& cancelButtonText);
+
+private:
+    ButtonElement& confirmButton = add<ButtonElement>("confirmButton", [this] { hideAndResolve(true); });
+    ButtonElement& cancelButton = add<ButtonElement>("cancelButton", [this] { hideAndResolve(false); });
+};
+
+/// A question that lists amounts of currency. Closing it answers false.
+class ConfirmCurrencyMessageUI final : public AsyncRequestAnimatedPopupPanelElement<bool>,
+                                       public Singleton<ConfirmCurrencyMessageUI> {
+public:
+    ConfirmCurrencyMessageUI();
+    /// Throws for an item that is no currency.
+    Future<bool> inquire(const std::string& title, const std::string& message, const StackableList& currencyItem);
+
+private:
+    UISequence<CurrencyElement>& currencies;
+};
+
+/// A title and a few sentences.
+class InformationUI final : public AnimatedPopupPanelElement, public Singleton<InformationUI> {
+public:
+    InformationUI();
+    void inquire(const std::string& title, const std::string& description);
+};
+
+/// The curtain over a change of stage. The back key does nothing while it is shown.
+class InGameLoadingUI final : public AnimatedPopupPanelElement, public Singleton<InGameLoadingUI> {
+public:
+    /// Of two overlapping waits, the first to complete ends it.
+    void showWhileWaiting(const Future<>& future);
+    void hidePanel() override;
+
+private:
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+};
+
+template <class T>
+Future<T> showInGameLoadingWhileWaiting(Future<T> future) {
+    InGameLoadingUI::instance().showWhileWaiting(future.asAny());
+    return future;
+}
+
+/// Hosts the joystick and the pinch area, which are all in its view.
+class JoystickUI final : public UIPanelElement, public Singleton<JoystickUI> {};
+
+/// The story that a new player is told once.
+class NewPlayerStoryUI final : public PopupPanelElement, public Singleton<NewPlayerStoryUI> {
+public:
+    static constexpr double ANIM_DURATION = 17;
+
+    NewPlayerStoryUI();
+    /// Answers true when the story has run to its end, and false when it was skipped.
+    Future<bool> inquire();
+    /// As the skip button.
+    void hidePanel() override { hideAndResolve(false); }
+
+private:
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+    void hideAndResolve(bool ranToEnd);
+
+    std::optional<Promise<bool>> promise;
+    Registration cancelAction;
+};
+
+} // namespace Kelvo::Marchfall::UI
