@@ -5,8 +5,6 @@ from pathlib import Path
 
 from lib import world_layout as layout
 
-THEMES = ["meadow", "forest", "desert", "frost", "swamp", "volcano"]
-
 
 def centred(half_size):
     width, height = half_size
@@ -33,7 +31,7 @@ def world(theme):
 def main(out):
     folder = out / "templates" / "Template" / "Worlds"
     folder.mkdir(parents=True, exist_ok=True)
-    for number, theme in enumerate(THEMES, start=1):
+    for number, theme in enumerate(layout.THEMES, start=1):
         (folder / f"world_{number}.yaml").write_text(json.dumps(world(theme), indent=1))
 
 

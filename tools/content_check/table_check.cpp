@@ -16,16 +16,16 @@ using Kind = Engine::ContentCheck::Kind;
 
 /// Throws when the text cannot serve its use.
 void checkUse(TextUse use, const std::string& text, const Catalogues& catalogues) {
-    const auto require = [&](Kind kind, const char* kindName) {
+    const auto require = [&](Kind kind, const char* kindName, const char* folder = "") {
         const auto catalogue = catalogues.find(kind);
-        if (catalogue != catalogues.end() && !catalogue->second(text)) {
-            throw KeyNotFoundException(fmt::format("there is no {} '{}'", kindName, text));
+        if (catalogue != catalogues.end() && !catalogue->second(folder + text)) {
+            throw KeyNotFoundException(fmt::format("there is no {} '{}{}'", kindName, folder, text));
         }
     };
     switch (use) {
     case TextUse::textKey: return require(Kind::TextKey, "text");
     case TextUse::sprite: return require(Kind::Sprite, "sprite");
-    case TextUse::template_: return require(Kind::Template, "template");
+    case TextUse::template_: return require(Kind::Template, "template", "Template/");
     case TextUse::sound: return require(Kind::Sound, "sound");
     case TextUse::item: return checkItem(text);
     case TextUse::drop: return checkDrop(text);

@@ -1,5 +1,7 @@
 """Where things are on every world's map, in world units from its centre. The scenery keeps these places clear."""
 
+THEMES = ["meadow", "forest", "desert", "frost", "swamp", "volcano"]  # of the worlds, in order
+
 MAP_HALF_SIZE = (80, 100)  # where units can walk
 VIEW_HALF_SIZE = (110, 140)  # what the camera can show
 

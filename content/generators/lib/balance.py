@@ -1,0 +1,62 @@
+"""The curves that pace the game. Levels make a team stronger a little faster than stages make enemies richer, so each
+stage takes a little longer than the last."""
+import math
+
+MAX_LEVEL = 200
+STARS = range(1, 6)
+WORLDS = ["Greenmarch", "Tanglewood", "Sunscar Dunes", "Rimefall", "Gloomfen", "Cinderpeak"]
+STAGES_PER_WORLD = 20
+
+LEVEL_GROWTH = 1.06
+RARITY_FACTORS = {1: 0.7, 2: 0.8, 3: 0.92, 4: 1.05, 5: 1.2, 6: 1.45}
+STAR_FACTORS = {1: 1, 2: 1.25, 3: 1.55, 4: 1.95, 5: 2.5}
+SHARDS_TO_NEXT_STAR = {1: 2, 2: 5, 3: 12, 4: 25}
+SOLDIERS = {1: 3, 2: 4, 3: 4, 4: 5, 5: 6}
+
+# The stage at which each slot of the formation opens, and how many of the open slots may then hold heroes.
+SLOTS = [(0, 2), (0, 2), (0, 2), (0, 2), (4, 2), (9, 3), (16, 3), (31, 4), (51, 5)]
+
+STAGE_GROWTH = 1.108
+
+
+def tidy(value):
+    """A whole number of at most three significant digits."""
+    return int(round(value, min(0, 2 - math.floor(math.log10(value)))))
+
+
+def level_power(level):
+    return LEVEL_GROWTH ** (level - 1)
+
+
+def level_cost(level):
+    return tidy(40 * 1.115 ** (level - 1))
+
+
+def stage_power(stage):
+    """Of an enemy's blows and armour; 1 at the first stage."""
+    return STAGE_GROWTH ** (stage - 1)
+
+
+def team_size(stage):
+    """About how many heroes' worth of fighters a player fields, which enemies answer with more health."""
+    return min(1 + 0.4 * (stage - 1), 3.2 + 0.1 * stage, 8)
+
+
+def gold_per_kill(stage):
+    return tidy(10 * 1.145 ** (stage - 1))
+
+
+def gold(amount):
+    return f"currency(softCurrency,{tidy(amount)})"
+
+
+def gems(amount):
+    return f"currency(hardCurrency,{amount})"
+
+
+def tickets(amount):
+    return f"currency(basicSummonTicket,{amount})"
+
+
+def runestones(amount):
+    return f"currency(Pearl,{amount})"

@@ -1,0 +1,30 @@
+"""The battle templates and screen models of the whole cast, and the rows of their skills."""
+import sys
+from pathlib import Path
+
+from lib import balance, roster
+from lib.output import write
+
+BASES = {"heroes": "Parts/Hero", "squads": "Parts/Soldier", "enemies": "Parts/Enemy", "bosses": "Parts/Boss"}
+MINION = {"use": "Parts/Boss", "radius": 2, "middle": 2, "top": 6, "barWidth": 3.5,
+          "onDie": [{"eventType": "PlaySound", "stringData": "sfx_enemy_die"}]}
+
+
+def model(unit_id):
+    return {"anchor": "fill", "SkeletonGraphicController": {},
+            "SkeletonGraphic": {"data": unit_id, "animation": "Idle", "fit": True, "raycastTarget": False}}
+
+
+def main(out):
+    cast = roster.load()
+    units = {unit_id: {"use": base, "skeleton": unit_id} for group, base in BASES.items() for unit_id in cast[group]}
+    minions = {f"{unit_id}_minion": {**MINION, "skeleton": unit_id} for unit_id in cast["enemies"]}
+    write(out, "templates/Template/Units/units", {"templates": units | minions})
+    write(out, "templates/Template/Models/models", {"templates": {unit_id: model(unit_id) for unit_id in units}})
+    write(out, "tables/skills", {"CharacterSkillInfo": [
+        {"characterId": unit_id, "skillIdx": 1, "statInfos": [{"star": star} for star in balance.STARS]}
+        for unit_id in cast["heroes"] | cast["squads"]]})
+
+
+if __name__ == "__main__":
+    main(Path(sys.argv[1]))

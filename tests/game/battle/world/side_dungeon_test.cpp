@@ -1,0 +1,71 @@
+#include "game/battle/world/side_dungeon_util.h"
+
+#include "framework/economy/inventory_controller.h"
+#include "framework/mission/mission_controller.h"
+#include "framework/support/tables.h"
+#include "game/battle/enemies/boss_camp.h"
+#include "game/battle/enemies/boss_controller.h"
+#include "game/battle/support/battle_test.h"
+#include "game/info/enemy_info.h"
+#include "game/info/side_dungeon_info.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+class SideDungeonTest : public BattleTest {
+protected:
+    SideDungeonTest() {
+        installYaml<MissionInfo>(R"yaml(
+- {missionId: first, worldId: meadow, stage: 1, costs: ["currency(hardCurrency,100)"],
+   sweepCosts: ["currency(hardCurrency,10)"], rewards: ["characterShard(knight,4)"]}
+- {missionId: second, worldId: meadow, stage: 2})yaml");
+        installYaml<SideDungeonInfo>(
+            "[{dungeonId: mine, worldId: meadow, formationKey: default, dungeonRewardMultipliers: [knight, nobody]}]");
+        installYaml<DungeonRewardMultiplierInfo>("[{dungeonRewardMultiplierId: knight, characterId: knight, "
+                                                 "multiplierInfos: [{star: 1, rewardIncrease: 0.5}]}]");
+        MissionController::instance().initialize(userData());
+        give({"currency(hardCurrency,220)"});
+        startStage(2);
+        SideDungeonUtil::enterDungeon(MissionInfo::manager().at("first"), SideDungeonInfo::manager().at("mine"));
+        runUntilState(WorldStateID::FightBoss);
+    }
+
+    void fellTheBoss() {
+        world().bossCamp()->bosses().at(0)->forceDie();
+        runUntilState(WorldStateID::Complete);
+    }
+};
+
+TEST_F(SideDungeonTest, AWinPaysAndLeadsOnAndADefeatLeadsBackToTheMainStage) {
+    EXPECT_TRUE(SideDungeonUtil::sweepHasEnough("first", 2));
+    EXPECT_FALSE(SideDungeonUtil::sweepHasEnough("first", 3));
+    EXPECT_EQ(SideDungeonUtil::tryGetHighestClearedStage("meadow"), nullptr);
+
+    const int shardsBefore = owned("knight", ItemTypes::CharacterShard);
+    fellTheBoss();
+    runUntil([&] { return presenter->hasShown("victory"); });
+    EXPECT_EQ(owned("knight", ItemTypes::CharacterShard), shardsBefore + 6);
+    EXPECT_EQ(SideDungeonUtil::getHighestUnlockedStage("meadow")->missionId, "second");
+
+    presenter->victoryPopup.resolve(true);
+    runUntilState(WorldStateID::FightBoss);
+    EXPECT_TRUE(world().currentStage().isSideDungeon);
+    world().tryGoToState(WorldStateID::Complete, CompleteStatus::BossTimeout);
+    runUntil([&] { return presenter->hasShown("lose"); });
+    presenter->losePopup.resolve(LoseResponse::RetryStage);
+    runUntilState(WorldStateID::Battle);
+    EXPECT_FALSE(world().currentStage().isSideDungeon);
+    EXPECT_EQ(world().currentStage().stage, 2);
+}
+
+TEST_F(SideDungeonTest, AWinThatCannotBePaidForIsNoVictory) {
+    fellTheBoss();
+    InventoryController::instance().setStackableItemAmount(ItemTypes::Currency, "hardCurrency", 1);
+    runUntil([&] { return presenter->hasShown("detail"); });
+    EXPECT_FALSE(presenter->hasShown("victory"));
+    log.clear();
+}
+
+} // namespace
+
+} // namespace Kelvo::Marchfall::Dungeon
