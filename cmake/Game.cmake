@@ -13,3 +13,7 @@ foreach(script IN LISTS scripts)
     add_test(NAME play_${name} COMMAND playtest ${script} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/play)
     set_tests_properties(play_${name} PROPERTIES LABELS slow TIMEOUT 900)
 endforeach()
+
+add_test(NAME play_window COMMAND xvfb-run --auto-servernum python3 ${CMAKE_SOURCE_DIR}/tests/play/window.py
+                                  $<TARGET_FILE:marchfall>)
+set_tests_properties(play_window PROPERTIES LABELS slow TIMEOUT 900)

@@ -1,7 +1,9 @@
 #include "app/game.h"
 
+#include "app/client_main.h"
 #include "engine/application.h"
 #include "engine/components.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/scene.h"
 #include "framework/tutorial/tutorial_state.h"
 #include "game/audio/components.h"
@@ -18,10 +20,11 @@ void registerComponents(Engine::ComponentRegistry& registry) {
     registerTutorialComponents(registry);
     registerAudioComponents(registry);
     Dungeon::registerBattleComponents(registry);
+    registry.add<ClientMain>();
 }
 
 void startGame(const LaunchOptions& options) {
-    Launch::instance().options = options;
+    Launch::instance().settings = ClientSettings::load(options.settingsFile);
     registerComponents(Engine::ComponentRegistry::instance());
     Engine::Scene::instance().load("Scenes/Main");
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/client_settings.h"
 #include "core/singleton.h"
 #include "engine/math/vector.h"
 #include "game/info/namespaces.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,15 +17,13 @@ namespace Kelvo::Marchfall {
 struct LaunchOptions {
     std::string dataFolder;
     std::optional<Engine::Vec2i> screenSize;
-    /// Replaces the packaged settings of the entry component.
+    /// A JSON object whose members replace those of the packaged settings.
     std::string settingsFile;
 };
 
-/// What the game was started with, and what it tells those who started it.
+/// What the game was started with.
 struct Launch : Singleton<Launch> {
-    LaunchOptions options;
-    /// The name of the current game state, for scripted play. Set by whoever starts the state machine.
-    std::function<std::string()> gameStateName;
+    ClientSettings settings;
 };
 
 /// Of every layer.

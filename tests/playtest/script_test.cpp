@@ -23,9 +23,6 @@ class Counter final : public Engine::Component {
     void restart() { Engine::Device::instance().relaunch(); }
     static int taps() { return Engine::PreferenceStore::instance().getInt("taps"); }
 
-    void onCreated() override {
-        Launch::instance().gameStateName = [] { return taps() > 0 ? "Busy" : "Idle"; };
-    }
     void onFrame() override {
         label->setText(fmt::format("<color=#ff0000>{}</color> at {}", taps(), DateTime::utcNow().hour()));
     }
@@ -71,9 +68,8 @@ protected:
 
 TEST_F(ScriptTest, PlaysThroughRealInputAndKeepsDataAndClockAcrossLaunches) {
     EXPECT_EQ(play(R"(
-        until state Idle 0   # a comment
+        until state None 0   # a comment
         tap Game/Row
-        until state Busy 0
         hold Row[1] 0.5
         away 3600
         until text Count "2 at 13" 0
@@ -99,7 +95,7 @@ TEST_F(ScriptTest, AFailureNamesItsLine) {
         {"tap Count/Row", "Count/Row is not shown"},
         {"tap Row[2]\ntap Row", "test:2: tap Row: Row cannot be reached: a press there hits Game/Cover"},
         {"until text Count other 1", "it still reads \"0 at 12\""},
-        {"until state Busy 1", "the state is still Idle"},
+        {"until state UI_Home 1", "the state is still None"},
         {"tap Complain\nwait 1", "test:1: tap Complain: the game logged an error: ouch"},
     };
     for (const auto& [script, failure] : cases)

@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
+#include "runtime/threading/thread_util.h"
 
 #include <chrono>
 #include <fmt/core.h>
@@ -12,8 +13,9 @@ namespace Playtest {
 GameRun::GameRun(RunSettings runSettings) : settings(std::move(runSettings)) {
     if (settings.launch.dataFolder.empty())
         settings.launch.dataFolder = scratch.dataFolder();
+    const auto print = [](std::string_view message) { fmt::print(stderr, "{}\n", message); };
     previousLoggers = LogUtil::setLoggers({
-        .logger = [](std::string_view message) { fmt::print(stderr, "{}\n", message); },
+        .logger = settings.logsAll ? LogUtil::Logger(print) : nullptr,
         .warningLogger = [](std::string_view message) { fmt::print(stderr, "warning: {}\n", message); },
         .errorLogger = [this](std::string_view message) { noteError(message); },
         .exceptionLogger = [this](const Exception& error) { noteError(error.toString()); },
@@ -50,6 +52,7 @@ void GameRun::runFrame() {
     if (isDrawing)
         Engine::Renderer::instance().record(application.screenSize().x, application.screenSize().y);
     frameTimes.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count());
+    ThreadUtil::waitForWorkers(); // in virtual time, the disk is never slow
     checkLog();
 
     if (!application.isQuitting())

@@ -10,7 +10,7 @@
 
 namespace Playtest {
 
-using namespace ZuEngine;
+using namespace ZuGameEngine;
 using namespace Kelvo::Marchfall;
 
 /// A step of a script that did not come out as it should.
@@ -23,6 +23,7 @@ struct RunSettings {
     std::uint64_t seed = 1;
     DateTime clock;
     std::function<void(const LaunchOptions&)> start = startGame;
+    bool logsAll = false; ///< Otherwise only warnings and errors are printed.
 };
 
 /// The game, without a window and in virtual time. Any error that it logs fails the step during which it happened.

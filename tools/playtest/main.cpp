@@ -18,11 +18,12 @@ int refuse(const std::string& reason) {
 int main(int argc, char** argv) {
     using namespace Playtest;
 
-    std::string seedText = "1", clockText = "2027-01-04T12:00:00Z", start = "game", path;
+    std::string seedText = "1", clockText = "2027-01-04T12:00:00Z", start = "game", log = "warnings", path;
     CommandLine commandLine("Plays Marchfall by a script, without a window and in virtual time");
     commandLine.add("--seed", seedText, "Seeds the game's chances");
     commandLine.add("--clock", clockText, "The time at the start, such as " + clockText);
     commandLine.add("--start", start, "'game', or 'empty' for an empty scene in which to show templates");
+    commandLine.add("--log", log, "'warnings', which includes errors, or 'all'");
     commandLine.add("script", path, "The commands, one a line; - is the standard input");
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     if (!seed || !clock || (start != "game" && start != "empty"))
         return refuse("bad value for " + std::string(!seed ? "--seed" : !clock ? "--clock" : "--start"));
     RunSettings settings{commandLine.options(), static_cast<std::uint64_t>(*seed), *clock};
+    if (log != "warnings" && log != "all")
+        return refuse("bad value for --log");
+    settings.logsAll = log == "all";
     if (start == "empty")
         settings.start = [](const LaunchOptions&) { registerComponents(Engine::ComponentRegistry::instance()); };
 

@@ -11,8 +11,10 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/camera.h"
+#include "framework/game_states/game_state_machine.h"
 #include "playtest/player.h"
 #include "playtest/screen.h"
+#include "playtest/shortcuts.h"
 #include "ui/core/unbound_keys.h"
 
 #include <algorithm>
@@ -82,8 +84,7 @@ std::vector<std::string> textsAt(const std::string& path) {
 }
 
 std::string gameStateName() {
-    const auto& nameOf = Launch::instance().gameStateName;
-    return nameOf ? nameOf() : "none";
+    return toStr(GameStateMachine::instance().currentState());
 }
 
 /// The commands of a script.
@@ -93,14 +94,21 @@ public:
 
     void execute(Words words) {
         static constexpr std::pair<std::string_view, void (Interpreter::*)(Words&)> commands[] = {
-            {"wait", &Interpreter::wait},       {"until", &Interpreter::until},   {"tap", &Interpreter::tap},
-            {"hold", &Interpreter::hold},       {"drag", &Interpreter::drag},     {"swipe", &Interpreter::swipe},
-            {"wheel", &Interpreter::wheel},     {"type", &Interpreter::type},     {"key", &Interpreter::key},
-            {"back", &Interpreter::back},       {"away", &Interpreter::away},     {"relaunch", &Interpreter::relaunch},
-            {"monkey", &Interpreter::monkey},   {"tree", &Interpreter::tree},     {"shot", &Interpreter::shot},
-            {"stats", &Interpreter::stats},     {"show", &Interpreter::show},     {"resize", &Interpreter::resize},
-            {"network", &Interpreter::network}, {"fps", &Interpreter::frameRate}, {"draw", &Interpreter::draw},
-            {"unbound", &Interpreter::unbound},
+            {"wait", &Interpreter::wait},         {"until", &Interpreter::until},
+            {"tap", &Interpreter::tap},           {"hold", &Interpreter::hold},
+            {"drag", &Interpreter::drag},         {"swipe", &Interpreter::swipe},
+            {"wheel", &Interpreter::wheel},       {"type", &Interpreter::type},
+            {"key", &Interpreter::key},           {"back", &Interpreter::back},
+            {"away", &Interpreter::away},         {"relaunch", &Interpreter::relaunch},
+            {"monkey", &Interpreter::monkey},     {"tree", &Interpreter::tree},
+            {"shot", &Interpreter::shot},         {"stats", &Interpreter::stats},
+            {"show", &Interpreter::show},         {"resize", &Interpreter::resize},
+            {"network", &Interpreter::network},   {"fps", &Interpreter::frameRate},
+            {"draw", &Interpreter::draw},         {"unbound", &Interpreter::unbound},
+            {"play", &Interpreter::play},         {"give", &Interpreter::give},
+            {"progress", &Interpreter::progress}, {"count", &Interpreter::count},
+            {"goto", &Interpreter::goTo},         {"save", &Interpreter::save},
+            {"restart", &Interpreter::restart},
         };
         if (!words.any())
             return;
@@ -121,13 +129,19 @@ private:
 
     void until(Words& words) {
         const std::string kind = words.word("what to wait for");
-        const std::string subject = words.word(kind == "state" ? "NAME" : "PATH");
+        const std::string subject = words.word("what it concerns");
         const auto holdsInTime = [&](const std::function<bool()>& condition) {
             return game.runUntil(condition, words.numberOr(defaultTimeout, "SECONDS"));
         };
         if (kind == "state") {
             if (!holdsInTime([&] { return gameStateName() == subject; }))
                 throw StepFailure("the state is still " + gameStateName());
+        } else if (kind == "stage") {
+            if (!holdsInTime([&] { return Shortcuts::currentStage() == subject; }))
+                throw StepFailure("the stage is still " + Shortcuts::currentStage());
+        } else if (kind == "has" || kind == "lacks") {
+            if (!holdsInTime([&] { return Shortcuts::has(subject) == (kind == "has"); }))
+                throw StepFailure(kind == "has" ? "the player still lacks it" : "the player still has it");
         } else if (kind == "shown" || kind == "hidden") {
             if (!holdsInTime([&] { return findShown(subject).empty() == (kind == "hidden"); }))
                 throw StepFailure(kind == "shown" ? "it is still not shown" : "it is still shown");
@@ -139,7 +153,7 @@ private:
             if (!holdsInTime([&] { return std::ranges::any_of(textsAt(subject), matches); }))
                 throw StepFailure(fmt::format("it still reads \"{}\"", join(textsAt(subject), "\", \"")));
         } else {
-            throw StepFailure("expected state, shown, hidden, text or contains");
+            throw StepFailure("expected state, stage, has, lacks, shown, hidden, text or contains");
         }
     }
 
@@ -191,6 +205,40 @@ private:
         game.stop();
         game.skipTime(seconds);
         game.start();
+    }
+
+    void play(Words&) { Shortcuts::reachHome(game, player); }
+
+    void give(Words& words) {
+        do
+            Shortcuts::give(words.word("ITEM"));
+        while (words.any());
+    }
+
+    void progress(Words& words) {
+        Shortcuts::clearStagesBefore(words.word("STAGE"));
+        Shortcuts::reachHome(game, player);
+    }
+
+    void count(Words& words) {
+        const std::string feature = words.word("FEATURE");
+        Shortcuts::count(feature, static_cast<int>(words.numberOr(1, "TIMES")));
+    }
+
+    void goTo(Words& words) {
+        const std::string name = words.word("STATE");
+        std::vector<std::string> arguments;
+        while (words.any())
+            arguments.push_back(words.word("an argument"));
+        Shortcuts::goTo(name, arguments);
+        game.runFrame();
+    }
+
+    void save(Words&) { Shortcuts::save(game); }
+
+    void restart(Words&) {
+        GameStateMachine::instance().restartGame();
+        game.runFrame();
     }
 
     void monkey(Words& words) {

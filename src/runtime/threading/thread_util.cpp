@@ -32,6 +32,10 @@ void executeInThread(std::function<void()> action) {
     }));
 }
 
+void waitForWorkers() {
+    Workers::instance().threads.clear();
+}
+
 void executeInMainThread(std::function<void()> action) {
     MainThreadExecutor::submit(std::move(action));
 }

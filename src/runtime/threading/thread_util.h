@@ -23,6 +23,8 @@ namespace ThreadUtil {
 /// What `action` throws is logged on the main thread.
 void executeInThread(std::function<void()> action);
 void executeInMainThread(std::function<void()> action);
+/// Blocks until every job so far has ended.
+void waitForWorkers();
 
 /// The result of `job`, or true when it has none, or what it throws. Completes on the main thread.
 template <typename Job>

@@ -1,0 +1,108 @@
+#include "app/client_main.h"
+
+#include "app/game.h"
+#include "app/screens.h"
+#include "app/startup/start_up_state.h"
+#include "core/text/strings.h"
+#include "engine/device/device.h"
+#include "engine/device/preference_store.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
+#include "framework/options/options_controller.h"
+#include "framework/player_data/local_user_data_bridge.h"
+#include "framework/tables/config_data_loader.h"
+#include "game/info/client_tables.h"
+#include "game/screens/states/safe_frame_ui.h"
+#include "platform/analytics/analytics_controller.h"
+#include "platform/consent/consent.h"
+#include "platform/platform_controller.h"
+#include "platform/store/store_manager.h"
+#include "runtime/asset/asset_manager.h"
+#include "ui/binders/image_binder.h"
+#include "ui/layout/screen_fitting.h"
+#include "ui/text/fonts.h"
+#include "ui/text/timer_formatter.h"
+
+namespace Kelvo::Marchfall {
+
+using namespace Platform;
+
+namespace {
+
+std::string getUserId() {
+    return Engine::PreferenceStore::instance().getString(PlayerPrefKeys::localUserIdKey());
+}
+
+std::string startUpLanguage(const StartupLanguageSetting& setting) {
+    OptionsController& options = OptionsController::instance();
+    if (setting.isOverride)
+        options.setLanguage(setting.startupLanguage);
+    const std::string chosen = options.language();
+    return isBlank(chosen) ? ZuLanguageSettings::convertToSupportedLanguage(Engine::Device::languageTag()).key : chosen;
+}
+
+void setUpServices(const ClientSettings& settings) {
+    DeploymentStage::setDeploymentStage(settings.deploymentStage);
+    if (settings.has(BootstrapOption::EnableAnalytics))
+        AnalyticsController::instance().initialize();
+    ZuStoreManager::instance().init(Engine::Device::applicationId);
+    ConfigDataLoader::instance().addClientInfoManagers(clientTables());
+}
+
+void setUpDisplay(const ClientSettings& settings) {
+    ImageLoader::initialize(settings.imageNotFoundPlaceholderPath, settings.has(BootstrapOption::UseLocalImages));
+    ScreenAspectFitter::setSafeFrame(UI::SafeFrameUI::instance());
+}
+
+void setUpTexts(const ClientSettings& settings) {
+    ZuRichTextFontSettings::instance();
+    LocalizationFontChanger::setLoader([](const std::string& fontPath) {
+        return AssetManager::instance().loadAssetAsync<Engine::FontPtr::element_type>(
+            fontPath, AssetLoadOption::TrackAssetExist | AssetLoadOption::CacheBundle);
+    });
+    LanguageManager::setLanguageLoader(
+        [](const ZuLanguage& language) { return LocalizationFontChanger::instance().loadLanguage(language); });
+    LanguageManager::instance().setStartUpLanguage(startUpLanguage(settings.startupLanguageSetting));
+    TimeUnitFormatter::setLocalizationKeys({"timeFormatter_daySeparator", "timeFormatter_hourSeparator",
+                                            "timeFormatter_minuteSeparator", "timeFormatter_secondSeparator",
+                                            "timeFormatter_millisecondSeparator"});
+}
+
+StateParamPtr createStartUpParam(const ClientSettings& settings) {
+    auto param = std::make_shared<StartUpParam>();
+    param->settings = settings;
+    param->userId = getUserId();
+    param->language = LanguageManager::instance().currentLanguage().key;
+    param->showTutorials = settings.has(BootstrapOption::ShowTutorials);
+    return param;
+}
+
+} // namespace
+
+void ClientMain::onCreated() {
+    const ClientSettings& settings = Launch::instance().settings;
+    setUpServices(settings);
+    setUpDisplay(settings);
+    setUpTexts(settings);
+    registerStartUpStates();
+    registerPlayStates();
+}
+
+void ClientMain::onStarted() {
+    LocalUserDataController::instance().initialize(std::make_unique<LocalUserDataBridge>());
+    KelvoConsent::instance().ensureConsentFlow().onComplete(
+        [] { GameStateMachine::instance().start(createStartUpParam(Launch::instance().settings)); });
+}
+
+void ClientMain::onFrame() {
+    if (!Engine::Input::instance().wasBackPressed())
+        return;
+    Engine::EventSystem::instance().setSelected(nullptr);
+    GameStateMachine::instance().backButton();
+}
+
+void ClientMain::onDestroyed() {
+    LocalUserDataController::instance().clear();
+}
+
+} // namespace Kelvo::Marchfall

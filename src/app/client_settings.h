@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/player_data/local_user_data_controller.h"
+#include "framework/services/deployment_stage.h"
+#include "framework/tables/game_data_version.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall {
+
+/// The optional steps of the start-up.
+enum class BootstrapOption {
+    None = 0,
+    ShowSplashScreen = 1,
+    CheckGameStatus = 2,
+    LoadGameInfos = 4,
+    LoadBundle = 8,
+    DelayLoadSound = 16,
+    ShowClickToStart = 32,
+    ShowTutorials = 64,
+    EnableAnalytics = 128,
+    UseLocalImages = 256,
+};
+BOOST_DESCRIBE_ENUM(BootstrapOption, None, ShowSplashScreen, CheckGameStatus, LoadGameInfos, LoadBundle, DelayLoadSound,
+                    ShowClickToStart, ShowTutorials, EnableAnalytics, UseLocalImages)
+ZU_FLAG_OPERATORS(BootstrapOption)
+
+/// A language that replaces the player's own at each start.
+struct StartupLanguageSetting {
+    bool isOverride = false;
+    std::string startupLanguage = "English";
+};
+BOOST_DESCRIBE_STRUCT(StartupLanguageSetting, (), (isOverride, startupLanguage))
+
+/// How a build starts. What an empty path would name is not loaded.
+struct ClientSettings {
+    /// The packaged settings, with whatever the JSON object in `overrideFile` names in their place. Throws when they
+    /// are malformed, or ask for a step that this build lacks.
+    static ClientSettings load(const std::string& overrideFile);
+
+    bool has(BootstrapOption option) const { return (bootstrapOption & option) == option; }
+
+    ZuDeploymentStageSettings deploymentStage;
+    BootstrapOption bootstrapOption = BootstrapOption::None;
+    std::string authMethod;
+    UserDataLocation userDataLocation = UserDataLocation::Local;
+    ByteConfigDataLocation byteDataLocation = ByteConfigDataLocation::LocalOnly;
+    std::string uiRootPath;
+    std::string battleSceneName;
+    std::string audioStudioPath;
+    std::string imageNotFoundPlaceholderPath;
+    std::string adUnitId;
+    StartupLanguageSetting startupLanguageSetting;
+};
+BOOST_DESCRIBE_STRUCT(ClientSettings, (),
+                      (deploymentStage, bootstrapOption, authMethod, userDataLocation, byteDataLocation, uiRootPath,
+                       battleSceneName, audioStudioPath, imageNotFoundPlaceholderPath, adUnitId,
+                       startupLanguageSetting))
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,45 @@
+#include "app/startup/states.h"
+
+namespace Kelvo::Marchfall {
+
+namespace {
+
+template <class State>
+void link(GameStateID id, GameStateID next) {
+    GameStateMachine::instance().registerState(std::make_unique<State>(id, next), GameStateMachine::bootstrappingGroup);
+}
+
+} // namespace
+
+void registerStartUpStates() {
+    using enum GameStateID;
+
+    link<StartState>(Start, SplashScreen);
+    link<PassingState>(SplashScreen, Bootstrapping);
+    link<BootstrappingState>(Bootstrapping, VersionCheck);
+    link<VersionCheckState>(VersionCheck, ExternalLogin);
+    link<PassingState>(ExternalLogin, BackEndLogin);
+    link<BackEndLoginState>(BackEndLogin, InfoDownload);
+    link<InfoDownloadState>(InfoDownload, InfoLoad);
+    link<InfoLoadState>(InfoLoad, AllowDownloadCheck);
+    link<PassingState>(AllowDownloadCheck, AssetBundleDownload);
+    link<PassingState>(AssetBundleDownload, UILoad);
+    link<UILoadState>(UILoad, SoundLoad);
+    link<SoundLoadState>(SoundLoad, Initialization);
+    link<InitializationState>(Initialization, TutorialCheck);
+    link<TutorialCheckState>(TutorialCheck, Click2Start);
+    link<Click2StartState>(Click2Start, SoundDelayLoad);
+    link<PassingState>(SoundDelayLoad, UIInitialization);
+    link<UIInitializationState>(UIInitialization, Landing);
+    link<LandingState>(Landing, DUNGEON_PRELOAD);
+
+    // A soft restart keeps the tables, the views and the battle scene.
+    link<RestartGameState>(RestartGame, RestartVersionCheck);
+    link<VersionCheckState>(RestartVersionCheck, RestartExternalLogin);
+    link<PassingState>(RestartExternalLogin, RestartBackEndLogin);
+    link<BackEndLoginState>(RestartBackEndLogin, RestartInitialization);
+    link<InitializationState>(RestartInitialization, RestartTutorialCheck);
+    link<TutorialCheckState>(RestartTutorialCheck, UIInitialization);
+}
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,146 @@
+#include "app/startup/states.h"
+
+#include "app/screens.h"
+#include "core/futures/aggregate.h"
+#include "core/log.h"
+#include "core/text/strings.h"
+#include "framework/mobile_notifications/mobile_notifications_controller.h"
+#include "framework/options/options_controller.h"
+#include "framework/panels/loading_ui.h"
+#include "framework/panels/start_screens.h"
+#include "framework/player_data/total_play_timer.h"
+#include "framework/profile/user_profile_controller.h"
+#include "framework/quest/quest_controller.h"
+#include "framework/tables/records/game_setting_info.h"
+#include "framework/tables/records/tutorial_info.h"
+#include "framework/tutorial/tutorial_controller.h"
+#include "framework/tutorial/tutorial_state.h"
+#include "game/features/features.h"
+#include "game/features/stages/stage_param.h"
+#include "game/features/stages/stage_util.h"
+#include "ui/panels/ui_root.h"
+
+#include <fmt/core.h>
+
+namespace Kelvo::Marchfall {
+
+using TutorialTypes::MainTutorial;
+
+namespace {
+
+Future<> loadMainTutorial() {
+    const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue("tutorialControllerPath");
+    if (!setting || isBlank(setting->text()))
+        return futures::failure("Missing or Invalid MainTutorialControllerPath Params in Tutorial Check State");
+    const std::string path = setting->text();
+    return AssetManager::instance().loadTemplateAsync(path).flatmap([path](const TemplateHandle& original) {
+        return futures::exceptionToFailure([&] {
+            auto* tutorial = original->instantiate(nullptr).getComponent<ComponentTutorialController>();
+            if (!tutorial)
+                throw Exception("ComponentTutorialController not found: " + path);
+            return tutorial->initialize(MainTutorial);
+        });
+    });
+}
+
+void openNotificationChannel() {
+    MobileNotificationsController::instance().initialize("notification",
+                                                         LocalizationKey("MobileNotification_ChannelName").toString(),
+                                                         LocalizationKey("MobileNotification_ChannelDesc").toString());
+}
+
+/// Where the player left off; the end of their progress if that stage is unknown.
+StateParamPtr currentStageParam() {
+    WorldStage stage = UserProfileController::instance().currentStage();
+    if (!StageInfo::manager().tryGetValue(stage.worldId, stage.stage)) {
+        const StageInfo* latest = Dungeon::StageUtil::getLatestStage();
+        if (!latest)
+            throw InvalidOperationException("There is no stage to fight");
+        stage = {latest->worldId, latest->stage};
+    }
+    return std::make_shared<Dungeon::StageParam>(stage.worldId, stage.stage, "default",
+                                                 OptionsController::instance().formationSelection());
+}
+
+Future<> onLanding() {
+    TotalPlayTimer::instance().resetTimer();
+    return QuestController::instance().ensureActiveQuests().asAny();
+}
+
+} // namespace
+
+TutorialStateID getNextMainTutorial(TutorialStateID progress) {
+    using enum TutorialStateID;
+    constexpr TutorialStateID steps[] = {Start, Clear, None, SpawnBoss, Fight, EndFight, Main_FreeMan};
+    if (progress >= Main_FreeMan)
+        return None;
+    const TutorialStateID* reached = std::find(std::begin(steps), std::end(steps), progress);
+    if (reached == std::end(steps)) {
+        LogUtil::logError(fmt::format("Current Tutorial Progress ID not Found: {}", static_cast<int>(progress)));
+        return None;
+    }
+    for (const TutorialStateID* step = reached + 1; *step >= SpawnBoss; --step) {
+        if (const TutorialInfo* info = TutorialInfo::manager().tryGetValue(MainTutorial, *step);
+            info && info->isRestore)
+            return *step;
+    }
+    return Start;
+}
+
+void TutorialCheckState::_onEnter() {
+    TutorialController& tutorials = TutorialController::instance();
+    StartUpParam& param = shared();
+    param.nextTutorial = getNextMainTutorial(tutorials.getCurrentTutorialProgress(MainTutorial));
+    param.showTutorials = param.showTutorials && param.nextTutorial != TutorialStateID::None;
+    if (!param.showTutorials)
+        tutorials.resolveTutorialFinishedPromise(MainTutorial);
+    else if (!tutorials.hasTutorialController(MainTutorial))
+        return goToNextStateAfter(showLoading("Loading_TutorialCheck", loadMainTutorial()));
+    goToNextState();
+}
+
+void Click2StartState::_onEnter() {
+    if (!settings().has(BootstrapOption::ShowClickToStart))
+        return goToNextState();
+    LoadingUI::instance().hidePanel();
+    TitleScreenUI& title = TitleScreenUI::instance();
+    UIRoot::instance().attachUI("LocalUI/TitleScreenUI", title);
+    title.setClickStartButton(visit.guard([this] {
+        TitleScreenUI::instance().hidePanel();
+        goToNextState();
+    }));
+    title.showPanel();
+}
+
+void UIInitializationState::_onEnter() {
+    if (!std::exchange(initialized, true)) {
+        showLoading("Loading_UIInitialization");
+        attachUIs();
+        createNotificationMonitors();
+        openNotificationChannel();
+    }
+    if (shared().showTutorials)
+        goToState(GameStateID::TutorialCinematic);
+    else
+        goToNextState();
+}
+
+void UIInitializationState::_onExit() {
+    AssetManager::flushBundles();
+    LoadingUI::instance().hidePanel();
+}
+
+void LandingState::_onEnter() {
+    showLoading("Loading_Landing");
+    futures::exceptionToFailure(onLanding).onComplete(visit.guard([this](const Validation<>& outcome) {
+        if (outcome.hasException())
+            LogUtil::logException(outcome.exception());
+        goToState(GameStateID::DUNGEON_PRELOAD, currentStageParam());
+    }));
+}
+
+void LandingState::_onExit() {
+    LoadingUI::instance().hidePanel();
+}
+
+} // namespace Kelvo::Marchfall

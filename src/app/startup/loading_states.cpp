@@ -1,0 +1,200 @@
+#include "app/startup/states.h"
+
+#include "core/futures/aggregate.h"
+#include "core/log.h"
+#include "core/text/strings.h"
+#include "framework/errors/error_handler.h"
+#include "framework/panels/cloud_save_data_popup_ui.h"
+#include "framework/panels/error_confirmation_ui.h"
+#include "framework/panels/loading_ui.h"
+#include "framework/panels/local_confirmation_ui.h"
+#include "framework/panels/start_screens.h"
+#include "framework/services/client_version_controller.h"
+#include "framework/tables/config_data_loader.h"
+#include "framework/tables/records/asset_info.h"
+#include "game/audio/audio_controller.h"
+#include "game/audio/audio_studio.h"
+#include "game/screens/states/safe_frame_ui.h"
+#include "runtime/asset/sprite_atlas_manager.h"
+#include "runtime/asset/texture_manager.h"
+#include "runtime/io/web_storage.h"
+#include "runtime/language/language_manager.h"
+#include "ui/panels/ui_root.h"
+
+namespace Kelvo::Marchfall {
+
+namespace {
+
+constexpr const char* defaultBGM = "default";
+
+void playLoadingMusic() {
+    AudioController::instance()
+        .loadSound(AudioChannels::BGM, defaultBGM, 0, true)
+        .onSuccess(AudioController::createPlayAction(AudioChannels::BGM, defaultBGM))
+        .onFailure([](const ErrorPtr& error) { LogUtil::logException(error); });
+}
+
+/// Without a studio, the game goes on in silence.
+Future<> createAudioSystem(const std::string& studioPath) {
+    using Studio = Engine::Handle<EngineAudioStudio>;
+    const Future<Studio> creation =
+        studioPath.empty() ? futures::success(Studio()) : EngineAudioStudio::create({studioPath});
+    return creation
+        .recoverWith([](const ErrorPtr& error) {
+            LogUtil::logError("Failed to create Audio System");
+            LogUtil::logException(error);
+            return futures::success(Studio());
+        })
+        .map([](const Studio& studio) {
+            using namespace AudioChannels;
+            AudioController::initialize(studio, {BGM, SFX, AudioChannels::UI, VO});
+            playLoadingMusic();
+        })
+        .asAny();
+}
+
+Future<> loadUIRoot(const std::string& path) {
+    return isBlank(path) ? futures::success() : UIRoot::instance().loadRoot(path).asAny();
+}
+
+std::shared_ptr<ByteConfigInfoSource> packagedTables(const std::string& root) {
+    return std::make_shared<ByteConfigInfoSource>(std::make_shared<WebStorage>(root));
+}
+
+Future<> loadSystemTables() {
+    const auto source = packagedTables(ByteConfigDataHelper::defaultSystemByteRoot());
+    return ConfigDataLoader::instance().loadSystemConfigInfo(*source).andThen([source] {}).asAny();
+}
+
+template <class Panel>
+Future<> loadLocalPanel(const std::string& path) {
+    const Future<> load = UIRoot::instance().loadLocalPanel(path).asAny();
+    UIRoot::instance().attachUI(path, Panel::instance());
+    return load;
+}
+
+/// One that is missing does not stop the game.
+Future<> loadLocalPanels() {
+    return futures::batch<Nothing>({
+                                       loadLocalPanel<UI::SafeFrameUI>("LocalUI/SafeFrameUI"),
+                                       loadLocalPanel<AppUpdateConfirmationUI>("LocalUI/AppUpdateConfirmationUI"),
+                                       loadLocalPanel<CloudSaveDataPopupUI>("LocalUI/CloudSaveDataPopupUI"),
+                                       loadLocalPanel<ErrorConfirmationUI>("LocalUI/ErrorConfirmationUI"),
+                                       loadLocalPanel<LoadingUI>("LocalUI/LoadingUI"),
+                                       loadLocalPanel<LocalConfirmationUI>("LocalUI/LocalConfirmationUI"),
+                                       loadLocalPanel<MiniLoadingUI>("LocalUI/MiniLoadingUI"),
+                                   })
+        .asAny();
+}
+
+/// Once the loading screen is gone, the small overlay stands for the loads that the player waits for.
+void showLaterLoads(RegistrationGroup& hooks) {
+    AssetManager& assets = AssetManager::instance();
+    const auto isShown = std::make_shared<bool>(false); // a load may begin before the landing and end after it
+    hooks += assets.showLoadingAction.subscribe([isShown] {
+        *isShown = GameStateMachine::instance().currentState() > GameStateID::TutorialCinematic;
+        if (*isShown)
+            MiniLoadingUI::instance().showPanel(true);
+    });
+    hooks += assets.addLoadingAction.subscribe([isShown](const Future<>& load) {
+        if (*isShown)
+            MiniLoadingUI::instance().addLoadingFuture(load);
+    });
+    hooks += assets.hideLoadingAction.subscribe([isShown] {
+        if (std::exchange(*isShown, false))
+            MiniLoadingUI::instance().hidePanel();
+    });
+}
+
+UIRoot::PanelFuture recoverLoadPanelFailure(const std::string& path, bool active, AssetLoadOption option,
+                                            const ErrorPtr& error) {
+    return ErrorHandler::showErrorPopup(error, ErrorResolution::Retry).flatmap([=] {
+        return UIRoot::instance().loadPanel(path, active, option);
+    });
+}
+
+std::vector<std::string> assetsOfType(const std::string& type) {
+    const AssetInfo* assets = AssetInfo::manager().tryGetValue(type);
+    return assets ? assets->values : std::vector<std::string>();
+}
+
+Future<> loadLanguage(const std::string& language) {
+    LanguageManager::instance().setLanguage(language);
+    return LanguageManager::instance().future();
+}
+
+Future<> loadMinimumPanels() {
+    std::vector<Future<>> loads;
+    for (const std::string& path : assetsOfType("MinimumRequiredUI"))
+        loads.push_back(UIRoot::instance().loadPanel(path, false).asAny());
+    return futures::all(loads);
+}
+
+Future<> loadSoundSettings() {
+    EngineAudioStudio* studio = EngineAudioStudio::instance();
+    return studio ? studio->loadAudioSettings(assetsOfType("AudioSetting")) : futures::success();
+}
+
+} // namespace
+
+void StartState::_onEnter() {
+    setShared(stateParamAs<StartUpParam>());
+    goToNextState();
+}
+
+void BootstrappingState::_onEnter() {
+    shared().audioCreation = createAudioSystem(settings().audioStudioPath);
+    after(futures::all({loadUIRoot(settings().uiRootPath), loadSystemTables()}), [this] {
+        const Future<> panels = loadLocalPanels();
+        ErrorHandler::setErrorPresenter([](const ErrorPtr& error, ErrorResolution options) {
+            return ErrorConfirmationUI::instance().showError(error, options);
+        });
+        goToNextStateAfter(showLoading("Loading_Bootstrapping", panels));
+    });
+}
+
+void BootstrappingState::_onExit() {
+    UI::SafeFrameUI::instance().showPanel(); // for the root canvas, which was there before the frame
+    showLaterLoads(loadingHooks);
+    UIRoot::instance().setLoadPanelRecoverFn(recoverLoadPanelFailure);
+}
+
+void VersionCheckState::_onEnter() {
+    showLoading("Loading_VersionCheck");
+    LoadingUI::instance().setVersion(ClientVersionController::version());
+    TitleScreenUI::instance().setVersion(ClientVersionController::version());
+    goToNextState();
+}
+
+void InfoDownloadState::_onEnter() {
+    if (!settings().has(BootstrapOption::LoadGameInfos))
+        return goToNextState();
+    const auto storage = std::make_shared<WebStorage>(ByteConfigDataHelper::defaultByteRoot());
+    const Future<Bytes> manifest =
+        storage->getContent(ByteConfigDataHelper::CONFIG_DATA_MANIFEST_NAME, "").tryMap([](const Bytes& bytes) {
+            ConfigDataLoader::instance().setLocalConfigData(LocalConfigDataItem::parseManifest(asText(bytes)));
+        });
+    goToNextStateAfter(showLoading("Loading_InfoDownload", manifest.asAny()));
+}
+
+void InfoLoadState::_onEnter() {
+    if (!settings().has(BootstrapOption::LoadGameInfos))
+        return goToNextState();
+    const Future<bool> load = ConfigDataLoader::instance().loadConfigInfo(
+        {{ConfigDataType::Byte, packagedTables(ByteConfigDataHelper::defaultByteRoot())}});
+    goToNextStateAfter(showLoading("Loading_InfoLoad", load.asAny()));
+}
+
+void UILoadState::_onEnter() {
+    TextureManager::instance().initialize(std::nullopt);
+    const Future<> art = futures::all(
+        {SpriteAtlasManager::instance().loadAtlas(assetsOfType("SpriteAtlas")), loadLanguage(shared().language)});
+    after(showLoading("Loading_UILoad_SpriteAtlas", art),
+          [this] { goToNextStateAfter(showLoading("Loading_UILoad_UI", loadMinimumPanels())); });
+}
+
+void SoundLoadState::_onEnter() {
+    goToNextStateAfter(showLoading("Loading_SoundLoad", shared().audioCreation.flatmap(loadSoundSettings)));
+}
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,65 @@
+#include "app/startup/start_up_state.h"
+
+#include "app/analytics_events.h"
+#include "core/log.h"
+#include "framework/panels/loading_ui.h"
+
+namespace Kelvo::Marchfall {
+
+namespace {
+
+constexpr const char* sharedKey = "StartUpParam";
+
+/// The steps of the first start that lie between the login, which starts the analytics, and the first screen.
+bool isTimed(GameStateID state) {
+    return state >= GameStateID::BackEndLogin && state <= GameStateID::UIInitialization;
+}
+
+} // namespace
+
+StartUpParam& StartUpFlowState::shared() const {
+    return *tryGetSharedDataAs<std::shared_ptr<StartUpParam>>(sharedKey).value();
+}
+
+void StartUpFlowState::setShared(std::shared_ptr<StartUpParam> param) {
+    if (!param)
+        throw ArgumentException("The game was started without its start-up parameters");
+    setSharedData(sharedKey, std::move(param));
+}
+
+void StartUpFlowState::after(const Future<>& work, std::function<void()> next) {
+    work.onComplete(visit.guard([next = std::move(next)](const Validation<>& outcome) {
+        if (outcome.hasException())
+            LogUtil::logException(outcome.exception());
+        else
+            LogUtil::logFailures(next);
+    }));
+}
+
+void StartUpFlowState::goToNextStateAfter(const Future<>& work) {
+    after(work, [this] { goToNextState(); });
+}
+
+void StartUpFlowState::showLoading(const char* textKey) {
+    LoadingUI::instance().showPanelLocalized(textKey, false);
+}
+
+Future<> StartUpFlowState::showLoading(const char* textKey, const Future<>& work) {
+    LoadingUI::instance().showPanelLocalized(textKey, true);
+    LoadingUI::instance().monitorProgress(work);
+    return work;
+}
+
+void StartUpFlowState::onEnter() {
+    stateStartTime = DateTime::utcNow();
+    _onEnter();
+}
+
+void StartUpFlowState::onExit(GameStateID) {
+    visit.reset();
+    _onExit();
+    if (isTimed(id))
+        sendBootstrapEvent(id, DateTime::utcNow() - stateStartTime);
+}
+
+} // namespace Kelvo::Marchfall

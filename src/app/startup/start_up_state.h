@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/client_settings.h"
+#include "core/lifetime.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/player_data/user_data.h"
+#include "framework/tutorial/tutorial_state_id.h"
+
+namespace Kelvo::Marchfall {
+
+/// What the states of the start-up and of a soft restart know. The entry component fills in the first part, and the
+/// states hand on the rest. It lasts as long as the process.
+struct StartUpParam : StateParamOf<StartUpParam> {
+    ClientSettings settings;
+    std::string userId;
+    std::string language;
+    bool showTutorials = false; ///< Whether they are allowed; after the tutorial check, whether one is due.
+
+    Future<> audioCreation = futures::success(); ///< Never fails.
+    std::optional<UserData> profile;
+    bool hasInitialized = false; ///< From then on, a soft restart has all that it needs.
+    TutorialStateID nextTutorial = TutorialStateID::None;
+};
+
+/// One link of the start-up chain or of the restart chain. It does its work when it is entered, and then asks for its
+/// successor. A failure that it does not put to the player is logged, and the chain stays where it is.
+class StartUpFlowState : public GameState {
+public:
+    StartUpFlowState(GameStateID id, GameStateID nextGameState) : id(id), nextGameState(nextGameState) {}
+
+    GameStateID stateId() const final { return id; }
+
+protected:
+    virtual void _onEnter() = 0;
+    virtual void _onExit() {}
+
+    StartUpParam& shared() const;
+    void setShared(std::shared_ptr<StartUpParam> param);
+    const ClientSettings& settings() const { return shared().settings; }
+
+    void goToNextState() { goToState(nextGameState); }
+    /// Calls `next` when `work` has succeeded, if this visit still lasts.
+    void after(const Future<>& work, std::function<void()> next);
+    void goToNextStateAfter(const Future<>& work);
+
+    /// The loading screen with that text, and with a bar that follows `work`.
+    static void showLoading(const char* textKey);
+    static Future<> showLoading(const char* textKey, const Future<>& work);
+
+    Lifetime visit;
+
+private:
+    void onEnter() final;
+    void onExit(GameStateID nextState) final;
+
+    const GameStateID id;
+    const GameStateID nextGameState;
+    DateTime stateStartTime;
+};
+
+/// Both chains, from `Start` to `Landing`.
+void registerStartUpStates();
+
+} // namespace Kelvo::Marchfall

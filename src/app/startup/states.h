@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/startup/start_up_state.h"
+
+namespace Kelvo::Marchfall {
+
+// The links of the two chains. chains.cpp puts them in order.
+
+/// A step for which this build has no work.
+class PassingState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override { goToNextState(); }
+};
+
+/// Shares its `StartUpParam` with all that follow.
+class StartState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
+/// Loads what it takes to show progress and errors: the sound, the root canvas, the system texts and the local panels.
+class BootstrappingState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    void _onExit() override;
+
+    RegistrationGroup loadingHooks;
+};
+
+/// Tells the player which version this is.
+class VersionCheckState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
+/// Fetches the player's data. If that fails, the player is offered a restart.
+class BackEndLoginState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    void login();
+    void onLoginResult(const UserData& userData);
+    void accept(const UserData& userData);
+};
+
+/// Finds out which file each table is read from.
+class InfoDownloadState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
+/// Loads the tables.
+class InfoLoadState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
+/// Loads the atlases and the language, and then the views that must be ready at once.
+class UILoadState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
+/// Makes the sound events known.
+class SoundLoadState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
+/// Brings the game to life from the player's data, and starts saving it.
+class InitializationState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    Future<> loadBattleScene() const;
+    void initializeGame();
+    void saveAndKeepSaving();
+
+    Lifetime run; // until the next soft restart
+    Registration restartWatch;
+};
+
+/// Finds the step at which the opening tutorial goes on, if it does, and loads what plays it.
+class TutorialCheckState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
+/// Waits on the title screen, in a build that has one.
+class Click2StartState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
+/// Attaches the screens and starts the red dots, once, and goes on to the tutorial or past it.
+class UIInitializationState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    void _onExit() override;
+
+    bool initialized = false;
+};
+
+/// Tells a new player the story, and goes to the battle of the player's stage.
+class LandingState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    void _onExit() override;
+};
+
+/// Takes the running game down. The controllers have cleared themselves by the time it is entered.
+class RestartGameState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
+/// The step of the opening tutorial that resumes from `progress`; `None` when it is over.
+TutorialStateID getNextMainTutorial(TutorialStateID progress);
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,48 @@
+#include "app/wiring.h"
+
+#include "app/analytics_events.h"
+#include "app/client_settings.h"
+#include "engine/device/preference_store.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/mobile_notifications/mobile_notifications_controller.h"
+#include "framework/options/options_controller.h"
+#include "framework/tutorial/tutorial_event_manager.h"
+#include "game/battle/world/battle_presenter.h"
+#include "game/features/advertisement/advertisement_controller.h"
+#include "game/features/features.h"
+#include "game/info/side_dungeon_info.h"
+#include "platform/platform_controller.h"
+
+namespace Kelvo::Marchfall {
+
+namespace {
+
+void connectPlatform(const ClientSettings& settings) {
+    using namespace Platform::PlatformController;
+    AdvertisementController::instance().setBridge(createAdvertisementBridge(), settings.adUnitId);
+    MobileNotificationsController::instance().setBridge(createMobileNotificationBridge());
+}
+
+void connectTutorialEvents() {
+    const auto trigger = [](const std::string& name) { TutorialEventManager::instance().triggerEvent(name); };
+    GameStateMachine::instance().hooks.fireTutorialEvent = trigger;
+    Dungeon::BattleSinks::instance().tutorialEvent = trigger;
+}
+
+void restoreSideDungeonFormations() {
+    SideDungeonInfo::manager().restoreFormationSelections(
+        [](const std::string& key) { return Engine::PreferenceStore::instance().getString(key); },
+        [](const std::string& key, int page) { OptionsController::instance().loadPreferenceInt(key, page); });
+}
+
+} // namespace
+
+void connectGame(const ClientSettings& settings) {
+    registerFeatures();
+    connectPlatform(settings);
+    connectTutorialEvents();
+    connectAnalytics();
+    restoreSideDungeonFormations();
+}
+
+} // namespace Kelvo::Marchfall

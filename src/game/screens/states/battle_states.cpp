@@ -1,0 +1,56 @@
+#include "game/screens/states/battle_states.h"
+
+#include "core/log.h"
+#include "game/battle/world/auto_use_potion_system.h"
+#include "game/battle/world/dungeon_camera.h"
+#include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "game/features/stages/stage_param.h"
+#include "game/info/game_state_info.h"
+#include "game/screens/states/screen_state.h"
+
+namespace Kelvo::Marchfall::UI {
+
+using namespace Dungeon;
+
+namespace {
+
+bool areOfOneGroup(GameStateID first, GameStateID second) {
+    const std::string& group = GameStateGroupInfo::manager().getGroup(first);
+    return first == second || (!group.empty() && group == GameStateGroupInfo::manager().getGroup(second));
+}
+
+} // namespace
+
+void DungeonGameState::gotoPage(GameStateID state) {
+    if (state == GameStateID::UI_Home || !areOfOneGroup(state, GameStateMachine::instance().currentState()))
+        return goToFeature(state);
+    UIPanelController::instance().clearUIStacks();
+    UIPanelController::instance().backToPreviousUI();
+}
+
+void DungeonGameState::onEnter() {
+    UIPanelController::instance().clearUIStacks();
+    if (DungeonCamera* camera = DungeonManager::getCamera())
+        camera->setCameraEnable(true);
+    AutoUsePotionSystem::instance().systemEnabled = true;
+    DungeonGameplayUtil::setDungeonUICanvasEnable(true);
+    DungeonGameplayUtil::setChangeStageAction(
+        [this](const StageParam& stage) { goToState(GameStateID::DUNGEON_PRELOAD, stage.clone()); });
+}
+
+void DungeonGameState::onExit(GameStateID) {
+    // Behind another screen, the stages follow each other without taking the player away from it.
+    DungeonGameplayUtil::setChangeStageAction(
+        [](const StageParam& stage) { DungeonGameplayUtil::preloadAndStartWorld(stage); });
+}
+
+void DungeonPreloadState::onEnter() {
+    const auto stage = stateParamAs<StageParam>();
+    if (!stage)
+        return LogUtil::logError("Entering Dungeon Preload without Stage Param");
+    DungeonGameplayUtil::preloadAndStartWorld(*stage).onSuccess(
+        visit.guard([this] { goToState(GameStateID::UI_Home); }));
+}
+
+} // namespace Kelvo::Marchfall::UI

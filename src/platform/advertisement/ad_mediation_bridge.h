@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/enum_names.h"
+#include "core/events/registration.h"
+#include "core/events/smart_event.h"
+#include "framework/errors/exceptions.h"
+#include "platform/advertisement/advertisement_bridge.h"
+
+#include <optional>
+
+namespace Kelvo::Platform {
+
+/// A video that could not be shown. The player is only told that none is available.
+class ZuAdvertisementException final : public ZuException {
+public:
+    enum class Error {
+        ServiceNotInitialized,
+        NoLoadedAdvertisement,
+        AdvertisementRequestExpired,
+        DisplayRewardedAdvertisementFailed,
+    };
+    BOOST_DESCRIBE_NESTED_ENUM(Error, ServiceNotInitialized, NoLoadedAdvertisement, AdvertisementRequestExpired,
+                               DisplayRewardedAdvertisementFailed)
+
+    explicit ZuAdvertisementException(Error error);
+    std::string localized() const override;
+
+    Error error;
+};
+
+/// What supplies and plays the videos of one ad unit. It answers through its events, on the main thread.
+class RewardedVideoProvider {
+public:
+    virtual ~RewardedVideoProvider() = default;
+
+    virtual void initialize(const AdServiceInitParam& param) = 0;
+    virtual void load() = 0;
+    virtual bool isReady() const = 0;
+    virtual void show() = 0;
+
+    SmartEvent<bool> onInitialized; ///< Whether it succeeded.
+    SmartEvent<> onLoaded;
+    SmartEvent<std::string> onLoadFailed;
+    SmartEvent<> onDisplayFailed;
+    SmartEvent<> onRewardReceived;
+    SmartEvent<> onHidden;
+};
+
+/// Keeps one video loaded, trying again ever more slowly after a failure, and tells whether its viewer stayed for the
+/// reward.
+class ZuAdMediationBridge final : public IAdvertisementBridge {
+public:
+    explicit ZuAdMediationBridge(std::unique_ptr<RewardedVideoProvider> provider);
+
+    Future<bool> loadRewardedAdvertisementFuture() const override { return loadFuture; }
+    /// Stays pending until the provider has started.
+    Future<bool> initialize(const AdServiceInitParam& initParam) override;
+    Future<bool> showRewardedAdvertisement(const std::string& placement) override;
+
+private:
+    void onSdkInitialized(bool succeeded);
+    void expectVideo();
+    void loadNextRewardedAdvertisement();
+    void onLoaded();
+    void onLoadFailed(const std::string& errorInfo);
+    void endShow(const Validation<bool>& outcome);
+
+    std::unique_ptr<RewardedVideoProvider> provider;
+    AdServiceInitParam param;
+    Promise<bool> initPromise;
+    Future<bool> initFuture; // empty until `initialize`
+    Promise<bool> loadPromise;
+    Future<bool> loadFuture;
+    int retryAttempt = 0;
+    std::optional<Promise<bool>> showPromise;
+    bool rewardReceived = false;
+    Registration retryTask;
+    Registration showTask;
+    RegistrationGroup providerWatches;
+};
+
+} // namespace Kelvo::Platform

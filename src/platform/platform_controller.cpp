@@ -1,0 +1,34 @@
+#include "platform/platform_controller.h"
+
+#include "engine/device/device.h"
+#include "framework/services/deployment_stage.h"
+#include "platform/advertisement/countdown_video.h"
+#include "platform/notifications/journal_notifications_bridge.h"
+
+namespace Kelvo::Platform {
+
+std::unique_ptr<ILoginBridge> PlatformController::getLoginBridge(const std::string& authMethod) {
+    if (authMethod == AuthenticateMethod::Android)
+        return std::make_unique<AndroidLoginBridge>();
+    if (authMethod == AuthenticateMethod::Dummy)
+        return std::make_unique<DummyLoginBridge>();
+    throw ArgumentException("Unknown authenticate method: " + authMethod);
+}
+
+std::unique_ptr<IMobileNotificationsBridge> PlatformController::createMobileNotificationBridge() {
+    return std::make_unique<JournalNotificationsBridge>();
+}
+
+std::unique_ptr<IAdvertisementBridge> PlatformController::createAdvertisementBridge() {
+    return std::make_unique<ZuAdMediationBridge>(createCountdownVideoProvider());
+}
+
+void PlatformController::hardRestartGame() {
+    Engine::Device::instance().relaunch();
+}
+
+std::string PlayerPrefKeys::localUserIdKey() {
+    return std::string(Engine::Device::applicationId) + "_" + DeploymentStage::stageName() + "_localUserId";
+}
+
+} // namespace Kelvo::Platform

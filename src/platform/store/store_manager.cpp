@@ -1,0 +1,28 @@
+#include "platform/store/store_manager.h"
+
+#include "core/log.h"
+#include "core/text/strings.h"
+#include "engine/device/device.h"
+
+namespace Kelvo::Platform {
+
+void ZuStoreManager::openStoreURL() const {
+    openPage("https://play.google.com/store/apps/details");
+}
+
+void ZuStoreManager::openStoreReviewURL() const {
+    openPage("market://details");
+}
+
+Future<bool> ZuStoreManager::openInAppReview() const {
+    openStoreReviewURL();
+    return futures::sTrue();
+}
+
+void ZuStoreManager::openPage(const char* address) const {
+    if (isBlank(appId))
+        return LogUtil::logWarning("Store Manager not initialized");
+    Engine::Device::instance().openUrl(std::string(address) + "?id=" + appId);
+}
+
+} // namespace Kelvo::Platform

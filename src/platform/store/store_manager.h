@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "core/singleton.h"
+#include "platform/namespaces.h"
+
+namespace Kelvo::Platform {
+
+/// The links to the game's page in the store.
+class ZuStoreManager : public Singleton<ZuStoreManager> {
+public:
+    void init(std::string id) { appId = std::move(id); }
+
+    /// In the browser.
+    void openStoreURL() const;
+    /// In the store's own program.
+    void openStoreReviewURL() const;
+    /// Succeeds whether or not anything opened.
+    Future<bool> openInAppReview() const;
+
+private:
+    void openPage(const char* address) const;
+
+    std::string appId;
+};
+
+} // namespace Kelvo::Platform

@@ -1,0 +1,67 @@
+"""The game in a real window: it takes a click, keeps a second copy off its data, and saves when SIGTERM ends it.
+
+Usage: xvfb-run python3 window.py MARCHFALL
+"""
+
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import time
+
+WIDTH, HEIGHT = 270, 480
+PATIENCE_SECONDS = 120
+
+
+def read_save(folder):
+    return bytes(byte ^ 0xFF for byte in (folder / "sac.ii").read_bytes()).decode()
+
+
+def has_reported(folder, text):
+    journal = folder / "analytics.jsonl"
+    return journal.exists() and text in journal.read_text()
+
+
+def click(x, y):
+    window = subprocess.check_output(["xdotool", "search", "--sync", "--name", "Marchfall"], text=True).split()[0]
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "sleep", "0.2", "click", "1"],
+                   check=True)
+
+
+def wait_until(game, condition, meanwhile=lambda: None):
+    deadline = time.monotonic() + PATIENCE_SECONDS
+    while not condition():
+        assert game.poll() is None, "the game ended by itself"
+        assert time.monotonic() < deadline, "the game did not get there in time"
+        meanwhile()
+        time.sleep(0.2)
+
+
+def play(program, folder):
+    # The title screen is a step that nothing but a click gets past.
+    settings = folder / "settings.json"
+    options = ["LoadGameInfos", "EnableAnalytics", "UseLocalImages", "ShowClickToStart"]
+    settings.write_text(json.dumps({"bootstrapOption": options}))
+    command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--settings", settings]
+    game = subprocess.Popen(command, env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
+    try:
+        wait_until(game, lambda: (folder / "sac.ii").exists())
+        first_save = read_save(folder)
+
+        second = subprocess.run(command, capture_output=True, text=True, timeout=PATIENCE_SECONDS)
+        assert second.returncode == 1 and str(folder) in second.stderr, second
+
+        wait_until(game, lambda: has_reported(folder, "Click2Start"), lambda: click(WIDTH // 2, HEIGHT * 4 // 5))
+        wait_until(game, lambda: has_reported(folder, "main_stage_enter"))
+        game.terminate()
+        assert game.wait(PATIENCE_SECONDS) == 0
+    finally:
+        game.kill()
+
+    assert "world_1-1" not in first_save and "world_1-1" in read_save(folder), "the save is not current"
+
+
+with tempfile.TemporaryDirectory() as temporary:
+    play(sys.argv[1], pathlib.Path(temporary))
