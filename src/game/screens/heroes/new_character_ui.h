@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/futures/future_control.h"
+#include "core/singleton.h"
+#include "game/info/character_info.h"
+#include "game/screens/widgets/view_elements.h"
+#include "ui/elements/display.h"
+#include "ui/elements/state.h"
+#include "ui/panels/animated_popup.h"
+
+namespace Kelvo::Marchfall::UI {
+
+struct CharacterReveal {
+    const CharacterInfo* info = nullptr;
+    bool isNew = false;
+};
+
+/// Presents a hero who has just been summoned, until a tap or for ten seconds.
+class NewCharacterUI final : public AnimatedAsyncPopupPanelElement<CharacterReveal, bool>,
+                             public Singleton<NewCharacterUI> {
+public:
+    /// Answers true when the popup closes, and false at once for an unknown hero.
+    Future<bool> inquire(const std::string& characterId, bool isNew);
+    void hidePanel() override { hideAndResolve(true); }
+
+private:
+    void setData(const CharacterReveal& reveal) override;
+    void onClickClose() override { hideAndResolve(true); }
+    void _onNextEnquiryShown() override { playAnimation(ANIM_SHOW_PANEL); }
+    void cleanUp() override;
+    void skip();
+
+    SpriteElement& portrait = add<SpriteElement>("");
+    AnimatedModelElement& model = add<AnimatedModelElement>("");
+    StateControl<int>& rarity = add<StateControl<int>>("");
+    CountdownTimer& timer = add<CountdownTimer>("");
+    UIElement& newTag = add<UIElement>("newTag");
+    StateControl<CharacterType>& characterType = add<StateControl<CharacterType>>("characterType");
+    ButtonElement& skipButton = add<ButtonElement>("skipButton", [this] { skip(); });
+    FutureControl<> voiceLoad;
+    Registration autoClose;
+};
+
+} // namespace Kelvo::Marchfall::UI
