@@ -5,6 +5,7 @@
 #include "engine/components.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/scene.h"
+#include "framework/components.h"
 #include "framework/tutorial/tutorial_state.h"
 #include "game/audio/components.h"
 #include "game/battle/components.h"
@@ -17,6 +18,7 @@ void registerComponents(Engine::ComponentRegistry& registry) {
     Engine::registerEngineComponents(registry);
     registerRuntimeComponents(registry);
     ZuRuntime::UI::registerUIComponents(registry);
+    ZuGameEngine::registerFrameworkComponents(registry);
     registerTutorialComponents(registry);
     registerAudioComponents(registry);
     Dungeon::registerBattleComponents(registry);

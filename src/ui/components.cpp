@@ -13,6 +13,15 @@ void registerUIComponents(Engine::ComponentRegistry& registry) {
     registerBinders(registry);
     registerListComponents(registry);
     registerScreenFitting(registry);
+    registerScrollViews(registry);
+    registerPinchZoom(registry);
+    registerPageScrollers(registry);
+    registerLayouts(registry);
+    registerRectFollowing(registry);
+    registerBehaviours(registry);
+    registerCanvasBinders(registry);
+    registerTemplateSlots(registry);
+    registerPointerEffects(registry);
 }
 
 } // namespace ZuRuntime::UI

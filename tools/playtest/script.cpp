@@ -15,6 +15,7 @@
 #include "playtest/player.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
+#include "ui/core/scope.h"
 #include "ui/core/unbound_keys.h"
 
 #include <algorithm>
@@ -288,6 +289,7 @@ private:
         if (stand)
             stand->destroy();
         stand = &SceneObject::create("Shown");
+        stand->addComponent<ZuRuntime::UI::ZuScope>(); // an empty one, for the binders of a view
         if (original.getComponentInChildren<Engine::Graphic>(Engine::Search::IncludeInactive))
             stand->addComponent<Engine::Canvas>([](Engine::Canvas& canvas) { canvas.sortingOrder = 30'000; });
         else if (Engine::Scene::instance().findComponents<Engine::Camera>().empty())

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "framework/conditions/condition.h"
+#include "framework/economy/fwd.h"
+
+namespace ZuGameEngine {
+
+/// Shows its object while any of its enable conditions is met and none of its disable conditions. Those are made
+/// afresh whenever the object is enabled.
+class ConditionalBehaviour final : public Engine::Component {
+public:
+    void resetEnableCondition();
+    void reenableDisableCondition();
+    /// Forgets the disable conditions.
+    void resetDisableCondition();
+
+    void onCreated() override { resetEnableCondition(); }
+    void onEnabled() override { reenableDisableCondition(); }
+
+private:
+    struct Watched {
+        ConditionList conditions;
+        RegistrationGroup regs;
+    };
+
+    void watch(Watched& watched, const std::vector<std::string>& commands);
+
+    std::vector<std::string> enableConditions, disableConditions;
+    Watched enabling, disabling;
+
+    ENGINE_FIELDS(Engine::Component, enableConditions, disableConditions)
+    ENGINE_ACTIONS(Engine::Component, resetEnableCondition, reenableDisableCondition, resetDisableCondition)
+};
+
+/// Has the button beside it open the tooltip of a fixed item.
+class ShowTooltipOnButtonClick final : public Engine::Component {
+public:
+    using Presenter = std::function<void(const GameItemPtr& displayableItem)>;
+
+    /// Installs the item tooltip.
+    static void setPresenter(Presenter presenter);
+
+    void onCreated() override;
+
+private:
+    std::string itemString;
+    Registration click;
+
+    ENGINE_FIELDS(Engine::Component, itemString)
+};
+
+} // namespace ZuGameEngine

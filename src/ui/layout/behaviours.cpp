@@ -1,0 +1,233 @@
+#include "engine/content/content_check.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
+#include "engine/ui/graphic.h"
+#include "ui/anim/tweens.h"
+#include "ui/binders/canvas_audio_manager.h"
+#include "ui/binders/targets.h"
+#include "ui/layout/components.h"
+#include "ui/layout/rect_following.h"
+#include "ui/lists/list_binder.h"
+
+namespace ZuRuntime::UI {
+
+using namespace Engine;
+
+namespace {
+
+class EnableOnAwake final : public Component {
+    void onCreated() override {
+        for (const Handle<SceneObject>& object : objectsToEnable) {
+            if (object)
+                object->setActive(true);
+            else
+                LogUtil::logError("EnableOnAwake NULL: " + name());
+        }
+    }
+
+    std::vector<Handle<SceneObject>> objectsToEnable;
+
+    ENGINE_FIELDS(Component, objectsToEnable)
+};
+
+/// Mirrors the graphic beside it within its rectangle.
+class GraphicFlipEffect final : public MeshModifier {
+    void modifyMesh(Mesh& mesh) override {
+        const Vec2 centre = rectTransform().rect().center();
+        for (Vertex& vertex : mesh.vertices)
+            vertex.position += 2.0f * (centre - vertex.position) * Vec2(horizontal, vertical);
+    }
+
+    bool horizontal = false, vertical = false;
+
+    ENGINE_FIELDS(MeshModifier, horizontal, vertical)
+};
+
+/// Shows a marker, which several widgets may share, while its object is the selected one.
+class SelectedGraphic : public Component, public ISelectHandler, public IDeselectHandler {
+public:
+    void onSelect() override {
+        selected = true;
+        enableTarget();
+    }
+    void onDeselect() override {
+        selected = false;
+        disableTarget();
+    }
+    void onEnabled() override {
+        const SceneObject* selection = EventSystem::instance().selected();
+        const SelectedGraphic* owner = selection ? selection->getComponent<SelectedGraphic>() : nullptr;
+        selected = false;
+        if (selection == &sceneObject())
+            onSelect();
+        else if (!owner || owner->graphic != graphic)
+            disableTarget();
+    }
+    void onDisabled() override {
+        if (selected)
+            disableTarget();
+    }
+    void onLateFrame() override {
+        if (selected && transform().position() != lastPosition)
+            place();
+    }
+
+protected:
+    void enableTarget() {
+        if (graphic)
+            graphic->setActive(true);
+        place();
+    }
+    void disableTarget() {
+        if (graphic && !dontDisableOnDeselect)
+            graphic->setActive(false);
+    }
+    virtual void doRelocate() { graphic->transform().setPosition(transform().position()); }
+
+    Handle<SceneObject> graphic;
+    bool relocate = false; ///< moves the marker onto this object
+    bool selected = false;
+
+private:
+    void place() {
+        lastPosition = transform().position();
+        if (graphic && relocate)
+            doRelocate();
+    }
+
+    bool dontDisableOnDeselect = false;
+    Vec2 lastPosition{};
+
+    ENGINE_FIELDS(Component, graphic, relocate, dontDisableOnDeselect)
+};
+
+/// Also shows the marker, with a sound, under the pointer.
+class HoverGraphic final : public SelectedGraphic, public IPointerEnterHandler, public IPointerExitHandler {
+    void onPointerEnter(PointerEvent&) override {
+        enableTarget();
+        playSound();
+    }
+    void onPointerExit(PointerEvent&) override {
+        if (!selected)
+            disableTarget();
+    }
+    void onSelect() override {
+        if (!handleSelect)
+            return;
+        SelectedGraphic::onSelect();
+        playSound();
+    }
+    void onDeselect() override {
+        if (handleSelect)
+            SelectedGraphic::onDeselect();
+    }
+    void checkContent(ContentCheck& check) const override {
+        check.require(ContentCheck::Kind::Sound, onSelectSoundEvent);
+    }
+    void playSound() const {
+        if (!onSelectSoundEvent.empty())
+            CanvasAudioManager::playOneShot(onSelectSoundEvent);
+    }
+
+    bool handleSelect = true;
+    std::string onSelectSoundEvent;
+
+    ENGINE_FIELDS(SelectedGraphic, handleSelect, onSelectSoundEvent)
+};
+
+/// On a tab: has the bar glide to it, and take its size, when it is selected.
+class CanvasSelectionBarTweenGraphic final : public SelectedGraphic {
+public:
+    CanvasSelectionBarTweenGraphic() { relocate = true; }
+
+    void setTarget(PositionTween& barTween, RectFollowerBase* rectFollower) {
+        tween = &barTween;
+        graphic = &barTween.sceneObject();
+        follower = rectFollower;
+        if (selected)
+            enableTarget();
+    }
+
+private:
+    void doRelocate() override {
+        if (auto* target = getComponent<RectFollowingTarget>(); target && follower)
+            follower->setFollowing(target);
+        if (tween)
+            tween->start(transform().position());
+    }
+
+    Handle<PositionTween> tween;
+    Handle<RectFollowerBase> follower;
+
+    ENGINE_FIELDS(SelectedGraphic, tween)
+};
+
+/// A list of tabs that share one sliding bar.
+class CanvasSelectionBarListBinder final : public CanvasListBinder {
+    ZuScope& createSubUI(int index, const ListItem& content) override {
+        ZuScope& item = CanvasListBinder::createSubUI(index, content);
+        if (auto* marker = item.getComponent<CanvasSelectionBarTweenGraphic>(); marker && toggleGraphic)
+            marker->setTarget(*toggleGraphic, rectFollower.get());
+        return item;
+    }
+
+    Handle<PositionTween> toggleGraphic;
+    Handle<RectFollowerBase> rectFollower;
+
+    ENGINE_FIELDS(CanvasListBinder, toggleGraphic, rectFollower)
+};
+
+class EnableDisableEvent final : public Component {
+    void onEnabled() override { enableEvent.invoke(); }
+    void onDisabled() override { disableEvent.invoke(); }
+
+    EventList enableEvent, disableEvent;
+
+    ENGINE_FIELDS(Component, enableEvent, disableEvent)
+};
+
+/// Tells whether its object has children: at first, and when that changes.
+class OnChildExistChangeEvent final : public Component {
+    void onCreated() override { onChildrenChanged(); }
+    void onChildrenChanged() override {
+        const bool hasChildren = !sceneObject().children().empty();
+        if (std::exchange(hadChildren, hasChildren) != hasChildren)
+            (hasChildren ? onExistEvent : onNoneEvent).invoke();
+    }
+
+    EventList onExistEvent, onNoneEvent;
+    std::optional<bool> hadChildren;
+
+    ENGINE_FIELDS(Component, onExistEvent, onNoneEvent)
+};
+
+/// Reports a press anywhere outside its rectangle, by which a tooltip closes.
+class DisableOnAnywhereClicked final : public Component {
+    void onFrame() override {
+        const Input& input = Input::instance();
+        if (input.wasPointerPressed() && canDisable(pressPosition(input)))
+            onDisableEvent.invoke();
+    }
+    static Vec2 pressPosition(const Input& input) {
+        const auto began = std::ranges::find(input.touches(), TouchPhase::Began, &Touch::phase);
+        return began == input.touches().end() ? input.pointerPosition() : began->position;
+    }
+    bool canDisable(Vec2 press) const {
+        return includeSelf || !EventSystem::instance().hitTest(press) || !rectTransform().worldBounds().contains(press);
+    }
+
+    bool includeSelf = false;
+    EventList onDisableEvent;
+
+    ENGINE_FIELDS(Component, includeSelf, onDisableEvent)
+};
+
+} // namespace
+
+void registerBehaviours(ComponentRegistry& registry) {
+    registry.add<EnableOnAwake, EnableDisableEvent, OnChildExistChangeEvent, DisableOnAnywhereClicked>();
+    registry.add<GraphicFlipEffect, SelectedGraphic, HoverGraphic>();
+    registry.add<CanvasSelectionBarTweenGraphic, CanvasSelectionBarListBinder>();
+}
+
+} // namespace ZuRuntime::UI

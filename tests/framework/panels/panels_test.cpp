@@ -1,0 +1,127 @@
+#include "engine/ui/text.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/panels/cloud_save_data_popup_ui.h"
+#include "framework/panels/error_confirmation_ui.h"
+#include "framework/panels/loading_ui.h"
+#include "framework/panels/local_confirmation_ui.h"
+#include "framework/panels/start_screens.h"
+#include "framework/support/tables.h"
+#include "ui/panels/ui_root.h"
+#include "ui/support/view_test.h"
+
+namespace ZuGameEngine {
+namespace {
+
+using enum ErrorResolution;
+
+class PanelsTest : public ViewTest {
+protected:
+    PanelsTest() {
+        host().setScreenSize({540, 960});
+        addTexts({{"ERROR_BANNED", "Banned: {0}"}, {"ERROR_PROTOCOL_ERROR", "Refused"}});
+        LocalizationKey::setGetFunction([](const std::string& key) { return key.substr(key.rfind('_') + 1); });
+        UIRoot::instance().loadRoot("LocalUI/UIRoot");
+        runFrames(2);
+        UIRoot::instance().uiRoot()->setParent(&canvas(), Engine::Keep::Local);
+        UIRoot::instance().uiRoot()->rectTransform().setLocalScale({1, 1});
+        UIRoot::instance().uiRoot()->rectTransform().fillParent();
+    }
+
+    template <class Panel>
+    Panel& attach(const std::string& name) {
+        UIRoot::instance().loadLocalPanel("LocalUI/" + name);
+        UIRoot::instance().attachUI("LocalUI/" + name, Panel::instance());
+        runFrames(2);
+        return Panel::instance();
+    }
+    std::string textOf(std::string_view name) { return object(name).getComponentInChildren<Engine::Text>()->text(); }
+};
+
+TEST_F(PanelsTest, TheErrorDialogBlocksTheBackKeyAndAnswersNewestFirst) {
+    auto& dialog = attach<ErrorConfirmationUI>("ErrorConfirmationUI");
+    dialog.setUserId("u7");
+    const auto first = dialog.showError(ZuServerException("", "BANNED", 403), Ignore | HardRestart);
+    const auto second = dialog.showError(ZuServerException("", "ITEM_NOT_FOUND", 400), Retry | SoftRestart);
+    log.clear();
+    runSeconds(0.5);
+    keepScreenshot("error");
+    GameStateMachine::instance().backButton();
+    EXPECT_FALSE(second.isCompleted());
+    EXPECT_TRUE(textOf("text").starts_with("(13001) "));
+    EXPECT_FALSE(object("ignoreButton").activeSelf());
+
+    tap("retryButton");
+    EXPECT_EQ(second.value(), Retry);
+    EXPECT_EQ(textOf("text"), "Banned: u7");
+    runFrames();
+    tap("hardRestartButton");
+    EXPECT_EQ(first.value(), HardRestart);
+    runSeconds(0.5);
+    EXPECT_FALSE(dialog.enabled());
+}
+
+TEST_F(PanelsTest, TakingTheCloudSaveAsksOnceMore) {
+    attach<LocalConfirmationUI>("LocalConfirmationUI");
+    Json played = Json::object();
+    played["totalPlayTime"] = 93784;
+    const auto answer =
+        attach<CloudSaveDataPopupUI>("CloudSaveDataPopupUI")
+            .inquire({"PLAYERID42", std::make_shared<LocalUserData>(), std::make_shared<LocalUserData>(played), true});
+    runSeconds(0.5);
+    keepScreenshot("cloud");
+    const auto playTime = [&](const char* save) {
+        return object(save).find("Row1/Value")->getComponent<Engine::Text>()->text();
+    };
+    EXPECT_EQ(playTime("local"), "0:00:00");
+    EXPECT_EQ(playTime("cloud"), "1:2:03:04");
+    for (const int option : {0, 1}) {
+        EXPECT_FALSE(answer.isCompleted());
+        tap("confirmButton");
+        runSeconds(0.5);
+        keepScreenshot("confirm");
+        tap(object("buttons").children().at(option)->rectTransform().worldBounds().center());
+        runSeconds(0.5);
+    }
+    EXPECT_TRUE(answer.value());
+}
+
+TEST_F(PanelsTest, TheLoadingBarOnlyRises) {
+    auto& loading = attach<LoadingUI>("LoadingUI");
+    loading.showPanel("Forming ranks...", true);
+    loading.updateLoadingBar(0.5f);
+    loading.updateLoadingBar(0.4f);
+    runSeconds(0.2);
+    keepScreenshot("loading");
+    EXPECT_EQ(textOf("loadingBar"), "50.00%");
+    const Promise<int> work;
+    loading.monitorProgress(work.future());
+    work.resolve(1);
+    runFrames(2);
+    EXPECT_EQ(textOf("loadingBar"), "100.00%");
+}
+
+TEST_F(PanelsTest, TheSmallOverlayNestsAndSurvivesAStrayHide) {
+    auto& overlay = attach<MiniLoadingUI>("MiniLoadingUI");
+    overlay.hidePanel();
+    const Promise<> work;
+    showMiniLoadingWhileWaiting(work.future());
+    overlay.showPanel(true);
+    runSeconds(0.6);
+    keepScreenshot("mini");
+    overlay.hidePanel();
+    EXPECT_TRUE(overlay.enabled());
+    work.resolve({});
+    EXPECT_FALSE(overlay.enabled());
+}
+
+TEST_F(PanelsTest, TheUpdateNoticeOpensTheStore) {
+    attach<AppUpdateConfirmationUI>("AppUpdateConfirmationUI")
+        .showPanel(std::make_shared<AppUpdateConfirmationUI::Param>("https://example.com/store"));
+    runSeconds(0.5);
+    keepScreenshot("update");
+    tap("okButton");
+    EXPECT_EQ(host().openedUrls(), std::vector<std::string>{"https://example.com/store"});
+}
+
+} // namespace
+} // namespace ZuGameEngine

@@ -1,0 +1,173 @@
+#include "runtime/asset/template_preload.h"
+#include "ui/core/sequence.h"
+#include "ui/layout/page_scroller.h"
+#include "ui/layout/pinch_zoom.h"
+#include "ui/layout/rect_following.h"
+#include "ui/layout/scroll_views.h"
+#include "ui/layout/template_slots.h"
+#include "ui/support/view_test.h"
+
+namespace ZuRuntime::UI {
+namespace {
+
+using namespace Engine;
+using enum HostEvent::Kind;
+using BehavioursTest = ViewTest;
+
+TEST_F(BehavioursTest, ANestedListLeavesCrossDragsToItsPager) {
+    show(R"(
+size: 800
+ScrollRect: {horizontal: true, vertical: false}
+PageScroller:
+ScrollRectPageScroller:
+children:
+  Pages:
+    children:
+      List: {NestedScrollRect: , children: {Rows: {anchor: fill-top, height: 3000}}}
+      Second: {}
+)");
+    drag({540, 900}, {540, 1100});
+    EXPECT_LT(get<ScrollRect>("List").normalizedPosition().y, 1);
+    EXPECT_EQ(get<PageScroller>("Root").currentPage(), 0);
+    drag({600, 900}, {450, 900});
+    runSeconds(2);
+    EXPECT_EQ(get<PageScroller>("Root").currentPage(), 1);
+    EXPECT_NEAR(boundsOf("Second").x, boundsOf("Root").x, 0.1f);
+}
+
+TEST_F(BehavioursTest, AGlideArrivesAndAsksForTheNextPage) {
+    UIElement element;
+    int asked = 0;
+    element.setCallback<int>(BinderProperty::scrollExpandCallback, [&](int count) { asked += count; });
+    bind(element, R"(
+size: [1000, 600]
+LerpingScrollRect:
+children:
+  Grid: {anchor: fill-top, height: 2400, GridLayout: {cellSize: [200, 150], spacing: 10},
+         CanvasScrollCallbackBinder: {myScrollRect: ..}}
+)");
+    auto& view = get<LerpingScrollRect>("Root");
+    for (const float place : {0.1f, 0.9f}) {
+        view.lerpToNormalizedPosition(place, 1);
+        runSeconds(1.1);
+        EXPECT_NEAR(view.normalizedPosition().y, place, 0.001f);
+        EXPECT_EQ(asked, 12);
+    }
+}
+
+TEST_F(BehavioursTest, TwoFingersZoomUpToTheLimit) {
+    show("{size: 800, PinchInputDetector: , PinchableScrollRect: {horizontal: true}, children: {Map: {size: 800}}}");
+    pointer(PointerDown, {500, 960}, 0);
+    pointer(PointerDown, {580, 960}, 1);
+    for (float spread = 20; spread < 300; spread += 20) {
+        pointer(PointerMove, {500 - spread, 960}, 0);
+        pointer(PointerMove, {580 + spread, 960}, 1);
+    }
+    EXPECT_EQ(object("Map").transform().localScale(), Vec2(2));
+    get<PinchableScrollRect>("Root").ResetContent();
+    EXPECT_EQ(boundsOf("Map"), boundsOf("Root"));
+}
+
+TEST_F(BehavioursTest, GridsCentreTheirLastRowAndFillTheirWidth) {
+    show(R"(
+size: 1000
+children:
+  Scaled:
+    anchor: fill
+    ZuGridLayoutGroup: {childScale: 0.5, spacing: 10, columns: 3, alignFinalRow: true}
+    children: {"A${index}": {each: 7}}
+  Adaptive:
+    anchor: fill
+    AdaptiveGridLayoutGroup: {cellSize: 200, columns: 4}
+    children: {"B${index}": {each: 4}}
+)");
+    EXPECT_FLOAT_EQ(boundsOf("A1").x - boundsOf("A0").x, 60);
+    EXPECT_FLOAT_EQ(boundsOf("A6").center().x, 540);
+    EXPECT_FLOAT_EQ(boundsOf("B3").width, 250);
+}
+
+TEST_F(BehavioursTest, ABackgroundReachesTheScreensEdgesAtAnyScale) {
+    host().setScreenSize({900, 960});
+    canvas().addComponent<CanvasScaler>();
+    show("{ScreenAspectFitter: , children: {Back: {anchor: fill, RectExpandToSafeArea: {expandLeft: true}}}}");
+    host().setScreenSize({1000, 960});
+    runFrames(2);
+    EXPECT_NEAR(boundsOf("Root").width, 540, 0.01f);
+    EXPECT_NEAR(boundsOf("Back").x, 0, 0.01f);
+    EXPECT_NEAR(boundsOf("Back").xMax(), 770, 0.01f);
+}
+
+TEST_F(BehavioursTest, AnOverlayCoversTheNewestClaimant) {
+    show(R"(
+children:
+  A: {size: 100, pos: [-200, 0], RectFollowingTarget: , UIScopeRequester: {id: pick}}
+  B: {size: 200, pivot: 0, active: false, RectFollowingTarget: , UIScopeRequester: {id: pick}}
+  Frame: {RectFollower: , UIRectFollowingScopeObserver: {id: pick}}
+)");
+    EXPECT_EQ(boundsOf("Frame"), boundsOf("A"));
+    object("B").setActive(true);
+    object("A").setActive(false);
+    runFrames();
+    EXPECT_EQ(boundsOf("Frame"), boundsOf("B"));
+    object("B").setActive(false);
+    EXPECT_FALSE(object("Frame").activeSelf());
+}
+
+TEST_F(BehavioursTest, TheSelectionBarGlidesToTheTappedTab) {
+    addTemplate("Test/Tab", "{size: 200, Button: , RectFollowingTarget: , CanvasSelectionBarTweenGraphic: }");
+    UISequence<UIElement> tabs;
+    tabs.setSequence(std::vector{std::make_shared<UIElement>(), std::make_shared<UIElement>()});
+    bind(tabs, R"(
+children:
+  Bar: {PositionToTween: , RectSizeFollower: }
+  Tabs:
+    RowLayout:
+    CanvasSelectionBarListBinder: {subUITemplate: "@Test/Tab", toggleGraphic: Bar, rectFollower: Bar}
+)");
+    for (const SceneObject* tab : object("Tabs").children()) {
+        tap(tab->rectTransform().worldBounds().center());
+        runSeconds(0.5);
+        EXPECT_EQ(boundsOf("Bar"), tab->rectTransform().worldBounds());
+    }
+}
+
+TEST_F(BehavioursTest, ToastsArePushedOutAndExpire) {
+    addTemplate("Test/Toast", "size: 10");
+    UIElement queue, toast;
+    const auto& shown =
+        bind(queue, R"(CanvasTriggerQueueBinder: {subUITemplate: "@Test/Toast", canSetMaxItem: true})").children();
+    for (int i = 0; i < 7; ++i)
+        queue.setProperty(BinderProperty::itemTrigger, toast.map());
+    EXPECT_EQ(shown.size(), 5u);
+    queue.setProperty(BinderProperty::maxQueue, 0);
+    queue.setProperty(BinderProperty::itemTrigger, toast.map());
+    EXPECT_EQ(shown.size(), 1u);
+    runSeconds(3.1);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(BehavioursTest, TheLastTemplateAskedForIsTheOneShown) {
+    for (const char* path : {"Test/A", "Test/B", "Test/C"})
+        addTemplate(path, "size: 10");
+    ReusableTemplateElement byPath;
+    const auto& shown = bind(byPath, "CanvasReusableTemplatePreloadBinder:").children();
+    byPath.setAssetPath("Test/A");
+    runFrames(3);
+    byPath.setAssetPath("Test/B");
+    byPath.setAssetPath("Test/A");
+    runFrames(3);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->name(), "A");
+
+    TemplatePreloadElement byTicket;
+    bind(byTicket, "CanvasTemplatePreloadBinder:");
+    byTicket.setTicket(TemplatePreloadManager::instance().request("Test/C", 1));
+    byTicket.setTicket(nullptr);
+    runFrames(3);
+    EXPECT_FALSE(object("C").activeSelf());
+    byTicket.setTicket(TemplatePreloadManager::instance().request("Test/C", 1));
+    EXPECT_TRUE(object("C").activeSelf());
+}
+
+} // namespace
+} // namespace ZuRuntime::UI
