@@ -94,7 +94,7 @@ def main(out):
         enemy_ids, boss_ids = ([key for key, unit in cast[group].items() if unit["world"] == world_id] for group in ("enemies", "bosses"))
         worlds.append({
             "worldId": world_id, "nextWorldId": f"world_{index + 2}" if name != balance.WORLDS[-1] else "",
-            "displayName": texts.add(f"Name_{world_id}", name), "bgmEvent": f"bgm_{theme}",
+            "displayName": texts.add(f"Name_{world_id}", name), "banner": f"banner_{theme}", "bgmEvent": f"bgm_{theme}",
             "templatePath": f"Worlds/{world_id}", "cameraTemplatePath": "Worlds/Camera", "bossAppearEventName": "sfx_boss_appear"})
         for place in range(1, balance.STAGES_PER_WORLD + 1):
             stage = index * balance.STAGES_PER_WORLD + place
