@@ -9,6 +9,7 @@
 #include "framework/tutorial/tutorial_state.h"
 #include "game/audio/components.h"
 #include "game/battle/components.h"
+#include "game/screens/components.h"
 #include "runtime/components.h"
 #include "ui/components.h"
 
@@ -22,6 +23,7 @@ void registerComponents(Engine::ComponentRegistry& registry) {
     registerTutorialComponents(registry);
     registerAudioComponents(registry);
     Dungeon::registerBattleComponents(registry);
+    UI::registerScreenComponents(registry);
     registry.add<ClientMain>();
 }
 

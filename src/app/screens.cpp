@@ -1,7 +1,9 @@
 #include "app/screens.h"
 
+#include "framework/economy/reward_dispatcher.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
+#include "game/screens/widgets/item_popups.h"
 #include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall {
@@ -38,6 +40,11 @@ void registerPlayStates() {
 
 void attachUIs() {
     // Shared notices.
+    attach<RewardNoticeUI>("UI/RewardNoticeUI");
+    attach<TooltipUI>("UI/TooltipUI");
+    attach<ConsumableRewardContentUI>("UI/ConsumableRewardContentUI");
+    RewardDispatcher::setNoticePresenter(
+        [](const RewardData& rewards) { return RewardNoticeUI::instance().inquire(rewards); });
 
     // Home and battle.
 

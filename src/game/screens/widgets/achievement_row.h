@@ -8,7 +8,6 @@
 #include "ui/elements/state.h"
 
 namespace ZuGameEngine {
-struct Achievement;
 struct AchievementRecord;
 struct ActiveQuestRecord;
 class IObjective;
@@ -53,6 +52,7 @@ private:
 
     void setClaimState(bool isClaimed, bool isCompleted, const std::string& action, Claim claim);
     void showProgress(const LocalizationKey& description, const IObjective* objective, bool isCompleted);
+    void showFinished(const LocalizationKey& description, const std::string& objective);
     void setTarget(const LocalizationKey& description, std::int64_t target);
 
     Registration onProgressUpdateReg;

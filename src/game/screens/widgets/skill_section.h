@@ -32,13 +32,15 @@ private:
 };
 
 /// A unit's skills: three fixed buttons for a hero, and a list of its deploy bonuses or of all an enemy's skills. At
-/// most one tooltip is open, and a click on the section closes it.
+/// most one tooltip is open, and a click on the section, or on the "backdrop" under the tooltip, closes it.
 class SkillSectionElement : public ScrollRectElement {
 public:
+    SkillSectionElement() { clearSelection(); }
+
     void setCharacter(const CharacterInfo& characterInfo, int star);
     /// Leaves the fixed buttons as they are.
     void setCharacter(const EnemyInfo& enemyInfo);
-    void clearSelection() { selectionToggler.clear(); }
+    void clearSelection() { select(nullptr); }
 
     SkillButtonElement& normalAttackButton = add<SkillButtonElement>("normalAttackButton");
     SkillButtonElement& criticalAttackButton = add<SkillButtonElement>("criticalAttackButton");
@@ -46,12 +48,14 @@ public:
     UISequence<SkillButtonElement>& deployBonusList = add<UISequence<SkillButtonElement>>("");
 
 private:
+    void select(SkillButtonElement* button);
     void fill(SkillButtonElement& button, SkillType type, const CharacterStatLevelInfo& statLevelInfo,
               const std::vector<HeroSkillRows>& skills);
     void showDeployBonuses(const std::string& characterId, int star);
     void showNothing(const std::string& error);
 
     ButtonElement& closeButton = add<ButtonElement>("", [this] { clearSelection(); });
+    ButtonElement& backdrop = add<ButtonElement>("backdrop", [this] { clearSelection(); });
     SelectionToggler<SkillButtonElement> selectionToggler;
 };
 

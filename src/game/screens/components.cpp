@@ -1,0 +1,12 @@
+#include "game/screens/components.h"
+
+#include "engine/scene/component_type.h"
+#include "game/screens/widgets/screen_centered.h"
+
+namespace Kelvo::Marchfall::UI {
+
+void registerScreenComponents(Engine::ComponentRegistry& registry) {
+    registry.add<ScreenCentered>();
+}
+
+} // namespace Kelvo::Marchfall::UI

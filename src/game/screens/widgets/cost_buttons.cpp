@@ -1,0 +1,69 @@
+#include "game/screens/widgets/cost_buttons.h"
+
+#include "core/observable/collections.h"
+#include "framework/economy/currency_item.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/tables/records/game_setting_info.h"
+
+#include <algorithm>
+
+namespace Kelvo::Marchfall::UI {
+
+void CurrencyCostButtonElement::setPrice(const StackableList& costs) {
+    if (costs.empty()) {
+        CostButtonElement::unsetCost();
+        setEnough(true);
+        return;
+    }
+    setCosts(costs);
+    setDisplay(*itemAs<ICurrencyItem>(costs.front()), GameSettingInfo::manager().amountMaxLength());
+}
+
+void PriorityCostButtonElement::setPriorityCosts(const StackableList& priorityCosts) {
+    regs.unregister();
+    candidates = priorityCosts;
+    if (candidates.empty())
+        return;
+    CostButtonElement::unsetCost();
+    for (const StackableItemPtr& cost : candidates)
+        regs += cost->monitorEnough([this](bool) { showBestCost(); });
+    showBestCost();
+}
+
+void PriorityCostButtonElement::showBestCost() {
+    const auto affordable = std::ranges::find_if(candidates, &StackableItem::hasEnough);
+    const StackableItemPtr& shown = affordable != candidates.end() ? *affordable : candidates.back();
+    setCost(shown, false); // every candidate is watched already
+    setDisplay(*itemAs<ICurrencyItem>(shown), GameSettingInfo::manager().amountMaxLength());
+}
+
+void PriorityCostButtonElement::unsetCost() {
+    CostButtonElement::unsetCost();
+    regs.unregister();
+    candidates.clear();
+}
+
+void UpgradeCostButtonElement::setDisplay(const StackableItem& cost) {
+    const auto* look = cost.as<IDisplayableItem>();
+    if (!look)
+        cost.throwNotA(typeid(IDisplayableItem));
+    const auto* currency = cost.as<ICurrencyItem>();
+    icon.setSpriteName(currency ? currency->iconName() : look->displayIconName());
+    setProperty(BinderProperty::value, look->displayAmount());
+
+    const auto showOwned = [this, type = cost.itemType(), id = cost.templateId()] {
+        const StackableItemPtr owned = InventoryController::instance().tryGetStackableItem(type, id);
+        if (const auto ownedCurrency = tryItemAs<ICurrencyItem>(owned))
+            setProperty(ownedLabel, ownedCurrency->displayAmount());
+        else
+            setProperty(ownedLabel, owned ? owned->getAmountString() : "0");
+    };
+    reg = InventoryController::instance().getStackableMap(cost.itemType())->monitor(cost.templateId(), showOwned);
+    showOwned();
+}
+
+void UpgradeCostButtonElement::setEnough(bool enough) {
+    setCurrentState(enough ? UpgradeState::canUpgrade : UpgradeState::inProgress);
+}
+
+} // namespace Kelvo::Marchfall::UI

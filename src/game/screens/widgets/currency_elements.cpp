@@ -1,0 +1,36 @@
+#include "game/screens/widgets/currency_elements.h"
+
+#include "core/observable/collections.h"
+#include "framework/economy/currency_item.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/tables/records/currency_info.h"
+
+namespace Kelvo::Marchfall::UI {
+
+void CurrencyElement::setCurrency(const ICurrencyItem& item) {
+    icon.setSpriteName(item.iconName());
+    setProperty(BinderProperty::value, item.displayAmount());
+}
+
+void CurrencyElement::setCurrency(const ICurrencyItem& item, int maxLength) {
+    icon.setSpriteName(item.iconName());
+    setProperty(BinderProperty::value, item.getDisplayAmount(maxLength));
+}
+
+void CurrencyElement::setCurrency(const std::string& templateId) {
+    icon.setSpriteName(CurrencyInfo::manager().at(templateId).iconName);
+    setProperty(BinderProperty::value, "0");
+}
+
+void UserCurrencyElement::setCurrencyId(const std::string& templateId, int maxLength) {
+    const auto showBalance = [this, templateId, maxLength] {
+        if (const CurrencyItemPtr owned = InventoryController::instance().currencyMap()->valueOr(templateId))
+            setCurrency(*owned, maxLength);
+        else
+            setCurrency(templateId);
+    };
+    reg = InventoryController::instance().currencyMap()->monitor(templateId, showBalance);
+    showBalance();
+}
+
+} // namespace Kelvo::Marchfall::UI

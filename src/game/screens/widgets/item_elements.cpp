@@ -1,0 +1,62 @@
+#include "game/screens/widgets/item_elements.h"
+
+#include "core/observable/collections.h"
+#include "core/text/parse.h"
+#include "core/text/strings.h"
+#include "framework/economy/currency_item.h"
+#include "game/features/consumables/consumable_controller.h"
+#include "game/features/items/stacks.h"
+#include "runtime/time/synchronized_time.h"
+#include "ui/text/timer_formatter.h"
+
+namespace Kelvo::Marchfall::UI {
+
+void GameItemElement::setItem(const IDisplayableItem& item) {
+    setCurrentState(item.rarity());
+    icon.setSpriteName(item.displayIconName());
+    setAmount(item.displayAmount());
+    setFullAmount(item.fullAmount());
+    setLocalization(item);
+}
+
+void GameItemElement::setLocalization(const IDisplayableItem& item) {
+    languageReg = localizeWith([this, name = item.displayName(), description = item.description()] {
+        setProperty(displayNameLabel, name.toStringOrEmpty());
+        setProperty(descriptionLabel, description.toStringOrEmpty());
+    });
+}
+
+void CurrencyOrGameItemElement::setItem(const IDisplayableItem& item) {
+    if (const auto* currency = dynamic_cast<const ICurrencyItem*>(&item))
+        setCurrencyItem(*currency);
+    else
+        GameItemElement::setItem(item);
+}
+
+void CurrencyOrGameItemElement::setCurrencyItem(const ICurrencyItem& item) {
+    GameItemElement::setItem(item);
+    icon.setSpriteName(item.iconName());
+}
+
+void ConsumableItemElement::setItem(const IDisplayableItem& item) {
+    GameItemElement::setItem(item);
+    cooldownReg = {};
+    offlineTimeReg = {};
+    timer.setEnabled(false);
+    offlineTime.setEnabled(false);
+    setInteractable(true);
+}
+
+void ConsumableItemElement::setItem(const ConsumableItem& item) {
+    setItem(static_cast<const IDisplayableItem&>(item));
+    const ConsumableInfo& info = item.info();
+
+    if (const auto minutes = tryParseDouble(info.extraData.getString("offlineMinutes", ""))) {
+        offlineTime.setEnabled(true);
+        offlineTimeReg = localizeWith([this, span = TimeSpan::fromMinutes(*minutes)] {
+            offlineTime.setText(TimerFormatter::format(span, TimerFormat::Largest1HourMinSec));
+        });
+    }
+}
+
+} // namespace Kelvo::Marchfall::UI

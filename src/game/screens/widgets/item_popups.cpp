@@ -1,0 +1,132 @@
+#include "game/screens/widgets/item_popups.h"
+
+#include "core/containers/lists.h"
+#include "core/text/command.h"
+#include "core/text/format.h"
+#include "core/text/strings.h"
+#include "framework/economy/drop_pool_manager.h"
+#include "framework/economy/reward_data.h"
+#include "framework/tables/records/drop_pool_info.h"
+#include "game/features/items/stacks.h"
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+/// What the first action that draws or offers rewards holds.
+std::optional<ConsumableRewardContent> findContent(const ConsumableInfo& info) {
+    if (info.category != ConsumableCategory::GeneralGood)
+        return std::nullopt;
+    for (const std::string& action : info.actions) {
+        const auto [name, arguments] = InfoUtil::parseCommand(action);
+        if (name == "SelectReward")
+            return ConsumableRewardContent{ConsumableRewardContent::State::RewardOption, arguments};
+        if (name != "RollDropPool")
+            continue;
+        if (!arguments.empty())
+            return ConsumableRewardContent{ConsumableRewardContent::State::DropRate, {arguments.front()}};
+        LogUtil::logError("Error in Consumable Action: " + info.templateId);
+    }
+    return std::nullopt;
+}
+
+/// Null for an entry that gives nothing. A nested pool shows as one item.
+GameItemPtr decodeForDisplay(const std::string& itemString) {
+    if (isBlank(itemString))
+        return nullptr;
+    if (const Command command = InfoUtil::parseCommand(itemString); DropPoolManager::isRoll(command))
+        return GameItemFactory::decodeCommand(DropPoolManager::ItemTypes::DropPool, {command.args.at(0)});
+    return DropPoolManager::decodeGameItemAsDropPool(itemString);
+}
+
+} // namespace
+
+Future<bool> RewardNoticeUI::inquire(const RewardData& rewardData) {
+    GameItemList items = ListExtension::toListWhere(rewardData.rewards(), GameElementExtension::isDisplayableFilter);
+    if (items.empty())
+        return futures::sTrue();
+    if (Enquiry* open = currentEnquiry()) {
+        ListExtension::addRange(open->data, items);
+        rewardList.addRange(items);
+        return open->promise.future();
+    }
+    return enquire(std::move(items));
+}
+
+void RewardNoticeUI::setData(const GameItemList& items) {
+    rewardList.clearSequence();
+    rewardList.addRange(items);
+    rewardScrollRect.scrollToTop();
+}
+
+void RewardNoticeUI::_hidePanel() {
+    AnimatedAsyncPopupPanelElement::_hidePanel();
+    setCanvasState(CANVAS_STATE_NORMAL);
+}
+
+void TooltipUI::inquire(const DisplayableItemPtr& item) {
+    if (item)
+        inquire(*item);
+}
+
+void TooltipUI::inquire(const IDisplayableItem& item) {
+    std::optional<ConsumableRewardContent> content;
+    if (const auto* consumable = dynamic_cast<const ConsumableItem*>(&item)) {
+        element.setItem(*consumable);
+        content = findContent(consumable->info());
+    } else {
+        element.setItem(item);
+    }
+
+    detailButton.setEnabled(content.has_value());
+    detailButton.setLeftClick({});
+    if (content) {
+        detailButton.setCurrentState(content->state);
+        detailButton.setLeftClick([this, content] {
+            if (isHidden())
+                return;
+            hidePanel();
+            ConsumableRewardContentUI::instance().enquire(*content).onFailure([] {}); // the back key fails it
+        });
+    }
+
+    const bool isRelicShard = dynamic_cast<const RelicShardItem*>(&item) != nullptr;
+    stateControl.setCurrentState(std::string(isRelicShard ? "relicShard" : DefaultItemIconState));
+    showPanel();
+}
+
+Future<bool> ConsumableRewardContentUI::inquireDropRate(const std::string& dropPoolId) {
+    return enquire({State::DropRate, {dropPoolId}});
+}
+
+Future<bool> ConsumableRewardContentUI::inquireSelectableRewards(const std::vector<std::string>& selections) {
+    return enquire({State::RewardOption, selections});
+}
+
+void ConsumableRewardContentUI::setData(const Data& data) {
+    std::vector<GameItemUISequence::Pair> tiles;
+    const auto addTile = [&](const std::string& itemString, const std::string& dropRate) {
+        if (const GameItemPtr item = decodeForDisplay(itemString)) {
+            tiles.emplace_back(item->itemType(), GameElementExtension::createGameElement(item));
+            tiles.back().second->setProperty(dropRateLabel, dropRate);
+        }
+    };
+
+    state.setCurrentState(data.state);
+    if (data.state == State::RewardOption) {
+        for (const std::string& option : data.parameters)
+            addTile(option, "");
+    } else if (const auto* pool = ClientDropPoolInfo::manager().tryGetValue(data.parameters.at(0))) {
+        for (const ClientDropPoolPortionInfo& drop : pool->dropInfo) {
+            const float share = static_cast<float>(drop.portion) / static_cast<float>(pool->totalDropPortions);
+            addTile(drop.value, formatNumber(share * 100, "N2") + " %");
+        }
+    } else {
+        LogUtil::logError("Drop pool not found: " + data.parameters.at(0));
+        return hideAndResolve(false);
+    }
+    itemList.setSequence(std::move(tiles));
+    scrollRect.scrollToTop();
+}
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,15 @@
+#include "game/screens/widgets/notification_elements.h"
+
+namespace Kelvo::Marchfall::UI {
+
+void NotificationElement::setNotification(int count) {
+    setProperty(countLabel, std::to_string(count));
+    setEnabled(count > 0);
+}
+
+void NotificationElement::setNotificationPath(const NoticePath& path) {
+    reg = {};
+    reg = NotificationController::instance().registerListener(*this, path);
+}
+
+} // namespace Kelvo::Marchfall::UI

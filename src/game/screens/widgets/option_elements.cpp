@@ -1,0 +1,59 @@
+#include "game/screens/widgets/option_elements.h"
+
+#include "core/numbers/math.h"
+#include "core/observable/collections.h"
+#include "core/text/format.h"
+#include "framework/options/options_controller.h"
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+constexpr float sliderMax = 100;
+}
+
+void OptionToggleButtonElement::setOption(const std::string& optionKey) {
+    const auto show = [this, optionKey] {
+        setCurrentState(activeIf(OptionsController::instance().getPreferenceBool(optionKey)));
+    };
+    reg = OptionsController::instance().preferences()->monitor(optionKey, show);
+    show();
+}
+
+OptionVolumeElement::OptionVolumeElement() {
+    setMinMax(0, sliderMax);
+}
+
+OptionVolumeElement::OptionVolumeElement(const std::string& volumeOptionKey, const std::string& muteOptionKey)
+    : OptionVolumeElement() {
+    setOption(volumeOptionKey, muteOptionKey);
+}
+
+void OptionVolumeElement::setOption(const std::string& volumeOptionKey, const std::string& muteOptionKey) {
+    showSetting(volumeOptionKey, muteOptionKey);
+    muteButton.setLeftClick([=, this] {
+        auto& options = OptionsController::instance();
+        options.setPreference(muteOptionKey, !options.getPreferenceBool(muteOptionKey));
+        showSetting(volumeOptionKey, muteOptionKey);
+    });
+    onSliderChanged = [=, this](float value) {
+        auto& options = OptionsController::instance();
+        options.setPreference(volumeOptionKey, clamp01(value / sliderMax));
+        if (options.getPreferenceBool(muteOptionKey))
+            options.setPreference(muteOptionKey, false);
+        showSetting(volumeOptionKey, muteOptionKey);
+    };
+}
+
+void OptionVolumeElement::setVolume(float volume) {
+    setSliderValue(volume * sliderMax);
+    setProperty("volume", formatNumber(volume * sliderMax, "N0"));
+}
+
+void OptionVolumeElement::showSetting(const std::string& volumeOptionKey, const std::string& muteOptionKey) {
+    const auto& options = OptionsController::instance();
+    const bool isMuted = options.getPreferenceBool(muteOptionKey);
+    state.setCurrentState(activeIf(!isMuted));
+    setVolume(isMuted ? 0 : clamp01(options.getPreferenceFloat(volumeOptionKey)));
+}
+
+} // namespace Kelvo::Marchfall::UI

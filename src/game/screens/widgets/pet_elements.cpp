@@ -1,0 +1,66 @@
+#include "game/screens/widgets/pet_elements.h"
+
+#include "game/features/items/stacks.h"
+
+namespace Kelvo::Marchfall::UI {
+
+PetInfoElement::PetInfoElement() : SpriteElement(""), rarity(add<StateControl<int>>("", 0)) {}
+
+void PetInfoElement::setPet(const std::string& petId) {
+    setPet(PetInfo::manager().at(petId));
+}
+
+void PetInfoElement::setPet(const PetInfo& info) {
+    petId_ = info.petId;
+    rarity.setCurrentState(info.rarity);
+    setSpriteName(info.iconName);
+    languageReg = localizeProperty(*this, displayNameLabel, info.displayName);
+}
+
+PetInfoButtonElement::PetInfoButtonElement()
+    : pet(add<PetInfoElement>("")), star(add<StateControl<int>>("star", 0)), level(add<LabelElement>("level", "text")) {
+    star.setEnabled(false);
+    level.setEnabled(false);
+}
+
+PetInfoButtonElement::PetInfoButtonElement(const std::string& petId)
+    : PetInfoButtonElement(PetInfo::manager().at(petId)) {}
+
+const PetInfo& PetInfoButtonElement::petInfo() const {
+    return PetInfo::manager().at(petId());
+}
+
+void PetInfoButtonElement::setPet(const PetInfo& info) {
+    pet.setPet(info);
+    sortHash_ = info.rarity << 24;
+}
+
+void PetShardItemElement::setPetShard(const PetShardItem& shard) {
+    setPet(shard.info());
+    setAmount(shard.getAmountString());
+    setFullAmount(shard.getAmountString());
+}
+
+void PetItemElement::setPet(const PetItem& item) {
+    setPet(item.petInfo());
+    sortHash_ |= item.level() << 8 | item.starLevel();
+    star.setCurrentState(item.starLevel());
+    star.setEnabled(true);
+    level.setLabel(item.level());
+    level.setEnabled(true);
+}
+
+void PetUpgradeBarElement::setPet(const PetItem* item) {
+    showProgress(item, "Setting PetUpgradeBarElement with NULL Pet");
+}
+
+void PetUpgradeBarElement::setDefault(const PetInfo& info) {
+    showUnowned({ItemTypes::PetShard, info.petId}, info.starLevelTable);
+}
+
+void PetUpgradeItemElement::setPet(const PetItem& item) {
+    PetItemElement::setPet(item);
+    upgradeBar.setPet(item);
+}
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,168 @@
+#include "framework/economy/currency_item.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/options/options_controller.h"
+#include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/screens/widgets/advertisement_buttons.h"
+#include "game/screens/widgets/character_elements.h"
+#include "game/screens/widgets/item_lists.h"
+#include "game/screens/widgets/option_elements.h"
+#include "game/screens/widgets/quantity_picker.h"
+#include "game/screens/widgets/sorting_filter.h"
+#include "game/screens/widgets/stat_panels.h"
+#include "game/screens/widgets/tabs.h"
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+class WidgetsTest : public FeaturesTest {
+protected:
+    WidgetsTest() {
+        installTables("AdvertisementInfo: [{advertisementId: first}, {advertisementId: second}]");
+        logIn();
+    }
+
+    static StackableItemPtr gold(int amount) { return ICurrencyItem::create("softCurrency", amount); }
+    static StackableItemPtr gems(int amount) { return ICurrencyItem::create("hardCurrency", amount); }
+    static void earn(const StackableItemPtr& item) { InventoryController::instance().addStackableItem(item); }
+    static void spend(const StackableItemPtr& item) { InventoryController::instance().deductStackableItem(item); }
+
+    /// Reads and calls the keys of a child by a second element at its path.
+    static UIElement& at(UIElement& element, std::string_view path) { return element.add(path); }
+    static std::string text(const UIElement& element, std::string_view key) {
+        return element.getProperty(key).toText();
+    }
+    static void click(const UIElement& element) { invoke(element, BinderProperty::leftClickCallback); }
+};
+
+TEST_F(WidgetsTest, ACostButtonFollowsTheSumOfItsCostsUntilItIsUnset) {
+    CurrencyCostButtonElement button;
+    button.setPrice({gems(6), gems(6)});
+    earn(gems(10));
+    EXPECT_EQ(text(button, "state"), "inactive");
+    earn(gems(2));
+    EXPECT_EQ(text(button, "state"), "active");
+    button.unsetCost();
+    spend(gems(12));
+    EXPECT_EQ(text(button, "state"), "active");
+}
+
+TEST_F(WidgetsTest, APriorityButtonOffersTheFirstAffordablePriceOrElseTheLast) {
+    PriorityCostButtonElement button({gems(10), gold(1000)});
+    const auto shown = [&] { return text(button, "value") + " " + text(button, "state"); };
+    earn(gold(1000));
+    EXPECT_EQ(shown(), "1000 active");
+    earn(gems(10));
+    EXPECT_EQ(shown(), "10 active");
+    spend(gold(1000));
+    spend(gems(10));
+    EXPECT_EQ(shown(), "1000 inactive");
+}
+
+TEST_F(WidgetsTest, ARebindingForgetsTheSkipCostOfThePreviousAdvertisement) {
+    AdvertisementOrCostButtonElement button;
+    int paid = 0;
+    button.setAdvertisementLeftClick([&] { ++paid; });
+    button.setAdvertisement("first", {gems(1)});
+    earn(gems(1));
+    EXPECT_EQ(text(button, "state"), "skip");
+    click(button);
+    EXPECT_EQ(paid, 1);
+    spend(gems(1));
+
+    button.setAdvertisement("second");
+    earn(gems(1));
+    EXPECT_NE(text(button, "state"), "skip");
+    button.setCost({gems(1)});
+    EXPECT_EQ(text(button, "state"), "active");
+}
+
+TEST_F(WidgetsTest, TheShardBarFollowsTheShardsAndEndsAtTheLastStar) {
+    CharacterItem knight("knight");
+    CharacterUpgradeBarElement bar(knight);
+    const auto shown = [&] { return text(bar, "current") + "/" + text(bar, "max") + " " + text(bar, "state"); };
+    EXPECT_EQ(shown(), "0/10 inProgress");
+    give({"characterShard(knight,12)"});
+    EXPECT_EQ(shown(), "12/10 canUpgrade");
+
+    knight.starLevelRecord.incrementLevelIndex(2);
+    bar.setCharacter(knight);
+    give({"characterShard(knight,1)"});
+    EXPECT_EQ(shown(), "1/1 max");
+}
+
+TEST_F(WidgetsTest, EqualStacksMergeAndHeroesDoNot) {
+    KeyedCollapseGameItemUISequence list;
+    const auto knight = std::make_shared<CharacterItem>("knight");
+    list.addRange({gold(100), knight, gold(50), knight});
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.items().back()->as<StackableItem>()->getAmountString(), "150");
+    list.clearSequence();
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(WidgetsTest, ThePickerRepeatsWhileHeldAndStopsAtTheLimit) {
+    AddMinusMinMaxButtonSelectionElement picker;
+    std::vector<int> reported;
+    picker.setup([](int, int to) { return to <= 4; }, [](int, int to) { return to >= 1; },
+                 [&](int amount) { reported.push_back(amount); }, 1);
+    invoke(at(picker, "addButton"), BinderProperty::leftMouseDownCallback);
+    runSeconds(0.9);
+    EXPECT_EQ(picker.amount(), 1);
+    runSeconds(1);
+    click(at(picker, "maxButton"));
+    click(at(picker, "minButton"));
+    runSeconds(1);
+    EXPECT_EQ(reported, (std::vector{1, 2, 3, 4, 1}));
+}
+
+TEST_F(WidgetsTest, TabsAndFiltersReportOnlyANewChoice) {
+    SelectionBarElement<int> bar;
+    std::vector<int> tabs;
+    bar.setOnTabClick([&](int key) { tabs.push_back(key); });
+    for (const int key : {1, 2, 2})
+        bar.registerPlainTab(key, "Tab");
+    bar.select(1);
+    for (const int index : {0, 1, 1})
+        click(*bar.at(index));
+    EXPECT_EQ(tabs, std::vector{2});
+
+    FormationPageSelectionElement picker;
+    std::vector<int> pages;
+    picker.setOnPageChanged([&](int page) { pages.push_back(page); });
+    picker.setPage(5);
+    picker.initPages(3);
+    for (const int index : {2, 1, 1})
+        click(*picker.at(index));
+    EXPECT_EQ(pages, std::vector{2});
+}
+
+TEST_F(WidgetsTest, MovingTheVolumeSliderUnmutes) {
+    OptionVolumeElement volume(OptionTypes::BGMVOLUME, OptionTypes::BGMVMUTE);
+    click(volume);
+    EXPECT_EQ(text(volume, "volume") + " " + text(volume, "state"), "0 inactive");
+    invoke(volume, BinderProperty::sliderCallback, {40.f});
+    EXPECT_EQ(text(volume, "volume") + " " + text(volume, "state"), "40 active");
+    EXPECT_FLOAT_EQ(OptionsController::instance().bgmVolume(), 0.4f);
+}
+
+TEST_F(WidgetsTest, AUnitsStatsFollowItsModifiers) {
+    Dungeon::UnitStatComponent stats({.health = 1003, .attackSpeed = 100});
+    UnitStatInfoElement panel;
+    panel.setStat(stats, 5);
+    EXPECT_EQ(text(at(panel, "health"), "base") + text(at(panel, "health"), "count"), "200x5");
+
+    const UIElement& speed = at(panel, "attackSpeed");
+    stats.AttackSpeed.addModifier(std::make_shared<Dungeon::UnitStatModifier::FloatBaseAdd>(2.6f, 1));
+    EXPECT_EQ(text(speed, "base") + " " + text(speed, "value") + " " + text(speed, "state"), "100 +3 positive");
+}
+
+TEST(EqualPartsBar, GivesEachSectionTheSameWidth) {
+    EqualPartsBar bar;
+    bar.updateSections({0, 100, 300, 700});
+    for (const auto& [amount, fill] : {std::pair{-5, 0.f}, {100, 233 / 700.f}, {200, 349 / 700.f}, {900, 1.f}})
+        EXPECT_FLOAT_EQ(bar.calculatePercentage(amount), fill) << amount;
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
