@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/world/camera.h"
 #include "framework/game_states/game_state_machine.h"
+#include "playtest/autoplayer.h"
 #include "playtest/player.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
@@ -91,7 +92,8 @@ std::string gameStateName() {
 /// The commands of a script.
 class Interpreter {
 public:
-    Interpreter(GameRun& game, std::ostream& output) : game(game), player(game), output(output) {}
+    Interpreter(GameRun& game, std::ostream& output)
+        : game(game), player(game), autoplayer(game, output), output(output) {}
 
     void execute(Words words) {
         static constexpr std::pair<std::string_view, void (Interpreter::*)(Words&)> commands[] = {
@@ -109,7 +111,7 @@ public:
             {"play", &Interpreter::play},         {"give", &Interpreter::give},
             {"progress", &Interpreter::progress}, {"count", &Interpreter::count},
             {"goto", &Interpreter::goTo},         {"save", &Interpreter::save},
-            {"restart", &Interpreter::restart},
+            {"restart", &Interpreter::restart},   {"autoplay", &Interpreter::autoplay},
         };
         if (!words.any())
             return;
@@ -226,6 +228,12 @@ private:
         Shortcuts::count(feature, static_cast<int>(words.numberOr(1, "TIMES")));
     }
 
+    void autoplay(Words& words) {
+        autoplayer.play(words.number("MINUTES"));
+        if (words.any())
+            autoplayer.rest(words.number("HOURS"));
+    }
+
     void goTo(Words& words) {
         const std::string name = words.word("STATE");
         std::vector<std::string> arguments;
@@ -326,6 +334,7 @@ private:
 
     GameRun& game;
     Player player;
+    Autoplayer autoplayer;
     std::ostream& output;
     Engine::Handle<SceneObject> stand; // holds what `show` made
 };

@@ -23,7 +23,7 @@ struct MissionRecord {
     std::string missionId;
     bool isUnlocked = true;
     bool isCleared = false;
-    ConditionPtr unlockCondition; ///< Null when there is none.
+    std::weak_ptr<ICondition> unlockCondition; ///< Weak, as it may watch the set that holds this record.
 };
 
 /// One attempt at a mission. Its rewards are fixed when it starts.

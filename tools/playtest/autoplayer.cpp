@@ -1,0 +1,190 @@
+#include "playtest/autoplayer.h"
+
+#include "core/observable/collections.h"
+#include "framework/achievement/achievement_controller.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/formation/formation_controller.h"
+#include "framework/gacha/gacha_controller.h"
+#include "framework/options/options_controller.h"
+#include "framework/quest/quest_controller.h"
+#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "game/battle/world/world_instance.h"
+#include "game/features/achievements/periodic_achievements.h"
+#include "game/features/formation/formation_capacity.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_helper.h"
+#include "game/features/stages/stage_reward_getter.h"
+#include "game/features/stages/stage_util.h"
+#include "game/info/formation_info.h"
+
+#include <ostream>
+
+namespace Playtest {
+namespace {
+
+using namespace Dungeon;
+using Team = std::vector<CharacterItemPtr>;
+
+constexpr const char* formationKey = "default";
+constexpr double secondsBetweenChores = 10;
+/// What a person spends in the menus after each boss.
+constexpr double secondsAfterBoss = 30;
+constexpr double growthWorthAnotherTry = 1.08;
+
+CharacterGalleryController& gallery() {
+    return CharacterGalleryController::instance();
+}
+
+Team currentTeam() {
+    Team team;
+    for (const std::string& id : FormationController::instance().getFormationGroup(formationKey)->at(1).characters)
+        if (const CharacterItemPtr member = gallery().tryGetCharacter(id))
+            team.push_back(member);
+    return team;
+}
+
+double powerOf(const Team& team) {
+    double power = 0;
+    for (const CharacterItemPtr& member : team)
+        power += CharacterHelper::calculateCombatPower(*member, false).toDouble();
+    return power;
+}
+
+void claimRewards() {
+    QuestController& quests = QuestController::instance();
+    for (const ActiveQuestRecord& quest : quests.activeQuestMap()->valueList())
+        if (quest.isCompleted)
+            quests.completeQuest(quest.activeQuestId).onSuccess([&quests] { quests.ensureActiveQuests(); });
+    if (AchievementController::instance().isClaimableTraditionalAchievementsExist())
+        AchievementController::instance().claimAllTraditionalAchievements();
+    DailyAchievementController::instance().claimAllAchievements().value();
+    DailyAchievementController::instance().claimAllProgressRewards().value();
+    RepeatedAchievementController::instance().claimAllAchievements().value();
+    for (const CharacterItemPtr& member : currentTeam())
+        if (!gallery().isStoryClaimed(member->templateId()))
+            gallery().claimStory(member->templateId()).value();
+}
+
+void summon() {
+    const GachaInfo& page = GachaInfo::manager().values().front();
+    const GachaRollInfo& roll = page.rollInfos.back();
+    if (!CostHelper::validateEnoughCosts(roll.primaryCost, roll.secondaryCost).hasException())
+        GachaController::instance().gacha(page.pageId, static_cast<int>(page.rollInfos.size()) - 1);
+}
+
+/// By what they would be worth at equal levels, with those who fight up close in front.
+Team bestTeam() {
+    const auto promise = [](const CharacterItemPtr& unit) {
+        const CharacterInfo& info = unit->characterInfo();
+        const double soldiers = info.type == CharacterType::Squad ? 0.7 + 0.3 * unit->getSquadUnitCount() : 1;
+        return CharacterHelper::calculateCombatPower(info, 50, unit->starLevel(), false).toDouble() * soldiers;
+    };
+    Team owned = gallery().characterMap()->valueList();
+    std::ranges::stable_sort(owned, std::greater(), promise);
+
+    const int slots = FormationCapacity::getSingleSeq(formationKey)->content();
+    int heroesLeft = 0;
+    for (const FormationSizeUnlockInfo& step : FormationSizeInfo::manager().at(formationKey).unlockInfo)
+        heroesLeft = step.capacity <= slots ? step.heroCount : heroesLeft;
+
+    Team team;
+    for (const CharacterItemPtr& unit : owned)
+        if (std::ssize(team) < slots && (unit->characterInfo().type == CharacterType::Squad || heroesLeft-- > 0))
+            team.push_back(unit);
+    std::ranges::stable_sort(team, {}, [](const CharacterItemPtr& unit) { return unit->characterInfo().class_; });
+    return team;
+}
+
+/// Those who leave the team give their levels back, if the fee can be paid.
+void fieldBestTeam(WorldInstance& world) {
+    FormationRecord formation;
+    for (const CharacterItemPtr& member : bestTeam())
+        formation.characters.push_back(member->templateId());
+    const Team before = currentTeam();
+    if (std::ranges::is_permutation(before, formation.characters, {}, &CharacterItem::templateId))
+        return;
+
+    for (const CharacterItemPtr& member : before)
+        if (std::ranges::count(formation.characters, member->templateId()) == 0 && member->level() > 10 &&
+            CostHelper::hasEnough(gallery().characterResetLevelCosts()))
+            gallery().resetCharacterLevel(member->templateId()).value();
+    FormationController::instance().saveFormation(formation, 1, formationKey).value();
+    world.restartStage(formationKey, 1);
+}
+
+void strengthen() {
+    for (const CharacterItemPtr& unit : gallery().characterMap()->valueList())
+        if (unit->canAdvanceStar())
+            gallery().advanceCharacterStar(unit->templateId()).value();
+    while (true) {
+        const CharacterItemPtr weakest = std::ranges::min(currentTeam(), {}, &CharacterItem::level);
+        if (!weakest->canUpgrade())
+            return;
+        gallery().upgradeCharacterLevel(weakest->templateId(), 1).value();
+    }
+}
+
+WorldInstance* worldInBattle() {
+    WorldInstance* world = DungeonManager::getWorld();
+    return world && world->isInState(WorldStateID::Battle) ? world : nullptr;
+}
+
+} // namespace
+
+void Autoplayer::play(double minutes) {
+    BattlePresenter::setActive(std::make_shared<BattlePresenter>());
+    OptionsController::instance().setAutoCombat(true);
+    for (const double end = secondsPlayed + 60 * minutes; secondsPlayed < end; secondsPlayed += secondsBetweenChores) {
+        game.runFor(secondsBetweenChores);
+        game.checkLog();
+        reportWin();
+        if (!worldInBattle())
+            continue;
+        claimRewards();
+        summon();
+        strengthen();
+        fieldBestTeam(*worldInBattle());
+        fightBoss();
+    }
+}
+
+void Autoplayer::fightBoss() {
+    const StageInfo& goal = *StageUtil::getLatestStage();
+    if (!worldInBattle() || StageUtil::isStageCompleted(goal.worldId, goal.stage) || secondsPlayed < nextTrySeconds)
+        return;
+    if (!StageUtil::isCurrentStage(goal.worldId, goal.stage))
+        return DungeonGameplayUtil::changeStage(goal.worldId, goal.stage);
+    const double power = powerOf(currentTeam());
+    if (power < powerAtLastTry * growthWorthAnotherTry)
+        return;
+    powerAtLastTry = power;
+    ++tries;
+    worldInBattle()->tryGoToState(WorldStateID::FightBoss);
+}
+
+void Autoplayer::reportWin() {
+    const StageInfo& goal = *StageUtil::getLatestStage();
+    if (goal.stage + StageUtil::isStageCompleted(goal.worldId, goal.stage) <= stage)
+        return;
+    std::string team;
+    for (const CharacterItemPtr& member : currentTeam())
+        team += fmt::format(" r{}s{}L{}", member->characterInfo().rarity, member->starLevel(), member->level());
+    out << fmt::format("stage {:3} after {:6.1f} min played and {:4.0f} h away, try {}:{}", stage, secondsPlayed / 60,
+                       hoursRested, tries, team)
+        << std::endl;
+    ++stage;
+    tries = 0;
+    powerAtLastTry = 0;
+    nextTrySeconds = secondsPlayed + secondsAfterBoss;
+}
+
+void Autoplayer::rest(double hours) {
+    hoursRested += hours;
+    RewardDispatcher::dispatch(
+        OfflineRewardUtil::getRewards(*StageUtil::getLatestStage(), static_cast<int>(hours * 60)));
+}
+
+} // namespace Playtest
