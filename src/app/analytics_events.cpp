@@ -5,11 +5,14 @@
 #include "core/observable/collections.h"
 #include "engine/device/device.h"
 #include "framework/daily_login/daily_login_controller.h"
+#include "framework/gacha/gacha_controller.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/protocol/protocol.h"
 #include "framework/quest/quest_controller.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/influence/influence_controller.h"
+#include "game/features/pets/pet_gallery_controller.h"
 #include "platform/analytics/analytics_controller.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -83,6 +86,22 @@ void reportHeroes(RegistrationGroup& regs) {
     });
 }
 
+void reportGrowth(RegistrationGroup& regs) {
+    regs += PetGalleryController::instance().onPetLevelMaxed().subscribe([](const PetItemPtr& pet) {
+        send("pet_level_max",
+             {{"pet_id", pet->templateId()}, {"pet_level", pet->level()}, {"pet_star", pet->starLevel()}});
+    });
+    regs += InfluenceController::instance().onTierUpgraded().subscribe([](int tier) {
+        send("influence_tier_achievement_interval", {{"influence_tier_number", tier}});
+    });
+    regs += GachaController::instance().onGacha().subscribe([](const GachaEventParam& roll) {
+        send("gacha_performed", {{"gacha_pool_id", roll.gachaPageId},
+                                 {"gacha_draw_count", roll.count},
+                                 {"gacha_recruit_level", roll.level},
+                                 {"gacha_currency", roll.costTemplateId}});
+    });
+}
+
 } // namespace
 
 void sendBootstrapEvent(GameStateID stateId, TimeSpan timeSpan) {
@@ -97,6 +116,7 @@ void connectAnalytics() {
     reportStages();
     reportQuests(regs);
     reportHeroes(regs);
+    reportGrowth(regs);
 }
 
 } // namespace Kelvo::Marchfall

@@ -5,6 +5,7 @@ namespace ZuGameEngine {
 namespace {
 
 struct DummyPromotionService final : IPromotionService {
+    Future<> unlockPopupPackage(const std::string&) override { return {}; }
     Future<RewardData> claimDailyReward(const std::string&, int) override { return {}; }
     Future<RewardData> claimAdvertisementRewards(const std::string&) override { return {}; }
 };

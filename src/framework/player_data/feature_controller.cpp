@@ -8,13 +8,30 @@
 
 namespace ZuGameEngine {
 
+namespace {
+
+/// Controllers watch one another, so all of them let go of the save before the first is emptied.
+struct RestartSteps : Singleton<RestartSteps> {
+    SmartEvent<> releasing;
+    SmartEvent<> emptying;
+    Registration watch = GameStateMachine::instance().onBeforeRestart([this] {
+        releasing.fire();
+        emptying.fire();
+    });
+};
+
+} // namespace
+
 FeatureController::FeatureController() {
-    restartWatch = GameStateMachine::instance().onBeforeRestart([this] {
-        release();
-        // One controller's failing listener must not keep the others writing into the save.
+    RestartSteps& restart = RestartSteps::instance();
+    const auto emptyIfAsked = [this] {
         if (clearsOnRestart())
             LogUtil::logFailures([this] { empty(); });
-    });
+    };
+    RegistrationGroup steps;
+    steps += restart.releasing.subscribe([this] { release(); });
+    steps += restart.emptying.subscribe(emptyIfAsked);
+    restartWatch = steps;
 }
 
 void FeatureController::initialize(const UserData& data) {

@@ -5,8 +5,10 @@
 #include "framework/daily_login/daily_login_controller.h"
 #include "framework/daily_login/login_handler.h"
 #include "framework/economy/inventory_controller.h"
+#include "framework/energy/energy_controller.h"
 #include "framework/feature/feature_unlock_controller.h"
 #include "framework/formation/formation_controller.h"
+#include "framework/gacha/gacha_controller.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/highest_score/highest_score_controller.h"
 #include "framework/mail/mail_controller.h"
@@ -14,6 +16,8 @@
 #include "framework/options/options_controller.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/quest/quest_controller.h"
+#include "framework/shop/popup_package_controller.h"
+#include "framework/shop/shop_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tutorial/tutorial_controller.h"
@@ -21,11 +25,23 @@
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/achievements/periodic_achievements.h"
 #include "game/features/advertisement/advertisement_controller.h"
+#include "game/features/codex/codex_controller.h"
+#include "game/features/consumables/consumable_controller.h"
+#include "game/features/consumables/inventory_monitor.h"
+#include "game/features/dishes/daily_dish_controller.h"
 #include "game/features/display/system_message.h"
+#include "game/features/gacha/gacha_monitor.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/influence/influence_controller.h"
 #include "game/features/items/item_kinds.h"
+#include "game/features/modifiers/modifier_sources.h"
 #include "game/features/notifications/claim_monitors.h"
 #include "game/features/objectives/objectives.h"
+#include "game/features/pets/pet_gallery_controller.h"
+#include "game/features/relics/relic_controller.h"
+#include "game/features/shop/new_indicator_controller.h"
+#include "game/features/shop/product_helper.h"
+#include "game/features/traits/trait_controller.h"
 
 namespace Kelvo::Marchfall {
 
@@ -54,6 +70,14 @@ void connectFormations() {
     });
 }
 
+void connectEconomy() {
+    SubscriptionController::registerWithEconomy();
+    GachaController::registerConditions();
+    ProductConditions::registerConditions();
+    InventoryController::instance().setEnergyUpdater(
+        [](const std::string& templateId) { EnergyController::instance().updateEnergy(templateId); });
+}
+
 } // namespace
 
 void registerFeatures() {
@@ -62,12 +86,18 @@ void registerFeatures() {
     SystemMessage::registerErrorHandlers();
     connectGameStates();
     connectFormations();
+    connectEconomy();
+    registerModifierSources();
 }
 
 void initializeControllers(const UserData& data) {
     // Each may read those before it while it loads.
     // clang-format off
     initializeInOrder<
+        PetGalleryController,
+        TraitController,
+        RelicController,
+        InfluenceController,
         CharacterGalleryController,
         AccessoryController,
         UserProfileController,
@@ -78,12 +108,16 @@ void initializeControllers(const UserData& data) {
         MissionController,
         MailController,
         HighestScoreController,
+        GachaController,
         FormationController,
         InventoryController,
+        ConsumableController,
         DailyLoginController,
         AchievementController,
+        ShopController,
         RepeatedAchievementController,
-        AdvertisementController
+        AdvertisementController,
+        CodexController
     >(data);
     // clang-format on
 }
@@ -92,8 +126,11 @@ void processLogin(const UserData& data) {
     LoginHandler::processLogin(data);
     // clang-format off
     initializeInOrder<
+        NewIndicatorController,
+        DailyDishController,
         DailyAchievementController,
-        WeeklyAchievementController
+        WeeklyAchievementController,
+        PopupPackageController
     >(data);
     // clang-format on
 }
@@ -101,12 +138,20 @@ void processLogin(const UserData& data) {
 void createNotificationMonitors() {
     // clang-format off
     NotificationController::instance().initialize<
+        TraitController::Monitor,
+        RelicController::Monitor,
+        InfluenceController::Monitor,
+        DailyDishController::DailyDishMonitor,
+        CodexController::Monitor,
         AchievementMonitor,
         SideDungeonRewardMonitor,
         AdvertisementController::Monitor,
         MailMonitor,
         CharacterGalleryController::Monitor,
-        AccessoryController::Monitor
+        AccessoryController::Monitor,
+        ShopMonitor,
+        GachaMonitor,
+        InventoryMonitor
     >();
     // clang-format on
 }

@@ -6,6 +6,7 @@
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/units/animation_player.h"
 #include "game/battle/world/dungeon_camera.h"
+#include "game/battle/world/feature_links.h"
 #include "game/battle/world/stage_preloader.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/stages/stage_util.h"
@@ -66,6 +67,7 @@ void DungeonManager::onCreated() {
     DungeonTime::setClock(EngineClock::instance());
     unitFormation = std::make_unique<UnitFormationController>(unitFormationSettings ? *unitFormationSettings
                                                                                     : UnitFormationSettings());
+    linkBattleToFeatures();
     StageUtil::setCurrentStageSource([] {
         const WorldInstance* world = getWorld();
         return world && world->hasStage() ? &world->currentStage().stageInfo() : nullptr;

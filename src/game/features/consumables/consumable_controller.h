@@ -39,13 +39,16 @@ public:
     const Event<float>& onHeal() const { return healed; }
 
 private:
-    /// An action whose arguments have been checked. It appends what it grants.
-    using Effect = std::function<void(GameItemList& rewards)>;
+    /// What one use will do, worked out before anything changes.
+    struct Use {
+        GameItemList rewards;
+        std::vector<std::function<void()>> effects;
+    };
 
     void load(const UserData& data) override;
     void clear() override { expiryTasks.clear(); }
-    /// Empty for an unknown action.
-    Effect prepare(const std::string& action, const UseConsumableParam& param);
+    /// Fails for an unknown action, and throws for bad arguments.
+    Validation<> plan(const std::string& action, const UseConsumableParam& param, Use& use);
     void store(const ConsumableRecord& record);
 
     KeyedSetPtr<std::string, ConsumableRecord> recordSet;

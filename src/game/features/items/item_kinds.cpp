@@ -6,7 +6,8 @@
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/items/stacks.h"
-#include "game/features/pets/pet_item.h"
+#include "game/features/pets/pet_gallery_controller.h"
+#include "game/features/relics/relic_controller.h"
 
 namespace Kelvo::Marchfall {
 
@@ -56,6 +57,31 @@ void dispatchHeroShards(const GameItemPtr& item, GameItemList& received) {
     giveHeroIfNew(std::make_shared<CharacterItem>(item->templateId()), received);
 }
 
+void givePetIfNew(const PetItemPtr& pet, GameItemList& received) {
+    auto& gallery = PetGalleryController::instance();
+    if (!gallery.isPetUnlocked(pet->templateId())) {
+        gallery.addPet(pet);
+        received.push_back(pet);
+    }
+}
+
+void dispatchPet(const GameItemPtr& item, GameItemList& received) {
+    givePetIfNew(itemAs<PetItem>(item), received);
+    giveToInventory(std::make_shared<PetShardItem>(item->templateId(), 1), received);
+}
+
+void dispatchPetShards(const GameItemPtr& item, GameItemList& received) {
+    giveToInventory(item, received);
+    givePetIfNew(std::make_shared<PetItem>(item->templateId()), received);
+}
+
+void dispatchRelicShards(const GameItemPtr& item, GameItemList& received) {
+    giveToInventory(item, received);
+    auto& relics = RelicController::instance();
+    if (!relics.relicRecordMap()->containsKey(item->templateId()))
+        relics.addRelic(RelicRecord(item->templateId()));
+}
+
 /// Only stars unlock accessories: a reward of one is merely listed, if it is due.
 void dispatchAccessory(const GameItemPtr& item, GameItemList& received) {
     const auto accessory = itemAs<AccessoryItem>(item);
@@ -80,6 +106,9 @@ void registerGameItems() {
 
     RewardDispatcher::registerCustomDispatcher(ItemTypes::Character, dispatchHero);
     RewardDispatcher::registerCustomDispatcher(ItemTypes::CharacterShard, dispatchHeroShards);
+    RewardDispatcher::registerCustomDispatcher(ItemTypes::Pet, dispatchPet);
+    RewardDispatcher::registerCustomDispatcher(ItemTypes::PetShard, dispatchPetShards);
+    RewardDispatcher::registerCustomDispatcher(ItemTypes::RelicShard, dispatchRelicShards);
     RewardDispatcher::registerCustomDispatcher(ItemTypes::Accessory, dispatchAccessory);
 }
 

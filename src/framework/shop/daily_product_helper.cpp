@@ -1,0 +1,51 @@
+#include "framework/shop/daily_product_helper.h"
+
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/errors/exceptions.h"
+#include "framework/statistics/statistics_controller.h"
+
+namespace ZuGameEngine::DailyProductHelper {
+
+std::string getStatisticsKey(const std::string& productId) {
+    return "PurchaseDailyProduct-" + productId;
+}
+
+Offer getCurrentOffer(const DailyProductInfo& info) {
+    const bool isDaily = info.dailyMaxBuy > 0;
+    const int tiers = static_cast<int>(info.costInfos.size());
+    const int bought = roundToInt(StatisticsController::instance().getStatisticsValue(
+        StatisticsType::Statistics_UseFeature, getStatisticsKey(info.id), isDaily));
+    const int maxBuy = isDaily ? info.dailyMaxBuy : tiers;
+    if (tiers == 0)
+        return {bought, maxBuy};
+    return {bought, maxBuy, info.repeating || bought < maxBuy, &info.costInfos[std::clamp(bought, 0, tiers - 1)]};
+}
+
+Validation<StackableList> validateCanPurchaseDailyProduct(const std::string& productId) {
+    const DailyProductInfo* info = DailyProductInfo::manager().tryGetValue(productId);
+    if (!info)
+        return ZuException(ErrorMessage::PRODUCT_NOT_FOUND);
+    const Offer offer = getCurrentOffer(*info);
+    if (!offer.canBuy)
+        return ZuException(ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED);
+    return CostHelper::validateEnoughCosts(GameItemFactory::decodeListAs<StackableItem>(offer.costInfo->costs));
+}
+
+Future<RewardData> purchaseDailyProduct(const std::string& productId) {
+    const auto costs = validateCanPurchaseDailyProduct(productId);
+    if (costs.hasException())
+        return SanityCheckException::reject<RewardData>(costs.exception());
+    return Future<RewardData>(Validation<RewardData>::of([&] {
+        const Offer offer = getCurrentOffer(DailyProductInfo::manager().at(productId));
+        RewardData rewards = RewardData::predictReward(offer.costInfo->rewards);
+        InventoryController::instance().deductStackableItems(costs.value());
+        StatisticsController::instance().spendCosts(costs.value());
+        RewardDispatcher::dispatch(rewards);
+        StatisticsController::instance().useFeature(getStatisticsKey(productId));
+        return rewards;
+    }));
+}
+
+} // namespace ZuGameEngine::DailyProductHelper

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/economy/reward_data.h"
+#include "framework/tables/records/dynamic_shop_info.h"
+
+/// Products whose price climbs a tier with each purchase. A statistic is their only state.
+namespace ZuGameEngine::DailyProductHelper {
+
+struct Offer {
+    int bought = 0;
+    int maxBuy = 0;
+    bool canBuy = false;
+    const DailyProductCostInfo* costInfo = nullptr; ///< The tier of the next purchase; null without tiers.
+};
+
+std::string getStatisticsKey(const std::string& productId);
+Offer getCurrentOffer(const DailyProductInfo& info);
+/// Success carries the costs.
+Validation<StackableList> validateCanPurchaseDailyProduct(const std::string& productId);
+Future<RewardData> purchaseDailyProduct(const std::string& productId);
+
+} // namespace ZuGameEngine::DailyProductHelper

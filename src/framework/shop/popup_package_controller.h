@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/tables/records/product_info.h"
+
+namespace ZuGameEngine {
+
+struct SubscriptionRecord;
+
+/// An offer that is open now.
+struct PopupPackage {
+    const std::string& popupId() const { return info->popupId; }
+    bool isExpired() const;
+
+    const PopupPackageInfo* info = nullptr;
+    DateTime expiryTime;
+    std::string subscriptionId;
+};
+
+/// Turns game events into time-limited offers, once the opening tutorial is over. An offer's window and its cooldown
+/// are subscriptions; buying its product closes it.
+class PopupPackageController final : public Singleton<PopupPackageController>, public FeatureController {
+public:
+    static constexpr const char* ACTIVE_PREFIX = "PopupPackage_Active-";
+    static constexpr const char* COOLDOWN_PREFIX = "PopupPackage_Cooldown-";
+    static constexpr const char* STATISTICS_PREFIX = "UnlockPopupPackage-";
+    /// Its future completes when the popup closes.
+    using ShowPopupFn = std::function<Future<bool>(const PopupPackage&)>;
+
+    PopupPackageController();
+    ~PopupPackageController() override;
+
+    SeqPtr<PopupPackage> activePopups() const;
+    MapPtr<std::string, PopupPackage> activePopupMap() const { return packages; }
+
+    void setShowPopupFn(ShowPopupFn fn) { showPopupFn = std::move(fn); }
+    void displayPopup(const PopupPackage& package, std::function<void()> onClose = {});
+    void unlockPopupPackage(const PopupPackageInfo& info);
+
+    /// Bought so recently that the purchase can have been this offer's.
+    static bool alreadyPurchased(const PopupPackageInfo& info);
+
+private:
+    class PopupMonitor;
+
+    void load(const UserData& data) override;
+    void clear() override;
+    void followSubscription(const std::string& subscriptionId, const SubscriptionRecord* record);
+    void closeOffersOf(const std::string& productId);
+    bool mustDefer(const PopupPackageInfo& info) const;
+
+    KeyedSetPtr<std::string, PopupPackage> packages;
+    std::vector<std::unique_ptr<PopupMonitor>> monitors;
+    int shownPopups = 0;
+    DateTime deferralStart;
+    ShowPopupFn showPopupFn;
+};
+
+} // namespace ZuGameEngine

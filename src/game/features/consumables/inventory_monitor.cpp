@@ -1,0 +1,42 @@
+#include "game/features/consumables/inventory_monitor.h"
+
+#include "core/log.h"
+#include "framework/economy/game_item_factory.h"
+#include "framework/economy/stackable_item.h"
+#include "framework/tables/records/mission_info.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/features/shop/new_indicator_controller.h"
+#include "game/info/side_dungeon_info.h"
+
+namespace Kelvo::Marchfall {
+
+InventoryMonitor::InventoryMonitor() {
+    registrations +=
+        NewIndicatorController::instance().followBadges(ItemTypes::Consumable, [](const std::string& id, bool isNew) {
+            const ConsumableInfo* info = ConsumableInfo::manager().tryGetValue(id);
+            if (info && info->category != ConsumableCategory::Potion)
+                setNotice(NotificationPath::getConsumableNotificationPath(info->category, id), isNew);
+        });
+    for (const SideDungeonInfo& dungeon : SideDungeonInfo::manager().values())
+        watchMissions(dungeon, NotificationPath::DungeonTemp);
+    registrations += DungeonNotificationHelper::registerOnDungeonGroupPathChanged(
+        [this](const std::string& stateGroup, const std::string& group) { watchGroup(stateGroup, group); });
+}
+
+void InventoryMonitor::watchMissions(const SideDungeonInfo& dungeon, const std::string& stateGroup) {
+    for (const MissionInfo* mission : MissionInfo::manager().getInfosByWorldId(dungeon.worldId)) {
+        watchCosts(NotificationPath::getSideDungeonCostNotificationPath(stateGroup, dungeon.dungeonGroup,
+                                                                        dungeon.dungeonId, mission->missionId),
+                   GameItemExtension::collapse(GameItemFactory::decodeListAs<StackableItem>(mission->costs)));
+    }
+}
+
+void InventoryMonitor::watchGroup(const std::string& stateGroup, const std::string& dungeonGroup) {
+    const auto* dungeons = SideDungeonInfo::manager().tryGetInfosByGroup(dungeonGroup);
+    if (!dungeons)
+        return LogUtil::log("Dungeon group " + dungeonGroup + " not found in SideDungeonInfo");
+    for (const SideDungeonInfo* dungeon : *dungeons)
+        watchMissions(*dungeon, stateGroup);
+}
+
+} // namespace Kelvo::Marchfall

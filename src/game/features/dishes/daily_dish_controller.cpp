@@ -1,0 +1,149 @@
+#include "game/features/dishes/daily_dish_controller.h"
+
+#include "core/log.h"
+#include "core/observable/follow_entries.h"
+#include "core/views/views.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/errors/exceptions.h"
+#include "framework/statistics/statistics_controller.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/stats/global_modifier.h"
+#include "game/stats/reward_drop_modifier.h"
+#include "runtime/scheduler/schedulers.h"
+#include "runtime/time/synchronized_time.h"
+
+namespace Kelvo::Marchfall {
+
+using namespace Dungeon;
+
+namespace {
+
+void applyAction(const std::string& action) {
+    if (isBlank(action))
+        return;
+    if (const auto timed = GlobalModifier::tryParseAsGlobalModifier(action))
+        GlobalModifier::addModifier(timed->id, timed->modifier, timed->duration);
+    else if (const auto request = RewardDropModifierUtils::tryGetCommand(action))
+        RewardDropModifier::addRewardDropModifier(*request);
+    else
+        LogUtil::logError("unknown action: " + action);
+}
+
+void restoreAction(const std::string& action, TimeSpan timeLeft) {
+    if (const auto timed = GlobalModifier::tryParseAsGlobalModifier(action)) {
+        GlobalModifier::setModifier(timed->id, timed->modifier, timeLeft);
+    } else if (auto request = RewardDropModifierUtils::tryGetCommand(action)) {
+        request->duration = timeLeft;
+        RewardDropModifier::setRewardDropModifier(*request);
+    }
+}
+
+StackableList costsOf(const DailyDishInfo& dish) {
+    return GameItemExtension::collapse(GameItemFactory::decodeListAs<StackableItem>(dish.costs));
+}
+
+Json encode(const DailyDishRecord& record) {
+    Json json = Protocol::toJson(record);
+    json.set("expiryTime", Protocol::toJson(record.expiryTime()));
+    return json;
+}
+
+} // namespace
+
+DateTime DailyDishRecord::expiryTime() const {
+    return startTime == DateTime::maxValue() ? DateTime::minValue()
+                                             : startTime + TimeSpan::fromSeconds(info().durationSeconds);
+}
+
+bool DailyDishRecord::isActive() const {
+    return ITimedExtension::isActive(*this);
+}
+
+DailyDishController::DailyDishController()
+    : dailyDishSet(KeyedSet<std::string, DailyDishRecord>::create(&DailyDishRecord::dishId)),
+      sortedDailyDish_(dailyDishSet->values()->sortBy([](const DailyDishRecord& dish) { return dish.info().order; },
+                                                      &DailyDishRecord::dishId)) {}
+
+void DailyDishController::load(const UserData& data) {
+    const RecordCollection<DailyDishRecord> stored{"dailyDish", keyMember("dishId"), {}, encode};
+    emptyOnClear(dailyDishSet);
+    loadRecords(data, stored.key, stored.recordKeyFn, [this](const Json& json) {
+        const auto record = Protocol::fromJson<DailyDishRecord>(json);
+        if (!DailyDishInfo::manager().containsKey(record.dishId)) {
+            LogUtil::logError("Failed to restore consumable record - id: " + record.dishId);
+        } else if (const TimeSpan timeLeft = SynchronizedTime::timeUntil(record.expiryTime()); record.isActive()) {
+            for (const std::string& action : record.info().actions)
+                restoreAction(action, timeLeft);
+            store(record);
+        }
+        return true;
+    });
+    for (const DailyDishInfo& dish : DailyDishInfo::manager().values()) {
+        if (!dailyDishSet->containsKey(dish.dishId))
+            dailyDishSet->add({dish.dishId});
+    }
+    writeBackRecords(data, dailyDishSet, stored);
+}
+
+void DailyDishController::store(const DailyDishRecord& record) {
+    expiryTasks[record.dishId] = cancelWhenDropped(
+        SynchronizedScheduler::Shared().addTask(record.expiryTime(), [this, record] { dailyDishSet->update(record); }));
+    dailyDishSet->upsert(record);
+}
+
+Validation<RewardData> DailyDishController::useDailyDish(const std::string& dishId) {
+    const std::optional<DailyDishRecord> record = dailyDishSet->tryGetValue(dishId);
+    if (!record)
+        return SanityCheckException::create(ErrorMessage::NOT_FOUND);
+    if (record->isActive())
+        return ZuException(ErrorMessage::ALREADY_UNLOCKED);
+    const auto costs = CostHelper::validateEnoughCosts(costsOf(record->info()));
+    if (costs.hasException())
+        return costs.exception();
+    return use({&record->info()}, costs.value());
+}
+
+Validation<RewardData> DailyDishController::useAllDailyDish() {
+    InfoList<DailyDishInfo> dishes;
+    StackableList allCosts;
+    for (const DailyDishRecord& record : dailyDishSet->valueList()) {
+        const StackableList costs = costsOf(record.info());
+        if (record.isActive() || !CostHelper::hasEnough(costs))
+            continue;
+        dishes.push_back(&record.info());
+        allCosts.insert(allCosts.end(), costs.begin(), costs.end());
+    }
+    GameItemExtension::collapseSelf(allCosts);
+    if (dishes.empty() || !CostHelper::hasEnough(allCosts))
+        return RewardData();
+    return use(dishes, allCosts);
+}
+
+Validation<RewardData> DailyDishController::use(const InfoList<DailyDishInfo>& dishes, const StackableList& costs) {
+    return ZuFeatureProcessException::guard([&] {
+        std::vector<std::string> rewardStrings;
+        for (const DailyDishInfo* dish : dishes) {
+            std::ranges::for_each(dish->actions, applyAction);
+            rewardStrings.insert(rewardStrings.end(), dish->rewards.begin(), dish->rewards.end());
+            store({dish->dishId, SynchronizedTime::now()});
+        }
+        RewardData rewards = RewardData::predictReward(rewardStrings);
+        RewardDispatcher::dispatch(rewards);
+        InventoryController::instance().deductStackableItems(costs);
+        StatisticsController::instance().spendCosts(costs);
+        for (const DailyDishInfo* dish : dishes)
+            StatisticsController::instance().useFeature("UseDailyDish-" + dish->dishId);
+        return rewards;
+    });
+}
+
+DailyDishController::DailyDishMonitor::DailyDishMonitor() {
+    registrations += followEntries(instance().dailyDishMap(), [](const std::string& id, const DailyDishRecord& dish) {
+        const bool isRemoved = dish.dishId.empty();
+        setNotice(NotificationPath::getDailyDishNotificationPath(id), !isRemoved && !dish.isActive());
+    });
+}
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/futures/validation.h"
+#include "framework/economy/reward_data.h"
+#include "framework/notifications/notification_controller.h"
+#include "framework/player_data/feature_controller.h"
+#include "game/info/consumable_info.h"
+
+namespace Kelvo::Marchfall {
+
+/// When a dish was last used.
+struct DailyDishRecord {
+    const DailyDishInfo& info() const { return DailyDishInfo::manager().at(dishId); }
+    DateTime expiryTime() const;
+    bool isActive() const;
+
+    std::string dishId;
+    DateTime startTime = DateTime::maxValue(); ///< The maximum stands for never.
+};
+BOOST_DESCRIBE_STRUCT(DailyDishRecord, (), (dishId, startTime))
+
+/// The dishes: timed bonuses for the whole account. A dish can be used again once it has run out, which is announced
+/// as an update of its record.
+class DailyDishController final : public Singleton<DailyDishController>, public FeatureController {
+public:
+    class DailyDishMonitor;
+
+    DailyDishController();
+
+    MapPtr<std::string, DailyDishRecord> dailyDishMap() const { return dailyDishSet; }
+    const SeqPtr<DailyDishRecord>& sortedDailyDish() const { return sortedDailyDish_; }
+
+    Validation<RewardData> useDailyDish(const std::string& dishId);
+    /// All that are not running and that the player can pay for; none, if they cannot pay for those together.
+    Validation<RewardData> useAllDailyDish();
+
+private:
+    void load(const UserData& data) override;
+    void clear() override { expiryTasks.clear(); }
+    void store(const DailyDishRecord& record);
+    Validation<RewardData> use(const InfoList<DailyDishInfo>& dishes, const StackableList& costs);
+
+    KeyedSetPtr<std::string, DailyDishRecord> dailyDishSet;
+    SeqPtr<DailyDishRecord> sortedDailyDish_;
+    std::map<std::string, Registration> expiryTasks;
+};
+
+/// Lights each dish that is not running.
+class DailyDishController::DailyDishMonitor final : public NotificationMonitor {
+public:
+    DailyDishMonitor();
+};
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,141 @@
+#include "game/features/influence/influence_controller.h"
+
+#include "core/observable/follow_entries.h"
+#include "core/views/views.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/errors/exceptions.h"
+#include "framework/statistics/statistics_controller.h"
+#include "game/features/items/level_costs.h"
+#include "game/features/items/starred_item.h"
+#include "game/features/notifications/notification_path.h"
+
+#include <fmt/core.h>
+
+namespace Kelvo::Marchfall {
+namespace {
+
+struct DummyInfluenceService final : IInfluenceService {
+    Future<> upgradeInfluenceLevel(InfluenceType, int) override { return {}; }
+};
+
+const InfluenceInfo* highestTierUpTo(int tier) {
+    const InfluenceInfo* highest = nullptr;
+    for (const InfluenceInfo& info : InfluenceInfo::manager().values()) {
+        if (info.tier <= tier && (!highest || info.tier > highest->tier))
+            highest = &info;
+    }
+    return highest;
+}
+
+/// A player whose tier is gone keeps the highest one below it, fully levelled.
+std::optional<InfluencePtr> decode(const Json& json) {
+    auto record = Protocol::fromJson<InfluenceRecord>(json);
+    const InfluenceInfo* info = highestTierUpTo(record.tier);
+    if (!info)
+        return std::nullopt;
+    if (info->tier != record.tier) {
+        record.tier = info->tier;
+        record.levelRecord = LevelRecord(info->levelTableId);
+        record.levelRecord.levelIndex = record.levelRecord.maxLevelIndex();
+    }
+    clampToTable(record.levelRecord);
+    return std::make_shared<InfluenceRecord>(record);
+}
+
+Json encode(const InfluencePtr& record) {
+    Json json = Protocol::toJson(*record);
+    json.set("type", Info::toStr(record->type));
+    return json;
+}
+
+} // namespace
+
+std::unique_ptr<IInfluenceService> IInfluenceService::createDefault() {
+    return std::make_unique<DummyInfluenceService>();
+}
+
+BigInt InfluenceRecord::getModifierValue(InfluenceType type, int tier, int level) {
+    const InfluenceInfo& info = InfluenceInfo::manager().at(tier);
+    return info.getBaseValue(type) + info.getIncrement(type) * level;
+}
+
+BigInt InfluenceRecord::getIncrementedValue() const {
+    return InfluenceInfo::manager().at(tier).getIncrement(type) * levelRecord.level();
+}
+
+InfluenceController::InfluenceController()
+    : influenceSet(KeyedSet<InfluenceType, InfluencePtr>::create(&InfluenceRecord::type)),
+      currentTier_(influenceSet->values()->map([](const InfluencePtr& record) { return record->tier; })->maxBy()) {}
+
+void InfluenceController::load(const UserData& data) {
+    persist(data, influenceSet, {"influence", keyMember("type"), decode, encode});
+    bringAllToTier(std::max(1, currentTier_->contentOr(1)));
+    // Not counted, as the statistics have yet to load.
+    tryUpgradeTier();
+}
+
+void InfluenceController::bringAllToTier(int tier) {
+    const InfluenceInfo* info = InfluenceInfo::manager().tryGetValue(tier);
+    if (!info)
+        return;
+    for (const InfluenceType type : getValuesAs<InfluenceType>()) {
+        if (const InfluencePtr record = influenceSet->valueOr(type); !record || record->tier != tier)
+            influenceSet->upsert(
+                std::make_shared<InfluenceRecord>(InfluenceRecord{type, tier, LevelRecord(info->levelTableId)}));
+    }
+}
+
+bool InfluenceController::isAllMax() const {
+    return std::ranges::all_of(influenceSet->valueList(), [this](const InfluencePtr& record) {
+        return record->tier == currentTier_->content() && record->levelRecord.isMaxLevel();
+    });
+}
+
+bool InfluenceController::tryUpgradeTier() {
+    const int next = saturatingAdd(currentTier_->contentOr(0), 1);
+    if (!isAllMax() || !InfluenceInfo::manager().containsKey(next))
+        return false;
+    bringAllToTier(next);
+    tierUpgraded.fire(next);
+    return true;
+}
+
+StackableList InfluenceController::getUpgradeCosts(InfluenceType type, int levelInc) const {
+    const LevelRecord level = influenceSet->at(type)->levelRecord;
+    return LevelCosts::getUpgradeCosts(level, LevelCosts::clampLevelUpToMax(level, levelInc));
+}
+
+Validation<> InfluenceController::upgradeInfluenceLevel(InfluenceType type, int levelInc) {
+    const InfluencePtr record = influenceSet->valueOr(type);
+    if (!record)
+        return SanityCheckException::create(ErrorMessage::INFLUENCE_NOT_FOUND);
+    if (levelInc < 1)
+        return SanityCheckException::create(ErrorMessage::INFLUENCE_INVALID_LEVEL_INC);
+    if (record->levelRecord.isMaxLevel())
+        return SanityCheckException::create(ErrorMessage::MAX_LEVEL_REACHED);
+    const int levels = LevelCosts::clampLevelUpToMax(record->levelRecord, levelInc);
+    const auto costs = CostHelper::validateEnoughCosts(getUpgradeCosts(type, levels));
+    if (costs.hasException())
+        return costs.exception();
+
+    return ZuFeatureProcessException::guard([&] {
+        ServiceManager::getService<IInfluenceService>()->upgradeInfluenceLevel(type, levels);
+        influenceSet->update(type, [levels](InfluenceRecord& next) { next.levelRecord.incrementLevelIndex(levels); });
+        InventoryController::instance().deductStackableItems(costs.value());
+        auto& statistics = StatisticsController::instance();
+        statistics.spendCosts(costs.value());
+        statistics.useFeature(fmt::format("UpgradeInfluenceLevel-{}-{}", Info::toStr(type), record->tier), levels);
+        if (tryUpgradeTier())
+            statistics.useFeature("UpgradeInfluenceTier");
+    });
+}
+
+InfluenceController::Monitor::Monitor() {
+    registrations += followEntries(instance().influenceMap(), [this](InfluenceType type, const InfluencePtr& record) {
+        watchNextLevel(NotificationPath::getInfluenceNotificationPath(Info::toStr(type)),
+                       record ? &record->levelRecord : nullptr);
+    });
+}
+
+} // namespace Kelvo::Marchfall

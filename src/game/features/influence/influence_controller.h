@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "framework/player_data/feature_controller.h"
+#include "framework/services/service_manager.h"
+#include "game/features/notifications/cost_monitor.h"
+#include "game/info/influence_info.h"
+
+namespace Kelvo::Marchfall {
+
+/// How far one stat's influence has come: a tier, and a level within it.
+struct InfluenceRecord {
+    /// What it adds to the stat of every hero.
+    BigInt getModifierValue() const { return getModifierValue(type, tier, levelRecord.level()); }
+    static BigInt getModifierValue(InfluenceType type, int tier, int level);
+    /// The share of that which the tier's levels have added.
+    BigInt getIncrementedValue() const;
+
+    InfluenceType type{};
+    int tier = 0;
+    LevelRecord levelRecord;
+};
+BOOST_DESCRIBE_STRUCT(InfluenceRecord, (), (type, tier, levelRecord))
+using InfluencePtr = std::shared_ptr<const InfluenceRecord>;
+
+struct IInfluenceService : IService {
+    static std::unique_ptr<IInfluenceService> createDefault();
+    virtual Future<> upgradeInfluenceLevel(InfluenceType type, int levelInc) = 0;
+};
+
+/// The three influences. They share one tier, and move on to the next when all are at its last level.
+class InfluenceController final : public Singleton<InfluenceController>, public FeatureController {
+public:
+    class Monitor;
+
+    InfluenceController();
+
+    MapPtr<InfluenceType, InfluencePtr> influenceMap() const { return influenceSet; }
+    const SingleSeqPtr<int>& currentTier() const { return currentTier_; }
+    bool isAllMax() const;
+
+    /// Both go no further than the tier's last level.
+    StackableList getUpgradeCosts(InfluenceType type, int levelInc) const;
+    Validation<> upgradeInfluenceLevel(InfluenceType type, int levelInc);
+
+    const Event<int>& onTierUpgraded() const { return tierUpgraded; }
+
+private:
+    void load(const UserData& data) override;
+    bool tryUpgradeTier();
+    void bringAllToTier(int tier);
+
+    KeyedSetPtr<InfluenceType, InfluencePtr> influenceSet;
+    SingleSeqPtr<int> currentTier_;
+    SmartEvent<int> tierUpgraded;
+};
+
+/// Lights each influence whose next level the player can pay for.
+class InfluenceController::Monitor final : public CostMonitor {
+public:
+    Monitor();
+};
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/futures/validation.h"
+#include "core/variable.h"
+#include "framework/economy/reward_data.h"
+#include "framework/player_data/feature_controller.h"
+#include "game/features/notifications/cost_monitor.h"
+#include "game/info/relic_info.h"
+
+namespace Kelvo::Marchfall {
+
+/// One owned relic, on the level table of its rarity.
+struct RelicRecord {
+    /// Both throw a `KeyNotFoundException` for an unknown relic.
+    explicit RelicRecord(std::string relicId);
+    RelicRecord(std::string relicId, int level);
+
+    const RelicInfo& relicInfo() const { return RelicInfo::manager().at(relicId); }
+    int rarity() const { return relicInfo().rarity; }
+    /// These three are of one attempt at the next level.
+    float successRate() const;
+    StackableList getLevelUpCosts() const;
+    StackableItemPtr getLevelUpShardCost() const;
+
+    std::string relicId;
+    LevelRecord levelRecord;
+};
+BOOST_DESCRIBE_STRUCT(RelicRecord, (), (relicId, levelRecord))
+using RelicPtr = std::shared_ptr<const RelicRecord>;
+
+struct RelicLevelUpResult {
+    std::string relicId;
+    int total = 0; ///< Attempts.
+    int successCount = 0;
+    LevelRecord oldLevelRecord;
+    LevelRecord newLevelRecord;
+};
+
+/// The player's relics. Summons draw from one rarity until all its relics are at their last level, and then from the
+/// next.
+class RelicController final : public Singleton<RelicController>, public FeatureController {
+public:
+    class Monitor;
+
+    RelicController();
+
+    MapPtr<std::string, RelicPtr> relicRecordMap() const { return relicSet; }
+    const IVariable<int>& currentRarity() const { return rarity; }
+    /// The summed levels of the current rarity's relics. Ask again when the rarity changes.
+    SingleSeqPtr<int> currentRarityTotalLevelSingleSeq();
+    bool isAllMax(int ofRarity) const;
+
+    /// Throws for one that is owned already.
+    void addRelic(const RelicRecord& record);
+    Validation<RewardData> summonRelic(int summonCount);
+    /// Tells whether the attempt succeeded. It is paid for either way.
+    Validation<bool> levelUpRelicOnce(const std::string& relicId);
+    /// Tries for as long as the player can pay.
+    Validation<RelicLevelUpResult> levelUpRelic(const std::string& relicId);
+    /// Turns all shards of a relic at its last level into what they cost to summon.
+    Validation<RewardData> recycle(const std::string& relicId);
+
+private:
+    void load(const UserData& data) override;
+    void ensureRelicRecords();
+    void setRarity(int value);
+    bool tryAdvanceRarity();
+    std::vector<std::string> unfinishedRelics(int ofRarity) const;
+    Validation<RelicPtr> findUpgradable(const std::string& relicId) const;
+    void storeLevelUp(const RelicRecord& relic, const StackableList& spent, int levels);
+
+    Variable<int> rarity;
+    KeyedSetPtr<std::string, RelicPtr> relicSet;
+    SingleSeqPtr<int> totalLevel;
+};
+
+/// Lights the summon while the player can pay for it, and each relic that has shards to use or to recycle.
+class RelicController::Monitor final : public CostMonitor {
+public:
+    Monitor();
+
+private:
+    void watchSummon(int rarity);
+};
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,100 @@
+#include "game/features/shop/product_helper.h"
+
+#include "framework/economy/currency_item.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/shop/shop_controller.h"
+#include "game/features/display/extra_data_property.h"
+#include "game/features/display/system_message.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/features/shop/new_indicator_controller.h"
+#include "game/info/advertisement_info.h"
+
+namespace Kelvo::Marchfall {
+namespace {
+
+int ownedCurrency(const std::string& currencyId) {
+    return InventoryController::instance().getStackableItemAmount<int>(ItemTypes::Currency, currencyId);
+}
+
+} // namespace
+
+ProductHelper::PaymentType ProductHelper::getPaymentType(const Product& product) {
+    const IProductInfo& info = *product.productInfo;
+    if (!info.costs.empty() && GameItemFactory::decode(info.costs.front())->templateId() == CurrencyIds::hardCurrency)
+        return PaymentType::Gem;
+    return ExtraDataProperty::tryGetAdvertisementId(info.extraData) ? PaymentType::Ads : PaymentType::Free;
+}
+
+ProductPtr ProductHelper::tryGetProduct(const PropertyBlock& extraData) {
+    const std::optional<std::string> productId = ExtraDataProperty::tryGetProductId(extraData);
+    return productId ? ShopController::instance().tryGetProduct(*productId) : nullptr;
+}
+
+CurrencyItemPtr LimitedProductHelper::tryGetDailyLimitCost(const Product& product) {
+    for (const auto& cost : GameItemFactory::decodeListAs<StackableItem>(product.productInfo->costs)) {
+        for (const StackableItemPtr& allowance : InventoryController::instance().dailyResetItem()) {
+            if (allowance->uniqueKey() == cost->uniqueKey())
+                return tryItemAs<ICurrencyItem>(allowance);
+        }
+    }
+    return nullptr;
+}
+
+LimitedProductHelper::Limit LimitedProductHelper::getLimit(const Product& product) {
+    if (product.isLimited())
+        return {LimitType::Account, product.productInfo->maxBuy, product.remainingPurchases()};
+    if (const CurrencyItemPtr allowance = tryGetDailyLimitCost(product))
+        return {LimitType::Daily, allowance->bigAmount().clampToInt(), ownedCurrency(allowance->templateId())};
+    return {};
+}
+
+Validation<> LimitedProductHelper::validateEnoughLimit(const Product& product) {
+    if (const Limit limit = getLimit(product); limit.type != LimitType::Unlimited && limit.current <= 0)
+        return SystemMessageException(ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED);
+    return Validation<>::success();
+}
+
+StackableList AdvertisementHelper::getSkipCosts(const std::string& advertisementId) {
+    const AdvertisementInfo* info = AdvertisementInfo::manager().tryGetValue(advertisementId);
+    if (!info)
+        throw KeyNotFoundException("advertisement id not found");
+    if (info->rewards.empty())
+        throw InvalidOperationException("advertisement rewards cannot be empty");
+    return GameItemFactory::decodeListAs<StackableItem>(info->rewards);
+}
+
+bool AdvertisementHelper::alreadyWatched(const std::string& advertisementId) {
+    return ownedCurrency(getSkipCosts(advertisementId).front()->templateId()) > 0;
+}
+
+ShopMonitor::ShopMonitor() {
+    const auto products = ShopController::instance().products();
+    for (const ProductPtr& product : products->valueList())
+        setRequiredProductNotice(*product);
+    registrations +=
+        products->onAnyChange([this](const std::string&, const ProductPtr& product, const ProductPtr& old) {
+            setRequiredProductNotice(product ? *product : *old);
+        });
+    registrations += NewIndicatorController::instance().followBadges(
+        NewIndicatorController::PRODUCT_INDICATOR_ID_PREFIX, [](const std::string& id, bool isNew) {
+            if (const ProductInfo* info = ProductInfo::manager().tryGetValue(id))
+                setNotice(NotificationPath::getProductNewIndicatorPath(*info), isNew);
+        });
+}
+
+void ShopMonitor::setRequiredProductNotice(const Product& product) {
+    const auto payment = ProductHelper::getPaymentType(product);
+    if (payment == ProductHelper::PaymentType::Free && !isBlank(product.catalogId()))
+        setNotice(NotificationPath::getProductNotificationPath(*product.productInfo), product.isVisible);
+    if (payment != ProductHelper::PaymentType::Ads)
+        return;
+    if (const CurrencyItemPtr allowance = LimitedProductHelper::tryGetDailyLimitCost(product)) {
+        const NoticePath path = NotificationPath::getProductNotificationPath(*product.productInfo);
+        const CurrencyItemPtr one = ICurrencyItem::create(allowance->templateId(), 1);
+        // The daily reset refills the allowance without touching the product.
+        allowanceWatches[product.productId()] = one->monitorEnough([path](bool any) { setNotice(path, any); });
+        setNotice(path, one->hasEnough());
+    }
+}
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/futures/validation.h"
+#include "framework/economy/fwd.h"
+#include "framework/notifications/notification_controller.h"
+#include "framework/shop/product.h"
+#include "game/info/namespaces.h"
+
+#include <map>
+
+namespace Kelvo::Marchfall {
+
+namespace ProductHelper {
+
+/// `Free` also covers prices in other currencies than gems.
+enum class PaymentType { Gem = 1, Ads = 2, Free = 3 };
+PaymentType getPaymentType(const Product& product);
+/// The product that a record's extra data names; null when there is none.
+ProductPtr tryGetProduct(const PropertyBlock& extraData);
+
+} // namespace ProductHelper
+
+namespace LimitedProductHelper {
+
+enum class LimitType { Account, Daily, Weekly, Unlimited };
+
+struct Limit {
+    LimitType type = LimitType::Unlimited;
+    int limit = -1;
+    int current = -1; ///< The purchases left.
+};
+
+/// A daily allowance is a currency that the product costs and that is reset every day. This gives it with its reset
+/// amount, or null.
+CurrencyItemPtr tryGetDailyLimitCost(const Product& product);
+Limit getLimit(const Product& product);
+/// A refusal is shown as a toast.
+Validation<> validateEnoughLimit(const Product& product);
+
+} // namespace LimitedProductHelper
+
+/// Watching an advertisement grants a currency, which the product then costs.
+namespace AdvertisementHelper {
+
+StackableList getSkipCosts(const std::string& advertisementId);
+bool alreadyWatched(const std::string& advertisementId);
+
+} // namespace AdvertisementHelper
+
+/// Lights the products that are new, those that are free, and those that an advertisement can still pay for today.
+class ShopMonitor final : public NotificationMonitor {
+public:
+    ShopMonitor();
+
+private:
+    void setRequiredProductNotice(const Product& product);
+
+    std::map<std::string, Registration> allowanceWatches;
+};
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,91 @@
+#include "game/features/traits/trait_controller.h"
+
+#include "core/observable/follow_entries.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/errors/exceptions.h"
+#include "framework/statistics/statistics_controller.h"
+#include "game/features/items/level_costs.h"
+#include "game/features/items/starred_item.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/info/trait_info.h"
+
+namespace Kelvo::Marchfall {
+namespace {
+
+TraitPtr untrained(const TraitInfo& info) {
+    return std::make_shared<TraitRecord>(TraitRecord{info.traitId, LevelRecord(info.levelTableId)});
+}
+
+} // namespace
+
+TraitController::TraitController() : traitSet(KeyedSet<std::string, TraitPtr>::create(&TraitRecord::traitId)) {}
+
+void TraitController::load(const UserData& data) {
+    const RecordCollection<TraitPtr> stored{
+        "trait", keyMember("traitId"), {}, [](const TraitPtr& trait) { return Protocol::toJson(*trait); }};
+    emptyOnClear(traitSet);
+    loadRecords(data, stored.key, stored.recordKeyFn, [this](const Json& json) {
+        auto trait = Protocol::fromJson<TraitRecord>(json);
+        if (!TraitInfo::manager().containsKey(trait.traitId))
+            return false;
+        clampToTable(trait.levelRecord);
+        traitSet->upsert(std::make_shared<TraitRecord>(trait));
+        return true;
+    });
+    for (const TraitInfo& info : TraitInfo::manager().values()) {
+        if (!traitSet->containsKey(info.traitId))
+            traitSet->add(untrained(info));
+    }
+    writeBackRecords(data, traitSet, stored);
+}
+
+Validation<> TraitController::unlockTrait(const std::string& traitId, int levelInc) {
+    const TraitPtr trait = traitSet->valueOr(traitId);
+    if (!trait)
+        return SanityCheckException::create(ErrorMessage::TRAIT_NOT_FOUND);
+    if (levelInc < 1)
+        return SanityCheckException::create(ErrorMessage::TRAIT_INVALID_LEVEL_INC);
+    if (trait->levelRecord.isMaxLevel())
+        return SanityCheckException::create(ErrorMessage::MAX_LEVEL_REACHED);
+    const int levels = LevelCosts::clampLevelUpToMax(trait->levelRecord, levelInc);
+    const auto costs = CostHelper::validateEnoughCosts(LevelCosts::getUpgradeCosts(trait->levelRecord, levels));
+    if (costs.hasException())
+        return costs.exception();
+
+    return ZuFeatureProcessException::guard([&] {
+        traitSet->update(trait->traitId, [levels](TraitRecord& next) { next.levelRecord.incrementLevelIndex(levels); });
+        InventoryController::instance().deductStackableItems(costs.value());
+        StatisticsController::instance().spendCosts(costs.value());
+        StatisticsController::instance().useFeature("UpgradeTraitLevel-" + trait->traitId, levels);
+    });
+}
+
+StackableList TraitController::getAllRefundItems() const {
+    StackableList refund;
+    for (const TraitPtr& trait : traitSet->valueList()) {
+        const LevelRecord& level = trait->levelRecord;
+        const StackableList paid = LevelCosts::getUpgradeCosts(LevelRecord(level.levelTableId), level.levelIndex);
+        refund.insert(refund.end(), paid.begin(), paid.end());
+    }
+    return GameItemExtension::collapse(refund);
+}
+
+Validation<RewardData> TraitController::resetAllTraits() {
+    return ZuFeatureProcessException::guard([this] {
+        RewardData refund(getAllRefundItems());
+        for (const std::string& traitId : traitSet->keyList())
+            traitSet->upsert(untrained(TraitInfo::manager().at(traitId)));
+        RewardDispatcher::dispatch(refund);
+        return refund;
+    });
+}
+
+TraitController::Monitor::Monitor() {
+    registrations += followEntries(instance().traitMap(), [this](const std::string& id, const TraitPtr& trait) {
+        watchNextLevel(NotificationPath::getTraitNotificationPath(id), trait ? &trait->levelRecord : nullptr);
+    });
+}
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/futures/validation.h"
+#include "framework/economy/reward_data.h"
+#include "framework/player_data/feature_controller.h"
+#include "game/features/notifications/cost_monitor.h"
+
+namespace Kelvo::Marchfall {
+
+struct TraitRecord {
+    std::string traitId;
+    LevelRecord levelRecord;
+};
+BOOST_DESCRIBE_STRUCT(TraitRecord, (), (traitId, levelRecord))
+using TraitPtr = std::shared_ptr<const TraitRecord>;
+
+/// The level of every trait of the table. Traits rise independently, and are reset together for a full refund.
+class TraitController final : public Singleton<TraitController>, public FeatureController {
+public:
+    class Monitor;
+
+    TraitController();
+
+    MapPtr<std::string, TraitPtr> traitMap() const { return traitSet; }
+    /// Raises the trait by `levelInc` levels, or to its last if that is nearer.
+    Validation<> unlockTrait(const std::string& traitId, int levelInc);
+    Validation<RewardData> resetAllTraits();
+    StackableList getAllRefundItems() const;
+
+private:
+    void load(const UserData& data) override;
+
+    KeyedSetPtr<std::string, TraitPtr> traitSet;
+};
+
+/// Lights each trait whose next level the player can pay for.
+class TraitController::Monitor final : public CostMonitor {
+public:
+    Monitor();
+};
+
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,276 @@
+#include "core/observable/collections.h"
+#include "game/features/codex/codex_controller.h"
+#include "game/features/consumables/consumable_controller.h"
+#include "game/features/dishes/daily_dish_controller.h"
+#include "game/features/features.h"
+#include "game/features/heroes/character_helper.h"
+#include "game/features/influence/influence_controller.h"
+#include "game/features/modifiers/modifier_sources.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/features/pets/pet_gallery_controller.h"
+#include "game/features/relics/relic_controller.h"
+#include "game/features/support/features_test.h"
+#include "game/features/traits/trait_controller.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/stats/reward_drop_modifier.h"
+
+namespace Kelvo::Marchfall {
+namespace {
+
+using namespace Dungeon;
+
+constexpr const char* tables = R"yaml(
+PetInfo: [{petId: owl, levelTable: three, starLevelTable: accessory}]
+PetCollectionEffectInfo:
+  - petId: owl
+    starLevel: 0
+    levelInfos:
+      - {level: 1, actions: [["PercentAddAttackDamage(owl,0.25)", ""]]}
+      - {level: 2, actions: [["PercentAddAttackDamage(owl,0.5)", ""]]}
+      - {level: 3, actions: [["PercentAddAttackDamage(owl,1)", ""]]}
+TraitInfo:
+  - traitId: might
+    levelTableId: three
+    levelInfos:
+      - {level: 2, row: 1, actions: [["PercentAddAttackDamage(might,0.25)", ""]]}
+      - level: 3
+        row: 2
+        actions: [["PercentAddAttackDamage(might,0.5)", ""], ["AddOnlineRewardDrop(softCurrency,might,0.5)", ""]]
+RelicInfo:
+  - {relicId: horn, rarity: 1, statInfos: [{level: 2, actions: [["PercentAddAttackDamage(horn,1)", "CharacterClass(Tank)"]]}]}
+  - {relicId: crown, rarity: 2}
+RelicRarityInfo:
+  - {rarity: 1, summonLevel: 1, summonCosts: ["currency(hardCurrency,2)"], levelTableId: sure}
+  - {rarity: 2, summonLevel: 2, summonCosts: ["currency(hardCurrency,3)"], levelTableId: hopeless}
+InfluenceInfo:
+  - {tier: 1, levelTableId: three, extraData: {attackValue: "10", attackIncrement: "5"}}
+  - {tier: 2, levelTableId: three, extraData: {attackValue: "100"}}
+CodexInfo: [{codexId: guard}]
+CodexCharacterInfo:
+  - codexId: guard
+    characterId: knight
+    rewards:
+      - {type: star, order: 1, reward: "currency(hardCurrency,1)", objective: "CharacterAdvance(knight,3)",
+         modifier: "PercentAddAttackDamage(star,9)"}
+      - {type: level, order: 1, reward: "currency(hardCurrency,2)", objective: "CharacterLevel(knight,2)",
+         modifier: "PercentAddAttackDamage(level,0.5)"}
+DailyDishInfo:
+  - dishId: stew
+    durationSeconds: 600
+    costs: ["currency(hardCurrency,4)"]
+    actions: ["PercentAddAttackDamage(stew,1,600)", "AddOnlineRewardDrop(softCurrency,stew,0.25,600)"]
+ConsumableInfo:
+  - {templateId: chest, actions: ["SelectReward(currency(softCurrency,5),currency(hardCurrency,7))"]}
+  - {templateId: tonic, actions: ["Cooldown(tonic,600)", "PercentAddAttackDamage(tonic,1,600)"]}
+  - {templateId: dud, actions: ["Cooldown(potion,60)", "HealHP(much)"]}
+)yaml";
+
+class GrowthTest : public FeaturesTest {
+protected:
+    GrowthTest() {
+        installTables(tables);
+        const std::vector<std::string> ten{"currency(softCurrency,10)"};
+        const std::vector<std::string> shard{"relicShard(any,1)"};
+        LevelUpgradeInfo sure{.level = 1, .costsToNextLevel = shard};
+        sure.extraData.set("successRate", "1");
+        addLevels("three",
+                  {{.level = 1, .costsToNextLevel = ten}, {.level = 2, .costsToNextLevel = ten}, {.level = 3}});
+        addLevels("sure", {sure, {.level = 2}});
+        addLevels("hopeless", {{.level = 1, .costsToNextLevel = shard}, {.level = 2}});
+        addSettings({{"maxConsumeAmount", "9"}});
+        useControllers<DailyDishController>();
+    }
+
+    static void addLevels(const std::string& id, const std::vector<LevelUpgradeInfo>& rows) {
+        addRows<LevelTableInfo>({{.levelId = id, .levelingMethod = "costs", .levelInfos = rows}});
+    }
+    void start() {
+        logIn();
+        createNotificationMonitors();
+    }
+    void pass(double seconds) {
+        skipTime(TimeSpan::fromSeconds(seconds));
+        runSeconds(0.1);
+    }
+
+    /// In a battle, at level 1: 100 before any bonus, and 115 with a new player's influence.
+    static int attackOf(const std::string& heroId, bool inSideDungeon = true) {
+        const CharacterInfo& hero = CharacterInfo::manager().at(heroId);
+        const auto modifiers = GlobalModifier::getModifiers(hero.type, hero.class_, inSideDungeon)->toVector();
+        return CharacterHelper::getBaseStat(hero, 1, 1, modifiers).attack.toInt();
+    }
+    static float goldBonus() {
+        return RewardDropModifier::tryGetRewardBonusMultiplier(true, "softCurrency").value_or(0);
+    }
+    static bool isLit(const NoticePath& path) { return NotificationController::instance().getNoticeCount(path) > 0; }
+};
+
+TEST_F(GrowthTest, TheActivePetGrowsAndOutlastsARestart) {
+    start();
+    auto& pets = PetGalleryController::instance();
+    int stageRestarts = 0;
+    const Registration watch = pets.onActivePetRemoved().subscribe([&] { ++stageRestarts; });
+    give({"petShard(owl,1)", "currency(softCurrency,25)"});
+    EXPECT_TRUE(pets.equipActivePet("owl").value());
+    EXPECT_FALSE(pets.equipActivePet("owl").value());
+
+    const Json before = records();
+    EXPECT_EQ(refusalOf(pets.upgradePetLevel("owl", 3)), "MAX_LEVEL_REACHED");
+    EXPECT_EQ(refusalOf(pets.advancePetStar("owl")), "NOT_ENOUGH_COSTS");
+    EXPECT_EQ(records(), before);
+
+    pets.upgradePetLevel("owl", 2);
+    for (int login = 0; login < 2; ++login) {
+        EXPECT_EQ(pets.activePetSeq()->content()->level(), 3);
+        EXPECT_EQ(attackOf("knight"), 200);
+        EXPECT_EQ(PetModifiers::cumulatedPetModifiers()->at("PercentAddAttackDamage"), 1);
+        saveAndRestart();
+    }
+    EXPECT_EQ(stageRestarts, 0);
+    EXPECT_TRUE(pets.tryRemoveActivePet());
+    EXPECT_EQ(stageRestarts, 1);
+    saveAndRestart();
+    EXPECT_FALSE(pets.activePetSeq()->hasContent());
+}
+
+TEST_F(GrowthTest, TraitsAddUpAndRefundWhatWasPaid) {
+    start();
+    auto& traits = TraitController::instance();
+    const NoticePath dot = NotificationPath::getTraitNotificationPath("might");
+    EXPECT_FALSE(isLit(dot));
+    give({"currency(softCurrency,30)"});
+    EXPECT_TRUE(isLit(dot));
+    traits.unlockTrait("might", 5);
+    saveAndRestart();
+    EXPECT_EQ(timesUsed("UpgradeTraitLevel-might"), 2);
+    EXPECT_EQ(attackOf("knight"), 175);
+    EXPECT_EQ(goldBonus(), 0.5f);
+    EXPECT_FALSE(isLit(dot));
+    EXPECT_EQ(refusalOf(traits.unlockTrait("might", 1)), "MAX_LEVEL_REACHED");
+
+    traits.resetAllTraits();
+    EXPECT_EQ(owned("softCurrency"), 30);
+    EXPECT_EQ(attackOf("knight"), 100);
+    EXPECT_EQ(goldBonus(), 0);
+}
+
+TEST_F(GrowthTest, FinishingARarityOfRelicsOpensTheNext) {
+    start();
+    auto& relics = RelicController::instance();
+    give({"currency(hardCurrency,10)"});
+    EXPECT_EQ(refusalOf(relics.summonRelic(-1)), "SANITY_CHECK_FAILED");
+    relics.summonRelic(5);
+    EXPECT_EQ(refusalOf(relics.recycle("horn")), "RELIC_INVALID_RECYCLE_NOT_MAX_LEVEL");
+    EXPECT_EQ(relics.levelUpRelic("horn").value().total, 1);
+    relics.recycle("horn");
+    saveAndRestart();
+    EXPECT_EQ(owned("hardCurrency"), 8);
+    EXPECT_EQ(relics.currentRarity().getValue(), 2);
+    EXPECT_EQ(timesUsed("UpgradeRelicSummonLevel-2"), 1);
+    EXPECT_EQ(attackOf("knight"), 200);
+    EXPECT_EQ(attackOf("archer"), 100);
+
+    give({"relicShard(crown,4)"});
+    EXPECT_FALSE(relics.levelUpRelicOnce("crown").value());
+    EXPECT_EQ(relics.levelUpRelic("crown").value().total, 3);
+    EXPECT_EQ(owned("crown", ItemTypes::RelicShard), 0);
+}
+
+TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {
+    addLevels("hopeless", {{.level = 1}, {.level = 2}});
+    start();
+    give({"relicShard(crown,1)"});
+    EXPECT_EQ(RelicController::instance().levelUpRelic("crown").value().total, 1);
+}
+
+TEST_F(GrowthTest, InfluenceMovesUpATierTogether) {
+    start();
+    auto& influence = InfluenceController::instance();
+    give({"currency(softCurrency,60)"});
+    influence.upgradeInfluenceLevel(InfluenceType::Attack, 9);
+    EXPECT_EQ(attackOf("knight", false), 125);
+    influence.upgradeInfluenceLevel(InfluenceType::Defense, 2);
+    influence.upgradeInfluenceLevel(InfluenceType::Health, 2);
+    saveAndRestart();
+    EXPECT_EQ(influence.currentTier()->content(), 2);
+    EXPECT_EQ(timesUsed("UpgradeInfluenceTier"), 1);
+    EXPECT_EQ(attackOf("knight", false), 200);
+    const CharacterItem knight("knight");
+    EXPECT_EQ(CharacterHelper::calculateCombatPower(knight, true) -
+                  CharacterHelper::calculateCombatPower(knight, false),
+              BigInt(400));
+}
+
+TEST_F(GrowthTest, RecordsThatTheTablesHaveLostStayInTheSave) {
+    logIn(R"({"petGallery": {"pets": {"bat": {"templateId": "bat", "itemType": "pet"}}, "activePet": "bat"},
+              "trait": [{"traitId": "luck"}], "relic": [{"relicId": "orb"}],
+              "influence": [{"type": "Attack", "tier": 7}]})");
+    EXPECT_EQ(InfluenceController::instance().influenceMap()->at(InfluenceType::Attack)->levelRecord.level(), 3);
+    give({"pet(owl)"});
+    EXPECT_EQ(refusalOf(TraitController::instance().resetAllTraits()), "");
+    saveAndRestart();
+    EXPECT_TRUE(records()["petGallery"]["pets"].contains("bat"));
+    EXPECT_EQ(userData().getRecordCollection("trait").size(), 2u);
+}
+
+TEST_F(GrowthTest, ACodexRewardIsClaimedOnceAndGivesItsOwnTracksBonus) {
+    start();
+    auto& codex = CodexController::instance();
+    const NoticePath dot = NotificationPath::getCodexPath("guard");
+    EXPECT_EQ(refusalOf(codex.claimAllCodexSetRewards("guard").exception()), "NO_CLAIMABLE_ITEM");
+    give({"character(knight,2)"});
+    EXPECT_TRUE(isLit(dot));
+    EXPECT_EQ(codex.claimAllCodexSetRewards("guard").value().count(), 1);
+    saveAndRestart();
+    EXPECT_FALSE(isLit(dot));
+    EXPECT_EQ(attackOf("archer"), 150);
+    const auto& rewards = CodexCharacterInfo::manager().at("guard", "knight").rewards;
+    EXPECT_EQ(refusalOf(codex.claimCodexReward("guard", "knight", rewards[0])), "CODEX_REWARD_CONDITION_NOT_COMPLETED");
+    EXPECT_EQ(refusalOf(codex.claimCodexReward("guard", "knight", rewards[1])), "CODEX_REWARD_ALREADY_CLAIMED");
+    EXPECT_EQ(owned("hardCurrency"), 2);
+}
+
+TEST_F(GrowthTest, ADishEndsOnTimeWhateverRestartsComeBetween) {
+    start();
+    auto& dishes = DailyDishController::instance();
+    const NoticePath dot = NotificationPath::getDailyDishNotificationPath("stew");
+    give({"currency(hardCurrency,9)"});
+    dishes.useDailyDish("stew");
+    dishes.useAllDailyDish();
+    EXPECT_EQ(owned("hardCurrency"), 5);
+    pass(300);
+    saveAndRestart();
+    EXPECT_EQ(attackOf("knight", false), 230);
+    EXPECT_EQ(goldBonus(), 0.25f);
+    EXPECT_FALSE(isLit(dot));
+    pass(301);
+    EXPECT_EQ(attackOf("knight", false), 115);
+    EXPECT_EQ(goldBonus(), 0);
+    EXPECT_TRUE(isLit(dot));
+}
+
+TEST_F(GrowthTest, AConsumableIsSpentOnlyWhenItWorks) {
+    start();
+    auto& consumables = ConsumableController::instance();
+    give({"consumable(chest,3)", "consumable(dud,1)", "consumable(tonic,1)"});
+    const Json before = records();
+    for (const UseConsumableParam& bad : std::vector<UseConsumableParam>{
+             {"chest", 0, 0}, {"chest", 4, 0}, {"chest", 1}, {"chest", 1, 2}, {"chest", 1, -1}, {"dud", 1}}) {
+        EXPECT_TRUE(consumables.useConsumable(bad).hasException());
+        EXPECT_EQ(records(), before);
+    }
+    log.clear();
+    EXPECT_EQ(consumables.useConsumable({"chest", 3, 1}).value().count(), 1);
+    EXPECT_EQ(owned("hardCurrency"), 21);
+
+    consumables.useConsumable({"tonic", 1});
+    pass(300);
+    saveAndRestart();
+    EXPECT_EQ(attackOf("knight", false), 230);
+    pass(301);
+    EXPECT_EQ(attackOf("knight", false), 115);
+    EXPECT_TRUE(userData().getRecordCollection("consumableRecords").empty());
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall

@@ -1,0 +1,221 @@
+#include "core/random.h"
+#include "core/views/views.h"
+#include "framework/conditions/condition_factory.h"
+#include "framework/economy/currency_item.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/energy/energy_controller.h"
+#include "framework/gacha/gacha_controller.h"
+#include "framework/shop/daily_product_helper.h"
+#include "framework/shop/popup_package_controller.h"
+#include "framework/shop/shop_controller.h"
+#include "framework/subscription/subscription_controller.h"
+#include "framework/tables/records/currency_info.h"
+#include "framework/tutorial/tutorial_controller.h"
+#include "game/features/features.h"
+#include "game/features/gacha/gacha_util.h"
+#include "game/features/shop/new_indicator_controller.h"
+#include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/stats/reward_drop_modifier.h"
+
+namespace Kelvo::Marchfall {
+namespace {
+
+constexpr const char* tables = R"yaml(
+ClientDropPoolInfo:
+  - dropPoolId: heroes
+    dropInfo: [{portion: 3, value: "character(knight)"}, {portion: 1, value: "character(archer)"}]
+  - {dropPoolId: gold, dropInfo: [{portion: 1, value: "currency(softCurrency,7)"}]}
+GachaGroupInfo: [{groupId: heroes, levelTableId: summons}]
+GachaInfo:
+  - pageId: banner
+    groupId: heroes
+    dropPoolInfos: [{level: 1, dropPoolId: heroes}, {level: 2, dropPoolId: gold}]
+    rollInfos:
+      - {primaryCost: "currency(softCurrency,999)", secondaryCost: "currency(hardCurrency,10)", rollCount: 10}
+      - {primaryCost: "currency(hardCurrency,1)", rollCount: 100000}
+ProductInfo:
+  - {productId: gold, catalogId: goods, cooldown: 3600, costs: ["currency(hardCurrency,100)"],
+     rewards: ["currency(softCurrency,10)"]}
+  - {productId: hero, catalogId: goods, maxBuy: 1, rewards: ["character(knight)"], extraData: {newTag: "true"}}
+  - {productId: sequel, condition: "PurchasedProduct(hero,1)", extraData: {newTag: "true"}}
+  - {productId: card, rewards: ["subscription(subscription-monthCardExtraGold-0.5,600)"]}
+PopupPackageInfo:
+  - {popupId: deal, productId: card, triggers: ["StateChangedTo(UI_Shop)"], durationMinutes: 30, cooldownMinutes: 60}
+)yaml";
+
+class ShopTest : public FeaturesTest {
+protected:
+    ShopTest() {
+        installTables(tables);
+        addRows<LevelTableInfo>({{.levelId = "summons",
+                                  .levelingMethod = "exp",
+                                  .levelInfos = {{.level = 1, .expToNextLevel = 10}, {.level = 2}}}});
+        useControllers<NewIndicatorController, PopupPackageController>();
+    }
+
+    template <class T>
+    std::string failureOf(const Future<T>& outcome) {
+        return refusalOf(outcome.exception());
+    }
+    void pass(double seconds) {
+        skipTime(TimeSpan::fromSeconds(seconds));
+        runSeconds(0.1);
+    }
+    static ShopController& shop() { return ShopController::instance(); }
+    static GachaController& gacha() { return GachaController::instance(); }
+};
+
+TEST_F(ShopTest, ASummonPaysTheFirstAffordablePriceAndLevelsItsGroup) {
+    logIn();
+    const Json before = records();
+    EXPECT_EQ(failureOf(gacha().gacha("banner", 0)), "NOT_ENOUGH_COSTS");
+    EXPECT_EQ(records(), before);
+
+    give({"currency(hardCurrency,25)"});
+    const auto objective = ConditionFactory::makeObjective("GachaLevel(heroes,2)");
+    const GachaUtil::Outcome outcome = GachaUtil::gacha("banner", 0).value();
+    EXPECT_EQ(outcome.rewards.count(), 10);
+    EXPECT_EQ(std::ssize(outcome.newCharacterIds), gallery().characterMap()->count());
+    EXPECT_TRUE(objective->isCompleted());
+
+    saveAndRestart();
+    gacha().gacha("banner", 0);
+    EXPECT_EQ(owned("softCurrency"), 70);
+    EXPECT_EQ(owned("hardCurrency"), 5);
+    EXPECT_EQ(timesUsed("Gacha-heroes-banner"), 20);
+}
+
+TEST_F(ShopTest, SummonsFollowThePoolsWeights) {
+    logIn();
+    Random::instance().seed(7);
+    const GachaResult result = ServiceManager::getService<IGachaService>()->gacha("banner", 1).value();
+    EXPECT_EQ(result.rollCount, 100'000);
+    EXPECT_NEAR(std::ranges::count(result.rewards, "knight", &GameItem::templateId), 75'000, 600);
+}
+
+TEST_F(ShopTest, AHiddenPageShowsOnlyInItsWindow) {
+    addRows<GachaInfo>({{.pageId = "festival", .groupId = "heroes", .hidden = true}});
+    const DateTime start = DateTime::utcNow() + TimeSpan::fromHours(1);
+    installRows<TimedGachaInfo>(
+        {{.id = "week", .pageId = "festival", .startTime = start, .expiryTime = start + TimeSpan::fromHours(1)}});
+    logIn();
+    const auto pages = gacha().sortedVisibleGachaGroups()->at("heroes");
+    for (const int expected : {1, 2, 1}) {
+        EXPECT_EQ(pages->count(), expected);
+        pass(3700);
+    }
+}
+
+TEST_F(ShopTest, PurchasesScaleAndRefusalsChangeNothing) {
+    logIn();
+    createNotificationMonitors();
+    give({"currency(hardCurrency,550)"});
+    const Json before = records();
+    EXPECT_EQ(failureOf(shop().currencyBuy("sequel", 1)), "PRODUCT_NOT_AVAILABLE");
+    EXPECT_EQ(failureOf(shop().currencyBuy("gold", 0)), "SANITY_CHECK_FAILED");
+    EXPECT_EQ(failureOf(shop().currencyBuy("gold", 201)), "MAXIMUM_BUY_LIMIT_REACHED");
+    EXPECT_EQ(failureOf(shop().currencyBuy("gold", 6)), "NOT_ENOUGH_COSTS");
+    EXPECT_NE(failureOf(shop().currencyBuy("hero", 2)), "");
+    EXPECT_EQ(records(), before);
+
+    shop().currencyBuy("gold", 5);
+    pass(600);
+    saveAndRestart();
+    EXPECT_EQ(owned("hardCurrency"), 50);
+    EXPECT_EQ(owned("softCurrency"), 50);
+    EXPECT_EQ(shop().tryGetProduct("gold")->purchaseCount, 5);
+    EXPECT_NEAR(shop().tryGetProduct("gold")->remainingCooldownSeconds(), 3000, 300); // saving takes time
+}
+
+TEST_F(ShopTest, ASoldOutProductMakesWayForItsSequel) {
+    logIn();
+    const auto goods = shop().getOrCreateShop("goods")->products();
+    const auto badges = NewIndicatorController::instance().indicatorSet();
+    EXPECT_EQ(badges->toVector(), std::vector<std::string>{"Product-hero"});
+    shop().currencyBuy("hero", 1);
+    for (int login = 0; login < 2; ++login) {
+        EXPECT_EQ(goods->count(), 1);
+        EXPECT_EQ(badges->toVector(), std::vector<std::string>{"Product-sequel"});
+        saveAndRestart();
+    }
+}
+
+TEST_F(ShopTest, ACardsBonusLastsAsLongAsItsSubscription) {
+    const auto bonus = [] { return Dungeon::RewardDropModifier::tryGetRewardBonusMultiplier(false, "softCurrency"); };
+    logIn();
+    shop().currencyBuy("card", 1);
+    shop().currencyBuy("card", 1);
+    saveAndRestart();
+    pass(700);
+    EXPECT_EQ(bonus(), 0.5f);
+    pass(600);
+    EXPECT_EQ(bonus(), 0.f);
+    EXPECT_TRUE(SubscriptionController::instance().isExpired("subscription-monthCardExtraGold-0.5"));
+    saveAndRestart();
+    EXPECT_TRUE(userData().getRecordCollection("subscriptions").empty());
+}
+
+TEST_F(ShopTest, AnOfferSurvivesARestartAndClosesWhenBought) {
+    logIn();
+    const auto offers = PopupPackageController::instance().activePopups();
+    const auto visitShop = [this] {
+        TutorialController::instance().resolveTutorialFinishedPromise(TutorialTypes::MainTutorial);
+        enterState(GameStateID::UI_Home);
+        enterState(GameStateID::UI_Shop);
+    };
+    visitShop();
+    saveAndRestart();
+    EXPECT_EQ(offers->count(), 1);
+    shop().currencyBuy("card", 1);
+    visitShop();
+    EXPECT_EQ(offers->count(), 0);
+    pass(3601);
+    visitShop();
+    EXPECT_EQ(offers->count(), 1);
+    EXPECT_EQ(timesUsed("UnlockPopupPackage-deal"), 2);
+}
+
+TEST_F(ShopTest, StoredDynamicShopsFollowTheirProductsAndUnknownOnesAreSkipped) {
+    installRows<ShopRefreshInfo>({{.shopId = "market"}, {.shopId = "fair"}});
+    logIn(R"({"shopRecords": [{"shopId": "market", "products": {"2": "card"}}, {"shopId": "gone"},
+                              {"shopId": "fair", "products": {"0": "gone"}}]})");
+    const auto slots = shop().getOrCreateShop("market")->products();
+    shop().currencyBuy("card", 1);
+    ASSERT_EQ(slots->count(), 3);
+    EXPECT_EQ(slots->at(2)->purchaseCount, 1);
+    EXPECT_EQ(userData().getRecordCollection("shopRecords").size(), 3u);
+}
+
+TEST_F(ShopTest, ADailyProductClimbsItsTiers) {
+    installYaml<DailyProductInfo>(R"yaml(
+- {id: tea, dailyMaxBuy: 3, costInfos: [{costs: ["currency(hardCurrency,1)"]}, {costs: ["currency(hardCurrency,5)"]}]}
+)yaml");
+    logIn();
+    give({"currency(hardCurrency,20)"});
+    for (const char* refusal : {"", "", "", "MAXIMUM_BUY_LIMIT_REACHED"})
+        EXPECT_EQ(failureOf(DailyProductHelper::purchaseDailyProduct("tea")), refusal);
+    EXPECT_EQ(owned("hardCurrency"), 9);
+}
+
+TEST_F(ShopTest, EnergyRefillsUpToItsMaximumAlsoWhileAway) {
+    installRows<EnergyInfo>({{.id = "stamina", .regenTime = 600'000, .maxCap = 10}});
+    GameItemFactory::registerStackable<EnergyItem>();
+    InventoryController::instance().registerStackableItemValidator(ItemTypes::Energy, EnergyItem::isEnergyExist);
+    useControllers<EnergyController>();
+    logIn();
+    auto& energies = EnergyController::instance();
+    energies.addEnergy(EnergyItem("stamina"));
+    give({"energy(stamina,3)"});
+    saveAndRestart();
+    pass(1900);
+    energies.updateEnergy("stamina");
+    EXPECT_EQ(owned("stamina", ItemTypes::Energy), 6);
+    pass(9000);
+    runSeconds(1.1);
+    EXPECT_EQ(owned("stamina", ItemTypes::Energy), 10);
+    EXPECT_FALSE(energies.energyMap()->at("stamina").isRefilling());
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall
