@@ -12,7 +12,7 @@ import tempfile
 import time
 
 WIDTH, HEIGHT = 270, 480
-PATIENCE_SECONDS = 120
+PATIENCE_SECONDS = 60
 
 
 def read_save(folder):
@@ -53,7 +53,7 @@ def play(program, folder):
         second = subprocess.run(command, capture_output=True, text=True, timeout=PATIENCE_SECONDS)
         assert second.returncode == 1 and str(folder) in second.stderr, second
 
-        wait_until(game, lambda: has_reported(folder, "Click2Start"), lambda: click(WIDTH // 2, HEIGHT * 4 // 5))
+        wait_until(game, lambda: has_reported(folder, "Click2Start"), lambda: click(WIDTH // 2, HEIGHT * 87 // 100))
         wait_until(game, lambda: has_reported(folder, "main_stage_enter"))
         game.terminate()
         assert game.wait(PATIENCE_SECONDS) == 0

@@ -43,6 +43,12 @@ Future<> loadMainTutorial() {
     });
 }
 
+void skipMainTutorial(const UserData& userData) {
+    if (userData.isNewData()) // otherwise the tutorial does this, and the first hero would only stand there
+        OptionsController::instance().setAutoCombat(true);
+    TutorialController::instance().resolveTutorialFinishedPromise(MainTutorial);
+}
+
 void openNotificationChannel() {
     MobileNotificationsController::instance().initialize("notification",
                                                          LocalizationKey("MobileNotification_ChannelName").toString(),
@@ -93,7 +99,7 @@ void TutorialCheckState::_onEnter() {
     param.nextTutorial = getNextMainTutorial(tutorials.getCurrentTutorialProgress(MainTutorial));
     param.showTutorials = param.showTutorials && param.nextTutorial != TutorialStateID::None;
     if (!param.showTutorials)
-        tutorials.resolveTutorialFinishedPromise(MainTutorial);
+        skipMainTutorial(param.profile.value());
     else if (!tutorials.hasTutorialController(MainTutorial))
         return goToNextStateAfter(showLoading("Loading_TutorialCheck", loadMainTutorial()));
     goToNextState();

@@ -122,9 +122,13 @@ bool Device::isNetworkReachable() const {
 
 bool Device::openUrl(const std::string& url) {
     const std::string lower = toLower(url);
-    const bool isKnown = lower.starts_with("https://") || lower.starts_with("http://") || lower.starts_with("mailto:");
+    const std::size_t schemeEnd = lower.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789+-.");
+    const bool hasScheme = schemeEnd != std::string::npos && lower[schemeEnd] == ':' && lower[0] >= 'a';
     const bool isPrintable = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < ' '; });
-    return isKnown && isPrintable && Application::instance().host().openUrl(url);
+    if (hasScheme && isPrintable && !lower.starts_with("file:"))
+        return Application::instance().host().openUrl(url);
+    LogUtil::logWarning("Refused to open: " + url);
+    return false;
 }
 
 std::string Device::clipboardText() const {

@@ -33,8 +33,8 @@ public:
     bool isNetworkReachable() const;
     void overrideReachability(std::optional<bool> reachable) { forcedReachability = reachable; }
 
-    /// Opens an http, https or mailto address in the user's browser or mail program. False for any other, or on
-    /// failure.
+    /// Opens an address in the program that the user has for its scheme. False on failure, and for a local file or a
+    /// text without a scheme.
     bool openUrl(const std::string& url);
     std::string clipboardText() const;
     void setClipboardText(const std::string& text);

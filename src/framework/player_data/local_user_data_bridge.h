@@ -31,6 +31,7 @@ public:
     void overwriteLocalUserData(LocalUserDataPtr data) override { localUserData = std::move(data); }
     void startAutoSaveLocalUserData(float autoSaveIntervalSeconds) override;
     void stopAutoSaveLocalUserData() override;
+    bool isAutoSaving() const override { return static_cast<bool>(autoSaveTask); }
     LocalUserDataPtr getCurrentLocalUserData() const override { return localUserData; }
     void Dispose() override;
 

@@ -35,7 +35,7 @@ void LocalUserDataController::startAutoSaveLocalUserData(float autoSaveIntervalS
 }
 
 void LocalUserDataController::stopAutoSaveLocalUserData() {
-    if (checkBridge())
+    if (checkBridge() && bridge->isAutoSaving())
         bridge->stopAutoSaveLocalUserData();
 }
 

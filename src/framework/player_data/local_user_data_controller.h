@@ -27,6 +27,7 @@ public:
     /// At every interval the document is written, if it is dirty.
     virtual void startAutoSaveLocalUserData(float autoSaveIntervalSeconds) = 0;
     virtual void stopAutoSaveLocalUserData() = 0;
+    virtual bool isAutoSaving() const = 0;
     virtual LocalUserDataPtr getCurrentLocalUserData() const = 0;
     /// At shutdown: finishes all writing before it returns, and lets go of the document.
     virtual void Dispose() = 0;
@@ -45,6 +46,7 @@ public:
     LocalUserDataPtr getLocalUserData() const { return bridge ? bridge->getCurrentLocalUserData() : nullptr; }
     void overwriteLocalUserData(LocalUserDataPtr data);
     void startAutoSaveLocalUserData(float autoSaveIntervalSeconds);
+    /// Does nothing if it is not running, as when a refused operation has stopped it before the restart does.
     void stopAutoSaveLocalUserData();
     /// From now on, a refused or broken player operation stops the auto-save, so that its effects are not kept.
     void registerStopAutoSaveLocalUserDataOnException();

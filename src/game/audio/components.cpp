@@ -45,16 +45,21 @@ class PlayAudioBehaviour final : public Engine::Component {
     ENGINE_FIELDS(Engine::Component, channel, eventName, playOneShot, loop)
 };
 
-/// Plays an interface sound whenever it is enabled.
+/// Plays an interface sound whenever it appears. A view is also enabled for a moment as it is loaded, and may appear
+/// before its clip has arrived, so the sound waits for the clip and for a frame in which the view is still there.
 class CanvasAudioPlayOneShotOnEnable final : public Engine::Component {
     void onCreated() override {
         if (!isBlank(eventName))
-            CanvasAudioManager::loadAudio(eventName);
+            load = AudioController::instance().loadSound(AudioChannels::UI, eventName, 1, false);
     }
 
-    void onEnabled() override {
-        if (!isBlank(eventName))
+    void onEnabled() override { isDue = static_cast<bool>(load); }
+
+    void onFrame() override {
+        if (isDue && load.isSuccess()) {
+            isDue = false;
             CanvasAudioManager::playOneShot(eventName);
+        }
     }
 
     void checkContent(Engine::ContentCheck& check) const override {
@@ -62,6 +67,8 @@ class CanvasAudioPlayOneShotOnEnable final : public Engine::Component {
     }
 
     std::string eventName;
+    Future<> load; // empty without an event
+    bool isDue = false;
 
     ENGINE_FIELDS(Engine::Component, eventName)
 };

@@ -23,10 +23,11 @@ TEST_F(DeviceTest, ADataFolderServesOneGameAtATime) {
     EXPECT_EQ(second.dataFolder(), folder);
 }
 
-TEST_F(DeviceTest, OpensOnlyWebAndMailAddresses) {
-    for (const char* url : {"https://example.org/a?b=c", "file:///etc/passwd", "--help", "http://a\nb"})
+TEST_F(DeviceTest, OpensAddressesButNoFiles) {
+    for (const char* url :
+         {"https://example.org/a?b=c", "market://details", "FILE:///etc/passwd", "/bin/a:b", "-a:b", "", "http://a\nb"})
         Device::instance().openUrl(url);
-    EXPECT_THAT(host().openedUrls(), testing::ElementsAre("https://example.org/a?b=c"));
+    EXPECT_THAT(host().openedUrls(), testing::ElementsAre("https://example.org/a?b=c", "market://details"));
 }
 
 TEST_F(DeviceTest, PreferencesKeepTheirValuesAndTypes) {

@@ -1,0 +1,30 @@
+#include "framework/services/network_connection_checker.h"
+
+#include "engine/device/device.h"
+#include "framework/errors/error_handler.h"
+#include "runtime/support/runtime_test.h"
+
+namespace ZuGameEngine {
+namespace {
+
+using NetworkConnectionCheckerTest = RuntimeTest;
+using NetworkConnectionChecker::checkConnectivity;
+
+TEST_F(NetworkConnectionCheckerTest, AsksThePlayerUntilTheDeviceIsOnline) {
+    int questions = 0;
+    ErrorHandler::setErrorPresenter([&](const ErrorPtr&, ErrorResolution offered) {
+        Engine::Device::instance().overrideReachability(++questions == 4);
+        return futures::success(offered);
+    });
+    Engine::Device::instance().overrideReachability(false);
+
+    EXPECT_TRUE(checkConnectivity(ErrorResolution::NoHandle).exception().is<NetworkConnectionException>());
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(checkConnectivity(ErrorResolution::Ignore).isFailure());
+    EXPECT_TRUE(checkConnectivity(ErrorResolution::Retry).isSuccess());
+    EXPECT_EQ(questions, 4);
+    log.clear();
+}
+
+} // namespace
+} // namespace ZuGameEngine

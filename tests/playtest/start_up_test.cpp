@@ -1,0 +1,156 @@
+#include "core/io/files.h"
+#include "core/observable/collections.h"
+#include "framework/game_states/game_state_machine.h"
+#include "game/audio/audio_studio.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "game/features/advertisement/advertisement_controller.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/info/advertisement_info.h"
+#include "playtest/screen.h"
+#include "playtest/shortcuts.h"
+
+#include <gmock/gmock.h>
+
+namespace Playtest {
+namespace {
+
+using enum GameStateID;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// The shipped game, on an empty data folder.
+class StartUpTest : public testing::Test {
+protected:
+    void launch(const std::string& settingsJson = "{}") {
+        Files::writeText(file("settings.json"), settingsJson);
+        game.start();
+    }
+    void reachHome() { Shortcuts::reachHome(game, player); }
+    std::string file(const std::string& name) { return Paths::join(folder.dataFolder(), name); }
+    static int heroCount() { return CharacterGalleryController::instance().characterMap()->count(); }
+
+    RunSettings runSettings() {
+        const auto start = [this](const LaunchOptions& options) {
+            ++launches;
+            visited.clear();
+            stateWatch = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe(
+                [this](GameStateID, GameStateID to) { visited.push_back(to); });
+            startGame(options);
+        };
+        return {.launch = {.dataFolder = folder.dataFolder(), .settingsFile = file("settings.json")},
+                .clock = DateTime::parse("2027-01-04T12:00:00Z"),
+                .start = start};
+    }
+
+    Engine::Device folder;
+    std::vector<GameStateID> visited;
+    int launches = 0;
+    Registration stateWatch;
+    GameRun game{runSettings()};
+    Player player{game};
+};
+
+TEST_F(StartUpTest, WalksBothChainsToARunningBattle) {
+    launch();
+    reachHome();
+    EXPECT_THAT(visited, ElementsAre(Start, SplashScreen, Bootstrapping, VersionCheck, ExternalLogin, BackEndLogin,
+                                     InfoDownload, InfoLoad, AllowDownloadCheck, AssetBundleDownload, UILoad, SoundLoad,
+                                     Initialization, TutorialCheck, Click2Start, SoundDelayLoad, UIInitialization,
+                                     Landing, DUNGEON_PRELOAD, UI_Home));
+    EXPECT_THAT(Files::readText(file("analytics.jsonl")),
+                testing::AllOf(HasSubstr("\"game_state\":\"InfoLoad\""), HasSubstr("main_stage_enter")));
+
+    visited.clear();
+    GameStateMachine::instance().restartGame();
+    reachHome();
+    EXPECT_THAT(visited, ElementsAre(RestartGame, RestartVersionCheck, RestartExternalLogin, RestartBackEndLogin,
+                                     RestartInitialization, RestartTutorialCheck, UIInitialization, Landing,
+                                     DUNGEON_PRELOAD, UI_Home));
+    EXPECT_FALSE(Dungeon::DungeonManager::getFormationCharacters().empty());
+    EXPECT_EQ(launches, 1);
+}
+
+TEST_F(StartUpTest, ANewPlayerWhoQuitsAtAnyStepStillGetsTheStartingHeroes) {
+    launch();
+    for (int frames = 1; GameStateMachine::instance().currentState() < Landing; ++frames) {
+        game.stop();
+        game.start();
+        for (int frame = 0; frame < frames; ++frame)
+            game.runFrame();
+    }
+    EXPECT_GT(heroCount(), 0);
+}
+
+TEST_F(StartUpTest, AnUnreadableSaveIsLeftAloneAndTheRestartOnOfferRelaunches) {
+    Files::writeText(file("sac.ii"), "garbage");
+    launch();
+    const auto isDialogShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
+    for (int attempt = 0; attempt < 100 && !isDialogShown(); ++attempt)
+        Validation<>::of([&] { game.runFrame(); }); // the failure is logged, too
+    ASSERT_TRUE(isDialogShown());
+    EXPECT_EQ(GameStateMachine::instance().currentState(), BackEndLogin);
+
+    player.tap(player.reach("ErrorConfirmationUI/softRestartButton"));
+    EXPECT_TRUE(game.runUntil([&] { return launches == 2; }, 2));
+    game.stop();
+    EXPECT_EQ(Files::readText(file("sac.ii")), "garbage");
+}
+
+TEST_F(StartUpTest, TheAutoSaveStartsEvenIfTheFirstSaveFails) {
+    launch();
+    {
+        const Files::FaultInjector fullDisk([](Files::Step step, const std::string& path) {
+            return step == Files::Step::Create && path.ends_with("sac.ii") ? ENOSPC : 0;
+        });
+        EXPECT_THROW(game.runFor(5), StepFailure);
+    }
+    ASSERT_FALSE(Files::exists(file("sac.ii")));
+    game.runFrame();
+    game.skipTime(3600);
+    game.runFor(0.1);
+    EXPECT_TRUE(Files::exists(file("sac.ii")));
+}
+
+TEST_F(StartUpTest, GoesOnWithoutSound) {
+    launch(R"({"audioStudioPath": "Audio/Missing"})");
+    EXPECT_THROW(game.runFor(1), StepFailure);
+    reachHome();
+    EXPECT_EQ(EngineAudioStudio::instance(), nullptr);
+}
+
+TEST_F(StartUpTest, ATitleScreenWaitsForATap) {
+    launch(R"({"bootstrapOption": ["LoadGameInfos", "UseLocalImages", "ShowClickToStart"]})");
+    game.runFor(3);
+    EXPECT_EQ(GameStateMachine::instance().currentState(), Click2Start);
+    player.tap(player.reach("TitleScreenUI/startButton"));
+    reachHome();
+    EXPECT_FALSE(Files::exists(file("analytics.jsonl")));
+}
+
+TEST_F(StartUpTest, TheCountdownVideoPaysAtItsEndAndNotWhenItIsClosed) {
+    launch();
+    reachHome();
+    AdvertisementController& offers = AdvertisementController::instance();
+    const std::string offer = AdvertisementInfo::manager().values().front()._key();
+
+    const Future<RewardData> closed = offers.showAdvertisement(offer);
+    player.tap(player.reach("CountdownVideoUI/closeButton"));
+    game.runFor(1);
+    EXPECT_TRUE(closed.exception().is<AdvertisementAbortException>());
+
+    const Future<RewardData> watched = offers.showAdvertisement(offer);
+    game.runFor(4);
+    EXPECT_FALSE(watched.isCompleted());
+    game.runFor(3);
+    EXPECT_TRUE(watched.isSuccess());
+}
+
+TEST_F(StartUpTest, RefusesSettingsThatItCannotFollow) {
+    for (const char* settings : {R"({"userDataLocation": "Server"})", R"({"authMetod": "Dummy"})", "[", "3"}) {
+        EXPECT_THROW(launch(settings), Exception) << settings;
+        game.stop();
+    }
+}
+
+} // namespace
+} // namespace Playtest
