@@ -1,6 +1,7 @@
 #include "app/screens.h"
 
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/panels/view_behaviours.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/item_popups.h"
@@ -45,6 +46,8 @@ void attachUIs() {
     attach<ConsumableRewardContentUI>("UI/ConsumableRewardContentUI");
     RewardDispatcher::setNoticePresenter(
         [](const RewardData& rewards) { return RewardNoticeUI::instance().inquire(rewards); });
+    ShowTooltipOnButtonClick::setPresenter(
+        [](const GameItemPtr& item) { TooltipUI::instance().inquire(tryItemAs<IDisplayableItem>(item)); });
 
     // Home and battle.
 

@@ -10,6 +10,8 @@ CharacterItem::CharacterItem(const CharacterInfo& info)
     : ItemKind(info.characterId, info.levelTable, info.starLevelTable) {}
 
 int CharacterItem::getSquadUnitCount() const {
+    if (characterInfo().squadTable.empty()) // a hero marches alone
+        return 1;
     return CharacterSquadUnitInfo::manager().at({characterInfo().squadTable, starLevel()}).unitCount;
 }
 

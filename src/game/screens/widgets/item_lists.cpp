@@ -1,6 +1,7 @@
 #include "game/screens/widgets/item_lists.h"
 
 #include "core/callbacks.h"
+#include "core/containers/lists.h"
 #include "core/log.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
@@ -73,21 +74,23 @@ void GameItemUISequence::setItems(const GameItemList& items) {
 }
 
 KeyedCollapseGameItemUISequence::KeyedCollapseGameItemUISequence()
-    : itemSet(KeyedSet<std::string, GameItemPtr>::create([](const GameItemPtr& item) { return item->uniqueKey(); })),
-      itemSeq(MutableSeq<GameItemPtr>::create()), sequence(itemSeq->join(itemSet->values())) {
-    const auto uniqueKey = [](const GameItemPtr& item) { return item->uniqueKey(); };
-    UIElement::add<GameItemUISequence>("").setSequence(
-        sequence->sortBy(&GameItem::itemType, rarestFirst, uniqueKey)->map(keyedTile));
+    : itemSet(KeyedSet<std::string, Entry>::create(&Entry::key)), itemSeq(MutableSeq<Entry>::create()),
+      sequence(itemSeq->join(itemSet->values())) {
+    const auto byType = [](const Entry& entry) { return entry.item->itemType(); };
+    const auto byRarity = [](const Entry& entry) { return rarestFirst(entry.item); };
+    const auto toTile = [](const Entry& entry) { return keyedTile(entry.item); };
+    UIElement::add<GameItemUISequence>("").setSequence(sequence->sortBy(byType, byRarity, &Entry::key)->map(toTile));
 }
 
 void KeyedCollapseGameItemUISequence::add(const GameItemPtr& item) {
+    const std::string& key = item->uniqueKey();
     const auto* stack = item->as<StackableItem>();
     if (!stack)
-        itemSeq->add(item);
-    else if (const GameItemPtr stored = itemSet->valueOr(item->uniqueKey()))
-        itemSet->update(stored->as<StackableItem>()->cloneWithIncrement(*stack));
+        itemSeq->add({fmt::format("{} {:06}", key, itemSeq->count()), item});
+    else if (const auto stored = itemSet->tryGetValue(key))
+        itemSet->update(Entry{key, stored->item->as<StackableItem>()->cloneWithIncrement(*stack)});
     else
-        itemSet->add(item);
+        itemSet->add(Entry{key, item});
 }
 
 void KeyedCollapseGameItemUISequence::addRange(const GameItemList& items) {
@@ -105,7 +108,7 @@ int KeyedCollapseGameItemUISequence::count() const {
 }
 
 GameItemList KeyedCollapseGameItemUISequence::items() const {
-    return sequence->toVector();
+    return ListExtension::toList(sequence->toVector(), [](const Entry& entry) { return entry.item; });
 }
 
 } // namespace Kelvo::Marchfall::UI

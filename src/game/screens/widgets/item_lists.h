@@ -45,9 +45,14 @@ public:
     GameItemList items() const;
 
 private:
-    KeyedSetPtr<std::string, GameItemPtr> itemSet;
-    MutableSeqPtr<GameItemPtr> itemSeq;
-    SeqPtr<GameItemPtr> sequence;
+    struct Entry {
+        std::string key; ///< Tells equal heroes apart too, as a sorted view requires.
+        GameItemPtr item;
+    };
+
+    KeyedSetPtr<std::string, Entry> itemSet;
+    MutableSeqPtr<Entry> itemSeq;
+    SeqPtr<Entry> sequence;
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,12 +1,15 @@
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/options/options_controller.h"
+#include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/dynamic_shop_info.h"
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/character_elements.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/option_elements.h"
+#include "game/screens/widgets/product_buttons.h"
 #include "game/screens/widgets/quantity_picker.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/stat_panels.h"
@@ -59,6 +62,16 @@ TEST_F(WidgetsTest, APriorityButtonOffersTheFirstAffordablePriceOrElseTheLast) {
     EXPECT_EQ(shown(), "1000 inactive");
 }
 
+TEST_F(WidgetsTest, ASoldOutDailyProductStaysOffUntilTheNextDay) {
+    installYaml<DailyProductInfo>("[{id: key, dailyMaxBuy: 1, costInfos: [{costs: ['currency(hardCurrency,5)']}]}]");
+    DailyProductCurrencyCostButtonElement button("key");
+    StatisticsController::instance().useFeature("PurchaseDailyProduct-key");
+    earn(gems(5));
+    EXPECT_EQ(text(button, "remaining") + " " + text(button, "state"), "0 inactive");
+    StatisticsController::instance().dailyRefresh();
+    EXPECT_EQ(text(button, "remaining") + " " + text(button, "state"), "1 active");
+}
+
 TEST_F(WidgetsTest, ARebindingForgetsTheSkipCostOfThePreviousAdvertisement) {
     AdvertisementOrCostButtonElement button;
     int paid = 0;
@@ -96,6 +109,7 @@ TEST_F(WidgetsTest, EqualStacksMergeAndHeroesDoNot) {
     const auto knight = std::make_shared<CharacterItem>("knight");
     list.addRange({gold(100), knight, gold(50), knight});
     ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.getProperty("list").as<ItemListPtr>()->count(), 3);
     EXPECT_EQ(list.items().back()->as<StackableItem>()->getAmountString(), "150");
     list.clearSequence();
     EXPECT_EQ(list.count(), 0);
