@@ -11,6 +11,7 @@
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/features.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/screens/battle/battle_screens_presenter.h"
 #include "platform/platform_controller.h"
 
 namespace Kelvo::Marchfall {
@@ -35,6 +36,10 @@ void restoreSideDungeonFormations() {
         [](const std::string& key, int page) { OptionsController::instance().loadPreferenceInt(key, page); });
 }
 
+void connectBattleScreens() {
+    Dungeon::BattlePresenter::setActive(std::make_shared<UI::BattleScreensPresenter>());
+}
+
 } // namespace
 
 void connectGame(const ClientSettings& settings) {
@@ -43,6 +48,7 @@ void connectGame(const ClientSettings& settings) {
     connectTutorialEvents();
     connectAnalytics();
     restoreSideDungeonFormations();
+    connectBattleScreens();
 }
 
 } // namespace Kelvo::Marchfall

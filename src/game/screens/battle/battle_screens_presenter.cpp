@@ -1,0 +1,3 @@
+#include "game/screens/battle/battle_screens_presenter.h"
+
+namespace Kelvo::Marchfall::UI {} // namespace Kelvo::Marchfall::UI
