@@ -16,4 +16,5 @@ endforeach()
 
 add_test(NAME play_window COMMAND xvfb-run --auto-servernum python3 ${CMAKE_SOURCE_DIR}/tests/play/window.py
                                   $<TARGET_FILE:marchfall>)
-set_tests_properties(play_window PROPERTIES LABELS slow TIMEOUT 900)
+# The window system's own libraries keep a few allocations until exit; the headless play tests check our leaks.
+set_tests_properties(play_window PROPERTIES LABELS slow TIMEOUT 900 ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")

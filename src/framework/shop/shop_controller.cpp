@@ -82,6 +82,10 @@ ShopController::ShopController()
       visibleProducts_(productSet->filterBy([](const ProductPtr& product) { return product->isVisible; })),
       catalogs_(groupByCatalog(visibleProducts_)), fullCatalogs_(groupByCatalog(productSet)) {}
 
+ShopController::~ShopController() {
+    ShopController::clear();
+}
+
 void ShopController::load(const UserData& data) {
     emptyOnClear(productSet);
     const ProductDrafts drafts = draftProducts();

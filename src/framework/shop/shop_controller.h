@@ -59,6 +59,9 @@ public:
 
     const Event<VirtualCurrencyBuyEventParam>& onProductBought() const { return productBought; }
 
+    /// Products watch the set that holds them, so they are let go before it.
+    ~ShopController() override;
+
 private:
     void load(const UserData& data) override;
     void clear() override;

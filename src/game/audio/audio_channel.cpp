@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 
 void AudioChannel::setMixerVolume(float volume) {
     mixerVolume_ = std::clamp(volume, 0.0001f, 10.f);
@@ -103,4 +104,5 @@ void AudioChannel::announceEnd() const {
         callback();
 }
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

@@ -7,7 +7,8 @@
 #include <map>
 #include <optional>
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 
 /// A channel as the studio's template describes it.
 struct AudioChannelSetup {
@@ -85,4 +86,5 @@ private:
     std::function<void()> onPlayEndCallback;
 };
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

@@ -5,7 +5,8 @@
 #include "game/audio/audio_studio.h"
 #include "ui/binders/canvas_audio_manager.h"
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 namespace {
 
 /// Also what the interface library plays through, so that it never holds a studio that has been destroyed.
@@ -96,4 +97,5 @@ bool AudioUtil::isSFXVoiceEnabled() {
     return isSFXEnabled() && !OptionsController::instance().getPreferenceBool(OptionTypes::VOMUTE);
 }
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

@@ -6,7 +6,8 @@
 #include <functional>
 #include <vector>
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 
 class EngineAudioStudio;
 
@@ -34,4 +35,5 @@ bool isSFXVoiceEnabled();
 
 } // namespace AudioUtil
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

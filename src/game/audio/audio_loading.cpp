@@ -5,7 +5,8 @@
 
 #include <fmt/core.h>
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 namespace {
 
 using Engine::AudioDataLoadState;
@@ -111,4 +112,5 @@ void AudioLoadSettings::unload() {
     future = {};
 }
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

@@ -8,7 +8,8 @@
 
 #include <map>
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 
 using AudioClipPtr = std::shared_ptr<Engine::AudioClip>;
 
@@ -49,4 +50,5 @@ private:
     Future<AudioClipPtr> future; // empty until `load`
 };
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

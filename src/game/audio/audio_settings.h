@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 
 /// How one sound event plays. Positions are samples of its clip; fade times are seconds, 0 for none.
 struct AudioEventSettings {
@@ -30,4 +31,5 @@ struct AudioEventSettingsAsset {
 };
 BOOST_DESCRIBE_STRUCT(AudioEventSettingsAsset, (), (preloadChannel, eventSettingsList))
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

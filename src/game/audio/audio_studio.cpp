@@ -7,7 +7,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 namespace {
 
 using StudioHandle = Engine::Handle<EngineAudioStudio>;
@@ -259,4 +260,5 @@ bool EngineAudioStudio::playOneShot(const std::string& eventId) {
     return true;
 }
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

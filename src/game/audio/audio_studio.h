@@ -8,7 +8,8 @@
 #include <deque>
 #include <map>
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 
 /// The real audio system: a component that lives as long as the game and owns the channels, the settings of every
 /// known event, and the events that are loaded.
@@ -82,4 +83,5 @@ private:
     ENGINE_FIELDS(Engine::Component, channels, localAudioSettings)
 };
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

@@ -2,7 +2,8 @@
 
 #include "core/log.h"
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 
 DummyAudioSystem::DummyAudioSystem() {
     LogUtil::logWarning("Creating Dummy Audio System");
@@ -32,4 +33,5 @@ bool DummyAudioSystem::playOneShot(const std::string& eventId) {
     return false;
 }
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 
 namespace AudioChannels {
 inline constexpr char BGM[] = "BGM";
@@ -60,4 +61,5 @@ public:
     bool playOneShot(const std::string& eventId) override;
 };
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

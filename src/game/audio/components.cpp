@@ -7,7 +7,8 @@
 #include "game/audio/audio_studio.h"
 #include "ui/binders/canvas_audio_manager.h"
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 namespace {
 
 /// Plays an event on a channel whenever it is enabled: as a one-shot, or until it is disabled again.
@@ -79,4 +80,5 @@ void registerAudioComponents(Engine::ComponentRegistry& registry) {
     registry.add<EngineAudioStudio, PlayAudioBehaviour, CanvasAudioPlayOneShotOnEnable>();
 }
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine

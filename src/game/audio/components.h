@@ -6,8 +6,10 @@ namespace Engine {
 class ComponentRegistry;
 }
 
-namespace ZuGameEngine::inline audio {
+namespace ZuGameEngine {
+inline namespace audio {
 
 void registerAudioComponents(Engine::ComponentRegistry& registry);
 
-} // namespace ZuGameEngine::inline audio
+} // namespace audio
+} // namespace ZuGameEngine
