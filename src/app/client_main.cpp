@@ -4,6 +4,7 @@
 #include "app/screens.h"
 #include "app/startup/start_up_state.h"
 #include "core/text/strings.h"
+#include "engine/application.h"
 #include "engine/device/device.h"
 #include "engine/device/preference_store.h"
 #include "engine/input/event_system.h"
@@ -14,6 +15,7 @@
 #include "game/info/client_tables.h"
 #include "game/screens/states/safe_frame_ui.h"
 #include "platform/analytics/analytics_controller.h"
+#include "platform/cloud/engine_service.h"
 #include "platform/consent/consent.h"
 #include "platform/platform_controller.h"
 #include "platform/store/store_manager.h"
@@ -43,10 +45,23 @@ std::string startUpLanguage(const StartupLanguageSetting& setting) {
 
 void setUpServices(const ClientSettings& settings) {
     DeploymentStage::setDeploymentStage(settings.deploymentStage);
-    if (settings.has(BootstrapOption::EnableAnalytics))
-        AnalyticsController::instance().initialize();
+    ZuEngineService::instance().setDeploymentStage(settings.deploymentStage.engineServiceEnvironmentId);
+    if (settings.has(BootstrapOption::EnableAnalytics)) {
+        AttributionInitParam analytics;
+        analytics.appId = Engine::Device::applicationId;
+        analytics.isDebug = DeploymentStage::type() != DeploymentStageType::Production;
+        analytics.attributionDevKey = settings.attributionDevKey;
+        AnalyticsController::instance().initialize(analytics);
+    }
     ZuStoreManager::instance().init(Engine::Device::applicationId);
+    ZuEngineService::instance().initialize();
     ConfigDataLoader::instance().addClientInfoManagers(clientTables());
+}
+
+void setUpProcess() {
+    Engine::Host& host = Engine::Application::instance().host();
+    host.setTargetFrameRate(60);
+    host.setKeepScreenAwake(true);
 }
 
 void setUpDisplay(const ClientSettings& settings) {
@@ -81,6 +96,7 @@ StateParamPtr createStartUpParam(const ClientSettings& settings) {
 
 void ClientMain::onCreated() {
     const ClientSettings& settings = Launch::instance().settings;
+    setUpProcess();
     setUpServices(settings);
     setUpDisplay(settings);
     setUpTexts(settings);
@@ -89,7 +105,8 @@ void ClientMain::onCreated() {
 }
 
 void ClientMain::onStarted() {
-    LocalUserDataController::instance().initialize(std::make_unique<LocalUserDataBridge>());
+    if (hasFlag(Launch::instance().settings.userDataLocation, UserDataLocation::Local))
+        LocalUserDataController::instance().initialize(std::make_unique<LocalUserDataBridge>());
     KelvoConsent::instance().ensureConsentFlow().onComplete(
         [] { GameStateMachine::instance().start(createStartUpParam(Launch::instance().settings)); });
 }
@@ -102,7 +119,9 @@ void ClientMain::onFrame() {
 }
 
 void ClientMain::onDestroyed() {
-    LocalUserDataController::instance().clear();
+    // Writes what has not been saved yet.
+    if (hasFlag(Launch::instance().settings.userDataLocation, UserDataLocation::Local))
+        LocalUserDataController::instance().clear();
 }
 
 } // namespace Kelvo::Marchfall

@@ -49,11 +49,13 @@ struct ClientSettings {
     std::string audioStudioPath;
     std::string imageNotFoundPlaceholderPath;
     std::string adUnitId;
+    /// The install-attribution service's developer key.
+    std::string attributionDevKey;
     StartupLanguageSetting startupLanguageSetting;
 };
 BOOST_DESCRIBE_STRUCT(ClientSettings, (),
                       (deploymentStage, bootstrapOption, authMethod, userDataLocation, byteDataLocation, uiRootPath,
-                       battleSceneName, audioStudioPath, imageNotFoundPlaceholderPath, adUnitId,
+                       battleSceneName, audioStudioPath, imageNotFoundPlaceholderPath, adUnitId, attributionDevKey,
                        startupLanguageSetting))
 
 } // namespace Kelvo::Marchfall
