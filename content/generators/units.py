@@ -2,7 +2,7 @@
 import sys
 from pathlib import Path
 
-from lib import balance, roster
+from lib import balance, boss_skills, roster
 from lib.output import write
 
 BASES = {"heroes": "Parts/Hero", "squads": "Parts/Soldier", "enemies": "Parts/Enemy", "bosses": "Parts/Boss"}
@@ -18,6 +18,8 @@ def model(unit_id):
 def main(out):
     cast = roster.load()
     units = {unit_id: {"use": base, "skeleton": unit_id} for group, base in BASES.items() for unit_id in cast[group]}
+    for boss_id, boss in cast["bosses"].items():
+        units[boss_id] |= boss_skills.template_states(boss["abilities"])
     minions = {f"{unit_id}_minion": {**MINION, "skeleton": unit_id} for unit_id in cast["enemies"]}
     write(out, "templates/Template/Units/units", {"templates": units | minions})
     write(out, "templates/Template/Models/models", {"templates": {unit_id: model(unit_id) for unit_id in units}})

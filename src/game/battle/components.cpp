@@ -15,6 +15,7 @@
 #include "game/battle/feedback/status_visual.h"
 #include "game/battle/feedback/unit_overlays.h"
 #include "game/battle/formation/unit_formation_settings.h"
+#include "game/battle/skills/boss/boss_skill_shapes.h"
 #include "game/battle/units/components.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/joystick.h"
@@ -50,6 +51,7 @@ void registerBattleComponents(Engine::ComponentRegistry& registry) {
     registerFeedbackComponents(registry);
     registerUnitComponents(registry);
     registerCombatComponents(registry);
+    registerBossSkillComponents(registry);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

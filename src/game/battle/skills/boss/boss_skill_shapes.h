@@ -1,0 +1,89 @@
+#pragma once
+
+#include "game/battle/skills/boss/boss_skill_state.h"
+
+// The shapes that most boss skills take. A skill of one of them answers a few questions: its index, its status and,
+// for a sector, the opening it writes into its record (the hit box's own opening decides whom it reaches).
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// An area at the marked points; every unit hit takes the status. One critical decision goes for the whole area.
+class BossAbilityAttackState_SectorAttack_TargetNerf : public BossHitCbAbilityAttackState {
+public:
+    void start() override;
+
+protected:
+    virtual float forwardAngle() const = 0;
+    virtual StatusEffect::Type nerfType() const = 0;
+
+    TargetingStatsPtr createTargetingStats() override;
+    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
+        doActionOnPositionTarget(action, stats);
+    }
+    void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
+        OnHit_doActionOnTarget(onHitAction, createStatusStats(nerfType()), response.targetId);
+    }
+
+    float radius = 0; ///< read once a spawn
+};
+
+/// The same with a box of "width" and "height", read at each action.
+class BossAbilityAttackState_BoxAttack_TargetNerf : public BossHitCbAbilityAttackState {
+protected:
+    virtual StatusEffect::Type nerfType() const = 0;
+
+    TargetingStatsPtr createTargetingStats() override;
+    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
+        doActionOnPositionTarget(action, stats);
+    }
+    void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
+        OnHit_doActionOnTarget(onHitAction, createStatusStats(nerfType()), response.targetId);
+    }
+};
+
+/// A blow at the target, whose critical the target rolls; the target takes the status.
+class BossAbilityAttackState_SingleAttack_TargetNerf : public BossHitCbAbilityAttackState {
+protected:
+    virtual StatusEffect::Type nerfType() const = 0;
+
+    TargetingStatsPtr createTargetingStats() override;
+    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
+        doActionOnAttackTarget(action, stats);
+    }
+    void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
+        OnHit_doActionOnTarget(onHitAction, createStatusStats(nerfType()), response.targetId);
+    }
+};
+
+/// A blow at the target, after which the boss takes the status.
+class BossAbilityAttackState_SingleAttack_SelfBuff : public BossHitCbAbilityAttackState {
+protected:
+    virtual StatusEffect::Type buffType() const = 0;
+
+    TargetingStatsPtr createTargetingStats() override;
+    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
+        doActionOnAttackTarget(action, stats);
+    }
+    void onHit_doAction(const HitResponse& /*response*/, const ActionEventHolderDelayed& onHitAction) override {
+        OnHit_doActionOnSelf(onHitAction, createStatusStats(buffType()));
+    }
+};
+
+/// An area at the marked points, and nothing more. One record serves the whole cast.
+class BossSectorAttackOnlyAbilityAttackState : public BossSkillState {
+protected:
+    virtual float forwardAngle() const = 0;
+
+    void _onEnterInner(BossStateId prevState, const std::any& param) override;
+    void _doAction(const ActionEventHolderDelayed& action) override {
+        doActionOnPositionTarget(action, _targetingStats);
+    }
+    void release() override;
+
+    TargetingStatsPtr _targetingStats;
+};
+
+/// Every boss skill and telegraph.
+void registerBossSkillComponents(Engine::ComponentRegistry& registry);
+
+} // namespace Kelvo::Marchfall::Dungeon
