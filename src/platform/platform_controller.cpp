@@ -23,6 +23,10 @@ std::unique_ptr<IAdvertisementBridge> PlatformController::createAdvertisementBri
     return std::make_unique<ZuAdMediationBridge>(createCountdownVideoProvider());
 }
 
+std::shared_ptr<ICloudAccount> PlatformController::createCloudAccount() {
+    return std::make_shared<SignedOutCloudAccount>();
+}
+
 void PlatformController::hardRestartGame() {
     Engine::Device::instance().relaunch();
 }

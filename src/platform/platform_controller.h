@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/advertisement/advertisement_bridge.h"
+#include "platform/login/cloud_account.h"
 #include "platform/login/login_bridge.h"
 
 namespace ZuGameEngine {
@@ -16,6 +17,8 @@ namespace PlatformController {
 std::unique_ptr<ILoginBridge> getLoginBridge(const std::string& authMethod);
 std::unique_ptr<IMobileNotificationsBridge> createMobileNotificationBridge();
 std::unique_ptr<IAdvertisementBridge> createAdvertisementBridge();
+/// The player's online account, through which a cached sign-in restores the cloud copy of the save.
+std::shared_ptr<ICloudAccount> createCloudAccount();
 
 /// Quits in the orderly way after this frame, and starts the program again.
 void hardRestartGame();

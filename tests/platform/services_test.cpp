@@ -10,23 +10,39 @@ namespace {
 using ServicesTest = RuntimeTest;
 
 struct FixedConsent final : IConsentManagementPlatformBridge {
-    explicit FixedConsent(ConsentStatus answer) : answer(answer) {}
+    explicit FixedConsent(ConsentStatus answer, bool asks = false) : answer(answer), asks(asks) {}
     Future<ConsentStatus> ensureConsentFlow() override { return futures::success(answer); }
-    bool isConsentFlowRequired() const override { return false; }
+    bool isConsentFlowRequired() const override { return asks; }
     void restartConsentFlow() override {}
 
     ConsentStatus answer;
+    bool asks;
 };
 
 TEST_F(ServicesTest, ConsentTakesEveryAnswerAndOneRefusalRefuses) {
     using enum ConsentStatus;
     KelvoConsent& consent = KelvoConsent::instance();
-    EXPECT_EQ(consent.ensureConsentFlow().value().cmpConsent, NotDetermined);
+    const Future<KelvoConsent::Status> none = consent.ensureConsentFlow();
+    ASSERT_TRUE(none.isCompleted()); // the game starts within the entry component's creation
+    EXPECT_EQ(none.value().cmpConsent, NotDetermined);
+    EXPECT_EQ(none.value().appTrackingAuthorize, AppTrackingAuthorizeStatus::NotDetermined);
     for (const auto& [added, combined] :
          {std::pair{HasConsent, HasConsent}, {NotDetermined, NotDetermined}, {Denied, Denied}, {HasConsent, Denied}}) {
         consent.addBridge(std::make_unique<FixedConsent>(added));
         EXPECT_EQ(consent.ensureConsentFlow().value().cmpConsent, combined);
     }
+}
+
+TEST_F(ServicesTest, TheSystemIsAskedAboutTrackingOnlyWhenNoConsentPlatformAsks) {
+    const auto askedTheSystem = [&] {
+        log.warnings.clear();
+        KelvoConsent::instance().ensureConsentFlow();
+        return std::ranges::count(log.warnings, "tryShowAppTrackingDialog() - App Tracking Authorization not needed");
+    };
+    EXPECT_EQ(askedTheSystem(), 1);
+    KelvoConsent::instance().addBridge(std::make_unique<FixedConsent>(ConsentStatus::HasConsent, true));
+    EXPECT_EQ(askedTheSystem(), 0);
+    EXPECT_EQ(log.warnings.back(), "resolveAppTrackingPermission() - AppTrackingAuthorized: NotDetermined");
 }
 
 TEST_F(ServicesTest, AJournalKeepsTheLatestEntriesWithinItsLimit) {

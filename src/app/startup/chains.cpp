@@ -18,7 +18,7 @@ void registerStartUpStates() {
     link<PassingState>(SplashScreen, Bootstrapping);
     link<BootstrappingState>(Bootstrapping, VersionCheck);
     link<VersionCheckState>(VersionCheck, ExternalLogin);
-    link<PassingState>(ExternalLogin, BackEndLogin);
+    link<ExternalLoginState>(ExternalLogin, BackEndLogin);
     link<BackEndLoginState>(BackEndLogin, InfoDownload);
     link<InfoDownloadState>(InfoDownload, InfoLoad);
     link<InfoLoadState>(InfoLoad, AllowDownloadCheck);
@@ -36,7 +36,7 @@ void registerStartUpStates() {
     // A soft restart keeps the tables, the views and the battle scene.
     link<RestartGameState>(RestartGame, RestartVersionCheck);
     link<VersionCheckState>(RestartVersionCheck, RestartExternalLogin);
-    link<PassingState>(RestartExternalLogin, RestartBackEndLogin);
+    link<PassingState>(RestartExternalLogin, RestartBackEndLogin); // a soft restart does not sign in again
     link<BackEndLoginState>(RestartBackEndLogin, RestartInitialization);
     link<InitializationState>(RestartInitialization, RestartTutorialCheck);
     link<TutorialCheckState>(RestartTutorialCheck, UIInitialization);

@@ -35,6 +35,14 @@ void startAnalytics(const UserData& userData) {
 
 } // namespace
 
+void ExternalLoginState::_onEnter() {
+    const std::shared_ptr<ICloudAccount> account = PlatformController::createCloudAccount();
+    if (!account->isCachedSignInAvailable())
+        return goToNextState();
+    showLoading("Loading_BackEndLogin");
+    goToNextStateAfter(CloudSaveSync::syncCachedSignIn(account));
+}
+
 void BackEndLoginState::_onEnter() {
     showLoading("Loading_BackEndLogin");
     if (settings().authMethod.empty())

@@ -33,6 +33,12 @@ class VersionCheckState final : public StartUpFlowState {
     void _onEnter() override;
 };
 
+/// Restores a cached sign-in, and with it the cloud copy of the save, before anything reads the save.
+class ExternalLoginState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
 /// Fetches the player's data. If that fails, the player is offered a restart.
 class BackEndLoginState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;

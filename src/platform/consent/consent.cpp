@@ -1,6 +1,8 @@
 #include "platform/consent/consent.h"
 
+#include "core/enum_names.h"
 #include "core/futures/aggregate.h"
+#include "core/log.h"
 
 #include <algorithm>
 
@@ -16,13 +18,57 @@ ConsentStatus combine(const std::vector<ConsentStatus>& answers) {
                                                                   : ConsentStatus::HasConsent;
 }
 
+const char* truthText(bool value) {
+    return value ? "True" : "False";
+}
+
 } // namespace
+
+bool KvAppTracking::isAppTrackingPlatForm() {
+    return false;
+}
+
+bool KvAppTracking::isVersionAppTrackingSuitable() {
+    LogUtil::logWarning("isVersionAppTrackingSuitable() - AppTracking not supported on this version");
+    return false;
+}
+
+bool KvAppTracking::canAskForAppTracking() {
+    const bool isSuitable = isVersionAppTrackingSuitable();
+    const bool isPlatform = isAppTrackingPlatForm();
+    LogUtil::logWarning(std::string("canAskForAppTracking() - isAppTrackingPlatForm: ") + truthText(isPlatform));
+    LogUtil::logWarning(std::string("canAskForAppTracking() - isVersionAppTrackingSuitable: ") + truthText(isSuitable));
+    return isPlatform && isSuitable;
+}
+
+AppTrackingAuthorizeStatus KvAppTracking::getAuthorizeStatus() {
+    return AppTrackingAuthorizeStatus::NotDetermined;
+}
+
+void KvAppTracking::requestAppTrackingDialog() {
+    canAskForAppTracking();
+    LogUtil::logWarning("tryShowAppTrackingDialog() - App Tracking Authorization not needed");
+}
 
 Future<KelvoConsent::Status> KelvoConsent::ensureConsentFlow() {
     std::vector<Future<ConsentStatus>> answers;
     for (const auto& bridge : cmpBridges)
         answers.push_back(bridge->ensureConsentFlow());
-    return futures::reduce(answers, [](const std::vector<ConsentStatus>& all) { return Status{combine(all)}; });
+    const Future<ConsentStatus> consent =
+        answers.empty() ? futures::success(ConsentStatus::NotDetermined)
+                        : futures::reduce(answers, [](const std::vector<ConsentStatus>& all) { return combine(all); });
+    return consent.map([this](ConsentStatus cmpConsent) {
+        const bool askSystem = isATTDialogNeededAfterCMPConsent(cmpConsent);
+        return Status{cmpConsent, resolveAppTrackingPermission(askSystem)};
+    });
+}
+
+AppTrackingAuthorizeStatus KelvoConsent::resolveAppTrackingPermission(bool requestATTDialogIfNeeded) const {
+    if (requestATTDialogIfNeeded)
+        KvAppTracking::requestAppTrackingDialog();
+    const AppTrackingAuthorizeStatus status = KvAppTracking::getAuthorizeStatus();
+    LogUtil::logWarning("resolveAppTrackingPermission() - AppTrackingAuthorized: " + std::string(enumName(status)));
+    return status;
 }
 
 bool KelvoConsent::isConsentFlowRequired() const {

@@ -10,7 +10,7 @@ namespace Kelvo::Platform {
 class JournalNotificationsBridge final : public IMobileNotificationsBridge {
 public:
     void initialize(const std::string& id, const std::string& name, const std::string& description) override;
-    Future<bool> requestPermission() override { return futures::sTrue(); }
+    Future<bool> requestPermission() override;
     void scheduleNotification(int id, DateTime scheduleTime, const std::string& title,
                               const std::string& message) override;
     void removeNotification(int id) override;
