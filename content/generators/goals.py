@@ -99,7 +99,7 @@ def track(prefix, objective, rewards):
 def calendar():
     days = [gems(100), tickets(5), runestones(30), gems(200), "consumable(potionMedium,10)", tickets(10), gems(600)]
     return {
-        "calendarId": "weekly", "looping": True, "iconName": "icon_calendar",
+        "calendarId": "weekly", "looping": True, "iconName": "icon_calendar", "templatePath": "DailyLogin/WeeklyCalendar",
         "displayName": texts.add("Calendar_Weekly", "Daily Rations"),
         "description": texts.add("Calendar_Weekly_Description", "Report for duty every day. Your rewards arrive by mail."),
         "dayInfo": [{"day": day, "rewards": [reward], "style": "Special" if day == len(days) else "Normal",

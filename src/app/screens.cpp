@@ -2,6 +2,14 @@
 
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/panels/view_behaviours.h"
+#include "game/screens/dialogs/battle_banners.h"
+#include "game/screens/dialogs/common_dialogs.h"
+#include "game/screens/dialogs/lose_ui.h"
+#include "game/screens/profile/user_info_ui.h"
+#include "game/screens/rewards/daily_login_ui.h"
+#include "game/screens/rewards/mail_ui.h"
+#include "game/screens/rewards/offline_reward_ui.h"
+#include "game/screens/rewards/rating_ui.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/item_popups.h"
@@ -52,6 +60,19 @@ void attachUIs() {
     // Home and battle.
 
     // Dialogs.
+    attach<BooleanRequestConfirmationUI>("UI/BooleanRequestConfirmationUI");
+    attach<BossAppearUI>("UI/BossAppearUI");
+    attach<BossSummonSettingUI>("UI/BossSummonSettingUI");
+    attach<ConfirmCurrencyMessageUI>("UI/ConfirmCurrencyMessageUI");
+    attach<InformationUI>("UI/InformationUI");
+    attach<InGameLoadingUI>("UI/InGameLoadingUI");
+    attach<JoystickUI>("UI/JoystickUI");
+    attach<LoseUI>("UI/LoseUI");
+    attach<NewPlayerStoryUI>("UI/NewPlayerStoryUI");
+    attach<StageCompleteUI>("UI/StageCompleteUI");
+    attach<StageEntryUI>("UI/StageEntryUI");
+    attach<UnlockBossFightUI>("UI/UnlockBossFightUI");
+    attach<UnlockFormationSlotUI>("UI/UnlockFormationSlotUI");
 
     // Heroes.
 
@@ -60,6 +81,14 @@ void attachUIs() {
     // Summoning.
 
     // Rewards and profile.
+    attach<DailyLoginUI>("UI/DailyLoginUI");
+    attach<EditUserIconUI>("UI/HomeUI/ChangeIconOverFrameUI");
+    attach<EditUserNameUI>("UI/ChangeNameOverframeUI");
+    attach<MailUI>("UI/MailUI");
+    attach<OfflineRewardUI>("UI/OfflineRewardUI");
+    attach<RatingUI>("UI/RatingUI");
+    attach<UserInfoUI>("UI/HomeUI/PlayerInfoPopupUI");
+    DailyLoginUI::instance().preloadPanels();
 }
 
 } // namespace Kelvo::Marchfall

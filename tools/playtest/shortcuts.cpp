@@ -1,6 +1,7 @@
 #include "playtest/shortcuts.h"
 
 #include "core/observable/collections.h"
+#include "engine/input/event_system.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -11,6 +12,7 @@
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/stages/stage_util.h"
+#include "playtest/screen.h"
 #include "ui/panels/panel.h"
 
 namespace Playtest::Shortcuts {
@@ -31,6 +33,26 @@ bool isAtHome() {
     return GameStateMachine::instance().currentState() == GameStateID::UI_Home;
 }
 
+/// Popups that the back key does not close, with the button that takes what they offer.
+constexpr std::pair<std::string_view, const char*> answeredByButton[] = {
+    {"UI/OfflineRewardUI", "OfflineRewardUI/confirmButton"},
+};
+
+/// Closes the top popup as a player would: by the back key, or by its button where the back key does nothing.
+void closeTopPopup(Player& player) {
+    const std::string& top = PopupPanelElement::popupUIStack().back()->panelPath();
+    for (const auto& [panel, button] : answeredByButton) {
+        if (top != panel)
+            continue;
+        for (Engine::SceneObject* shown : findShown(button)) {
+            if (const std::optional<Engine::Vec2> point = Engine::EventSystem::instance().reachablePoint(*shown))
+                return player.tap(*point);
+        }
+        return; // it is still coming in
+    }
+    player.pressKey(Engine::Key::Escape);
+}
+
 } // namespace
 
 void reachHome(GameRun& game, Player& player) {
@@ -41,7 +63,7 @@ void reachHome(GameRun& game, Player& player) {
                                             : "the state is " + toStr(GameStateMachine::instance().currentState()));
         quiet = isAtHome() && !isPopupOpen() ? quiet + step : 0;
         if (isPopupOpen())
-            player.pressKey(Engine::Key::Escape);
+            closeTopPopup(player);
         game.runFor(step);
     }
 }

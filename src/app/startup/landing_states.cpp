@@ -11,13 +11,17 @@
 #include "framework/player_data/total_play_timer.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/quest/quest_controller.h"
+#include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tables/records/tutorial_info.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "framework/tutorial/tutorial_state.h"
+#include "game/audio/audio_controller.h"
+#include "game/audio/audio_studio.h"
 #include "game/features/features.h"
 #include "game/features/stages/stage_param.h"
 #include "game/features/stages/stage_util.h"
+#include "game/screens/dialogs/common_dialogs.h"
 #include "ui/panels/ui_root.h"
 
 #include <fmt/core.h>
@@ -68,9 +72,45 @@ StateParamPtr currentStageParam() {
                                                  OptionsController::instance().formationSelection());
 }
 
+constexpr const char* newPlayerStoryFeature = "NewPlayerStory";
+
+bool hasSeenStory() {
+    const std::optional<double> seen = StatisticsController::instance().tryGetStatisticsValue(
+        StatisticsType::Statistics_UseFeature, newPlayerStoryFeature);
+    return seen.value_or(0) > 0;
+}
+
+/// The story's sounds. A blank line is no sound, and a name that no loaded settings know would never finish loading.
+Future<> loadStorySounds() {
+    const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue("sfxNewPlayerStoryUI");
+    const EngineAudioStudio* studio = EngineAudioStudio::instance();
+    std::vector<Future<>> loads;
+    for (const std::string& line : split(setting ? setting->text() : "", '\n')) {
+        const std::string name(trim(line));
+        if (name.empty())
+            continue;
+        if (!studio || !studio->hasSettings(name)) {
+            LogUtil::logWarning("No sound settings hold " + name + ", so the story goes on without it");
+            continue;
+        }
+        loads.push_back(AudioController::instance().loadSound(AudioChannels::UI, name, 1, false));
+    }
+    return futures::all(loads).asAny();
+}
+
+Future<bool> tellStory() {
+    return loadStorySounds().flatmap([] { return UI::NewPlayerStoryUI::instance().inquire(); }).map([](bool ranToEnd) {
+        StatisticsController::instance().useFeature(newPlayerStoryFeature, 1, false).value();
+        return ranToEnd;
+    });
+}
+
 Future<> onLanding() {
     TotalPlayTimer::instance().resetTimer();
-    return QuestController::instance().ensureActiveQuests().asAny();
+    std::vector<Future<bool>> waits{QuestController::instance().ensureActiveQuests()};
+    if (!hasSeenStory())
+        waits.push_back(tellStory());
+    return futures::allTrue(waits).asAny();
 }
 
 } // namespace

@@ -1,3 +1,59 @@
 #include "game/screens/battle/battle_screens_presenter.h"
 
-namespace Kelvo::Marchfall::UI {} // namespace Kelvo::Marchfall::UI
+#include "framework/panels/loading_ui.h"
+#include "game/screens/dialogs/battle_banners.h"
+#include "game/screens/dialogs/common_dialogs.h"
+#include "game/screens/dialogs/lose_ui.h"
+#include "game/screens/rewards/login_panels.h"
+
+namespace Kelvo::Marchfall::UI {
+
+// The common dialogs, banners and popups of the battle.
+
+void BattleScreensPresenter::showStageLoading(const Future<>& load) {
+    showInGameLoadingWhileWaiting(load);
+}
+
+void BattleScreensPresenter::showSmallLoading(const Future<>& load) {
+    showMiniLoadingWhileWaiting(load);
+}
+
+void BattleScreensPresenter::setVisibility(const Dungeon::BattleScreenVisibility& visibility) {
+    StageEntryUI::instance().setMute(!visibility.stageEntryPopup);
+    LoseUI::instance().setMute(!visibility.shared);
+    BossAppearUI::instance().setMute(!visibility.shared);
+    StageCompleteUI::instance().setMute(!visibility.shared);
+    InGameLoadingUI::instance().setProperty(BinderProperty::canvasEnable, visibility.shared);
+    JoystickUI::instance().setProperty(BinderProperty::canvasEnable, visibility.shared);
+}
+
+void BattleScreensPresenter::showLoginPanels() {
+    LoginPanels::show();
+}
+
+void BattleScreensPresenter::showFormationSlotUnlock() {
+    UnlockFormationSlotUI::instance().inquire();
+}
+
+Future<> BattleScreensPresenter::inquireStageEntry(const Dungeon::StageParam& stage) {
+    return StageEntryUI::instance().inquire(stage).asAny();
+}
+
+Future<> BattleScreensPresenter::inquireBossAppear(const WorldInfo& world, const EnemyInfo& boss) {
+    return BossAppearUI::instance().inquire(world, boss).asAny();
+}
+
+Future<> BattleScreensPresenter::inquireStageComplete(const RewardData& rewards) {
+    return StageCompleteUI::instance().inquire(rewards).asAny();
+}
+
+Future<Dungeon::LoseResponse> BattleScreensPresenter::inquireLose(Dungeon::CompleteStatus status,
+                                                                  const std::string& group) {
+    return LoseUI::instance().inquire(status, group);
+}
+
+void BattleScreensPresenter::abortLose() {
+    LoseUI::instance().abort();
+}
+
+} // namespace Kelvo::Marchfall::UI

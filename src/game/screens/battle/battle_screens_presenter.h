@@ -12,6 +12,16 @@ public:
     // The home screen over the main battle.
 
     // The common dialogs, banners and popups of the battle.
+    void showStageLoading(const Future<>& load) override;
+    void showSmallLoading(const Future<>& load) override;
+    void setVisibility(const Dungeon::BattleScreenVisibility& visibility) override;
+    void showLoginPanels() override;
+    void showFormationSlotUnlock() override;
+    Future<> inquireStageEntry(const Dungeon::StageParam& stage) override;
+    Future<> inquireBossAppear(const WorldInfo& world, const EnemyInfo& boss) override;
+    Future<> inquireStageComplete(const RewardData& rewards) override;
+    Future<Dungeon::LoseResponse> inquireLose(Dungeon::CompleteStatus status, const std::string& group) override;
+    void abortLose() override;
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -53,6 +53,8 @@ public:
 
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+
+    Lifetime lifetime;
 };
 
 template <class T>

@@ -1,0 +1,264 @@
+#include "game/screens/profile/user_info_ui.h"
+
+#include "core/text/strings.h"
+#include "core/views/views.h"
+#include "framework/errors/error_handler.h"
+#include "framework/profile/user_profile_controller.h"
+#include "framework/tutorial/tutorial_event_manager.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/influence/influence_controller.h"
+#include "game/info/character_info.h"
+
+#include <boost/describe/enum_to_string.hpp>
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+using Keys = UserProfileController::UserDataKey;
+
+template <class E>
+std::string nameOf(E value) {
+    return boost::describe::enum_to_string(value, "");
+}
+
+const CharacterInfo* heroOf(const std::string& characterId) {
+    return isBlank(characterId) ? nullptr : CharacterInfo::manager().tryGetValue(characterId);
+}
+
+} // namespace
+
+UserInfoElement::UserInfoElement(bool portraitShowsWidget) : portraitShowsWidget(portraitShowsWidget) {
+    const UserProfileController& profile = UserProfileController::instance();
+    setProperty(accountIdLabel, profile.userId());
+    setPlayerName(profile.username());
+    setPlayerIcon(profile.lobbyPortrait());
+    setPlayerLevel(profile.levelRecord());
+    reg = profile.profile()->registerNewValue(
+        [this](const std::string& key, const ProfileValue& value, const ProfileValue&) {
+            if (key == Keys::userId && std::holds_alternative<std::string>(value))
+                setProperty(accountIdLabel, std::get<std::string>(value));
+            else if (key == Keys::username && std::holds_alternative<std::string>(value))
+                setPlayerName(std::get<std::string>(value));
+            else if (key == Keys::levelRecord && std::holds_alternative<LevelRecord>(value))
+                setPlayerLevel(std::get<LevelRecord>(value));
+            else if (key == Keys::lobbyPortrait && std::holds_alternative<std::string>(value))
+                setPlayerIcon(std::get<std::string>(value));
+        });
+}
+
+void UserInfoElement::setPlayerName(const std::string& name) {
+    setProperty(nameLabel, name);
+}
+
+void UserInfoElement::setPlayerIcon(const std::string& lobbyPortrait) {
+    const CharacterInfo* hero = heroOf(lobbyPortrait);
+    if (!portraitShowsWidget) {
+        icon.setSpriteName(hero ? hero->iconName : "");
+        return;
+    }
+    if (hero)
+        icon.setSpriteName(hero->iconName);
+    setEnabled(hero != nullptr);
+}
+
+void UserInfoElement::setPlayerLevel(const LevelRecord& levelRecord) {
+    if (levelRecord.levelTableId.empty())
+        return;
+    LogUtil::logFailures([&] {
+        const LevelUpgradeInfo& row = levelRecord.levelInfo();
+        setProperty(levelLabel, row.level);
+        expBar.updateMinMax(0, row.expToNextLevel);
+        expBar.setCurrent(levelRecord.exp);
+    });
+}
+
+UserInfoUI::FilterButtonElement::FilterButtonElement(GlobalModifierFilterType type) : filter(type) {
+    setProperty(BinderProperty::value, nameOf(type));
+}
+
+UserInfoUI::GlobalModifierStatElement::GlobalModifierStatElement(ModifyStatType type, const BigIntFloat& value) {
+    setProperty(nameLabel, nameOf(type));
+    setProperty(valueLabel, value.toString());
+}
+
+UserInfoUI::UserInfoUI()
+    : modifierTypeButtons(MutableMap<GlobalModifierFilterType, std::shared_ptr<FilterButtonElement>>::create()),
+      modifiers(MutableMap<ModifyStatType, BigIntFloat>::create()) {
+    for (const GlobalModifierFilterType type : {GlobalModifierFilterType::All, GlobalModifierFilterType::Influence}) {
+        auto button = std::make_shared<FilterButtonElement>(type);
+        button->setLeftClick([this, type] {
+            _filterType = type;
+            setFilterButtonLabel(type);
+            endFilterSelection();
+        });
+        modifierTypeButtons->add(type, button);
+    }
+    filterSelectionList.setSequence(modifierTypeButtons->values());
+    list.setSequence(modifiers->pairs()
+                         ->sortBy([](const std::pair<ModifyStatType, BigIntFloat>& pair) { return pair.first; })
+                         ->map([](const std::pair<ModifyStatType, BigIntFloat>& pair) {
+                             return std::make_shared<GlobalModifierStatElement>(pair.first, pair.second);
+                         }));
+    endFilterSelection();
+}
+
+void UserInfoUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    AnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
+    setGlobalModifierList();
+    setFilterButtonLabel(_filterType);
+    endFilterSelection();
+}
+
+void UserInfoUI::setGlobalModifierList() {
+    modifiers->clear();
+    switch (_filterType) {
+    case GlobalModifierFilterType::All:
+    case GlobalModifierFilterType::Influence: addInfluenceModifier(); break;
+    }
+}
+
+void UserInfoUI::addInfluenceModifier() {
+    for (const auto& [type, record] : InfluenceController::instance().influenceMap()->entries()) {
+        const BigInt value = record->getModifierValue();
+        if (value.isZero())
+            continue;
+        switch (type) {
+        case InfluenceType::Attack: addModifier(ModifyStatType::Attack, value); break;
+        case InfluenceType::Defense: addModifier(ModifyStatType::Defense, value); break;
+        case InfluenceType::Health: addModifier(ModifyStatType::Health, value); break;
+        }
+    }
+}
+
+void UserInfoUI::addModifier(ModifyStatType type, const BigIntFloat& value) {
+    modifiers->upsert(type, modifiers->valueOr(type, BigIntFloat::zero()) + value);
+}
+
+void UserInfoUI::setFilterButtonLabel(GlobalModifierFilterType type) {
+    filterButton.setProperty(BinderProperty::value, nameOf(type));
+}
+
+void UserInfoUI::onFilterButtonClick() {
+    if (const auto button = modifierTypeButtons->tryGetValue(_filterType))
+        filterSelectionToggler.select(button->get());
+    raycastBlocker.setLeftClick([this] { endFilterSelection(); });
+    raycastBlocker.setEnabled(true);
+    filterSelectionList.setEnabled(true);
+}
+
+void UserInfoUI::endFilterSelection() {
+    raycastBlocker.setEnabled(false);
+    filterSelectionList.setEnabled(false);
+    filterSelectionToggler.clear();
+}
+
+void UserInfoUI::onEditNameClick() {
+    TutorialEventManager::instance().triggerEvent("OnClickChangeName");
+    EditUserNameUI::instance().showPanel();
+}
+
+void UserInfoUI::onEditPortraitClick() {
+    TutorialEventManager::instance().triggerEvent("OnClickChangeIcon");
+    EditUserIconUI::instance().showPanel();
+}
+
+EditUserNameUI::EditUserNameUI() {
+    inputReg = input.onValueChange.subscribe([this](const std::string& value) { onInputValueChange(value); });
+    confirmButton.setInteractable(false);
+}
+
+void EditUserNameUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    PopupPanelElement::onPanelShown(stateParam, prevState);
+    input.setValue(UserProfileController::instance().username());
+    onInputValueChange(input.currentValue());
+}
+
+void EditUserNameUI::onInputValueChange(const std::string& value) {
+    std::string cleaned = value;
+    std::erase_if(cleaned, [](char c) { return c >= '0' && c <= '9'; });
+    if (cleaned != value)
+        input.setValue(cleaned);
+    confirmButton.setInteractable(!cleaned.empty());
+}
+
+void EditUserNameUI::onConfirmClick() {
+    if (!ErrorHandler::handleError(UserProfileController::instance().setUsername(input.currentValue())))
+        hidePanel();
+}
+
+EditUserIconUI::IconElement::IconElement(const std::string& characterId, const std::string& iconName)
+    : id(characterId) {
+    icon.setSpriteName(iconName);
+    selected.setEnabled(false);
+}
+
+void EditUserIconUI::IconElement::setSelected(bool value) {
+    Selectable::setSelected(value);
+    selected.setEnabled(value);
+}
+
+void EditUserIconUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    AnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
+    registrationGroup += selectedIcon.explicitHandle([this](const std::string& characterId) {
+        if (const CharacterInfo* hero = heroOf(characterId))
+            icon.setSpriteName(hero->iconName);
+    });
+    selectedIcon.setValue(UserProfileController::instance().lobbyPortrait());
+    setIconList();
+    rect.scrollToTop();
+}
+
+void EditUserIconUI::hidePanel() {
+    AnimatedPopupPanelElement::hidePanel();
+    registrationGroup.unregister();
+}
+
+void EditUserIconUI::setIconList() {
+    const std::string current = UserProfileController::instance().lobbyPortrait();
+    if (const CharacterInfo* hero = heroOf(current))
+        setPreviewInfo(hero->displayName.toStringOrEmpty(), hero->description.toStringOrEmpty());
+    currentSelectedItem.clear();
+    iconElements.clear();
+    for (const CharacterInfo& info : CharacterInfo::manager().values())
+        iconElements.push_back(createIconElement(info, current));
+    list.setSequence(iconElements);
+}
+
+std::shared_ptr<EditUserIconUI::IconElement>
+EditUserIconUI::createIconElement(const CharacterInfo& info, const std::string& currentUserPortraitId) {
+    auto element = std::make_shared<IconElement>(info.characterId, info.iconName);
+    const std::string name = info.displayName.toStringOrEmpty();
+    const std::string description = info.description.toStringOrEmpty();
+    if (info.characterId == currentUserPortraitId) {
+        element->setCurrentState(ActiveInactiveLockState::active);
+        currentSelectedItem.select(element.get());
+    } else {
+        element->setCurrentState(CharacterGalleryController::instance().isCharacterUnlocked(info.characterId)
+                                     ? ActiveInactiveLockState::inactive
+                                     : ActiveInactiveLockState::locked);
+    }
+    element->setLeftClick([this, raw = element.get(), name, description] { onSelectClick(*raw, name, description); });
+    return element;
+}
+
+void EditUserIconUI::onSelectClick(IconElement& element, const std::string& name, const std::string& description) {
+    selectedIcon.setValue(element.characterId());
+    currentSelectedItem.select(&element);
+    setPreviewInfo(name, description);
+}
+
+void EditUserIconUI::setPreviewInfo(const std::string& name, const std::string& description) {
+    setProperty(nameLabel, name);
+    setProperty(descriptionLabel, description);
+}
+
+void EditUserIconUI::onConfirmClick() {
+    const std::string& chosen = selectedIcon.getValue();
+    if (chosen.empty() || chosen == UserProfileController::instance().lobbyPortrait())
+        return hidePanel();
+    if (!ErrorHandler::handleError(UserProfileController::instance().setLobbyPortrait(chosen)))
+        hidePanel();
+}
+
+} // namespace Kelvo::Marchfall::UI
