@@ -149,12 +149,14 @@ void BootstrappingState::_onEnter() {
         ErrorHandler::setErrorPresenter([](const ErrorPtr& error, ErrorResolution options) {
             return ErrorConfirmationUI::instance().showError(error, options);
         });
-        goToNextStateAfter(showLoading("Loading_Bootstrapping", panels));
+        after(showLoading("Loading_Bootstrapping", panels), [this] {
+            UI::SafeFrameUI::instance().showPanel(); // for the root canvas, which was there before the frame
+            goToNextState();
+        });
     });
 }
 
 void BootstrappingState::_onExit() {
-    UI::SafeFrameUI::instance().showPanel(); // for the root canvas, which was there before the frame
     showLaterLoads(loadingHooks);
     UIRoot::instance().setLoadPanelRecoverFn(recoverLoadPanelFailure);
 }

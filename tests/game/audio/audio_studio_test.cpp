@@ -114,5 +114,20 @@ TEST_F(AudioStudioTest, VolumesAndMutesFollowThePreferences) {
     EXPECT_EQ(Engine::AudioListener::instance().volume(), 0.25f);
 }
 
+using SilentGameTest = RuntimeTest;
+
+TEST_F(SilentGameTest, WithoutAStudioEverySoundIsAnsweredAndNothingPlays) {
+    AudioController::initialize({}, {"BGM", "SFX", "UI", "VO"});
+    ASSERT_TRUE(AudioController::isInitialized());
+    IAudioSystem& system = AudioController::instance();
+    // What waits for a load, such as the loading music or a screen's, goes on.
+    EXPECT_TRUE(system.loadSound("BGM", "default", 0, true).isSuccess());
+    EXPECT_FALSE(system.play("BGM", "default"));
+    AudioController::createPlayAction("UI", "click")();
+    OptionsController::instance().setPreference(OptionTypes::BGMVMUTE, true);
+    OptionsController::instance().setMasterVolume(0.5f);
+    EXPECT_EQ(&AudioController::instance(), &system);
+}
+
 } // namespace
 } // namespace ZuGameEngine
