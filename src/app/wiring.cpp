@@ -10,6 +10,7 @@
 #include "game/battle/world/battle_presenter.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/features.h"
+#include "game/features/pets/pet_gallery_controller.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/screens/battle/battle_screens_presenter.h"
 #include "platform/platform_controller.h"
@@ -40,6 +41,13 @@ void connectBattleScreens() {
     Dungeon::BattlePresenter::setActive(std::make_shared<UI::BattleScreensPresenter>());
 }
 
+void connectActivePet() {
+    Dungeon::BattleSinks::instance().activePet = []() -> const PetInfo* {
+        const PetItemPtr pet = PetGalleryController::instance().activePetSeq()->contentOr(nullptr);
+        return pet ? &pet->petInfo() : nullptr;
+    };
+}
+
 } // namespace
 
 void connectGame(const ClientSettings& settings) {
@@ -49,6 +57,7 @@ void connectGame(const ClientSettings& settings) {
     connectAnalytics();
     restoreSideDungeonFormations();
     connectBattleScreens();
+    connectActivePet();
 }
 
 } // namespace Kelvo::Marchfall

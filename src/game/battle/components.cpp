@@ -15,6 +15,7 @@
 #include "game/battle/feedback/status_visual.h"
 #include "game/battle/feedback/unit_overlays.h"
 #include "game/battle/formation/unit_formation_settings.h"
+#include "game/battle/pets/pet_unit_controller.h"
 #include "game/battle/skills/boss/boss_skill_shapes.h"
 #include "game/battle/units/components.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -52,6 +53,7 @@ void registerBattleComponents(Engine::ComponentRegistry& registry) {
     registerUnitComponents(registry);
     registerCombatComponents(registry);
     registerBossSkillComponents(registry);
+    registerPetComponents(registry);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -5,10 +5,13 @@
 #include "core/text/strings.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/formation/character_loadout.h"
+#include "game/battle/pets/pet_unit_controller.h"
 #include "game/battle/units/character_controller.h"
+#include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/features/formation/hero_deploy_bonus.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/stages/stage_param.h"
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -60,6 +63,25 @@ void UnitFormationController::initialize(const StageParam& param, Vec2 formation
                                 .onCharacterSpawnCallback = std::move(onCharacterSpawnCallback)},
                      .deployBonuses = &deployBonuses,
                      .isSideDungeon = param.isSideDungeon});
+    if (const PetInfo* petInfo = BattleSinks::instance().activePet()) {
+        const auto pets = PetGalleryController::instance().petMap();
+        if (const PetItemPtr pet = pets->valueOr(petInfo->petId))
+            initializePet(*pet, targetLayerMask, pets);
+    }
+}
+
+void UnitFormationController::initializePet(const PetItem& petItem, int targetLayerMask,
+                                            const MapPtr<std::string, PetItemPtr>& updates) {
+    if (PetUnitController* old = pet())
+        old->recycle();
+    auto& pet = TemplatePoolManager::instance().getTemplateInstance<PetUnitController>(petItem.petInfo().templatePath);
+    pet.initialize(*this, petItem, targetLayerMask, updates);
+    pet.sceneObject().setActive(true);
+    pet_ = &pet;
+}
+
+PetUnitController* UnitFormationController::pet() const {
+    return static_cast<PetUnitController*>(pet_.unit());
 }
 
 void UnitFormationController::initializeTutorial(const CharacterItems& characterItems,
@@ -128,6 +150,9 @@ void UnitFormationController::disband() {
             group->recycle();
         unitGroups_.pop_back();
     }
+    if (PetUnitController* pet = this->pet())
+        pet->recycle();
+    pet_.reset();
     unitPositionOffsets.clear();
 }
 
@@ -141,6 +166,8 @@ void UnitFormationController::reset() {
         unitGroups_[index]->reset();
         setUnitGroupRole(index);
     }
+    if (PetUnitController* pet = this->pet())
+        pet->reset();
 }
 
 void UnitFormationController::start() {
@@ -148,6 +175,8 @@ void UnitFormationController::start() {
         if (group)
             group->start();
     }
+    if (PetUnitController* pet = this->pet())
+        pet->startUnit();
 }
 
 // Leading

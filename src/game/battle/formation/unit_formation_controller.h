@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/observable/fwd.h"
 #include "core/values/pair.h"
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/formation/unit_group.h"
 
 namespace Kelvo::Marchfall {
+class PetItem;
 namespace Info {
 struct FormationSizeInfo;
 }
@@ -12,6 +14,7 @@ struct FormationSizeInfo;
 
 namespace Kelvo::Marchfall::Dungeon {
 
+class PetUnitController;
 class StageParam;
 
 /// The player's side of the battle: a grid of slots, each empty or holding a group, laid out around the group that
@@ -35,6 +38,13 @@ public:
     void initializeTest(const CharacterItems& characterItems, const FormationSizeInfo& formationSizeInfo,
                         int leaderIndex, Engine::Vec2 formationOriginPosition, int targetLayerMask,
                         std::vector<StringPair> bonusModifiers, SpawnCallback onCharacterSpawnCallback);
+
+    /// The player's active pet joins in `initialize`. This brings in any pet, whose template has been preloaded; the
+    /// pet keeps up with the changes that `updates` (which may be null) tells of.
+    void initializePet(const PetItem& petItem, int targetLayerMask,
+                       const MapPtr<std::string, std::shared_ptr<const PetItem>>& updates);
+    /// Null without a pet.
+    PetUnitController* pet() const;
 
     /// A phase of the battle begins with `reset`, `start` and `moveToAveragePosition`.
     void reset();
@@ -101,6 +111,7 @@ private:
     Registration leaderWatch;
     Relay<> onAllUnitsDie;
     std::vector<ITarget*> combatTargets;
+    TargetHandle pet_;
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -118,6 +118,11 @@ std::string classNameOf(const Engine::Component& component) {
     return {};
 }
 
+const std::vector<std::string> shippedBosses{"boss_1020", "boss_84",  "boss_54",   "boss_22",  "boss_26",  "boss_61",
+                                             "boss_35",   "boss_51",  "boss_1015", "boss_20",  "boss_117", "boss_27",
+                                             "boss_1006", "boss_123", "boss_46",   "boss_122", "boss_63",  "boss_114",
+                                             "boss_62",   "boss_98",  "boss_96",   "boss_69",  "boss_1003"};
+
 class EveryBossSkill : public BossSkillsTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(EveryBossSkill, StrikesInABattleWithItsEffectSeen) {
@@ -140,11 +145,7 @@ TEST_P(EveryBossSkill, StrikesInABattleWithItsEffectSeen) {
     EXPECT_THAT(log.problems(), testing::IsEmpty()) << bossId;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedBosses, EveryBossSkill,
-                         testing::Values("boss_1020", "boss_84", "boss_54", "boss_22", "boss_26", "boss_61", "boss_35",
-                                         "boss_51", "boss_1015", "boss_20", "boss_117", "boss_27", "boss_1006",
-                                         "boss_123", "boss_46", "boss_122", "boss_63", "boss_114", "boss_62", "boss_98",
-                                         "boss_96", "boss_69", "boss_1003"),
+INSTANTIATE_TEST_SUITE_P(ShippedBosses, EveryBossSkill, testing::ValuesIn(shippedBosses),
                          [](const auto& info) { return info.param; });
 
 TEST_F(BossSkillsTest, ATelegraphedSkillStrikesTheMarkedPointAfterItsTargetMovedAndStartsItsCooldownOnce) {
@@ -208,7 +209,7 @@ TEST_F(BossSkillsTest, TheListAboveHasEveryShippedBossWithSkills) {
     std::set<std::string> shipped;
     for (const EnemySkillInfo& row : EnemySkillInfo::manager().values())
         shipped.insert(row.enemyId);
-    EXPECT_EQ(shipped.size(), 23u);
+    EXPECT_EQ(shipped, std::set(shippedBosses.begin(), shippedBosses.end()));
 }
 
 } // namespace

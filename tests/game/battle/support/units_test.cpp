@@ -27,7 +27,11 @@ EnemyInfo:
 constexpr UnitFormationSettings formationSettings{.formationSpacing = {9, 8},
                                                   .formationActivityAreaRadius = 42,
                                                   .characterOutsideActivityAreaDurationLimit = 2,
-                                                  .formationSafeAreaRadius = 24};
+                                                  .formationSafeAreaRadius = 24,
+                                                  .petSpacing = {-6, 3},
+                                                  .petSafeAreaRadius = 8,
+                                                  .petSkillSafeAreaDeltaRadius = 12,
+                                                  .petSmoothFactor = 3};
 
 EnemyStat statOf(const StageInfo& stage, const EnemyInfo& info) {
     return EnemyStat::get(stage, EnemyStatInfo::manager().at(info.enemyStatId), info.type);

@@ -1,0 +1,520 @@
+#include "core/errors.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "engine/scene/component_type.h"
+#include "game/battle/combat/combat_util.h"
+#include "game/battle/effects/dungeon_time.h"
+#include "game/battle/formation/unit_formation_controller.h"
+#include "game/battle/pets/pet_skill_state.h"
+#include "game/battle/units/character_controller.h"
+#include "game/info/character_info.h"
+#include "game/info/pet_info.h"
+#include "game/stats/skill_properties.h"
+#include "game/stats/unit_stat_component.h"
+
+#include <array>
+#include <fmt/core.h>
+
+namespace Kelvo::Marchfall::Dungeon {
+
+using Id = PetStateId;
+using Type = StatusEffect::Type;
+using SkillStatInfoExtension::ensureGetFloat;
+using SkillStatInfoExtension::ensureGetInt;
+
+// ---- The skill ----
+
+void PetSkillState::onCreated() {
+    PetState::onCreated();
+    resolveDelays(_castActions);
+}
+
+void PetSkillState::start() {
+    PetState::start();
+    _skillInfo = PetSkillInfo::manager().tryGetValue({unit->petId(), skillIndex()});
+    if (!_skillInfo) {
+        LogUtil::logException(ArgumentException(
+            fmt::format("Pet Skill not found for pet, petId: {}, skillIndex: {}", unit->petId(), skillIndex())));
+    }
+}
+
+void PetSkillState::getActions(ActionEventList& actionEvents) const {
+    PetState::getActions(actionEvents);
+    ActionEventHolderExtension::appendTo(actionEvents, _castActions);
+}
+
+const PetSkillStatInfo* PetSkillState::statInfo() const {
+    if (!_skillInfo)
+        return nullptr;
+    if (const PetSkillStatInfo* row = _skillInfo->statInfos.find(unit->star()))
+        return row;
+    LogUtil::logException(ArgumentOutOfRangeException(
+        fmt::format("Pet Skill stat info not found for pet, petId: {}, skill index: {}, star: {}", unit->petId(),
+                    skillIndex(), unit->star())));
+    return _skillInfo->statInfos.empty() ? nullptr : &_skillInfo->statInfos.begin()->second;
+}
+
+const PropertyBlock& PetSkillState::properties() const {
+    static const PropertyBlock none;
+    const PetSkillStatInfo* row = statInfo();
+    return row ? row->extraData : none;
+}
+
+bool PetSkillState::isCastConditionReady() const {
+    switch (_skillInfo->castCondition) {
+    case PetSkillCastConditionType::OnCooldown: return !unit->isSkillInCooldown();
+    case PetSkillCastConditionType::OnCooldownAndCombat:
+        return !unit->isSkillInCooldown() && unit->hasMaster() && unit->formation()->isAnyFormationMemberUnitInCombat();
+    }
+    return true;
+}
+
+bool PetSkillState::_isReady(const std::any& /*param*/) {
+    if (!_skillInfo || !unit->isWithInSkillCastArea() || !isCastConditionReady())
+        return false;
+    const float range = _skillInfo->skillRange.value_or(CombatUtil::wholeMap);
+    ITarget* found = CombatUtil::tryScanTarget(unit->position(), range, unit->targetLayerMask(),
+                                               [](ITarget& candidate) { return candidate.isValid(); });
+    _target = found;
+    return found != nullptr;
+}
+
+void PetSkillState::_onEnterInner(Id prevState, const std::any& param) {
+    PetState::_onEnterInner(prevState, param);
+    if (_skillInfo && _skillInfo->cooldown) {
+        unit->setSkillCooldown(*_skillInfo->cooldown);
+    } else {
+        LogUtil::logException(ArgumentException(
+            fmt::format("Pet Skill cooldown is not set, petId: {}, skillIndex: {}", unit->petId(), skillIndex())));
+    }
+    currentCastActionIndex = 0;
+}
+
+void PetSkillState::_updateInner(float deltaTime) {
+    if (stateTimerFrame() > stateDuration) {
+        stateMachine().forceGoToState(Id::Idle);
+        return;
+    }
+    PetState::_updateInner(deltaTime);
+    while (inState() && currentCastActionIndex < _castActions.size() &&
+           hasReached(_castActions[currentCastActionIndex].delay)) {
+        const ActionEventHolderDelayed& cast = _castActions[currentCastActionIndex++];
+        doActionOnTargetIfValid(cast, TargetingStats::empty(), unit);
+    }
+}
+
+void PetSkillState::doActionOnTargetIfValid(const ActionEventHolder& action, const TargetingStatsPtr& targetingStats,
+                                            ITarget* target) const {
+    if (target && target->isValid())
+        unit->doAction(action, targetingStats, target, {});
+}
+
+TargetingStatsPtr PetSkillState::statusStats(Type type) const {
+    return TargetingStats::createStatusEffectStats(
+        unit->targetId(), StatusEffect::Factory::createRequest(type, StatusEffect::Behaviour::Default, properties()));
+}
+
+TargetingStatsPtr PetSkillState::statusStats(Type type, int level, float duration) const {
+    return TargetingStats::createStatusEffectStats(
+        unit->targetId(),
+        StatusEffect::Factory::createRequest(type, level, StatusEffect::Behaviour::Default, duration, properties()));
+}
+
+std::vector<CharacterController*> PetSkillState::formationCharacters() const {
+    std::vector<CharacterController*> characters;
+    if (const UnitFormationController* formation = unit->formation()) {
+        for (const UnitGroupPtr& group : formation->unitGroups()) {
+            if (!group)
+                continue;
+            for (CharacterController* character : *group) {
+                if (character && character->isAlive())
+                    characters.push_back(character);
+            }
+        }
+    }
+    return characters;
+}
+
+void PetTeamBuffState::_doSkillAction(const ActionEventHolderDelayed& action) {
+    const UnitClass filter = targetUnitClass();
+    for (CharacterController* character : formationCharacters()) {
+        if (character->matchClassFilter(filter))
+            doActionOnFormationUnit(*character, action);
+    }
+}
+
+void PetSquadBuffState::_doSkillAction(const ActionEventHolderDelayed& action) {
+    const CharacterController* master = unit->master();
+    const IFormationUnitGroup* group = master ? master->getUnitGroup() : nullptr;
+    if (!group)
+        return;
+    const UnitClass filter = targetUnitClass();
+    // A delivery may change the group, so the characters are gathered first.
+    std::vector<TargetHandle> members;
+    for (CharacterController* character : *group) {
+        if (character && character->isAlive() && character->matchClassFilter(filter))
+            members.emplace_back(character);
+    }
+    for (const TargetHandle& member : members) {
+        if (auto* character = static_cast<CharacterController*>(member.unit()))
+            doActionOnGroupUnit(*character, action);
+    }
+}
+
+namespace {
+
+// ---- A buff for the master's group: one status, with its level and duration ----
+
+struct SquadBuff {
+    const char* className;
+    Type status;
+    int defaultLevel;
+};
+
+constexpr std::array squadBuffs{
+    SquadBuff{"PetN1AbilityState", Type::FinalDefenseUp, 4},
+    SquadBuff{"PetN2AbilityState", Type::FinalAttackUp, 4},
+    SquadBuff{"PetN3AbilityState", Type::FinalCriticalChanceUp, 4},
+    SquadBuff{"PetR1AbilityState", Type::BlockShield, 5},
+    SquadBuff{"PetR2AbilityState", Type::FinalEvasionUp, 5},
+    SquadBuff{"PetR3AbilityState", Type::DamageReductionChanceUp, 5},
+    SquadBuff{"PetR4AbilityState", Type::FinalCriticalDamageUp, 5},
+};
+
+template <std::size_t row>
+class PetSquadBuff final : public PetSquadBuffState {
+    static constexpr const SquadBuff& buff = squadBuffs[row];
+
+    void _onEnterInner(Id prevState, const std::any& param) override {
+        PetSquadBuffState::_onEnterInner(prevState, param);
+        level = ensureGetInt(properties(), "statusEffectLevel", buff.defaultLevel);
+        duration = ensureGetFloat(properties(), "duration", 10);
+    }
+    void doActionOnGroupUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
+        doActionOnTargetIfValid(action, statusStats(buff.status, level, duration), &character);
+    }
+
+    int level = 0;
+    float duration = 0;
+};
+
+// ---- A buff for the whole formation: statuses at levels of their own keys ----
+
+struct LeveledStatus {
+    Type status;
+    const char* levelKey;
+    int defaultLevel;
+};
+
+struct TeamBuff {
+    const char* className;
+    std::array<LeveledStatus, 2> statuses;
+    float defaultDuration;
+};
+
+constexpr std::array teamBuffs{
+    TeamBuff{"PetE2AbilityState",
+             {{{Type::AttackSpeedUp, "statusEffectLevel", 5}, {Type::BlockShield, "shieldLevel", 5}}},
+             10},
+    TeamBuff{"PetE7AbilityState",
+             {{{Type::FinalEvasionUp, "statusEffectLevel", 6}, {Type::VulnerableHitChanceUp, "vulnerableHitLevel", 6}}},
+             6},
+};
+
+template <std::size_t row>
+class PetTeamBuff final : public PetTeamBuffState {
+    static constexpr const TeamBuff& buff = teamBuffs[row];
+
+    void _onEnterInner(Id prevState, const std::any& param) override {
+        PetTeamBuffState::_onEnterInner(prevState, param);
+        for (std::size_t index = 0; index < buff.statuses.size(); ++index) {
+            const LeveledStatus& status = buff.statuses[index];
+            levels[index] = ensureGetInt(properties(), status.levelKey, status.defaultLevel);
+        }
+        duration = ensureGetFloat(properties(), "duration", buff.defaultDuration);
+    }
+    void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
+        for (std::size_t index = 0; index < buff.statuses.size(); ++index)
+            doActionOnTargetIfValid(action, statusStats(buff.statuses[index].status, levels[index], duration),
+                                    &character);
+    }
+
+    std::array<int, 2> levels{};
+    float duration = 0;
+};
+
+// ---- A buff for the whole formation whose level and duration are the block's own ----
+
+struct BlockBuff {
+    const char* className;
+    Type status;
+};
+
+constexpr std::array blockBuffs{
+    BlockBuff{"PetL14AbilityState", Type::FourSeasons},
+    BlockBuff{"PetU7AbilityState", Type::Alert},
+};
+
+template <std::size_t row>
+class PetBlockBuff final : public PetTeamBuffState {
+    void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
+        doActionOnTargetIfValid(action, statusStats(blockBuffs[row].status), &character);
+    }
+};
+
+template <template <std::size_t> class Class, auto& rows, std::size_t... row>
+void registerRows(Engine::ComponentRegistry& registry, std::index_sequence<row...>) {
+    (registry.addAs<Class<row>>(rows[row].className), ...);
+}
+
+// ---- The abilities with rules of their own ----
+
+/// Whether the master has a last target that is still valid.
+ITarget* masterTarget(const PetUnitController& pet) {
+    const CharacterController* master = pet.master();
+    return master ? master->lastCombatTarget.getValid() : nullptr;
+}
+
+/// Weakens everything in a circle around the master's target.
+class PetE1AbilityState final : public PetSkillState {
+    bool _isReady(const std::any& param) override { return masterTarget(*unit) && PetSkillState::_isReady(param); }
+    void _onEnterInner(Id prevState, const std::any& param) override {
+        PetSkillState::_onEnterInner(prevState, param);
+        radius = ensureGetFloat(properties(), "radius", 0);
+        attackDownLevel = ensureGetInt(properties(), "attackDownLevel", 5);
+        defenseDownLevel = ensureGetInt(properties(), "defenseDownLevel", 5);
+        criticalDownLevel = ensureGetInt(properties(), "criticalDownLevel", 5);
+        duration = ensureGetFloat(properties(), "duration", 6);
+        remembered = masterTarget(*unit);
+    }
+    void _doSkillAction(const ActionEventHolderDelayed& action) override {
+        for (const auto& [type, level] :
+             {std::pair{Type::FinalAttackDown, attackDownLevel}, std::pair{Type::FinalDefenseDown, defenseDownLevel},
+              std::pair{Type::FinalCriticalChanceDown, criticalDownLevel}}) {
+            const auto area = SectorAreaTargetingStats::create(*statusStats(type, level, duration), 360, radius,
+                                                               unit->targetLayerMask(), UnitClass::ALL);
+            doActionOnTargetIfValid(action, area, remembered.get());
+        }
+    }
+    void _onExit(Id nextState) override {
+        PetSkillState::_onExit(nextState);
+        remembered.reset();
+    }
+
+    float radius = 0;
+    int attackDownLevel = 0;
+    int defenseDownLevel = 0;
+    int criticalDownLevel = 0;
+    float duration = 0;
+    TargetHandle remembered;
+};
+
+/// Marks the enemies around the master's target for punishment.
+class PetU5AbilityState final : public PetSkillState {
+    bool _isReady(const std::any& param) override {
+        ITarget* found = masterTarget(*unit);
+        if (!found)
+            return false;
+        remembered = found;
+        return PetSkillState::_isReady(param);
+    }
+    void _doSkillAction(const ActionEventHolderDelayed& action) override {
+        const auto area = SectorAreaTargetingStats::create(*statusStats(Type::Punishment), 360,
+                                                           ensureGetFloat(properties(), "radius", 0),
+                                                           unit->targetLayerMask(), UnitClass::E_ALL);
+        doActionOnTargetIfValid(action, area, remembered.get());
+    }
+
+    TargetHandle remembered;
+};
+
+/// Holy immunity for everyone, and a barrier for those of one affiliation.
+class PetE5AbilityState final : public PetSkillState {
+    void _onEnterInner(Id prevState, const std::any& param) override {
+        PetSkillState::_onEnterInner(prevState, param);
+        duration = properties().getFloat("duration", 4);
+        affiliation = properties().getString("affiliation", std::string("Clerics"));
+        barrierDuration = properties().getFloat("barrierDuration", 4);
+    }
+    void _doSkillAction(const ActionEventHolderDelayed& action) override {
+        using SkillStatInfoExtension::statusEffectLevel_statusType;
+        for (CharacterController* character : formationCharacters()) {
+            doActionOnTargetIfValid(action,
+                                    statusStats(Type::HolyImmunity,
+                                                statusEffectLevel_statusType(properties(), Type::HolyImmunity),
+                                                duration),
+                                    character);
+            const CharacterInfo* info = CharacterInfo::manager().tryGetValue(character->characterId());
+            if (info && info->affiliationId == affiliation) {
+                doActionOnTargetIfValid(action,
+                                        statusStats(Type::Barrier,
+                                                    statusEffectLevel_statusType(properties(), Type::Barrier),
+                                                    barrierDuration),
+                                        character);
+            }
+        }
+    }
+
+    float duration = 0;
+    std::string affiliation;
+    float barrierDuration = 0;
+};
+
+/// A status for every character of one living group, picked at random at each cast.
+template <Type status>
+class PetRandomGroupState : public PetSkillState {
+    void _onEnterInner(Id prevState, const std::any& param) override {
+        PetSkillState::_onEnterInner(prevState, param);
+        picked.reset();
+        std::vector<UnitGroupPtr> alive;
+        if (const UnitFormationController* formation = unit->formation()) {
+            for (const UnitGroupPtr& group : formation->unitGroups()) {
+                if (group && group->isAlive())
+                    alive.push_back(group);
+            }
+        }
+        if (!alive.empty())
+            picked = alive[static_cast<std::size_t>(Random::instance().next(static_cast<int>(alive.size())))];
+    }
+    void _doSkillAction(const ActionEventHolderDelayed& action) override {
+        const UnitGroupPtr group = picked.lock();
+        if (!group || !group->isAlive()) {
+            LogUtil::logError("Target formation unit is not valid or dead, cannot cast skill.");
+            return;
+        }
+        const TargetingStatsPtr stats = statusStats(status);
+        std::vector<TargetHandle> members(group->begin(), group->end());
+        for (const TargetHandle& member : members)
+            doActionOnTargetIfValid(action, stats->clone(), member.get());
+    }
+
+    std::weak_ptr<IFormationUnitGroup> picked;
+};
+
+class PetE6AbilityState final : public PetRandomGroupState<Type::CooldownReduction> {};
+class PetL4AbilityState final : public PetRandomGroupState<Type::OperationOfQi> {};
+
+/// Hides one living character, picked at random at each cast.
+class PetL5AbilityState final : public PetSkillState {
+    void _onEnterInner(Id prevState, const std::any& param) override {
+        PetSkillState::_onEnterInner(prevState, param);
+        const std::vector<CharacterController*> characters = formationCharacters();
+        picked = characters.empty() ? TargetHandle()
+                                    : TargetHandle(characters[static_cast<std::size_t>(
+                                          Random::instance().next(static_cast<int>(characters.size())))]);
+    }
+    void _doSkillAction(const ActionEventHolderDelayed& action) override {
+        doActionOnTargetIfValid(action, statusStats(Type::Invisible), picked.get());
+    }
+
+    TargetHandle picked;
+};
+
+/// Strengthens everyone, as long as enough of them still stand.
+class PetE3AbilityState final : public PetTeamBuffState {
+    bool _isReady(const std::any& param) override {
+        // The threshold is read here, so that the first cast heeds it too.
+        const int threshold = properties().getInt("aliveUnitCount", 30);
+        return aliveUnitCount() > threshold && PetTeamBuffState::_isReady(param);
+    }
+    void _onEnterInner(Id prevState, const std::any& param) override {
+        PetTeamBuffState::_onEnterInner(prevState, param);
+        attackUpLevel = properties().getInt("attackUpLevel", 5);
+        defenseUpLevel = properties().getInt("defenseUpLevel", 5);
+        criticalUpLevel = properties().getInt("criticalUpLevel", 5);
+        critDmgLevel = properties().getInt("critDmgLevel", 5);
+        duration = properties().getFloat("duration", 8);
+    }
+    void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
+        for (const auto& [type, level] :
+             {std::pair{Type::FinalAttackUp, attackUpLevel}, std::pair{Type::FinalDefenseUp, defenseUpLevel},
+              std::pair{Type::FinalCriticalChanceUp, criticalUpLevel},
+              std::pair{Type::FinalCriticalDamageUp, critDmgLevel}})
+            doActionOnTargetIfValid(action, statusStats(type, level, duration), &character);
+    }
+    int aliveUnitCount() const {
+        int count = 0;
+        const CharacterController* master = unit->master();
+        if (const UnitFormationController* formation = master ? master->getFormation() : nullptr) {
+            for (const UnitGroupPtr& group : formation->unitGroups())
+                count += group ? group->totalAliveUnitCount() : 0;
+        }
+        return count;
+    }
+
+    int attackUpLevel = 0;
+    int defenseUpLevel = 0;
+    int criticalUpLevel = 0;
+    int critDmgLevel = 0;
+    float duration = 0;
+};
+
+/// More damage for each attack its owner makes, until its time is up.
+class TimedDamageBonus final : public UnitPassiveEvent {
+public:
+    TimedDamageBonus(float bonus, double expiry)
+        : UnitPassiveEvent(Type::OnBeforeApplyEffect, TriggerMode::Repeated), bonus(bonus), expiry(expiry) {}
+
+    double expiryTime() const { return expiry; }
+
+private:
+    void doOwnerAction(UnitController& /*owner*/, Param* param) override {
+        // It tests its own time, rather than wait for a later cast to end it.
+        if (DungeonTime::time() >= expiry) {
+            setExpired();
+            return;
+        }
+        auto* before = dynamic_cast<BeforeApplyEffectParam*>(param);
+        if (!before)
+            return;
+        TargetingStats& stats = before->targetingStats;
+        if (hasFlag(stats.info.actionType, TargetingStatsType::Damage) && stats.attackRequest)
+            stats.attackRequest->multipliers.finalValue.addSumOfBaseAddValue(bonus);
+    }
+
+    float bonus;
+    double expiry;
+};
+
+/// Haste for the melee, and more damage for a while.
+class PetE4AbilityState final : public PetTeamBuffState {
+    UnitClass targetUnitClass() const override { return UnitClass::Melee; }
+    void _onEnterInner(Id prevState, const std::any& param) override {
+        PetTeamBuffState::_onEnterInner(prevState, param);
+        level = properties().getInt("statusEffectLevel", 4);
+        conditionDamageMultiplier = properties().getFloat("conditionDamageMultiplier", 1);
+        duration = ensureGetFloat(properties(), "duration", 0);
+    }
+    void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
+        doActionOnTargetIfValid(action, statusStats(Type::Haste, level, duration), &character);
+        auto hook = std::make_shared<TimedDamageBonus>(conditionDamageMultiplier, DungeonTime::time() + duration);
+        character.assignPassiveEvent(hook);
+        passiveEvents.push_back(std::move(hook));
+    }
+    void onFrame() override {
+        const double now = DungeonTime::time();
+        std::erase_if(passiveEvents, [now](const std::shared_ptr<TimedDamageBonus>& hook) {
+            if (hook->expiryTime() > now && !hook->isExpired())
+                return false;
+            hook->setExpired();
+            return true;
+        });
+    }
+
+    int level = 0;
+    float conditionDamageMultiplier = 0;
+    float duration = 0;
+    std::vector<std::shared_ptr<TimedDamageBonus>> passiveEvents;
+};
+
+} // namespace
+
+void registerPetAbilities(Engine::ComponentRegistry& registry) {
+    registerRows<PetSquadBuff, squadBuffs>(registry, std::make_index_sequence<squadBuffs.size()>());
+    registerRows<PetTeamBuff, teamBuffs>(registry, std::make_index_sequence<teamBuffs.size()>());
+    registerRows<PetBlockBuff, blockBuffs>(registry, std::make_index_sequence<blockBuffs.size()>());
+    registry.add<PetE1AbilityState, PetU5AbilityState, PetE5AbilityState, PetE6AbilityState, PetL4AbilityState,
+                 PetL5AbilityState, PetE3AbilityState, PetE4AbilityState>();
+}
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/containers/property_block.h"
+#include "game/battle/effects/targeting_stats.h"
+#include "game/battle/pets/pet_unit_controller.h"
+
+namespace Kelvo::Marchfall::Info {
+struct PetSkillInfo;
+struct PetSkillStatInfo;
+} // namespace Kelvo::Marchfall::Info
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// A pet's skill. It may be cast when its cooldown is over, its condition holds, the pet is near its master and
+/// some target is in range. Each of its `actions` carries the effect; `_castActions` are for show, at the pet.
+class PetSkillState : public PetState {
+public:
+    PetStateId state() const override { return PetStateId::Skill; }
+    void onCreated() override;
+    void start() override;
+    void getActions(ActionEventList& actionEvents) const override;
+
+    const PetSkillInfo* skillInfo() const { return _skillInfo; }
+    /// The row of the pet's star, or else the first row; null when the skill has no rows at all.
+    const PetSkillStatInfo* statInfo() const;
+    /// The block of `statInfo`; an empty one without it.
+    const PropertyBlock& properties() const;
+    /// Whether the cooldown, and with `OnCooldownAndCombat` the formation's fighting, allow a cast.
+    bool isCastConditionReady() const;
+
+protected:
+    virtual int skillIndex() const { return 1; }
+    virtual void _doSkillAction(const ActionEventHolderDelayed& action) = 0;
+
+    bool _isReady(const std::any& param) override;
+    void _onEnterInner(PetStateId prevState, const std::any& param) override;
+    void _updateInner(float deltaTime) override;
+    void doAction(const ActionEventHolderDelayed& action) final { _doSkillAction(action); }
+
+    /// Plays the action from the pet at the target with the record, when the target is valid.
+    void doActionOnTargetIfValid(const ActionEventHolder& action, const TargetingStatsPtr& targetingStats,
+                                 ITarget* target) const;
+    TargetingStatsPtr statusStats(StatusEffect::Type type) const;
+    TargetingStatsPtr statusStats(StatusEffect::Type type, int level, float duration) const;
+    /// Every living character of the formation's present groups, by slot.
+    std::vector<CharacterController*> formationCharacters() const;
+
+    /// The nearest target that the readiness test found.
+    TargetHandle target() const { return _target; }
+
+private:
+    std::size_t currentCastActionIndex = 0;
+    std::vector<ActionEventHolderDelayed> _castActions;
+    const PetSkillInfo* _skillInfo = nullptr;
+    TargetHandle _target;
+
+    ENGINE_FIELDS(PetState, _castActions)
+};
+
+/// Gives something to every living character of the formation of `targetUnitClass`.
+class PetTeamBuffState : public PetSkillState {
+protected:
+    virtual UnitClass targetUnitClass() const { return UnitClass::ALL; }
+    virtual void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) = 0;
+    void _doSkillAction(const ActionEventHolderDelayed& action) override;
+};
+
+/// Gives something to every living character of the master's own group of `targetUnitClass`.
+class PetSquadBuffState : public PetSkillState {
+protected:
+    virtual UnitClass targetUnitClass() const { return UnitClass::ALL; }
+    virtual void doActionOnGroupUnit(CharacterController& character, const ActionEventHolderDelayed& action) = 0;
+    void _doSkillAction(const ActionEventHolderDelayed& action) override;
+};
+
+void registerPetAbilities(Engine::ComponentRegistry& registry);
+
+} // namespace Kelvo::Marchfall::Dungeon

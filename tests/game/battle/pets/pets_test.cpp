@@ -1,0 +1,166 @@
+#include "framework/support/tables.h"
+#include "game/battle/effects/layers.h"
+#include "game/battle/pets/pet_skill_state.h"
+#include "game/battle/status/unit_status_component.h"
+#include "game/battle/support/units_test.h"
+#include "game/features/pets/pet_item.h"
+#include "game/info/pet_info.h"
+#include "game/info/status_effect_info.h"
+#include "game/info/support/shipped_tables.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+using Type = StatusEffect::Type;
+
+/// One ability: its keys, and the status that shows it worked, on the formation or on the enemy.
+struct Ability {
+    std::string className;
+    std::map<std::string, std::string> keys;
+    Type status;
+    bool onEnemy = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const Ability& ability) {
+    return out << ability.className;
+}
+
+const std::vector<Ability>& abilities() {
+    static const std::vector<Ability> all{
+        {"PetN1AbilityState", {}, Type::FinalDefenseUp},
+        {"PetN2AbilityState", {}, Type::FinalAttackUp},
+        {"PetN3AbilityState", {}, Type::FinalCriticalChanceUp},
+        {"PetR1AbilityState", {}, Type::BlockShield},
+        {"PetR2AbilityState", {}, Type::FinalEvasionUp},
+        {"PetR3AbilityState", {}, Type::DamageReductionChanceUp},
+        {"PetR4AbilityState", {}, Type::FinalCriticalDamageUp},
+        {"PetE1AbilityState",
+         {{"radius", "10"}, {"attackDownLevel", "2"}, {"defenseDownLevel", "2"}, {"criticalDownLevel", "2"}},
+         Type::FinalDefenseDown,
+         true},
+        {"PetU5AbilityState", {{"radius", "10"}, {"statusEffectLevel", "2"}}, Type::Punishment, true},
+        {"PetE2AbilityState", {{"statusEffectLevel", "2"}, {"shieldLevel", "2"}}, Type::BlockShield},
+        {"PetE3AbilityState",
+         {{"aliveUnitCount", "2"},
+          {"attackUpLevel", "2"},
+          {"defenseUpLevel", "2"},
+          {"criticalUpLevel", "2"},
+          {"critDmgLevel", "2"}},
+         Type::FinalCriticalDamageUp},
+        {"PetE4AbilityState", {{"statusEffectLevel", "2"}, {"conditionDamageMultiplier", "0.5"}}, Type::Haste},
+        {"PetE5AbilityState", {{"statusEffectLevel", "2"}, {"blockCount", "2"}}, Type::HolyImmunity},
+        {"PetE6AbilityState", {{"statusEffectLevel", "2"}, {"coolDownReduction", "3"}}, Type::CooldownReduction},
+        {"PetE7AbilityState", {{"statusEffectLevel", "2"}, {"vulnerableHitLevel", "2"}}, Type::VulnerableHitChanceUp},
+        {"PetL4AbilityState", {{"statusEffectLevel", "2"}}, Type::OperationOfQi},
+        {"PetL5AbilityState", {{"statusEffectLevel", "2"}}, Type::Invisible},
+        {"PetL14AbilityState", {{"statusEffectLevel", "2"}}, Type::FourSeasons},
+        {"PetU7AbilityState", {{"statusEffectLevel", "2"}}, Type::Alert},
+    };
+    return all;
+}
+
+/// The knight leads the archer and the pikemen against a slime, with a pet that has one ability.
+class PetsTest : public UnitsTest {
+protected:
+    PetsTest() { Info::loadShippedTable(StatusEffectInfo::layout()); }
+
+    PetUnitController& bringPet(const Ability& ability, float cooldown = 6) {
+        addRows<PetInfo>(
+            {{.petId = "pet", .levelTable = "levels", .starLevelTable = "stars", .templatePath = "Units/pet"}});
+        const auto item = std::make_shared<const PetItem>("pet");
+        PropertyBlock block;
+        block.set("duration", "8");
+        block.set("statusEffectLevel", "2");
+        for (const auto& [key, value] : ability.keys)
+            block.set(key, value);
+        PetSkillInfo skill{.petId = "pet", .skillIdx = 1, .cooldown = cooldown};
+        skill.statInfos.add(item->starLevel(), {{.star = item->starLevel(), .extraData = block}});
+        addRows<PetSkillInfo>({skill});
+        setUnitTemplate("pet", "use: Parts/Pet\nskeleton: enemy_slime\n" + ability.className +
+                                   R"(: {animationName: Skill, actions: [{template: "@Template/Projectiles/Strike",
+  delayKey: hit}], _castActions: [{eventType: PlaySound, stringData: sfx_buff, delayKey: cast}]})");
+        preloadUnit("pet");
+        field({"knight", "archer", "pikemen"});
+        formation.initializePet(*item, Layers::enemyMask, {});
+        PetUnitController& pet = *formation.pet();
+        pet.reset();
+        pet.startUnit();
+        return pet;
+    }
+
+    std::vector<CharacterController*> characters() const {
+        std::vector<CharacterController*> all;
+        for (const UnitGroupPtr& group : formation.unitGroups()) {
+            if (group)
+                all.insert(all.end(), group->begin(), group->end());
+        }
+        return all;
+    }
+};
+
+class EveryPetAbility : public PetsTest, public testing::WithParamInterface<Ability> {};
+
+TEST_P(EveryPetAbility, IsCastInABattleWithItsEffectSeen) {
+    const Ability& ability = GetParam();
+    EnemyController& slime = spawnEnemy({25, 0});
+    PetUnitController& pet = bringPet(ability);
+    for (CharacterController* character : characters())
+        character->setSkillCooldown(100);
+    // The master goes for the slime, so that those who aim at its target have one.
+    character(0).startCombat(slime, true);
+
+    ASSERT_TRUE(runUntil([&] { return pet.stateMachine().isInState(PetStateId::Skill); }, 20)) << ability;
+    EXPECT_TRUE(runUntil(
+        [&] {
+            if (ability.onEnemy)
+                return slime.status().hasActiveStatus(ability.status);
+            if (ability.status == Type::CooldownReduction) {
+                return std::ranges::any_of(characters(), [](CharacterController* character) {
+                    return character->isSkillInCooldown() && character->stat().AbilityCooldown().getValue() < 100;
+                });
+            }
+            return std::ranges::any_of(characters(), [&](CharacterController* character) {
+                return character->status().hasActiveStatus(ability.status);
+            });
+        },
+        3))
+        << ability;
+    EXPECT_THAT(log.problems(), testing::IsEmpty()) << ability;
+    EXPECT_GT(pet.stat().AbilityCooldown().getValue(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllNineteen, EveryPetAbility, testing::ValuesIn(abilities()),
+                         [](const auto& info) { return info.param.className; });
+
+TEST_F(PetsTest, TheFirstCastOfATeamBuffThatWantsMoreLivingUnitsWaitsForThem) {
+    spawnEnemy({25, 0});
+    PetUnitController& pet = bringPet({"PetE3AbilityState", {{"aliveUnitCount", "30"}}, Type::FinalAttackUp});
+    runSeconds(6);
+    EXPECT_FALSE(pet.stateMachine().isInState(PetStateId::Skill));
+    EXPECT_EQ(pet.stat().AbilityCooldown().getValue(), 0);
+}
+
+TEST_F(PetsTest, TheMeleeDamageBonusEndsWithItsDurationWithoutAnotherCast) {
+    spawnEnemy({25, 0});
+    PetUnitController& pet =
+        bringPet({"PetE4AbilityState", {{"duration", "3"}, {"conditionDamageMultiplier", "1"}}, Type::Haste}, 1000);
+    CharacterController& soldier = character(2);
+    ASSERT_TRUE(soldier.matchClassFilter(UnitClass::Melee));
+    ASSERT_TRUE(runUntil([&] { return soldier.status().hasActiveStatus(Type::Haste); }, 20));
+
+    const auto dealt = [&] {
+        auto stats = TargetingStats::createAttackStats(soldier.targetId(), AttackRequest::create(soldier, {}));
+        UnitPassiveEvent::BeforeApplyEffectParam param(*stats, soldier);
+        soldier.triggerPassive(UnitPassiveEvent::Type::OnBeforeApplyEffect, &param);
+        return stats->attackRequest->multipliers.finalValue.finalValue();
+    };
+    EXPECT_FLOAT_EQ(dealt(), 2);
+    runSeconds(3.5);
+    EXPECT_FALSE(pet.stateMachine().isInState(PetStateId::Skill));
+    EXPECT_FLOAT_EQ(dealt(), 1);
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::Dungeon
