@@ -10,6 +10,7 @@
 #include "game/screens/rewards/mail_ui.h"
 #include "game/screens/rewards/offline_reward_ui.h"
 #include "game/screens/rewards/rating_ui.h"
+#include "game/screens/formation/formation_state.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/item_popups.h"
@@ -41,6 +42,7 @@ void registerPlayStates() {
     // Heroes.
 
     // Formation.
+    addState<FormationState>();
 
     // Summoning.
 
@@ -77,6 +79,8 @@ void attachUIs() {
     // Heroes.
 
     // Formation and stages.
+    attach<FormationUI>("UI/FormationUI");
+    FormationState::initializeUI();
 
     // Summoning.
 

@@ -12,6 +12,10 @@ struct WidgetLinks : Singleton<WidgetLinks> {
     /// Shows a hero's page, only to be looked at.
     std::function<void(const std::string& characterId)> showCharacter;
     std::function<void(const LocalizationKey& title, const LocalizationKey& text)> showInformation;
+    /// Shows the page of `characterIds[index]`, from which the player may page through the others.
+    std::function<void(std::vector<std::string> characterIds, int index)> inspectCharacters;
+    /// Closes the hero's page if it is open.
+    std::function<void()> closeCharacter;
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,185 @@
+#include "core/views/views.h"
+#include "framework/tutorial/tutorial_event_manager.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/screens/formation/formation_ui.h"
+#include "ui/layout/rect_following.h"
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+using Card = FormationCharacterListElement::Ptr;
+
+int sortHashOf(const Card& card) {
+    return card->sortHash();
+}
+
+std::string idOfCard(const Card& card) {
+    return card->characterId();
+}
+
+} // namespace
+
+FormationCharacterItemElement::FormationCharacterItemElement(const CharacterItem& character)
+    : CharacterUpgradeItemElement(character) {
+    inactive.setEnabled(false);
+}
+
+void FormationCharacterItemElement::setOnAddButtonClicked(Action action) {
+    addButton.setEnabled(static_cast<bool>(action));
+    addButton.setLeftClick(std::move(action));
+}
+
+void FormationCharacterItemElement::setOnRemoveButtonClicked(Action action) {
+    removeButton.setEnabled(static_cast<bool>(action));
+    removeButton.setLeftClick(std::move(action));
+}
+
+void FormationCharacterItemElement::setOnBeginDrag(Action action) {
+    setCallback(BinderProperty::beginDragCallback, std::move(action));
+}
+
+void FormationCharacterItemElement::setOnEndDrag(Action action) {
+    setCallback(BinderProperty::endDragCallback, std::move(action));
+}
+
+void FormationCharacterItemElement::_onSelected(bool value) {
+    CharacterUpgradeItemElement::_onSelected(value);
+    dispatch(value ? onSelectedCallback : onDeselectedCallback);
+}
+
+FormationCharacterListElement::FormationCharacterListElement() {
+    sortingFilter.setOnStartSelection([this] {
+        sortingFilter.cancel();
+        raycastBlocker.setEnabled(true);
+    });
+    sortingFilter.setOnSortChanged([this](SortingState) { refreshCharacterList(); });
+    sortingFilter.setOnFilterChanged([this](const CharacterSortingFilterElement::Filter& filter) {
+        raycastBlocker.setEnabled(false);
+        onRefreshFilter(filter);
+    });
+    raycastBlocker.setLeftClick([this] {
+        sortingFilter.cancel();
+        raycastBlocker.setEnabled(false);
+    });
+    raycastBlocker.setEnabled(false);
+    selectionToggler.clear();
+
+    std::int64_t shown = 0;
+    for (const CharacterInfo& info : CharacterInfo::manager().values())
+        shown += info.hidden ? 0 : 1;
+    setProperty(BinderProperty::max, shown);
+    const MapPtr<std::string, CharacterItemPtr> owned = CharacterGalleryController::instance().characterMap();
+    setProperty(BinderProperty::current, static_cast<std::int64_t>(owned->count()));
+    const Map<std::string, CharacterItemPtr>* gallery = owned.get(); // the token keeps it alive
+    characterCountReg = owned->onAnyChange(
+        [this, gallery] { setProperty(BinderProperty::current, static_cast<std::int64_t>(gallery->count())); });
+}
+
+void FormationCharacterListElement::initialize(const SeqPtr<CharacterItemPtr>& selectedSeq) {
+    characterItemsInFormation = selectedSeq->filterBy([](const CharacterItemPtr& item) { return item != nullptr; })
+                                    ->indexBy([](const CharacterItemPtr& item) { return item->templateId(); });
+    selectionToggler.clear();
+    cache = noFilterCache = makeCache(CharacterGalleryController::instance().characterMap(), characterItemsInFormation);
+    refreshCharacterList();
+}
+
+FormationCharacterListElement::CharacterListCache
+FormationCharacterListElement::makeCache(const MapPtr<std::string, CharacterItemPtr>& owned,
+                                         const MapPtr<std::string, CharacterItemPtr>& inFormation) {
+    const SeqPtr<Card> members =
+        inFormation->values()->map([this](const CharacterItemPtr& item) { return createFormationElement(item); });
+    const SeqPtr<Card> others =
+        owned->exclude(inFormation->keys()->asUniqueSet())->values()->map([this](const CharacterItemPtr& item) {
+            return createSelectionElement(item);
+        });
+    const auto ascending = [](const SeqPtr<Card>& cards) { return cards->sortBy(&sortHashOf, &idOfCard, true); };
+    const auto descending = [](const SeqPtr<Card>& cards) { return cards->sortBy(&sortHashOf, &idOfCard, false); };
+    return {ascending(members)->join(ascending(others)), descending(members)->join(descending(others))};
+}
+
+void FormationCharacterListElement::refreshCharacterList() {
+    if (!cache)
+        return;
+    const SeqPtr<Ptr> shown =
+        sortingFilter.currentSort() == SortingState::ascending ? cache->ownedOnlyAscending : cache->ownedOnlyDescending;
+    setSequence(shown);
+    emptyReg.unregister();
+    emptyText.setEnabled(shown->empty());
+    const Seq<Ptr>* list = shown.get(); // the token keeps it alive
+    emptyReg = shown->onAnyChange([this, list] { emptyText.setEnabled(list->empty()); });
+}
+
+void FormationCharacterListElement::onRefreshFilter(const CharacterSortingFilterElement::Filter& filter) {
+    if (!characterItemsInFormation)
+        return;
+    if (filter.class_ || filter.type || filter.rarity) {
+        const auto passes = [filter](const CharacterItemPtr& item) {
+            return CharacterSortingFilterElement::isFiltered(item->characterInfo(), filter);
+        };
+        cache = makeCache(CharacterGalleryController::instance().characterMap()->filterBy(passes),
+                          characterItemsInFormation->filterBy(passes));
+    } else {
+        cache = noFilterCache;
+    }
+    refreshCharacterList();
+}
+
+std::vector<std::string> FormationCharacterListElement::shownIds() const {
+    std::vector<std::string> ids;
+    forEach([&](const Ptr& card) { ids.push_back(card->characterId()); });
+    return ids;
+}
+
+FormationCharacterListElement::Ptr FormationCharacterListElement::_createElement(const CharacterItemPtr& item) {
+    auto card = std::make_shared<ItemElement>(*item);
+    ItemElement& self = *card;
+    const std::string id = item->templateId();
+    self.setLeftClick([this, &self] { selectionToggler.select(self); });
+    self.setOnDetailButtonClicked([this, id] {
+        if (onDetailButtonClicked)
+            onDetailButtonClicked(id);
+    });
+    self.setOnSelected([id] { TutorialEventManager::instance().triggerEvent("OnClickFormationCharacterCard-" + id); });
+    self.setOnDeselected(
+        [id] { TutorialEventManager::instance().triggerEvent("OnDisableFormationCharacterCard-" + id); });
+    self.inactive.setEnabled(false);
+    self.add<ScopeRequestElement>("").setScopeRequestId(std::string(scopeRequestPrefix) + id);
+    return card;
+}
+
+FormationCharacterListElement::Ptr FormationCharacterListElement::createSelectionElement(const CharacterItemPtr& item) {
+    Ptr card = _createElement(item);
+    const std::string id = item->templateId();
+    card->setOnRemoveButtonClicked({});
+    card->setOnAddButtonClicked([this, id] {
+        if (onAddButtonClicked)
+            onAddButtonClicked(id);
+    });
+    card->setOnBeginDrag([this, id] {
+        if (onBeginDrag)
+            onBeginDrag(id);
+    });
+    card->setOnEndDrag([this] {
+        if (onEndDrag)
+            onEndDrag();
+    });
+    card->formation.setEnabled(false);
+    return card;
+}
+
+FormationCharacterListElement::Ptr FormationCharacterListElement::createFormationElement(const CharacterItemPtr& item) {
+    Ptr card = _createElement(item);
+    const std::string id = item->templateId();
+    card->setOnAddButtonClicked({});
+    card->setOnRemoveButtonClicked([this, id] {
+        if (onRemoveButtonClicked)
+            onRemoveButtonClicked(id);
+    });
+    card->setOnBeginDrag({});
+    card->setOnEndDrag({});
+    card->formation.setEnabled(true);
+    return card;
+}
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,206 @@
+#include "core/support/log_capture.h"
+#include "core/views/views.h"
+#include "framework/formation/formation_controller.h"
+#include "framework/support/tables.h"
+#include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/screens/formation/formation_ui.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+/// A grid of three lines of three, of which all nine are open for four characters, two of them heroes; and an
+/// "arena" of nine open to all.
+class FormationEditTest : public FeaturesTest {
+protected:
+    FormationEditTest() {
+        installTables(R"yaml(
+FormationSizeInfo:
+  - {key: default, row: 3, column: 3, heroCount: 3, unlockInfo: [{capacity: 1, count: 3, heroCount: 1},
+                                                                  {capacity: 4, count: 9, heroCount: 2}]}
+  - {key: arena, row: 3, column: 3, heroCount: 9, unlockInfo: [{capacity: 9, count: 9, heroCount: 9}]}
+FormationCapacityUnlockInfo:
+  - {key: default, infos: [{capacity: 1}, {capacity: 2}, {capacity: 3}, {capacity: 4}]}
+  - {key: arena, infos: [{capacity: 1}, {capacity: 2}, {capacity: 3}, {capacity: 4}, {capacity: 5}, {capacity: 6},
+                         {capacity: 7}, {capacity: 8}, {capacity: 9}]}
+)yaml");
+        CharacterInfo mage = CharacterInfo::manager().at("archer");
+        mage.characterId = "mage";
+        mage.class_ = CharacterClass::Support;
+        addRows<CharacterInfo>({mage});
+        logIn();
+        give({"character(knight,1)", "character(archer,1)", "character(pikemen,1)", "character(mage,1)"});
+    }
+
+    static FormationRecord saved(int page = 1) {
+        return FormationController::instance().getFormationGroup("default")->at(page);
+    }
+    static void store(const FormationRecord& record, int page = 1) {
+        ASSERT_EQ(FormationController::instance().saveFormation(record, page, "default").hasException(), false);
+    }
+
+    /// The slots as ids, "-" for an empty one.
+    static std::vector<std::string> slots(const FormationEditCache& cache) {
+        std::vector<std::string> ids;
+        for (const CharacterItemPtr& item : *cache.characters())
+            ids.push_back(item ? item->templateId() : "-");
+        return ids;
+    }
+
+    /// Runs an edit and answers the key it was refused with, or "" when it was carried out.
+    template <class Edit>
+    static std::string refusal(Edit edit) {
+        std::string key;
+        edit([&key](const std::string& error) { key = error; });
+        return key;
+    }
+};
+
+TEST_F(FormationEditTest, ASavedPageKeepsOnlyItsOpenSlotsAndTheCharactersOwned) {
+    store({{"", "knight", "", "", "", "", "", "", "", "archer"}, 1});
+    LogCapture log;
+    FormationEditCache cache("default", 1, {{"ghost", "knight", "", "", "", "", "", "", "", "archer"}, 1});
+    EXPECT_THAT(slots(cache), ElementsAre("-", "knight", "-", "-", "-", "-", "-", "-", "-"));
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_THAT(log.errors[0], HasSubstr("characterId: ghost"));
+    EXPECT_THAT(log.errors[1], HasSubstr("characterId: archer, index: 9, allowed: 9"));
+    EXPECT_EQ(cache.capacity(), 4);
+    EXPECT_EQ(cache.heroCount(), 2);
+}
+
+TEST_F(FormationEditTest, TanksTakeTheFrontAndTheOthersTheLinesBehindUntilTheyAreFull) {
+    store({{"knight"}, 0});
+    FormationEditCache cache("default", 1, saved());
+    cache.addCharacter("archer");
+    cache.addCharacter("pikemen");
+    EXPECT_THAT(slots(cache), ElementsAre("knight", "-", "-", "archer", "pikemen", "-", "-", "-", "-"));
+
+    // With the lines behind full, a ranged character takes the first free slot in front.
+    FormationEditCache full("arena", 1,
+                            {{"", "", "", "pikemen", "pikemen", "pikemen", "pikemen", "pikemen", "pikemen"}, 3});
+    full.addCharacter("archer");
+    EXPECT_THAT(slots(full),
+                ElementsAre("archer", "-", "-", "pikemen", "pikemen", "pikemen", "pikemen", "pikemen", "pikemen"));
+    full.unregister();
+}
+
+TEST_F(FormationEditTest, EditsAreRefusedByTheirRulesAndLeaveTheCopyAsItWas) {
+    store({{"knight", "", "", "archer"}, 0});
+    FormationEditCache cache("default", 1, saved());
+    EXPECT_EQ(refusal([&](auto onError) { cache.addCharacter("mage", onError); }),
+              FormationEditCache::ERROR_FORMATION_NO_HERO_SPACE);
+    EXPECT_EQ(refusal([&](auto onError) { cache.addCharacter("nobody", onError); }),
+              FormationEditCache::ERROR_FORMATION_INVALID);
+    EXPECT_EQ(refusal([&](auto onError) { cache.upsertCharacter("pikemen", 9, onError); }),
+              FormationEditCache::ERROR_FORMATION_INVALID);
+    EXPECT_EQ(refusal([&](auto onError) { cache.swapCharacter(2, 5, onError); }),
+              FormationEditCache::ERROR_FORMATION_INVALID);
+    EXPECT_EQ(refusal([&](auto onError) { cache.setLeader(4, onError); }), FormationEditCache::ERROR_FORMATION_INVALID);
+
+    // A hero may replace a hero at the limit, but not a squad.
+    EXPECT_EQ(refusal([&](auto onError) { cache.upsertCharacter("mage", 3, onError); }), "");
+    EXPECT_EQ(refusal([&](auto onError) { cache.upsertCharacter("pikemen", 4, onError); }), "");
+    EXPECT_EQ(refusal([&](auto onError) { cache.upsertCharacter("archer", 4, onError); }),
+              FormationEditCache::ERROR_FORMATION_NO_HERO_SPACE);
+    EXPECT_THAT(slots(cache), ElementsAre("knight", "-", "-", "mage", "pikemen", "-", "-", "-", "-"));
+    EXPECT_EQ(refusal([&](auto onError) { cache.addCharacter("archer", onError); }),
+              FormationEditCache::ERROR_FORMATION_NO_HERO_SPACE);
+    EXPECT_EQ(refusal([&](auto onError) { cache.removeCharacter("nobody", onError); }),
+              FormationEditCache::ERROR_FORMATION_INVALID);
+}
+
+TEST_F(FormationEditTest, TheLeaderMarkStaysWithItsCharacter) {
+    store({{"knight", "", "", "archer"}, 3});
+    FormationEditCache cache("default", 1, saved());
+    std::vector<int> told;
+    const Registration watch = cache.leaderIndex().explicitHandle([&](int leader) { told.push_back(leader); });
+
+    cache.swapCharacter(2, 2);
+    cache.swapCharacter(3, 5); // into an empty slot: a move
+    EXPECT_EQ(cache.leaderIndex().getValue(), 5);
+    cache.swapCharacter(0, 5); // the one displaced goes to the other slot
+    EXPECT_THAT(slots(cache), ElementsAre("archer", "-", "-", "-", "-", "knight", "-", "-", "-"));
+    EXPECT_EQ(cache.leaderIndex().getValue(), 0);
+
+    cache.removeCharacter(0);
+    EXPECT_EQ(cache.leaderIndex().getValue(), 5);
+    EXPECT_THAT(told, ElementsAre(5, 0, 5));
+    EXPECT_EQ(refusal([&](auto onError) { cache.removeCharacter(5, onError); }),
+              FormationEditCache::ERROR_FORMATION_REMOVE_LAST_CHARACTER);
+    EXPECT_EQ(saved().leaderIndex, 3); // nothing is stored while editing
+}
+
+TEST_F(FormationEditTest, APageIsDirtyOnlyWhileItDiffersFromTheSavedOne) {
+    store({{"knight", "", "", "archer"}, 0});
+    FormationEditCache cache("default", 1, saved());
+    int fired = 0;
+    const Registration watch = cache.dirtyEvent().subscribe([&] { ++fired; });
+    cache.addCharacter("pikemen");
+    EXPECT_TRUE(cache.isDirty());
+    cache.removeCharacter("pikemen");
+    EXPECT_FALSE(cache.isDirty());
+    EXPECT_EQ(fired, 2);
+
+    cache.reset();
+    EXPECT_THAT(slots(cache), ElementsAre("knight", "-", "-", "-", "-", "-", "-", "-", "-"));
+    EXPECT_TRUE(cache.isDirty());
+    EXPECT_EQ(cache.toRecord(), (FormationRecord{{"knight", "", "", "", "", "", "", "", ""}, 0}));
+}
+
+TEST_F(FormationEditTest, AutoSetPutsTheStrongestTanksInFrontAndKeepsToTheLimits) {
+    give({"currency(softCurrency,100000)"});
+    ASSERT_FALSE(gallery().upgradeCharacterLevel("archer", 5).hasException());
+    store({{"knight"}, 0});
+    FormationEditCache cache("default", 1, saved());
+    cache.autoSet(gallery().characterMap()->valueList());
+    // Two heroes at most: the stronger archer, then the knight in front; the squad fills the back.
+    EXPECT_THAT(slots(cache), ElementsAre("knight", "-", "-", "archer", "pikemen", "-", "-", "-", "-"));
+    EXPECT_EQ(cache.leaderIndex().getValue(), 0);
+
+    cache.autoSet({});
+    EXPECT_THAT(slots(cache), ElementsAre("-", "-", "-", "-", "-", "-", "-", "-", "-"));
+    EXPECT_EQ(cache.leaderIndex().getValue(), 3);
+}
+
+TEST_F(FormationEditTest, ALevelUpReachesTheSlotThatHoldsTheHero) {
+    give({"currency(softCurrency,100000)"});
+    store({{"knight", "", "", "archer"}, 0});
+    FormationEditCache cache("default", 1, saved());
+    cache.swapCharacter(3, 4);
+    ASSERT_FALSE(gallery().upgradeCharacterLevel("archer", 2).hasException());
+    EXPECT_EQ(cache.characters()->at(4)->level(), 3);
+    EXPECT_EQ(cache.characters()->at(3), nullptr);
+}
+
+TEST_F(FormationEditTest, ARefusedSaveStopsAndKeepsTheRemainingPagesDirty) {
+    give({"currency(hardCurrency,50)"});
+    ASSERT_FALSE(FormationController::instance().upgradeFormationPages("default").hasException());
+    store({{"knight"}, 0}, 1);
+    store({{"knight"}, 0}, 2);
+
+    FormationUI& editor = FormationUI::instance();
+    editor.getEditCache("default", 1).autoSet({}); // no leader is left: the controller refuses it
+    editor.getEditCache("default", 2).addCharacter("archer");
+    ASSERT_TRUE(editor.isPageDirty(1) && editor.isPageDirty(2));
+
+    LogCapture log;
+    EXPECT_FALSE(editor.save());
+    EXPECT_TRUE(editor.isPageDirty(1));
+    EXPECT_TRUE(editor.isPageDirty(2));
+    EXPECT_EQ(saved(2), (FormationRecord{{"knight"}, 0}));
+
+    editor.getEditCache("default", 1).addCharacter("knight");
+    editor.getEditCache("default", 1).setLeader(0);
+    EXPECT_TRUE(editor.save());
+    EXPECT_FALSE(editor.isAnyDirty());
+    EXPECT_EQ(saved(2).characters.at(3), "archer");
+    editor.cleanCache(1);
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
