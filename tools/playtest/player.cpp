@@ -53,9 +53,11 @@ void Player::hold(Vec2 point, double seconds) {
     game.runFrame();
 }
 
-void Player::drag(Vec2 from, Vec2 to) {
+void Player::drag(Vec2 from, Vec2 to, double holdSeconds) {
     game.host().inject({.kind = Kind::PointerMove, .position = from});
     send({.kind = Kind::PointerDown, .position = from});
+    if (holdSeconds > 0)
+        game.runFor(holdSeconds);
     for (int frame = 1; frame <= dragFrames; ++frame)
         send({.kind = Kind::PointerMove, .position = glm::mix(from, to, static_cast<float>(frame) / dragFrames)});
     send({.kind = Kind::PointerUp, .position = to});

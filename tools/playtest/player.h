@@ -15,7 +15,8 @@ public:
 
     void hold(Engine::Vec2 point, double seconds);
     void tap(Engine::Vec2 point) { hold(point, 0); }
-    void drag(Engine::Vec2 from, Engine::Vec2 to);
+    /// After resting on `from` for `holdSeconds`, as a long press that lifts what it is on.
+    void drag(Engine::Vec2 from, Engine::Vec2 to, double holdSeconds = 0);
     void turnWheel(Engine::Vec2 point, float notches);
     void pressKey(Engine::Key key);
     void type(const std::string& text);

@@ -167,10 +167,11 @@ private:
         player.hold(point, words.number("SECONDS"));
     }
 
-    /// What is dragged onto need not take presses itself.
+    /// What is dragged onto need not take presses itself. A number of seconds holds the finger still first.
     void drag(Words& words) {
         const Vec2 from = player.reach(words.word("PATH"));
-        player.drag(from, firstShown(words.word("the second PATH")).rectTransform().worldBounds().center());
+        const Vec2 to = firstShown(words.word("the second PATH")).rectTransform().worldBounds().center();
+        player.drag(from, to, words.numberOr(0, "SECONDS"));
     }
 
     void swipe(Words& words) {

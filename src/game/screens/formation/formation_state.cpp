@@ -4,10 +4,10 @@
 #include "core/text/strings.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/options/options_controller.h"
-#include "game/screens/dialogs/common_dialogs.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/display/system_message.h"
+#include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/widgets/widget_links.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -79,10 +79,11 @@ bool FormationState::canExit(GameStateID nextState, const StateParamPtr& statePa
         return true;
     }
 
-    const Future<bool> answer = BooleanRequestConfirmationUI::instance().show(LocalizationKey("FormationUI_SaveConfirmation_Title").toString(),
-                                    LocalizationKey(isResetStage ? "FormationUI_SaveConfirmation_Message"
-                                                                 : "FormationUI_SaveConfirmation_Message_NoRestart")
-                                        .toString());
+    const Future<bool> answer = BooleanRequestConfirmationUI::instance().show(
+        LocalizationKey("FormationUI_SaveConfirmation_Title").toString(),
+        LocalizationKey(isResetStage ? "FormationUI_SaveConfirmation_Message"
+                                     : "FormationUI_SaveConfirmation_Message_NoRestart")
+            .toString());
     confirmRequestFuture = answer;
     answer.onComplete(question.guard([this, param, isResetStage, nextState, stateParam](const Validation<bool>& reply) {
         FormationUI& editor = FormationUI::instance();
