@@ -17,6 +17,7 @@
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/pets/pet_unit_controller.h"
 #include "game/battle/skills/boss/boss_skill_shapes.h"
+#include "game/battle/skills/components.h"
 #include "game/battle/units/components.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/joystick.h"
@@ -54,6 +55,7 @@ void registerBattleComponents(Engine::ComponentRegistry& registry) {
     registerCombatComponents(registry);
     registerBossSkillComponents(registry);
     registerPetComponents(registry);
+    registerSkillComponents(registry);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

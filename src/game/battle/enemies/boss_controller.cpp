@@ -8,7 +8,7 @@ namespace Kelvo::Marchfall::Dungeon {
 
 void BossController::onCreated() {
     UnitController::onCreated();
-    passiveSkills = getComponentsInChildren<BossPassiveSkill>();
+    passiveSkills = getComponentsInChildren<Passive::BossPassiveSkill>();
     searchStrategy = SearchStrategy::Factory::create(searchStrategyType, *this);
     fallbackStrategy = SearchStrategy::Factory::create(fallbackStrategyType, *this);
 }
@@ -22,7 +22,7 @@ void BossController::initialize(const std::string& enemyId, EnemyType enemyType,
             abilities.push_back({skill->skillIdx});
     }
     enlist(enemyId, enemyClass, initialPosition, targetLayerMask);
-    for (BossPassiveSkill* passive : passiveSkills)
+    for (Passive::BossPassiveSkill* passive : passiveSkills)
         passive->setUnit(*this);
     UnitController::initialize(enemyStat.getBaseStat(1));
 }
@@ -42,7 +42,7 @@ void BossController::die() {
 }
 
 void BossController::executePassive() {
-    for (BossPassiveSkill* passive : passiveSkills)
+    for (Passive::BossPassiveSkill* passive : passiveSkills)
         passive->execute();
 }
 

@@ -4,9 +4,12 @@
 #include "game/battle/enemies/boss_state.h"
 #include "game/battle/enemies/hostile_controller.h"
 
+namespace Kelvo::Marchfall::Dungeon::Passive {
+class BossPassiveSkill;
+}
+
 namespace Kelvo::Marchfall::Dungeon {
 
-class BossPassiveSkill;
 struct EnemyStat;
 
 /// A boss, or one of its minions. It picks its targets by a strategy and casts its skills, each on a cooldown of its
@@ -46,7 +49,7 @@ private:
     std::unique_ptr<SearchStrategy> fallbackStrategy;
     EnemyType enemyType_{};
     std::vector<Ability> abilities; ///< in the table's order
-    std::vector<BossPassiveSkill*> passiveSkills;
+    std::vector<Passive::BossPassiveSkill*> passiveSkills;
 
     ENGINE_FIELDS(UnitController, searchStrategyType, fallbackStrategyType)
 };

@@ -19,6 +19,11 @@ namespace {
 
 using Id = CharacterStateId;
 
+std::optional<float> readDamageMultiplier(const PropertyBlock& properties) {
+    return properties.contains("damageMultiplier") ? std::optional(properties.getFloat("damageMultiplier"))
+                                                   : std::nullopt;
+}
+
 /// Walks to a free cell from which the target is in reach.
 class CharacterChaseState final : public CharacterCombatState {
     static constexpr float TARGET_LOST_CHECK_DELAY = 0.1f;
@@ -271,14 +276,27 @@ float CharacterCriticalAttackState::getAnimationTimeScale() const {
     return attackAnimationTimeScale();
 }
 
+void CharacterCriticalAttackState::onSetUnit() {
+    CharacterAttackActionState::onSetUnit();
+    damageMultiplier = readDamageMultiplier(extraData());
+}
+
 AttackRequest CharacterCriticalAttackState::createAttackRequest() const {
-    return makeAttackRequest(*unit, SkillStatInfoExtension::damageMultiplier(extraData()), CriticalChance::Success);
+    return makeAttackRequest(
+        *unit, damageMultiplier ? *damageMultiplier : SkillStatInfoExtension::damageMultiplier(extraData()),
+        CriticalChance::Success);
 }
 
 // Abilities
 
+void CharacterSkillState::onSetUnit() {
+    CharacterAttackActionState::onSetUnit();
+    damageMultiplier = readDamageMultiplier(extraData());
+    coolDown = SkillStatInfoExtension::ensureGetFloat(extraData(), "coolDown", std::numeric_limits<float>::max());
+}
+
 float CharacterSkillState::cooldown() const {
-    return SkillStatInfoExtension::ensureGetFloat(extraData(), "coolDown", std::numeric_limits<float>::max());
+    return coolDown;
 }
 
 float CharacterSkillState::skillRange() const {
@@ -294,8 +312,9 @@ bool CharacterSkillState::isTargetInSkillRange(const ITarget& other) const {
 }
 
 AttackRequest CharacterSkillState::createAttackRequest() const {
-    return makeAttackRequest(*unit, SkillStatInfoExtension::damageMultiplier(extraData()),
-                             {unit->stat().CriticalChance.finalValue()});
+    return makeAttackRequest(
+        *unit, damageMultiplier ? *damageMultiplier : SkillStatInfoExtension::damageMultiplier(extraData()),
+        {unit->stat().CriticalChance.finalValue()});
 }
 
 bool CharacterSkillState::_isReady(const std::any& param) {

@@ -33,7 +33,7 @@ std::optional<float> fixedSpeedOf(UnitFormationUseSpeedType type, float fixSpeed
 
 void CharacterController::onCreated() {
     UnitController::onCreated();
-    passiveSkills = getComponentsInChildren<CharacterPassiveSkill>();
+    passiveSkills = getComponentsInChildren<Skill::CharacterPassiveSkill>();
 }
 
 void CharacterController::initialize(const CharacterItem& characterItem, IFormationUnitGroup& group, int index,
@@ -56,7 +56,7 @@ void CharacterController::initialize(const CharacterItem& characterItem, IFormat
     resetPosition(initialPosition);
     initializeHealthBar(info.rarity);
     stateMachine().setUnit(*this);
-    for (CharacterPassiveSkill* passive : passiveSkills)
+    for (Skill::CharacterPassiveSkill* passive : passiveSkills)
         passive->setUnit(*this);
     UnitController::initialize(baseStat);
 }
@@ -206,7 +206,7 @@ void CharacterController::executeDeployBonus() {
 }
 
 void CharacterController::executePassive() {
-    for (CharacterPassiveSkill* passive : passiveSkills)
+    for (Skill::CharacterPassiveSkill* passive : passiveSkills)
         passive->execute();
 }
 

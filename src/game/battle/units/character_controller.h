@@ -8,9 +8,12 @@ namespace Kelvo::Marchfall {
 class CharacterItem;
 }
 
+namespace Kelvo::Marchfall::Dungeon::Skill {
+class CharacterPassiveSkill;
+}
+
 namespace Kelvo::Marchfall::Dungeon {
 
-class CharacterPassiveSkill;
 class GlobalModifier;
 class IFormationUnitGroup;
 class UnitFormationController;
@@ -113,7 +116,7 @@ private:
     IFormationUnitGroup* unitGroup = nullptr;
     int unitIndex = 0;
     std::shared_ptr<const CharacterLoadout> loadout;
-    std::vector<CharacterPassiveSkill*> passiveSkills;
+    std::vector<Skill::CharacterPassiveSkill*> passiveSkills;
     std::vector<std::shared_ptr<const GlobalModifier>> appliedModifiers;
     Registration modifierWatch;
     mutable std::vector<Engine::CircleCollider*> scanResults; ///< kept for its memory

@@ -116,9 +116,13 @@ public:
 
 protected:
     int skillIndex() const override { return 2; }
+    void onSetUnit() override;
     float getAnimationTimeScale() const override;
     /// With the skill's damage multiplier, and always critical.
     AttackRequest createAttackRequest() const;
+
+private:
+    std::optional<float> damageMultiplier; ///< read once the unit is bound; a missing one is logged at each use
 };
 
 /// The base of a character's ability: cast whenever its cooldown is over and the target within its range.
@@ -133,11 +137,17 @@ public:
 
 protected:
     int skillIndex() const override { return 3; }
+    void onSetUnit() override;
     /// With the skill's damage multiplier and the unit's own critical chance.
     AttackRequest createAttackRequest() const;
 
     bool _isReady(const std::any& param) override;
     void _onEnterInner(CharacterStateId prevState, const std::any& param) override;
+
+private:
+    // Read once the unit is bound. A missing multiplier is logged at each use, as only attacks need it.
+    std::optional<float> damageMultiplier;
+    float coolDown = std::numeric_limits<float>::max();
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,243 @@
+#pragma once
+
+#include "game/battle/skills/skill_state.h"
+
+// The shapes of a hero's or squad's ability: how it is aimed, what it carries, and what follows a hit. Each character's
+// ability is one of them with its constants, or a class of its own built on one.
+
+namespace Kelvo::Marchfall::Dungeon::Skill {
+
+using CombatEffectSystem::ResultType;
+
+/// An ability whose deliveries report their hits. A hit is dropped only when it both missed and was blocked.
+class CharacterHitCbAbilityAttackState : public HitCallbackState<CharacterSkillState> {
+protected:
+    using HitCallbackState::HitCallbackState;
+
+    virtual ResultType hitFailResultType() const { return ResultType::Miss | ResultType::IsBlocked; }
+    bool dropsHit(ResultType flags) const override { return hasFlag(flags, hitFailResultType()); }
+};
+
+/// A circle whose every hit gives the caster a status.
+class CharacterAbilityAttackState_CircleAttack_SelfBuff : public CharacterHitCbAbilityAttackState {
+public:
+    explicit CharacterAbilityAttackState_CircleAttack_SelfBuff(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override { return sectorAttack(360); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
+    void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
+                        const TargetingStatsPtr& stats) override;
+
+    StatusEffect::Request buff;
+};
+
+/// A circle, or a sector when it reads "forwardAngle", that puts a status on every unit it hits.
+class CharacterAbilityAttackState_CircleAttack_TargetNerf : public CharacterHitCbAbilityAttackState {
+public:
+    explicit CharacterAbilityAttackState_CircleAttack_TargetNerf(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override { return sectorAttack(forwardAngle); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
+
+    StatusEffect::Request nerf;
+};
+
+/// A sector by "forwardAngle" that puts a status on every unit it hits.
+class CharacterAbilityAttackState_SectorAttack_SuccessAddStatus
+    : public CharacterAbilityAttackState_CircleAttack_TargetNerf {
+public:
+    explicit CharacterAbilityAttackState_SectorAttack_SuccessAddStatus(SkillConstants constants)
+        : CharacterAbilityAttackState_CircleAttack_TargetNerf(withForwardAngle(constants)) {}
+
+private:
+    static SkillConstants withForwardAngle(SkillConstants constants);
+};
+
+/// A circle whose every hit gives a status to the formation's units of a class.
+class CharacterAbilityAttackState_CircleAttack_TeamBuff : public CharacterHitCbAbilityAttackState {
+public:
+    explicit CharacterAbilityAttackState_CircleAttack_TeamBuff(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override { return sectorAttack(360); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
+    void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
+                        const TargetingStatsPtr& stats) override {
+        toFormation(action, stats, constants.targetClass, 0.01f);
+    }
+
+    StatusEffect::Request buff;
+};
+
+/// A blow whose hit gives the caster a status while it lives.
+class CharacterAbilityAttackState_SingleAttack_SelfBuff : public CharacterHitCbAbilityAttackState {
+public:
+    explicit CharacterAbilityAttackState_SingleAttack_SelfBuff(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
+    void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
+                        const TargetingStatsPtr& stats) override;
+
+    StatusEffect::Request buff;
+};
+
+/// A blow that puts a status on the unit it hits.
+class CharacterAbilityAttackState_SingleAttack_TargetNerf : public CharacterHitCbAbilityAttackState {
+public:
+    explicit CharacterAbilityAttackState_SingleAttack_TargetNerf(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override { nerf = readStatus(constants.statusType); }
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
+
+    StatusEffect::Request nerf;
+};
+
+/// A blow whose hit gives a status to the formation's units of a class.
+class CharacterAbilityAttackState_SingleAttack_TeamBuff : public CharacterHitCbAbilityAttackState {
+public:
+    explicit CharacterAbilityAttackState_SingleAttack_TeamBuff(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override { buffRequest = readStatus(constants.statusType); }
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buffRequest); }
+    void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
+                        const TargetingStatsPtr& stats) override {
+        toFormation(action, stats, constants.targetClass, 0.01f);
+    }
+
+    StatusEffect::Request buffRequest;
+};
+
+/// A blow and nothing more.
+class AttackOnlyAbilityState : public CharacterHitCbAbilityAttackState {
+public:
+    AttackOnlyAbilityState() = default;
+    explicit AttackOnlyAbilityState(const SkillConstants& constants) : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(false); }
+};
+
+/// A box of "width" by "height", and nothing more.
+class BoxAttackOnlyAbilityState : public CharacterHitCbAbilityAttackState {
+protected:
+    void readNumbers() override { readSize(); }
+    TargetingStatsPtr createTargetingStats() override { return boxAttack(false); }
+};
+
+/// A circle of "radius", and nothing more.
+class CircleAttackOnlyAbilityState : public CharacterHitCbAbilityAttackState {
+public:
+    CircleAttackOnlyAbilityState() = default;
+    explicit CircleAttackOnlyAbilityState(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override { readRadius(); }
+    TargetingStatsPtr createTargetingStats() override { return sectorAttack(360, false); }
+};
+
+/// No attack: its actions give the caster a status while it lives.
+class SelfBuffOnlyAbilityState : public CharacterHitCbAbilityAttackState {
+public:
+    explicit SelfBuffOnlyAbilityState(const SkillConstants& constants) : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override { _buffStats = statusFromCaster(readStatus(constants.statusType)); }
+    TargetingStatsPtr createTargetingStats() override { return nullptr; }
+    void _doAction(const ActionEventHolderDelayed& action) override;
+
+    TargetingStatsPtr _buffStats;
+};
+
+/// A blow that does more to units of a class, by "conditionalFinalDamageMultiplier".
+class TargetClassAdditiveDamageAbilityState : public CharacterHitCbAbilityAttackState {
+public:
+    explicit TargetClassAdditiveDamageAbilityState(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override;
+
+    float bonus = 0;
+};
+
+/// A blow that does more to units that carry a status of a tag, by "conditionalFinalDamageMultiplier".
+class TargetStatusAdditiveDamageAbilityState : public CharacterHitCbAbilityAttackState {
+public:
+    explicit TargetStatusAdditiveDamageAbilityState(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override;
+
+    float bonus = 0;
+};
+
+/// No attack: its actions give a status to the formation's units of a class, and its timed `_castActions` play on the
+/// caster with that status.
+class CharacterClassBuffAbilityState : public CharacterHitCbAbilityAttackState {
+public:
+    explicit CharacterClassBuffAbilityState(const SkillConstants& constants)
+        : CharacterHitCbAbilityAttackState(constants) {}
+
+    void getActions(ActionEventList& actionEvents) const override;
+
+protected:
+    void onCreated() override;
+    void readNumbers() override { _targetingStats = statusFromCaster(readStatus(constants.statusType)); }
+    TargetingStatsPtr createTargetingStats() override { return nullptr; }
+    void _onEnterInner(CharacterStateId prevState, const std::any& param) override;
+    void _updateInner(float deltaTime) override;
+    void _doAction(const ActionEventHolderDelayed& action) override;
+
+    std::size_t currentCastActionIndex = 0;
+    std::vector<ActionEventHolderDelayed> _castActions;
+    TargetingStatsPtr _targetingStats;
+
+    ENGINE_FIELDS(CharacterHitCbAbilityAttackState, _castActions)
+};
+
+/// For trials: a blow with a cooldown and a range of its own, whose on-hit actions strike again with the same record.
+class DummyAbilityState : public CharacterHitCbAbilityAttackState {
+public:
+    float cooldown() const override { return _cooldown; }
+    float skillRange() const override { return _skillRange; }
+
+protected:
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
+    void _onHit(const HitResponse& response) override;
+
+    float _cooldown = 10;
+    float _skillRange = 3;
+
+    ENGINE_FIELDS(CharacterHitCbAbilityAttackState, _cooldown, _skillRange)
+};
+
+} // namespace Kelvo::Marchfall::Dungeon::Skill
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// Every hero and squad ability, each under its class's name.
+void registerAbilitySkills(Engine::ComponentRegistry& registry);
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "game/battle/skills/skill_state.h"
+
+// The shapes of a hero's or squad's critical attack. The critical roll has already succeeded, so every blow of one is
+// a sure critical.
+
+namespace Kelvo::Marchfall::Dungeon::Skill {
+
+/// A critical attack whose deliveries report their hits. A miss or a block is followed by nothing.
+class CharacterHitCbCriticalAttackState : public HitCallbackState<CharacterCriticalAttackState> {
+protected:
+    using HitCallbackState::HitCallbackState;
+
+    bool dropsHit(CombatEffectSystem::ResultType flags) const override;
+};
+
+/// A box of "width" by "height" that puts a status on every unit it hits.
+class CharacterCriticalAttackState_BoxAttack_TargetNerf : public CharacterHitCbCriticalAttackState {
+public:
+    explicit CharacterCriticalAttackState_BoxAttack_TargetNerf(const SkillConstants& constants)
+        : CharacterHitCbCriticalAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override { return boxAttack(); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
+
+    StatusEffect::Request nerf;
+};
+
+/// A circle, or a sector when it reads "forwardAngle", that puts a status on every unit it hits.
+class CharacterCriticalAttackState_CircleAttack_TargetNerf : public CharacterHitCbCriticalAttackState {
+public:
+    explicit CharacterCriticalAttackState_CircleAttack_TargetNerf(const SkillConstants& constants)
+        : CharacterHitCbCriticalAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override { return sectorAttack(forwardAngle); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
+
+    StatusEffect::Request nerf;
+};
+
+/// A blow whose hit gives the caster a status.
+class CharacterCriticalAttackState_SingleAttack_SelfBuff : public CharacterHitCbCriticalAttackState {
+public:
+    explicit CharacterCriticalAttackState_SingleAttack_SelfBuff(const SkillConstants& constants)
+        : CharacterHitCbCriticalAttackState(constants) {}
+
+protected:
+    void readNumbers() override { buff = readStatus(constants.statusType); }
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
+    void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
+                        const TargetingStatsPtr& stats) override;
+
+    StatusEffect::Request buff;
+};
+
+/// A blow that puts a status on the unit it hits.
+class CharacterCriticalAttackState_SingleAttack_TargetNerf : public CharacterHitCbCriticalAttackState {
+public:
+    explicit CharacterCriticalAttackState_SingleAttack_TargetNerf(const SkillConstants& constants)
+        : CharacterHitCbCriticalAttackState(constants) {}
+
+protected:
+    void readNumbers() override { nerf = readStatus(constants.statusType); }
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
+
+    StatusEffect::Request nerf;
+};
+
+/// A blow whose hit gives, at once, a status to the formation's units of a class.
+class CharacterCriticalAttackState_SingleAttack_TeamBuff : public CharacterHitCbCriticalAttackState {
+public:
+    explicit CharacterCriticalAttackState_SingleAttack_TeamBuff(const SkillConstants& constants)
+        : CharacterHitCbCriticalAttackState(constants) {}
+
+protected:
+    void readNumbers() override { buff = readStatus(constants.statusType); }
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
+    void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
+                        const TargetingStatsPtr& stats) override;
+
+    StatusEffect::Request buff;
+};
+
+/// A blow that knocks back the unit it hits.
+class CharacterHitKnockBackCriticalState final : public CharacterCriticalAttackState_SingleAttack_TargetNerf {
+public:
+    CharacterHitKnockBackCriticalState()
+        : CharacterCriticalAttackState_SingleAttack_TargetNerf({StatusEffect::Type::Knockback}) {}
+};
+
+/// A blow that, when it hits a unit of `targetClass`, strikes it once more for each on-hit action.
+class TargetClassAdditionalAttackCriticalState : public CharacterHitCbCriticalAttackState {
+public:
+    explicit TargetClassAdditionalAttackCriticalState(const SkillConstants& constants)
+        : CharacterHitCbCriticalAttackState(constants) {}
+
+protected:
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
+    void _onHit(const HitResponse& response) override;
+    /// A fresh blow, which reports nothing, so that it cannot chain.
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return singleAttack(false); }
+};
+
+/// A blow and nothing more. Whether it hits the target is rolled as it begins.
+class AttackOnlyCriticalState : public CharacterHitCbCriticalAttackState {
+protected:
+    TargetingStatsPtr createTargetingStats() override;
+};
+
+/// A circle of "radius", and nothing more.
+class CircleAttackOnlyCriticalState : public CharacterHitCbCriticalAttackState {
+protected:
+    void readNumbers() override { readRadius(); }
+    TargetingStatsPtr createTargetingStats() override { return sectorAttack(360, false); }
+};
+
+/// A blow that does more to units of a class, by "conditionalFinalDamageMultiplier".
+class TargetClassAdditiveDamageCriticalState : public CharacterHitCbCriticalAttackState {
+public:
+    explicit TargetClassAdditiveDamageCriticalState(const SkillConstants& constants)
+        : CharacterHitCbCriticalAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override;
+
+    float bonus = 0;
+};
+
+/// A blow that does more to units that carry a status of a tag, by "conditionalFinalDamageMultiplier".
+class TargetStatusAdditiveDamageCriticalState : public CharacterHitCbCriticalAttackState {
+public:
+    explicit TargetStatusAdditiveDamageCriticalState(const SkillConstants& constants)
+        : CharacterHitCbCriticalAttackState(constants) {}
+
+protected:
+    void readNumbers() override;
+    TargetingStatsPtr createTargetingStats() override;
+
+    float bonus = 0;
+};
+
+/// For trials: a blow whose on-hit actions strike again with the same record.
+class DummyCriticalState : public CharacterHitCbCriticalAttackState {
+protected:
+    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
+    void _onHit(const HitResponse& response) override;
+};
+
+} // namespace Kelvo::Marchfall::Dungeon::Skill
+
+namespace Kelvo::Marchfall::Dungeon {
+
+/// Every hero and squad critical attack, each under its class's name.
+void registerCriticalSkills(Engine::ComponentRegistry& registry);
+
+} // namespace Kelvo::Marchfall::Dungeon

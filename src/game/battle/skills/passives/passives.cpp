@@ -1,0 +1,265 @@
+// The passive shapes, and every hero, squad and boss passive as a row over one of them.
+
+#include "game/battle/combat/combat_effect_system.h"
+#include "game/battle/enemies/boss_controller.h"
+#include "game/battle/skills/passives/passive_templates.h"
+#include "game/battle/skills/skill_rows.h"
+#include "game/battle/skills/skill_util.h"
+#include "game/battle/units/character_controller.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "game/battle/world/world_instance.h"
+#include "game/info/enemy_info.h"
+#include "game/stats/status_request.h"
+
+namespace Kelvo::Marchfall::Dungeon::Skill {
+namespace {
+
+using StatusEffect::Type;
+namespace Factory = StatusEffect::Factory;
+
+TargetingStatsPtr lastingStatus(const UnitController& sender, Type type, const PropertyBlock& properties) {
+    return TargetingStats::createStatusEffectStats(sender.targetId(),
+                                                   Factory::createPassiveStatusRequest(type, properties));
+}
+
+TargetingStatsPtr defaultStatus(const UnitController& sender, Type type, const PropertyBlock& properties) {
+    return TargetingStats::createStatusEffectStats(
+        sender.targetId(), Factory::createRequest(type, StatusEffect::Behaviour::Default, properties));
+}
+
+/// A trigger that hands the record to its owner through the passive's actions. It outlives neither the passive's
+/// component nor, being the unit's, the unit's life.
+UnitPassiveEventPtr deliverToOwner(PassiveSkill& passive, UnitPassiveEvent::Type type, TargetingStatsPtr record) {
+    return std::make_shared<UnitPassiveEventNoParam>(
+        type, UnitPassiveEvent::TriggerMode::Once,
+        [self = Engine::Handle<PassiveSkill>(&passive), record = std::move(record)](UnitController& owner) {
+            if (PassiveSkill* alive = self.get())
+                alive->doAllActions(record, owner);
+        });
+}
+
+void assignEach(PassiveSkill& passive, const UnitHandles& receivers, const TargetingStatsPtr& record, bool copyEach) {
+    for (const TargetHandle& handle : receivers) {
+        UnitController* receiver = handle.unit();
+        if (receiver && receiver->isAlive())
+            receiver->assignPassiveEvent(
+                deliverToOwner(passive, UnitPassiveEvent::Type::OnAssign, copyEach ? record->clone() : record));
+    }
+}
+
+void registerRevive(CharacterPassiveSkill& passive, CharacterController& owner, const PropertyBlock& properties) {
+    owner.assignPassiveEvent(
+        deliverToOwner(passive, UnitPassiveEvent::Type::OnDead, defaultStatus(owner, Type::Revive, properties)));
+}
+
+} // namespace
+
+void SelfPersistentBuffCharacterPassive_OnAssign::_execute() {
+    const TargetingStatsPtr record = lastingStatus(owner(), constants.buffType, extraData());
+    if (owner().isAlive())
+        owner().assignPassiveEvent(deliverToOwner(*this, UnitPassiveEvent::Type::OnAssign, record));
+}
+
+void TeamPersistentBuffPassive_OnAssign::_execute() {
+    assignEach(*this, formationUnits(owner()), lastingStatus(owner(), constants.buffType, extraData()), true);
+}
+
+void CharacterClassPersistentBuffPassive_OnAssign::_execute() {
+    assignEach(*this, formationUnits(owner(), constants.characterClass),
+               lastingStatus(owner(), constants.buffType, extraData()), false);
+}
+
+void SelfReviveCharacterPassive_OnDead::_execute() {
+    registerRevive(*this, owner(), extraData());
+}
+
+void Squad66Passive::_execute() {
+    registerRevive(*this, owner(), extraData());
+}
+
+void SelfUnbreakablePassive_OnBeforeDie::_execute() {
+    owner().assignPassiveEvent(deliverToOwner(*this, UnitPassiveEvent::Type::OnBeforeDie,
+                                              defaultStatus(owner(), Type::Unbreakable, extraData())));
+}
+
+} // namespace Kelvo::Marchfall::Dungeon::Skill
+
+namespace Kelvo::Marchfall::Dungeon::Passive {
+
+using StatusEffect::Type;
+
+void BossPropertiesPassive::onUnitSet(const EnemySkillInfo& row) {
+    skillProperties = row.extraData;
+}
+
+const PropertyBlock& BossPropertiesPassive::properties() const {
+    static const PropertyBlock none;
+    return skillProperties ? *skillProperties : none;
+}
+
+void SelfPersistentBuffBossPassive_OnAssign::_execute() {
+    if (!owner().isAlive())
+        return;
+    const TargetingStatsPtr record = TargetingStats::createStatusEffectStats(
+        owner().targetId(), StatusEffect::Factory::createPassiveStatusRequest(constants.statusType, properties()));
+    owner().assignPassiveEvent(std::make_shared<UnitPassiveEventNoParam>(
+        UnitPassiveEvent::Type::OnAssign, UnitPassiveEvent::TriggerMode::Once,
+        [self = Engine::Handle<PassiveSkill>(this), record](UnitController& boss) {
+            if (PassiveSkill* alive = self.get())
+                alive->doAllActions(record, boss);
+        }));
+}
+
+void TargetNerfBossPassive_OnAfterDealDamage::_execute() {
+    const TargetingStatsPtr record = TargetingStats::createStatusEffectStats(
+        owner().targetId(), StatusEffect::Factory::createPassiveStatusRequest(constants.statusType, properties()));
+    if (!owner().isAlive())
+        return;
+    owner().assignPassiveEvent(std::make_shared<AfterDealDamagePassiveEvent>(
+        UnitPassiveEvent::TriggerMode::Repeated,
+        [self = Engine::Handle<PassiveSkill>(this), record](UnitController&, UnitPassiveEvent::DealDamageParam& dealt) {
+            // A delivery may end the battle: the targets are held by handle meanwhile.
+            boost::container::small_vector<TargetHandle, 3> hit;
+            for (const CombatEffectSystem::CombatResultLog& log : dealt.result.logs()) {
+                if (log.target && hasFlag(log.type, CombatEffectSystem::ResultType::Hit))
+                    hit.emplace_back(log.target);
+            }
+            for (const TargetHandle& handle : hit) {
+                PassiveSkill* alive = self.get();
+                if (ITarget* target = handle.get(); alive && target)
+                    alive->doAllActions(record, *target);
+            }
+        }));
+}
+
+void SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects::_execute() {
+    if (!owner().isAlive())
+        return;
+    owner().assignPassiveEvent(std::make_shared<BeforeTakeEffectPassiveEvent>(
+        UnitPassiveEvent::TriggerMode::Repeated,
+        [this, self = Engine::Handle<PassiveSkill>(this)](UnitController& boss,
+                                                          UnitPassiveEvent::BeforeTakeEffectParam& param) {
+            TargetingStats& incoming = param.targetingStats;
+            const WorldInstance* world = DungeonManager::getWorld();
+            UnitController* sender = world ? world->tryGetUnit(incoming.info.senderId) : nullptr;
+            if (!self || !sender || incoming.info.actionType != TargetingStatsType::Damage || !incoming.attackRequest)
+                return;
+            for (const auto& [filter, value] : senderClassDamageMultipliers) {
+                if (!sender->matchClassFilter(filter))
+                    continue;
+                doAllActions(TargetingStats::empty(), boss);
+                incoming.attackRequest->multipliers.passiveAdditive.addSumOfBaseAddValue(value);
+                return;
+            }
+        }));
+}
+
+} // namespace Kelvo::Marchfall::Dungeon::Passive
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+using Skill::SkillRow;
+using StatusEffect::Type;
+using enum UnitClass;
+
+constexpr SkillRow<Skill::CharacterPassiveConstants> selfBuffs[]{
+    {"Squad5Passive", {Type::ImmuneStiff}},
+    {"Squad8Passive", {Type::ImmuneFrostbite}},
+    {"Squad15AbilityState", {Type::FinalDamageUpVsTank}}, // a passive, whatever its name says
+    {"Squad68Passive", {Type::ImmuneBurn}},
+    {"Squad81Passive", {Type::FinalAccuracyUp}},
+    {"Squad85Passive", {Type::FinalDamageUpVsTank}},
+    {"Squad110Passive", {Type::Lively}},
+};
+
+constexpr SkillRow<Skill::CharacterPassiveConstants> teamBuffs[]{
+    {"Hero1003Passive", {Type::FinalDamageUpVsBurn}},
+    {"Squad64Passive", {Type::ImmuneKnockback}},
+    {"Squad79Passive", {Type::AttackOrder}},
+};
+
+constexpr SkillRow<Skill::CharacterPassiveConstants> classBuffs[]{
+    {"Squad2Passive", {Type::AttackOrder, Ranged}},
+    {"Squad22Passive", {Type::AttackOrder, Ranged}},
+    {"Squad27Passive", {Type::ImmuneBurn, Tank}},
+    {"Squad35Passive", {Type::AccuracyOrder, Melee | Ranged}},
+    {"Squad39Passive", {Type::Haste, Support}},
+    {"Squad48Passive", {Type::DefenseOrder, Tank}},
+    {"Squad80Passive", {Type::CriticalChanceOrder, Tank}},
+    {"Squad122Passive", {Type::FinalDamageUpVsRanged, Tank | Melee}},
+};
+
+constexpr Type resistsControl = Type::ImmuneCurse_Stiff_Knockback_Stun_Sleep_Trap_Silence_Gravity_Taunt_MovementDown;
+
+constexpr SkillRow<Passive::BossPassiveConstants> bossBuffs[]{
+    {"Boss20Passive_101", {101, Type::FreedomOfTheSky}},
+    {"Boss35Passive_101", {101, Type::FreedomOfTheSky}},
+    {"Boss46Passive", {101, Type::ImmuneFrostbite_Burn_Stun_Stiff_Paralyse_Sleep}},
+    {"Boss51Passive", {101, Type::ImmuneFrostbite_Burn_Bleed_Stun_Stiff_Paralyse}},
+    {"Boss62Passive", {101, resistsControl}},
+    {"Boss63Passive_101", {101, Type::FreedomOfTheSky}},
+    {"Boss69Passive_101", {101, resistsControl}},
+    {"Boss96Passive_101", {101, Type::FreedomOfTheSky}},
+    {"Boss98Passive", {101, resistsControl}},
+    {"Boss114Passive_101", {101, resistsControl}},
+    {"Boss117Passive", {101, Type::ImmunePoison_Paralyse_Sleep}},
+    {"Boss122Passive", {101, Type::ImmuneFrostbite_Burn_Silence_Stiff}},
+    {"Boss123Passive", {101, Type::ImmuneFrostbite_Burn_Stun_Trap_Gravity}},
+    {"Boss_ChallengeDungeon_1003Passive_101", {101, Type::ImmuneCurse_Knockback_Stun_Paralyse_Silence_Burn_Frostbite}},
+    {"Boss_ChallengeDungeon_1003Passive_103", {103, Type::BarrierVsMelee}},
+    {"Boss_ChallengeDungeon_1006Passive_101", {101, Type::ImmuneStiff_Knockback_Stun_Paralyse_Trap_Taunt_Gravity}},
+    {"Boss_ChallengeDungeon_1006Passive_105", {105, Type::BarrierVsTank}},
+    {"Boss_ChallengeDungeon_1008Passive_101", {101, Type::ImmuneCurse_Stun_Paralyse_Sleep_Silence_Gravity_Poison}},
+    {"Boss_ChallengeDungeon_1015Passive_101",
+     {101, Type::ImmuneStiff_Knockback_Stun_Paralyse_Sleep_Trap_Taunt_Gravity}},
+    {"Boss_ChallengeDungeon_1015Passive_104", {104, Type::BarrierVsRanged}},
+    {"Boss_ChallengeDungeon_1020Passive_101", {101, Type::FreedomOfTheSky}},
+    {"Boss_ChallengeDungeon_1020Passive_104", {104, Type::BarrierVsSupport}},
+    {"Boss_SideDungeon_Artifact_1Passive", {101, Type::RuinsProtection}},
+    {"Boss_SideDungeon_Coins_1Passive", {101, Type::ArchdruidBlessing}},
+    {"Boss_SideDungeon_EXP_1Passive_101", {101, Type::FinalDamageUpVsRanged}},
+    {"Boss_SideDungeon_EXP_1Passive_102", {102, Type::FreedomOfTheSky}},
+    {"Boss_SideDungeon_MasteryOrc_1Passive_102", {102, Type::TentacleProtection}},
+    {"Boss_SideDungeon_PetPassive_101", {101, Type::HeroPower}},
+};
+
+constexpr SkillRow<Passive::BossPassiveConstants> bossNerfs[]{
+    {"Boss33Passive", {101, Type::Curse}},
+};
+
+/// Ranged blows count double, all others half. A pet matches every filter, and so the first.
+constexpr std::pair<UnitClass, float> rangedDoubled[]{{Ranged, 1.0f}, {~Ranged, -0.5f}};
+
+struct SenderClassConstants {
+    int skillIndex;
+    Passive::SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects::Multipliers multipliers;
+};
+
+class SenderClassRow : public Passive::SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects {
+public:
+    explicit SenderClassRow(const SenderClassConstants& constants)
+        : SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects(constants.skillIndex, constants.multipliers) {}
+};
+
+constexpr SkillRow<SenderClassConstants> senderClassPassives[]{
+    {"Boss20Passive_102", {102, rangedDoubled}},
+    {"Boss35Passive_102", {102, rangedDoubled}},
+    {"Boss63Passive_102", {102, rangedDoubled}},
+    {"Boss96Passive_102", {102, rangedDoubled}},
+};
+
+} // namespace
+
+void registerPassiveSkills(Engine::ComponentRegistry& registry) {
+    using namespace Skill;
+    registry.add<SelfReviveCharacterPassive_OnDead, SelfUnbreakablePassive_OnBeforeDie, Squad66Passive>();
+    registerRows<SelfPersistentBuffCharacterPassive_OnAssign, selfBuffs>(registry);
+    registerRows<TeamPersistentBuffPassive_OnAssign, teamBuffs>(registry);
+    registerRows<CharacterClassPersistentBuffPassive_OnAssign, classBuffs>(registry);
+    registerRows<Passive::SelfPersistentBuffBossPassive_OnAssign, bossBuffs>(registry);
+    registerRows<Passive::TargetNerfBossPassive_OnAfterDealDamage, bossNerfs>(registry);
+    registerRows<SenderClassRow, senderClassPassives>(registry);
+}
+
+} // namespace Kelvo::Marchfall::Dungeon
