@@ -26,12 +26,9 @@ LoseUI::SuggestionElement::SuggestionElement(const LoseSuggestionInfo& info, Act
     });
 }
 
-double LoseUI::countDownTime() {
-    static const double seconds = GameSettingInfo::manager().getAsFloat("loseUICountDownTimeSecond");
-    return seconds;
-}
-
-LoseUI::LoseUI() : _suggestionSeq(MutableSeq<const LoseSuggestionInfo*>::create()) {
+LoseUI::LoseUI()
+    : countDownSeconds(GameSettingInfo::manager().getAsFloat("loseUICountDownTimeSecond")),
+      _suggestionSeq(MutableSeq<const LoseSuggestionInfo*>::create()) {
     suggestionGroup = _suggestionSeq->groupBy([](const LoseSuggestionInfo* info) { return info->group; })
                           ->mapValue([this](const SeqPtr<const LoseSuggestionInfo*>& group) -> SuggestionSeq {
                               return group->sortBy([](const LoseSuggestionInfo* info) { return info->order; })
@@ -40,6 +37,7 @@ LoseUI::LoseUI() : _suggestionSeq(MutableSeq<const LoseSuggestionInfo*>::create(
                                           *info, [this] { resolveWith(Response::RetryStage); });
                                   });
                           });
+    shownGroup = suggestionGroup->at(Group::DungeonGame);
     timer.setTimeUpCallback([this] { hidePanel(); });
     stateWatch =
         GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID next) {
@@ -89,7 +87,8 @@ void LoseUI::clearSuggestions() {
 
 Future<LoseUI::Response> LoseUI::inquire(CompleteStatus status, const std::string& group) {
     dungeonGroupState.setCurrentState(group);
-    suggestionList.setSequence(suggestionGroup->at(group));
+    shownGroup = suggestionGroup->at(group);
+    suggestionList.setSequence(shownGroup);
     previousStageButton.setInteractable(group != Group::SideDungeon);
 
     if (status == CompleteStatus::Win) {
@@ -105,7 +104,7 @@ Future<LoseUI::Response> LoseUI::inquire(CompleteStatus status, const std::strin
         retryButton.setLeftClick([this] { resolveWith(Response::RetryStage); });
         hidePanelAction = Response::PreviousStage;
     }
-    timer.start(countDownTime());
+    timer.start(countDownSeconds);
     return enquire();
 }
 

@@ -38,14 +38,16 @@ public:
 
     LoseUI();
 
-    /// The countdown, in seconds.
-    static double countDownTime();
+    /// The countdown, in seconds, read from the game settings when the popup is made.
+    static double countDownTime() { return instance().countDownSeconds; }
 
     Future<Response> inquire(Dungeon::CompleteStatus status, const std::string& group);
     /// Drops the pending request, without the hide clip.
     void abort();
     /// The default answer: the close button and the end of the countdown.
     void hidePanel() override;
+    /// Those of the group last asked for.
+    const Seq<std::shared_ptr<SuggestionElement>>& shownSuggestions() const { return *shownGroup; }
 
 private:
     using SuggestionSeq = SeqPtr<std::shared_ptr<SuggestionElement>>;
@@ -56,6 +58,7 @@ private:
     void clearSuggestions();
     void resolveWith(Response response);
 
+    const double countDownSeconds;
     StateControl<State>& state = add<StateControl<State>>("");
     StateControl<std::string>& dungeonGroupState = add<StateControl<std::string>>("dungeonGroupState");
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
@@ -67,6 +70,7 @@ private:
 
     MutableSeqPtr<const LoseSuggestionInfo*> _suggestionSeq;
     GroupPtr<std::string, std::shared_ptr<SuggestionElement>> suggestionGroup;
+    SuggestionSeq shownGroup;
     std::vector<ConditionPtr> _conditions;
     RegistrationGroup regs;
     std::optional<Response> hidePanelAction;

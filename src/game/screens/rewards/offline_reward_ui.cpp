@@ -20,21 +20,22 @@
 
 namespace Kelvo::Marchfall::UI {
 
-const OfflineRewardUI::Settings& OfflineRewardUI::settings() {
-    static const Settings read = [] {
-        const GameSettingInfo::Manager& manager = GameSettingInfo::manager();
-        return Settings{
-            .maxTimeMinutes = manager.getAsInt("offlineMaxTimeMinutes"),
-            .advertisementId = manager.getAsString("offlineAdvertisementId"),
-            .advertisementMultiplier = manager.getAsFloat("offlineAdvertisementMultiplier"),
-            .thresholdMinute = static_cast<double>(manager.getAsInt("offlineThresholdMinute")),
-        };
-    }();
-    return read;
+namespace {
+
+OfflineRewardUI::Settings readSettings() {
+    const GameSettingInfo::Manager& manager = GameSettingInfo::manager();
+    return {
+        .maxTimeMinutes = manager.getAsInt("offlineMaxTimeMinutes"),
+        .advertisementId = manager.getAsString("offlineAdvertisementId"),
+        .advertisementMultiplier = manager.getAsFloat("offlineAdvertisementMultiplier"),
+        .thresholdMinute = static_cast<double>(manager.getAsInt("offlineThresholdMinute")),
+    };
 }
 
-OfflineRewardUI::OfflineRewardUI() {
-    extraRewardButton.setProperty("multiplier", formatNumber(settings().advertisementMultiplier, "F1"));
+} // namespace
+
+OfflineRewardUI::OfflineRewardUI() : settings_(readSettings()) {
+    extraRewardButton.setProperty("multiplier", formatNumber(settings_.advertisementMultiplier, "F1"));
     confirmButton.setLeftClick([this] {
         if (hasPendingRequest() && rewards)
             take(*rewards);

@@ -21,8 +21,8 @@ public:
         float advertisementMultiplier = 1;
         double thresholdMinute = 0;
     };
-    /// Read from the game settings at the first use.
-    static const Settings& settings();
+    /// Read from the game settings when the popup is made.
+    static const Settings& settings() { return instance().settings_; }
 
     OfflineRewardUI();
 
@@ -40,6 +40,7 @@ private:
     void take(const RewardData& rewards);
     void watchAndTakeMultiplied();
 
+    const Settings settings_;
     ButtonElement& confirmButton = add<ButtonElement>("confirmButton");
     AdvertisementButtonElement& extraRewardButton = add<AdvertisementButtonElement>("extraRewardButton");
     KeyedCollapseGameItemUISequence& rewardList = add<KeyedCollapseGameItemUISequence>("");
