@@ -31,6 +31,8 @@ void checkSupported(const ClientSettings& settings) {
         settings.byteDataLocation != ByteConfigDataLocation::LocalOnly ||
         settings.has(BootstrapOption::CheckGameStatus) || settings.has(BootstrapOption::LoadBundle))
         throw NotSupportedException("The settings ask for a server, and this build talks to none");
+    if (settings.has(BootstrapOption::ShowSplashScreen))
+        throw NotSupportedException("The settings ask for a splash screen, and this build has none");
 }
 
 } // namespace

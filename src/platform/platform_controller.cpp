@@ -27,6 +27,10 @@ std::shared_ptr<ICloudAccount> PlatformController::createCloudAccount() {
     return std::make_shared<SignedOutCloudAccount>();
 }
 
+bool PlatformController::openUrl(const std::string& url) {
+    return Engine::Device::instance().openUrl(url);
+}
+
 void PlatformController::hardRestartGame() {
     Engine::Device::instance().relaunch();
 }

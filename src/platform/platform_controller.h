@@ -20,6 +20,10 @@ std::unique_ptr<IAdvertisementBridge> createAdvertisementBridge();
 /// The player's online account, through which a cached sign-in restores the cloud copy of the save.
 std::shared_ptr<ICloudAccount> createCloudAccount();
 
+/// Hands an address to the desktop, as one argument and never through a shell. One without a scheme, or with the
+/// scheme "file", is refused with a warning. Answers whether anything took it.
+bool openUrl(const std::string& url);
+
 /// Quits in the orderly way after this frame, and starts the program again.
 void hardRestartGame();
 

@@ -2,7 +2,10 @@
 #include "engine/device/device.h"
 #include "platform/consent/consent.h"
 #include "platform/journal.h"
+#include "platform/store/store_manager.h"
 #include "runtime/support/runtime_test.h"
+
+#include <gmock/gmock.h>
 
 namespace Kelvo::Platform {
 namespace {
@@ -53,6 +56,20 @@ TEST_F(ServicesTest, AJournalKeepsTheLatestEntriesWithinItsLimit) {
     const std::string path = Paths::join(Engine::Device::instance().dataFolder(), "events.jsonl");
     EXPECT_LT(Files::size(path) + Files::size(path + ".old"), 1200u);
     EXPECT_NE(Files::readText(path).find("\"number\":200"), std::string::npos);
+}
+
+TEST_F(ServicesTest, TheStoreLinksNameTheGameOnceTheyKnowIt) {
+    ZuStoreManager& store = ZuStoreManager::instance();
+    EXPECT_TRUE(store.openInAppReview().value());
+    EXPECT_THAT(log.warnings, testing::ElementsAre("Store Manager not initialized"));
+    log.clear();
+
+    store.init("com.example.game");
+    store.openStoreURL();
+    EXPECT_TRUE(store.openInAppReview().value());
+    EXPECT_THAT(host().openedUrls(),
+                testing::ElementsAre("https://play.google.com/store/apps/details?id=com.example.game",
+                                     "market://details?id=com.example.game"));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "core/log.h"
 #include "core/text/strings.h"
-#include "engine/device/device.h"
+#include "platform/platform_controller.h"
 
 namespace Kelvo::Platform {
 
@@ -22,7 +22,7 @@ Future<bool> ZuStoreManager::openInAppReview() const {
 void ZuStoreManager::openPage(const char* address) const {
     if (isBlank(appId))
         return LogUtil::logWarning("Store Manager not initialized");
-    Engine::Device::instance().openUrl(std::string(address) + "?id=" + appId);
+    PlatformController::openUrl(std::string(address) + "?id=" + appId);
 }
 
 } // namespace Kelvo::Platform
