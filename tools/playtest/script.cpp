@@ -112,6 +112,7 @@ public:
             {"progress", &Interpreter::progress}, {"count", &Interpreter::count},
             {"goto", &Interpreter::goTo},         {"save", &Interpreter::save},
             {"restart", &Interpreter::restart},   {"autoplay", &Interpreter::autoplay},
+            {"boss", &Interpreter::boss},
         };
         if (!words.any())
             return;
@@ -245,6 +246,11 @@ private:
     }
 
     void save(Words&) { Shortcuts::save(game); }
+
+    void boss(Words&) {
+        Shortcuts::fightBoss();
+        game.runFrame();
+    }
 
     void restart(Words&) {
         GameStateMachine::instance().restartGame();

@@ -10,6 +10,8 @@
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "game/battle/world/world_instance.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/stages/stage_util.h"
 #include "playtest/screen.h"
@@ -105,6 +107,13 @@ void goTo(const std::string& stateName, const std::vector<std::string>& argument
         throw StepFailure("there is no such state");
     GameStateMachine::instance().goToState(state->stateId(),
                                            arguments.empty() ? nullptr : state->createStateParam(arguments));
+}
+
+void fightBoss() {
+    WorldInstance* world = DungeonManager::getWorld();
+    if (!world)
+        throw StepFailure("there is no battle");
+    world->restartStage(true);
 }
 
 void save(GameRun& game) {

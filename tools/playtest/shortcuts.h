@@ -18,6 +18,9 @@ std::string currentStage();
 /// Counts every earlier stage as won, and goes to that one.
 void clearStagesBefore(const std::string& stageName);
 
+/// Starts the current stage's boss fight at once.
+void fightBoss();
+
 void goTo(const std::string& stateName, const std::vector<std::string>& arguments);
 void save(GameRun& game);
 
