@@ -4,6 +4,7 @@
 #include "core/observable/collections.h"
 #include "framework/gacha/gacha_controller.h"
 #include "framework/quest/quest_controller.h"
+#include "framework/shop/shop_controller.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
@@ -77,6 +78,13 @@ void reportGrowth(RegistrationGroup& regs) {
     });
 }
 
+void reportPurchases(RegistrationGroup& regs) {
+    regs += ShopController::instance().onProductBought().subscribe([](const VirtualCurrencyBuyEventParam& purchase) {
+        analytics().sendVirtualCurrencyBuyEvent(
+            {purchase.product, purchase.amount, std::make_shared<const RewardData>(purchase.rewards)});
+    });
+}
+
 void reportAdvertisements(RegistrationGroup& regs) {
     regs += AdvertisementController::instance().onAdvertisementWatched().subscribe(
         [](const std::string& id) { analytics().sendWatchAdvertisementEvent({id}); });
@@ -94,6 +102,7 @@ void connectAnalytics() {
     reportQuests(regs);
     reportHeroes(regs);
     reportGrowth(regs);
+    reportPurchases(regs);
     reportAdvertisements(regs);
 }
 

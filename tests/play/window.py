@@ -24,6 +24,17 @@ def has_reported(folder, text):
     return journal.exists() and text in journal.read_text()
 
 
+def reported_steps(folder):
+    """The steps of the start-up that reported how long they took, in the order in which they ended."""
+    lines = (folder / "analytics.jsonl").read_text().splitlines()
+    events = [json.loads(line) for line in lines if line.strip()]
+    return [event["parameters"]["game_state"] for event in events if event["event"] == "bootstrap"]
+
+
+STEPS = ["BackEndLogin", "InfoDownload", "InfoLoad", "AllowDownloadCheck", "AssetBundleDownload", "UILoad", "SoundLoad",
+         "Initialization", "TutorialCheck", "Click2Start", "SoundDelayLoad", "UIInitialization"]
+
+
 def click(x, y):
     window = subprocess.check_output(["xdotool", "search", "--sync", "--name", "Marchfall"], text=True).split()[0]
     subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "sleep", "0.2", "click", "1"],
@@ -61,6 +72,7 @@ def play(program, folder):
         game.kill()
 
     assert "world_1-1" not in first_save and "world_1-1" in read_save(folder), "the save is not current"
+    assert reported_steps(folder) == STEPS, reported_steps(folder)
 
 
 with tempfile.TemporaryDirectory() as temporary:

@@ -5,8 +5,14 @@
 #include "framework/tutorial/tutorial_state_id.h"
 #include "platform/namespaces.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace ZuGameEngine {
+struct Product;
+class RewardData;
+} // namespace ZuGameEngine
 
 namespace Kelvo::Platform {
 
@@ -60,8 +66,9 @@ struct AnalyticsWatchAdvertisementEventParam {
 };
 
 struct AnalyticsVirtualCurrencyBuyEventParam {
-    std::string productId;
+    std::shared_ptr<const Product> product; ///< As it was before the purchase.
     int amount = 0;
+    std::shared_ptr<const RewardData> rewards;
 };
 
 /// How many heroes of one rarity the player owns.
