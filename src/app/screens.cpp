@@ -6,6 +6,13 @@
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/formation/formation_state.h"
+#include "game/screens/heroes/accessory_ui.h"
+#include "game/screens/heroes/character_detail_ui.h"
+#include "game/screens/heroes/character_popups.h"
+#include "game/screens/heroes/character_stat_ui.h"
+#include "game/screens/heroes/character_state.h"
+#include "game/screens/heroes/character_story_ui.h"
+#include "game/screens/heroes/new_character_ui.h"
 #include "game/screens/profile/user_info_ui.h"
 #include "game/screens/rewards/daily_login_ui.h"
 #include "game/screens/rewards/mail_ui.h"
@@ -14,6 +21,7 @@
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/item_popups.h"
+#include "game/screens/widgets/widget_links.h"
 #include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall {
@@ -40,6 +48,7 @@ void registerPlayStates() {
     addState<DungeonPreloadState>();
 
     // Heroes.
+    addState<CharacterState>();
 
     // Formation.
     addState<FormationState>();
@@ -77,6 +86,18 @@ void attachUIs() {
     attach<UnlockFormationSlotUI>("UI/UnlockFormationSlotUI");
 
     // Heroes.
+    attach<CharacterUI>("UI/CharacterUI");
+    attach<CharacterDetailUI>("UI/CharacterDetailUI");
+    attach<CharacterAdvanceResultUI>("UI/CharacterAdvanceResultUI");
+    attach<CharacterAdvanceAllResultUI>("UI/CharacterAdvanceAllResultUI");
+    attach<CharacterResetLevelUI>("UI/CharacterResetLevelUI");
+    attach<CharacterStoryUI>("UI/CharacterStoryUI");
+    attach<CharacterStatUI>("UI/CharacterStatUI");
+    attach<NewCharacterUI>("UI/NewCharacterUI");
+    attach<AccessoryUI>("UI/AccessoryUI");
+    WidgetLinks::instance().showCharacter = [](const std::string& characterId) {
+        CharacterDetailUI::instance().inquireTooltip(characterId).onFailure([] {});
+    };
 
     // Formation and stages.
     attach<FormationUI>("UI/FormationUI");

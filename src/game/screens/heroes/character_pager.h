@@ -19,8 +19,14 @@ public:
     CharacterPager(std::string_view owner, std::vector<std::string> characterList, int index, std::string characterId);
 
     const std::string& current() const { return current_; }
+    const std::vector<std::string>& characterList() const { return list; }
+    /// Where the hero on show stands in the list; -1 when it is not in it.
+    int position() const;
     /// Whether there is any other hero to turn to.
     bool canTurn() const { return list.size() > (index < 0 ? 0U : 1U); }
+    /// Whether the arrows page through heroes of their own, which a second popup may share.
+    bool hasPages() const { return list.size() >= 2; }
+    /// Stays put when there is nobody to turn to.
     void turn(Direction direction);
 
 private:

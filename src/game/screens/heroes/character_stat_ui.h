@@ -9,9 +9,13 @@
 
 namespace Kelvo::Marchfall::UI {
 
-/// The live stats of a hero or squad in the battle.
+/// The live stats of a hero or squad in the battle, with a way on to its page.
 class CharacterStatUI final : public PopupPanelElement, public Singleton<CharacterStatUI> {
 public:
+    static constexpr std::string_view displayNameLabel = "displayName";
+
+    CharacterStatUI();
+
     void inquire(const Dungeon::IFormationUnitGroup& unitGroup);
 
 private:
@@ -21,6 +25,11 @@ private:
     UnitStatInfoElement& statInfo = add<UnitStatInfoElement>("");
     StateControl<CharacterClass>& classState = add<StateControl<CharacterClass>>("classState");
     SpriteElement& affiliationIcon = add<SpriteElement>("affiliationIcon");
+    ButtonElement& criticalButton = add<ButtonElement>("criticalButton");
+    SpriteElement& criticalIcon = criticalButton.add<SpriteElement>("");
+    ButtonElement& skillButton = add<ButtonElement>("skillButton");
+    SpriteElement& skillIcon = skillButton.add<SpriteElement>("");
+    Registration nameReg;
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -10,6 +10,7 @@
 
 namespace Kelvo::Marchfall::UI {
 
+/// A hero to present, and whether the player has just gained it.
 struct CharacterReveal {
     const CharacterInfo* info = nullptr;
     bool isNew = false;
@@ -19,6 +20,9 @@ struct CharacterReveal {
 class NewCharacterUI final : public AnimatedAsyncPopupPanelElement<CharacterReveal, bool>,
                              public Singleton<NewCharacterUI> {
 public:
+    static constexpr std::string_view displayNameLabel = "displayName";
+    static constexpr std::string_view greetingsLabel = "greetings";
+
     /// Answers true when the popup closes, and false at once for an unknown hero.
     Future<bool> inquire(const std::string& characterId, bool isNew);
     void hidePanel() override { hideAndResolve(true); }
@@ -39,6 +43,8 @@ private:
     ButtonElement& skipButton = add<ButtonElement>("skipButton", [this] { skip(); });
     FutureControl<> voiceLoad;
     Registration autoClose;
+    Registration nameReg;
+    Registration greetingsReg;
 };
 
 } // namespace Kelvo::Marchfall::UI

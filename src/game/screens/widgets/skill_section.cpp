@@ -23,11 +23,14 @@ HeroSkillRows findSkill(const std::string& characterId, int skillIndex, int star
     return rows;
 }
 
-/// Every hero has both attacks, so a missing row is logged.
+/// Every hero has a normal attack, so a missing row is logged. Some have no critical attack at all; the rows of one
+/// that they do have must be whole.
 std::vector<HeroSkillRows> findAttack(const std::string& characterId, int skillIndex, int star) {
     const HeroSkillRows rows = findSkill(characterId, skillIndex, star);
     if (rows.display)
         return {rows};
+    if (!rows.info && skillIndex == CRITICAL_ATTACK_INDEX)
+        return {};
     const char* problem = !rows.info   ? "CharacterSkillInfo not found"
                           : !rows.stat ? "CharacterSkillStatInfo not found in skill info"
                                        : "CharacterSkillDisplayInfo not found";

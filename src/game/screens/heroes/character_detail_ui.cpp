@@ -1,0 +1,374 @@
+#include "game/screens/heroes/character_detail_ui.h"
+
+#include "core/log.h"
+#include "core/views/views.h"
+#include "framework/conditions/condition.h"
+#include "framework/conditions/condition_factory.h"
+#include "framework/economy/currency_item.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/errors/error_handler.h"
+#include "framework/tables/records/feature_info.h"
+#include "framework/tutorial/tutorial_event_manager.h"
+#include "game/features/accessories/accessory_controller.h"
+#include "game/features/display/system_message.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_helper.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/info/squad_info.h"
+#include "game/screens/heroes/accessory_ui.h"
+#include "game/screens/heroes/character_popups.h"
+#include "game/screens/heroes/character_story_ui.h"
+#include "game/screens/widgets/cell.h"
+#include "game/screens/widgets/cost_buttons.h"
+#include "game/screens/widgets/item_popups.h"
+#include "game/screens/widgets/notification_elements.h"
+#include "game/screens/widgets/skill_section.h"
+#include "game/screens/widgets/stat_panels.h"
+#include "game/screens/widgets/voice_button.h"
+#include "runtime/scheduler/schedulers.h"
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+constexpr const char* accessoryFeatureId = "Character_Accessory";
+
+CharacterGalleryController& gallery() {
+    return CharacterGalleryController::instance();
+}
+
+void toast(const LocalizationKey& text) {
+    SystemMessage::trigger(SystemMessage::Type::Toast, text.toString());
+}
+
+int squadUnitCount(const CharacterInfo& info, int star) {
+    if (info.squadTable.empty())
+        return 1;
+    const auto* units = CharacterSquadUnitInfo::manager().tryGetValue({info.squadTable, star});
+    return units ? units->unitCount : 1;
+}
+
+} // namespace
+
+CharacterDetailUI::CharacterDetailUI()
+    : detailStat(add<StatInfoElement>("detailStat")), advanceButton(add<UpgradeCostButtonElement>("advanceButton")),
+      levelUpButton(add<UpgradeCostButtonElement>("levelUpButton")),
+      levelUpButtonUpDown(levelUpButton.add<ButtonUpDownElement>("")),
+      accessoryButton(add<NotificationButtonElement>("accessoryButton")),
+      storyButton(add<NotificationButtonElement>("storyButton")),
+      voiceButton(add<CharacterVoiceButtonElement>("voiceButton")),
+      skillSection(add<SkillSectionElement>("skillSection")) {
+    detailButton.setLeftClick([this] {
+        setDetailState(detailButton.currentState() == DetailState::Portrait ? DetailState::Detail
+                                                                            : DetailState::Portrait);
+    });
+    levelUpButtonUpDown.setLeftMouseUp([this] { cancelLevelUpHold(); });
+    potentialButton.setLeftClick([] { toast("General_ComingSoon"); });
+    bonusStatsButton.setLeftClick([] { toast("General_ComingSoon"); });
+    nextButton.setLeftClick([this] { turn(CharacterPager::Direction::Next); });
+    previousButton.setLeftClick([this] { turn(CharacterPager::Direction::Previous); });
+
+    if (const FeatureUnlockInfo* feature = FeatureUnlockInfo::manager().tryGetValue(accessoryFeatureId))
+        for (const std::string& condition : feature->conditions)
+            accessoryConditions.push_back(ConditionFactory::makeCondition(condition));
+}
+
+CharacterDetailUI::~CharacterDetailUI() = default;
+
+Future<bool> CharacterDetailUI::inquire(const std::string& characterId) {
+    return open(CharacterPager(characterId));
+}
+
+Future<bool> CharacterDetailUI::inspect(const std::string& characterId) {
+    canvas.setCanvasState(CANVAS_STATE_INSPECT);
+    return inquire(characterId);
+}
+
+Future<bool> CharacterDetailUI::inquireTooltip(const std::string& characterId) {
+    canvas.setCanvasState(CANVAS_STATE_TOOLTIP);
+    return inquire(characterId);
+}
+
+Future<bool> CharacterDetailUI::inspect(std::vector<std::string> characterList, int index,
+                                        const std::string& characterId) {
+    if (characterList.empty() && index < 0)
+        return inspect(characterId);
+    CharacterPager heroes("CharacterDetailUI", std::move(characterList), index, characterId);
+    canvas.setCanvasState(CANVAS_STATE_INSPECT);
+    return open(std::move(heroes));
+}
+
+void CharacterDetailUI::abortIfShown() {
+    if (hasPendingRequest())
+        hideAndAbort();
+}
+
+bool CharacterDetailUI::isLevelUpHeld() const {
+    return static_cast<bool>(levelUpLongPressCancelAction);
+}
+
+Future<bool> CharacterDetailUI::open(CharacterPager heroes) {
+    pager = std::move(heroes);
+    setArrows();
+    setCharacter();
+    return enquire();
+}
+
+const std::string& CharacterDetailUI::turn(CharacterPager::Direction direction) {
+    pager.turn(direction);
+    setArrows();
+    setCharacter();
+    return pager.current();
+}
+
+void CharacterDetailUI::setArrows() {
+    const bool canTurn = pager.canTurn();
+    nextButton.setEnabled(canTurn);
+    previousButton.setEnabled(canTurn);
+    if (pager.hasPages()) {
+        onNextClick = [this] { return turn(CharacterPager::Direction::Next); };
+        onPreviousClick = [this] { return turn(CharacterPager::Direction::Previous); };
+        AccessoryUI::instance().updateArrowButtons(onNextClick, onPreviousClick);
+    } else {
+        // A hero alone must not lend the accessory popup the arrows of an earlier list.
+        onNextClick = nullptr;
+        onPreviousClick = nullptr;
+    }
+}
+
+void CharacterDetailUI::setCharacter() {
+    characterUpdateReg = {};
+    characterStoryReg = {};
+    accessoryReg = {};
+    cancelLevelUpHold();
+
+    const std::string characterId = pager.current();
+    if (const CharacterItemPtr hero = gallery().tryGetCharacter(characterId)) {
+        characterUpdateReg = gallery().characterMap()->monitorNewValue(
+            characterId, [this](const CharacterItemPtr& updated) { setCharacterItem(*updated); });
+        accessoryReg = AccessoryController::instance()
+                           .getCharacterAccessoryModifiers(characterId)
+                           ->onAnyChange([this, characterId] {
+                               if (const CharacterItemPtr current = gallery().tryGetCharacter(characterId))
+                                   setCharacterItem(*current);
+                           });
+        setCharacterItem(*hero);
+    } else {
+        setCharacterPreview(characterId);
+    }
+
+    storyButton.setLeftClick([this] { openStory(); });
+    setAccessoryButton(characterId);
+}
+
+void CharacterDetailUI::setCharacterItem(const CharacterItem& hero) {
+    state.setCurrentState(State::Normal);
+    setCommon(hero.characterInfo(), hero.levelRecord, hero.starLevelRecord, true);
+    setLevelUpButton(hero);
+    setAdvanceButton(hero);
+
+    resetButton.setInteractable(hero.levelRecord.levelIndex > 0);
+    resetButton.setLeftClick([this] { askToResetLevel(); });
+
+    const std::string characterId = hero.templateId();
+    storyButton.setNotification(gallery().isStoryClaimed(characterId) ? 0 : 1);
+    characterStoryReg = gallery().registerOnStoryClaimed(
+        characterId, [this](bool claimed) { storyButton.setNotification(claimed ? 0 : 1); });
+}
+
+void CharacterDetailUI::setCharacterPreview(const std::string& characterId) {
+    const CharacterInfo& info = CharacterInfo::manager().at(characterId);
+    state.setCurrentState(State::Preview);
+    setCommon(info, LevelRecord(info.levelTable), LevelRecord(info.starLevelTable), false);
+    levelUpButton.setLeftClick({});
+    levelUpButtonUpDown.setLeftMouseDown({});
+    advanceButton.setLeftClick({});
+    resetButton.setLeftClick({});
+    storyButton.setNotification(0);
+}
+
+void CharacterDetailUI::setCommon(const CharacterInfo& info, const LevelRecord& levelRecord,
+                                  const LevelRecord& starLevelRecord, bool isOwned) {
+    const int level = levelRecord.level();
+    const int starNumber = starLevelRecord.level();
+    nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
+
+    type.setCurrentState(info.type);
+    type.setProperty("current", std::int64_t{squadUnitCount(info, starNumber)});
+    type.setProperty("max", std::int64_t{squadUnitCount(info, starLevelRecord.maxLevel())});
+
+    auto picture = std::make_shared<SpriteElement>();
+    picture->setSpriteName(info.portraitPath);
+    portrait.set(info.portraitTemplatePath, std::move(picture));
+    rarity.setCurrentState(info.rarity);
+    characterClass.setCurrentState(info.class_);
+    model.setModel(info.modelPath);
+    star.setCurrentState(starNumber);
+
+    setProperty(combatPowerLabel, CharacterHelper::calculateCombatPower(info, level, starNumber, true).toString());
+    setProperty(levelLabel, std::to_string(level));
+    setProperty(maxLevelLabel, std::to_string(levelRecord.maxLevel()));
+
+    skillSection.setCharacter(info, starNumber);
+
+    if (const AffiliationInfo* group = AffiliationInfo::manager().tryGetValue(info.affiliationId)) {
+        affiliation.setSpriteName(group->iconName);
+        affiliationNameReg = localizeProperty(affiliation, displayNameLabel, group->displayName);
+        background.setSpriteName(group->backgroundPath);
+    }
+
+    AccessoryController& accessories = AccessoryController::instance();
+    if (isOwned && accessories.isCharacterOwnAnyAccessory(info.characterId)) {
+        const std::vector<Dungeon::GlobalModifierPtr> modifiers =
+            accessories.getCharacterAccessoryModifiers(info.characterId)->toVector();
+        detailStat.setStat(*CharacterHelper::getBaseStatComponent(info, level, starNumber, modifiers));
+    } else {
+        detailStat.setStat(CharacterHelper::getBaseStat(info, level, starNumber));
+    }
+
+    voiceButton.setCharacterGreetings(info);
+}
+
+void CharacterDetailUI::setLevelUpButton(const CharacterItem& hero) {
+    if (hero.levelRecord.isMaxLevel()) {
+        levelUpButton.unsetCost();
+        levelUpButton.setMax();
+        levelUpButton.setInteractable(false);
+        levelUpButton.setLeftClick({});
+        levelUpButtonUpDown.setLeftMouseDown({});
+        cancelLevelUpHold();
+        return;
+    }
+    levelUpButton.setInteractable(true);
+    levelUpButton.setCosts(hero.getUpgradeCosts());
+    if (const CurrencyItemPtr cost = hero.getUpgradeCurrencyCost())
+        levelUpButton.setDisplay(dynamic_cast<const StackableItem&>(*cost));
+    levelUpButton.setLeftClick([this] { levelUp(); });
+    levelUpButtonUpDown.setLeftMouseDown([this] { startLevelUpHold(); });
+}
+
+void CharacterDetailUI::setAdvanceButton(const CharacterItem& hero) {
+    if (hero.starLevelRecord.isMaxLevel()) {
+        advanceButton.unsetCost();
+        advanceButton.setMax();
+        advanceButton.setInteractable(false);
+        advanceButton.setLeftClick({});
+        return;
+    }
+    advanceButton.setInteractable(true);
+    advanceButton.setCosts(hero.getAdvanceStarCosts());
+    if (const StackableItemPtr shards = hero.getAdvanceStarShardCost())
+        advanceButton.setDisplay(*shards);
+    advanceButton.setLeftClick([this] { advance(); });
+}
+
+void CharacterDetailUI::setAccessoryButton(const std::string& characterId) {
+    accessoryConditionReg = {};
+    const auto unmet = std::find_if(accessoryConditions.begin(), accessoryConditions.end(),
+                                    [](const ConditionPtr& condition) { return !condition->isCompleted(); });
+    if (unmet != accessoryConditions.end()) {
+        accessoryConditionReg =
+            (*unmet)->onCompletionChanged().subscribe([this, characterId] { setAccessoryButton(characterId); });
+        accessoryButton.setLeftClick([] {
+            if (const FeatureUnlockInfo* feature = FeatureUnlockInfo::manager().tryGetValue(accessoryFeatureId))
+                toast(feature->displayMessage);
+        });
+        return;
+    }
+    accessoryButton.setLeftClick([this, characterId] {
+        if (onNextClick && onPreviousClick)
+            AccessoryUI::instance().inquire(onNextClick, onPreviousClick, characterId);
+        else
+            AccessoryUI::instance().inquire(characterId);
+    });
+    accessoryButton.setNotificationPath(NotificationPath::getCharacterGalleryAccessoryPath(characterId));
+}
+
+void CharacterDetailUI::setDetailState(DetailState detailState) {
+    detailButton.setCurrentState(detailState);
+    playAnimation(PropertyValue(detailState).toText());
+}
+
+void CharacterDetailUI::levelUp() {
+    if (ErrorHandler::handleError(gallery().upgradeCharacterLevel(pager.current(), 1))) {
+        cancelLevelUpHold();
+        return;
+    }
+    particleSystem.emit();
+    audio.play();
+}
+
+void CharacterDetailUI::startLevelUpHold() {
+    cancelLevelUpHold();
+    levelUpLongPressCancelAction = cancelWhenDropped(UnscaledFrameTimeScheduler::Shared().addRepeatingTask(
+        levelUpHoldDelay, levelUpHoldInterval, [this] { levelUp(); }));
+}
+
+void CharacterDetailUI::cancelLevelUpHold() {
+    levelUpLongPressCancelAction = {};
+}
+
+void CharacterDetailUI::advance() {
+    const std::string characterId = pager.current();
+    const CharacterItemPtr before = gallery().tryGetCharacter(characterId);
+    if (!before) {
+        ErrorHandler::handleError(SanityCheckException::create("CHARACTER_NOT_OWNED")).onFailure([] {});
+        return;
+    }
+    if (ErrorHandler::handleError(gallery().advanceCharacterStar(characterId)))
+        return;
+    if (const CharacterItemPtr after = gallery().tryGetCharacter(characterId))
+        CharacterAdvanceResultUI::instance().inquire(*after, *before);
+    else
+        LogUtil::logError("Character not Found: " + characterId);
+}
+
+void CharacterDetailUI::askToResetLevel() {
+    const std::string characterId = pager.current();
+    const CharacterItemPtr hero = gallery().tryGetCharacter(characterId);
+    if (!hero) {
+        ErrorHandler::handleError(SanityCheckException::create("CHARACTER_NOT_OWNED")).onFailure([] {});
+        return;
+    }
+    CharacterResetLevelUI::instance()
+        .inquire(gallery().characterResetLevelCosts(), CharacterGalleryController::getResetLevelRewards(*hero))
+        .onSuccess([characterId](bool confirmed) {
+            if (!confirmed)
+                return;
+            const Validation<RewardData> refund = gallery().resetCharacterLevel(characterId);
+            if (ErrorHandler::handleError(refund))
+                return;
+            RewardNoticeUI::instance().setCanvasState("CharacterDetailUI");
+            RewardDispatcher::showNotice(refund.value());
+        })
+        .onFailure([] {}); // closed by the back key
+}
+
+void CharacterDetailUI::openStory() {
+    voiceButton.resetGreeting();
+    const std::vector<std::string>& list = pager.characterList();
+    if (list.empty())
+        CharacterStoryUI::instance().inquire(pager.current());
+    else
+        CharacterStoryUI::instance().inquire(list, pager.position(), pager.current());
+}
+
+void CharacterDetailUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    TutorialEventManager::instance().triggerEvent("CharacterDetail");
+    AsyncRequestAnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
+    setDetailState(DetailState::Portrait);
+    skipAnimation(PropertyValue(DetailState::Portrait).toText());
+    detailStat.scrollToTop();
+}
+
+void CharacterDetailUI::_hidePanel() {
+    cancelLevelUpHold(); // no release comes once the page has gone
+    skillSection.clearSelection();
+    skillSection.setEnabled(false);
+    voiceButton.resetGreeting();
+    AsyncRequestAnimatedPopupPanelElement::_hidePanel();
+    characterUpdateReg = {};
+    accessoryReg = {};
+}
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,108 @@
+#include "game/screens/heroes/character_popups.h"
+
+#include "core/views/views.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/errors/error_handler.h"
+#include "game/features/heroes/character_helper.h"
+#include "game/info/squad_info.h"
+#include "game/screens/widgets/item_lists.h"
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+/// The soldiers of a squad at the top of its star table.
+int maxSquadUnitCount(const CharacterItem& character) {
+    const CharacterInfo& info = character.characterInfo();
+    if (info.squadTable.empty())
+        return 1;
+    const auto* units =
+        CharacterSquadUnitInfo::manager().tryGetValue({info.squadTable, character.starLevelRecord.maxLevel()});
+    return units ? units->unitCount : character.getSquadUnitCount();
+}
+
+/// Red when the player has none at all.
+std::string ownedText(const StackableItem& cost) {
+    const auto owned = InventoryController::instance().getStackableMap(cost.itemType())->tryGetValue(cost.templateId());
+    if (!owned || !*owned || (*owned)->isZero())
+        return "<color=#C34034>0</color>";
+    const auto* displayable = dynamic_cast<const IDisplayableItem*>(owned->get());
+    const std::string amount = displayable ? displayable->displayAmount() : (*owned)->getAmountString();
+    return amount == "0" ? "<color=#C34034>0</color>" : amount;
+}
+
+std::shared_ptr<CurrencyOrGameItemElement> tileOf(const GameItemPtr& item) {
+    const auto displayable = tryItemAs<IDisplayableItem>(item);
+    if (!displayable || !GameElementExtension::isDisplayableFilter(item))
+        return nullptr;
+    return std::make_shared<CurrencyOrGameItemElement>(*displayable);
+}
+
+} // namespace
+
+void CharacterAdvanceResultUI::inquire(const CharacterItem& newCharacter, const CharacterItem& oldCharacter) {
+    oldStat.setStat(CharacterHelper::createUnitStatTemplate(oldCharacter));
+    newStat.setStat(CharacterHelper::createUnitStatTemplate(newCharacter));
+    oldStar.setCurrentState(oldCharacter.starLevel());
+    newStar.setCurrentState(newCharacter.starLevel());
+    character.setCharacter(newCharacter);
+
+    const int oldCount = oldCharacter.getSquadUnitCount();
+    const int newCount = newCharacter.getSquadUnitCount();
+    type.setCurrentState(newCharacter.characterType());
+    type.setEnabled(newCount != oldCount);
+    type.setProperty("current", std::int64_t{newCount});
+    type.setProperty("previous", std::to_string(oldCount));
+    type.setProperty("max", std::int64_t{maxSquadUnitCount(newCharacter)});
+    showPanel();
+}
+
+void CharacterAdvanceResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    AnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
+    scrollRect.scrollToTop();
+}
+
+CharacterAdvanceAllResultUI::CharacterAdvanceAllResultUI() : characterSeq(MutableSeq<CharacterItemPtr>::create()) {
+    characterList.setSequence(SeqPtr<CharacterItemPtr>(characterSeq)->map([](const CharacterItemPtr& character) {
+        return std::make_shared<CharacterItemElement>(*character);
+    }));
+}
+
+void CharacterAdvanceAllResultUI::inquire(const std::vector<CharacterItemPtr>& characters) {
+    characterSeq->replaceWith(characters);
+    showPanel();
+    scrollRect.scrollToTop();
+}
+
+Future<bool> CharacterResetLevelUI::inquire(const StackableList& costs_, const RewardData& rewards) {
+    reg = {};
+    costs = costs_;
+
+    std::vector<std::shared_ptr<CurrencyOrGameItemElement>> costTiles;
+    for (const StackableItemPtr& cost : costs) {
+        if (auto tile = tileOf(cost)) {
+            tile->setProperty(ownedLabel, ownedText(*cost));
+            costTiles.push_back(std::move(tile));
+        }
+    }
+    costList.setSequence(std::move(costTiles));
+
+    std::vector<std::shared_ptr<CurrencyOrGameItemElement>> rewardTiles;
+    for (const GameItemPtr& reward : rewards)
+        if (auto tile = tileOf(reward))
+            rewardTiles.push_back(std::move(tile));
+    rewardList.setSequence(std::move(rewardTiles));
+
+    confirmButton.setInteractable(CostHelper::hasEnough(costs));
+    reg = GameItemExtension::monitorEnough(costs, [this](bool enough) { confirmButton.setInteractable(enough); });
+    return enquire();
+}
+
+void CharacterResetLevelUI::confirm() {
+    if (ErrorHandler::handleError(CostHelper::validateEnoughCosts(costs)))
+        return;
+    hideAndResolve(true);
+}
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/observable/fwd.h"
+#include "core/singleton.h"
+#include "framework/economy/reward_data.h"
+#include "framework/economy/stackable_item.h"
+#include "game/features/heroes/character_item.h"
+#include "game/screens/widgets/character_elements.h"
+#include "game/screens/widgets/item_elements.h"
+#include "game/screens/widgets/stat_panels.h"
+#include "ui/core/sequence.h"
+#include "ui/elements/state.h"
+#include "ui/panels/animated_popup.h"
+
+namespace Kelvo::Marchfall::UI {
+
+/// One hero before and after it gained a star: its stars, stats and, for a squad that grew, its soldiers.
+class CharacterAdvanceResultUI final : public AnimatedPopupPanelElement, public Singleton<CharacterAdvanceResultUI> {
+public:
+    void inquire(const CharacterItem& newCharacter, const CharacterItem& oldCharacter);
+
+private:
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+
+    ScrollRectElement& scrollRect = add<ScrollRectElement>("");
+    CharacterItemElement& character = add<CharacterItemElement>("character");
+    ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
+    StateControl<int>& oldStar = add<StateControl<int>>("oldStar");
+    StateControl<int>& newStar = add<StateControl<int>>("newStar");
+    StatInfoElement& oldStat = add<StatInfoElement>("oldStat");
+    StatInfoElement& newStat = add<StatInfoElement>("newStat");
+    StateControl<CharacterType>& type = add<StateControl<CharacterType>>("type");
+};
+
+/// The heroes that one tap on "advance all" raised by a star, in the order they were raised.
+class CharacterAdvanceAllResultUI final : public AnimatedPopupPanelElement,
+                                          public Singleton<CharacterAdvanceAllResultUI> {
+public:
+    CharacterAdvanceAllResultUI();
+
+    void inquire(const std::vector<CharacterItemPtr>& characters);
+
+private:
+    ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
+    MutableSeqPtr<CharacterItemPtr> characterSeq;
+    UISequence<CharacterItemElement>& characterList = add<UISequence<CharacterItemElement>>("");
+    ScrollRectElement& scrollRect = add<ScrollRectElement>("");
+};
+
+/// Asks before a hero goes back to its first level: what the reset costs, beside what the player owns of it, and the
+/// refund of every level. It answers true only for a reset that the player can pay for.
+class CharacterResetLevelUI final : public AsyncRequestAnimatedPopupPanelElement<bool>,
+                                    public Singleton<CharacterResetLevelUI> {
+public:
+    static constexpr std::string_view ownedLabel = "owned";
+
+    Future<bool> inquire(const StackableList& costs, const RewardData& rewards);
+
+private:
+    void confirm();
+
+    ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hideAndResolve(false); });
+    ButtonElement& confirmButton = add<ButtonElement>("confirmButton", [this] { confirm(); });
+    UISequence<CurrencyOrGameItemElement>& costList = add<UISequence<CurrencyOrGameItemElement>>("costList");
+    UISequence<CurrencyOrGameItemElement>& rewardList = add<UISequence<CurrencyOrGameItemElement>>("rewardList");
+    StackableList costs;
+    Registration reg;
+};
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,38 @@
+#include "game/screens/heroes/character_stat_ui.h"
+
+#include "game/battle/formation/unit_group.h"
+#include "game/battle/units/character_controller.h"
+#include "game/info/squad_info.h"
+#include "game/screens/heroes/character_detail_ui.h"
+#include "game/screens/widgets/cell.h"
+
+namespace Kelvo::Marchfall::UI {
+
+CharacterStatUI::CharacterStatUI() = default;
+
+void CharacterStatUI::inquire(const Dungeon::IFormationUnitGroup& unitGroup) {
+    const std::string characterId = unitGroup.characterId();
+    const CharacterInfo& info = CharacterInfo::manager().at(characterId);
+    portrait.setSpriteName(info.iconName);
+    classState.setCurrentState(info.class_);
+    if (const AffiliationInfo* group = AffiliationInfo::manager().tryGetValue(info.affiliationId))
+        affiliationIcon.setSpriteName(group->iconName);
+    nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
+
+    const Dungeon::CharacterController* leader = unitGroup.groupLeader();
+    int squadUnitCount = 1;
+    if (unitGroup.characterType() == CharacterType::Squad && leader) {
+        if (const auto* units = CharacterSquadUnitInfo::manager().tryGetValue({info.squadTable, leader->star()}))
+            squadUnitCount = units->unitCount;
+    }
+    if (leader)
+        statInfo.setStat(leader->stat(), squadUnitCount);
+
+    detailButton.setLeftClick([this, characterId] {
+        hidePanel();
+        CharacterDetailUI::instance().inquireTooltip(characterId).onFailure([] {});
+    });
+    showPanel();
+}
+
+} // namespace Kelvo::Marchfall::UI

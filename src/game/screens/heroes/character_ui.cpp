@@ -1,0 +1,298 @@
+#include "game/screens/heroes/character_ui.h"
+
+#include "core/views/views.h"
+#include "framework/errors/error_handler.h"
+#include "framework/formation/formation_controller.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/options/options_controller.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/screens/heroes/character_detail_ui.h"
+#include "game/screens/heroes/character_popups.h"
+#include "game/screens/widgets/character_elements.h"
+#include "ui/layout/rect_following.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+using Row = CharacterListCache::Row;
+using Rows = CharacterListCache::Rows;
+
+CharacterGalleryController& gallery() {
+    return CharacterGalleryController::instance();
+}
+
+Rows sorted(const Rows& rows, bool ascending) {
+    return rows->sortBy([](const Row& row) { return row->sortHash(); },
+                        [](const Row& row) { return row->characterId(); }, ascending);
+}
+
+} // namespace
+
+CharacterListCache CharacterListCache::create(const MapPtr<std::string, Row>& owned,
+                                              const MapPtr<std::string, Row>& all, const Rows& inFormation,
+                                              const SetPtr<std::string>& formationIds) {
+    const Rows ownedRest = owned->exclude(formationIds)->values();
+    const Rows notOwned = all->exclude(owned->keys()->asUniqueSet())->values();
+    CharacterListCache cache;
+    cache.ownedOnlyAscending = sorted(inFormation, true)->join(sorted(ownedRest, true));
+    cache.ownedOnlyDescending = sorted(inFormation, false)->join(sorted(ownedRest, false));
+    cache.allCharactersAscending = cache.ownedOnlyAscending->join(sorted(notOwned, true));
+    cache.allCharactersDescending = cache.ownedOnlyDescending->join(sorted(notOwned, false));
+    return cache;
+}
+
+void CharacterListCache::unregister() {
+    for (Rows* rows : {&ownedOnlyAscending, &ownedOnlyDescending, &allCharactersAscending, &allCharactersDescending}) {
+        if (*rows)
+            (*rows)->unregister();
+        *rows = nullptr;
+    }
+}
+
+const Rows& CharacterListCache::choose(bool ownedOnly, SortingState sort) const {
+    const bool ascending = sort == SortingState::ascending;
+    if (ownedOnly)
+        return ascending ? ownedOnlyAscending : ownedOnlyDescending;
+    return ascending ? allCharactersAscending : allCharactersDescending;
+}
+
+CharacterUI::CharacterUI()
+    : advanceAllButton(add<StateButtonElement<ActiveInactiveState>>("advanceAllButton")),
+      ownedOnlyToggle(add<ToggleElement>("ownedOnlyToggle")),
+      sortingFilter(add<CharacterSortingFilterElement>("sortingFilter")),
+      raycastBlocker(add<ButtonElement>("raycastBlocker")), characterList(add<UISequence<CharacterItemElement>>("")),
+      scrollRect(add<ScrollRectElement>("")), emptyText(add<UIElement>("emptyText")),
+      charactersInFormation(ObservableSet<std::string>::create()) {
+    raycastBlocker.setEnabled(false);
+    emptyText.setEnabled(false);
+
+    advanceAllButton.setLeftClick([this] { onAdvanceAllButtonClicked(); });
+    ownedOnlyToggle.setOnToggle([this](bool) { refreshCharacterList(); });
+    sortingFilter.setOnStartSelection([this] {
+        sortingFilter.cancel();
+        raycastBlocker.setEnabled(true);
+    });
+    sortingFilter.setOnSortChanged([this](SortingState) { refreshCharacterList(); });
+    sortingFilter.setOnFilterChanged([this](const CharacterSortingFilterElement::Filter& filter) {
+        raycastBlocker.setEnabled(false);
+        onRefreshFilter(filter);
+    });
+    raycastBlocker.setLeftClick([this] {
+        sortingFilter.cancel();
+        raycastBlocker.setEnabled(false);
+    });
+
+    for (const CharacterInfo& info : CharacterInfo::manager().values())
+        if (!info.hidden)
+            candidates.push_back(info.characterId);
+    setProperty("max", static_cast<std::int64_t>(candidates.size()));
+
+    const auto writeCount = [this] { setProperty("current", std::int64_t{gallery().characterMap()->count()}); };
+    writeCount();
+    characterCountReg = gallery().characterMap()->onAnyChange(writeCount);
+
+    stateReg = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
+        if (to == GameStateID::Landing)
+            buildLists();
+        else if (to == GameStateID::RestartGame)
+            releaseLists();
+    });
+}
+
+CharacterUI::~CharacterUI() {
+    releaseLists();
+}
+
+void CharacterUI::buildLists() {
+    releaseLists();
+    const auto owned = gallery().characterMap();
+    characterItemsInFormation = charactersInFormation->lookup(owned);
+
+    std::vector<Row> notOwned;
+    for (const std::string& id : candidates)
+        if (const CharacterInfo* info = CharacterInfo::manager().tryGetValue(id))
+            notOwned.push_back(createElement(*info));
+    const auto all =
+        KeyedSet<std::string, Row>::create(std::move(notOwned), [](const Row& row) { return row->characterId(); });
+
+    noFilterCache = CharacterListCache::create(
+        owned->mapValue([this](const CharacterItemPtr& hero) { return createElement(*hero); }), all,
+        characterItemsInFormation->filterBy([](const CharacterItemPtr& hero) { return hero != nullptr; })
+            ->map([this](const CharacterItemPtr& hero) { return createFormationElement(*hero); }),
+        charactersInFormation);
+    cache = noFilterCache;
+    // The list is bound here, so that the screen never opens empty.
+    onRefreshFilter(sortingFilter.currentFilter());
+}
+
+void CharacterUI::releaseLists() {
+    characterList.release();
+    emptyReg = {};
+    if (cache.ownedOnlyAscending != noFilterCache.ownedOnlyAscending)
+        cache.unregister();
+    cache = {};
+    noFilterCache.unregister();
+    if (characterItemsInFormation)
+        characterItemsInFormation->unregister();
+    characterItemsInFormation = nullptr;
+}
+
+void CharacterUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    UIPanelElement::onPanelShown(stateParam, prevState);
+    refreshAdvanceAllButton();
+
+    std::unordered_set<std::string> ids;
+    const int page = OptionsController::instance().formationSelection();
+    if (const auto formation = FormationController::instance()
+                                   .getFormationGroup(FormationController::DEFAULT_FORMATION_KEY)
+                                   ->tryGetValue(page))
+        for (const std::string& id : formation->characters)
+            if (!id.empty())
+                ids.insert(id);
+    const std::vector<std::string> present = charactersInFormation->toVector();
+    for (auto id = present.rbegin(); id != present.rend(); ++id)
+        if (!ids.contains(*id))
+            charactersInFormation->remove(*id);
+    for (const std::string& id : ids)
+        if (!charactersInFormation->contains(id))
+            charactersInFormation->add(id);
+
+    characterUpdateReg = gallery().characterMap()->registerUpdateOnly(
+        [this](const std::string&, const CharacterItemPtr& hero, const CharacterItemPtr& old) {
+            if (hero->starLevelRecord.levelIndex != old->starLevelRecord.levelIndex)
+                refreshAdvanceAllButton();
+        });
+    scrollRect.scrollToTop();
+}
+
+void CharacterUI::hidePanel() {
+    characterUpdateReg = {};
+    UIPanelElement::hidePanel();
+}
+
+void CharacterUI::refreshAdvanceAllButton() {
+    bool any = false;
+    gallery().characterMap()->forEach(
+        [&](const std::string&, const CharacterItemPtr& hero) { any = any || hero->canAdvanceStar(); });
+    advanceAllButton.setCurrentState(activeIf(any));
+    advanceAllButton.setInteractable(any);
+}
+
+void CharacterUI::refreshCharacterList() {
+    const Rows& rows = cache.choose(ownedOnlyToggle.currentValue(), sortingFilter.currentSort());
+    emptyReg = {};
+    if (!rows) {
+        characterList.release();
+        emptyText.setEnabled(true);
+        return;
+    }
+    characterList.setSequence(rows);
+    emptyText.setEnabled(rows->empty());
+    emptyReg = rows->onAnyChange([this] { emptyText.setEnabled(characterList.count() == 0); });
+}
+
+void CharacterUI::onRefreshFilter(const CharacterSortingFilterElement::Filter& filter) {
+    if (cache.ownedOnlyAscending != noFilterCache.ownedOnlyAscending)
+        cache.unregister();
+    if (!filter.class_ && !filter.type && !filter.rarity) {
+        cache = noFilterCache;
+        return refreshCharacterList();
+    }
+    if (!characterItemsInFormation)
+        return refreshCharacterList();
+
+    const auto passes = [filter](const CharacterItemPtr& hero) {
+        return hero && CharacterSortingFilterElement::isFiltered(hero->characterInfo(), filter);
+    };
+    std::vector<Row> notOwned;
+    for (const CharacterInfo& info : CharacterInfo::manager().values())
+        if (CharacterSortingFilterElement::isFiltered(info, filter))
+            notOwned.push_back(createElement(info));
+    const auto all =
+        KeyedSet<std::string, Row>::create(std::move(notOwned), [](const Row& row) { return row->characterId(); });
+    cache = CharacterListCache::create(
+        gallery().characterMap()->filterBy(passes)->mapValue(
+            [this](const CharacterItemPtr& hero) { return createElement(*hero); }),
+        all, characterItemsInFormation->filterBy(passes)->map([this](const CharacterItemPtr& hero) {
+            return createFormationElement(*hero);
+        }),
+        charactersInFormation);
+    refreshCharacterList();
+}
+
+std::vector<std::string> CharacterUI::shownCharacterIds() const {
+    std::vector<std::string> ids;
+    for (const Row& row : characterList.items())
+        ids.push_back(row->characterId());
+    return ids;
+}
+
+void CharacterUI::onCharacterClicked(const std::string& characterId) {
+    std::vector<std::string> ids = shownCharacterIds();
+    const auto found = std::find(ids.begin(), ids.end(), characterId);
+    const int index = found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
+    CharacterDetailUI::instance().inspect(std::move(ids), index, characterId).onFailure([] {});
+}
+
+void CharacterUI::onAdvanceAllButtonClicked() {
+    // The rows are rebuilt as each hero advances, so the walk goes by a copy of the ids.
+    std::vector<std::string> ids;
+    if (const Rows& owned = cache.choose(true, sortingFilter.currentSort()))
+        for (const Row& row : *owned)
+            ids.push_back(row->characterId());
+
+    std::vector<CharacterItemPtr> advanced;
+    advanced.reserve(8);
+    CharacterItemPtr firstBefore;
+    for (const std::string& id : ids) {
+        const CharacterItemPtr before = id.empty() ? nullptr : gallery().tryGetCharacter(id);
+        if (!before || !before->canAdvanceStar())
+            continue;
+        if (ErrorHandler::handleError(gallery().advanceCharacterStar(id)))
+            break;
+        if (!firstBefore)
+            firstBefore = before;
+        if (const CharacterItemPtr after = gallery().tryGetCharacter(id))
+            advanced.push_back(after);
+    }
+
+    if (advanced.size() == 1)
+        CharacterAdvanceResultUI::instance().inquire(*advanced.front(), *firstBefore);
+    else if (advanced.size() > 1)
+        CharacterAdvanceAllResultUI::instance().inquire(advanced);
+    refreshAdvanceAllButton();
+}
+
+void CharacterUI::setUpRow(CharacterItemElement& row, const std::string& characterId, bool inactive, bool inFormation) {
+    row.add<UIElement>("inactive").setEnabled(inactive);
+    row.add<UIElement>("formation").setEnabled(inFormation);
+    row.add<ScopeRequestElement>("").setScopeRequestId(std::string(scopeRequestPrefix) + characterId);
+    row.setLeftClick([this, characterId] { onCharacterClicked(characterId); });
+}
+
+std::shared_ptr<CharacterItemElement> CharacterUI::createElement(const CharacterItem& character) {
+    auto row = std::make_shared<CharacterUpgradeItemElement>(character);
+    setUpRow(*row, character.templateId(), false, false);
+    return row;
+}
+
+std::shared_ptr<CharacterItemElement> CharacterUI::createFormationElement(const CharacterItem& character) {
+    auto row = std::make_shared<CharacterUpgradeItemElement>(character);
+    setUpRow(*row, character.templateId(), false, true);
+    return row;
+}
+
+std::shared_ptr<CharacterItemElement> CharacterUI::createElement(const CharacterInfo& info) {
+    auto row = std::make_shared<CharacterItemElement>();
+    row->setCharacter(info);
+    row->add<CharacterUpgradeBarElement>("upgradeBar").setDefault(info);
+    row->add<NotificationElement>("notification");
+    setUpRow(*row, info.characterId, true, false);
+    return row;
+}
+
+} // namespace Kelvo::Marchfall::UI

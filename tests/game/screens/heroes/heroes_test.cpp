@@ -1,0 +1,212 @@
+#include "framework/errors/error_handler.h"
+#include "framework/support/tables.h"
+#include "game/features/display/system_message.h"
+#include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/screens/heroes/accessory_ui.h"
+#include "game/screens/heroes/character_detail_ui.h"
+#include "game/screens/heroes/character_pager.h"
+#include "game/screens/heroes/character_popups.h"
+#include "game/screens/heroes/character_stat_ui.h"
+#include "game/screens/heroes/character_story_ui.h"
+#include "game/screens/heroes/character_ui.h"
+#include "game/screens/heroes/new_character_ui.h"
+#include "ui/panels/ui_root.h"
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+class HeroScreens : public FeaturesTest {
+protected:
+    HeroScreens() {
+        installTables(R"yaml(
+CharacterSkillInfo:
+  - {characterId: knight, skillIdx: 1, statInfos: [{star: 1}, {star: 2}, {star: 3}]}
+  - {characterId: archer, skillIdx: 1, statInfos: [{star: 1}, {star: 2}, {star: 3}]}
+  - {characterId: pikemen, skillIdx: 1, statInfos: [{star: 1}, {star: 2}, {star: 3}]}
+CharacterSkillDisplayInfo:
+  - {characterId: knight, skillIndex: 1, iconName: icon_attack}
+  - {characterId: archer, skillIndex: 1, iconName: icon_attack}
+  - {characterId: pikemen, skillIndex: 1, iconName: icon_attack}
+)yaml");
+        attach<CharacterUI>("UI/CharacterUI");
+        attach<CharacterDetailUI>("UI/CharacterDetailUI");
+        attach<CharacterAdvanceResultUI>("UI/CharacterAdvanceResultUI");
+        attach<CharacterAdvanceAllResultUI>("UI/CharacterAdvanceAllResultUI");
+        attach<CharacterResetLevelUI>("UI/CharacterResetLevelUI");
+        attach<CharacterStoryUI>("UI/CharacterStoryUI");
+        attach<AccessoryUI>("UI/AccessoryUI");
+        ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution) {
+            ++errorsShown;
+            return futures::success(ErrorResolution::Ignore);
+        });
+        SystemMessage::setActiveElement(toasts);
+        logIn();
+    }
+    ~HeroScreens() override { SystemMessage::clear(); }
+
+    /// Counts what the player is told in passing.
+    struct Toasts final : SystemMessage::IElement {
+        void showMessage(SystemMessage::Type, const std::string& message) override { messages.push_back(message); }
+        void deactivateMessages() override {}
+        std::vector<std::string> messages;
+    };
+
+    /// To an empty view, so that showing works.
+    template <class Screen>
+    void attach(const std::string& path) {
+        addTemplate(path, "{}");
+        UIRoot::instance().attachUI(path, Screen::instance());
+    }
+
+    static CharacterDetailUI& detail() { return CharacterDetailUI::instance(); }
+    static int level(const std::string& id = "knight") { return gallery().tryGetCharacter(id)->level(); }
+    static int star(const std::string& id = "knight") { return gallery().tryGetCharacter(id)->starLevel(); }
+    /// A second element that reads and calls the keys of the child at that path.
+    static UIElement& at(UIElement& element, std::string_view path) { return element.add(path); }
+    static std::string text(UIElement& element, std::string_view path, std::string_view key) {
+        return at(element, path).getProperty(key).toText();
+    }
+    static bool flag(UIElement& element, std::string_view path, std::string_view key) {
+        return at(element, path).getProperty(key).as<bool>();
+    }
+    static void call(UIElement& element, std::string_view path, std::string_view key) {
+        invoke(at(element, path), key);
+    }
+    void press() { call(detail(), "levelUpButton", BinderProperty::leftMouseDownCallback); }
+    /// The button's binder sends the release, and then the click.
+    void release() {
+        call(detail(), "levelUpButton", BinderProperty::leftMouseUpCallback);
+        call(detail(), "levelUpButton", BinderProperty::leftClickCallback);
+    }
+
+    int errorsShown = 0;
+    Toasts toasts;
+};
+
+TEST_F(HeroScreens, AHoldLevelsAfterHalfASecondThenTwentyTimesASecondAndItsReleaseOnceMore) {
+    give({"character(knight)", "currency(softCurrency,100000)"});
+    detail().inspect("knight").onFailure([] {});
+    press();
+    runSeconds(0.45);
+    EXPECT_EQ(level(), 1);
+    runSeconds(0.1);
+    EXPECT_EQ(level(), 2);
+    runSeconds(0.1);
+    EXPECT_EQ(level(), 4);
+    release();
+    EXPECT_EQ(level(), 5);
+    EXPECT_FALSE(detail().isLevelUpHeld());
+    runSeconds(1);
+    EXPECT_EQ(level(), 5);
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(HeroScreens, AHoldStopsAtTheFirstRefusalAndAtTheLastLevel) {
+    give({"character(knight)", "character(archer)", "currency(softCurrency,600)"}); // levels 2, 3 and 4
+    detail().inspect("knight").onFailure([] {});
+    press();
+    runSeconds(2);
+    EXPECT_EQ(level(), 4);
+    EXPECT_FALSE(detail().isLevelUpHeld());
+    EXPECT_EQ(toasts.messages.size(), 1U); // the lack of gold, once
+
+    give({"currency(softCurrency,100000)"});
+    detail().inspect("archer").onFailure([] {});
+    press();
+    runSeconds(2);
+    EXPECT_EQ(level("archer"), 10);
+    EXPECT_FALSE(detail().isLevelUpHeld());
+    EXPECT_EQ(text(detail(), "levelUpButton", "state"), "max");
+    EXPECT_EQ(toasts.messages.size(), 1U);
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(HeroScreens, APageThatGoesAwayDuringAHoldStopsSpending) {
+    give({"character(knight)", "currency(softCurrency,100000)"});
+    detail().inspect("knight").onFailure([] {});
+    press();
+    detail().abortIfShown(); // the back key or a change of screen: no release comes
+    runSeconds(2);
+    EXPECT_EQ(level(), 1);
+    EXPECT_FALSE(detail().isLevelUpHeld());
+}
+
+TEST_F(HeroScreens, AdvancingShowsTheHeroBeforeAndAfterAndAPreviewCannotAdvance) {
+    give({"character(pikemen)", "characterShard(pikemen,10)"});
+    const int shards = owned("pikemen", ItemTypes::CharacterShard);
+    detail().inspect("pikemen").onFailure([] {});
+    call(detail(), "advanceButton", BinderProperty::leftClickCallback);
+    EXPECT_EQ(star("pikemen"), 2);
+    EXPECT_EQ(owned("pikemen", ItemTypes::CharacterShard), shards - 10);
+    auto& result = CharacterAdvanceResultUI::instance();
+    EXPECT_EQ(text(result, "oldStar", "state") + ">" + text(result, "newStar", "state"), "1>2");
+    EXPECT_EQ(text(result, "type", "previous") + ">" + text(result, "type", "current"), "4>5");
+    EXPECT_TRUE(flag(result, "type", "enable"));
+
+    detail().inspect("knight").onFailure([] {});
+    EXPECT_EQ(detail().getProperty("state").toText(), "Preview");
+    EXPECT_TRUE(at(detail(), "advanceButton").getProperty(BinderProperty::leftClickCallback).isNull());
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST(CharacterPagerTest, TurnsRoundTheListAndOnlyWhereThereIsAnotherHero) {
+    using enum CharacterPager::Direction;
+    struct Case {
+        std::vector<std::string> list;
+        int index;
+        std::vector<CharacterPager::Direction> turns;
+        bool canTurn;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {{"a"}, 0, {Next}, false, "a"}, // alone in its list: no arrows
+        {{"a"}, -1, {}, true, "x"},     // not in a list of one: both arrows lead to it
+        {{"a"}, -1, {Previous}, false, "a"},
+        {{"a", "b", "c"}, 2, {Next}, true, "a"},     // past the last, the first
+        {{"a", "b", "c"}, 0, {Previous}, true, "c"}, // before the first, the last
+        {{"a", "b", "c"}, -1, {Next, Next}, true, "b"},
+    };
+    for (const Case& test : cases) {
+        CharacterPager pager("Test", test.list, test.index, "x");
+        for (const auto turn : test.turns)
+            pager.turn(turn);
+        EXPECT_EQ(pager.canTurn(), test.canTurn) << test.shown;
+        EXPECT_EQ(pager.current(), test.shown);
+    }
+    EXPECT_THROW(CharacterPager("Test", {"a"}, 1, "a"), IndexOutOfRangeException);
+}
+
+TEST_F(HeroScreens, AHeroOpenedAloneLendsTheGearNoArrowsOfAnEarlierList) {
+    give({"character(knight)", "character(archer)"});
+    detail().inspect({"knight", "archer"}, 0, "knight").onFailure([] {});
+    call(detail(), "nextButton", BinderProperty::leftClickCallback);
+    EXPECT_EQ(detail().characterId(), "archer");
+    call(detail(), "accessoryButton", BinderProperty::leftClickCallback);
+    EXPECT_TRUE(flag(AccessoryUI::instance(), "leftButton", "enable"));
+
+    detail().inspect("knight").onFailure([] {});
+    EXPECT_FALSE(flag(detail(), "nextButton", "enable"));
+    call(detail(), "accessoryButton", BinderProperty::leftClickCallback);
+    EXPECT_FALSE(flag(AccessoryUI::instance(), "leftButton", "enable"));
+}
+
+TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce) {
+    give({"character(knight)", "character(archer)", "characterShard(knight,30)", "characterShard(archer,10)"});
+    CharacterUI& list = CharacterUI::instance();
+    enterState(GameStateID::Landing);
+    const std::vector<std::string> shown = list.shownCharacterIds();
+    ASSERT_EQ(shown.size(), 3U);
+    EXPECT_EQ(shown.back(), "pikemen"); // not owned, so last
+
+    const int shards = owned("knight", ItemTypes::CharacterShard);
+    list.onAdvanceAllButtonClicked();
+    EXPECT_EQ(star("knight"), 2); // once, though it could pay for two
+    EXPECT_EQ(star("archer"), 2);
+    EXPECT_EQ(owned("knight", ItemTypes::CharacterShard), shards - 10);
+    EXPECT_EQ(errorsShown, 0);
+    EXPECT_EQ(list.shownCharacterIds().size(), 3U);
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
