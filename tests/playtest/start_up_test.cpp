@@ -146,7 +146,8 @@ TEST_F(StartUpTest, TheCountdownVideoPaysAtItsEndAndNotWhenItIsClosed) {
 }
 
 TEST_F(StartUpTest, RefusesSettingsThatItCannotFollow) {
-    for (const char* settings : {R"({"userDataLocation": "Server"})", R"({"authMetod": "Dummy"})", "[", "3"}) {
+    for (const char* settings : {R"({"userDataLocation": "Server"})", R"({"bootstrapOption": ["ShowSplashScreen"]})",
+                                 R"({"authMetod": "Dummy"})", "[", "3"}) {
         EXPECT_THROW(launch(settings), Exception) << settings;
         game.stop();
     }
