@@ -129,8 +129,11 @@ def _status_keys(status, star):
 
 def _shape_keys(attack, reach, star):
     keys = {"damageMultiplier": round(1.4 + 0.2 * star, 2)} if attack else {}
-    if attack in ("circle", "sector"):
+    if attack == "circle":
         keys["radius"] = 6 if reach < 10 else 5
+    if attack == "sector":
+        # From the caster, so as far as it reaches.
+        keys["radius"] = reach + 3
     if attack == "sector":
         keys["forwardAngle"] = FORWARD_ANGLE
     if attack == "box":

@@ -165,8 +165,6 @@ protected:
     OrderWithImmunityCriticalState(Type carrier, Type attached) : carrier(carrier), attached(attached) {}
 
     void readNumbers() override {
-        readSector();
-        readSize();
         // The hero's id of this life: its orders are the ones that keep the immunity.
         const int heroId = unit->targetId();
         const std::string carrierGroup = StatusEffectUtil::getGroupName(carrier);
@@ -203,6 +201,10 @@ public:
     Hero1012CriticalState() : OrderWithImmunityCriticalState(Type::AccuracyOrder, Type::ImmuneSilence) {}
 
 private:
+    void readNumbers() override {
+        OrderWithImmunityCriticalState::readNumbers();
+        readSize();
+    }
     TargetingStatsPtr createTargetingStats() override { return boxAttack(); }
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override {
@@ -217,6 +219,10 @@ public:
     Hero1019CriticalState() : OrderWithImmunityCriticalState(Type::DefenseOrder, Type::HolyImmunity) {}
 
 private:
+    void readNumbers() override {
+        OrderWithImmunityCriticalState::readNumbers();
+        readRadius();
+    }
     StatusEffect::Request immunityRequest(StatusEffect::Behaviour behaviour) const override {
         return Factory::createRequest(attached, 1, std::move(behaviour), StatusEffect::forever,
                                       StatusEffectUtil::getGroupName(attached), extraData());
