@@ -1,4 +1,5 @@
 #include "framework/support/tables.h"
+#include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/skills/boss/boss_skill_state.h"
 #include "game/battle/status/unit_status_component.h"
@@ -203,6 +204,111 @@ TEST_F(BossSkillsTest, ATelegraphTooShortToShowHandsOverAtOnceAndStillStartsTheC
     ASSERT_TRUE(runUntil([&] { return casts == 1; }));
     runSeconds(5);
     EXPECT_EQ(casts, 1);
+}
+
+/// A wide blast that counts what its hits play, by list.
+class CountingBlastState final : public BossHitCbAbilityAttackState {
+public:
+    int firstHits = 0;
+    int hits = 0;
+
+private:
+    int skillIndex() const override { return 3; }
+    TargetingStatsPtr createTargetingStats() override {
+        const auto attack = TargetingStats::createAttackStats(unit->targetId(), createAttackRequest(), onHitCallback());
+        return SectorAreaTargetingStats::create(*attack, 360, 60, unit->targetLayerMask());
+    }
+    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
+        doActionOnPositionTarget(action, stats);
+    }
+    void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action) override {
+        ++(&action == &onFirstHitActionEvents.front() ? firstHits : hits);
+    }
+};
+
+TEST_F(BossSkillsTest, ABlastThatLandsAfterItsCastLeavesTheNextCastItsFirstHit) {
+    registry().add<CountingBlastState>();
+    addTemplate("Template/LateBlast", R"(
+Body:
+ProjectileStaticAreaDamage: {origin: Target, takeEffectDelay: 0.3, timeToLive: 1}
+CircleHitbox:)");
+    addTemplate("Template/Units/counter", R"(
+use: Parts/Boss
+skeleton: boss_1020
+CountingBlastState:
+  animationName: Skill
+  actions: [{template: "@Template/LateBlast", delayKey: hit}]
+  onFirstHitActionEvents: [{eventType: PlaySound, stringData: sfx_hit}]
+  onHitActionEvents: [{eventType: PlaySound, stringData: sfx_hit}])");
+    addRows<EnemySkillInfo>({{.enemyId = "counter",
+                              .skillIdx = 3,
+                              .skillRange = 100,
+                              .extraData = {{"coolDown", "4"}, {"initialCoolDown", "0"}, {"damageMultiplier", "1"}}}});
+    BossController& boss = fight("counter");
+    for (CharacterController* character : characters())
+        ++character->stat().banAttackCount;
+    const auto& blast =
+        *boss.stateMachine().tryGetStateAs<CountingBlastState>(BossStateIdHelper::getBossSkillStateId(3));
+    const int units = static_cast<int>(characters().size());
+    ASSERT_GE(units, 3);
+
+    // The first cast is cut short after its blast has left, so that the blast lands after the cast.
+    const BossStateId id = BossStateIdHelper::getBossSkillStateId(3);
+    ASSERT_TRUE(runUntil([&] { return boss.stateMachine().isInState(id) && blast.stateTimerFrame() > 0.7; }, 10));
+    boss.stateMachine().forceGoToState(BossStateId::SearchTarget);
+    ASSERT_TRUE(runUntil([&] { return blast.hits == units; }, 10));
+    EXPECT_EQ(blast.firstHits, 1);
+    ASSERT_TRUE(runUntil([&] { return blast.hits == 2 * units; }, 10));
+    EXPECT_EQ(blast.firstHits, 2);
+}
+
+/// A skill that hands over to the marker of its sub-skill 1, which strikes nobody.
+class HandOverState final : public BossSkillState {
+    int skillIndex() const override { return 3; }
+    void _onEnterInner(BossStateId prevState, const std::any& param) override {
+        BossSkillState::_onEnterInner(prevState, param);
+        if (!enteredWithoutSkill())
+            stateMachine().forceGoToState(BossStateIdHelper::getBossSubSkillPreviewStateId(3, 1), sameFight());
+    }
+    void _doAction(const ActionEventHolderDelayed&) override {}
+};
+
+class QuietSubSkillState final : public BossSubSkillState {
+    int skillIndex() const override { return 3; }
+    int subSkillIndex() const override { return 1; }
+    void _doAction(const ActionEventHolderDelayed&) override {}
+};
+
+TEST_F(BossSkillsTest, ASubSkillMarkerLastsAsLongAsItsRowSaysFromItsFirstShowing) {
+    registry().add<HandOverState, QuietSubSkillState>();
+    addTemplate("Template/Units/leaper", R"(
+use: Parts/Boss
+skeleton: boss_1020
+HandOverState: {animationName: Skill}
+BossSubSkillPreviewStateAttack_SurroundingSectorAOE:
+  {skillIndex: 3, subSkillIndex: 1, animationName: Telegraph, completeMode: Loop,
+   actions: [{template: "@Template/Projectiles/Marker"}]}
+QuietSubSkillState: {animationName: Skill})");
+    addRows<EnemySkillInfo>(
+        {{.enemyId = "leaper",
+          .skillIdx = 3,
+          .skillRange = 100,
+          .extraData = {
+              {"coolDown", "100"}, {"initialCoolDown", "0"}, {"1_previewDuration", "2.5"}, {"1_radius", "6"}}}});
+    BossController& boss = fight("leaper");
+    constexpr BossStateId marker = BossStateIdHelper::getBossSubSkillPreviewStateId(3, 1);
+    constexpr BossStateId strike = BossStateIdHelper::getBossSubSkillStateId(3, 1);
+    double shownAt = -1;
+    double struckAt = -1;
+    const Registration watch =
+        boss.stateMachine().onAfterStateChangeFromTo().subscribe([&](BossStateId, BossStateId to) {
+            if (to == marker)
+                shownAt = DungeonTime::time();
+            if (to == strike)
+                struckAt = DungeonTime::time();
+        });
+    ASSERT_TRUE(runUntil([&] { return struckAt >= 0; }, 10));
+    EXPECT_NEAR(struckAt - shownAt, 2.5, 0.05);
 }
 
 TEST_F(BossSkillsTest, TheListAboveHasEveryShippedBossWithSkills) {
