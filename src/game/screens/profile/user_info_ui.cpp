@@ -22,8 +22,17 @@ std::string nameOf(E value) {
     return boost::describe::enum_to_string(value, "");
 }
 
-const CharacterInfo* heroOf(const std::string& characterId) {
-    return isBlank(characterId) ? nullptr : CharacterInfo::manager().tryGetValue(characterId);
+/// The hero that a portrait names. The starting portrait of a new player is written as the hero's icon instead.
+const CharacterInfo* heroOf(const std::string& portrait) {
+    if (isBlank(portrait))
+        return nullptr;
+    if (const CharacterInfo* hero = CharacterInfo::manager().tryGetValue(portrait))
+        return hero;
+    for (const CharacterInfo& hero : CharacterInfo::manager().values()) {
+        if (hero.iconName == portrait)
+            return &hero;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -63,22 +72,37 @@ void UserInfoElement::setPlayerIcon(const std::string& lobbyPortrait) {
 }
 
 void UserInfoElement::setPlayerLevel(const LevelRecord& levelRecord) {
-    if (levelRecord.levelTableId.empty())
+    // Without a table of account levels there is no level to show.
+    const bool hasLevel = !levelRecord.levelTableId.empty();
+    expBar.setEnabled(hasLevel);
+    if (!hasLevel)
         return;
     LogUtil::logFailures([&] {
         const LevelUpgradeInfo& row = levelRecord.levelInfo();
         setProperty(levelLabel, row.level);
+        expBar.setProperty(levelLabel, row.level);
         expBar.updateMinMax(0, row.expToNextLevel);
         expBar.setCurrent(levelRecord.exp);
     });
 }
 
+namespace {
+
+/// The filter's name, and the same as a state that the view gives its text.
+void writeFilter(UIElement& element, UserInfoUI::GlobalModifierFilterType type) {
+    element.setProperty(BinderProperty::value, nameOf(type));
+    element.setProperty(BinderProperty::state, nameOf(type));
+}
+
+} // namespace
+
 UserInfoUI::FilterButtonElement::FilterButtonElement(GlobalModifierFilterType type) : filter(type) {
-    setProperty(BinderProperty::value, nameOf(type));
+    writeFilter(*this, type);
 }
 
 UserInfoUI::GlobalModifierStatElement::GlobalModifierStatElement(ModifyStatType type, const BigIntFloat& value) {
     setProperty(nameLabel, nameOf(type));
+    setProperty(BinderProperty::state, nameOf(type)); // the view's icon and text follow it
     setProperty(valueLabel, value.toString());
 }
 
@@ -136,7 +160,7 @@ void UserInfoUI::addModifier(ModifyStatType type, const BigIntFloat& value) {
 }
 
 void UserInfoUI::setFilterButtonLabel(GlobalModifierFilterType type) {
-    filterButton.setProperty(BinderProperty::value, nameOf(type));
+    writeFilter(filterButton, type);
 }
 
 void UserInfoUI::onFilterButtonClick() {
@@ -230,7 +254,7 @@ EditUserIconUI::createIconElement(const CharacterInfo& info, const std::string& 
     auto element = std::make_shared<IconElement>(info.characterId, info.iconName);
     const std::string name = info.displayName.toStringOrEmpty();
     const std::string description = info.description.toStringOrEmpty();
-    if (info.characterId == currentUserPortraitId) {
+    if (heroOf(currentUserPortraitId) == &info) {
         element->setCurrentState(ActiveInactiveLockState::active);
         currentSelectedItem.select(element.get());
     } else {
@@ -255,7 +279,8 @@ void EditUserIconUI::setPreviewInfo(const std::string& name, const std::string& 
 
 void EditUserIconUI::onConfirmClick() {
     const std::string& chosen = selectedIcon.getValue();
-    if (chosen.empty() || chosen == UserProfileController::instance().lobbyPortrait())
+    const std::string current = UserProfileController::instance().lobbyPortrait();
+    if (chosen.empty() || chosen == current || heroOf(chosen) == heroOf(current))
         return hidePanel();
     if (!ErrorHandler::handleError(UserProfileController::instance().setLobbyPortrait(chosen)))
         hidePanel();

@@ -38,7 +38,8 @@ public:
 
 private:
     SpriteElement& icon = add<SpriteElement>("");
-    SimpleBar& expBar = add<SimpleBar>("");
+    /// Its "enable" is its own: a game without account levels shows no level.
+    SimpleBar& expBar = add<SimpleBar>("expBar");
     bool portraitShowsWidget;
     Registration reg;
 };
