@@ -134,6 +134,34 @@ TEST_P(EveryPetAbility, IsCastInABattleWithItsEffectSeen) {
 INSTANTIATE_TEST_SUITE_P(AllNineteen, EveryPetAbility, testing::ValuesIn(abilities()),
                          [](const auto& info) { return info.param.className; });
 
+TEST_F(PetsTest, APetLeftFarBehindVanishesAndReappearsBesideItsMaster) {
+    addRows<PetInfo>(
+        {{.petId = "pet", .levelTable = "levels", .starLevelTable = "stars", .templatePath = "Units/pet"}});
+    setUnitTemplate("pet", R"(
+use: Parts/Pet
+skeleton: enemy_slime
+PetFollowMasterState: remove
+PetL5FollowMasterState: {animationName: Run, completeMode: Loop, teleportSafeRadius: 30}
+PetL5TeleportStartState: {animationName: Stun, freezeTimeRange: {min: 0.5, max: 1}}
+PetL5TeleportEndState: {animationName: Start})");
+    preloadUnit("pet");
+    field({"knight"});
+    formation.initializePet(PetItem("pet"), Layers::enemyMask, {});
+    PetUnitController& pet = *formation.pet();
+    pet.reset();
+    pet.startUnit();
+    ASSERT_TRUE(runUntil([&] { return pet.stateMachine().isInState(PetStateId::Idle); }, 5));
+
+    character(0).resetPosition(character(0).position() + Engine::Vec2(80, 0));
+    ASSERT_TRUE(runUntil([&] { return pet.stateMachine().isInState(PetStateId::TeleportStart); }, 5));
+    const Engine::Vec2 left = pet.position();
+    runSeconds(0.4);
+    ASSERT_TRUE(pet.stateMachine().isInState(PetStateId::TeleportStart)) << "it waits at least its freeze time";
+    EXPECT_EQ(pet.position(), left);
+    ASSERT_TRUE(runUntil([&] { return pet.stateMachine().isInState(PetStateId::TeleportEnd); }, 5));
+    EXPECT_LT(glm::distance(pet.position(), pet.getOriginPosition()), 1);
+}
+
 TEST_F(PetsTest, TheFirstCastOfATeamBuffThatWantsMoreLivingUnitsWaitsForThem) {
     spawnEnemy({25, 0});
     PetUnitController& pet = bringPet({"PetE3AbilityState", {{"aliveUnitCount", "30"}}, Type::FinalAttackUp});
