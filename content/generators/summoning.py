@@ -40,6 +40,7 @@ def main(out):
         "GachaInfo": [{
             "pageId": "Muster", "groupId": "CharacterGacha", "displayName": "Gacha_Muster_Name",
             "subtitle": "Gacha_Muster_Subtitle", "description": "Gacha_Muster_Description",
+            "banner": "banner_muster", "templatePath": "GachaUI/MusterPanel",
             "rollInfos": [
                 {"primaryCost": balance.tickets(count), "secondaryCost": balance.gems(GEMS_PER_SUMMON * count), "rollCount": count}
                 for count in (1, 10)],

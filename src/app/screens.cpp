@@ -2,10 +2,15 @@
 
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/panels/view_behaviours.h"
+#include "game/features/display/system_message.h"
+#include "game/features/gacha/gacha_util.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/formation/formation_state.h"
+#include "game/screens/gacha/gacha_drop_rate_ui.h"
+#include "game/screens/gacha/gacha_result_ui.h"
+#include "game/screens/gacha/gacha_state.h"
 #include "game/screens/heroes/accessory_ui.h"
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/heroes/character_popups.h"
@@ -54,6 +59,7 @@ void registerPlayStates() {
     addState<FormationState>();
 
     // Summoning.
+    addState<GachaState>();
 
     // Rewards.
 }
@@ -104,6 +110,28 @@ void attachUIs() {
     FormationState::initializeUI();
 
     // Summoning.
+    attach<GachaDropRateUI>("UI/GachaDropRateUI");
+    attach<GachaUI>("UI/GachaUI");
+    attach<GachaResultUI>("UI/GachaUI/GachaResultUI");
+    attach<UnlockGachaLevelUI>("UI/UnlockGachaLevelUI");
+    if (auto& links = WidgetLinks::instance(); !links.showInformation)
+        links.showInformation = [](const LocalizationKey& title, const LocalizationKey& text) {
+            InformationUI::instance().inquire(title.toStringOrEmpty(), text.toStringOrEmpty());
+        };
+    GachaUtil::setPresenter({
+        .confirm =
+            [](const GachaUtil::Question& question) {
+                // Without a shop to go to, the shortfall is only told.
+                if (!GameStateMachine::instance().tryGetState(GameStateID::UI_Shop)) {
+                    SystemMessage::trigger(SystemMessage::Type::Toast, question.message.toStringOrEmpty());
+                    return futures::success(false);
+                }
+                return BooleanRequestConfirmationUI::instance().show(
+                    question.title.toStringOrEmpty(), question.message.toStringOrEmpty(),
+                    question.confirm.toStringOrEmpty(), question.cancel.toStringOrEmpty());
+            },
+        .goToShop = [](const std::string&) { GameStateMachine::instance().goToState(GameStateID::UI_Shop); },
+    });
 
     // Rewards and profile.
     attach<DailyLoginUI>("UI/DailyLoginUI");

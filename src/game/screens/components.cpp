@@ -2,6 +2,8 @@
 
 #include "engine/scene/component_type.h"
 #include "game/screens/formation/formation_drag_binders.h"
+#include "game/screens/gacha/gacha_page_scroll.h"
+#include "game/screens/gacha/gacha_reveal_binder.h"
 #include "game/screens/widgets/screen_centered.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -9,6 +11,11 @@ namespace Kelvo::Marchfall::UI {
 void registerScreenComponents(Engine::ComponentRegistry& registry) {
     registry.add<ScreenCentered>();
     registerFormationComponents(registry);
+
+    // Summoning.
+    registry.add<GachaUIHorizontalPageScroll>();
+    registry.add<GachaUIInfinitePageScrollBinder>();
+    registry.add<GachaResultUIAnimationListBinder>();
 }
 
 } // namespace Kelvo::Marchfall::UI

@@ -16,6 +16,8 @@ struct WidgetLinks : Singleton<WidgetLinks> {
     std::function<void(std::vector<std::string> characterIds, int index)> inspectCharacters;
     /// Closes the hero's page if it is open.
     std::function<void()> closeCharacter;
+    /// Lists the rewards of an achievement category, such as the levels of a gacha group.
+    std::function<void(const std::string& category)> showAchievementCategory;
 };
 
 } // namespace Kelvo::Marchfall::UI

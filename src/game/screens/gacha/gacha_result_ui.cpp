@@ -1,0 +1,371 @@
+#include "game/screens/gacha/gacha_result_ui.h"
+
+#include "core/log.h"
+#include "core/observable/mutable_seq.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/game_item_factory.h"
+#include "framework/economy/stackable_item.h"
+#include "framework/gacha/gacha_controller.h"
+#include "framework/player_data/player_save_service.h"
+#include "framework/tables/records/game_setting_info.h"
+#include "game/features/gacha/gacha_util.h"
+#include "game/screens/gacha/gacha_ui.h"
+#include "game/screens/widgets/cost_buttons.h"
+#include "game/screens/widgets/item_lists.h"
+#include "game/screens/widgets/widget_links.h"
+#include "runtime/scheduler/schedulers.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+struct ResultShared : Singleton<ResultShared> {
+    GachaResultUI::CharacterPresenter presenter;
+    std::optional<int> forceDisplayRarity;
+};
+
+const CharacterInfo* heroOf(const GameItem& item) {
+    const std::string type = item.itemType();
+    if (type != ItemTypes::Character && type != ItemTypes::CharacterShard)
+        return nullptr;
+    return CharacterInfo::manager().tryGetValue(item.templateId());
+}
+
+int rarityOf(const GameItemPtr& item) {
+    const auto* shown = item ? item->as<IDisplayableItem>() : nullptr;
+    return shown ? shown->rarity() : 0;
+}
+
+StackableList costsOf(const GachaRollInfo& roll) {
+    StackableList costs;
+    for (const std::string* cost : {&roll.primaryCost, &roll.secondaryCost, &roll.tertiaryCost}) {
+        if (cost->find_first_not_of(" \t") == std::string::npos)
+            continue;
+        if (auto stack = std::dynamic_pointer_cast<const StackableItem>(GameItemFactory::decode(*cost)))
+            costs.push_back(std::move(stack));
+    }
+    return costs;
+}
+
+const GachaPage* availablePage(const std::string& pageId) {
+    const std::optional<GachaPagePtr> page = GachaController::instance().gachaPages()->tryGetValue(pageId);
+    return page && *page && (*page)->isAvailable ? page->get() : nullptr;
+}
+
+/// Presents the heroes one after another, each once the previous has answered.
+Future<> presentInTurn(std::vector<std::string> heroes) {
+    Future<> chain = futures::success();
+    for (std::string& hero : heroes) {
+        chain = chain.flatmap([hero = std::move(hero)] {
+            return GachaResultUI::presentCharacter(hero, true)
+                .recoverWith([](const ErrorPtr&) { return futures::success(true); })
+                .asAny();
+        });
+    }
+    return chain;
+}
+
+} // namespace
+
+void GachaResultUI::setCharacterPresenter(CharacterPresenter presenter) {
+    ResultShared::instance().presenter = std::move(presenter);
+}
+
+Future<bool> GachaResultUI::presentCharacter(const std::string& characterId, bool isNew) {
+    const CharacterPresenter presenter = ResultShared::instance().presenter;
+    if (!presenter || !CharacterInfo::manager().tryGetValue(characterId))
+        return futures::sTrue();
+    return presenter(characterId, isNew);
+}
+
+int GachaResultUI::newCharacterForceDisplayRarity() {
+    std::optional<int>& rarity = ResultShared::instance().forceDisplayRarity;
+    if (!rarity) {
+        const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue("newCharacterForceDisplayRarity");
+        rarity = setting ? static_cast<int>(setting->parseToFloat()) : INT_MAX;
+    }
+    return *rarity;
+}
+
+// --- card ---
+
+GachaResultUI::GahcaItemElement::GahcaItemElement(const GameItemPtr& item, std::set<std::string>& newIds)
+    : itemId(item->templateId()), _animationElement(add<AnimationElement>("")) {
+    if (const auto* shown = item->as<IDisplayableItem>())
+        setItem(*shown);
+    isNewItem = newIds.erase(itemId) > 0;
+    const bool isLegendary = rarityOf(item) >= newCharacterForceDisplayRarity();
+    cover.setEnabled(true);
+    newTag.setEnabled(false);
+    glow.setEnabled(false);
+    if (const CharacterInfo* hero = heroOf(*item)) {
+        characterType.setCurrentState(hero->type);
+        characterType.setEnabled(true);
+        setLeftClick([id = itemId] {
+            if (const auto show = WidgetLinks::instance().showCharacter)
+                show(id);
+        });
+    } else {
+        characterType.setEnabled(false);
+        setLeftClick({});
+    }
+    if (!isNewItem && !isLegendary)
+        return;
+
+    const auto mark = [this] {
+        glow.setEnabled(true);
+        newTag.setEnabled(isNewItem);
+    };
+    setCallback<std::string>(BinderProperty::listItemAnimationStartCallback, [mark](const std::string& key) {
+        if (key == ANIM_OPEN) {
+            GachaResultUI::instance().rewardList.setPause(true);
+            mark();
+        } else if (key == ANIM_SKIP) {
+            mark();
+        }
+    });
+    setCallback<std::string>(BinderProperty::listItemAnimationEndCallback, [this](const std::string& key) {
+        if (key != ANIM_OPEN)
+            return;
+        presentCharacter(itemId, isNewItem).onComplete([](const Validation<bool>&) {
+            GachaResultUI::instance().rewardList.setPause(false);
+        });
+    });
+}
+
+// --- popup ---
+
+GachaResultUI::GachaResultUI()
+    : gachaButtons(stateControl.add<UISequence<PriorityCostButtonElement>>("gachaButtons")),
+      rewardSeq(MutableSeq<GameItemPtr>::create()) {
+    rewardList.setAniFinishCallback([this](const std::string& name) { onRewardAnimationFinished(name); });
+    autoGachaToggle.setOnToggle([](bool) {});
+    stateControl.setCurrentState(State::finish);
+    stateCloseButton.setLeftClick([this] { hidePanel(); });
+}
+
+Future<bool> GachaResultUI::inquire(Param param) {
+    return enquire(std::move(param));
+}
+
+void GachaResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    GachaUI::instance().setCanvasEnabled(false);
+    setAutoToggle(false);
+    AnimatedAsyncPopupPanelElement::onPanelShown(stateParam, prevState);
+}
+
+void GachaResultUI::_hidePanel() {
+    GachaUI::instance().setCanvasEnabled(true);
+    // A repeat that is already scheduled must not roll, unseen, once the result has gone.
+    setAutoToggle(false);
+    repeatTask = {};
+    AnimatedAsyncPopupPanelElement::_hidePanel();
+}
+
+void GachaResultUI::setAutoToggle(bool isOn) {
+    autoGachaToggle.setCurrentValue(isOn);
+}
+
+void GachaResultUI::setData(const Param& param) {
+    if (param.rewardData.rewards().empty())
+        return;
+    isSkipAnimation_ = param.isSkipAnimation;
+    rewardList.setShowAnimationKey(isSkipAnimation_ ? ANIM_SKIP : ANIM_SHOW);
+    showGachaResult(param.rewardData, param.newIds);
+    setGachaButtons(param.pageId);
+}
+
+void GachaResultUI::showGachaResult(const RewardData& rewardData, std::set<std::string> newIds) {
+    GameItemList cards;
+    for (const GameItemPtr& item : rewardData.rewards()) {
+        if (GameElementExtension::isDisplayableFilter(item))
+            cards.push_back(item);
+    }
+    if (cards.empty()) {
+        // Nothing to reveal means no completion either, so the state is settled here; a repeat stops.
+        gachaFinish();
+        return;
+    }
+    if (!isSkipAnimation_)
+        return revealCards(cards, std::move(newIds));
+
+    std::vector<std::string> heroes;
+    for (const GameItemPtr& item : cards) {
+        const CharacterInfo* hero = item->itemType() == ItemTypes::Character ? heroOf(*item) : nullptr;
+        if (hero && newIds.contains(item->templateId()) && hero->rarity >= newCharacterForceDisplayRarity() &&
+            std::find(heroes.begin(), heroes.end(), item->templateId()) == heroes.end())
+            heroes.push_back(item->templateId());
+    }
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const GameItemPtr& a, const GameItemPtr& b) { return rarityOf(a) > rarityOf(b); });
+    if (heroes.empty())
+        return revealCards(cards, std::move(newIds));
+    presenting.reset();
+    presentInTurn(std::move(heroes)).onComplete(presenting.guard([this, cards, newIds](const Validation<>&) {
+        revealCards(cards, newIds);
+    }));
+}
+
+void GachaResultUI::revealCards(const GameItemList& cards, std::set<std::string> newIds) {
+    rewardSeq->clear();
+    rewardSeq->addRange(cards);
+    std::vector<std::shared_ptr<GahcaItemElement>> elements;
+    for (const GameItemPtr& item : cards)
+        elements.push_back(std::make_shared<GahcaItemElement>(item, newIds));
+    isRevealing = true;
+    rewardList.setSequence(std::move(elements));
+    scrollRect.scrollToTop();
+    onGachaStart();
+}
+
+void GachaResultUI::onGachaStart() {
+    const bool isAuto = isAutoOn();
+    stateControl.setCurrentState(isAuto ? State::autoGacha : State::manual);
+    if (isAuto)
+        stateCloseButton.setLeftClick([this] { stopAutoGacha(); });
+}
+
+void GachaResultUI::onRewardAnimationFinished(const std::string& animationName) {
+    if (!isRevealing)
+        return; // a pass over the cards of a result already complete
+    if (animationName == ANIM_SHOW) {
+        if (isSkipAnimation_)
+            rewardList.setAnimation(ANIM_SKIP);
+        else
+            openAllCard();
+    } else if (animationName == ANIM_OPEN) {
+        rewardList.setAnimation(ANIM_OPENED);
+    } else if (animationName == ANIM_OPENED || animationName == ANIM_SKIP) {
+        onGachaCompleted();
+    }
+}
+
+void GachaResultUI::onGachaCompleted() {
+    isRevealing = false;
+    UnlockGachaLevelUI::instance().inquire();
+    if (!autoGachaAction || !isAutoOn()) {
+        gachaFinish();
+        return;
+    }
+    const std::function<void()> action = autoGachaAction;
+    if (!isSkipAnimation_)
+        return action();
+    repeatTask = cancelWhenDropped(FrameTimeScheduler::Shared().addTask(0.2, [action] { action(); }));
+}
+
+void GachaResultUI::setGachaButtons(const std::string& pageId) {
+    std::vector<std::shared_ptr<PriorityCostButtonElement>> buttons;
+    if (const GachaInfo* info = GachaInfo::manager().tryGetValue(pageId)) {
+        for (int index = 0; index < std::ssize(info->rollInfos); ++index) {
+            const StackableList costs = costsOf(info->rollInfos[index]);
+            auto button = std::make_shared<PriorityCostButtonElement>(costs);
+            button->setProperty(GachaUI::rollCountLabel, std::to_string(info->rollInfos[index].rollCount));
+            button->setLeftClick([this, pageId, index, costs] {
+                StackableItemPtr chosen;
+                for (const StackableItemPtr& cost : costs) {
+                    if (CostHelper::hasEnough({cost})) {
+                        chosen = cost;
+                        break;
+                    }
+                }
+                gacha(pageId, index, chosen);
+            });
+            buttons.push_back(std::move(button));
+        }
+    }
+    gachaButtons.setSequence(std::move(buttons));
+}
+
+void GachaResultUI::gacha(const std::string& pageId, int index, const StackableItemPtr& cost) {
+    autoGachaAction = [this, pageId, index, cost] { autoGacha(pageId, index, cost); };
+    const auto fail = [this] {
+        setAutoToggle(false);
+        gachaFinish();
+    };
+    if (!availablePage(pageId))
+        return fail(); // the page's conditions no longer hold
+    Future<GachaUtil::Outcome> outcome;
+    try {
+        outcome = GachaUtil::handleGachaError(GachaUtil::gacha(pageId, index));
+    } catch (...) {
+        outcome = GachaUtil::handleGachaError(futures::failure<GachaUtil::Outcome>(currentError()));
+    }
+    roll.reset();
+    outcome.onComplete(roll.guard([this, fail](const Validation<GachaUtil::Outcome>& result) {
+        if (result.hasException())
+            return fail();
+        showGachaResult(result.value().rewards, result.value().newCharacterIds);
+        PlayerSaveService::forceSaveToCloud(true);
+    }));
+}
+
+void GachaResultUI::autoGacha(const std::string& pageId, int index, const StackableItemPtr& cost) {
+    const GachaInfo* info = GachaInfo::manager().tryGetValue(pageId);
+    const bool canRepeat =
+        isAutoOn() && cost && CostHelper::hasEnough({cost}) && info && index >= 0 &&
+        index < std::ssize(info->rollInfos) &&
+        !CostHelper::validateEnoughCosts(info->rollInfos[index].primaryCost, info->rollInfos[index].secondaryCost,
+                                         info->rollInfos[index].tertiaryCost)
+             .hasException();
+    if (!canRepeat)
+        return gachaFinish();
+    gacha(pageId, index, cost);
+}
+
+void GachaResultUI::stopAutoGacha() {
+    setAutoToggle(false);
+    stateControl.setCurrentState(State::manual);
+}
+
+void GachaResultUI::gachaFinish() {
+    isRevealing = false;
+    stateControl.setCurrentState(State::finish);
+    stateCloseButton.setLeftClick([this] { hidePanel(); });
+}
+
+// --- level rises ---
+
+UnlockGachaLevelUI::UnlockGachaLevelUI() {
+    reg = GachaController::instance().gachaLevelRecordMap()->registerUpdateOnly(
+        [this](const std::string& groupId, const LevelRecord& record, const LevelRecord& old) {
+            try {
+                if (record.level() > old.level())
+                    pending.push_back(groupId);
+            } catch (...) {
+                LogUtil::logException(currentError());
+            }
+        });
+}
+
+void UnlockGachaLevelUI::inquire() {
+    if (pending.empty())
+        return;
+    std::vector<std::pair<std::string, LevelRecord>> requests;
+    const auto levels = GachaController::instance().gachaLevelRecordMap();
+    for (const std::string& groupId : std::exchange(pending, {})) {
+        const bool isRepeat = std::any_of(requests.begin(), requests.end(),
+                                          [&](const auto& request) { return request.first == groupId; });
+        if (isRepeat)
+            continue;
+        if (const auto record = levels->tryGetValue(groupId))
+            requests.emplace_back(groupId, *record);
+    }
+    if (!requests.empty())
+        enquire(requests, false).onFailure([] {});
+}
+
+void UnlockGachaLevelUI::setData(const std::pair<std::string, LevelRecord>& request) {
+    const GachaGroupInfo* group = GachaGroupInfo::manager().tryGetValue(request.first);
+    setProperty(titleLabel, group ? group->title.toStringOrEmpty() : std::string());
+    gachaState.setCurrentState(request.first);
+    try {
+        level.setCurrentState(request.second.level());
+    } catch (...) {
+        LogUtil::logException(currentError());
+    }
+}
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/singleton.h"
+#include "framework/economy/reward_data.h"
+#include "framework/levels/level_record.h"
+#include "game/info/character_info.h"
+#include "game/screens/widgets/item_elements.h"
+#include "game/screens/widgets/view_elements.h"
+#include "ui/anim/animation_elements.h"
+#include "ui/elements/interactive.h"
+#include "ui/elements/state.h"
+#include "ui/panels/animated_popup.h"
+
+#include <set>
+
+namespace Kelvo::Marchfall::UI {
+
+class PriorityCostButtonElement;
+
+/// One summon's result, as the gacha screen hands it over.
+struct GachaResultParam {
+    RewardData rewardData;
+    std::set<std::string> newIds;
+    std::string pageId;
+    bool isSkipAnimation = false;
+};
+
+/// Shows what a summon brought: face-down cards that turn one after another (or all at once when the player skips
+/// the reveal), with new heroes presented on their own. It offers the page's rolls again, and with its toggle on it
+/// repeats the last roll after each result, paying as at the first press, until that currency runs out.
+class GachaResultUI final : public AnimatedAsyncPopupPanelElement<GachaResultParam, bool>,
+                            public Singleton<GachaResultUI> {
+public:
+    using Param = GachaResultParam;
+    enum class State : std::uint8_t { autoGacha, manual, finish };
+    BOOST_DESCRIBE_NESTED_ENUM(State, autoGacha, manual, finish)
+
+    static constexpr std::string_view ANIM_SHOW = "show";
+    static constexpr std::string_view ANIM_OPEN = "open";
+    static constexpr std::string_view ANIM_OPENED = "opened";
+    static constexpr std::string_view ANIM_SKIP = "skipAnimation";
+
+    /// Presents one hero, and answers when the player is done with it. Until another is set, nobody is presented.
+    using CharacterPresenter = std::function<Future<bool>(const std::string& characterId, bool isNew)>;
+    static void setCharacterPresenter(CharacterPresenter presenter);
+    static Future<bool> presentCharacter(const std::string& characterId, bool isNew);
+
+    /// One card.
+    class GahcaItemElement final : public GameItemElement {
+    public:
+        GahcaItemElement(const GameItemPtr& item, std::set<std::string>& newIds);
+
+        bool isNewItem = false;
+        std::string itemId;
+
+    private:
+        AnimationElement& _animationElement;
+        UIElement& cover = add<UIElement>("cover");
+        UIElement& newTag = add<UIElement>("newTag");
+        UIElement& glow = add<UIElement>("glow");
+        StateControl<CharacterType>& characterType = add<StateControl<CharacterType>>("characterType");
+    };
+
+    /// The game setting "newCharacterForceDisplayRarity": heroes of this rarity or above are always presented.
+    static int newCharacterForceDisplayRarity();
+
+    GachaResultUI();
+
+    /// Shows one result; the answer is true when the player closes it.
+    Future<bool> inquire(Param param);
+
+    State state() const { return stateControl.currentState(); }
+    bool isAutoOn() const { return autoGachaToggle.currentValue(); }
+
+    void setData(const Param& param) override;
+    void showGachaResult(const RewardData& rewardData, std::set<std::string> newIds);
+    void gacha(const std::string& pageId, int index, const StackableItemPtr& cost);
+    void autoGacha(const std::string& pageId, int index, const StackableItemPtr& cost);
+    void stopAutoGacha();
+    void gachaFinish();
+
+private:
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+    void _hidePanel() override;
+    void onClickClose() override { hideAndResolve(true); }
+
+    void setGachaButtons(const std::string& pageId);
+    void revealCards(const GameItemList& cards, std::set<std::string> newIds);
+    void onRewardAnimationFinished(const std::string& animationName);
+    void openAllCard() { rewardList.setAnimation(ANIM_OPEN); }
+    void onGachaCompleted();
+    void onGachaStart();
+    void setAutoToggle(bool isOn);
+
+    StateControl<State>& stateControl = add<StateControl<State>>("state");
+    ButtonElement& stateCloseButton = stateControl.add<ButtonElement>("closeButton");
+    UISequence<PriorityCostButtonElement>& gachaButtons;
+    ToggleElement& autoGachaToggle = stateControl.add<ToggleElement>("autoGachaToggle");
+    ScrollRectElement& scrollRect = add<ScrollRectElement>("");
+    AnimatedItemSequence<GahcaItemElement>& rewardList = add<AnimatedItemSequence<GahcaItemElement>>("");
+    MutableSeqPtr<GameItemPtr> rewardSeq;
+    bool isSkipAnimation_ = false;
+    bool isRevealing = false; ///< from the cards' arrival to the result's completion
+    std::function<void()> autoGachaAction;
+    Registration repeatTask;
+    Lifetime roll;
+    Lifetime presenting;
+};
+
+/// Announces each level that a gacha group has reached, after the result that reached it.
+class UnlockGachaLevelUI final : public AnimatedAsyncPopupPanelElement<std::pair<std::string, LevelRecord>, bool>,
+                                 public Singleton<UnlockGachaLevelUI> {
+public:
+    static constexpr std::string_view titleLabel = "title";
+
+    UnlockGachaLevelUI();
+    /// Shows the rises since the last call, the latest first.
+    void inquire();
+
+private:
+    void setData(const std::pair<std::string, LevelRecord>& request) override;
+    void onClickClose() override { hideAndResolve(true); }
+
+    StateControl<std::string>& gachaState = add<StateControl<std::string>>("");
+    StateControl<int>& level = add<StateControl<int>>("level");
+    std::vector<std::string> pending;
+    Registration reg;
+};
+
+} // namespace Kelvo::Marchfall::UI

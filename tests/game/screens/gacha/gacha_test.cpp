@@ -1,0 +1,272 @@
+#include "core/text/format.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/scroll_rect.h"
+#include "framework/economy/game_item_factory.h"
+#include "framework/economy/reward_data.h"
+#include "framework/economy/stackable_item.h"
+#include "framework/gacha/gacha_controller.h"
+#include "framework/panels/loading_ui.h"
+#include "framework/tables/records/level_table_info.h"
+#include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/screens/components.h"
+#include "game/screens/gacha/gacha_drop_rate_ui.h"
+#include "game/screens/gacha/gacha_page_scroll.h"
+#include "game/screens/gacha/gacha_result_ui.h"
+#include "game/screens/gacha/gacha_ui.h"
+#include "ui/elements/display.h"
+#include "ui/panels/ui_root.h"
+#include "ui/support/probe.h"
+#include "ui/support/ui_test.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+using Engine::SceneObject;
+using testing::ElementsAre;
+
+// ---- the endless carousel ----
+
+class GachaCarouselTest : public UITest {
+protected:
+    GachaCarouselTest() {
+        registerScreenComponents(registry());
+        addTemplate("Test/Page", "{size: [100, 50], Probe: {}}");
+        for (const char* text : {"p0", "p1", "p2", "p3", "p4"})
+            pages->add(std::make_shared<TextElement>(text));
+        list.setSequence(pages);
+        paging.setPageChangeCallback([this](int page) { reported.push_back(page); });
+        view = &bind(list, R"yaml(
+size: [300, 50]
+ScrollRect: {horizontal: true, vertical: false}
+GachaUIHorizontalPageScroll:
+  selectedPageReferenceRect: Frame
+  scrollSpeed: 4000
+  childAspectFitterData: {mode: None}
+GachaUIInfinitePageScrollBinder: {subUITemplate: '@Test/Page'}
+children:
+  Content: {}
+  Frame: {size: [100, 50]}
+)yaml");
+    }
+
+    GachaUIHorizontalPageScroll& pager() const { return *view->getComponent<GachaUIHorizontalPageScroll>(); }
+
+    /// The texts of the live pages from left to right.
+    std::vector<std::string> shown() {
+        runFrames();
+        std::vector<std::pair<float, std::string>> placed;
+        for (const auto& page : pager().pages()) {
+            if (page && page->activeSelf())
+                placed.emplace_back(page->getComponent<Engine::RectTransform>()->anchoredPosition().x,
+                                    page->getComponent<Probe>()->last());
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<std::string> texts;
+        for (const auto& [x, text] : placed)
+            texts.push_back(text);
+        return texts;
+    }
+
+    MutableSeqPtr<std::shared_ptr<TextElement>> pages = MutableSeq<std::shared_ptr<TextElement>>::create();
+    UISequence<TextElement> list;
+    PageElement& paging = list.add<PageElement>("");
+    std::vector<int> reported;
+    SceneObject* view = nullptr;
+};
+
+TEST_F(GachaCarouselTest, KeepsThreePagesAndGoesRoundTheList) {
+    EXPECT_THAT(shown(), ElementsAre("p4", "p0", "p1"));
+    EXPECT_EQ(pager().pages().size(), 3U);
+
+    paging.setProperty(BinderProperty::jumpToPage, 4);
+    EXPECT_THAT(shown(), ElementsAre("p3", "p4", "p0"));
+    pager().goToNextPage(); // past the end of the list
+    runSeconds(0.5);
+    EXPECT_EQ(pager().currentPage(), 5);
+    EXPECT_THAT(shown(), ElementsAre("p4", "p0", "p1"));
+    EXPECT_THAT(reported, ElementsAre(4, 0));
+    EXPECT_EQ(pager().pages().size(), 3U);
+}
+
+TEST_F(GachaCarouselTest, AJumpLongerThanTheLivePagesRebindsThemAll) {
+    for (int page = 1; page <= 4; ++page) {
+        paging.setPage(page);
+        runSeconds(0.5);
+    }
+    EXPECT_EQ(pager().currentPage(), 4);
+    paging.setProperty(BinderProperty::jumpToPage, 0);
+    EXPECT_EQ(pager().currentPage(), 0);
+    EXPECT_THAT(shown(), ElementsAre("p4", "p0", "p1"));
+    EXPECT_THAT(reported, ElementsAre(1, 2, 3, 4, 0));
+}
+
+TEST_F(GachaCarouselTest, APageAskedForScrollsForwardWithinTheTurn) {
+    paging.setPage(4);
+    runSeconds(0.5);
+    pager().goToNextPage();
+    runSeconds(0.5);
+    ASSERT_EQ(pager().currentPage(), 5);
+    paging.setPage(4); // from normalized 0: four on, not one back
+    runSeconds(1);
+    EXPECT_EQ(pager().currentPage(), 9);
+    EXPECT_THAT(shown(), ElementsAre("p3", "p4", "p0"));
+}
+
+TEST_F(GachaCarouselTest, AnEmptyListShowsNoPage) {
+    pages->clear();
+    EXPECT_TRUE(shown().empty());
+    paging.setProperty(BinderProperty::jumpToPage, 2);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(reported.empty());
+}
+
+// ---- the screen, the result and the rates ----
+
+constexpr const char* gachaTables = R"yaml(
+CurrencyInfo:
+  - {templateId: hardCurrency}
+  - {templateId: secret, extraData: {hidden: "true"}}
+ClientDropPoolInfo:
+  - dropPoolId: outer
+    dropInfo:
+      - {portion: 70, value: "character(knight)"}
+      - {portion: 30, value: "character(?RollDropPool(inner))", extraData: {isPickUp: "true"}}
+  - dropPoolId: inner
+    dropInfo: [{portion: 1, value: "knight"}, {portion: 1, value: "archer"}]
+  - dropPoolId: ignoring
+    dropInfo:
+      - {portion: 70, value: "character(knight)"}
+      - {portion: 30, value: "character(?RollDropPoolIgnore(inner,knight))"}
+  - dropPoolId: secrets
+    dropInfo: [{portion: 1, value: "currency(secret,1)"}]
+GachaGroupInfo: [{groupId: heroes, levelTableId: summons}]
+GachaInfo:
+  - pageId: open
+    groupId: heroes
+    dropPoolInfos: [{level: 1, dropPoolId: outer}, {level: 2, dropPoolId: ignoring}]
+    rollInfos: [{primaryCost: "currency(hardCurrency,10)", rollCount: 1}]
+  - pageId: secret
+    groupId: heroes
+    displayOrder: 1
+    dropPoolInfos: [{level: 1, dropPoolId: secrets}]
+    rollInfos: [{primaryCost: "currency(hardCurrency,10)", rollCount: 1}]
+  - pageId: locked
+    groupId: heroes
+    displayOrder: 2
+    conditions: ["GachaLevel(heroes,2)"]
+    dropPoolInfos: [{level: 1, dropPoolId: outer}]
+    rollInfos: [{primaryCost: "currency(hardCurrency,10)", rollCount: 1}]
+)yaml";
+
+class GachaScreensTest : public FeaturesTest {
+protected:
+    GachaScreensTest() {
+        installTables(gachaTables);
+        addRows<LevelTableInfo>({{.levelId = "summons",
+                                  .levelingMethod = "exp",
+                                  .levelInfos = {{.level = 1, .expToNextLevel = 100}, {.level = 2}}}});
+        addSettings({{"defaultGachaGroupId", "heroes"}, {"newCharacterForceDisplayRarity", "99"}});
+        for (const char* path : {"Mini", "UI/GachaUI", "UI/GachaUI/GachaResultUI", "UI/UnlockGachaLevelUI"})
+            addTemplate(path, "{}");
+        UIRoot::instance().attachUI("Mini", MiniLoadingUI::instance());
+        UIRoot::instance().attachUI("UI/GachaUI", GachaUI::instance());
+        UIRoot::instance().attachUI("UI/GachaUI/GachaResultUI", GachaResultUI::instance());
+        UIRoot::instance().attachUI("UI/UnlockGachaLevelUI", UnlockGachaLevelUI::instance());
+        logIn();
+    }
+
+    static GachaResultUI& result() { return GachaResultUI::instance(); }
+    static int gems() { return owned("hardCurrency"); }
+    static double rolls(const std::string& pageId) { return timesUsed("Gacha-heroes-" + pageId); }
+    static StackableItemPtr tenGems() {
+        return std::dynamic_pointer_cast<const StackableItem>(GameItemFactory::decode("currency(hardCurrency,10)"));
+    }
+    void switchAuto(bool isOn) { invoke(toggle, BinderProperty::toggle, {isOn}); }
+
+    UIElement& toggle = result().add("state").add("autoGachaToggle");
+    /// As the reveal does when the cards have turned, with the reveal skipped.
+    void finishReveal() {
+        invoke(result(), BinderProperty::allListItemAnimationEndCallback, {std::string(GachaResultUI::ANIM_SKIP)});
+    }
+    void showResult() {
+        result().inquire({RewardData::predictReward({"character(knight)"}), {}, "open", true}).onFailure([] {});
+        runSeconds(0.5);
+        ASSERT_FALSE(result().isAutoOn());
+    }
+};
+
+TEST_F(GachaScreensTest, APageWhoseConditionsDoNotHoldIsNeitherRolledNorPaid) {
+    give({"currency(hardCurrency,30)"});
+    GachaUI::PanelElement::drawGacha("locked", 0);
+    runSeconds(0.5);
+    EXPECT_EQ(gems(), 30);
+    EXPECT_EQ(rolls("locked"), 0);
+
+    GachaUI::PanelElement::drawGacha("open", 0);
+    runSeconds(0.5);
+    EXPECT_EQ(gems(), 20);
+    EXPECT_EQ(rolls("open"), 1);
+}
+
+TEST_F(GachaScreensTest, ARepeatPaysAsAtThePressUntilThatCurrencyRunsOut) {
+    give({"currency(hardCurrency,30)"});
+    showResult();
+    switchAuto(true);
+    result().gacha("open", 0, tenGems());
+    runSeconds(0.1);
+    EXPECT_EQ(result().state(), GachaResultUI::State::autoGacha);
+    for (int expected : {10, 0}) {
+        finishReveal();
+        runSeconds(0.3);
+        EXPECT_EQ(gems(), expected);
+    }
+    finishReveal();
+    runSeconds(0.3);
+    EXPECT_EQ(result().state(), GachaResultUI::State::finish);
+    EXPECT_EQ(rolls("open"), 3);
+}
+
+TEST_F(GachaScreensTest, HidingTheResultStopsARepeatThatIsAlreadyScheduled) {
+    give({"currency(hardCurrency,50)"});
+    showResult();
+    switchAuto(true);
+    result().gacha("open", 0, tenGems());
+    runSeconds(0.1);
+    finishReveal(); // the next roll is due in 0.2 s
+    result().hidePanel();
+    runSeconds(1);
+    EXPECT_EQ(gems(), 40);
+    EXPECT_FALSE(result().isAutoOn());
+}
+
+TEST_F(GachaScreensTest, AResultOfHiddenCurrenciesOnlyStillFinishes) {
+    give({"currency(hardCurrency,50)"});
+    showResult();
+    switchAuto(true);
+    result().gacha("secret", 0, tenGems());
+    runSeconds(0.5);
+    EXPECT_EQ(gems(), 40);
+    EXPECT_EQ(result().state(), GachaResultUI::State::finish);
+    runSeconds(1);
+    EXPECT_EQ(gems(), 40); // and the repeat does not go on
+}
+
+TEST_F(GachaScreensTest, DropRatesAddUpNestedPoolsOncePerItem) {
+    const auto rates = [](const std::string& poolId) {
+        std::map<std::string, std::pair<std::string, bool>> byItem;
+        for (const auto& data : GachaDropRateUI::getItemRates(poolId))
+            byItem[data.item->templateId()] = {formatNumber(data.dropRate, "0.####%"), data.isPickUp};
+        return byItem;
+    };
+    using Rates = std::map<std::string, std::pair<std::string, bool>>;
+    EXPECT_EQ(rates("outer"), (Rates{{"archer", {"15%", true}}, {"knight", {"85%", false}}}));
+    EXPECT_EQ(rates("ignoring"), (Rates{{"archer", {"30%", false}}, {"knight", {"70%", false}}}));
+    EXPECT_EQ(formatNumber(0.123456f, "0.##%"), "12.35%");
+    EXPECT_EQ(formatNumber(0.0012346f, "0.####%"), "0.1235%");
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
