@@ -114,10 +114,16 @@ void attachUIs() {
     attach<GachaUI>("UI/GachaUI");
     attach<GachaResultUI>("UI/GachaUI/GachaResultUI");
     attach<UnlockGachaLevelUI>("UI/UnlockGachaLevelUI");
-    if (auto& links = WidgetLinks::instance(); !links.showInformation)
+    GachaResultUI::setCharacterPresenter([](const std::string& characterId, bool isNew) {
+        return NewCharacterUI::instance().inquire(characterId, isNew);
+    });
+    auto& links = WidgetLinks::instance();
+    if (!links.showInformation)
         links.showInformation = [](const LocalizationKey& title, const LocalizationKey& text) {
             InformationUI::instance().inquire(title.toStringOrEmpty(), text.toStringOrEmpty());
         };
+    if (!links.closeCharacter)
+        links.closeCharacter = [] { CharacterDetailUI::instance().abortIfShown(); };
     GachaUtil::setPresenter({
         .confirm =
             [](const GachaUtil::Question& question) {

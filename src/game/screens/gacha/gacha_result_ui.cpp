@@ -119,8 +119,9 @@ GachaResultUI::GahcaItemElement::GahcaItemElement(const GameItemPtr& item, std::
         glow.setEnabled(true);
         newTag.setEnabled(isNewItem);
     };
-    setCallback<std::string>(BinderProperty::listItemAnimationStartCallback, [mark](const std::string& key) {
+    setCallback<std::string>(BinderProperty::listItemAnimationStartCallback, [this, mark](const std::string& key) {
         if (key == ANIM_OPEN) {
+            isOpening = true;
             GachaResultUI::instance().rewardList.setPause(true);
             mark();
         } else if (key == ANIM_SKIP) {
@@ -128,7 +129,8 @@ GachaResultUI::GahcaItemElement::GahcaItemElement(const GameItemPtr& item, std::
         }
     });
     setCallback<std::string>(BinderProperty::listItemAnimationEndCallback, [this](const std::string& key) {
-        if (key != ANIM_OPEN)
+        // A clip of the pass before may end once this pass has begun: only the card's own turn counts.
+        if (key != ANIM_OPEN || !std::exchange(isOpening, false))
             return;
         presentCharacter(itemId, isNewItem).onComplete([](const Validation<bool>&) {
             GachaResultUI::instance().rewardList.setPause(false);

@@ -54,6 +54,7 @@ public:
         std::string itemId;
 
     private:
+        bool isOpening = false; ///< from the start of its "open" clip to its end
         AnimationElement& _animationElement;
         UIElement& cover = add<UIElement>("cover");
         UIElement& newTag = add<UIElement>("newTag");
