@@ -352,17 +352,24 @@ TEST_F(HeroSkillsTest, APassiveWithoutItsRowIsLoggedAndTakesItsDefaults) {
     EXPECT_TRUE(holdsPassiveStatus(Type::ImmuneStiff));
 }
 
-/// The knight's ability traps every slime in a wide circle, once for each slime hit and once more for the first.
+/// The knight's ability traps every slime in two wide circles, once for each slime hit and once more for the first. One
+/// circle strikes at once, the other comes by a slow fireball, which lands after the cast is over.
 class AreaAbilityTest : public BattleTest {
 protected:
     AreaAbilityTest() {
         Info::loadShippedTable(StatusEffectInfo::layout());
+        addTemplate("Template/Projectiles/SlowFireball", R"yaml(
+Body:
+ProjectileFollow: {speed: 3, timeToLive: 10, destroyCondition: [Duration, OnReached], onReachedActions: [{template: "@Template/Projectiles/Burst"}]}
+)yaml");
         addTemplate("Template/Units/knight", R"yaml(
 use: Parts/Hero
 skeleton: hero_1002
 Hero1004AbilityState:
   animationName: Skill
-  actions: [{template: "@Template/Projectiles/Burst", delayKey: hit}]
+  actions:
+    - {template: "@Template/Projectiles/SlowFireball", delayKey: hit}
+    - {template: "@Template/Projectiles/Burst", delayKey: hit}
   onFirstHitActionEvents: [{template: "@Template/Projectiles/Strike"}]
   onHitActionEvents: [{template: "@Template/Projectiles/Strike"}]
 )yaml");
@@ -386,9 +393,11 @@ TEST_F(AreaAbilityTest, FirstHitActionsRunOnceACastAndOnHitActionsForEveryUnitHi
             knight = character;
     }
     ASSERT_NE(knight, nullptr);
+    ++knight->stat().banAttackCount; // all the damage it does is its ability's
     struct Cast {
         int hits = 0;
         int traps = 0;
+        bool landsAfterTheCast = false; ///< its last blow
     };
     std::vector<Cast> casts;
     knight->assignPassiveEvent(std::make_shared<BeforeApplyEffectPassiveEvent>(
@@ -397,8 +406,8 @@ TEST_F(AreaAbilityTest, FirstHitActionsRunOnceACastAndOnHitActionsForEveryUnitHi
                 return;
             if (param.targetingStats.statusRequest.type == Type::Trap)
                 ++casts.back().traps;
-            else if (knight->stateMachine().isInState(Id::Skill))
-                ++casts.back().hits;
+            else if (param.targetingStats.attackRequest && ++casts.back().hits)
+                casts.back().landsAfterTheCast = !knight->stateMachine().isInState(Id::Skill);
         }));
     bool wasCasting = false;
     runUntil(
@@ -407,12 +416,13 @@ TEST_F(AreaAbilityTest, FirstHitActionsRunOnceACastAndOnHitActionsForEveryUnitHi
             if (casting && !wasCasting)
                 casts.emplace_back();
             wasCasting = casting;
-            return casts.size() == 3;
+            return casts.size() == 4;
         },
         60);
     casts.pop_back(); // it may still be under way
     for (const Cast& cast : casts) {
-        EXPECT_GE(cast.hits, 3);
+        EXPECT_TRUE(cast.landsAfterTheCast);
+        EXPECT_GE(cast.hits, 6);
         EXPECT_EQ(cast.traps, cast.hits + 1);
     }
 }
