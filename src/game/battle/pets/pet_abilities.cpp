@@ -31,6 +31,7 @@ void PetSkillState::onCreated() {
 
 void PetSkillState::start() {
     PetState::start();
+    castStatInfo = nullptr;
     _skillInfo = PetSkillInfo::manager().tryGetValue({unit->petId(), skillIndex()});
     if (!_skillInfo) {
         LogUtil::logException(ArgumentException(
@@ -56,7 +57,7 @@ const PetSkillStatInfo* PetSkillState::statInfo() const {
 
 const PropertyBlock& PetSkillState::properties() const {
     static const PropertyBlock none;
-    const PetSkillStatInfo* row = statInfo();
+    const PetSkillStatInfo* row = castStatInfo ? castStatInfo : statInfo();
     return row ? row->extraData : none;
 }
 
@@ -88,6 +89,12 @@ void PetSkillState::_onEnterInner(Id prevState, const std::any& param) {
             fmt::format("Pet Skill cooldown is not set, petId: {}, skillIndex: {}", unit->petId(), skillIndex())));
     }
     currentCastActionIndex = 0;
+    castStatInfo = statInfo();
+}
+
+void PetSkillState::_onExit(Id nextState) {
+    PetState::_onExit(nextState);
+    castStatInfo = nullptr;
 }
 
 void PetSkillState::_updateInner(float deltaTime) {

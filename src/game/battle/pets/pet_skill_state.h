@@ -23,7 +23,8 @@ public:
     const PetSkillInfo* skillInfo() const { return _skillInfo; }
     /// The row of the pet's star, or else the first row; null when the skill has no rows at all.
     const PetSkillStatInfo* statInfo() const;
-    /// The block of `statInfo`; an empty one without it.
+    /// The block of the row that the current cast took at its start, or else of `statInfo`; an empty one without
+    /// either.
     const PropertyBlock& properties() const;
     /// Whether the cooldown, and with `OnCooldownAndCombat` the formation's fighting, allow a cast.
     bool isCastConditionReady() const;
@@ -35,6 +36,7 @@ protected:
     bool _isReady(const std::any& param) override;
     void _onEnterInner(PetStateId prevState, const std::any& param) override;
     void _updateInner(float deltaTime) override;
+    void _onExit(PetStateId nextState) override;
     void doAction(const ActionEventHolderDelayed& action) final { _doSkillAction(action); }
 
     /// Plays the action from the pet at the target with the record, when the target is valid.
@@ -52,6 +54,7 @@ private:
     std::size_t currentCastActionIndex = 0;
     std::vector<ActionEventHolderDelayed> _castActions;
     const PetSkillInfo* _skillInfo = nullptr;
+    const PetSkillStatInfo* castStatInfo = nullptr; ///< for the length of a cast
     TargetHandle _target;
 
     ENGINE_FIELDS(PetState, _castActions)
