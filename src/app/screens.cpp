@@ -4,6 +4,7 @@
 #include "framework/panels/view_behaviours.h"
 #include "game/features/display/system_message.h"
 #include "game/features/gacha/gacha_util.h"
+#include "game/screens/achievements/achievement_ui.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dialogs/lose_ui.h"
@@ -23,6 +24,7 @@
 #include "game/screens/rewards/mail_ui.h"
 #include "game/screens/rewards/offline_reward_ui.h"
 #include "game/screens/rewards/rating_ui.h"
+#include "game/screens/stages/stage_select_ui.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/item_popups.h"
@@ -62,6 +64,7 @@ void registerPlayStates() {
     addState<GachaState>();
 
     // Rewards.
+    addState<AchievementState>();
 }
 
 void attachUIs() {
@@ -108,6 +111,12 @@ void attachUIs() {
     // Formation and stages.
     attach<FormationUI>("UI/FormationUI");
     FormationState::initializeUI();
+    WidgetLinks::instance().inspectCharacters = [](std::vector<std::string> characterIds, int index) {
+        const std::string characterId = characterIds.at(index);
+        CharacterDetailUI::instance().inspect(std::move(characterIds), index, characterId).onFailure([] {});
+    };
+    WidgetLinks::instance().closeCharacter = [] { CharacterDetailUI::instance().abortIfShown(); };
+    attach<StageSelectUI>("UI/StageSelectUI");
 
     // Summoning.
     attach<GachaDropRateUI>("UI/GachaDropRateUI");
@@ -140,6 +149,11 @@ void attachUIs() {
     });
 
     // Rewards and profile.
+    attach<AchievementUI>("UI/AchievementUI");
+    attach<AchievementCategoryEnquiryUI>("UI/AchievementCategoryEnquiryUI");
+    WidgetLinks::instance().showAchievementCategory = [](const std::string& categoryId) {
+        AchievementCategoryEnquiryUI::instance().inquire(categoryId);
+    };
     attach<DailyLoginUI>("UI/DailyLoginUI");
     attach<EditUserIconUI>("UI/HomeUI/ChangeIconOverFrameUI");
     attach<EditUserNameUI>("UI/ChangeNameOverframeUI");

@@ -4,6 +4,7 @@
 #include "game/screens/formation/formation_drag_binders.h"
 #include "game/screens/gacha/gacha_page_scroll.h"
 #include "game/screens/gacha/gacha_reveal_binder.h"
+#include "game/screens/stages/stage_list_binder.h"
 #include "game/screens/widgets/screen_centered.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -11,6 +12,7 @@ namespace Kelvo::Marchfall::UI {
 void registerScreenComponents(Engine::ComponentRegistry& registry) {
     registry.add<ScreenCentered>();
     registerFormationComponents(registry);
+    registerStageComponents(registry);
 
     // Summoning.
     registry.add<GachaUIHorizontalPageScroll>();

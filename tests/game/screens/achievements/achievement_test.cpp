@@ -1,0 +1,111 @@
+#include "core/views/views.h"
+#include "framework/statistics/statistics_controller.h"
+#include "framework/support/player_data_test.h"
+#include "framework/support/tables.h"
+#include "framework/tables/records/achievement_info.h"
+#include "game/audio/components.h"
+#include "game/features/achievements/periodic_achievements.h"
+#include "game/features/features.h"
+#include "game/info/periodic_achievement_info.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/screens/achievements/achievement_ui.h"
+#include "game/screens/components.h"
+#include "ui/binders/image_binder.h"
+#include "ui/panels/ui_root.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+TEST(AchievementTrack, TheBarReachesAMarkerWhenItsTargetIsMetAndStandsHalfwayIntoTheNext) {
+    const std::vector<double> checkpoints{2, 5, 10};
+    struct Case {
+        int claimed;
+        const char* text;
+        float fill;
+    };
+    for (const auto& [claimed, text, fill] : {Case{0, "0 / 10", 0}, Case{3, "3 / 10", 0.5f}, Case{5, "5 / 10", 2.f / 3},
+                                              Case{7, "7 / 10", 2.5f / 3}, Case{12, "10 / 10", 1}}) {
+        EXPECT_EQ(AchievementUI::progressText(claimed, checkpoints), text);
+        EXPECT_FLOAT_EQ(AchievementUI::progressFill(claimed, checkpoints), fill) << claimed;
+    }
+}
+
+/// The goals of the shipped tables, with the screens' views.
+class AchievementScreenTest : public PlayerDataTest {
+protected:
+    AchievementScreenTest() {
+        registerAudioComponents(registry());
+        registerScreenComponents(registry());
+        ImageLoader::initialize("", true);
+        loadShippedTables();
+    }
+
+    void start() {
+        registerFeatures();
+        onLogIn(initializeControllers);
+        onLogIn(processLogin);
+        logIn();
+        await(UIRoot::instance().loadRoot("LocalUI/UIRoot"));
+        UIRoot::instance().attachUI("UI/AchievementUI", AchievementUI::instance());
+        UIRoot::instance().attachUI("UI/AchievementCategoryEnquiryUI", AchievementCategoryEnquiryUI::instance());
+    }
+
+    static std::vector<std::string> rowTitles(AchievementType type) {
+        std::vector<std::string> titles;
+        for (const auto& row : *AchievementUI::instance().getAchievementElementList(type))
+            titles.push_back(row->getProperty(AchievementClaimStateButtonElement::titleLabel).toText());
+        return titles;
+    }
+};
+
+TEST_F(AchievementScreenTest, TwoWeeklyRewardsForOneTargetBothStayOnTheTrack) {
+    WeeklyAchievementProgressRewardInfo twin = WeeklyAchievementProgressRewardInfo::manager().values().front();
+    twin.rewardId += "_twin";
+    addRows<WeeklyAchievementProgressRewardInfo>({twin});
+    start();
+    SeqPtr<std::shared_ptr<AchievementUI::ProgressRewardButtonElement>> track;
+    ASSERT_TRUE(AchievementUI::instance().tryGetProgressRewardList(AchievementType::Weekly, track));
+    EXPECT_EQ(track->count(), static_cast<int>(WeeklyAchievementProgressRewardInfo::manager().values().size()));
+    EXPECT_FALSE(AchievementUI::instance().tryGetProgressRewardList(AchievementType::Repeated, track));
+}
+
+TEST_F(AchievementScreenTest, AClaimedRowGoesBelowTheOthersAndTheTrackFollowsTheClaims) {
+    start();
+    const auto& daily = DailyAchievementInfo::manager().values();
+    const PeriodicAchievementInfo& level = *std::ranges::find_if(
+        daily, [](const auto& info) { return info.objective.find("UpgradeCharacterLevel") != std::string::npos; });
+    StatisticsController::instance().useFeature("UpgradeCharacterLevel-hero_1001", 100);
+    const std::string title = level.title.toString();
+    EXPECT_EQ(rowTitles(AchievementType::Daily).front(), title); // claimable rows come first
+
+    AchievementUI::instance().showPanel(std::make_shared<AchievementUI::Param>(AchievementType::Daily));
+    runSeconds(0.5);
+    const auto row = AchievementUI::instance().getAchievementElementList(AchievementType::Daily)->at(0);
+    invoke(*row, BinderProperty::leftClickCallback);
+    runSeconds(0.5);
+    EXPECT_EQ(rowTitles(AchievementType::Daily).back(), title);
+    EXPECT_EQ(AchievementUI::instance().add("progressRewardList").getProperty(AchievementUI::progressLabel).toText(),
+              "1 / 4");
+    AchievementUI::instance().hidePanel();
+    runSeconds(0.5);
+}
+
+TEST_F(AchievementScreenTest, ACategoryThatIsNotThereShowsNoRowsOfTheOneBefore) {
+    start();
+    AchievementCategoryEnquiryUI& popup = AchievementCategoryEnquiryUI::instance();
+    popup.inquire(AchievementCategoryInfo::manager().values().front().category);
+    runSeconds(0.5);
+    EXPECT_FALSE(popup.getProperty(BinderProperty::list).isNull());
+    popup.inquire("nowhere");
+    runSeconds(0.5);
+    EXPECT_TRUE(popup.getProperty(BinderProperty::list).isNull());
+    EXPECT_TRUE(popup.add("emptyText").enabled());
+    EXPECT_FALSE(popup.add("claimAllButton").getProperty(BinderProperty::interactable).as<bool>());
+    popup.hidePanel();
+    runSeconds(0.5);
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
