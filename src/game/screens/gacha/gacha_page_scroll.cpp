@@ -305,6 +305,12 @@ void GachaUIInfinitePageScrollBinder::_initializeSeq() {
     setAllScopeProperties();
 }
 
+void GachaUIInfinitePageScrollBinder::onSeqChanged(ItemListPtr seq) {
+    CanvasListBinder::onSeqChanged(std::move(seq));
+    if (!contentSeq)
+        _initializeSeq();
+}
+
 ZuScope& GachaUIInfinitePageScrollBinder::createSubUI(int index, const ListItem&) {
     SceneObject& instance = getTemplateInstance(index, {});
     instance.transform().setLocalPosition({});

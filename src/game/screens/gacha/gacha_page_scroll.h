@@ -128,6 +128,8 @@ public:
 protected:
     void monitorProperties() override;
     void _initializeSeq() override;
+    /// No list at all shows no page either.
+    void onSeqChanged(ItemListPtr seq) override;
     /// The page objects stay for the next list.
     void releaseElements(bool) override {}
     void removeSubUI(int) override {}

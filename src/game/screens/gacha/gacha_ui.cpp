@@ -132,7 +132,7 @@ void GachaUI::PanelElement::setAchievementTrack(const std::string& category) {
     currentAchievementReg = {};
     achievementProgressReg = {};
     if (isBlank(category)) {
-        achievementList.clearSequence();
+        achievementList.release();
         achievementList.setEnabled(false);
         return;
     }
@@ -310,11 +310,19 @@ void GachaUI::hidePanel() {
 }
 
 void GachaUI::setEmpty() {
+    const GachaGroupInfo* group = GachaGroupInfo::manager().tryGetValue(shownGroupId);
+    title.setText(group ? group->title.toStringOrEmpty() : LocalizationKey("GachaUI_Title").toStringOrEmpty());
+    gachaLevelState.setCurrentState(UpgradeState::canUpgrade);
+    achievementButton.setEnabled(false);
+    achievementButton.setNotification(0);
     loading.setEnabled(false);
     emptyText.setEnabled(true);
     gachaPageSelector.clear();
-    gachaList.clearSequence();
+    gachaList.release();
     shownPages = nullptr;
+    // The panel of a page shown before would offer its rolls under the empty text.
+    templateSpawner.setTicket(nullptr);
+    panel = nullptr;
 }
 
 void GachaUI::setGachaGroup(const std::string& gachaGroupId, int pageIndex) {

@@ -130,7 +130,8 @@ private:
     void showHelp();
     std::shared_ptr<PageButtonElement> bannerAt(int index) const;
 
-    StateControl<UpgradeState>& gachaLevelState = add<StateControl<UpgradeState>>("");
+    /// "canUpgrade", which no level has here, shows none while no group is shown.
+    StateControl<UpgradeState>& gachaLevelState = add<StateControl<UpgradeState>>("", UpgradeState::canUpgrade);
     SimpleBar& gachaLevelProgress = add<SimpleBar>("");
     TextElement& title = add<TextElement>("");
     NotificationButtonElement& achievementButton = add<NotificationButtonElement>("achievementButton");

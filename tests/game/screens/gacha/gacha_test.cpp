@@ -121,6 +121,11 @@ TEST_F(GachaCarouselTest, AnEmptyListShowsNoPage) {
     paging.setProperty(BinderProperty::jumpToPage, 2);
     EXPECT_TRUE(shown().empty());
     EXPECT_TRUE(reported.empty());
+    list.setSequence(pages);
+    pages->add(std::make_shared<TextElement>("again"));
+    EXPECT_THAT(shown(), ElementsAre("again", "again", "again"));
+    list.release(); // no list at all
+    EXPECT_TRUE(shown().empty());
 }
 
 // ---- the screen, the result and the rates ----
