@@ -1,6 +1,7 @@
 #include "app/screens.h"
 
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/options/options_controller.h"
 #include "framework/panels/view_behaviours.h"
 #include "game/features/display/system_message.h"
 #include "game/features/gacha/gacha_util.h"
@@ -19,6 +20,10 @@
 #include "game/screens/heroes/character_state.h"
 #include "game/screens/heroes/character_story_ui.h"
 #include "game/screens/heroes/new_character_ui.h"
+#include "game/screens/home/home_links.h"
+#include "game/screens/home/home_ui.h"
+#include "game/screens/home/potion_ui.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/profile/user_info_ui.h"
 #include "game/screens/rewards/daily_login_ui.h"
 #include "game/screens/rewards/mail_ui.h"
@@ -45,6 +50,26 @@ void addState() {
 template <class Screen>
 void attach(const std::string& viewPath) {
     UIRoot::instance().attachUI(viewPath, Screen::instance());
+}
+
+/// Where the buttons of the home screen lead.
+void linkHomeScreen() {
+    HomeLinks& links = HomeLinks::instance();
+    links.askYesNo = [](const LocalizationKey& title, const LocalizationKey& message) {
+        return BooleanRequestConfirmationUI::instance().show(title.localized(), message.localized());
+    };
+    links.closeQuestion = [] { BooleanRequestConfirmationUI::instance().hidePanel(); };
+    links.bossSummonSettings = [] { BossSummonSettingUI::instance().showPanel(); };
+    links.unlockBossFight = [] { UnlockBossFightUI::instance().inquire(); };
+    links.editFormation = [](const std::string& formationKey, int page) {
+        FormationState::goToFormation(formationKey, page, false, OptionTypes::FORMATION_SELECTION, true);
+    };
+    links.editMainFormation = FormationState::goToMainFormation;
+    links.showMail = [] { MailUI::instance().showPanel(); };
+    links.inquireDailyLogin = [] { return DailyLoginUI::instance().inquire(); };
+    links.editUserName = [] { EditUserNameUI::instance().showPanel(); };
+    links.selectStage = [](const std::string& worldId, int stage) { StageSelectUI::instance().inquire(worldId, stage); };
+    links.showUnitStats = [](const Dungeon::IFormationUnitGroup& group) { CharacterStatUI::instance().inquire(group); };
 }
 
 } // namespace
@@ -78,6 +103,11 @@ void attachUIs() {
         [](const GameItemPtr& item) { TooltipUI::instance().inquire(tryItemAs<IDisplayableItem>(item)); });
 
     // Home and battle.
+    attach<HomeMenuUI>("UI/HomeMenuUI");
+    attach<HomeUI>("UI/HomeUI");
+    attach<PotionSettingUI>("UI/PotionSettingUI");
+    linkHomeScreen();
+    DungeonGameState::initializeUI();
 
     // Dialogs.
     attach<BooleanRequestConfirmationUI>("UI/BooleanRequestConfirmationUI");

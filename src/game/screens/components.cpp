@@ -4,6 +4,8 @@
 #include "game/screens/formation/formation_drag_binders.h"
 #include "game/screens/gacha/gacha_page_scroll.h"
 #include "game/screens/gacha/gacha_reveal_binder.h"
+#include "game/screens/home/home_binders.h"
+#include "game/screens/menu/top_bar_size.h"
 #include "game/screens/stages/stage_list_binder.h"
 #include "game/screens/widgets/screen_centered.h"
 
@@ -18,6 +20,12 @@ void registerScreenComponents(Engine::ComponentRegistry& registry) {
     registry.add<GachaUIHorizontalPageScroll>();
     registry.add<GachaUIInfinitePageScrollBinder>();
     registry.add<GachaResultUIAnimationListBinder>();
+
+    // Home.
+    registry.add<HomeMenuUIRectSizeDeltaTween>();
+    registry.add<HomeMenuUITopBarSizeDeltaTweenBinder>();
+    registry.add<HomeUIStageProgressBinder>();
+    registry.add<HomeUIStageSliderBinder>();
 }
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/enum_names.h"
 #include "core/futures/validation.h"
 #include "core/observable/fwd.h"
 #include "core/singleton.h"
@@ -10,6 +11,7 @@ namespace Kelvo::Marchfall::Dungeon {
 
 /// Which potion replaces the chosen one when that runs out. The highest grade is the smallest rarity number.
 enum class RefillType { None, HighestGrade, LowestGrade };
+BOOST_DESCRIBE_ENUM(RefillType, None, HighestGrade, LowestGrade)
 
 /// Uses the player's chosen potion whenever a character's health changes to at most the chosen share, and chooses
 /// another potion when that one has run out.

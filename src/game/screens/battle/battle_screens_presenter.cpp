@@ -4,9 +4,12 @@
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dialogs/lose_ui.h"
+#include "game/screens/home/home_ui.h"
 #include "game/screens/rewards/login_panels.h"
 
 namespace Kelvo::Marchfall::UI {
+
+using namespace Dungeon;
 
 // The common dialogs, banners and popups of the battle.
 
@@ -19,6 +22,7 @@ void BattleScreensPresenter::showSmallLoading(const Future<>& load) {
 }
 
 void BattleScreensPresenter::setVisibility(const Dungeon::BattleScreenVisibility& visibility) {
+    HomeUI::instance().setCanvasEnabled(visibility.home);
     StageEntryUI::instance().setMute(!visibility.stageEntryPopup);
     LoseUI::instance().setMute(!visibility.shared);
     BossAppearUI::instance().setMute(!visibility.shared);
@@ -54,6 +58,28 @@ Future<Dungeon::LoseResponse> BattleScreensPresenter::inquireLose(Dungeon::Compl
 
 void BattleScreensPresenter::abortLose() {
     LoseUI::instance().abort();
+}
+
+// ---- The home screen ----
+
+void BattleScreensPresenter::bindHome(WorldInstance& world) {
+    HomeUI::instance().bind(world);
+}
+
+void BattleScreensPresenter::unbind() {
+    HomeUI::instance().unbind();
+}
+
+void BattleScreensPresenter::showEnterStageBanner(const StageParam& stage, const EnemyInfo& boss) {
+    HomeUI::instance().inquireEnterStage(stage, boss);
+}
+
+void BattleScreensPresenter::showRewardStrip(const RewardData& rewards) {
+    HomeUI::instance().inquireRewardData(rewards);
+}
+
+void BattleScreensPresenter::showBossFailReminder() {
+    HomeUI::instance().setBossFailReminderEnable(true);
 }
 
 } // namespace Kelvo::Marchfall::UI

@@ -10,10 +10,16 @@ namespace Kelvo::Marchfall::UI {
 class BattleScreensPresenter final : public Dungeon::BattlePresenter {
 public:
     // The home screen over the main battle.
+    void bindHome(Dungeon::WorldInstance& world) override;
+    void unbind() override;
+    void showEnterStageBanner(const Dungeon::StageParam& stage, const EnemyInfo& boss) override;
+    void showRewardStrip(const RewardData& rewards) override;
+    void showBossFailReminder() override;
 
     // The common dialogs, banners and popups of the battle.
     void showStageLoading(const Future<>& load) override;
     void showSmallLoading(const Future<>& load) override;
+    /// The home screen's part too.
     void setVisibility(const Dungeon::BattleScreenVisibility& visibility) override;
     void showLoginPanels() override;
     void showFormationSlotUnlock() override;

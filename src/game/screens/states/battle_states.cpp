@@ -7,6 +7,9 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/features/stages/stage_param.h"
 #include "game/info/game_state_info.h"
+#include "game/screens/home/home_links.h"
+#include "game/screens/home/home_ui.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/states/screen_state.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -29,8 +32,24 @@ void DungeonGameState::gotoPage(GameStateID state) {
     UIPanelController::instance().backToPreviousUI();
 }
 
+void DungeonGameState::initializeUI() {
+    HomeMenuUI::instance().initializeCallback(
+        gotoPage, goToFeature, [] { GameStateMachine::instance().goToState(GameStateID::UI_Home); },
+        [] { GameStateMachine::instance().backButton(); });
+    HomeUI::instance().initializeCallback([](const std::string& formationKey, int page) {
+        if (const auto edit = HomeLinks::instance().editFormation)
+            edit(formationKey, page);
+    });
+}
+
 void DungeonGameState::onEnter() {
+    // Home is where every walk through the screens ends, so back from the next screen must not lead to a stale one.
     UIPanelController::instance().clearUIStacks();
+    HomeUI::instance().showPanel(stateParam(), static_cast<int>(prevState()));
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    menu.showPanel();
+    menu.setOverlayOptions(OverlayOption::Combat);
+    menu.setMenuBar(stateId(), GameStateGroupInfo::manager().getGroupStates(stateId()));
     if (DungeonCamera* camera = DungeonManager::getCamera())
         camera->setCameraEnable(true);
     AutoUsePotionSystem::instance().systemEnabled = true;
@@ -40,6 +59,7 @@ void DungeonGameState::onEnter() {
 }
 
 void DungeonGameState::onExit(GameStateID) {
+    HomeUI::instance().setBossFailReminderEnable(false);
     // Behind another screen, the stages follow each other without taking the player away from it.
     DungeonGameplayUtil::setChangeStageAction(
         [](const StageParam& stage) { DungeonGameplayUtil::preloadAndStartWorld(stage); });

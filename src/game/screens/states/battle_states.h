@@ -15,6 +15,8 @@ public:
     static void gotoPage(GameStateID state);
     /// An entry of the menu bar.
     static void goToFeature(GameStateID state) { GameStateUtil::goToFeature(state); }
+    /// Gives the menu frame and the home screen their callbacks, once they are attached.
+    static void initializeUI();
 
 private:
     void onEnter() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/enum_names.h"
 #include "game/info/namespaces.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@ namespace Kelvo::Marchfall::UI {
 /// Which parts of the menu frame a screen shows.
 struct OverlayOption {
     enum class TopBarPosition : std::uint8_t { None, Top, Half, Bottom };
+    BOOST_DESCRIBE_NESTED_ENUM(TopBarPosition, None, Top, Half, Bottom)
     enum Flag : std::uint8_t {
         NavigationBar = 1,
         MenuBar = 2,

@@ -6,6 +6,7 @@
 #include "game/audio/audio_controller.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/info/game_state_info.h"
+#include "game/screens/menu/home_menu_ui.h"
 
 namespace ZuGameEngine {
 
@@ -80,6 +81,14 @@ Future<> ClientUIPanelGameState::preloadResources() {
 
 void ClientUIPanelGameState::showPanel(const StateParamPtr& param, GameStateID prevState) {
     const OverlayOption option = overlay();
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    if (option == OverlayOption::Off) {
+        menu.hidePanel();
+    } else {
+        menu.showPanel();
+        menu.setOverlayOptions(option);
+        menu.setMenuBar(stateId(), GameStateGroupInfo::manager().getGroupStates(stateId()));
+    }
     Dungeon::DungeonGameplayUtil::setDungeonUICanvasEnable(option.topBarPosition != OverlayOption::TopBarPosition::Top);
     UIPanelGameState::showPanel(param, prevState);
 }

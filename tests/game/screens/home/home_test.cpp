@@ -1,0 +1,230 @@
+#include "framework/options/options_controller.h"
+#include "framework/panels/loading_ui.h"
+#include "framework/support/tables.h"
+#include "game/battle/enemies/boss_camp.h"
+#include "game/battle/enemies/boss_controller.h"
+#include "game/battle/support/battle_test.h"
+#include "game/battle/units/character_controller.h"
+#include "game/features/consumables/consumable_controller.h"
+#include "game/info/consumable_info.h"
+#include "game/info/formation_info.h"
+#include "game/screens/home/home_links.h"
+#include "game/screens/home/home_ui.h"
+#include "game/screens/home/potion_ui.h"
+#include "game/screens/menu/home_menu_ui.h"
+#include "game/screens/states/battle_states.h"
+#include "game/screens/states/screen_state.h"
+#include "ui/core/property_map.h"
+#include "ui/panels/ui_root.h"
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+using namespace Dungeon;
+using enum GameStateID;
+
+/// The battle with only the home screen: every question of the battle is answered at once.
+class HomeOnlyPresenter final : public BattlePresenter {
+public:
+    void bindHome(WorldInstance& world) override { HomeUI::instance().bind(world); }
+    void unbind() override { HomeUI::instance().unbind(); }
+    void showBossFailReminder() override { HomeUI::instance().setBossFailReminderEnable(true); }
+};
+
+/// A screen that only records whether it is shown.
+struct TestPanel final : UIPanelElement {};
+struct TestScreen final : UIPanelGameState {
+    explicit TestScreen(GameStateID id) : id(id) {}
+    GameStateID stateId() const override { return id; }
+    UIPanelElement& myPanel() const override { return panel; }
+    std::string bgm() const override { return {}; }
+    GameStateID id;
+    mutable TestPanel panel;
+};
+
+class HomeScreenTest : public BattleTest {
+protected:
+    HomeScreenTest() {
+        installYaml<FormationCapacityUnlockInfo>(
+            "[{key: default, infos: [{capacity: 1}, {capacity: 2}, {capacity: 3}, "
+            "{capacity: 4, displayStage: 5, condition: 'Currency(hardCurrency,9)'}]}]");
+        BattlePresenter::setActive(std::make_shared<HomeOnlyPresenter>());
+    }
+
+    void attach(const std::string& path, UIPanelElement& panel) {
+        addTemplate(path, "{}");
+        UIRoot::instance().attachUI(path, panel);
+        await(UIRoot::instance().loadPanel(path, true));
+    }
+
+    /// A key of the screen's tree, by its path: "bossInfo.displayName".
+    static PropertyValue key(const UIElement& root, std::string_view path) {
+        const auto map = root.map();
+        for (const RouteKey& routeKey : map->keys()) {
+            if (routeKey.toString() == path)
+                return *map->find(routeKey);
+        }
+        return {};
+    }
+    static bool flag(const UIElement& root, std::string_view path) {
+        const PropertyValue value = key(root, path);
+        return value.isBool() && value.as<bool>();
+    }
+    static void click(const UIElement& root, const std::string& path) {
+        const PropertyValue callback = key(root, path + ".leftClickCallback");
+        ASSERT_FALSE(callback.isNull()) << path << " has no click";
+        callback.as<OnElementCallback>().dispatch(nullptr, {});
+    }
+
+    HomeUI& home = HomeUI::instance();
+};
+
+TEST_F(HomeScreenTest, TheBossButtonStartsTheFightAndAWinLeadsToTheNextStage) {
+    startStage();
+    EXPECT_EQ(home.mode(), HomeUI::State::Normal);
+    EXPECT_EQ(key(home, "stageProgressButton.stage").toText(), "1");
+
+    click(home, "nextBossButton");
+    EXPECT_TRUE(world().isInState(WorldStateID::FightBoss));
+    EXPECT_EQ(home.mode(), HomeUI::State::Boss);
+    EXPECT_FALSE(key(home, "bossInfo.displayName").isNull());
+    EXPECT_EQ(key(home, "bossInfo.health").toText(), "100%");
+
+    world().bossCamp()->bosses().at(0)->forceDie();
+    runUntilState(WorldStateID::Complete);
+    EXPECT_FALSE(flag(home, "nextBossButton.interactable")) << "no second fight while the result is shown";
+
+    runUntilState(WorldStateID::Battle);
+    EXPECT_EQ(world().currentStage().stage, 2);
+    EXPECT_EQ(home.mode(), HomeUI::State::Normal);
+    EXPECT_TRUE(flag(home, "nextBossButton.interactable"));
+    EXPECT_EQ(key(home, "stageProgressButton.stage").toText(), "2");
+}
+
+TEST_F(HomeScreenTest, LeavingTheBossFightAsksFirstAndAWinMeanwhileClosesTheQuestion) {
+    Promise<bool> answer;
+    int closed = 0;
+    HomeLinks& links = HomeLinks::instance();
+    links.askYesNo = [&](const LocalizationKey&, const LocalizationKey&) { return answer.future(); };
+    links.closeQuestion = [&] {
+        ++closed;
+        answer.reject("closed");
+    };
+    startStage();
+
+    click(home, "nextBossButton");
+    click(home, "skipBossButton");
+    EXPECT_TRUE(world().isInState(WorldStateID::FightBoss)) << "nothing happens before the answer";
+    answer.resolve(true);
+    runUntilState(WorldStateID::Battle);
+    EXPECT_EQ(world().currentStage().stage, 1);
+    EXPECT_EQ(home.mode(), HomeUI::State::Normal);
+
+    answer = Promise<bool>();
+    click(home, "nextBossButton");
+    click(home, "skipBossButton");
+    world().bossCamp()->bosses().at(0)->forceDie();
+    runUntilState(WorldStateID::Complete);
+    EXPECT_EQ(closed, 1);
+    runUntilState(WorldStateID::Battle);
+    EXPECT_EQ(world().currentStage().stage, 2) << "the win stands";
+}
+
+TEST_F(HomeScreenTest, TheRetryButtonShowsOnceAGroupIsDownUntilTheNextStart) {
+    setSlime(200, 100000);
+    startStage();
+    EXPECT_FALSE(flag(home, "reviveButton.enable"));
+    EXPECT_TRUE(runUntil([&] { return flag(home, "reviveButton.enable"); }, 60));
+    click(home, "reviveButton");
+    runUntilState(WorldStateID::Battle);
+    EXPECT_FALSE(flag(home, "reviveButton.enable"));
+}
+
+TEST_F(HomeScreenTest, ThePotionCanBeTappedExactlyWhileOwnedAndOffCooldown) {
+    addRows<ConsumableInfo>(
+        {{.templateId = "tonic", .category = ConsumableCategory::Potion, .iconName = "icon_potion"}});
+    const auto potion = std::make_shared<HomeUI::PotionElement>();
+    const auto tappable = [&] { return potion->interactable(); };
+    EXPECT_FALSE(tappable()) << "no potion chosen";
+
+    OptionsController& options = OptionsController::instance();
+    options.setUsingPotionId("tonic");
+    EXPECT_FALSE(tappable()) << "none owned";
+    give({"consumable(tonic,2)"});
+    EXPECT_TRUE(tappable());
+    EXPECT_EQ(key(*potion, "amount.value").toText(), "2");
+
+    ConsumableController::instance().addConsumableExpiryTime(ConsumableController::CONSUMABLE_USE_POTION_RECORD_ID, 30);
+    EXPECT_FALSE(tappable());
+    give({"consumable(tonic,1)"});
+    EXPECT_FALSE(tappable()) << "more stock does not end the cooldown";
+    runSeconds(31);
+    EXPECT_TRUE(tappable());
+
+    EXPECT_EQ(potion->currentState(), ActiveInactiveState::inactive);
+    PotionSettingUI::onOnlyUsePotionInBossClicked();
+    EXPECT_FALSE(options.onlyUsePotionInBossBattle()) << "only while automatic use is on";
+    PotionSettingUI::onAutoPotionClicked();
+    PotionSettingUI::onOnlyUsePotionInBossClicked();
+    EXPECT_EQ(potion->currentState(), ActiveInactiveState::active);
+    EXPECT_TRUE(options.onlyUsePotionInBossBattle());
+    PotionSettingUI::onAutoPotionClicked();
+    EXPECT_FALSE(options.onlyUsePotionInBossBattle()) << "switching automatic use off takes the boss option along";
+}
+
+TEST_F(HomeScreenTest, HomeEmptiesTheHistorySoBackNeverOpensAScreenLeftForHome) {
+    GameStateMachine& machine = GameStateMachine::instance();
+    machine.registerStates<DungeonGameState>(GameStateMachine::gameplayGroup);
+    for (const GameStateID id : {UI_Pet, UI_Shop}) {
+        auto screen = std::make_unique<TestScreen>(id);
+        attach(toStr(id), screen->panel);
+        machine.registerState(std::move(screen), GameStateMachine::gameplayGroup);
+    }
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    attach("UI/HomeMenuUI", menu);
+    attach("UI/HomeUI", home);
+    attach("Mini", MiniLoadingUI::instance());
+    menu.initializeCallback(
+        DungeonGameState::gotoPage, DungeonGameState::goToFeature, [&] { machine.goToState(UI_Home); },
+        [&] { machine.backButton(); });
+
+    machine.goToState(UI_Home);
+    EXPECT_EQ(menu.backButtonState(), HomeMenuUI::BackButtonState::inactive);
+    machine.goToState(UI_Pet);
+    EXPECT_EQ(menu.backButtonState(), HomeMenuUI::BackButtonState::close);
+    click(menu, "navigationBar/backButton"); // closes to home
+    EXPECT_EQ(machine.currentState(), UI_Home);
+    machine.goToState(UI_Shop);
+    machine.backButton();
+    EXPECT_EQ(machine.currentState(), UI_Home) << "not the pet screen left for home";
+
+    // A screen lying over another turns the button into a step back, for as long as it is open.
+    machine.goToState(UI_Pet);
+    TestPanel detail;
+    TestPanel second;
+    menu.registerBackButton(detail);
+    menu.registerBackButton(second);
+    menu.unregisterBackButton(detail);
+    EXPECT_EQ(menu.backButtonState(), HomeMenuUI::BackButtonState::back);
+    menu.unregisterBackButton(second);
+    EXPECT_EQ(menu.backButtonState(), HomeMenuUI::BackButtonState::close);
+}
+
+TEST_F(HomeScreenTest, TheMenuFrameShowsTheOverlaysPartsAndHidesAnEmptyMenuBar) {
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    menu.setOverlayOptions(OverlayOption::Combat);
+    EXPECT_TRUE(flag(menu, "navigationBar.enable"));
+    EXPECT_FALSE(flag(menu, "menuBar.enable"));
+    EXPECT_EQ(key(menu, "topBar.state").toText(), "Bottom");
+
+    menu.setOverlayOptions(OverlayOption::FullScreenMenu);
+    EXPECT_TRUE(flag(menu, "menuBar.enable"));
+    menu.setMenuBar(UI_Pet, {});
+    EXPECT_FALSE(flag(menu, "menuBar.enable")) << "an empty group hides the bar whatever the overlay says";
+
+    menu.setOverlayOptions(OverlayOption::Off);
+    EXPECT_FALSE(flag(menu, "topBar.enable"));
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
