@@ -68,7 +68,9 @@ void linkHomeScreen() {
     links.showMail = [] { MailUI::instance().showPanel(); };
     links.inquireDailyLogin = [] { return DailyLoginUI::instance().inquire(); };
     links.editUserName = [] { EditUserNameUI::instance().showPanel(); };
-    links.selectStage = [](const std::string& worldId, int stage) { StageSelectUI::instance().inquire(worldId, stage); };
+    links.selectStage = [](const std::string& worldId, int stage) {
+        StageSelectUI::instance().inquire(worldId, stage);
+    };
     links.showUnitStats = [](const Dungeon::IFormationUnitGroup& group) { CharacterStatUI::instance().inquire(group); };
 }
 
