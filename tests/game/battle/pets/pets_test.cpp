@@ -1,3 +1,4 @@
+#include "core/observable/mutable_map.h"
 #include "framework/support/tables.h"
 #include "game/battle/effects/layers.h"
 #include "game/battle/pets/pet_skill_state.h"
@@ -160,6 +161,48 @@ PetL5TeleportEndState: {animationName: Start})");
     EXPECT_EQ(pet.position(), left);
     ASSERT_TRUE(runUntil([&] { return pet.stateMachine().isInState(PetStateId::TeleportEnd); }, 5));
     EXPECT_LT(glm::distance(pet.position(), pet.getOriginPosition()), 1);
+}
+
+TEST_F(PetsTest, AStarGainedDuringTheBattleCountsFromTheNextCast) {
+    addRows<PetInfo>(
+        {{.petId = "pet", .levelTable = "levels", .starLevelTable = "stars", .templatePath = "Units/pet"}});
+    const auto first = std::make_shared<PetItem>("pet");
+    auto second = std::make_shared<PetItem>("pet");
+    second->readLevels({"pet", "1", std::to_string(first->starLevel() + 1)});
+    PetSkillInfo skill{.petId = "pet", .skillIdx = 1, .cooldown = 2};
+    for (const PetItemPtr& item : {PetItemPtr(first), PetItemPtr(second)}) {
+        const int star = item->starLevel();
+        skill.statInfos.add(
+            star, {{.star = star, .extraData = {{"statusEffectLevel", std::to_string(star)}, {"duration", "1"}}}});
+    }
+    addRows<PetSkillInfo>({skill});
+    setUnitTemplate("pet", R"(
+use: Parts/Pet
+skeleton: enemy_slime
+PetN1AbilityState: {animationName: Skill, actions: [{template: "@Template/Projectiles/Strike", delayKey: hit}]})");
+    preloadUnit("pet");
+    field({"knight"});
+    spawnEnemy({25, 0});
+    const auto pets = MutableMap<std::string, PetItemPtr>::create({{"pet", first}});
+    formation.initializePet(*first, Layers::enemyMask, pets);
+    PetUnitController& pet = *formation.pet();
+    pet.reset();
+    pet.startUnit();
+    UnitStatTemplate sturdy = character(0).stat().statBase();
+    sturdy.defense = 1000;
+    character(0).stat().setBaseStat(sturdy);
+    const auto buffed = [&] { return character(0).status().hasActiveStatus(Type::FinalDefenseUp); };
+    const auto defense = [&] { return character(0).stat().Defense.finalValue(); };
+    const BigInt plain = defense();
+    ASSERT_TRUE(runUntil(buffed, 10));
+    const BigInt firstStar = defense();
+    EXPECT_GT(firstStar, plain);
+
+    pets->upsert("pet", second);
+    EXPECT_EQ(pet.star(), second->starLevel());
+    ASSERT_TRUE(runUntil([&] { return !buffed(); }, 10));
+    ASSERT_TRUE(runUntil(buffed, 10));
+    EXPECT_GT(defense(), firstStar);
 }
 
 TEST_F(PetsTest, TheFirstCastOfATeamBuffThatWantsMoreLivingUnitsWaitsForThem) {
