@@ -2,7 +2,7 @@
 import sys
 from pathlib import Path
 
-from lib import balance, boss_skills, hero_skills, roster
+from lib import balance, boss_passives, boss_skills, hero_skills, roster
 from lib.output import write
 
 BASES = {"heroes": "Parts/Hero", "squads": "Parts/Soldier", "enemies": "Parts/Enemy", "bosses": "Parts/Boss"}
@@ -22,6 +22,7 @@ def main(out):
     units = {unit_id: {"use": base, "skeleton": unit_id} for group, base in BASES.items() for unit_id in cast[group]}
     for boss_id, boss in cast["bosses"].items():
         units[boss_id] |= boss_skills.template_states(boss["abilities"])
+        units[boss_id] |= boss_passives.components(boss["passives"])
     for group in ("heroes", "squads"):
         for unit_id, unit in cast[group].items():
             units[unit_id].update(hero_skills.components(unit))

@@ -132,6 +132,8 @@ TEST_P(EveryBossSkill, StrikesInABattleWithItsEffectSeen) {
     const auto& rows = EnemySkillInfo::manager().getEnemySkills(bossId);
     ASSERT_FALSE(rows.empty());
     for (const EnemySkillInfo* row : rows) {
+        if (!row->isAbility())
+            continue; // a passive
         const BossStateId id = BossStateIdHelper::getBossSkillStateId(row->skillIdx);
         auto* skill = boss.stateMachine().tryGetStateAs<BossSkillState>(id);
         ASSERT_TRUE(skill) << bossId << " has no skill " << row->skillIdx;
@@ -313,8 +315,10 @@ QuietSubSkillState: {animationName: Skill})");
 
 TEST_F(BossSkillsTest, TheListAboveHasEveryShippedBossWithSkills) {
     std::set<std::string> shipped;
-    for (const EnemySkillInfo& row : EnemySkillInfo::manager().values())
-        shipped.insert(row.enemyId);
+    for (const EnemySkillInfo& row : EnemySkillInfo::manager().values()) {
+        if (row.isAbility())
+            shipped.insert(row.enemyId);
+    }
     EXPECT_EQ(shipped, std::set(shippedBosses.begin(), shippedBosses.end()));
 }
 

@@ -3,6 +3,8 @@
 #include "framework/support/tables.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/components.h"
+#include "game/battle/enemies/boss_camp.h"
+#include "game/battle/enemies/boss_controller.h"
 #include "game/battle/status/status_effect.h"
 #include "game/battle/status/status_group.h"
 #include "game/battle/status/unit_status_component.h"
@@ -12,6 +14,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
+#include "game/info/enemy_info.h"
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/unit_stat_component.h"
@@ -153,6 +156,14 @@ const std::vector<Expected>& expectations() {
 /// One of each class to keep a character company, whose own skills only ever concern themselves.
 constexpr const char* companions[]{"squad_8", "squad_5", "squad_85", "squad_11"};
 
+/// Enough health to last any test.
+void toughen(UnitController& unit) {
+    UnitStatTemplate stats = unit.stat().statBase();
+    stats.health = 100'000'000;
+    unit.stat().setBaseStat(stats);
+    unit.stat().resetToDefault();
+}
+
 /// What the characters under test sent while one of them was in a state.
 struct Sent {
     Id state;
@@ -239,13 +250,6 @@ protected:
                 continue;
             toughen(*enemy);
         }
-    }
-
-    static void toughen(UnitController& unit) {
-        UnitStatTemplate stats = unit.stat().statBase();
-        stats.health = 100'000'000;
-        unit.stat().setBaseStat(stats);
-        unit.stat().resetToDefault();
     }
 
     bool anyTestedIn(Id state) const {
@@ -425,6 +429,97 @@ TEST_F(AreaAbilityTest, FirstHitActionsRunOnceACastAndOnHitActionsForEveryUnitHi
         EXPECT_GE(cast.hits, 6);
         EXPECT_EQ(cast.traps, cast.hits + 1);
     }
+}
+
+/// A shipped boss with its passives, and health enough for the test, against the sample formation.
+class BossPassivesTest : public BattleTest {
+protected:
+    BossPassivesTest() {
+        Info::loadShippedTable(StatusEffectInfo::layout());
+        Info::loadShippedTable(EnemySkillInfo::layout());
+    }
+
+    BossController& fight(const std::string& bossId) {
+        EnemyInfo info = EnemyInfo::manager().at("ogre");
+        info.enemyId = bossId;
+        info.templatePath = "Units/" + bossId;
+        addRows<EnemyInfo>({info});
+        addRows<BossPatternInfo>(
+            {{.key = "ogre", .displayEnemyId = bossId, .enemies = {bossId + "(0,-30)"}, .timeLimit = 9999}});
+        startStage(1, true);
+        runUntil([] { return !world().bossCamp()->bosses().empty(); });
+        BossController& boss = *world().bossCamp()->bosses().front();
+        toughen(boss);
+        for (CharacterController* character : characters())
+            toughen(*character);
+        return boss;
+    }
+
+    static bool holdsFrom(const UnitController& unit, Type type, int senderId) {
+        return std::ranges::any_of(unit.status().tryGetActiveStatus(type), [&](const StatusEffect::Instance* status) {
+            return status->senderId() == senderId;
+        });
+    }
+};
+
+class EveryLastingBossPassive : public BossPassivesTest,
+                                public testing::WithParamInterface<std::pair<std::string, Type>> {};
+
+TEST_P(EveryLastingBossPassive, HoldsFromTheStartOfTheFight) {
+    const auto& [bossId, type] = GetParam();
+    BossController& boss = fight(bossId);
+    runSeconds(1);
+    EXPECT_TRUE(holdsFrom(boss, type, boss.targetId()));
+}
+
+constexpr Type resistsControl = Type::ImmuneCurse_Stiff_Knockback_Stun_Sleep_Trap_Silence_Gravity_Taunt_MovementDown;
+
+INSTANTIATE_TEST_SUITE_P(ShippedBosses, EveryLastingBossPassive,
+                         testing::Values(std::pair{"boss_20", Type::FreedomOfTheSky},
+                                         std::pair{"boss_35", Type::FreedomOfTheSky},
+                                         std::pair{"boss_63", Type::FreedomOfTheSky},
+                                         std::pair{"boss_96", Type::FreedomOfTheSky},
+                                         std::pair{"boss_46", Type::ImmuneFrostbite_Burn_Stun_Stiff_Paralyse_Sleep},
+                                         std::pair{"boss_51", Type::ImmuneFrostbite_Burn_Bleed_Stun_Stiff_Paralyse},
+                                         std::pair{"boss_62", resistsControl}, std::pair{"boss_69", resistsControl},
+                                         std::pair{"boss_98", resistsControl}, std::pair{"boss_114", resistsControl},
+                                         std::pair{"boss_117", Type::ImmunePoison_Paralyse_Sleep},
+                                         std::pair{"boss_122", Type::ImmuneFrostbite_Burn_Silence_Stiff},
+                                         std::pair{"boss_123", Type::ImmuneFrostbite_Burn_Stun_Trap_Gravity}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+TEST_F(BossPassivesTest, ABossThatCursesWhomeverItHits) {
+    BossController& boss = fight("boss_33");
+    EXPECT_TRUE(runUntil([&] {
+        return std::ranges::any_of(characters(), [&](const CharacterController* character) {
+            return holdsFrom(*character, Type::Curse, boss.targetId());
+        });
+    }));
+}
+
+TEST_F(BossPassivesTest, RangedBlowsCountDoubleAndTheRestHalf) {
+    BossController& boss = fight("boss_20");
+    ++boss.stat().banAttackCount;
+    CharacterController* archer = nullptr;
+    CharacterController* pikeman = nullptr;
+    for (CharacterController* character : characters()) {
+        ++character->stat().banAttackCount;
+        if (character->characterId() == "archer")
+            archer = character;
+        if (character->characterId() == "pikemen")
+            pikeman = character;
+    }
+    ASSERT_TRUE(archer && pikeman);
+    const auto blow = [&](CharacterController& sender) {
+        const BigInt before = boss.stat().CurrentHealth().getValue();
+        boss.takeEffect(*TargetingStats::createAttackStats(
+            sender.targetId(), AttackRequest::create(sender, {.criticalChance = CriticalChance::Fail})));
+        return before - boss.stat().CurrentHealth().getValue();
+    };
+    const BigInt ranged = blow(*archer);
+    const BigInt melee = blow(*pikeman);
+    ASSERT_GT(melee, 0);
+    EXPECT_EQ(ranged, melee * 4);
 }
 
 } // namespace
