@@ -163,6 +163,35 @@ PetL5TeleportEndState: {animationName: Start})");
     EXPECT_LT(glm::distance(pet.position(), pet.getOriginPosition()), 1);
 }
 
+TEST_F(PetsTest, AnIdlePetPicksItsNextIdleByWeightAndComesBack) {
+    addRows<PetInfo>(
+        {{.petId = "pet", .levelTable = "levels", .starLevelTable = "stars", .templatePath = "Units/pet"}});
+    setUnitTemplate("pet", R"(
+use: Parts/Pet
+skeleton: enemy_slime
+PetIdleState: remove
+PetIdleDecisionState:
+  animationName: Idle
+  completeMode: Loop
+  allIdleStates: [{idleState: ".:PetIdleDecisionState", weight: 0}, {idleState: ".:PetIndexedIdleState", weight: 5}]
+PetIndexedIdleState: {animationName: Happy, idleIndex: 1})");
+    preloadUnit("pet");
+    field({"knight"});
+    formation.initializePet(PetItem("pet"), Layers::enemyMask, {});
+    PetUnitController& pet = *formation.pet();
+    pet.reset();
+    pet.startUnit();
+    // The weight of staying is 0, so each pick is the other idle, which hands back when its clip is over.
+    const auto indexed = static_cast<PetStateId>(11);
+    int picks = 0;
+    const Registration watch =
+        pet.stateMachine().onAfterStateChangeFromTo().subscribe([&](PetStateId from, PetStateId to) {
+            if (from == PetStateId::Idle && to == indexed)
+                ++picks;
+        });
+    EXPECT_TRUE(runUntil([&] { return picks == 3; }, 10));
+}
+
 TEST_F(PetsTest, AStarGainedDuringTheBattleCountsFromTheNextCast) {
     addRows<PetInfo>(
         {{.petId = "pet", .levelTable = "levels", .starLevelTable = "stars", .templatePath = "Units/pet"}});

@@ -273,11 +273,11 @@ class BossSkillPreviewState_AttackSurroundingSectorAOE final : public SinglePoin
 class BossSkillPreviewState_AttackTargetSectorAOE final : public SinglePointPreview<BossSkillPreviewState> {
     TargetingStatsPtr createPreviewStats() override {
         const auto radius = static_cast<float>(roundToEven(SkillStatInfoExtension::radius(properties())));
-        markAt(target ? target->targetingPosition() : lastKnownPosition(), radius);
+        // Without a target, which the entry checked a moment ago, the boss marks its own place.
+        markAt(target ? target->targetingPosition() : unit->position(), radius);
         return makeMarker<SectorAreaTargetingStats>(targetIdOf(target), unit->targetLayerMask(), previewDuration(),
                                                     360.f, radius);
     }
-    Engine::Vec2 lastKnownPosition() const { return unit->position(); }
 };
 
 /// A sub-skill's marker of "<sub-skill>_radius".

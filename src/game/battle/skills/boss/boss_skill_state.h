@@ -45,7 +45,6 @@ public:
     float skillRange() const;
     bool isTargetInSkillRange(const ITarget& target) const;
     const std::vector<TargetHandle>& positionTargets() const { return positionTargets_; }
-    int indexOfSkill() const { return skillIndex(); }
 
 protected:
     const PropertyBlock& properties() const { return skillProperties(skillInfo); }
