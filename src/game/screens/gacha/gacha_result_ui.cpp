@@ -112,8 +112,14 @@ GachaResultUI::GahcaItemElement::GahcaItemElement(const GameItemPtr& item, std::
         characterType.setEnabled(false);
         setLeftClick({});
     }
-    if (!isNewItem && !isLegendary)
+    if (!isNewItem && !isLegendary) {
+        // Every card sounds as it turns; only flagged ones do more.
+        setCallback<std::string>(BinderProperty::listItemAnimationStartCallback, [this](const std::string& key) {
+            if (key == ANIM_OPEN)
+                turnSound.play();
+        });
         return;
+    }
 
     const auto mark = [this] {
         glow.setEnabled(true);
@@ -122,6 +128,7 @@ GachaResultUI::GahcaItemElement::GahcaItemElement(const GameItemPtr& item, std::
     setCallback<std::string>(BinderProperty::listItemAnimationStartCallback, [this, mark](const std::string& key) {
         if (key == ANIM_OPEN) {
             isOpening = true;
+            turnSound.play();
             GachaResultUI::instance().rewardList.setPause(true);
             mark();
         } else if (key == ANIM_SKIP) {

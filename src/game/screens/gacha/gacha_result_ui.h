@@ -60,6 +60,7 @@ public:
         UIElement& newTag = add<UIElement>("newTag");
         UIElement& glow = add<UIElement>("glow");
         StateControl<CharacterType>& characterType = add<StateControl<CharacterType>>("characterType");
+        AudioElement& turnSound = add<AudioElement>("turnSound");
     };
 
     /// The game setting "newCharacterForceDisplayRarity": heroes of this rarity or above are always presented.
