@@ -131,8 +131,9 @@ HomeMenuUI::TabElement::TabElement(std::string tabName, GameStateID state, std::
 }
 
 void HomeMenuUI::TabElement::setSelected(bool value) {
+    selected = value;
     if (!value)
-        return applyUnlock(currentState() != ActiveInactiveLockState::locked);
+        return applyUnlock(unlocked);
     setCurrentState(ActiveInactiveLockState::active);
     setInteractable(false);
     setProperty(BinderProperty::selectElement, true);
@@ -144,15 +145,16 @@ void HomeMenuUI::TabElement::updateUnlock() {
     isAvailable = state_ != GameStateID::None && GameStateMachine::instance().tryGetState(state_) != nullptr;
     setEnabled(isAvailable);
     conditionReg =
-        followConditions(FeatureUnlockController::instance().getUnlockCondition(tabName_), [this](bool unlocked) {
-            if (!isSelected())
-                applyUnlock(unlocked);
+        followConditions(FeatureUnlockController::instance().getUnlockCondition(tabName_), [this](bool isUnlocked) {
+            unlocked = isUnlocked;
+            if (!selected)
+                applyUnlock(isUnlocked);
         });
 }
 
-void HomeMenuUI::TabElement::applyUnlock(bool unlocked) {
-    setCurrentState(unlocked ? ActiveInactiveLockState::inactive : ActiveInactiveLockState::locked);
-    setInteractable(unlocked && isAvailable);
+void HomeMenuUI::TabElement::applyUnlock(bool isUnlocked) {
+    setCurrentState(isUnlocked ? ActiveInactiveLockState::inactive : ActiveInactiveLockState::locked);
+    setInteractable(isUnlocked && isAvailable);
     setProperty(BinderProperty::selectElement, false);
 }
 

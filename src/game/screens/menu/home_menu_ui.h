@@ -80,19 +80,21 @@ public:
 
         const std::string& tabName() const { return tabName_; }
         GameStateID state() const { return state_; }
-        bool isSelected() const override { return currentState() == ActiveInactiveLockState::active; }
+        bool isSelected() const override { return selected; }
         void setSelected(bool value) override;
         /// Reads the unlock conditions again, and whether the tab's screen exists.
         void updateUnlock();
 
     private:
-        void applyUnlock(bool unlocked);
+        void applyUnlock(bool isUnlocked);
 
         NotificationElement& notification = add<NotificationElement>("notification");
         RegistrationGroup conditionReg;
         std::string tabName_;
         GameStateID state_;
         bool isAvailable = false;
+        bool selected = false;
+        bool unlocked = false;
     };
 
     class NavigationBarElement final : public TabButtonSequence<TabElement> {

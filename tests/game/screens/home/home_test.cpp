@@ -198,6 +198,13 @@ TEST_F(HomeScreenTest, HomeEmptiesTheHistorySoBackNeverOpensAScreenLeftForHome) 
     machine.backButton();
     EXPECT_EQ(machine.currentState(), UI_Home) << "not the pet screen left for home";
 
+    // A tab shows only for a screen that the game has, and is open unless its feature is locked.
+    const auto pets = std::make_shared<HomeMenuUI::TabElement>("UI_Pet", UI_Pet, nullptr);
+    const auto relics = std::make_shared<HomeMenuUI::TabElement>("UI_Relics", UI_Relics, nullptr);
+    EXPECT_TRUE(pets->enabled() && pets->interactable());
+    EXPECT_EQ(pets->currentState(), ActiveInactiveLockState::inactive);
+    EXPECT_FALSE(relics->enabled() || relics->interactable());
+
     // A screen lying over another turns the button into a step back, for as long as it is open.
     machine.goToState(UI_Pet);
     TestPanel detail;
