@@ -7,6 +7,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/features/stages/stage_param.h"
 #include "game/info/game_state_info.h"
+#include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
@@ -50,6 +51,7 @@ void DungeonGameState::onEnter() {
     menu.showPanel();
     menu.setOverlayOptions(OverlayOption::Combat);
     menu.setMenuBar(stateId(), GameStateGroupInfo::manager().getGroupStates(stateId()));
+    JoystickUI::instance().showPanel();
     if (DungeonCamera* camera = DungeonManager::getCamera())
         camera->setCameraEnable(true);
     AutoUsePotionSystem::instance().systemEnabled = true;
@@ -60,6 +62,7 @@ void DungeonGameState::onEnter() {
 
 void DungeonGameState::onExit(GameStateID) {
     HomeUI::instance().setBossFailReminderEnable(false);
+    JoystickUI::instance().hidePanel();
     // Behind another screen, the stages follow each other without taking the player away from it.
     DungeonGameplayUtil::setChangeStageAction(
         [](const StageParam& stage) { DungeonGameplayUtil::preloadAndStartWorld(stage); });

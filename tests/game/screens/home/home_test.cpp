@@ -8,6 +8,7 @@
 #include "game/features/consumables/consumable_controller.h"
 #include "game/info/consumable_info.h"
 #include "game/info/formation_info.h"
+#include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
 #include "game/screens/home/potion_ui.h"
@@ -184,6 +185,7 @@ TEST_F(HomeScreenTest, HomeEmptiesTheHistorySoBackNeverOpensAScreenLeftForHome) 
     attach("UI/HomeMenuUI", menu);
     attach("UI/HomeUI", home);
     attach("Mini", MiniLoadingUI::instance());
+    attach("UI/JoystickUI", JoystickUI::instance());
     menu.initializeCallback(
         DungeonGameState::gotoPage, DungeonGameState::goToFeature, [&] { machine.goToState(UI_Home); },
         [&] { machine.backButton(); });
