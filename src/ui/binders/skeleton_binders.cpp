@@ -71,7 +71,10 @@ class CanvasSkeletonGraphicBinder final : public CanvasBinder {
         // The figure leaves its pool only once it is wanted, so an abandoned load strands none.
         setModelControl.setFuture(
             TemplatePoolManager::instance().preloadAsset<SkeletonGraphicController>(path, 1),
-            [this](TemplatePool* pool) { setModel(pool->getTemplateInstance<SkeletonGraphicController>()); },
+            [this](TemplatePool* pool) {
+                setModel(pool->getTemplateInstance<SkeletonGraphicController>(),
+                         pool->getTemplate<SkeletonGraphicController>().rectTransform());
+            },
             [this](const ErrorPtr&) { currentModelPath.clear(); });
     }
 
@@ -81,10 +84,16 @@ class CanvasSkeletonGraphicBinder final : public CanvasBinder {
             model->recycle();
     }
 
-    void setModel(SkeletonGraphicController& model) {
+    /// A figure that comes back from its pool has kept its size on the screen, not in its frame: it takes the
+    /// template's again, or it would come back larger on a canvas that is scaled down.
+    void setModel(SkeletonGraphicController& model, const Engine::RectTransform& shape) {
         currentModel = &model;
         model.sceneObject().setParent(&sceneObject(), Engine::Keep::Local);
-        model.rectTransform().setAnchoredPosition({});
+        Engine::RectTransform& rect = model.rectTransform();
+        rect.setAnchors(shape.anchorMin(), shape.anchorMax());
+        rect.setPivot(shape.pivot());
+        rect.setSizeDelta(shape.sizeDelta());
+        rect.setAnchoredPosition({});
         model.transform().setLocalRotation(0);
         model.transform().setLocalScale({1, 1});
         model.rebuild(flipX, flipY);

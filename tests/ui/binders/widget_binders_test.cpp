@@ -182,5 +182,21 @@ TEST_F(PictureBinderTest, AClearedModelCanBeShownAgain) {
     }
 }
 
+TEST_F(PictureBinderTest, AFigureBackFromItsPoolHasItsTemplatesSizeUnderAScaledFrame) {
+    addTemplate("Template/Figure", "{anchor: fill, SkeletonGraphicController: {}, SkeletonGraphic: {}}");
+    UIElement slot;
+    auto& view = bind(slot, "{size: 100, CanvasSkeletonGraphicBinder: {}}");
+    view.transform().setLocalScale({0.5f, 0.5f});
+    for (int round = 0; round < 2; ++round) {
+        slot.setProperty(BinderProperty::animatedModel, "Figure");
+        ASSERT_TRUE(runUntil([&] { return view.getComponentInChildren<Engine::SkeletonGraphic>(); }));
+        EXPECT_EQ(view.getComponentInChildren<Engine::SkeletonGraphic>()->rectTransform().size(),
+                  (Engine::Vec2{100, 100}))
+            << round;
+        slot.setProperty(BinderProperty::clearAnimatedModel, true);
+        runFrames(2);
+    }
+}
+
 } // namespace
 } // namespace ZuRuntime::UI
