@@ -104,4 +104,9 @@ UnitController* BossPassiveSkill::unit() const {
     return bossUnit;
 }
 
+bool BossPassiveSkill::tryGetEnemySkillInfo(const EnemySkillInfo*& info) const {
+    info = bossUnit ? EnemySkillInfo::manager().tryGetValue({bossUnit->enemyId(), skillIndex()}) : nullptr;
+    return info != nullptr;
+}
+
 } // namespace Kelvo::Marchfall::Dungeon::Passive

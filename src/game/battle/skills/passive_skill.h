@@ -77,6 +77,8 @@ public:
     void setUnit(BossController& owner);
     UnitController* unit() const override;
     virtual int skillIndex() const = 0;
+    /// False when the boss has no row at the passive's index.
+    bool tryGetEnemySkillInfo(const EnemySkillInfo*& info) const;
 
 protected:
     /// Reads the numbers of the row.
