@@ -18,6 +18,7 @@
 #include "game/screens/heroes/accessory_ui.h"
 #include "game/screens/heroes/character_popups.h"
 #include "game/screens/heroes/character_story_ui.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/cost_buttons.h"
 #include "game/screens/widgets/item_popups.h"
@@ -356,12 +357,16 @@ void CharacterDetailUI::openStory() {
 void CharacterDetailUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     TutorialEventManager::instance().triggerEvent("CharacterDetail");
     AsyncRequestAnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
+    if (HomeMenuUI::hasInstance()) // the frame's back button then closes this page, not the screen under it
+        HomeMenuUI::instance().registerBackButton(*this);
     setDetailState(DetailState::Portrait);
     skipAnimation(PropertyValue(DetailState::Portrait).toText());
     detailStat.scrollToTop();
 }
 
 void CharacterDetailUI::_hidePanel() {
+    if (HomeMenuUI::hasInstance())
+        HomeMenuUI::instance().unregisterBackButton(*this);
     cancelLevelUpHold(); // no release comes once the page has gone
     skillSection.clearSelection();
     skillSection.setEnabled(false);
