@@ -132,7 +132,7 @@ PotionSettingUI::PotionSettingUI() {
 
     thresholdSlider.setMinMax(0, 1);
     thresholdSlider.onSliderChanged = [this](float value) {
-        setProperty("currentPercentage", formatNumber(value, "P0"));
+        showPercentage(value);
         thresholdSelection.setAmount(toPercent(value));
         OptionsController::instance().setAutoUsePotionThreshold(value);
     };
@@ -140,7 +140,7 @@ PotionSettingUI::PotionSettingUI() {
                              [this](int percent) {
                                  const float fraction = static_cast<float>(percent) / maxPercent;
                                  thresholdSlider.setSliderValue(fraction, false);
-                                 setProperty("currentPercentage", formatNumber(fraction, "P0"));
+                                 showPercentage(fraction);
                                  OptionsController::instance().setAutoUsePotionThreshold(fraction);
                              },
                              toPercent(OptionsController::instance().autoUsePotionThreshold()));
@@ -196,10 +196,16 @@ void PotionSettingUI::onOnlyUsePotionInBossClicked() {
         options.setOnlyUsePotionInBossBattle(!options.onlyUsePotionInBossBattle());
 }
 
+void PotionSettingUI::showPercentage(float fraction) {
+    const std::string text = formatNumber(fraction, "P0");
+    setProperty("currentPercentage", text);
+    thresholdSelection.setProperty("currentPercentage", text); // for the picker's own label
+}
+
 void PotionSettingUI::showThreshold(float fraction) {
     thresholdSelection.setAmount(toPercent(fraction));
     thresholdSlider.setSliderValue(fraction, false);
-    setProperty("currentPercentage", formatNumber(fraction, "P0"));
+    showPercentage(fraction);
 }
 
 void PotionSettingUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {

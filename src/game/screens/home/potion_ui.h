@@ -77,6 +77,7 @@ private:
     std::shared_ptr<ItemElement> createElement(const ConsumableItem& item);
     std::shared_ptr<ItemElement> createElement(const ConsumableInfo& info);
     void showThreshold(float fraction);
+    void showPercentage(float fraction);
 
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
     AnimatedItemSequence<ItemElement>& potionList = add<AnimatedItemSequence<ItemElement>>("potionList");
