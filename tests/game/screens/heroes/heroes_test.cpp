@@ -208,5 +208,27 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
     EXPECT_EQ(list.shownCharacterIds().size(), 3U);
 }
 
+TEST_F(HeroScreens, GearShowsWhatAStarUnlocksAndAnUpgradeLightsItsSlot) {
+    give({"character(knight)", "currency(hardCurrency,5)"});
+    AccessoryUI& gear = AccessoryUI::instance();
+    gear.inquire("knight"); // below the ring's star: a locked row, and why
+    EXPECT_EQ(gear.getProperty("level").toText(), "Lv.0/1");
+    EXPECT_EQ(gear.getProperty("currentStat").toText() + " " + gear.getProperty("upgradedStat").toText(), "0% 50%");
+    ASSERT_EQ(toasts.messages.size(), 1U);
+    EXPECT_EQ(toasts.messages[0], "Accessory_Locked");
+
+    give({"characterShard(knight,10)"});
+    ASSERT_FALSE(ErrorHandler::handleError(gallery().advanceCharacterStar("knight")));
+    gear.inquire("knight");
+    EXPECT_EQ(gear.getProperty("level").toText(), "Lv.0/1");
+    EXPECT_EQ(text(gear, "upgradeButton", "cost"), "5/5");
+    call(gear, "upgradeButton", BinderProperty::leftClickCallback);
+    EXPECT_EQ(gear.getProperty("level").toText(), "Lv.1/1");
+    EXPECT_EQ(text(gear, "upgradeButton", "cost"), "Upgrade_Max");
+    EXPECT_EQ(text(gear, "effect", "state"), "max");
+    EXPECT_EQ(text(gear, "characterBaseVFX", "state"), "1");
+    EXPECT_EQ(errorsShown, 0);
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall::UI
