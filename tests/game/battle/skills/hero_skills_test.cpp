@@ -22,6 +22,7 @@
 #include "core/random.h"
 
 #include <gmock/gmock.h>
+#include <ranges>
 #include <set>
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -170,6 +171,7 @@ struct Sent {
     TargetingStatsType kind;
     Type status;
     bool toEnemy;
+    UnitClass receiverClass;
 };
 
 /// The shipped game, on the first stage of the first world. The characters under test fight with one of each class
@@ -231,7 +233,9 @@ protected:
                     param.target.asUnit() && !dynamic_cast<CharacterController*>(param.target.asUnit());
                 for (const Id state : {Id::Skill, Id::CriticalAttack}) {
                     if (anyTestedIn(state))
-                        sent.push_back({state, record.info.actionType, record.statusRequest.type, toEnemy});
+                        sent.push_back(
+                            {state, record.info.actionType, record.statusRequest.type, toEnemy,
+                             param.target.asUnit() ? param.target.asUnit()->getUnitClass() : UnitClass::None});
                 }
             }));
         // Every blow is critical, from nobody, so that it does not count.
@@ -332,6 +336,31 @@ TEST_F(HeroSkillsTest, EveryHeroAndSquadUsesEachOfItsSkillsToEffect) {
         }
         EXPECT_THAT(log.problems(), testing::IsEmpty());
         log.clear();
+    }
+}
+
+TEST_F(HeroSkillsTest, ABuffForAClassReachesThatClassAlone) {
+    struct Case {
+        const char* characterId;
+        Id state;
+        Type status;
+        UnitClass reaches;
+    };
+    for (const Case& each :
+         {Case{"squad_30", Id::Skill, Type::CooldownReduction, UnitClass::Melee},
+          Case{"squad_40", Id::CriticalAttack, Type::AttackOrder, UnitClass::Tank | UnitClass::Melee},
+          Case{"squad_39", Id::CriticalAttack, Type::ImmuneSleep, UnitClass::Tank},
+          Case{"hero_1001", Id::CriticalAttack, Type::CriticalDamageOrder, UnitClass::Melee}}) {
+        SCOPED_TRACE(each.characterId);
+        fight(each.characterId);
+        const auto isTheBuff = [&](const Sent& sent) { return sent.state == each.state && sent.status == each.status; };
+        runSeconds(12);
+        std::set<UnitClass> reached;
+        for (const Sent& buff : sent | std::views::filter(isTheBuff))
+            reached.insert(buff.receiverClass);
+        EXPECT_FALSE(reached.empty());
+        for (const UnitClass receiver : reached)
+            EXPECT_TRUE(matches(each.reaches, receiver)) << static_cast<int>(receiver);
     }
 }
 
