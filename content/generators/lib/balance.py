@@ -43,7 +43,7 @@ def team_size(stage):
 
 
 def gold_per_kill(stage):
-    return tidy(10 * 1.145 ** (stage - 1))
+    return tidy(15 * 1.157 ** (stage - 1))
 
 
 def gold(amount):
