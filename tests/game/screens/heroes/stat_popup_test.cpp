@@ -1,0 +1,42 @@
+#include "framework/support/tables.h"
+#include "game/battle/support/units_test.h"
+#include "game/info/character_skill_info.h"
+#include "game/screens/heroes/character_detail_ui.h"
+#include "game/screens/heroes/character_stat_ui.h"
+#include "ui/panels/ui_root.h"
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+class StatPopup : public Dungeon::UnitsTest {
+protected:
+    StatPopup() {
+        addRows<CharacterSkillDisplayInfo>({{.characterId = "knight", .skillIndex = 1, .iconName = "icon_attack"}});
+        for (const char* path : {"UI/CharacterStatUI", "UI/CharacterDetailUI"})
+            addTemplate(path, "{}");
+        UIRoot::instance().attachUI("UI/CharacterStatUI", CharacterStatUI::instance());
+        UIRoot::instance().attachUI("UI/CharacterDetailUI", CharacterDetailUI::instance());
+    }
+
+    static std::string text(std::string_view path, std::string_view key) {
+        return CharacterStatUI::instance().add(path).getProperty(key).toText();
+    }
+};
+
+TEST_F(StatPopup, ASquadShowsItsSoldiersAtTheLeadersStarAndLeadsOnToTheHerosPage) {
+    field({"knight", "pikemen"});
+    CharacterStatUI::instance().inquire(group(1));
+    runFrames();
+    EXPECT_EQ(text("health", "count"), "x4");
+    EXPECT_EQ(text("classState", "state"), "Melee");
+
+    CharacterStatUI::instance().inquire(group(0));
+    runFrames();
+    EXPECT_EQ(text("health", "count"), "");
+    invoke(CharacterStatUI::instance().add("detailButton"), BinderProperty::leftClickCallback);
+    EXPECT_EQ(CharacterDetailUI::instance().characterId(), "knight");
+    EXPECT_EQ(CharacterDetailUI::instance().getProperty("canvasState").toText(), "tooltip");
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
