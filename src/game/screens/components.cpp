@@ -1,6 +1,7 @@
 #include "game/screens/components.h"
 
 #include "engine/scene/component_type.h"
+#include "game/screens/achievements/achievement_ui.h"
 #include "game/screens/formation/formation_drag_binders.h"
 #include "game/screens/gacha/gacha_page_scroll.h"
 #include "game/screens/gacha/gacha_reveal_binder.h"
@@ -15,6 +16,7 @@ void registerScreenComponents(Engine::ComponentRegistry& registry) {
     registry.add<ScreenCentered>();
     registerFormationComponents(registry);
     registerStageComponents(registry);
+    registerAchievementComponents(registry);
 
     // Summoning.
     registry.add<GachaUIHorizontalPageScroll>();

@@ -3,6 +3,9 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/layout_groups.h"
 #include "framework/achievement/achievement_controller.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -344,6 +347,34 @@ void AchievementState::showPanel(const StateParamPtr& param, GameStateID prevSta
     const auto chosen = std::make_shared<AchievementUI::Param>(tab);
     updateCurrentState(chosen);
     ScreenState::showPanel(chosen, prevState);
+}
+
+void AchievementUIRewardLayoutAdjustByParentRect::onCreated() {
+    layoutGroup = getComponentInChildren<Engine::LinearLayout>(Engine::Search::IncludeInactive);
+}
+
+void AchievementUIRewardLayoutAdjustByParentRect::adjust(Axis along) {
+    Engine::LinearLayout* group = layoutGroup.get();
+    if (!group || referenceSize <= 0)
+        return;
+    const bool horizontal = along == Axis::Horizontal;
+    if (horizontal ? !dynamic_cast<Engine::RowLayout*>(group) : !dynamic_cast<Engine::ColumnLayout*>(group))
+        return;
+    const float factor = 1 - (1 - sizeAlong(along) / referenceSize) * 2;
+    const auto scaled = [factor](float reference) { return std::nearbyint(factor * reference); }; // halves to even
+    if (horizontal) {
+        group->padding.left = scaled(referencePadding.left);
+        group->padding.right = scaled(referencePadding.right);
+    } else {
+        group->padding.top = scaled(referencePadding.top);
+        group->padding.bottom = scaled(referencePadding.bottom);
+    }
+    group->spacing = scaled(referenceSpacing);
+    group->setLayoutDirty();
+}
+
+void registerAchievementComponents(Engine::ComponentRegistry& registry) {
+    registry.add<AchievementUIRewardLayoutAdjustByParentRect>();
 }
 
 } // namespace Kelvo::Marchfall::UI

@@ -2,6 +2,7 @@
 
 #include "core/singleton.h"
 #include "core/state_param.h"
+#include "engine/ui/canvas.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/achievement_row.h"
 #include "game/screens/widgets/notification_elements.h"
@@ -9,6 +10,7 @@
 #include "ui/core/sequence.h"
 #include "ui/elements/interactive.h"
 #include "ui/elements/selection.h"
+#include "ui/layout/adjust_by_rect.h"
 #include "ui/panels/animated_popup.h"
 #include "ui/panels/panel.h"
 
@@ -159,5 +161,33 @@ public:
 private:
     void showPanel(const StateParamPtr& param, GameStateID prevState) override;
 };
+
+} // namespace Kelvo::Marchfall::UI
+
+namespace Engine {
+class ComponentRegistry;
+class LinearLayout;
+} // namespace Engine
+
+namespace Kelvo::Marchfall::UI {
+
+/// Scales the padding and spacing of the reward track's row with its rectangle: the reference values at the
+/// reference size, none at half of it.
+class AchievementUIRewardLayoutAdjustByParentRect final : public AdjustByRect {
+public:
+    void onCreated() override;
+    void adjust(Axis along) override;
+
+    float referenceSize = 0;
+    Engine::Padding referencePadding;
+    float referenceSpacing = 0;
+
+private:
+    Engine::Handle<Engine::LinearLayout> layoutGroup;
+
+    ENGINE_FIELDS(AdjustByRect, referenceSize, referencePadding, referenceSpacing)
+};
+
+void registerAchievementComponents(Engine::ComponentRegistry& registry);
 
 } // namespace Kelvo::Marchfall::UI

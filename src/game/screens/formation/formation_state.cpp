@@ -58,6 +58,7 @@ void FormationState::showPanel(const StateParamPtr& param, GameStateID prevState
                                                          OptionTypes::FORMATION_SELECTION, true);
     }
     updateCurrentState(formation);
+    FormationUI::instance().setCloseButtonShown(hideMenuBar);
     ScreenState::showPanel(formation, prevState);
     hideMenuBar = false;
 }

@@ -212,6 +212,8 @@ public:
     FormationUI();
 
     void initializeCallback(Action saveCallback) { saveButton.setLeftClick(std::move(saveCallback)); }
+    /// The screen's own close button, for when the menu frame shows no back button.
+    void setCloseButtonShown(bool shown) { closeButton.setEnabled(shown); }
     void hidePanel() override;
     /// Stores every changed page, in the order the pages were first viewed, and stops at the first refusal, which
     /// the error handler shows. Tells whether all were stored.

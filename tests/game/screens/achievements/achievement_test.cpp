@@ -1,4 +1,5 @@
 #include "core/views/views.h"
+#include "engine/ui/layout_groups.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/player_data_test.h"
 #include "framework/support/tables.h"
@@ -105,6 +106,21 @@ TEST_F(AchievementScreenTest, ACategoryThatIsNotThereShowsNoRowsOfTheOneBefore) 
     EXPECT_FALSE(popup.add("claimAllButton").getProperty(BinderProperty::interactable).as<bool>());
     popup.hidePanel();
     runSeconds(0.5);
+}
+
+TEST_F(AchievementScreenTest, TheTrackKeepsItsGapsAtTheReferenceWidthAndLosesThemAtHalfOfIt) {
+    UIElement element;
+    auto& view = bind(element, R"({size: [500, 100], RowLayout: {}, AchievementUIRewardLayoutAdjustByParentRect:
+        {referenceSize: 1000, referencePadding: [30, 5, 31, 5], referenceSpacing: 10}})");
+    runFrames(2);
+    const auto* row = view.getComponent<Engine::RowLayout>();
+    EXPECT_EQ(row->padding.left + row->padding.right + row->spacing, 0);
+    view.rectTransform().setSizeDelta({1000, 100});
+    runFrames(2);
+    EXPECT_EQ(row->padding.left, 30);
+    EXPECT_EQ(row->padding.right, 31);
+    EXPECT_EQ(row->spacing, 10);
+    EXPECT_EQ(row->padding.top, 0); // the other axis is left alone
 }
 
 } // namespace
