@@ -364,6 +364,27 @@ TEST_F(HeroSkillsTest, ABuffForAClassReachesThatClassAlone) {
     }
 }
 
+TEST_F(HeroSkillsTest, AnImmunityThatAnOrderCarriesEndsWithTheOrder) {
+    fight("hero_1012");
+    CharacterController& hero = static_cast<CharacterController&>(*tested.front().unit());
+    const auto holding = [] {
+        std::vector<CharacterController*> found;
+        for (CharacterController* unit : DungeonManager::getFormationCharacters()) {
+            if (unit->status().hasActiveStatus(Type::ImmuneSilence))
+                found.push_back(unit);
+        }
+        return found;
+    };
+    ASSERT_TRUE(runUntil([&] { return !holding().empty(); }, 40));
+    ++hero.stat().banAttackCount;
+    ++hero.stat().banAbilityCastCount;
+    for (CharacterController* unit : holding())
+        EXPECT_TRUE(unit->status().hasActiveStatus(Type::AccuracyOrder));
+    EXPECT_TRUE(runUntil([&] { return holding().empty(); }, 20));
+    for (CharacterController* unit : DungeonManager::getFormationCharacters())
+        EXPECT_FALSE(unit->status().hasActiveStatus(Type::AccuracyOrder));
+}
+
 TEST_F(HeroSkillsTest, ARevivalBringsASoldierBackOnlyOnce) {
     fight("squad_66");
     ASSERT_TRUE(revivesOnce());
