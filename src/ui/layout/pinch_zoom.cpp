@@ -1,5 +1,6 @@
 #include "ui/layout/pinch_zoom.h"
 
+#include "core/log.h"
 #include "engine/scene/scene_object.h"
 #include "ui/layout/components.h"
 #include "ui/layout/scroll_views.h"
@@ -57,6 +58,7 @@ void PinchInputDetector::tell(void (IPinchHandler::*handler)(const PinchEventDat
 }
 
 void PinchInputDetector::onBeginDrag(PointerEvent& event) {
+    ++touchCount;
     const bool joins = !isPinching() && indexOf(event) < 0;
     if (joins)
         fingers.push_back(event);
@@ -80,6 +82,8 @@ void PinchInputDetector::onDrag(PointerEvent& event) {
 }
 
 void PinchInputDetector::onEndDrag(PointerEvent& event) {
+    if (--touchCount < 0)
+        LogUtil::logError("PinchInputDetector - Touch Count Mismatch");
     const int index = indexOf(event);
     if (index >= 0)
         fingers.erase(fingers.begin() + index);

@@ -33,7 +33,10 @@ public:
     void onBeginDrag(Engine::PointerEvent& event) override;
     void onDrag(Engine::PointerEvent& event) override;
     void onEndDrag(Engine::PointerEvent& event) override;
-    void onDisabled() override { fingers.clear(); }
+    void onDisabled() override {
+        fingers.clear();
+        touchCount = 0;
+    }
 
 private:
     bool isPinching() const { return fingers.size() == 2; }
@@ -44,6 +47,7 @@ private:
 
     Engine::EventList onPinchStart, onPinchEnd;
     std::vector<Engine::PointerEvent> fingers; // the first two
+    int touchCount = 0;                        // every finger dragging on the object, a third one too
 
     ENGINE_FIELDS(Engine::Component, onPinchStart, onPinchEnd)
 };

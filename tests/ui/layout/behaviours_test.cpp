@@ -68,6 +68,43 @@ TEST_F(BehavioursTest, TwoFingersZoomUpToTheLimit) {
     EXPECT_EQ(boundsOf("Map"), boundsOf("Root"));
 }
 
+TEST_F(BehavioursTest, APinchIgnoresAThirdFingerAndEndsWithTheFirstThatLifts) {
+    show("{size: 800, PinchInputDetector: , PinchableScrollRect: {horizontal: true}, children: {Map: {size: 800}}}");
+    const Transform& map = object("Map").transform();
+    pointer(PointerDown, {500, 960}, 0);
+    pointer(PointerDown, {580, 960}, 1);
+    for (const float spread : {10, 20, 70}) {
+        pointer(PointerMove, {500 - spread, 960}, 0);
+        pointer(PointerMove, {580 + spread, 960}, 1);
+    }
+    runSeconds(1);
+    const Vec2 zoomed = map.localScale();
+    const Rect placed = boundsOf("Map");
+    EXPECT_GT(zoomed.x, 1.5f);
+
+    pointer(PointerDown, {540, 1100}, 2);
+    pointer(PointerMove, {300, 1100}, 2);
+    runSeconds(0.5);
+    EXPECT_EQ(map.localScale(), zoomed);
+    EXPECT_EQ(boundsOf("Map"), placed);
+
+    pointer(PointerUp, {430, 960}, 0);
+    pointer(PointerMove, {530, 960}, 1);
+    pointer(PointerMove, {430, 960}, 1);
+    runFrames();
+    EXPECT_EQ(map.localScale(), zoomed);
+    EXPECT_NEAR(boundsOf("Map").x, placed.x - 220, 1); // from where the finger was
+    pointer(PointerUp, {430, 960}, 1);
+    pointer(PointerUp, {300, 1100}, 2);
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+
+    PointerEvent stray;
+    stray.pointerId = 7;
+    get<PinchInputDetector>("Root").onEndDrag(stray);
+    EXPECT_THAT(log.problems(), testing::ElementsAre("PinchInputDetector - Touch Count Mismatch"));
+    log.clear();
+}
+
 TEST_F(BehavioursTest, GridsCentreTheirLastRowAndFillTheirWidth) {
     show(R"(
 size: 1000
