@@ -151,7 +151,7 @@ private:
         GatheredFailures failures;
         unfired.push_back(change);
         const bool nested = std::exchange(updatingFollowers, true);
-        updateFollowers(change, failures);
+        updateFollowers(change, failures, nested);
         updatingFollowers = nested;
         // A change made by a sequence's listener waits for the one that caused it, lest the older value come last.
         while (!nested && !unfired.empty()) {
@@ -162,7 +162,9 @@ private:
         failures.throwIfAny();
     }
 
-    void updateFollowers(const Change& change, GatheredFailures& failures) {
+    /// `nested`: a sequence's listener made this change, so the sequences after that one have not yet heard of the
+    /// change that they are following, and may still hold an entry that it removed.
+    void updateFollowers(const Change& change, GatheredFailures& failures, bool nested) {
         this->advanceRevision();
         const auto revision = this->revision();
         // A sequence that a listener builds meanwhile already holds the change.
@@ -173,7 +175,7 @@ private:
             failures.attempt([&] {
                 if (this->revision() != revision)
                     follower->match(change.key, tryGetValue(change.key));
-                else if (change.old)
+                else if (change.old || nested)
                     follower->match(change.key, change.value);
                 else
                     follower->enter(change.key, *change.value);

@@ -8,6 +8,8 @@ namespace ZuEngine {
 namespace {
 
 using testing::ElementsAre;
+using testing::Pair;
+using testing::UnorderedElementsAre;
 
 struct Record {
     std::string id;
@@ -161,6 +163,16 @@ TEST_F(MutableMapTest, AChangeMadeByASequenceListenerIsAnnouncedAfterItsCause) {
     map->add('d', 4);
     EXPECT_EQ(log.take(), "+d:4 d:4>9");
     EXPECT_THAT(values->toVector(), ElementsAre(1, 1, 2, 9));
+}
+
+TEST_F(MutableMapTest, AKeyThatASequenceListenerPutsBackIsHeldOnceByTheLaterSequences) {
+    const auto pairs = map->pairs();
+    const auto token = map->values()->onRemoved().subscribe([&](int, int) { map->upsert('a', 7); });
+    map->remove('a');
+    EXPECT_THAT(pairs->toVector(), UnorderedElementsAre(Pair('a', 7), Pair('b', 1), Pair('c', 2)));
+    token.unregister();
+    map->remove('a');
+    EXPECT_THAT(pairs->toVector(), UnorderedElementsAre(Pair('b', 1), Pair('c', 2)));
 }
 
 TEST_F(MutableMapTest, ASequenceBuiltDuringAChangeHoldsItOnce) {
