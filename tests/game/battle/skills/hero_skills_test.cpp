@@ -21,6 +21,7 @@
 
 #include "core/random.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <ranges>
 #include <set>
@@ -253,6 +254,11 @@ protected:
             if (!enemy || dynamic_cast<CharacterController*>(enemy) || !toughened.insert(enemy->targetId()).second)
                 continue;
             toughen(*enemy);
+            if (evasiveEnemies) {
+                UnitStatTemplate stats = enemy->stat().statBase();
+                stats.evasion = BigInt(1'000'000'000);
+                enemy->stat().setBaseStat(stats);
+            }
         }
     }
 
@@ -311,6 +317,7 @@ protected:
     std::vector<TargetHandle> tested;
     std::vector<Sent> sent;
     std::set<int> toughened;
+    bool evasiveEnemies = false; ///< then every blow misses them
 };
 
 TEST_F(HeroSkillsTest, EveryHeroAndSquadUsesEachOfItsSkillsToEffect) {
@@ -383,6 +390,26 @@ TEST_F(HeroSkillsTest, AnImmunityThatAnOrderCarriesEndsWithTheOrder) {
     EXPECT_TRUE(runUntil([&] { return holding().empty(); }, 20));
     for (CharacterController* unit : DungeonManager::getFormationCharacters())
         EXPECT_FALSE(unit->status().hasActiveStatus(Type::AccuracyOrder));
+}
+
+TEST_F(HeroSkillsTest, AnAbilityFollowsUpAMissAndACriticalAttackDoesNot) {
+    evasiveEnemies = true;
+    fight("squad_38");
+    const auto run = [&](double seconds, const std::function<bool()>& isDone) {
+        return runUntil(
+            [&] {
+                toughenEnemies();
+                return isDone();
+            },
+            seconds);
+    };
+    EXPECT_TRUE(run(40, [&] { return hasSent(Id::Skill, enemy(Type::Stun)); }));
+    EXPECT_TRUE(run(40, [&] { return hasSent(Id::CriticalAttack, damage()); }));
+    for (int step = 0; step < 50; ++step) {
+        toughenEnemies();
+        runSeconds(0.1);
+    }
+    EXPECT_FALSE(hasSent(Id::CriticalAttack, enemy(Type::FinalCriticalChanceDown)));
 }
 
 TEST_F(HeroSkillsTest, ARevivalBringsASoldierBackOnlyOnce) {
