@@ -1,4 +1,7 @@
+#include "core/io/files.h"
 #include "core/views/views.h"
+#include "engine/host/image_codec.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/layout_groups.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/player_data_test.h"
@@ -14,6 +17,7 @@
 #include "ui/binders/image_binder.h"
 #include "ui/panels/ui_root.h"
 
+#include <cstdlib>
 #include <gmock/gmock.h>
 
 namespace Kelvo::Marchfall::UI {
@@ -51,6 +55,16 @@ protected:
         await(UIRoot::instance().loadRoot("LocalUI/UIRoot"));
         UIRoot::instance().attachUI("UI/AchievementUI", AchievementUI::instance());
         UIRoot::instance().attachUI("UI/AchievementCategoryEnquiryUI", AchievementCategoryEnquiryUI::instance());
+    }
+
+    void shoot(const std::string& name) {
+        const char* folder = std::getenv("WIDGET_SHOTS");
+        if (!folder)
+            return;
+        Engine::Application::instance().drawNow();
+        const auto size = host().screenSize();
+        Files::writeText(Paths::join(folder, name + ".png"),
+                         Engine::encodePng(Engine::Renderer::instance().screenshot(size.x, size.y)));
     }
 
     static std::vector<std::string> rowTitles(AchievementType type) {
@@ -96,8 +110,9 @@ TEST_F(AchievementScreenTest, AClaimedRowGoesBelowTheOthersAndTheTrackFollowsThe
 TEST_F(AchievementScreenTest, ACategoryThatIsNotThereShowsNoRowsOfTheOneBefore) {
     start();
     AchievementCategoryEnquiryUI& popup = AchievementCategoryEnquiryUI::instance();
-    popup.inquire(AchievementCategoryInfo::manager().values().front().category);
+    popup.inquire(AchievementCategoryInfo::manager().values().back().category);
     runSeconds(0.5);
+    shoot("category");
     EXPECT_FALSE(popup.getProperty(BinderProperty::list).isNull());
     popup.inquire("nowhere");
     runSeconds(0.5);
