@@ -35,6 +35,39 @@ children:
     EXPECT_NEAR(boundsOf("Second").x, boundsOf("Root").x, 0.1f);
 }
 
+TEST_F(BehavioursTest, AnAutomaticPagerGoesRoundUntilItsPagesAreGone) {
+    show(R"(
+size: 800
+PageScroller: {container: Pages}
+AutoPageScroller: {autoScrollSeconds: 2}
+children:
+  Pages: {ScrollSnapContainer: , children: {"P${index}": {each: 3}}}
+  Lone: {size: 400, NestedScrollRect: {vertical: true, horizontal: false}, children: {Rows: {anchor: fill-top, height: 3000}}}
+)");
+    const auto& pager = get<PageScroller>("Root");
+    std::vector<int> pages;
+    for (int turn = 0; turn < 4; ++turn) {
+        runSeconds(turn == 0 ? 5.1 : 2);
+        pages.push_back(pager.currentPage());
+    }
+    EXPECT_EQ(pages, (std::vector{1, 2, 0, 1}));
+
+    object("P0").destroy();
+    object("P1").destroy();
+    runFrames(3);
+    ASSERT_EQ(pager.pageCount(), 1);
+    runSeconds(5);
+    EXPECT_EQ(pager.currentPage(), 0);
+    object("P2").destroy();
+    runFrames(3);
+    ASSERT_EQ(pager.pageCount(), 0);
+    runSeconds(5); // no turn is left to look for a page
+
+    // Not inside another scroll view, it takes its drags itself.
+    drag(boundsOf("Lone").center(), boundsOf("Lone").center() + Vec2(0, 200));
+    EXPECT_LT(get<ScrollRect>("Lone").normalizedPosition().y, 1);
+}
+
 TEST_F(BehavioursTest, AGlideArrivesAndAsksForTheNextPage) {
     UIElement element;
     int asked = 0;
