@@ -84,8 +84,13 @@ template <class T>
 class AsyncRequestAnimatedPopupPanelElement : public AnimatedPopupPanelElement {
 public:
     Future<T> enquire() {
+        // A request that replaces the one on show keeps the popup's single place on the stack; otherwise the stale
+        // entry outlives the popup's hide, and the back key later meets a hidden popup.
+        const bool isReshown = hasPendingRequest() && !this->isHidden() && this->isTopPopup();
         while (promise) // a handler of the abort may ask anew
             settle(aborted());
+        if (isReshown && this->isTopPopup())
+            this->popSelf();
         const Future<T> answer = promise.emplace().future();
         showPanel();
         return answer;

@@ -230,5 +230,17 @@ TEST_F(HeroScreens, GearShowsWhatAStarUnlocksAndAnUpgradeLightsItsSlot) {
     EXPECT_EQ(errorsShown, 0);
 }
 
+TEST_F(HeroScreens, AnotherHeroForTheOpenPageKeepsOnePlaceOnThePopupStack) {
+    give({"character(knight)"});
+    detail().inspect("knight").onFailure([] {});
+    runFrames();
+    detail().inquireTooltip("archer").onFailure([] {}); // as a hero tile elsewhere would
+    runFrames();
+    EXPECT_EQ(PopupPanelElement::popupUIStack().size(), 1U);
+    EXPECT_TRUE(PopupPanelElement::hideTopPopup()); // the back key
+    runFrames();
+    EXPECT_TRUE(PopupPanelElement::popupUIStack().empty());
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall::UI
