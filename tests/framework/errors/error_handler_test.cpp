@@ -1,4 +1,5 @@
 #include "framework/errors/error_handler.h"
+#include "framework/errors/service_exception.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/support/player_data_test.h"
 
@@ -54,6 +55,31 @@ TEST_F(Errors, AGuardWrapsWhatTheChangesThrow) {
     const Validation<> broken = ZuFeatureProcessException::guard([] { throw FormatException("bad row"); });
     EXPECT_EQ(refusalOf(broken), "FEATURE_PROCESS_FAILED");
     EXPECT_TRUE(broken.exception()->innerException().is<FormatException>());
+}
+
+TEST_F(Errors, ServiceErrorsAreKnownByTheirCodeAlone) {
+    using Service = KelvoServiceException;
+    const Service linked = Service::AUTH_ID_PROVIDER_ALREADY_LINKED_BY_OTHER("Facebook");
+    EXPECT_EQ(linked.message(), "auth_id_provider_already_linked_by_other");
+    EXPECT_EQ(linked.localized(), "ERROR_auth_id_provider_already_linked_by_otherFacebook");
+    EXPECT_EQ(linked.errorCode().ToMessageWithCode(" "), "ERROR_auth_id_provider_already_linked_by_other (50012)");
+    EXPECT_EQ(Service::cloud_save_conflict_version_below_min.ToMessage("v2"),
+              "ERROR_cloud_save_conflict_version_below_min: v2");
+
+    const Service unhandled = Service::AUTH_CLOUD_UNHANDLED(7, ZuException(ErrorMessage::MAX_LEVEL_REACHED));
+    EXPECT_EQ(unhandled.message(), "MAX_LEVEL_REACHED");
+    EXPECT_EQ(unhandled.localized(), "ERROR_MAX_LEVEL_REACHED7");
+    EXPECT_EQ(Service::AUTH_UNEXPECTED(IOException("gone")).localized(), "ERROR_gone");
+
+    const ErrorPtr signedOut = Service::AUTH_USER_NOT_SIGNED_IN();
+    EXPECT_TRUE(isKelvoErrorDef(signedOut, ErrorDefinition{50002, "another_key"}));
+    EXPECT_FALSE(isKelvoErrorDef(signedOut, Service::auth_player_info_not_found));
+    EXPECT_FALSE(isKelvoServiceException(IOException("disk")));
+    EXPECT_FALSE(isKelvoServiceException({}));
+    // The keys' codes are a space of their own.
+    EXPECT_EQ(ErrorCode::getErrorCode(ErrorMessage::INFLUENCE_NOT_FOUND),
+              Service::auth_cloud_backend_uninitialized.code);
+    EXPECT_EQ(ErrorCode::getErrorCode("auth_cloud_backend_uninitialized"), -1);
 }
 
 } // namespace
