@@ -7,7 +7,19 @@ from pathlib import Path
 LEVELS = range(1, 7)
 
 # The picture that a status shows on its unit: {type: (template below "Template/", reference point)}.
-VISUALS = {}
+VISUALS = {
+    "Stun": ("Status/Stun", "Head"),
+    "Sleep": ("Status/Sleep", "Head"),
+    "Burn": ("Status/Burn", "Body"),
+    "Frostbite": ("Status/Frostbite", "Body"),
+    **{type_: ("Status/Poison", "Body") for type_ in ("Poison", "Venom")},
+    "Bleed": ("Status/Bleed", "Body"),
+    "Paralyse": ("Status/Paralyse", "Body"),
+    "Trap": ("Status/Trap", "Body"),
+    **{type_: ("Status/Curse", "Head") for type_ in ("Curse", "EvilCurse")},
+    "HealOverTime": ("Status/Regeneration", "Body"),
+    **{type_: ("Status/Shield", "Body") for type_ in ("BlockShield", "HealthShield")},
+}
 
 rows = []
 texts = {}
