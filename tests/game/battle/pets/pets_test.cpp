@@ -1,6 +1,7 @@
 #include "core/observable/mutable_map.h"
 #include "framework/support/tables.h"
 #include "game/battle/effects/layers.h"
+#include "game/battle/feedback/status_visual.h"
 #include "game/battle/pets/pet_skill_state.h"
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/support/units_test.h"
@@ -65,7 +66,14 @@ const std::vector<Ability>& abilities() {
 /// The knight leads the archer and the pikemen against a slime, with a pet that has one ability.
 class PetsTest : public UnitsTest {
 protected:
-    PetsTest() { Info::loadShippedTable(StatusEffectInfo::layout()); }
+    PetsTest() {
+        Info::loadShippedTable(StatusEffectInfo::layout());
+        // The shipped statuses show themselves, as a stage's loading would have made ready.
+        PreloadList loads;
+        StatusVisualManager::preloadAllVisual(loads);
+        for (const Future<>& load : loads)
+            await(load);
+    }
 
     PetUnitController& bringPet(const Ability& ability, float cooldown = 6) {
         addRows<PetInfo>(
