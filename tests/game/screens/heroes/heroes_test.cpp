@@ -206,6 +206,11 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
     EXPECT_EQ(owned("knight", ItemTypes::CharacterShard), shards - 10);
     EXPECT_EQ(errorsShown, 0);
     EXPECT_EQ(list.shownCharacterIds().size(), 3U);
+
+    list.onAdvanceAllButtonClicked(); // only the knight can pay for its third star: the comparison of one
+    EXPECT_EQ(star("knight"), 3);
+    EXPECT_EQ(text(CharacterAdvanceResultUI::instance(), "newStar", "state"), "3");
+    EXPECT_EQ(text(list, "advanceAllButton", "state"), "inactive");
 }
 
 TEST_F(HeroScreens, GearShowsWhatAStarUnlocksAndAnUpgradeLightsItsSlot) {
