@@ -38,20 +38,20 @@ OptionsController::OptionsController() : values(MutableMap<std::string, std::str
 void OptionsController::loadPreferences() {
     setLanguage(storedText(LANGUAGE));
     loadPreferenceInt(FORMATION_SELECTION, 1);
-    setAutoCamera(true);
-    loadPreferenceBool(AUTO_COMBAT, false);
+    setAutoCamera(DEFAULT_AUTO_CAMERA_VALUE);
+    loadPreferenceBool(AUTO_COMBAT, DEFAULT_AUTO_COMBAT_VALUE);
     loadPreferenceBool(AUTO_BOSS_COMBAT, false);
     loadPreferenceBool(RETRY_BOSS_COMBAT_ON_FAIL, false);
     loadPreferenceInt(INFLUENCE_LEVEL_UP_MULTIPLIER, DEFAULT_INFLUENCE_LEVEL_UP_MULTIPLIER_VALUE);
     if (const std::string stage = storedText(FAVOURITE_STAGE); !isBlank(stage))
         setPreference(FAVOURITE_STAGE, stage);
-    loadPreferenceBool(MOBILE_NOTIFICATION, true);
-    loadPreferenceBool(POWER_SAVING, false);
-    loadPreferenceBool(SHOW_COMBAT_TEXT, true);
-    loadPreferenceBool(SHOW_COMBAT_EFFECT, true);
+    loadPreferenceBool(MOBILE_NOTIFICATION, DEFAULT_MOBILE_NOTIFICATION_VALUE);
+    loadPreferenceBool(POWER_SAVING, DEFAULT_POWER_SAVING);
+    loadPreferenceBool(SHOW_COMBAT_TEXT, DEFAULT_SHOW_COMBAT_TEXT);
+    loadPreferenceBool(SHOW_COMBAT_EFFECT, DEFAULT_SHOW_COMBAT_EFFECT);
     setUsingPotionId(storedText(USING_POTION_ID));
-    loadPreferenceBool(AUTO_USE_POTION, false);
-    loadPreferenceBool(ONLY_USE_POTION_IN_BOSS_BATTLE, false);
+    loadPreferenceBool(AUTO_USE_POTION, DEFAULT_AUTO_USE_POTION);
+    loadPreferenceBool(ONLY_USE_POTION_IN_BOSS_BATTLE, DEFAULT_ONLY_USE_POTION_IN_BOSS_BATTLE);
     loadPreferenceFloat(AUTO_USE_POTION_THRESHOLD, DEFAULT_USE_POTION_HEALTH_THRESHOLD);
     loadPreferenceInt(REFILL_POTION_SETTING, 0);
     loadPreferenceBool(GACHA_SKIP_ANIMATION, false);

@@ -53,6 +53,14 @@ public:
     static constexpr float DEFAULT_VO_VOLUME = 1;
     static constexpr float DEFAULT_USE_POTION_HEALTH_THRESHOLD = 0.5f;
     static constexpr int DEFAULT_INFLUENCE_LEVEL_UP_MULTIPLIER_VALUE = 1;
+    static constexpr bool DEFAULT_MOBILE_NOTIFICATION_VALUE = true;
+    static constexpr bool DEFAULT_AUTO_CAMERA_VALUE = true;
+    static constexpr bool DEFAULT_AUTO_COMBAT_VALUE = false;
+    static constexpr bool DEFAULT_POWER_SAVING = false;
+    static constexpr bool DEFAULT_SHOW_COMBAT_TEXT = true;
+    static constexpr bool DEFAULT_SHOW_COMBAT_EFFECT = true;
+    static constexpr bool DEFAULT_AUTO_USE_POTION = false;
+    static constexpr bool DEFAULT_ONLY_USE_POTION_IN_BOSS_BATTLE = false;
 
     OptionsController();
 
@@ -91,7 +99,7 @@ public:
     void setVoVolume(float value) { setPreference(OptionTypes::VOVOLUME, value); }
     bool allowMobileNotification() const { return getPreferenceBool(OptionTypes::MOBILE_NOTIFICATION); }
     void setAllowMobileNotification(bool value) { setPreference(OptionTypes::MOBILE_NOTIFICATION, value); }
-    bool autoCamera() const { return getPreferenceBool(OptionTypes::AUTO_CAMERA); }
+    bool autoCamera() const { return getPreferenceBool(OptionTypes::AUTO_CAMERA, DEFAULT_AUTO_CAMERA_VALUE); }
     void setAutoCamera(bool value) { setPreference(OptionTypes::AUTO_CAMERA, value); }
     bool autoCombat() const { return getPreferenceBool(OptionTypes::AUTO_COMBAT); }
     void setAutoCombat(bool value) { setPreference(OptionTypes::AUTO_COMBAT, value); }
@@ -106,9 +114,11 @@ public:
     void setInfluenceMultiplier(int value) { setPreference(OptionTypes::INFLUENCE_LEVEL_UP_MULTIPLIER, value); }
     bool powerSaving() const { return getPreferenceBool(OptionTypes::POWER_SAVING); }
     void setPowerSaving(bool value) { setPreference(OptionTypes::POWER_SAVING, value); }
-    bool showCombatText() const { return getPreferenceBool(OptionTypes::SHOW_COMBAT_TEXT); }
+    bool showCombatText() const { return getPreferenceBool(OptionTypes::SHOW_COMBAT_TEXT, DEFAULT_SHOW_COMBAT_TEXT); }
     void setShowCombatText(bool value) { setPreference(OptionTypes::SHOW_COMBAT_TEXT, value); }
-    bool showCombatEffect() const { return getPreferenceBool(OptionTypes::SHOW_COMBAT_EFFECT); }
+    bool showCombatEffect() const {
+        return getPreferenceBool(OptionTypes::SHOW_COMBAT_EFFECT, DEFAULT_SHOW_COMBAT_EFFECT);
+    }
     void setShowCombatEffect(bool value) { setPreference(OptionTypes::SHOW_COMBAT_EFFECT, value); }
     std::string usingPotionId() const { return getPreference(OptionTypes::USING_POTION_ID); }
     void setUsingPotionId(const std::string& value) { setPreference(OptionTypes::USING_POTION_ID, value); }
