@@ -80,6 +80,9 @@ void InventoryController::loadStack(const std::string& key, const Json& amount) 
     if (type == key || !GameItemFactory::isStackableType(type))
         return LogUtil::logError("Unknown ItemType: " + type);
     const StackableItemPtr stack = GameItemFactory::convertStackableItem(key, amount);
+    // Nothing the game does leaves a balance below zero, so such a one is damage; it stays stored, like the others.
+    if (stack->bigAmount().sign() < 0)
+        return LogUtil::logError("Invalid Stackable Item: " + key);
     if (const auto validator = validators.find(type); validator != validators.end() && !validator->second(*stack))
         return LogUtil::logError("Invalid Stackable Item: " + key);
     stackableSet->add(stack);

@@ -1,3 +1,4 @@
+#include "core/random.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_item.h"
@@ -29,15 +30,56 @@ TEST_F(Inventory, KeepsHugeAmountsAndForgetsSpentStacks) {
 
 TEST_F(Inventory, SkipsAndKeepsWhatItDoesNotKnow) {
     const std::string unknown =
-        R"({"stackables":{"energies":{},"currencies":{"energy-x":1,"odd":2,"currency-old":99999999999)";
+        R"({"stackables":{"energies":{},"currencies":{"energy-x":1,"odd":2,"currency-old":99999999999,"currency-ticketA":-3)";
     logIn(unknown + "}}}");
-    EXPECT_EQ(log.errors.size(), 3u);
+    EXPECT_EQ(log.errors.size(), 4u);
+    EXPECT_FALSE(inventory().currencyMap()->containsKey("ticketA"));
     log.clear();
     gain("gem", 1);
     EXPECT_EQ(records().at("stackables"), Json::parse(unknown + R"(,"currency-gem":1}}})").at("stackables"));
 
     logIn(R"({"stackables":{}})");
     EXPECT_TRUE(inventory().currencyMap()->empty());
+}
+
+TEST_F(Inventory, DamagedStacksLoadOrGiveAnError) {
+    const std::string sound = R"({"stackables":{"energies":{"energy-e":{"max":5,"nextTick":0}},"currencies":)"
+                              R"({"currency-gold":1)" +
+                              std::string(40, '0') + R"(,"currency-gem":5}},"inventory":[]})";
+    const std::vector<std::string> junk{"null",
+                                        "[]",
+                                        "{}",
+                                        "\"x\"",
+                                        "-1",
+                                        "-1e999",
+                                        "0.5",
+                                        "true",
+                                        "\"currency-\"",
+                                        std::string(60, '9'),
+                                        std::string(3000, '[') + std::string(3000, ']')};
+    Random random(11);
+    int refused = 0;
+    constexpr int rounds = 150;
+    for (int round = 0; round < rounds; ++round) {
+        std::string text = sound;
+        const std::size_t value = text.rfind(':', static_cast<std::size_t>(random.range(14, int(text.size())))) + 1;
+        const std::string& insert = junk[static_cast<std::size_t>(random.next(int(junk.size())))];
+        if (round % 3 == 0)
+            text.replace(value, static_cast<std::size_t>(random.next(6)), insert);
+        else
+            text.insert(value, insert + ",\"currency-displaced\":");
+        try {
+            logIn(text);
+            for (const StackableItemPtr& stack : inventory().getStackableMap(ItemTypes::Currency)->valueList())
+                EXPECT_GE(stack->bigAmount().sign(), 0) << stack->uniqueKey();
+        } catch (const Exception& error) {
+            EXPECT_NE(error.message(), "") << text;
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, rounds);
+    log.clear();
 }
 
 TEST_F(Inventory, StoresTheLastWordWhenAListenerChangesTheSameStack) {
