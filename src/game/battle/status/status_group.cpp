@@ -144,11 +144,25 @@ public:
     }
 
     void lateUpdate() override {
-        const auto findExpired = [this] {
-            return std::ranges::find_if(entries, [](const Entry& entry) { return entry.instance->isExpired(); });
-        };
-        for (auto expired = findExpired(); expired != entries.end(); expired = findExpired())
-            drop(expired);
+        // In one pass, however many run out together: a volley of buffs that all end in the same frame.
+        const auto isExpired = [](const Entry& entry) { return entry.instance->isExpired(); };
+        if (std::ranges::none_of(entries, isExpired))
+            return;
+        std::vector<Entry> expired;
+        std::vector<Entry> kept;
+        kept.reserve(entries.size());
+        for (Entry& entry : entries)
+            (isExpired(entry) ? expired : kept).push_back(std::move(entry));
+        entries = std::move(kept);
+        if (active.instance && active.instance->isExpired())
+            deactivate();
+        for (const Entry& entry : expired) {
+            // A removal may clear the group; then the rest go as a clearing would have taken them.
+            if (isCleared)
+                entry.instance->markCleared();
+            entry.instance->onRemove();
+        }
+        electAfterRemoval();
     }
 
     void clear() override {
@@ -184,6 +198,9 @@ private:
 
     /// Entries are in order of level; where senders count, within each sender's run of entries.
     std::ptrdiff_t placeFor(const Entry& newcomer) const {
+        // Such a group takes every status in, so it is searched rather than walked.
+        if (rule.slot == Rule::Slot::Application)
+            return std::ranges::upper_bound(entries, newcomer.level, {}, &Entry::level) - entries.begin();
         const auto isInRun = [&](const Entry& held) {
             return rule.slot == Rule::Slot::Application || held.senderId == newcomer.senderId;
         };
@@ -230,6 +247,10 @@ private:
         if (status == active.instance)
             deactivate();
         status->onRemove();
+        electAfterRemoval();
+    }
+
+    void electAfterRemoval() {
         if (rule.reelectsBy)
             elect(rule.reelectsBy);
         else if (!active.instance)

@@ -151,6 +151,22 @@ TEST_F(StatusTest, TheHighestLevelCountsAndOrdersAddToIt) {
     }
 }
 
+TEST_F(StatusTest, AVolleyOfOneBuffAtMixedLevelsEndsInTurnAndGivesEverythingBack) {
+    // A team buff cast by a whole squad: hundreds of the same status on one unit, most of them ending together.
+    for (int round = 0; round < 200; ++round) {
+        apply(Type::FinalAttackUp, *hero, {0.25f}, 0.5f, 1);
+        apply(Type::FinalAttackUp, *hero, {1}, 0.5f, 3);
+        apply(Type::FinalAttackUp, *hero, {0.5f}, 1.5f, 2);
+    }
+    runFrames(2);
+    EXPECT_EQ(attackOf(*hero), 2000);
+    runSeconds(0.7);
+    EXPECT_EQ(attackOf(*hero), 1500);
+    runSeconds(1.1);
+    EXPECT_EQ(attackOf(*hero), 1000);
+    EXPECT_FALSE(hero->status().statusGroups().contains(StatusEffectUtil::getGroupName(Type::FinalAttackUp)));
+}
+
 TEST_F(StatusTest, StackingRulesChooseWhatIsActive) {
     struct Case {
         Type type;
