@@ -13,6 +13,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/stats/unit_stat_component.h"
 
+#include <cstdlib>
 #include <fmt/core.h>
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -161,12 +162,18 @@ TEST_F(StageFlowTest, TheCameraReturnsFromTheBossToTheChosenGroup) {
     EXPECT_EQ(camera.currentUnitGroup(), nullptr);
 }
 
+/// Four minutes of battle by default; BATTLE_SOAK_MINUTES asks for a longer run, say an hour under the sanitizers.
+int soakFrames() {
+    const char* minutes = std::getenv("BATTLE_SOAK_MINUTES");
+    return (minutes ? std::max(1, std::atoi(minutes)) : 4) * 60 * 60;
+}
+
 TEST_F(StageFlowTest, RandomRestartsPausesAndStageChangesLeaveNothingBehind) {
     Random dice(5);
     setSlime(200, 60);
     presenter->holdsPopups = true;
     startStage();
-    for (int turn = 0; turn < 150; ++turn) {
+    for (int frames = soakFrames(); frames > 0;) {
         WorldInstance* current = DungeonManager::getWorld();
         const int move = dice.next(10);
         if (move == 0)
@@ -179,7 +186,9 @@ TEST_F(StageFlowTest, RandomRestartsPausesAndStageChangesLeaveNothingBehind) {
             Promise(presenter->losePopup).resolve(static_cast<LoseResponse>(dice.next(3)));
         else
             Promise(presenter->popup).resolve();
-        runFrames(dice.chance(0.3f) ? dice.next(10) : dice.next(240));
+        const int span = dice.chance(0.3f) ? dice.next(10) : dice.next(240);
+        runFrames(span);
+        frames -= std::max(span, 1);
     }
     EXPECT_GT(timesUsed("EnemyKill-Enemy-slime"), 0);
     DungeonGameplayUtil::cleanUp();
