@@ -372,5 +372,21 @@ TEST_F(GoalsTest, PassesTasksAndDailyRewardsRememberTheirClaims) {
     EXPECT_EQ(passes.claimableAchievementGroup()->at("pass")->count(), 2);
 }
 
+TEST_F(GoalsTest, APassesViewOutlastsARestartAndAnUnknownPassHasNothingToClaim) {
+    installRows<BattlePassInfo>({{.battlePassId = "pass", .achievements = {{0, "Statistics_UseFeature(Kill,1)", {}}}}});
+    useControllers<BattlePassController>();
+    saveAndRestart();
+    BattlePassController& passes = BattlePassController::instance();
+    const auto byIndex = passes.getBattlePassAchievementMap("pass");
+    saveAndRestart();
+    kill(1);
+    EXPECT_EQ(byIndex->count(), 1);
+    EXPECT_TRUE(byIndex->at(0).isClaimable());
+
+    EXPECT_EQ(refusal([&] { return passes.claimAllBattlePassAchievements({"none"}); }), "NO_CLAIMABLE_ITEM");
+    EXPECT_EQ(refusal([&] { return passes.claimBattlePassAchievementsUpToIndex("none", 5); }), "NO_CLAIMABLE_ITEM");
+    EXPECT_TRUE(passes.getBattlePassAchievementMap("none")->empty());
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall
