@@ -19,7 +19,10 @@ void ErrorConfirmationUI::addButton(std::string_view path, ErrorResolution answe
 }
 
 Future<ErrorResolution> ErrorConfirmationUI::showError(const ErrorPtr& error, ErrorResolution options) {
-    if (error)
+    // A plain refusal of what the player asked for (a name in use, too little gold) is shown, not a fault of the game.
+    if (error && typeid(*error) == typeid(ZuException))
+        LogUtil::logWarning("Refused: " + error->message());
+    else if (error)
         LogUtil::logException(error);
     return enquire({extractMessage(error, options), options});
 }

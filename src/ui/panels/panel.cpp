@@ -8,7 +8,10 @@ namespace ZuRuntime::UI {
 namespace {
 
 struct PopupStack : Singleton<PopupStack> {
+    /// A popup shown again while it is up moves to the top instead of standing in the stack twice: the stale entry
+    /// would eat a later back key and report the popup as hidden twice.
     void push(PopupPanelElement& popup) {
+        std::erase(entries, &popup);
         entries.push_back(&popup);
         ++changes;
     }
@@ -16,6 +19,7 @@ struct PopupStack : Singleton<PopupStack> {
         entries.pop_back();
         ++changes;
     }
+    void remove(PopupPanelElement& popup) { changes += std::erase(entries, &popup); }
 
     std::vector<PopupPanelElement*> entries;
     std::uint64_t changes = 0;
@@ -89,8 +93,8 @@ bool PopupPanelElement::isTopPopup() const {
 void PopupPanelElement::popSelf() {
     if (popupUIStack().empty())
         LogUtil::logError("Popup stack is empty at hide panel: " + panelPath());
-    else if (isTopPopup())
-        PopupStack::instance().pop();
+    else // also from below the top: a popup that closes behind another must not leave its entry for the back key
+        PopupStack::instance().remove(*this);
 }
 
 } // namespace ZuRuntime::UI

@@ -132,10 +132,31 @@ TEST_F(PanelTest, AnEntryThatItsPopupLeavesBehindDoesNotBlockTheStack) {
     lower.showPanel();
     upper.showPanel();
     lower.hidePanel();
-    EXPECT_THAT(stack(), ElementsAre(&stubborn, &lower, &upper));
+    EXPECT_THAT(stack(), ElementsAre(&stubborn, &upper));
     PopupPanelElement::clearPopupStacks();
     EXPECT_THAT(stack(), IsEmpty());
     EXPECT_FALSE(upper.enabled());
+}
+
+TEST_F(PanelTest, APopupStandsInTheStackOnceAndLeavesItFromBelowTheTop) {
+    Notice lower, upper;
+    attach("Test/Lower", lower);
+    attach("Test/Upper", upper);
+    lower.showPanel();
+    upper.showPanel();
+    lower.showPanel(); // shown again while up: it comes to the top
+    EXPECT_THAT(stack(), ElementsAre(&upper, &lower));
+
+    Confirmation banner;
+    attach("Test/Confirmation", banner);
+    std::ignore = banner.enquire();
+    upper.showPanel();
+    banner.hideAndResolve(true); // it closes behind the popup above it
+    EXPECT_THAT(stack(), ElementsAre(&lower, &upper));
+    EXPECT_TRUE(PopupPanelElement::hideTopPopup());
+    EXPECT_TRUE(PopupPanelElement::hideTopPopup());
+    EXPECT_FALSE(PopupPanelElement::hideTopPopup());
+    EXPECT_THAT(log.problems(), IsEmpty());
 }
 
 TEST_F(PanelTest, APopupAnsweredBeforeItsViewLoadsNeverAppears) {
