@@ -18,3 +18,8 @@ add_test(NAME play_window COMMAND xvfb-run --auto-servernum python3 ${CMAKE_SOUR
                                   $<TARGET_FILE:marchfall>)
 # The window system's own libraries keep a few allocations until exit; the headless play tests check our leaks.
 set_tests_properties(play_window PROPERTIES LABELS slow TIMEOUT 900 ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
+
+# A few kills of the game at random moments; tests/play/kills.py makes as many as it is told.
+add_test(NAME play_kills COMMAND xvfb-run --auto-servernum python3 ${CMAKE_SOURCE_DIR}/tests/play/kills.py
+                                 $<TARGET_FILE:marchfall> $<TARGET_FILE:playtest> 6)
+set_tests_properties(play_kills PROPERTIES LABELS slow TIMEOUT 900 ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")

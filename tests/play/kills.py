@@ -4,7 +4,7 @@ interval old, and never on a damaged or blank one.
 Usage: xvfb-run python3 kills.py MARCHFALL PLAYTEST [KILLS] [SEED]
 
 A returning player is set up by the scripted player first, so that each start goes straight to a running battle, whose
-rewards keep the save changing. Prints the age of the save at each kill that came after the first auto-save of its run.
+rewards keep the save changing. Prints how old the save was at the kills that came an interval or more into a battle.
 """
 
 import datetime
@@ -24,7 +24,6 @@ AUTO_SAVE_SECONDS = 5
 # A write of the save ends on a worker a little after its moment; the kill may fall just before it.
 SLACK_SECONDS = 1.0
 LONGEST_LIFE_SECONDS = 12
-STARTUP_SECONDS = 2
 
 
 def read_save(folder):
@@ -63,10 +62,14 @@ def kill_at_random(program, folder, rng, previous):
         game = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,
                                 env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
         life = rng.uniform(0.05, LONGEST_LIFE_SECONDS)
-        time.sleep(life)
+        started, at_home = time.monotonic(), None
+        while time.monotonic() - started < life:
+            time.sleep(0.02)
+            if at_home is None and "Entering UI_Home" in log.read_text():
+                at_home = time.monotonic()
         assert game.poll() is None, f"the game ended by itself:\n{log.read_text()[-2000:]}"
         game.send_signal(signal.SIGKILL)
-        killed = time.time()
+        killed, played = time.time(), time.monotonic() - (at_home or time.monotonic())
         game.wait()
     text = log.read_text()
     errors = [line for line in text.splitlines() if line.startswith("error")]
@@ -74,10 +77,10 @@ def kill_at_random(program, folder, rng, previous):
     document = read_save(folder)
     check_whole(document, previous)
     age = killed - document["lastTimestamp"] / 1000
-    # The first write of a run comes an interval after the battle has started again, a few seconds after the launch.
-    counts = "Entering UI_Home" in text and life > STARTUP_SECONDS + AUTO_SAVE_SECONDS
+    # The first write of a run comes an interval after the battle has started again.
+    counts = played > AUTO_SAVE_SECONDS + SLACK_SECONDS
     if counts:
-        assert age <= AUTO_SAVE_SECONDS + SLACK_SECONDS, f"the save was {age:.2f} s old after {life:.2f} s of play"
+        assert age <= AUTO_SAVE_SECONDS + SLACK_SECONDS, f"the save was {age:.2f} s old after {played:.2f} s of play"
     return document, (age if counts else None)
 
 

@@ -111,13 +111,15 @@ void DrawList::drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& 
 void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint) {
     if (!(density > 0 && paint.tint.a > faintest))
         return;
-    const auto& raster = sprites->find(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal);
-    append(shape, raster.texture, raster.uvOrigin, raster.uvSize, paint.tint, paint.blend);
+    const auto* raster = sprites->findInTime(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal);
+    if (!raster)
+        return;
+    append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend);
 
     if (paint.flash.a > faintest) {
-        const auto& cover = sprites->find(sprite, density, SpriteLook::Silhouette);
-        append(shape, cover.texture, cover.uvOrigin, cover.uvSize, paint.flash.withAlpha(paint.flash.a * paint.tint.a),
-               paint.blend);
+        if (const auto* cover = sprites->findInTime(sprite, density, SpriteLook::Silhouette))
+            append(shape, cover->texture, cover->uvOrigin, cover->uvSize,
+                   paint.flash.withAlpha(paint.flash.a * paint.tint.a), paint.blend);
     }
 }
 

@@ -103,6 +103,15 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
     return *raster;
 }
 
+const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float density, SpriteLook look) {
+    if (pixelBudget <= 0) {
+        const auto sizes = rasters.find(sprite.fingerprint() + static_cast<std::uint64_t>(look));
+        if (sizes == rasters.end() || sizes->second.empty())
+            return nullptr;
+    }
+    return &find(sprite, density, look);
+}
+
 SpriteCache::Raster* SpriteCache::reuse(std::vector<Raster>& sizes, int level) const {
     const auto misfit = [level](const Raster& raster) {
         return raster.level >= level ? raster.level - level : 2 * (level - raster.level);

@@ -32,6 +32,9 @@ public:
 
     /// The sprite with about `density` pixels to the art pixel. The answer is good until the next call.
     const Raster& find(const Sprite& sprite, float density, SpriteLook look);
+    /// As `find`, but null for a sprite that has no pixels yet when a coarse frame has rasterised its share: it waits
+    /// for a later frame, so that a screen full of new pictures comes in over a few frames instead of one long one.
+    const Raster* findInTime(const Sprite& sprite, float density, SpriteLook look);
     /// A patch of plain white.
     const Raster& solid() { return find(white, 1, SpriteLook::Normal); }
 

@@ -155,5 +155,27 @@ TEST(SpriteCache, MakesRoomByDroppingWhatIsNoLongerDrawn) {
     EXPECT_EQ(cache.pageCount(), 1u);
 }
 
+TEST(SpriteCache, ACoarseFrameLeavesNewSpritesPastItsShareForTheNextFrames) {
+    SpriteCache cache;
+    std::vector<Sprite> portraits;
+    for (int i = 0; i < 12; ++i)
+        portraits.push_back(Sprite({.size = {200, 200 + i}}));
+    const auto drawAll = [&](bool mayBeCoarse) {
+        cache.beginFrame(mayBeCoarse);
+        return std::ranges::count_if(
+            portraits, [&](const Sprite& sprite) { return cache.findInTime(sprite, 1, SpriteLook::Normal); });
+    };
+    const auto first = drawAll(true);
+    EXPECT_GE(first, 1);
+    EXPECT_LT(first, 12);
+    const auto second = drawAll(true);
+    EXPECT_GT(second, first); // what was drawn stays, and more comes in
+    int frames = 2;
+    while (drawAll(true) < 12)
+        ASSERT_LT(++frames, 12);
+    portraits.push_back(Sprite({.size = {300, 300}}));
+    EXPECT_EQ(drawAll(false), 13); // a screenshot waits for nothing
+}
+
 } // namespace
 } // namespace Engine
