@@ -1,6 +1,8 @@
 #include "framework/support/tables.h"
+#include "game/battle/combat/position_target.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_camp.h"
+#include "game/battle/skills/boss/boss_skill_preview.h"
 #include "game/battle/skills/boss/boss_skill_state.h"
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/support/battle_test.h"
@@ -311,6 +313,76 @@ QuietSubSkillState: {animationName: Skill})");
         });
     ASSERT_TRUE(runUntil([&] { return struckAt >= 0; }, 10));
     EXPECT_NEAR(struckAt - shownAt, 2.5, 0.05);
+}
+
+/// A marker at the boss's feet, which the test can watch.
+template <class Base>
+class WatchedMarker : public Base {
+public:
+    TargetingStatsPtr marker() const { return this->_targetingStats; }
+
+protected:
+    TargetingStatsPtr markerOf(float seconds) {
+        point = std::make_shared<PositionTarget>(this->unit->targetId(), this->unit->position(), 1.f);
+        const SectorAreaTargetingStats area(
+            *TargetingStats::create(point->targetId(), TargetingStatsType::Damage, {}, {}, {}), 360, 6,
+            this->unit->targetLayerMask(), UnitClass::ALL);
+        return std::make_shared<PreviewSectorAreaTargetingStats>(area, seconds);
+    }
+    std::vector<TargetHandle> getSkillPositionTargets() const override { return {TargetHandle(point)}; }
+
+    std::shared_ptr<PositionTarget> point;
+};
+
+class WatchedSkillMarker final : public WatchedMarker<BossSkillPreviewState> {
+    TargetingStatsPtr createPreviewStats() override { return markerOf(previewDuration()); }
+};
+
+class WatchedSubSkillMarker final : public WatchedMarker<BossSubSkillPreviewState> {
+    TargetingStatsPtr createPreviewStats() override { return markerOf(previewDuration); }
+};
+
+float warningOf(const TargetingStatsPtr& marker) {
+    const auto* preview = dynamic_cast<const IPreviewTargetingStats*>(marker.get());
+    return preview ? preview->previewDuration() : -1;
+}
+
+TEST_F(BossSkillsTest, ASkillMarkerCutShortIsTakenDownAndASubSkillMarkerLastsItsTime) {
+    registry().add<WatchedSkillMarker, WatchedSubSkillMarker, HandOverState, QuietSubSkillState>();
+    addTemplate("Template/Units/watcher", R"(
+use: Parts/Boss
+skeleton: boss_1020
+WatchedSkillMarker: {previewSkillIndex: 3, animationName: Telegraph, completeMode: Loop}
+HandOverState: {animationName: Skill}
+WatchedSubSkillMarker: {skillIndex: 3, subSkillIndex: 1, animationName: Telegraph, completeMode: Loop}
+QuietSubSkillState: {animationName: Skill})");
+    addRows<EnemySkillInfo>(
+        {{.enemyId = "watcher",
+          .skillIdx = 3,
+          .skillRange = 100,
+          .previewDuration = 1.5f,
+          .extraData = {{"coolDown", "1"}, {"initialCoolDown", "0"}, {"1_previewDuration", "2.5"}}}});
+    BossController& boss = fight("watcher");
+    constexpr BossStateId telegraph = BossStateIdHelper::getBossSkillPreviewStateId(3);
+    constexpr BossStateId subTelegraph = BossStateIdHelper::getBossSubSkillPreviewStateId(3, 1);
+    const auto& skillMarker = *boss.stateMachine().tryGetStateAs<WatchedSkillMarker>(telegraph);
+    const auto& subSkillMarker = *boss.stateMachine().tryGetStateAs<WatchedSubSkillMarker>(subTelegraph);
+
+    // The boss is pulled out of its first warning, as by a stun.
+    ASSERT_TRUE(runUntil([&] { return boss.stateMachine().isInState(telegraph); }, 10));
+    const TargetingStatsPtr first = skillMarker.marker();
+    EXPECT_FLOAT_EQ(warningOf(first), 1.5f);
+    boss.stateMachine().forceGoToState(BossStateId::SearchTarget);
+    EXPECT_EQ(warningOf(first), 0);
+
+    // The next warning runs its course, and the skill hands over to the warning of its sub-skill, which is cut short.
+    ASSERT_TRUE(runUntil([&] { return boss.stateMachine().isInState(subTelegraph); }, 10));
+    EXPECT_NE(skillMarker.marker(), first);
+    const TargetingStatsPtr second = subSkillMarker.marker();
+    EXPECT_FLOAT_EQ(warningOf(second), 2.5f);
+    boss.stateMachine().forceGoToState(BossStateId::SearchTarget);
+    EXPECT_FLOAT_EQ(warningOf(second), 2.5f);
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
 }
 
 TEST_F(BossSkillsTest, TheListAboveHasEveryShippedBossWithSkills) {
