@@ -39,8 +39,8 @@ protected:
         DungeonTime::enable();
     }
 
-    /// Preloads the projectile, and launches it from the origin at the dummy.
-    void launch(const std::string& yaml, float rotation = 0) {
+    /// Preloads the projectile, and launches it from the origin at the dummy. Answers how many loads it took.
+    std::size_t launch(const std::string& yaml, float rotation = 0) {
         addTemplate("Template/Shot", yaml);
         ActionEventHolder holder;
         holder.template_ = Engine::Resources::instance().loadTemplate("Template/Shot").getComponent<ActionEvent>();
@@ -49,6 +49,7 @@ protected:
         ActionEventHandler::active().preload(holder, loads, 1);
         await(futures::all(loads));
         ActionEventHandler::active().doAction(holder, {.targetingStats = attack, .target = dummy.get()});
+        return loads.size();
     }
 
     template <class T>
@@ -83,6 +84,21 @@ TEST_F(ProjectileTest, AHomingShotFollowsHitsOnceWithAScaledCopyAndShowsItsEffec
     EXPECT_LT(glm::distance(active<ActionEventVisual>()[0]->transform().position(), dummy->position), 0.1f);
     runSeconds(0.6);
     EXPECT_TRUE(active<ActionEventVisual>().empty());
+}
+
+TEST_F(ProjectileTest, ItsPreloadReachesTheEffectsOfTheShotsItSpawnsAndLoadsEachShotOnce) {
+    addTemplate("Template/Ember", "TimedActionEventVisual: {duration: 0.5}");
+    addTemplate("Template/Splinter",
+                "ProjectileImmediate: {onSpawnEvents: [{eventType: SpawnEffect, stringData: Ember}]}");
+    const std::size_t loads = launch(R"(
+ProjectileFollowDirectDamage:
+  speed: 20
+  destroyCondition: OnReached
+  onReachedActions:
+    - {eventType: SpawnInstance, template: "@Template/Splinter"}
+    - {eventType: SpawnInstance, template: "@Template/Splinter"})");
+    EXPECT_EQ(loads, 1u);
+    runUntil([&] { return active<ActionEventVisual>().size() == 2; }, 2);
 }
 
 TEST_F(ProjectileTest, ATargetThatWasReissuedInFlightIsNotHit) {
