@@ -19,7 +19,8 @@ class BossController;
 struct EnemyStat;
 
 /// Where the boss fight happens. It spawns the stage's pattern of bosses and minions, and counts those left to beat.
-class BossCamp final : public Engine::Component {
+/// A test scene derives its own camp, with bosses of its choosing.
+class BossCamp : public Engine::Component {
 public:
     BossCamp();
 
@@ -31,7 +32,7 @@ public:
 
     bool isActive() const { return requiredBossCountSeq_ != nullptr; }
     /// In order of spawning, the dying included.
-    const std::vector<BossController*>& bosses() const { return bosses_; }
+    virtual const std::vector<BossController*>& bosses() const { return bosses_; }
     /// The one whose health the screens show: a boss before a minion, and then the weakest. Null when none lives.
     const IVariable<BossController*>& displayBoss() const { return displayBoss_; }
 
