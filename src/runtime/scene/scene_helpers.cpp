@@ -2,6 +2,8 @@
 
 #include "core/log.h"
 
+#include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace ZuRuntime {
@@ -32,6 +34,23 @@ std::vector<Rect> slice(const Rect& whole, std::span<const int> ratios, float Re
     return slices;
 }
 
+std::vector<Rect> sliceEqually(const Rect& whole, int count, float Rect::*start, float Rect::*extent) {
+    if (count < 0)
+        throw ArgumentOutOfRangeException("A rectangle cannot be cut into " + std::to_string(count) + " slices");
+    const std::vector<int> ratios(static_cast<std::size_t>(count), 1);
+    return slice(whole, ratios, start, extent);
+}
+
+std::array<std::string, 32>& layerNames() {
+    static std::array<std::string, 32> names;
+    return names;
+}
+
+void checkLayer(int layer) {
+    if (layer < 0 || layer > 31)
+        throw ArgumentOutOfRangeException("There is no layer " + std::to_string(layer));
+}
+
 /// A parent that is scaled to nothing cannot be made up for.
 float relativeScale(float wanted, float parentScale) {
     return parentScale != 0 ? wanted / parentScale : 1;
@@ -51,6 +70,14 @@ void setLayerRecursive(SceneObject& object, int layer) {
     object.setLayer(layer);
     for (SceneObject* child : object.children())
         setLayerRecursive(*child, layer);
+}
+
+bool isDescendantOf(const SceneObject* descendant, const SceneObject& ancestor) {
+    for (const SceneObject* above = descendant ? descendant->parent() : nullptr; above; above = above->parent()) {
+        if (above == &ancestor)
+            return true;
+    }
+    return false;
 }
 
 void copyPasteTransform(const SceneObject* copyFrom, SceneObject* pasteTo, bool setParent, bool copyLayer) {
@@ -74,6 +101,29 @@ void copyPasteTransform(const SceneObject* copyFrom, SceneObject* pasteTo, bool 
 } // namespace SceneObjectExtension
 
 namespace TransformExtension {
+
+SceneObject* findChildDepthFirst(const SceneObject& parent, std::string_view name) {
+    if (SceneObject* found = parent.find(name))
+        return found;
+    std::vector<const SceneObject*> queue{&parent};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        for (const SceneObject* child : queue[i]->children()) {
+            if (SceneObject* found = child->find(name))
+                return found;
+            queue.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
+std::string fullPath(const SceneObject* self) {
+    if (!self)
+        throw ArgumentNullException("self");
+    std::string path = self->name();
+    for (const SceneObject* above = self->parent(); above; above = above->parent())
+        path = above->name() + "\\" + path;
+    return path;
+}
 
 SceneObject* findChildSiblingFirst(const SceneObject& parent, std::string_view name, int depth) {
     SceneObject* found = parent.find(name);
@@ -132,14 +182,77 @@ void fitRectTransform(RectTransform& self, const RectTransform* target) {
 
 namespace LayerMaskExtension {
 
+void setLayerName(int layer, std::string name) {
+    checkLayer(layer);
+    layerNames()[static_cast<std::size_t>(layer)] = std::move(name);
+}
+
+const std::string& layerName(int layer) {
+    checkLayer(layer);
+    return layerNames()[static_cast<std::size_t>(layer)];
+}
+
+int nameToLayer(std::string_view name) {
+    if (name.empty())
+        return -1;
+    const auto& names = layerNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
 std::uint32_t LayerNumbersToMask(std::initializer_list<int> layerNumbers) {
     std::uint32_t mask = 0;
     for (const int layer : layerNumbers) {
-        if (layer < 0 || layer > 31)
-            throw ArgumentOutOfRangeException("There is no layer " + std::to_string(layer));
+        checkLayer(layer);
         mask |= 1u << layer;
     }
     return mask;
+}
+
+std::uint32_t NamesToMask(std::initializer_list<std::string_view> layerNames) {
+    std::uint32_t mask = 0;
+    for (const std::string_view name : layerNames) {
+        const int layer = nameToLayer(name);
+        if (layer >= 0)
+            mask |= 1u << layer;
+    }
+    return mask;
+}
+
+std::uint32_t Inverse(std::uint32_t mask) {
+    return ~mask;
+}
+
+std::uint32_t AddToMask(std::uint32_t mask, std::initializer_list<std::string_view> layerNames) {
+    return mask | NamesToMask(layerNames);
+}
+
+std::uint32_t RemoveFromMask(std::uint32_t mask, std::initializer_list<int> layerNumbers) {
+    return mask & ~LayerNumbersToMask(layerNumbers);
+}
+
+std::uint32_t RemoveFromMask(std::uint32_t mask, std::initializer_list<std::string_view> layerNames) {
+    return mask & ~NamesToMask(layerNames);
+}
+
+std::vector<std::string> MaskToNames(std::uint32_t mask) {
+    std::vector<std::string> names;
+    for (int layer = 0; layer < 32; ++layer) {
+        const std::string& name = layerNames()[static_cast<std::size_t>(layer)];
+        if ((mask >> layer & 1u) != 0 && !name.empty())
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::string MaskToString(std::uint32_t mask, std::string_view delimiter) {
+    std::string text;
+    for (const std::string& name : MaskToNames(mask)) {
+        if (!text.empty())
+            text += delimiter;
+        text += name;
+    }
+    return text;
 }
 
 bool IsInLayerMask(const SceneObject& object, std::uint32_t mask) {
@@ -166,6 +279,14 @@ std::vector<Rect> sliceHorizontal(const Rect& rect, std::span<const int> sliceRa
 
 std::vector<Rect> sliceVertical(const Rect& rect, std::span<const int> sliceRatio) {
     return slice(rect, sliceRatio, &Rect::y, &Rect::height);
+}
+
+std::vector<Rect> sliceHorizontalEqual(const Rect& rect, int count) {
+    return sliceEqually(rect, count, &Rect::x, &Rect::width);
+}
+
+std::vector<Rect> sliceVerticalEqual(const Rect& rect, int count) {
+    return sliceEqually(rect, count, &Rect::y, &Rect::height);
 }
 
 } // namespace RectExtension

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace SceneObjectExtension {
 /// Each child, followed by its own descendants.
 std::vector<Engine::SceneObject*> getAllDescendants(const Engine::SceneObject& object);
 void setLayerRecursive(Engine::SceneObject& object, int layer);
+/// Whether `ancestor` is above `descendant`. An object is not its own descendant, and null is below nothing.
+bool isDescendantOf(const Engine::SceneObject* descendant, const Engine::SceneObject& ancestor);
 /// Gives `pasteTo` the local placement and the rectangle of `copyFrom`. Does nothing when either is null.
 void copyPasteTransform(const Engine::SceneObject* copyFrom, Engine::SceneObject* pasteTo, bool setParent,
                         bool copyLayer);
@@ -48,10 +51,14 @@ std::vector<T*> getFirstGenDescendantComponents(const Engine::SceneObject& objec
 
 namespace TransformExtension {
 
+/// Tries the child path on `parent`, then on each of its descendants level by level, nearest first.
+Engine::SceneObject* findChildDepthFirst(const Engine::SceneObject& parent, std::string_view name);
 /// Looks `depth` levels down, at all children of an object before any of theirs.
 Engine::SceneObject* findChildSiblingFirst(const Engine::SceneObject& parent, std::string_view name, int depth);
 /// The nearest object, `self` included, whose name contains `name`.
 Engine::SceneObject* findChildContainsName(Engine::SceneObject& self, std::string_view name);
+/// The names from the root down, joined by backslashes. Throws ArgumentNullException for null.
+std::string fullPath(const Engine::SceneObject* self);
 /// Counts only the children whose own active flag is set.
 Engine::SceneObject* getActiveChild(const Engine::SceneObject& self, int index);
 /// Puts `child` at the origin of `self`, unrotated.
@@ -61,11 +68,27 @@ void fitRectTransform(Engine::RectTransform& self, const Engine::RectTransform* 
 
 } // namespace TransformExtension
 
-/// A mask has one bit for each layer.
+/// A mask has one bit for each layer. Layers may be given names, which the masks can be built from and shown with.
 namespace LayerMaskExtension {
 
+/// Names layer 0 to 31; an empty name takes the name away. Throws ArgumentOutOfRangeException for another layer.
+void setLayerName(int layer, std::string name);
+/// Empty for a layer without a name.
+const std::string& layerName(int layer);
+/// -1 for a name no layer has.
+int nameToLayer(std::string_view name);
+
 std::uint32_t LayerNumbersToMask(std::initializer_list<int> layerNumbers);
+/// Names that no layer has add nothing.
+std::uint32_t NamesToMask(std::initializer_list<std::string_view> layerNames);
 bool IsInLayerMask(const Engine::SceneObject& object, std::uint32_t mask);
+std::uint32_t Inverse(std::uint32_t mask);
+std::uint32_t AddToMask(std::uint32_t mask, std::initializer_list<std::string_view> layerNames);
+std::uint32_t RemoveFromMask(std::uint32_t mask, std::initializer_list<int> layerNumbers);
+std::uint32_t RemoveFromMask(std::uint32_t mask, std::initializer_list<std::string_view> layerNames);
+/// The names of the layers in the mask, lowest first; layers without a name are left out.
+std::vector<std::string> MaskToNames(std::uint32_t mask);
+std::string MaskToString(std::uint32_t mask, std::string_view delimiter = ", ");
 
 } // namespace LayerMaskExtension
 
@@ -78,6 +101,9 @@ Engine::Rect worldRect(const Engine::RectTransform& rectTransform);
 /// Columns from the left, and rows from the bottom, each with its share of the ratios.
 std::vector<Engine::Rect> sliceHorizontal(const Engine::Rect& rect, std::span<const int> sliceRatio);
 std::vector<Engine::Rect> sliceVertical(const Engine::Rect& rect, std::span<const int> sliceRatio);
+/// `count` equal slices; a negative count throws ArgumentOutOfRangeException.
+std::vector<Engine::Rect> sliceHorizontalEqual(const Engine::Rect& rect, int count);
+std::vector<Engine::Rect> sliceVerticalEqual(const Engine::Rect& rect, int count);
 
 } // namespace RectExtension
 

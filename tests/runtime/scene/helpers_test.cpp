@@ -30,6 +30,51 @@ TEST_F(SceneHelpersTest, SearchesRespectDepthAndActivity) {
     EXPECT_TRUE(LayerMaskExtension::IsInLayerMask(*deep, LayerMaskExtension::LayerNumbersToMask({31})));
 }
 
+TEST_F(SceneHelpersTest, PathsAndLevelSearchesFollowTheHierarchy) {
+    auto& root = instantiate("children: {A: {children: {B: {children: {Far: {}}}}}, C: {children: {D: {}}}}");
+    root.setName("R");
+    const Engine::SceneObject* b = root.find("A/B");
+    EXPECT_EQ(TransformExtension::fullPath(b), "R\\A\\B");
+    EXPECT_EQ(TransformExtension::fullPath(&root), "R");
+    EXPECT_THROW(TransformExtension::fullPath(nullptr), ArgumentNullException);
+
+    // The search goes level by level: D, two levels down, before Far, three levels down.
+    EXPECT_EQ(TransformExtension::findChildDepthFirst(root, "D"), root.find("C/D"));
+    EXPECT_EQ(TransformExtension::findChildDepthFirst(root, "B/Far"), root.find("A/B/Far"));
+    EXPECT_EQ(TransformExtension::findChildDepthFirst(root, "Nowhere"), nullptr);
+
+    EXPECT_TRUE(SceneObjectExtension::isDescendantOf(b, root));
+    EXPECT_FALSE(SceneObjectExtension::isDescendantOf(&root, root));
+    EXPECT_FALSE(SceneObjectExtension::isDescendantOf(b, *root.find("C")));
+    EXPECT_FALSE(SceneObjectExtension::isDescendantOf(nullptr, root));
+}
+
+TEST(LayerMasks, NamedLayersBuildAndShowMasks) {
+    using namespace LayerMaskExtension;
+    setLayerName(0, "Default");
+    setLayerName(8, "Player");
+    setLayerName(31, "Enemy");
+    const std::uint32_t both = NamesToMask({"Player", "Enemy", "Unknown"});
+    EXPECT_EQ(both, LayerNumbersToMask({8, 31}));
+    EXPECT_EQ(MaskToNames(both), (std::vector<std::string>{"Player", "Enemy"}));
+    EXPECT_EQ(MaskToString(Inverse(both) & LayerNumbersToMask({0, 3, 8})), "Default");
+    EXPECT_EQ(MaskToString(AddToMask(both, {"Default"}), "|"), "Default|Player|Enemy");
+    EXPECT_EQ(RemoveFromMask(both, {"Enemy"}), RemoveFromMask(both, {31}));
+    EXPECT_EQ(nameToLayer(""), -1);
+    EXPECT_THROW(setLayerName(32, "Beyond"), ArgumentOutOfRangeException);
+    EXPECT_THROW(LayerNumbersToMask({-1}), ArgumentOutOfRangeException);
+    for (const int layer : {0, 8, 31})
+        setLayerName(layer, "");
+    EXPECT_EQ(MaskToString(both), "");
+}
+
+TEST(RectSlices, EqualSlicesShareTheRectangle) {
+    EXPECT_EQ(RectExtension::sliceVerticalEqual({0, 10, 4, 90}, 3)[2], (Rect{0, 70, 4, 30}));
+    EXPECT_EQ(RectExtension::sliceHorizontalEqual({0, 0, 4, 4}, 2)[1], (Rect{2, 0, 2, 4}));
+    EXPECT_TRUE(RectExtension::sliceHorizontalEqual({0, 0, 4, 4}, 0).empty());
+    EXPECT_THROW(RectExtension::sliceHorizontalEqual({0, 0, 4, 4}, -1), ArgumentOutOfRangeException);
+}
+
 TEST(MathHelpers, MatchKnownValues) {
     EXPECT_EQ(Approximate::Sqrt(9), 3.125f);
     EXPECT_NEAR(Approximate::Sqrt2(100), 9.98448f, 1e-4);
