@@ -216,6 +216,9 @@ public:
     int firstHits = 0;
     int hits = 0;
 
+    /// What its records call back with, as combat resolution would.
+    TargetingStats::OnHit callback() { return onHitCallback(); }
+
 private:
     int skillIndex() const override { return 3; }
     TargetingStatsPtr createTargetingStats() override {
@@ -230,13 +233,15 @@ private:
     }
 };
 
-TEST_F(BossSkillsTest, ABlastThatLandsAfterItsCastLeavesTheNextCastItsFirstHit) {
-    registry().add<CountingBlastState>();
-    addTemplate("Template/LateBlast", R"(
+class CountingBlastTest : public BossSkillsTest {
+protected:
+    BossController& fightCounter(const std::string& initialCoolDown) {
+        registry().add<CountingBlastState>();
+        addTemplate("Template/LateBlast", R"(
 Body:
 ProjectileStaticAreaDamage: {origin: Target, takeEffectDelay: 0.3, timeToLive: 1}
 CircleHitbox:)");
-    addTemplate("Template/Units/counter", R"(
+        addTemplate("Template/Units/counter", R"(
 use: Parts/Boss
 skeleton: boss_1020
 CountingBlastState:
@@ -244,11 +249,17 @@ CountingBlastState:
   actions: [{template: "@Template/LateBlast", delayKey: hit}]
   onFirstHitActionEvents: [{eventType: PlaySound, stringData: sfx_hit}]
   onHitActionEvents: [{eventType: PlaySound, stringData: sfx_hit}])");
-    addRows<EnemySkillInfo>({{.enemyId = "counter",
-                              .skillIdx = 3,
-                              .skillRange = 100,
-                              .extraData = {{"coolDown", "4"}, {"initialCoolDown", "0"}, {"damageMultiplier", "1"}}}});
-    BossController& boss = fight("counter");
+        addRows<EnemySkillInfo>(
+            {{.enemyId = "counter",
+              .skillIdx = 3,
+              .skillRange = 100,
+              .extraData = {{"coolDown", "4"}, {"initialCoolDown", initialCoolDown}, {"damageMultiplier", "1"}}}});
+        return fight("counter");
+    }
+};
+
+TEST_F(CountingBlastTest, ABlastThatLandsAfterItsCastLeavesTheNextCastItsFirstHit) {
+    BossController& boss = fightCounter("0");
     for (CharacterController* character : characters())
         ++character->stat().banAttackCount;
     const auto& blast =
@@ -264,6 +275,30 @@ CountingBlastState:
     EXPECT_EQ(blast.firstHits, 1);
     ASSERT_TRUE(runUntil([&] { return blast.hits == 2 * units; }, 10));
     EXPECT_EQ(blast.firstHits, 2);
+}
+
+TEST_F(CountingBlastTest, AMissOrABlockPlaysNothingAndAHitAfterTheBossIsGoneDoesNothing) {
+    BossController& boss = fightCounter("1000");
+    auto& blast = *boss.stateMachine().tryGetStateAs<CountingBlastState>(BossStateIdHelper::getBossSkillStateId(3));
+    const TargetingStats::OnHit hit = blast.callback();
+    const int victim = characters().front()->targetId();
+    using enum CombatEffectSystem::ResultType;
+    const struct {
+        CombatEffectSystem::ResultType flags;
+        int hits;
+    } cases[]{{Miss, 0}, {IsBlocked, 0}, {Hit | IsBlocked, 0}, {Hit | IsCriticalDamage, 1}, {Hit, 2}};
+    for (const auto& each : cases) {
+        hit({.combatResultType = each.flags, .targetId = victim});
+        EXPECT_EQ(blast.hits, each.hits) << static_cast<int>(each.flags);
+    }
+    EXPECT_EQ(blast.firstHits, 1);
+
+    // The callback outlives the fight: a projectile may land after the boss has gone back to its pool.
+    world().restartStage(false);
+    runSeconds(0.5);
+    hit({.combatResultType = Hit, .targetId = victim});
+    EXPECT_EQ(blast.hits, 2);
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
 }
 
 /// A skill that hands over to the marker of its sub-skill 1, which strikes nobody.
