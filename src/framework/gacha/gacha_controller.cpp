@@ -119,6 +119,11 @@ void GachaController::migrateLegacyGroup() {
     if (!level || levels->containsKey("CharacterGacha"))
         return;
     level->levelTableId = "Gacha_CharacterGacha";
+    // The old group's levels were counted in another table: without the new one there is nothing to carry over, and
+    // a level beyond its last row stops at that row.
+    if (!LevelTableInfo::manager().containsKey(level->levelTableId))
+        return;
+    level->levelIndex = std::clamp(level->levelIndex, 0, std::max(0, level->maxLevelIndex()));
     levels->add("CharacterGacha", *level);
 }
 

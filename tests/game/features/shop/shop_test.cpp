@@ -187,6 +187,25 @@ TEST_F(ShopTest, StoredDynamicShopsFollowTheirProductsAndUnknownOnesAreSkipped) 
     EXPECT_EQ(userData().getRecordCollection("shopRecords").size(), 3u);
 }
 
+TEST_F(ShopTest, SummonLevelsOfLostTablesStayStoredAndOldOnesAreCarriedOver) {
+    addRows<LevelTableInfo>({{.levelId = "Gacha_CharacterGacha",
+                              .levelingMethod = "exp",
+                              .levelInfos = {{.level = 1, .expToNextLevel = 10}, {.level = 2}}}});
+    logIn(R"({"gachaRecords": [
+        {"groupId": "heroes", "levelRecord": {"levelTableId": "summons", "levelIndex": 7, "exp": 3}},
+        {"groupId": "pets", "levelRecord": {"levelTableId": "retired", "levelIndex": 2, "exp": 0}},
+        {"groupId": "character", "levelRecord": {"levelTableId": "retired", "levelIndex": 9, "exp": 4}}]})");
+    EXPECT_EQ(gacha().getGachaLevel("heroes"), 2);
+    EXPECT_EQ(gacha().getGachaLevel("CharacterGacha"), 2);
+    log.clear();
+    give({"currency(hardCurrency,10)"});
+    gacha().gacha("banner", 0);
+    saveAndRestart();
+    EXPECT_EQ(userData().getRecordCollection("gachaRecords").size(), 3u);
+    EXPECT_EQ(gacha().getGachaLevel("heroes"), 2);
+    log.clear();
+}
+
 TEST_F(ShopTest, ADailyProductClimbsItsTiers) {
     installYaml<DailyProductInfo>(R"yaml(
 - {id: tea, dailyMaxBuy: 3, costInfos: [{costs: ["currency(hardCurrency,1)"]}, {costs: ["currency(hardCurrency,5)"]}]}
