@@ -1,6 +1,8 @@
 #include "core/random.h"
 #include "framework/support/tables.h"
+#include "game/battle/support/battle_test.h"
 #include "game/battle/support/units_test.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/info/character_stat_info.h"
 #include "game/info/formation_info.h"
 #include "support/allocation_counter.h"
@@ -58,6 +60,38 @@ void battleFrame(benchmark::State& state) {
     state.counters["x_real_time"] = {static_cast<double>(frames.size()) / 60, benchmark::Counter::kIsRate};
 }
 BENCHMARK(battleFrame)->Arg(40)->Arg(60)->Arg(125)->Arg(250)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+
+/// A stage as it is played: camps that refill, deaths, drops, texts and the stage's own flow.
+class OrdinaryStage final : public BattleTest {
+public:
+    OrdinaryStage() {
+        setSlime(2000, 5);
+        startStage();
+        runSeconds(5);
+    }
+
+    using BattleTest::runFrames;
+
+    static std::size_t unitCount() { return DungeonManager::getWorld()->allTargets().size(); }
+
+private:
+    void TestBody() override {}
+};
+
+/// A minute of a stage, a frame at a time.
+void ordinaryStage(benchmark::State& state) {
+    OrdinaryStage stage;
+    std::size_t units = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            stage.runFrames();
+            units = std::max(units, OrdinaryStage::unitCount());
+        }
+    }
+    state.counters["units"] = static_cast<double>(units);
+    state.counters["x_real_time"] = {60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate};
+}
+BENCHMARK(ordinaryStage)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Kelvo::Marchfall::Dungeon
