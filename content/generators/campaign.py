@@ -27,7 +27,7 @@ BOSS_TIME_LIMIT = 45
 MINION_PLACES = [(-10, -5), (10, -5), (-6, -11), (6, -11)]
 
 # Every fifth boss is a wall that asks for upgrades, and a world's last the highest.
-WALLS = {5: 1.25, 10: 1.35, 15: 1.35, 20: 1.6}
+WALLS = {5: 1.25, 10: 1.3, 15: 1.3, 20: 1.45}
 
 
 def stats(enemy_id, values):

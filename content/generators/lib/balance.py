@@ -1,5 +1,11 @@
 """The curves that pace the game. Levels make a team stronger a little faster than stages make enemies richer, so each
-stage takes a little longer than the last."""
+stage takes a little longer than the last.
+
+Measured with the playtest's `autoplay` (docs/playtest.md): a player who only levels, summons and fields the best team
+beats the first boss in the first minute, fields four in the second, clears the first world in half an hour to an
+hour (the luck of the summons decides most of that), and, playing an hour a day with the nights away, finishes the
+sixth world in three to four days. Enemies must not grow faster than STAGE_GROWTH: the highest level has to beat the
+last wall with some levels to spare."""
 import math
 
 MAX_LEVEL = 200
@@ -16,7 +22,7 @@ SOLDIERS = {1: 3, 2: 4, 3: 4, 4: 5, 5: 6}
 # The stage at which each slot of the formation opens, and how many of the open slots may then hold heroes.
 SLOTS = [(0, 2), (0, 2), (0, 2), (0, 2), (4, 2), (9, 3), (16, 3), (31, 4), (51, 5)]
 
-STAGE_GROWTH = 1.108
+STAGE_GROWTH = 1.1
 
 
 def tidy(value):
@@ -43,7 +49,7 @@ def team_size(stage):
 
 
 def gold_per_kill(stage):
-    return tidy(15 * 1.157 ** (stage - 1))
+    return tidy(13.5 * 1.157 ** (stage - 1))
 
 
 def gold(amount):
