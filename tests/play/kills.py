@@ -76,6 +76,9 @@ def kill_at_random(program, folder, rng, previous):
     assert not errors, errors
     document = read_save(folder)
     check_whole(document, previous)
+    # A write cut short leaves its temporary file until the next start, which clears it: they never pile up.
+    leftovers = [path.name for path in folder.iterdir() if path.name.endswith(".partial")]
+    assert len(leftovers) <= 2, leftovers
     age = killed - document["lastTimestamp"] / 1000
     # The first write of a run comes an interval after the battle has started again.
     counts = played > AUTO_SAVE_SECONDS + SLACK_SECONDS

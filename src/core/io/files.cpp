@@ -248,6 +248,18 @@ void removeAll(const std::string& path) {
     removing.check(error);
 }
 
+void removeInterruptedWrites(const std::string& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        std::error_code vanished;
+        if (entry->path().native().ends_with(temporarySuffix) && entry->is_regular_file(vanished))
+            remove(entry->path());
+    }
+    if (error && isDirectory(folder))
+        Operation{"list", folder}.check(error);
+}
+
 void createDirectories(const std::string& path) {
     if (path.empty()) {
         return;

@@ -65,6 +65,8 @@ void Device::openDataFolder(const std::string& folder) {
         throw IOException(fmt::format("The game is already running with the data in {}", path));
     }
     dataFolder_ = path;
+    // Nothing writes here yet; a save that a kill cut short leaves its temporary file, which nothing else removes.
+    LogUtil::logFailures([&] { Files::removeInterruptedWrites(path); });
 }
 
 void Device::closeDataFolder() {

@@ -23,6 +23,17 @@ TEST_F(DeviceTest, ADataFolderServesOneGameAtATime) {
     EXPECT_EQ(second.dataFolder(), folder);
 }
 
+TEST_F(DeviceTest, TakingADataFolderClearsWhatInterruptedWritesLeft) {
+    const std::string folder = Device::instance().dataFolder() + "/killed";
+    for (const char* name : {"sac.ii", "sac.ii.835.partial", "sac.ii.backup.3042.partial", "deeper/a.1.partial"})
+        Files::writeText(Paths::join(folder, name), "x");
+    Device().openDataFolder(folder);
+    EXPECT_TRUE(Files::exists(folder + "/sac.ii"));
+    EXPECT_FALSE(Files::exists(folder + "/sac.ii.835.partial"));
+    EXPECT_FALSE(Files::exists(folder + "/sac.ii.backup.3042.partial"));
+    EXPECT_TRUE(Files::exists(folder + "/deeper/a.1.partial"));
+}
+
 TEST_F(DeviceTest, OpensAddressesButNoFiles) {
     for (const char* url :
          {"https://example.org/a?b=c", "market://details", "FILE:///etc/passwd", "/bin/a:b", "-a:b", "", "http://a\nb"})
