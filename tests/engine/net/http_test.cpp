@@ -47,6 +47,13 @@ TEST_F(HttpTest, AnErrorStatusKeepsItsBody) {
     EXPECT_EQ(response.text(), "later");
 }
 
+TEST_F(HttpTest, AnAnswerThatCannotBeDecodedIsAnError) {
+    server.serve("/packed", {.body = "not packed at all", .headers = {{"Content-Encoding", "gzip"}}});
+    const HttpResponse response = exchange({.url = server.url("/packed")});
+    EXPECT_EQ(response.result, DataProcessingError);
+    EXPECT_TRUE(response.hasError());
+}
+
 TEST_F(HttpTest, ASilentServerIsTimedOutOrAborted) {
     server.serve("/silent", {.stall = true});
     const HttpOperation patient = Http::instance().send({.url = server.url("/silent")});

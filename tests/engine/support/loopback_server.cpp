@@ -20,6 +20,8 @@ struct LoopbackServer::State {
         if (reply.stall)
             std::shared_future(ended).wait();
         out.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            out.set_header(name, value);
         out.set_content(reply.body, "application/octet-stream");
     }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -23,6 +24,7 @@ public:
         std::string body;
         int status = 200;
         bool stall = false; ///< Sends nothing until the server ends.
+        std::vector<std::pair<std::string, std::string>> headers;
     };
 
     /// Runs on one of the server's threads.
