@@ -4,6 +4,7 @@
 #include "game/battle/support/units_test.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/info/character_stat_info.h"
+#include "game/info/enemy_info.h"
 #include "game/info/formation_info.h"
 #include "support/allocation_counter.h"
 
@@ -66,6 +67,9 @@ class OrdinaryStage final : public BattleTest {
 public:
     OrdinaryStage() {
         setSlime(2000, 5);
+        EnemyStatInfo slime = EnemyStatInfo::manager().at("slime");
+        slime.unitCount = 5;
+        addRows<EnemyStatInfo>({slime});
         startStage();
         runSeconds(5);
     }
