@@ -104,6 +104,22 @@ TEST_F(StateMachineTest, ARequestWhileLeavingFailsWithoutJammingTheMachine) {
     EXPECT_TRUE(beast.isInState(Angry));
 }
 
+TEST_F(StateMachineTest, AFailingLeaveOrChangeListenerLeavesTheMachineFreeToChange) {
+    state(Calm).exit = [](auto&) { throw Exception("stuck"); };
+    EXPECT_THROW(beast.forceGoToState(Angry), Exception);
+    state(Calm).exit = [](auto&) {};
+    bool deaf = true;
+    tokens += beast.onAfterStateChangeFromTo().subscribe([&](Mood, Mood) {
+        if (std::exchange(deaf, false))
+            throw Exception("deaf");
+    });
+    EXPECT_THROW(beast.forceGoToState(Asleep), Exception);
+    log.clear();
+    EXPECT_TRUE(beast.isInState(Asleep));
+    EXPECT_TRUE(beast.tryGoToState(Calm));
+    EXPECT_TRUE(beast.isInState(Calm));
+}
+
 TEST_F(StateMachineTest, AHookMayRecycleItsOwnMachineWhichThenStartsAfresh) {
     const PooledRef<Beast> firstUse = &beast;
     state(Calm).exit = [&](auto&) { beast.recycle(); };
