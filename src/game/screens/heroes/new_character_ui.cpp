@@ -31,6 +31,7 @@ void NewCharacterUI::setData(const CharacterReveal& reveal) {
     const CharacterInfo& info = *reveal.info;
     nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
     greetingsReg = localizeProperty(*this, greetingsLabel, info.gachaGreetings);
+    words.setEnabled(info.gachaGreetings.hasValue()); // most squads have nothing to say: no empty speech panel
 
     voiceLoad.clear();
     if (hasVoice(info)) {

@@ -39,6 +39,7 @@ private:
     StateControl<int>& rarity = add<StateControl<int>>("");
     CountdownTimer& timer = add<CountdownTimer>("");
     UIElement& newTag = add<UIElement>("newTag");
+    UIElement& words = add<UIElement>("words");
     StateControl<CharacterType>& characterType = add<StateControl<CharacterType>>("characterType");
     ButtonElement& skipButton = add<ButtonElement>("skipButton", [this] { skip(); });
     FutureControl<> voiceLoad;

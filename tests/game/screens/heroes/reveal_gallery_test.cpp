@@ -53,5 +53,25 @@ TEST_F(HeroPopupGallery, ARevealAnswersOnceWhenItClosesByItself) {
     EXPECT_TRUE(answer.isCompleted() && answer.value());
 }
 
+TEST_F(HeroPopupGallery, ARevealShowsTheSpeechPanelOnlyForOneWhoHasAGreeting) {
+    UIRoot::instance().attachUI("UI/NewCharacterUI", NewCharacterUI::instance());
+    UIElement& words = NewCharacterUI::instance().add("words");
+
+    NewCharacterUI::instance().inquire("hero_1001", true);
+    runSeconds(1);
+    EXPECT_TRUE(words.enabled());
+    EXPECT_EQ(NewCharacterUI::instance().getProperty(NewCharacterUI::greetingsLabel).toText(),
+              "Stand close. You will anyway.");
+    NewCharacterUI::instance().hidePanel();
+    runSeconds(1);
+
+    NewCharacterUI::instance().inquire("squad_2", true);
+    runSeconds(1);
+    shoot("new_squad");
+    EXPECT_FALSE(words.enabled());
+    NewCharacterUI::instance().hidePanel();
+    runSeconds(1);
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall::UI
