@@ -216,6 +216,23 @@ TEST_F(BehavioursTest, ToastsArePushedOutAndExpire) {
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(BehavioursTest, AReusableTemplateThatFailedToLoadIsLoadedAgainWhenNextAskedFor) {
+    ReusableTemplateElement byPath;
+    const auto& shown = bind(byPath, "CanvasReusableTemplatePreloadBinder:").children();
+    byPath.setAssetPath("Test/Late");
+    runFrames(3);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(log.problems().empty());
+    log.clear();
+
+    addTemplate("Test/Late", "size: 10");
+    byPath.setAssetPath("");
+    byPath.setAssetPath("Test/Late");
+    runFrames(3);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->name(), "Late");
+}
+
 TEST_F(BehavioursTest, TheLastTemplateAskedForIsTheOneShown) {
     for (const char* path : {"Test/A", "Test/B", "Test/C"})
         addTemplate(path, "size: 10");
