@@ -148,7 +148,8 @@ bool FormationUI::save() {
             }
         }
     }
-    saveButton.setInteractable(false);
+    // After a refusal the pages left unsaved can still be saved.
+    saveButton.setInteractable(isAnyDirty());
     return succeeded;
 }
 

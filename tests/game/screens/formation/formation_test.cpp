@@ -5,6 +5,7 @@
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/formation/formation_ui.h"
+#include "ui/core/property_map.h"
 
 #include <gmock/gmock.h>
 
@@ -35,6 +36,18 @@ FormationCapacityUnlockInfo:
         addRows<CharacterInfo>({mage});
         logIn();
         give({"character(knight,1)", "character(archer,1)", "character(pikemen,1)", "character(mage,1)"});
+    }
+
+    /// Whether the editor's save button can be pressed, as its view sees it.
+    static bool canSave() {
+        const auto map = FormationUI::instance().map();
+        for (const RouteKey& routeKey : map->keys()) {
+            if (routeKey.toString() == "saveButton.interactable") {
+                const PropertyValue value = *map->find(routeKey);
+                return value.isBool() && value.as<bool>();
+            }
+        }
+        return false;
     }
 
     static FormationRecord saved(int page = 1) {
@@ -193,11 +206,13 @@ TEST_F(FormationEditTest, ARefusedSaveStopsAndKeepsTheRemainingPagesDirty) {
     EXPECT_TRUE(editor.isPageDirty(1));
     EXPECT_TRUE(editor.isPageDirty(2));
     EXPECT_EQ(saved(2), (FormationRecord{{"knight"}, 0}));
+    EXPECT_TRUE(canSave()) << "the pages kept dirty can be saved again";
 
     editor.getEditCache("default", 1).addCharacter("knight");
     editor.getEditCache("default", 1).setLeader(0);
     EXPECT_TRUE(editor.save());
     EXPECT_FALSE(editor.isAnyDirty());
+    EXPECT_FALSE(canSave());
     EXPECT_EQ(saved(2).characters.at(3), "archer");
     editor.cleanCache(1);
 }
