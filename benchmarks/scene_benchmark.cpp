@@ -19,7 +19,8 @@ class Walker final : public Component {
 };
 
 /// A frame of 1,000 active objects, beside the given number that were active once, as pooled ones have been.
-/// 20,000 of those are to add less than 5%.
+/// 20,000 of those are to add less than 5%. Each case builds its objects once, as a game keeps its pooled ones: rebuilt
+/// for every round, the heap that an earlier round left would scatter the active objects and measure that instead.
 void frameBesideInactiveObjects(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i)
         SceneObject::create("Active").addComponent<Walker>();
@@ -32,7 +33,7 @@ void frameBesideInactiveObjects(benchmark::State& state) {
         application.runFrame();
     Singletons::destroyAll();
 }
-BENCHMARK(frameBesideInactiveObjects)->Arg(0)->Arg(20'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frameBesideInactiveObjects)->Arg(0)->Arg(20'000)->Iterations(50'000)->Unit(benchmark::kMicrosecond);
 
 /// Making and destroying a copy of something the size of a unit: 5 objects with 4 components each.
 void instantiateAndDestroy(benchmark::State& state) {
