@@ -210,9 +210,15 @@ void GridLayout::arrangeChildren(int axis) {
     const bool mirrored = int(startCorner) >> axis & 1;
     const float step = cellSize[axis] + spacing[axis];
     const float start = startOffset(axis, step * float(cells[axis]) - spacing[axis]);
-    for (int i = 0; i < std::ssize(layoutChildren()); ++i) {
+    const int count = int(std::ssize(layoutChildren()));
+    const int lastLineStart = (count - 1) / cells[along] * cells[along];
+    // Half the room that the missing cells of a short last line leave, in cells.
+    const float lastLineShift = centerLastLine && axis == along ? float(cells[along] - (count - lastLineStart)) / 2 : 0;
+    for (int i = 0; i < count; ++i) {
         const int cell = axis == along ? i % cells[along] : i / cells[along];
-        const float offset = start + step * float(mirrored ? cells[axis] - 1 - cell : cell);
+        const float shift = i >= lastLineStart ? lastLineShift : 0;
+        const float offset =
+            start + step * (float(mirrored ? cells[axis] - 1 - cell : cell) + (mirrored ? -shift : shift));
         placeChild(*layoutChildren()[i], axis, offset, cellSize[axis]);
     }
 }

@@ -134,6 +134,8 @@ public:
     int columns = 0, rows = 0;
     Corner startCorner = Corner::UpperLeft;
     Axis startAxis = Axis::Horizontal;
+    /// A last line with fewer children than the others sits in the middle of the line rather than at its start.
+    bool centerLastLine = false;
 
     void calculateLayoutInput(int axis) override;
     void arrangeChildren(int axis) override;
@@ -142,7 +144,7 @@ protected:
     /// The columns and rows that the children take up with cells of that size; at least one of each.
     Vec2i usedCells(Vec2 cell) const;
 
-    ENGINE_FIELDS(LayoutGroup, cellSize, spacing, columns, rows, startCorner, startAxis)
+    ENGINE_FIELDS(LayoutGroup, cellSize, spacing, columns, rows, startCorner, startAxis, centerLastLine)
 };
 
 enum class Fit { None, Min, Preferred };

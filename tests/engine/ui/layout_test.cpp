@@ -91,6 +91,20 @@ children:
     grid.setLayoutDirty();
     runFrames();
     EXPECT_EQ(box("Cell0"), (std::array{175, 180, 100, 50}));
+
+    // A short last line in the middle, from either corner; full lines stay where they were.
+    grid.columns = 3;
+    grid.centerLastLine = true;
+    grid.startCorner = Corner::UpperLeft;
+    grid.setLayoutDirty();
+    runFrames();
+    EXPECT_EQ(box("Cell5"), (std::array{230, 60, 100, 50}));
+    EXPECT_EQ(box("Cell6"), (std::array{120, 120, 100, 50}));
+    grid.startCorner = Corner::UpperRight;
+    grid.setLayoutDirty();
+    runFrames();
+    EXPECT_EQ(box("Cell0"), (std::array{230, 0, 100, 50}));
+    EXPECT_EQ(box("Cell6"), (std::array{120, 120, 100, 50}));
 }
 
 TEST_F(LayoutTest, TheCanvasAndFittersFollowTheScreen) {
