@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "core/log.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
 #include "engine/host/sound_card.h"
@@ -28,8 +29,19 @@ bool play(const LaunchOptions& options) {
 
 int main(int argc, char** argv) {
     CommandLine commandLine("Marchfall, an idle auto-battle role-playing game");
+    std::string log = "warnings";
+    commandLine.add("--log", log, "'warnings', which includes errors, or 'all', which adds the game's running notes");
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
+    if (log != "warnings" && log != "all") {
+        fmt::print(stderr, "marchfall: --log is 'warnings' or 'all'\n");
+        return EXIT_FAILURE;
+    }
+    if (log == "warnings") { // the running notes would bury what a player should see
+        ZuEngine::LogUtil::Loggers loggers = ZuEngine::LogUtil::setLoggers({});
+        loggers.logger = nullptr;
+        ZuEngine::LogUtil::setLoggers(std::move(loggers));
+    }
 
     bool relaunch = false;
     int status = EXIT_SUCCESS;

@@ -56,7 +56,7 @@ def set_up_player(playtest, folder):
 
 def kill_at_random(program, folder, rng, previous):
     """One start, ended by SIGKILL after a random time. Returns the save left behind and its age, if it counts."""
-    command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}"]
+    command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--log", "all"]
     log = folder / "game.log"
     with open(log, "w") as output:
         game = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,

@@ -145,6 +145,10 @@ FormationSlotSequence::FormationSlotSequence() {
         setCurrentState(folding ? ActiveInactiveState::inactive : ActiveInactiveState::active);
         animation.playAnimation(folding ? ANIM_HIDE : ANIM_SHOW);
     });
+    pageBlocker.setEnabled(false);
+    pageBlocker.setLeftClick([this] { pageSelection.endSelection(); });
+    pageSelection.setOnStartSelection([this] { pageBlocker.setEnabled(true); });
+    pageSelection.setOnEndSelection([this] { pageBlocker.setEnabled(false); });
 }
 
 void FormationSlotSequence::setWorld(WorldInstance& world, const std::string& key) {

@@ -71,6 +71,8 @@ private:
     /// Shown only when there is more than one page to choose from.
     UIElement& pages = add<UIElement>("pages");
     FormationPageSelectionElement& pageSelection = pages.add<FormationPageSelectionElement>("pageSelection");
+    /// Shown while the page picker is open: a tap anywhere else folds it.
+    ButtonElement& pageBlocker = pages.add<ButtonElement>("raycastBlocker");
     ButtonElement& formationButton = add<ButtonElement>("formationButton");
     AnimationElement& animation = add<AnimationElement>("");
     Registration capacityReg;
