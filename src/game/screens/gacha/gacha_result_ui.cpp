@@ -10,6 +10,7 @@
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/gacha/gacha_util.h"
 #include "game/screens/gacha/gacha_ui.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/cost_buttons.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/widget_links.h"
@@ -161,12 +162,27 @@ Future<bool> GachaResultUI::inquire(Param param) {
 }
 
 void GachaResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    if (HomeMenuUI::hasInstance()) {
+        // The frame's back button closes the result, not the screen under it; the frame keeps only the currencies.
+        HomeMenuUI& menu = HomeMenuUI::instance();
+        if (!std::exchange(isBackRegistered, true))
+            menu.registerBackButton(*this);
+        menu.setOverlayOptions(OverlayOption(OverlayOption::TopBarPosition::Top,
+                                             OverlayOption::Message | OverlayOption::SoftCurrency |
+                                                 OverlayOption::HardCurrency | OverlayOption::CustomCurrencyList));
+    }
     GachaUI::instance().setCanvasEnabled(false);
     setAutoToggle(false);
     AnimatedAsyncPopupPanelElement::onPanelShown(stateParam, prevState);
 }
 
 void GachaResultUI::_hidePanel() {
+    if (HomeMenuUI::hasInstance()) {
+        HomeMenuUI& menu = HomeMenuUI::instance();
+        if (std::exchange(isBackRegistered, false))
+            menu.unregisterBackButton(*this);
+        menu.setOverlayOptions(OverlayOption::FullScreenMenuCurrency);
+    }
     GachaUI::instance().setCanvasEnabled(true);
     // A repeat that is already scheduled must not roll, unseen, once the result has gone.
     setAutoToggle(false);

@@ -105,6 +105,7 @@ private:
     bool isRevealing = false; ///< from the cards' arrival to the result's completion
     std::function<void()> autoGachaAction;
     Registration repeatTask;
+    bool isBackRegistered = false; ///< with the menu frame's back button, while shown
     Lifetime roll;
     Lifetime presenting;
 };

@@ -1,3 +1,4 @@
+#include "core/support/log_capture.h"
 #include "core/text/format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/scroll_rect.h"
@@ -14,6 +15,7 @@
 #include "game/screens/gacha/gacha_page_scroll.h"
 #include "game/screens/gacha/gacha_result_ui.h"
 #include "game/screens/gacha/gacha_ui.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "ui/elements/display.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/probe.h"
@@ -133,6 +135,7 @@ TEST_F(GachaCarouselTest, AnEmptyListShowsNoPage) {
 constexpr const char* gachaTables = R"yaml(
 CurrencyInfo:
   - {templateId: hardCurrency}
+  - {templateId: softCurrency}
   - {templateId: secret, extraData: {hidden: "true"}}
 ClientDropPoolInfo:
   - dropPoolId: outer
@@ -257,6 +260,23 @@ TEST_F(GachaScreensTest, AResultOfHiddenCurrenciesOnlyStillFinishes) {
     EXPECT_EQ(result().state(), GachaResultUI::State::finish);
     runSeconds(1);
     EXPECT_EQ(gems(), 40); // and the repeat does not go on
+}
+
+TEST_F(GachaScreensTest, TheMenuBackButtonClosesTheResultWhileItIsShown) {
+    addTemplate("UI/HomeMenuUI", "{}");
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    UIRoot::instance().attachUI("UI/HomeMenuUI", menu);
+    await(UIRoot::instance().loadPanel("UI/HomeMenuUI", true));
+    const HomeMenuUI::BackButtonState before = menu.backButtonState();
+    ASSERT_NE(before, HomeMenuUI::BackButtonState::back);
+
+    LogCapture log;
+    showResult();
+    EXPECT_EQ(menu.backButtonState(), HomeMenuUI::BackButtonState::back);
+    result().hidePanel();
+    result().hidePanel(); // a second hide unregisters nothing twice
+    EXPECT_EQ(menu.backButtonState(), before);
+    EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
 }
 
 TEST_F(GachaScreensTest, DropRatesAddUpNestedPoolsOncePerItem) {
