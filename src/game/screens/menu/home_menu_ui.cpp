@@ -141,8 +141,9 @@ void HomeMenuUI::TabElement::setSelected(bool value) {
 
 void HomeMenuUI::TabElement::updateUnlock() {
     conditionReg.unregister();
-    // A tab leads only to a screen that this game has; others stay out of the bar.
-    isAvailable = state_ != GameStateID::None && GameStateMachine::instance().tryGetState(state_) != nullptr;
+    // A tab leads only to a screen that this game has; others stay out of the bar. A name that is no screen at all
+    // stays, as the tab that tells the player the feature is coming.
+    isAvailable = state_ == GameStateID::None || GameStateMachine::instance().tryGetState(state_) != nullptr;
     setEnabled(isAvailable);
     conditionReg =
         followConditions(FeatureUnlockController::instance().getUnlockCondition(tabName_), [this](bool isUnlocked) {
@@ -160,7 +161,7 @@ void HomeMenuUI::TabElement::applyUnlock(bool isUnlocked) {
 
 HomeMenuUI::NavigationBarElement::Ptr HomeMenuUI::NavigationBarElement::createTabElement(const std::string& tabName) {
     const std::optional<GameStateID> state = tryParseEnum<GameStateID>(tabName);
-    if (state) {
+    if (state && *state != GameStateID::None) {
         return std::make_shared<TabElement>(tabName, *state, [this](GameStateID clicked) {
             if (const auto click = onTabButtonClick)
                 click(clicked);

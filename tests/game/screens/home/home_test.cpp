@@ -6,6 +6,7 @@
 #include "game/battle/support/battle_test.h"
 #include "game/battle/units/character_controller.h"
 #include "game/features/consumables/consumable_controller.h"
+#include "game/features/display/system_message.h"
 #include "game/info/consumable_info.h"
 #include "game/info/formation_info.h"
 #include "game/screens/dialogs/common_dialogs.h"
@@ -233,6 +234,40 @@ TEST_F(HomeScreenTest, TheMenuFrameShowsTheOverlaysPartsAndHidesAnEmptyMenuBar) 
 
     menu.setOverlayOptions(OverlayOption::Off);
     EXPECT_FALSE(flag(menu, "topBar.enable"));
+}
+
+TEST_F(HomeScreenTest, ATabNamedForNoScreenStaysAndSaysTheFeatureIsComing) {
+    struct Toasts final : SystemMessage::IElement {
+        void showMessage(SystemMessage::Type, const std::string& message) override { shown.push_back(message); }
+        void deactivateMessages() override {}
+        std::vector<std::string> shown;
+    } toasts;
+    SystemMessage::setActiveElement(toasts);
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    for (const char* name : {"UI_NoSuchScreen", "None"})
+        key(menu, "navigationBar.registerTabButtonCallback")
+            .as<OnElementCallback>()
+            .dispatch(nullptr, {std::string(name)});
+
+    const auto tabKey = [](const PropertyMapPtr& tab, std::string_view path) {
+        for (const RouteKey& routeKey : tab->keys()) {
+            if (routeKey.toString() == path)
+                return *tab->find(routeKey);
+        }
+        return PropertyValue();
+    };
+    const ItemListPtr tabs = key(menu, "navigationBar.list").as<ItemListPtr>();
+    ASSERT_EQ(tabs->count(), 2);
+    for (const ListItem& tab : *tabs) {
+        SCOPED_TRACE(tab.key);
+        const PropertyValue shown = tabKey(tab.map, "enable");
+        EXPECT_TRUE(shown.isNull() || shown.as<bool>()) << "it stays in the bar";
+        EXPECT_TRUE(tabKey(tab.map, "interactable").as<bool>());
+        tabKey(tab.map, "leftClickCallback").as<OnElementCallback>().dispatch(nullptr, {});
+    }
+    EXPECT_THAT(toasts.shown, testing::ElementsAre("General_ComingSoon", "General_ComingSoon"));
+    EXPECT_EQ(GameStateMachine::instance().currentState(), None) << "and leads nowhere";
+    SystemMessage::clear();
 }
 
 } // namespace
