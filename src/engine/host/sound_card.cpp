@@ -123,7 +123,7 @@ std::shared_ptr<AudioDevice> openSoundCard() {
     auto context = std::make_shared<Context>(alcOpenDevice(nullptr), nullptr);
     if (context->context)
         return std::make_shared<Device<AudioDevice>>(std::move(context));
-    LogUtil::log("No sound device: playing silently.");
+    LogUtil::logWarning("No sound device: playing silently."); // the player should learn why all is quiet
     return std::make_shared<AudioDevice>();
 }
 
