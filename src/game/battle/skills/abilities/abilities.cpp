@@ -28,11 +28,6 @@ void CharacterAbilityAttackState_CircleAttack_SelfBuff::onHit_doAction(const Hit
     unit->doAction(action, stats, unit);
 }
 
-void CharacterAbilityAttackState_CircleAttack_TargetNerf::readNumbers() {
-    readSector();
-    nerf = readStatus(constants.statusType);
-}
-
 SkillConstants CharacterAbilityAttackState_SectorAttack_SuccessAddStatus::withForwardAngle(SkillConstants constants) {
     constants.readsForwardAngle = true;
     return constants;
@@ -40,10 +35,6 @@ SkillConstants CharacterAbilityAttackState_SectorAttack_SuccessAddStatus::withFo
 
 void CharacterAbilityAttackState_CircleAttack_TeamBuff::readNumbers() {
     readRadius();
-    buff = readStatus(constants.statusType);
-}
-
-void CharacterAbilityAttackState_SingleAttack_SelfBuff::readNumbers() {
     buff = readStatus(constants.statusType);
 }
 
@@ -57,27 +48,6 @@ void CharacterAbilityAttackState_SingleAttack_SelfBuff::onHit_doAction(const Hit
 void SelfBuffOnlyAbilityState::_doAction(const ActionEventHolderDelayed& action) {
     if (unit->isAlive())
         unit->doAction(action, _buffStats, unit);
-}
-
-void TargetClassAdditiveDamageAbilityState::readNumbers() {
-    bonus = ensureGetFloat(extraData(), "conditionalFinalDamageMultiplier", 0);
-}
-
-TargetingStatsPtr TargetClassAdditiveDamageAbilityState::createTargetingStats() {
-    TargetingStatsPtr stats = singleAttack(false);
-    stats->attackRequest->multipliers.addTargetClassAdditive(constants.targetClass, bonus);
-    return stats;
-}
-
-void TargetStatusAdditiveDamageAbilityState::readNumbers() {
-    bonus = ensureGetFloat(extraData(), "conditionalFinalDamageMultiplier", 0);
-}
-
-TargetingStatsPtr TargetStatusAdditiveDamageAbilityState::createTargetingStats() {
-    TargetingStatsPtr stats = singleAttack(false);
-    if (constants.bonusTag)
-        stats->attackRequest->multipliers.addTargetStatusAdditive(*constants.bonusTag, bonus);
-    return stats;
 }
 
 void CharacterClassBuffAbilityState::getActions(ActionEventList& actionEvents) const {
@@ -105,15 +75,6 @@ void CharacterClassBuffAbilityState::_updateInner(float deltaTime) {
 void CharacterClassBuffAbilityState::_doAction(const ActionEventHolderDelayed& action) {
     for (const TargetHandle& member : formationUnits(*unit, constants.targetClass))
         doActionOnSpecificIfValid(action, _targetingStats, member.get());
-}
-
-void DummyAbilityState::_onHit(const HitResponse&) {
-    for (const ActionEventHolderDelayed& action : onHitActionEvents) {
-        DungeonTime::dungeonScheduler().addTask(
-            action.delay, guarded<DummyAbilityState>([&action, stats = targetingStats](DummyAbilityState& state) {
-                state.doActionOnAttackTarget(action, stats);
-            }));
-    }
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/skills/skill_state.h"
+#include "game/battle/skills/common/shared_shapes.h"
 
 // The shapes of a hero's or squad's ability: how it is aimed, what it carries, and what follows a hit. Each character's
 // ability is one of them with its constants, or a class of its own built on one.
@@ -35,17 +35,11 @@ protected:
 };
 
 /// A circle, or a sector when it reads "forwardAngle", that puts a status on every unit it hits.
-class CharacterAbilityAttackState_CircleAttack_TargetNerf : public CharacterHitCbAbilityAttackState {
+class CharacterAbilityAttackState_CircleAttack_TargetNerf
+    : public CircleAttackTargetNerfShape<CharacterHitCbAbilityAttackState> {
 public:
     explicit CharacterAbilityAttackState_CircleAttack_TargetNerf(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
-
-protected:
-    void readNumbers() override;
-    TargetingStatsPtr createTargetingStats() override { return sectorAttack(forwardAngle); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
-
-    StatusEffect::Request nerf;
+        : CircleAttackTargetNerfShape(constants) {}
 };
 
 /// A sector by "forwardAngle" that puts a status on every unit it hits.
@@ -78,51 +72,37 @@ protected:
 };
 
 /// A blow whose hit gives the caster a status while it lives.
-class CharacterAbilityAttackState_SingleAttack_SelfBuff : public CharacterHitCbAbilityAttackState {
+class CharacterAbilityAttackState_SingleAttack_SelfBuff
+    : public SingleAttackStatusShape<CharacterHitCbAbilityAttackState> {
 public:
     explicit CharacterAbilityAttackState_SingleAttack_SelfBuff(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
+        : SingleAttackStatusShape(constants) {}
 
 protected:
-    void readNumbers() override;
-    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override;
-
-    StatusEffect::Request buff;
 };
 
 /// A blow that puts a status on the unit it hits.
-class CharacterAbilityAttackState_SingleAttack_TargetNerf : public CharacterHitCbAbilityAttackState {
+class CharacterAbilityAttackState_SingleAttack_TargetNerf
+    : public SingleAttackStatusShape<CharacterHitCbAbilityAttackState> {
 public:
     explicit CharacterAbilityAttackState_SingleAttack_TargetNerf(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
-
-protected:
-    void readNumbers() override { nerf = readStatus(constants.statusType); }
-    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
-
-    StatusEffect::Request nerf;
+        : SingleAttackStatusShape(constants) {}
 };
 
 /// A blow whose hit gives a status to the formation's units of a class.
-class CharacterAbilityAttackState_SingleAttack_TeamBuff : public CharacterHitCbAbilityAttackState {
+class CharacterAbilityAttackState_SingleAttack_TeamBuff
+    : public SingleAttackStatusShape<CharacterHitCbAbilityAttackState> {
 public:
     explicit CharacterAbilityAttackState_SingleAttack_TeamBuff(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
+        : SingleAttackStatusShape(constants) {}
 
 protected:
-    void readNumbers() override { buffRequest = readStatus(constants.statusType); }
-    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buffRequest); }
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override {
         toFormation(action, stats, constants.targetClass, 0.01f);
     }
-
-    StatusEffect::Request buffRequest;
 };
 
 /// A blow and nothing more.
@@ -143,15 +123,10 @@ protected:
 };
 
 /// A circle of "radius", and nothing more.
-class CircleAttackOnlyAbilityState : public CharacterHitCbAbilityAttackState {
+class CircleAttackOnlyAbilityState : public CircleAttackOnlyShape<CharacterHitCbAbilityAttackState> {
 public:
     CircleAttackOnlyAbilityState() = default;
-    explicit CircleAttackOnlyAbilityState(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
-
-protected:
-    void readNumbers() override { readRadius(); }
-    TargetingStatsPtr createTargetingStats() override { return sectorAttack(360, false); }
+    explicit CircleAttackOnlyAbilityState(const SkillConstants& constants) : CircleAttackOnlyShape(constants) {}
 };
 
 /// No attack: its actions give the caster a status while it lives.
@@ -168,29 +143,18 @@ protected:
 };
 
 /// A blow that does more to units of a class, by "conditionalFinalDamageMultiplier".
-class TargetClassAdditiveDamageAbilityState : public CharacterHitCbAbilityAttackState {
+class TargetClassAdditiveDamageAbilityState : public TargetClassAdditiveDamageShape<CharacterHitCbAbilityAttackState> {
 public:
     explicit TargetClassAdditiveDamageAbilityState(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
-
-protected:
-    void readNumbers() override;
-    TargetingStatsPtr createTargetingStats() override;
-
-    float bonus = 0;
+        : TargetClassAdditiveDamageShape(constants) {}
 };
 
 /// A blow that does more to units that carry a status of a tag, by "conditionalFinalDamageMultiplier".
-class TargetStatusAdditiveDamageAbilityState : public CharacterHitCbAbilityAttackState {
+class TargetStatusAdditiveDamageAbilityState
+    : public TargetStatusAdditiveDamageShape<CharacterHitCbAbilityAttackState> {
 public:
     explicit TargetStatusAdditiveDamageAbilityState(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
-
-protected:
-    void readNumbers() override;
-    TargetingStatsPtr createTargetingStats() override;
-
-    float bonus = 0;
+        : TargetStatusAdditiveDamageShape(constants) {}
 };
 
 /// No attack: its actions give a status to the formation's units of a class, and its timed `_castActions` play on the
@@ -218,19 +182,16 @@ protected:
 };
 
 /// For trials: a blow with a cooldown and a range of its own, whose on-hit actions strike again with the same record.
-class DummyAbilityState : public CharacterHitCbAbilityAttackState {
+class DummyAbilityState : public DummyShape<CharacterHitCbAbilityAttackState> {
 public:
     float cooldown() const override { return _cooldown; }
     float skillRange() const override { return _skillRange; }
 
 protected:
-    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
-    void _onHit(const HitResponse& response) override;
-
     float _cooldown = 10;
     float _skillRange = 3;
 
-    ENGINE_FIELDS(CharacterHitCbAbilityAttackState, _cooldown, _skillRange)
+    ENGINE_FIELDS(DummyShape, _cooldown, _skillRange)
 };
 
 } // namespace Kelvo::Marchfall::Dungeon::Skill

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/skills/skill_state.h"
+#include "game/battle/skills/common/shared_shapes.h"
 
 // The shapes of a hero's or squad's critical attack. The critical roll has already succeeded, so every blow of one is
 // a sure critical.
@@ -30,63 +30,43 @@ protected:
 };
 
 /// A circle, or a sector when it reads "forwardAngle", that puts a status on every unit it hits.
-class CharacterCriticalAttackState_CircleAttack_TargetNerf : public CharacterHitCbCriticalAttackState {
+class CharacterCriticalAttackState_CircleAttack_TargetNerf
+    : public CircleAttackTargetNerfShape<CharacterHitCbCriticalAttackState> {
 public:
     explicit CharacterCriticalAttackState_CircleAttack_TargetNerf(const SkillConstants& constants)
-        : CharacterHitCbCriticalAttackState(constants) {}
-
-protected:
-    void readNumbers() override;
-    TargetingStatsPtr createTargetingStats() override { return sectorAttack(forwardAngle); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
-
-    StatusEffect::Request nerf;
+        : CircleAttackTargetNerfShape(constants) {}
 };
 
 /// A blow whose hit gives the caster a status.
-class CharacterCriticalAttackState_SingleAttack_SelfBuff : public CharacterHitCbCriticalAttackState {
+class CharacterCriticalAttackState_SingleAttack_SelfBuff
+    : public SingleAttackStatusShape<CharacterHitCbCriticalAttackState> {
 public:
     explicit CharacterCriticalAttackState_SingleAttack_SelfBuff(const SkillConstants& constants)
-        : CharacterHitCbCriticalAttackState(constants) {}
+        : SingleAttackStatusShape(constants) {}
 
 protected:
-    void readNumbers() override { buff = readStatus(constants.statusType); }
-    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override;
-
-    StatusEffect::Request buff;
 };
 
 /// A blow that puts a status on the unit it hits.
-class CharacterCriticalAttackState_SingleAttack_TargetNerf : public CharacterHitCbCriticalAttackState {
+class CharacterCriticalAttackState_SingleAttack_TargetNerf
+    : public SingleAttackStatusShape<CharacterHitCbCriticalAttackState> {
 public:
     explicit CharacterCriticalAttackState_SingleAttack_TargetNerf(const SkillConstants& constants)
-        : CharacterHitCbCriticalAttackState(constants) {}
-
-protected:
-    void readNumbers() override { nerf = readStatus(constants.statusType); }
-    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
-
-    StatusEffect::Request nerf;
+        : SingleAttackStatusShape(constants) {}
 };
 
 /// A blow whose hit gives, at once, a status to the formation's units of a class.
-class CharacterCriticalAttackState_SingleAttack_TeamBuff : public CharacterHitCbCriticalAttackState {
+class CharacterCriticalAttackState_SingleAttack_TeamBuff
+    : public SingleAttackStatusShape<CharacterHitCbCriticalAttackState> {
 public:
     explicit CharacterCriticalAttackState_SingleAttack_TeamBuff(const SkillConstants& constants)
-        : CharacterHitCbCriticalAttackState(constants) {}
+        : SingleAttackStatusShape(constants) {}
 
 protected:
-    void readNumbers() override { buff = readStatus(constants.statusType); }
-    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override;
-
-    StatusEffect::Request buff;
 };
 
 /// A blow that knocks back the unit it hits.
@@ -116,44 +96,26 @@ protected:
 };
 
 /// A circle of "radius", and nothing more.
-class CircleAttackOnlyCriticalState : public CharacterHitCbCriticalAttackState {
-protected:
-    void readNumbers() override { readRadius(); }
-    TargetingStatsPtr createTargetingStats() override { return sectorAttack(360, false); }
-};
+class CircleAttackOnlyCriticalState : public CircleAttackOnlyShape<CharacterHitCbCriticalAttackState> {};
 
 /// A blow that does more to units of a class, by "conditionalFinalDamageMultiplier".
-class TargetClassAdditiveDamageCriticalState : public CharacterHitCbCriticalAttackState {
+class TargetClassAdditiveDamageCriticalState
+    : public TargetClassAdditiveDamageShape<CharacterHitCbCriticalAttackState> {
 public:
     explicit TargetClassAdditiveDamageCriticalState(const SkillConstants& constants)
-        : CharacterHitCbCriticalAttackState(constants) {}
-
-protected:
-    void readNumbers() override;
-    TargetingStatsPtr createTargetingStats() override;
-
-    float bonus = 0;
+        : TargetClassAdditiveDamageShape(constants) {}
 };
 
 /// A blow that does more to units that carry a status of a tag, by "conditionalFinalDamageMultiplier".
-class TargetStatusAdditiveDamageCriticalState : public CharacterHitCbCriticalAttackState {
+class TargetStatusAdditiveDamageCriticalState
+    : public TargetStatusAdditiveDamageShape<CharacterHitCbCriticalAttackState> {
 public:
     explicit TargetStatusAdditiveDamageCriticalState(const SkillConstants& constants)
-        : CharacterHitCbCriticalAttackState(constants) {}
-
-protected:
-    void readNumbers() override;
-    TargetingStatsPtr createTargetingStats() override;
-
-    float bonus = 0;
+        : TargetStatusAdditiveDamageShape(constants) {}
 };
 
 /// For trials: a blow whose on-hit actions strike again with the same record.
-class DummyCriticalState : public CharacterHitCbCriticalAttackState {
-protected:
-    TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
-    void _onHit(const HitResponse& response) override;
-};
+class DummyCriticalState : public DummyShape<CharacterHitCbCriticalAttackState> {};
 
 } // namespace Kelvo::Marchfall::Dungeon::Skill
 

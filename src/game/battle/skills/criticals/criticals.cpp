@@ -27,11 +27,6 @@ void CharacterCriticalAttackState_BoxAttack_TargetNerf::readNumbers() {
     nerf = readStatus(constants.statusType);
 }
 
-void CharacterCriticalAttackState_CircleAttack_TargetNerf::readNumbers() {
-    readSector();
-    nerf = readStatus(constants.statusType);
-}
-
 void CharacterCriticalAttackState_SingleAttack_SelfBuff::onHit_doAction(const HitResponse&,
                                                                         const ActionEventHolderDelayed& action,
                                                                         const TargetingStatsPtr& stats) {
@@ -61,36 +56,6 @@ TargetingStatsPtr AttackOnlyCriticalState::createTargetingStats() {
     if (isTargetValid())
         target->predictEffect(*stats, 1);
     return stats;
-}
-
-void TargetClassAdditiveDamageCriticalState::readNumbers() {
-    bonus = ensureGetFloat(extraData(), "conditionalFinalDamageMultiplier", 0);
-}
-
-TargetingStatsPtr TargetClassAdditiveDamageCriticalState::createTargetingStats() {
-    TargetingStatsPtr stats = singleAttack(false);
-    stats->attackRequest->multipliers.addTargetClassAdditive(constants.targetClass, bonus);
-    return stats;
-}
-
-void TargetStatusAdditiveDamageCriticalState::readNumbers() {
-    bonus = ensureGetFloat(extraData(), "conditionalFinalDamageMultiplier", 0);
-}
-
-TargetingStatsPtr TargetStatusAdditiveDamageCriticalState::createTargetingStats() {
-    TargetingStatsPtr stats = singleAttack(false);
-    if (constants.bonusTag)
-        stats->attackRequest->multipliers.addTargetStatusAdditive(*constants.bonusTag, bonus);
-    return stats;
-}
-
-void DummyCriticalState::_onHit(const HitResponse&) {
-    for (const ActionEventHolderDelayed& action : onHitActionEvents) {
-        DungeonTime::dungeonScheduler().addTask(
-            action.delay, guarded<DummyCriticalState>([&action, stats = targetingStats](DummyCriticalState& state) {
-                state.doActionOnAttackTarget(action, stats);
-            }));
-    }
 }
 
 namespace {
