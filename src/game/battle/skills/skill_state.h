@@ -21,6 +21,12 @@ struct SkillConstants {
     std::optional<StatusEffect::Tag> bonusTag{};
 };
 
+/// The same constants, for a skill that jumps next to its target.
+constexpr SkillConstants snapping(SkillConstants constants) {
+    constants.snaps = true;
+    return constants;
+}
+
 /// A skill state whose deliveries report back their hits, so that it can follow them with more: statuses on whoever
 /// was hit, on the caster or on the formation. The first-hit actions play once a cast, for the first unit that reports
 /// a hit; the on-hit actions for every unit.

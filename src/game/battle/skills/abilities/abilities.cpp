@@ -17,11 +17,6 @@ namespace Factory = StatusEffect::Factory;
 
 // Shapes
 
-void CharacterAbilityAttackState_CircleAttack_SelfBuff::readNumbers() {
-    readRadius();
-    buff = readStatus(constants.statusType);
-}
-
 void CharacterAbilityAttackState_CircleAttack_SelfBuff::onHit_doAction(const HitResponse&,
                                                                        const ActionEventHolderDelayed& action,
                                                                        const TargetingStatsPtr& stats) {
@@ -31,11 +26,6 @@ void CharacterAbilityAttackState_CircleAttack_SelfBuff::onHit_doAction(const Hit
 SkillConstants CharacterAbilityAttackState_SectorAttack_SuccessAddStatus::withForwardAngle(SkillConstants constants) {
     constants.readsForwardAngle = true;
     return constants;
-}
-
-void CharacterAbilityAttackState_CircleAttack_TeamBuff::readNumbers() {
-    readRadius();
-    buff = readStatus(constants.statusType);
 }
 
 void CharacterAbilityAttackState_SingleAttack_SelfBuff::onHit_doAction(const HitResponse&,
@@ -410,11 +400,6 @@ class Squad100AbilityState final : public CharacterHitCbAbilityAttackState {
 
 using enum UnitClass;
 using Row = SkillRow<SkillConstants>;
-
-constexpr SkillConstants snapping(SkillConstants constants) {
-    constants.snaps = true;
-    return constants;
-}
 
 constexpr SkillConstants sector(Type type) {
     return {.statusType = type, .readsForwardAngle = true};

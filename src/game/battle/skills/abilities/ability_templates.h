@@ -19,19 +19,15 @@ protected:
 };
 
 /// A circle whose every hit gives the caster a status.
-class CharacterAbilityAttackState_CircleAttack_SelfBuff : public CharacterHitCbAbilityAttackState {
+class CharacterAbilityAttackState_CircleAttack_SelfBuff
+    : public CircleAttackStatusShape<CharacterHitCbAbilityAttackState> {
 public:
     explicit CharacterAbilityAttackState_CircleAttack_SelfBuff(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
+        : CircleAttackStatusShape(constants) {}
 
 protected:
-    void readNumbers() override;
-    TargetingStatsPtr createTargetingStats() override { return sectorAttack(360); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override;
-
-    StatusEffect::Request buff;
 };
 
 /// A circle, or a sector when it reads "forwardAngle", that puts a status on every unit it hits.
@@ -54,21 +50,17 @@ private:
 };
 
 /// A circle whose every hit gives a status to the formation's units of a class.
-class CharacterAbilityAttackState_CircleAttack_TeamBuff : public CharacterHitCbAbilityAttackState {
+class CharacterAbilityAttackState_CircleAttack_TeamBuff
+    : public CircleAttackStatusShape<CharacterHitCbAbilityAttackState> {
 public:
     explicit CharacterAbilityAttackState_CircleAttack_TeamBuff(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
+        : CircleAttackStatusShape(constants) {}
 
 protected:
-    void readNumbers() override;
-    TargetingStatsPtr createTargetingStats() override { return sectorAttack(360); }
-    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(buff); }
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override {
         toFormation(action, stats, constants.targetClass, 0.01f);
     }
-
-    StatusEffect::Request buff;
 };
 
 /// A blow whose hit gives the caster a status while it lives.

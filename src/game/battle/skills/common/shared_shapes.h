@@ -23,6 +23,25 @@ protected:
     StatusEffect::Request onHitStatus;
 };
 
+/// A full circle of "radius" whose every hit carries a status of `statusType` from the caster; by default to the unit
+/// hit.
+template <class HitBase>
+class CircleAttackStatusShape : public HitBase {
+protected:
+    using HitBase::HitBase;
+
+    void readNumbers() override {
+        this->readRadius();
+        onHitStatus = this->readStatus(this->constants.statusType);
+    }
+    TargetingStatsPtr createTargetingStats() override { return this->sectorAttack(360); }
+    TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override {
+        return this->statusFromCaster(onHitStatus);
+    }
+
+    StatusEffect::Request onHitStatus;
+};
+
 /// A circle, or a sector when it reads "forwardAngle", that puts a status on every unit it hits.
 template <class HitBase>
 class CircleAttackTargetNerfShape : public HitBase {

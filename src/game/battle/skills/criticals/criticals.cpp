@@ -351,11 +351,6 @@ class Squad23CriticalState final : public CharacterHitCbCriticalAttackState {
 using enum UnitClass;
 using Row = SkillRow<SkillConstants>;
 
-constexpr SkillConstants snapping(SkillConstants constants) {
-    constants.snaps = true;
-    return constants;
-}
-
 constexpr Row circleNerfs[]{
     {"Hero1002CriticalState", {.statusType = Type::RemoveBuffs, .readsForwardAngle = true}},
     {"Hero1004CriticalState", {Type::Silence}},
