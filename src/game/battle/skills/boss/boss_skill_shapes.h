@@ -7,63 +7,65 @@
 
 namespace Kelvo::Marchfall::Dungeon {
 
+/// Plays each action of the cast, with its record, at the marked points.
+template <class Base>
+class BossAtMarkedPoints : public Base {
+protected:
+    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
+        this->doActionOnPositionTarget(action, stats);
+    }
+};
+
+/// Plays each action of the cast, with its record, toward the attack target.
+template <class Base>
+class BossAtAttackTarget : public Base {
+protected:
+    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
+        this->doActionOnAttackTarget(action, stats);
+    }
+};
+
+/// A skill whose every unit hit takes the status of `nerfType` through the on-hit actions.
+class BossTargetNerfAbilityState : public BossHitCbAbilityAttackState {
+protected:
+    virtual StatusEffect::Type nerfType() const = 0;
+
+    void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
+        OnHit_doActionOnTarget(onHitAction, createStatusStats(nerfType()), response.targetId);
+    }
+};
+
 /// An area at the marked points; every unit hit takes the status. One critical decision goes for the whole area.
-class BossAbilityAttackState_SectorAttack_TargetNerf : public BossHitCbAbilityAttackState {
+class BossAbilityAttackState_SectorAttack_TargetNerf : public BossAtMarkedPoints<BossTargetNerfAbilityState> {
 public:
     void start() override;
 
 protected:
     virtual float forwardAngle() const = 0;
-    virtual StatusEffect::Type nerfType() const = 0;
 
     TargetingStatsPtr createTargetingStats() override;
-    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
-        doActionOnPositionTarget(action, stats);
-    }
-    void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
-        OnHit_doActionOnTarget(onHitAction, createStatusStats(nerfType()), response.targetId);
-    }
 
     float radius = 0; ///< read once a spawn
 };
 
 /// The same with a box of "width" and "height", read at each action.
-class BossAbilityAttackState_BoxAttack_TargetNerf : public BossHitCbAbilityAttackState {
+class BossAbilityAttackState_BoxAttack_TargetNerf : public BossAtMarkedPoints<BossTargetNerfAbilityState> {
 protected:
-    virtual StatusEffect::Type nerfType() const = 0;
-
     TargetingStatsPtr createTargetingStats() override;
-    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
-        doActionOnPositionTarget(action, stats);
-    }
-    void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
-        OnHit_doActionOnTarget(onHitAction, createStatusStats(nerfType()), response.targetId);
-    }
 };
 
 /// A blow at the target, whose critical the target rolls; the target takes the status.
-class BossAbilityAttackState_SingleAttack_TargetNerf : public BossHitCbAbilityAttackState {
+class BossAbilityAttackState_SingleAttack_TargetNerf : public BossAtAttackTarget<BossTargetNerfAbilityState> {
 protected:
-    virtual StatusEffect::Type nerfType() const = 0;
-
     TargetingStatsPtr createTargetingStats() override;
-    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
-        doActionOnAttackTarget(action, stats);
-    }
-    void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
-        OnHit_doActionOnTarget(onHitAction, createStatusStats(nerfType()), response.targetId);
-    }
 };
 
 /// A blow at the target, after which the boss takes the status.
-class BossAbilityAttackState_SingleAttack_SelfBuff : public BossHitCbAbilityAttackState {
+class BossAbilityAttackState_SingleAttack_SelfBuff : public BossAtAttackTarget<BossHitCbAbilityAttackState> {
 protected:
     virtual StatusEffect::Type buffType() const = 0;
 
     TargetingStatsPtr createTargetingStats() override;
-    void _doAction(const ActionEventHolderDelayed& action, const TargetingStatsPtr& stats) override {
-        doActionOnAttackTarget(action, stats);
-    }
     void onHit_doAction(const HitResponse& /*response*/, const ActionEventHolderDelayed& onHitAction) override {
         OnHit_doActionOnSelf(onHitAction, createStatusStats(buffType()));
     }
