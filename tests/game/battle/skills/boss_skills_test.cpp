@@ -68,15 +68,7 @@ protected:
     }
 
     BossController& fight(const std::string& bossId) {
-        EnemyInfo info = EnemyInfo::manager().at("ogre");
-        info.enemyId = bossId;
-        info.templatePath = "Units/" + bossId;
-        addRows<EnemyInfo>({info});
-        addRows<BossPatternInfo>(
-            {{.key = "ogre", .displayEnemyId = bossId, .enemies = {bossId + "(0,-30)"}, .timeLimit = 9999}});
-        startStage(1, true);
-        runUntil([] { return !world().bossCamp()->bosses().empty(); });
-        BossController& boss = *world().bossCamp()->bosses().front();
+        BossController& boss = fightShippedBoss(bossId);
         makeDurable(boss);
         ++boss.stat().banAttackCount;
         for (CharacterController* character : characters())

@@ -5,6 +5,8 @@
 #include "framework/options/options_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/components.h"
+#include "game/battle/enemies/boss_camp.h"
+#include "game/battle/enemies/boss_controller.h"
 #include "game/battle/support/units_test.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -105,6 +107,18 @@ BattleTest::~BattleTest() {
 void BattleTest::startStage(int stage, bool skipToBossFight) {
     await(DungeonGameplayUtil::preloadAndStartWorld({"meadow", stage, "default", 1, skipToBossFight}));
     runUntilState(skipToBossFight ? WorldStateID::FightBoss : WorldStateID::Battle);
+}
+
+BossController& BattleTest::fightShippedBoss(const std::string& bossId) {
+    EnemyInfo info = EnemyInfo::manager().at("ogre");
+    info.enemyId = bossId;
+    info.templatePath = "Units/" + bossId;
+    addRows<EnemyInfo>({info});
+    addRows<BossPatternInfo>(
+        {{.key = "ogre", .displayEnemyId = bossId, .enemies = {bossId + "(0,-30)"}, .timeLimit = 9999}});
+    startStage(1, true);
+    runUntil([] { return !world().bossCamp()->bosses().empty(); });
+    return *world().bossCamp()->bosses().front();
 }
 
 void BattleTest::runUntilState(WorldStateID state, double seconds) {

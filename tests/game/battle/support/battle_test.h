@@ -6,6 +6,8 @@
 
 namespace Kelvo::Marchfall::Dungeon {
 
+class BossController;
+
 /// Notes what the battle shows. The defeat popup stays open until the test answers it; so do the others with
 /// `holdsPopups`.
 class RecordingPresenter final : public BattlePresenter {
@@ -48,6 +50,9 @@ protected:
 
     static WorldInstance& world();
     static std::vector<CharacterController*> characters();
+    /// Starts the boss fight of a stage whose boss is the shipped `bossId`, with its own template and the ogre's
+    /// numbers, and runs until the boss has come.
+    BossController& fightShippedBoss(const std::string& bossId);
 
     std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
 };
