@@ -5,6 +5,8 @@
 #include "core/threading/main_thread.h"
 #include "engine/components.h"
 #include "engine/content/resources.h"
+#include "engine/host/image_codec.h"
+#include "engine/render/renderer.h"
 
 #include <cmath>
 #include <gmock/gmock.h>
@@ -44,6 +46,15 @@ EngineTest::~EngineTest() {
     Application::instance().shutDown();
     Singletons::destroyAll();
     EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+void EngineTest::shootScreen(const char* folderVariable, const std::string& name) {
+    const char* folder = std::getenv(folderVariable);
+    if (!folder)
+        return;
+    Application::instance().drawNow();
+    const auto size = Application::instance().host().screenSize();
+    Files::writeText(Paths::join(folder, name + ".png"), encodePng(Renderer::instance().screenshot(size.x, size.y)));
 }
 
 WindowlessHost& EngineTest::host() {

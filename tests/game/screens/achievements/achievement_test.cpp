@@ -57,15 +57,7 @@ protected:
         UIRoot::instance().attachUI("UI/AchievementCategoryEnquiryUI", AchievementCategoryEnquiryUI::instance());
     }
 
-    void shoot(const std::string& name) {
-        const char* folder = std::getenv("WIDGET_SHOTS");
-        if (!folder)
-            return;
-        Engine::Application::instance().drawNow();
-        const auto size = host().screenSize();
-        Files::writeText(Paths::join(folder, name + ".png"),
-                         Engine::encodePng(Engine::Renderer::instance().screenshot(size.x, size.y)));
-    }
+    void shoot(const std::string& name) { shootScreen("WIDGET_SHOTS", name); }
 
     static std::vector<std::string> rowTitles(AchievementType type) {
         std::vector<std::string> titles;

@@ -77,15 +77,7 @@ protected:
         return shown;
     }
 
-    void shoot(const std::string& name) {
-        const char* folder = std::getenv("WIDGET_SHOTS");
-        if (!folder)
-            return;
-        Engine::Application::instance().drawNow();
-        const auto size = host().screenSize();
-        Files::writeText(Paths::join(folder, name + ".png"),
-                         Engine::encodePng(Engine::Renderer::instance().screenshot(size.x, size.y)));
-    }
+    void shoot(const std::string& name) { shootScreen("WIDGET_SHOTS", name); }
 
     Toasts toasts;
 };
