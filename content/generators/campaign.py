@@ -50,7 +50,7 @@ def clear_rewards(stage, place):
     rewards = [balance.gold(12 * balance.gold_per_kill(stage)), balance.gems(30)]
     if place in WALLS:
         rewards += [balance.tickets(10 if place == balance.STAGES_PER_WORLD else 5), balance.runestones(10 + stage // 2)]
-    return rewards
+    return rewards + balance.pet_clear_rewards(stage, place in WALLS)
 
 
 def stage_row(world_id, stage, place, enemy_ids, name):
@@ -62,7 +62,8 @@ def stage_row(world_id, stage, place, enemy_ids, name):
         "bossDefenseMultiplier": round(power), "bossCameraFocusTime": 1,
         "enemyIds": enemy_ids[:2] if place < 3 else enemy_ids,
         "dropRewards": [balance.gold(balance.gold_per_kill(stage)), f"Optional(0.02,{balance.gems(2)})",
-                        f"Optional(0.01,{balance.runestones(1)})", "Optional(0.01,consumable(potionSmall,1))"],
+                        f"Optional(0.01,{balance.runestones(1)})", "Optional(0.01,consumable(potionSmall,1))"]
+                       + ([f"Optional(0.04,{balance.treats(3 + stage // 10)})"] if stage >= balance.PET_UNLOCK_STAGE else []),
         "clearRewards": clear_rewards(stage, place)}
 
 

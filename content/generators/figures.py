@@ -64,7 +64,7 @@ class Wardrobe:
         if "weapon" in entry:
             skeleton = self.biped(rigs, words, entry["weapon"])
         elif rigs:
-            skeleton = {"extends": rigs, "parts": self.creature_parts(words)}
+            skeleton = {"extends": rigs, "parts": self.creature_parts(words, kind)}
         else:
             raise LookError("it needs either a weapon or a creature's look")
         colors = with_shades(self.rules["materials"] | self.colors(entry["colors"]))
@@ -86,9 +86,10 @@ class Wardrobe:
             rigs = ["mounted"]
         return {"extends": (rigs or ["biped"]) + styles, "parts": parts}
 
-    def creature_parts(self, words):
+    def creature_parts(self, words, kind):
         basics = {slot: part for slot, part in self.parts["plain"].items() if slot.startswith(("eyes", "shadow"))}
-        eyes = groups_of(words, self.rules["eyes"]) or ["fierce"]
+        # Pets are friends: they keep the plain, round eyes.
+        eyes = [] if kind == "pets" else groups_of(words, self.rules["eyes"]) or ["fierce"]
         return self.spread(basics | self.wear(["streak"] + eyes + words), "creature")
 
     def mount_parts(self, mount):
@@ -120,7 +121,8 @@ class Wardrobe:
 def main(output):
     wardrobe = Wardrobe()
     skeletons = {}
-    for kind, entries in roster.load().items():
+    cast = roster.load() | roster.load("pets")
+    for kind, entries in cast.items():
         for figure_id, entry in entries.items():
             try:
                 skeletons[figure_id] = wardrobe.skeleton(kind, entry)

@@ -24,6 +24,8 @@
 #include "game/screens/home/home_ui.h"
 #include "game/screens/home/potion_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
+#include "game/screens/pets/pet_popups.h"
+#include "game/screens/pets/pet_state.h"
 #include "game/screens/profile/user_info_ui.h"
 #include "game/screens/rewards/daily_login_ui.h"
 #include "game/screens/rewards/mail_ui.h"
@@ -92,6 +94,9 @@ void registerPlayStates() {
 
     // Rewards.
     addState<AchievementState>();
+
+    // Pets.
+    addState<PetState>();
 }
 
 void attachUIs() {
@@ -194,6 +199,12 @@ void attachUIs() {
     attach<RatingUI>("UI/RatingUI");
     attach<UserInfoUI>("UI/HomeUI/PlayerInfoPopupUI");
     DailyLoginUI::instance().preloadPanels();
+
+    // Pets.
+    attach<PetAdvanceAllResultUI>("UI/PetAdvanceAllResultUI");
+    attach<PetAdvanceResultUI>("UI/PetAdvanceResultUI");
+    attach<PetCollectionEffectUI>("UI/VuzidarozUI/PetCollectionEffectUI");
+    attach<PetUI>("UI/VuzidarozUI/PetUI");
 }
 
 } // namespace Kelvo::Marchfall

@@ -24,6 +24,9 @@ SLOTS = [(0, 2), (0, 2), (0, 2), (0, 2), (4, 2), (9, 3), (16, 3), (31, 4), (51, 
 
 STAGE_GROWTH = 1.1
 
+# Pets join at this stage's boss. From then on stages also pay in pet treats, and the walls in pet whistles.
+PET_UNLOCK_STAGE = 8
+
 
 def tidy(value):
     """A whole number of at most three significant digits."""
@@ -66,3 +69,23 @@ def tickets(amount):
 
 def runestones(amount):
     return f"currency(Pearl,{amount})"
+
+
+def treats(amount):
+    return f"currency(vuzidarozEXP,{tidy(amount)})"
+
+
+def whistles(amount):
+    return f"currency(basicVuzidarozTicket,{amount})"
+
+
+def pet_clear_rewards(stage, is_wall):
+    """What clearing a stage adds for the pets, once they have joined."""
+    if stage < PET_UNLOCK_STAGE:
+        return []
+    rewards = [treats(20 * 1.06 ** (stage - PET_UNLOCK_STAGE))]
+    if stage == PET_UNLOCK_STAGE:
+        rewards.append(whistles(10))
+    elif is_wall:
+        rewards.append(whistles(3))
+    return rewards

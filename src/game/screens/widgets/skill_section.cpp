@@ -90,6 +90,11 @@ void SkillButtonElement::setSkill(const std::string& iconName, SkillType type, c
     newTooltip(iconName, type).setContent(enemyStatInfo, skills);
 }
 
+void SkillButtonElement::setSkill(const std::string& iconName, SkillType type,
+                                  const std::vector<PetSkillRows>& skills) {
+    newTooltip(iconName, type).setContent(skills);
+}
+
 void SkillButtonElement::disable() {
     icon.setSpriteName("");
     tooltip.setContent(nullptr);

@@ -18,6 +18,7 @@ public:
     void setSkill(const DeployBonusRows& bonus);
     void setSkill(const std::string& iconName, SkillType type, const EnemyStatInfo& enemyStatInfo,
                   const std::vector<EnemySkillRows>& skills);
+    void setSkill(const std::string& iconName, SkillType type, const std::vector<PetSkillRows>& skills);
     /// Removes the icon and the tooltip.
     void disable();
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/observable/fwd.h"
+#include "core/singleton.h"
+#include "game/features/pets/pet_item.h"
+#include "ui/core/sequence.h"
+#include "ui/elements/display.h"
+#include "ui/elements/interactive.h"
+#include "ui/elements/state.h"
+#include "ui/panels/animated_popup.h"
+
+namespace Kelvo::Marchfall::UI {
+
+class PetItemElement;
+
+/// What one star advance did: the stars before and after, and how the pet's collection effect grew.
+class PetAdvanceResultUI final : public AnimatedPopupPanelElement, public Singleton<PetAdvanceResultUI> {
+public:
+    /// One stat of the collection effect, before and after. Left blank, and logged, when the two differ in kind.
+    class CollectionEffectItem final : public UIElement {
+    public:
+        static constexpr std::string_view actionTypeLabel = "actionType";
+        static constexpr std::string_view newStat = "newStat";
+        static constexpr std::string_view oldStat = "oldStat";
+
+        CollectionEffectItem(const std::string& newAction, const std::string& oldAction);
+    };
+
+    PetAdvanceResultUI();
+
+    /// The pet as it is after the advance.
+    void inquire(const PetItem& newPet);
+    /// The actions of the effect at this star beside those at the star before, by position of the new list.
+    static std::optional<std::vector<std::pair<std::string, std::string>>> tryGetNewOldAction(const std::string& petId,
+                                                                                              int level, int starLevel);
+
+private:
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+
+    ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
+    ScrollRectElement& scrollRect = add<ScrollRectElement>("");
+    StateControl<int>& oldStar = add<StateControl<int>>("oldStar");
+    StateControl<int>& newStar = add<StateControl<int>>("newStar");
+    PetItemElement& pet;
+    UISequence<CollectionEffectItem>& effectList = add<UISequence<CollectionEffectItem>>("");
+};
+
+/// The pets that one tap of "advance all" raised, in the order they were advanced.
+class PetAdvanceAllResultUI final : public AnimatedPopupPanelElement, public Singleton<PetAdvanceAllResultUI> {
+public:
+    PetAdvanceAllResultUI();
+
+    void inquire(const std::vector<PetItemPtr>& pets);
+
+private:
+    ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
+    ScrollRectElement& scrollRect = add<ScrollRectElement>("");
+    MutableSeqPtr<PetItemPtr> characterSeq;
+    UISequence<PetItemElement>& characterList;
+};
+
+/// The collection effects of all owned pets added up, one line a stat. It follows them while the game runs.
+class PetCollectionEffectUI final : public AnimatedPopupPanelElement, public Singleton<PetCollectionEffectUI> {
+public:
+    class CollectionEffectItem final : public UIElement {
+    public:
+        static constexpr std::string_view actionTypeLabel = "actionType";
+        static constexpr std::string_view value = "value";
+
+        CollectionEffectItem(const std::string& actionType, float sum);
+    };
+
+    PetCollectionEffectUI();
+
+    void inquire() { showPanel(); }
+
+private:
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+
+    ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
+    ScrollRectElement& scrollRect = add<ScrollRectElement>("");
+    UISequence<CollectionEffectItem>& effectList = add<UISequence<CollectionEffectItem>>("");
+    UIElement& emptyText = add<UIElement>("emptyText");
+    Registration emptyReg;
+};
+
+} // namespace Kelvo::Marchfall::UI

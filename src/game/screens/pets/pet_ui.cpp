@@ -1,0 +1,557 @@
+#include "game/screens/pets/pet_ui.h"
+
+#include "core/log.h"
+#include "core/views/views.h"
+#include "framework/economy/currency_item.h"
+#include "framework/errors/error_handler.h"
+#include "framework/errors/exceptions.h"
+#include "framework/formation/formation_controller.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/options/options_controller.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "game/battle/world/world_instance.h"
+#include "game/features/display/system_message.h"
+#include "game/features/modifiers/modifier_sources.h"
+#include "game/features/pets/pet_gallery_controller.h"
+#include "game/features/pets/pet_helper.h"
+#include "game/features/traits/trait_helper.h"
+#include "game/screens/pets/pet_popups.h"
+#include "game/screens/widgets/cell.h"
+#include "game/screens/widgets/cost_buttons.h"
+#include "game/screens/widgets/sorting_filter.h"
+#include "game/screens/widgets/view_elements.h"
+#include "game/stats/global_modifier.h"
+#include "runtime/scheduler/schedulers.h"
+#include "ui/layout/rect_following.h"
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+using Row = PetUI::SelectionElement::Row;
+using Rows = PetUI::SelectionElement::Rows;
+
+PetGalleryController& gallery() {
+    return PetGalleryController::instance();
+}
+
+Rows sorted(const Rows& rows, bool ascending) {
+    return rows->sortBy([](const Row& row) { return row->sortHash(); }, [](const Row& row) { return row->petId(); },
+                        ascending);
+}
+
+bool anyOwned() {
+    return gallery().petMap()->count() > 0;
+}
+
+/// The rarities that the rarity filter offers, as many as there are rarity names.
+std::vector<int> rarities() {
+    return {1, 2, 3, 4, 5, 6};
+}
+
+void restartStageWithNewPet() {
+    if (Dungeon::WorldInstance* world = Dungeon::DungeonManager::getWorld())
+        world->restartStage(FormationController::DEFAULT_FORMATION_KEY,
+                            OptionsController::instance().formationSelection());
+}
+
+} // namespace
+
+// ---- collection effect rows ----
+
+PetUI::CollectionEffectItem::CollectionEffectItem(const std::string& action) {
+    const auto read = Dungeon::GlobalModifier::tryGetAction(action);
+    if (!read) {
+        LogUtil::logWarning("Incorrect action type");
+        return;
+    }
+    setProperty("actionType", Dungeon::GlobalModifier::getActionTypeModiferStatName(read->skillActionType));
+    setProperty("value", TraitHelper::getValueToString(read->skillActionType, read->skillValue));
+}
+
+// ---- the list ----
+
+PetUI::SelectionElement::ItemElement::ItemElement() {
+    addButton.setEnabled(false);
+    removeButton.setEnabled(false);
+}
+
+void PetUI::SelectionElement::ItemElement::setAddButton(Action action) {
+    addButton.setEnabled(static_cast<bool>(action));
+    addButton.setLeftClick(std::move(action));
+}
+
+void PetUI::SelectionElement::ItemElement::setRemoveButton(Action action) {
+    removeButton.setEnabled(static_cast<bool>(action));
+    removeButton.setLeftClick(std::move(action));
+}
+
+PetUI::SelectionElement::PetListCache
+PetUI::SelectionElement::PetListCache::create(const MapPtr<std::string, Row>& owned,
+                                              const MapPtr<std::string, Row>& all, const Rows& equipped,
+                                              const SetPtr<std::string>& equippedIds) {
+    const Rows ownedRest = owned->exclude(equippedIds)->values();
+    const Rows notOwned = all->exclude(owned->keys()->asUniqueSet())->values();
+    PetListCache cache;
+    cache.ownedOnlyAscending = equipped->join(sorted(ownedRest, true));
+    cache.ownedOnlyDescending = equipped->join(sorted(ownedRest, false));
+    cache.allPetsAscending = cache.ownedOnlyAscending->join(sorted(notOwned, true));
+    cache.allPetsDescending = cache.ownedOnlyDescending->join(sorted(notOwned, false));
+    return cache;
+}
+
+void PetUI::SelectionElement::PetListCache::unregister() {
+    for (Rows* rows : {&ownedOnlyAscending, &ownedOnlyDescending, &allPetsAscending, &allPetsDescending}) {
+        if (*rows)
+            (*rows)->unregister();
+        *rows = nullptr;
+    }
+}
+
+const Rows& PetUI::SelectionElement::PetListCache::choose(bool ownedOnly, SortingState sort) const {
+    const bool ascending = sort == SortingState::ascending;
+    if (ownedOnly)
+        return ascending ? ownedOnlyAscending : ownedOnlyDescending;
+    return ascending ? allPetsAscending : allPetsDescending;
+}
+
+PetUI::SelectionElement::SelectionElement()
+    : raycastBlocker(add<ButtonElement>("raycastBlocker")),
+      emptyText(add<StateControl<ownedState>>("emptyText", ownedState::unowned)),
+      ownedOnlyToggle(add<ToggleElement>("ownedOnlyToggle")),
+      advanceAllButton(add<StateButtonElement<ActiveInactiveState>>("advanceAllButton")),
+      petList(add<UISequence<ItemElement>>("")),
+      sortingFilter(add<SortingFilterElement>("sortingFilter", SortingState::descending)), selectionToggler(true) {
+    advanceAllButton.setLeftClick([this] { onAdvanceAllButtonClicked(); });
+    ownedOnlyToggle.setOnToggle([this](bool) { refreshPetList(); });
+    raycastBlocker.setEnabled(false);
+    emptyText.setEnabled(false);
+    sortingFilter.setFilterElement<int>(
+        "rarityFilter", rarities(),
+        [this](std::optional<int> rarity) {
+            currentRarity = rarity;
+            onRefreshFilter(rarity);
+        },
+        [this] { return currentRarity; });
+    sortingFilter.setOnSortChanged([this](SortingState) { refreshPetList(); });
+
+    // The tables and the owned pets are there once the game has landed; a restart starts again from them.
+    stateReg = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
+        if (to == GameStateID::Landing)
+            buildLists();
+        else if (to == GameStateID::RestartGame)
+            releaseLists();
+    });
+}
+
+PetUI::SelectionElement::~SelectionElement() {
+    releaseLists();
+}
+
+PetUI::SelectionElement::PetListCache PetUI::SelectionElement::makeCache(std::optional<int> rarity) {
+    const auto matches = [rarity](const PetItemPtr& pet) { return pet && (!rarity || pet->rarity() == *rarity); };
+    const auto owned =
+        gallery().petMap()->filterBy(matches)->mapValue([this](const PetItemPtr& pet) { return createElement(*pet); });
+    const auto active = gallery().activePetSeq();
+    const Rows equipped =
+        active->filterBy(matches)->map([this](const PetItemPtr& pet) { return createEquippedElement(*pet); });
+    const MapPtr<std::string, Row> all =
+        rarity ? allPets->filterBy([rarity](const Row& row) { return row->petInfo().rarity == *rarity; }) : allPets;
+    return PetListCache::create(owned, all, equipped,
+                                active->asUniqueSet([](const PetItemPtr& pet) { return pet->templateId(); }));
+}
+
+void PetUI::SelectionElement::buildLists() {
+    releaseLists();
+    std::vector<Row> rows;
+    for (const PetInfo& info : PetInfo::manager().values())
+        if (!info.hidden)
+            rows.push_back(createElement(info));
+    allPets = KeyedSet<std::string, Row>::create(std::move(rows), [](const Row& row) { return row->petId(); });
+    noFilterCache = makeCache(std::nullopt);
+    cache = noFilterCache;
+    onRefreshFilter(currentRarity);
+
+    petUpdateReg = gallery().petMap()->registerUpdateOnly(
+        [this](const std::string&, const PetItemPtr& pet, const PetItemPtr& old) {
+            if (pet->starLevelRecord.levelIndex != old->starLevelRecord.levelIndex)
+                refreshAdvanceAllButton();
+        });
+}
+
+void PetUI::SelectionElement::releaseLists() {
+    petList.release();
+    emptyReg = {};
+    petUpdateReg = {};
+    selectionToggler.clear();
+    if (cache.ownedOnlyAscending != noFilterCache.ownedOnlyAscending)
+        cache.unregister();
+    cache = {};
+    noFilterCache.unregister();
+    allPets = nullptr;
+}
+
+void PetUI::SelectionElement::reset() {
+    selectionToggler.clear();
+    refreshAdvanceAllButton();
+}
+
+std::optional<std::string> PetUI::SelectionElement::tryGetFirstPetId() const {
+    if (!anyOwned() || petList.count() == 0)
+        return std::nullopt;
+    return petList.items().front()->petId();
+}
+
+std::vector<std::string> PetUI::SelectionElement::shownPetIds() const {
+    std::vector<std::string> ids;
+    for (const Row& row : petList.items())
+        ids.push_back(row->petId());
+    return ids;
+}
+
+void PetUI::SelectionElement::refreshPetList() {
+    const Rows& rows = cache.choose(ownedOnlyToggle.currentValue(), sortingFilter.currentSort());
+    emptyReg = {};
+    emptyText.setCurrentState(anyOwned() ? ownedState::owned : ownedState::unowned);
+    if (!rows) {
+        petList.release();
+        emptyText.setEnabled(true);
+        return;
+    }
+    petList.setSequence(rows);
+    emptyText.setEnabled(rows->empty());
+    emptyReg = rows->onAnyChange([this] {
+        emptyText.setCurrentState(anyOwned() ? ownedState::owned : ownedState::unowned);
+        emptyText.setEnabled(petList.count() == 0);
+    });
+}
+
+void PetUI::SelectionElement::changeSort(SortingState sort) {
+    sortingFilter.changeSort(sort);
+}
+
+void PetUI::SelectionElement::onRefreshFilter(std::optional<int> rarity) {
+    if (cache.ownedOnlyAscending != noFilterCache.ownedOnlyAscending)
+        cache.unregister();
+    cache = rarity && allPets ? makeCache(rarity) : noFilterCache;
+    refreshPetList();
+}
+
+void PetUI::SelectionElement::refreshAdvanceAllButton() {
+    bool any = false;
+    gallery().petMap()->forEach([&](const std::string&, const PetItemPtr& pet) { any = any || pet->canAdvanceStar(); });
+    advanceAllButton.setCurrentState(activeIf(any));
+    advanceAllButton.setInteractable(any);
+}
+
+void PetUI::SelectionElement::onEquipPetClicked(const std::string& petId) {
+    const Validation<bool> equipped = gallery().equipActivePet(petId);
+    if (ErrorHandler::handleError(equipped))
+        return;
+    if (equipped.value())
+        restartStageWithNewPet();
+}
+
+void PetUI::SelectionElement::onAdvanceAllButtonClicked() {
+    // Each advance re-sorts the rows, so the walk goes by the ids as they were at the tap: each pet at most once.
+    std::vector<std::string> ids;
+    if (const Rows& owned = cache.choose(true, sortingFilter.currentSort()))
+        for (const Row& row : *owned)
+            ids.push_back(row ? row->petId() : std::string());
+
+    std::vector<PetItemPtr> advanced;
+    for (const std::string& id : ids) {
+        const PetItemPtr before = id.empty() ? nullptr : gallery().petMap()->valueOr(id);
+        if (!before || !before->canAdvanceStar())
+            continue;
+        if (ErrorHandler::handleError(gallery().advancePetStar(id)))
+            break;
+        if (const PetItemPtr after = gallery().petMap()->valueOr(id))
+            advanced.push_back(after);
+    }
+    if (advanced.size() >= 2)
+        PetAdvanceAllResultUI::instance().inquire(advanced);
+    refreshAdvanceAllButton();
+}
+
+Row PetUI::SelectionElement::_createElement(const std::string& petId, bool isEquipped, bool isActive) {
+    auto row = std::make_shared<ItemElement>();
+    row->add<UIElement>("equipped").setEnabled(isEquipped);
+    row->add<UIElement>("inactive").setEnabled(!isActive);
+    ItemElement* self = row.get();
+    row->setLeftClick([this, self, petId] {
+        selectionToggler.select(self);
+        if (const auto clicked = onElementClicked)
+            clicked(petId);
+    });
+    return row;
+}
+
+Row PetUI::SelectionElement::createEquippedElement(const PetItem& item) {
+    Row row = _createElement(item.templateId(), true, true);
+    row->setPet(item);
+    row->setRemoveButton([] { gallery().tryRemoveActivePet(); });
+    row->add<ScopeRequestElement>("").setScopeRequestId(std::string(scopeRequestPrefix) + item.templateId());
+    return row;
+}
+
+Row PetUI::SelectionElement::createElement(const PetItem& item) {
+    Row row = _createElement(item.templateId(), false, true);
+    row->setPet(item);
+    row->setAddButton([this, petId = item.templateId()] { onEquipPetClicked(petId); });
+    row->add<ScopeRequestElement>("").setScopeRequestId(std::string(scopeRequestPrefix) + item.templateId());
+    return row;
+}
+
+Row PetUI::SelectionElement::createElement(const PetInfo& info) {
+    Row row = _createElement(info.petId, false, false);
+    row->setPet(info);
+    row->upgradeBar.setEnabled(false);
+    row->setAddButton(
+        [] { SystemMessage::trigger(SystemMessage::Type::Toast, LocalizationKey("PetUI_NotUnlocked").localized()); });
+    return row;
+}
+
+// ---- the screen ----
+
+PetUI::PetUI()
+    : model(add<ModelElement>("")), selectionElement(add<SelectionElement>("")),
+      equippedPet(add<UIElement>("equippedPet")), equippedPortrait(equippedPet.add<SpriteElement>("portrait")),
+      equippedSkillButton(equippedPet.add<SkillButtonElement>("equippedSkillButton")),
+      noPet(equippedPet.add<UIElement>("noPet")), rarity(add<StateControl<int>>("rarity")),
+      star(add<StateControl<int>>("star")), collectionEffect(add<UIElement>("collectionEffect")),
+      effectList(collectionEffect.add<UISequence<CollectionEffectItem>>("")),
+      skillContent(add<UIElement>("skillContent")), skillButton(skillContent.add<SkillButtonElement>("skillButton")),
+      skillToolTipRaycastBlocker(add<ButtonElement>("skillToolTipRaycastBlocker")),
+      buttonState(add<StateControl<ActiveInactiveState>>("buttonState")),
+      advanceButton(buttonState.add<UpgradeCostButtonElement>("advanceButton")),
+      levelUpButton(buttonState.add<UpgradeCostButtonElement>("levelUpButton")),
+      levelUpButtonUpDown(levelUpButton.add<ButtonUpDownElement>("")),
+      collectionEffectButton(add<ButtonElement>("collectionEffectButton")),
+      particleSystem(add<ParticleSystemElement>("")), audio(add<AudioElement>("")) {
+    selectionElement.setOnElementClicked([this](const std::string& petId) { setPet(petId); });
+    enablePetDisplayInfo(false);
+    buttonState.setCurrentState(ActiveInactiveState::inactive);
+    skillToolTipRaycastBlocker.setEnabled(false);
+    skillToolTipRaycastBlocker.setLeftClick([this] { onBlockerClick(); });
+    levelUpButtonUpDown.setLeftMouseUp([this] { cancelPetLevelUpLongPress(); });
+    selectedSkill.clear();
+    collectionEffectButton.setLeftClick([] { PetCollectionEffectUI::instance().showPanel(); });
+
+    const auto active = gallery().activePetSeq();
+    if (const PetItemPtr pet = active->contentOr(nullptr))
+        setEquipPet(*pet);
+    else
+        unsetEquipPet();
+    equippedPetReg = active->onAnyChange([this] {
+        if (const PetItemPtr pet = gallery().activePetSeq()->contentOr(nullptr))
+            setEquipPet(*pet);
+        else
+            unsetEquipPet();
+    });
+
+    countPets();
+    petCountReg =
+        gallery().petMap()->onAnyChange([this] { setProperty("current", std::int64_t{gallery().petMap()->count()}); });
+    // The table is read once it is there.
+    stateReg = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
+        if (to == GameStateID::Landing)
+            countPets();
+    });
+}
+
+PetUI::~PetUI() = default;
+
+void PetUI::countPets() {
+    std::int64_t shown = 0;
+    for (const PetInfo& info : PetInfo::manager().values())
+        shown += info.hidden ? 0 : 1;
+    setProperty("max", shown);
+    setProperty("current", std::int64_t{gallery().petMap()->count()});
+}
+
+void PetUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    UIPanelElement::onPanelShown(stateParam, prevState);
+    selectionElement.reset();
+    buttonState.setCurrentState(ActiveInactiveState::inactive);
+    if (const std::optional<std::string> first = selectionElement.tryGetFirstPetId())
+        setPet(*first);
+}
+
+void PetUI::hidePanel() {
+    petUpdateReg = {};
+    // No release comes once the screen has gone.
+    cancelPetLevelUpLongPress();
+    onBlockerClick();
+    UIPanelElement::hidePanel();
+}
+
+void PetUI::setPet(const std::string& petId) {
+    petUpdateReg = {};
+    cancelPetLevelUpLongPress();
+    enablePetDisplayInfo(true);
+    shownPet = petId;
+    if (const PetItemPtr pet = gallery().petMap()->valueOr(petId)) {
+        setPetItem(*pet);
+        petUpdateReg = gallery().petMap()->registerUpdateOnly(
+            [this, petId](const std::string& key, const PetItemPtr& updated, const PetItemPtr&) {
+                if (key == petId)
+                    setPetItem(*updated);
+            });
+    } else {
+        setPetPreview(petId);
+    }
+}
+
+void PetUI::setPetItem(const PetItem& item) {
+    _setPetItem(item.petInfo(), item.levelRecord, item.starLevelRecord);
+    buttonState.setCurrentState(ActiveInactiveState::active);
+    setAdvanceButton(item);
+    setLevelUpButton(item);
+    setSkillButton(item.templateId(), item.starLevelRecord);
+    skillButton.setLeftClick([this] { enableSkillPopup(skillButton); });
+}
+
+void PetUI::setPetPreview(const std::string& petId) {
+    const PetInfo* info = PetInfo::manager().tryGetValue(petId);
+    if (!info)
+        return LogUtil::logError("Pet not Found: " + petId);
+    const LevelRecord levelRecord(info->levelTable);
+    const LevelRecord starLevelRecord(info->starLevelTable);
+    _setPetItem(*info, levelRecord, starLevelRecord);
+    buttonState.setCurrentState(ActiveInactiveState::inactive);
+    advanceButton.setLeftClick({});
+    levelUpButton.setLeftClick({});
+    levelUpButtonUpDown.setLeftMouseDown({});
+    setSkillButton(petId, starLevelRecord);
+    skillButton.setLeftClick([this] { enableSkillPopup(skillButton); });
+}
+
+void PetUI::_setPetItem(const PetInfo& info, const LevelRecord& levelRecord, const LevelRecord& starLevelRecord) {
+    nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
+    rarity.setCurrentState(info.rarity);
+    model.setModel(info.modelPath);
+    star.setCurrentState(starLevelRecord.level());
+    setProperty(levelLabel, std::to_string(levelRecord.level()));
+    setProperty(maxLevelLabel, std::to_string(levelRecord.maxLevel()));
+
+    const auto* actions =
+        PetModifiers::tryGetCollectionEffect(info.petId, levelRecord.level(), starLevelRecord.level());
+    if (!actions)
+        return effectList.release();
+    std::vector<std::shared_ptr<CollectionEffectItem>> items;
+    for (const StringPair& action : *actions)
+        items.push_back(std::make_shared<CollectionEffectItem>(action.key));
+    effectList.setSequence(std::move(items));
+}
+
+void PetUI::setAdvanceButton(const PetItem& item) {
+    if (item.starLevelRecord.isMaxLevel()) {
+        advanceButton.unsetCost();
+        advanceButton.setMax();
+        advanceButton.setInteractable(false);
+        advanceButton.setLeftClick({});
+        return;
+    }
+    advanceButton.setInteractable(true);
+    advanceButton.setCosts(item.getAdvanceStarCosts());
+    if (const StackableItemPtr shards = item.getAdvanceStarShardCost())
+        advanceButton.setDisplay(*shards);
+    advanceButton.setLeftClick([petId = item.templateId()] { onPetAdvanceClicked(petId); });
+}
+
+void PetUI::setLevelUpButton(const PetItem& item) {
+    if (item.levelRecord.isMaxLevel()) {
+        levelUpButton.unsetCost();
+        levelUpButton.setMax();
+        levelUpButton.setInteractable(false);
+        levelUpButton.setLeftClick({});
+        levelUpButtonUpDown.setLeftMouseDown({});
+        cancelPetLevelUpLongPress();
+        return;
+    }
+    levelUpButton.setInteractable(true);
+    levelUpButton.setCosts(item.getUpgradeCosts());
+    if (const CurrencyItemPtr cost = item.getUpgradeCurrencyCost())
+        levelUpButton.setDisplay(dynamic_cast<const StackableItem&>(*cost));
+    const std::string petId = item.templateId();
+    levelUpButton.setLeftClick([this, petId] { onPetLevelUpClicked(petId); });
+    levelUpButtonUpDown.setLeftMouseDown([this, petId] { startLevelUpHold(petId); });
+}
+
+void PetUI::setSkillButton(const std::string& petId, const LevelRecord& starLevelRecord) {
+    if (const auto skill = PetHelper::tryGetSkillData(petId, starLevelRecord, petSkillIndex))
+        skillButton.setSkill(skill->displayInfo.iconName, SkillType::Ability,
+                             {{&skill->skillInfo, &skill->statInfo, &skill->displayInfo}});
+}
+
+void PetUI::setEquipPet(const PetItem& item) {
+    noPet.setEnabled(false);
+    equippedPortrait.setEnabled(true);
+    equippedSkillButton.setEnabled(true);
+    equippedPortrait.setSpriteName(item.petInfo().portraitPath);
+    if (const auto skill = PetHelper::tryGetSkillData(item.templateId(), item.starLevelRecord, petSkillIndex)) {
+        equippedSkillButton.setSkill(skill->displayInfo.iconName, SkillType::Ability,
+                                     {{&skill->skillInfo, &skill->statInfo, &skill->displayInfo}});
+        equippedSkillButton.setLeftClick([this] { enableSkillPopup(equippedSkillButton); });
+    }
+}
+
+void PetUI::unsetEquipPet() {
+    noPet.setEnabled(true);
+    equippedPortrait.setEnabled(false);
+    equippedSkillButton.setEnabled(false);
+    equippedPortrait.setSpriteName("");
+    equippedSkillButton.setLeftClick({});
+    equippedSkillButton.disable();
+}
+
+void PetUI::enablePetDisplayInfo(bool enable) {
+    equippedPet.setEnabled(enable);
+    rarity.setEnabled(enable);
+    skillContent.setEnabled(enable);
+}
+
+void PetUI::enableSkillPopup(SkillButtonElement& button) {
+    selectedSkill.select(&button);
+    skillToolTipRaycastBlocker.setEnabled(true);
+}
+
+void PetUI::onBlockerClick() {
+    selectedSkill.clear();
+    skillToolTipRaycastBlocker.setEnabled(false);
+}
+
+void PetUI::onPetLevelUpClicked(const std::string& petId) {
+    if (ErrorHandler::handleError(gallery().upgradePetLevel(petId, 1))) {
+        cancelPetLevelUpLongPress();
+        return;
+    }
+    particleSystem.emit();
+    audio.play();
+}
+
+void PetUI::startLevelUpHold(const std::string& petId) {
+    cancelPetLevelUpLongPress();
+    levelUpLongPressCancelAction = cancelWhenDropped(UnscaledFrameTimeScheduler::Shared().addRepeatingTask(
+        levelUpHoldDelay, levelUpHoldInterval, [this, petId] { onPetLevelUpClicked(petId); }));
+}
+
+void PetUI::cancelPetLevelUpLongPress() {
+    levelUpLongPressCancelAction = {};
+}
+
+void PetUI::onPetAdvanceClicked(const std::string& petId) {
+    if (!gallery().isPetUnlocked(petId)) {
+        ErrorHandler::handleError(SanityCheckException::create("PET_NOT_OWNED")).onFailure([] {});
+        return;
+    }
+    if (ErrorHandler::handleError(gallery().advancePetStar(petId)))
+        return;
+    if (const PetItemPtr pet = gallery().petMap()->valueOr(petId))
+        PetAdvanceResultUI::instance().inquire(*pet);
+    else
+        LogUtil::logError("Pet not Found: " + petId);
+}
+
+} // namespace Kelvo::Marchfall::UI
