@@ -34,6 +34,8 @@
 #include "game/screens/stages/stage_select_ui.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
+#include "game/screens/traits/trait_popups.h"
+#include "game/screens/traits/trait_ui.h"
 #include "game/screens/widgets/item_popups.h"
 #include "game/screens/widgets/widget_links.h"
 #include "ui/panels/ui_root.h"
@@ -97,6 +99,9 @@ void registerPlayStates() {
 
     // Pets.
     addState<PetState>();
+
+    // Account-wide powers.
+    addState<TraitState>();
 }
 
 void attachUIs() {
@@ -205,6 +210,11 @@ void attachUIs() {
     attach<PetAdvanceResultUI>("UI/PetAdvanceResultUI");
     attach<PetCollectionEffectUI>("UI/VuzidarozUI/PetCollectionEffectUI");
     attach<PetUI>("UI/VuzidarozUI/PetUI");
+
+    // Account-wide powers.
+    attach<TraitUI>("UI/TraitUI");
+    attach<TraitUpgradeConfirmUI>("UI/TraitUpgradeConfirmUI");
+    attach<TraitUpgradeResultUI>("UI/TraitUpgradeResultUI");
 }
 
 } // namespace Kelvo::Marchfall

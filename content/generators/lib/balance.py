@@ -89,3 +89,8 @@ def pet_clear_rewards(stage, is_wall):
     elif is_wall:
         rewards.append(whistles(3))
     return rewards
+
+
+def mastery_orbs(amount):
+    """What the traits cost."""
+    return f"currency(MasteryOrb,{amount})"

@@ -67,6 +67,8 @@ def interface():
         "ui_stage_start": (0.36, room(mix((0, 1, _run(horn, "D4 A4 D5", 0.13, last=0.4)), (0.26, 1, drum("k"))))),
         "ui_warning": (0.45, room(mix(*((i * 0.5, 1, _chord(horn, "A3 Eb4", 0.36)) for i in range(2))))),
         "ui_story": (0.4, room(mix((0, 0.5, _chord(strings, "D4 A4 F5", 2.4)), (0.2, 1, _run(bell, "D5 A5 F5 E5 D5", 0.4))))),
+        "ui_trait": (0.42, room(mix((0, 0.6, _clang(640, 0.3)), (0.05, 1, _run(bell, "A4 E5 A5", 0.07, last=0.5))))),
+        "ui_influence": (0.26, mix((0, 1, _blip(440, 880, 0.07, REED)), (0.03, 0.5, marimba("E6", 0.04)))),
     }
 
 

@@ -126,7 +126,6 @@ void HomeMenuUI::BackButtonElement::updateState() {
 HomeMenuUI::TabElement::TabElement(std::string tabName, GameStateID state, std::function<void(GameStateID)> onClick)
     : tabName_(std::move(tabName)), state_(state) {
     setLeftClick(std::move(onClick) ? [this, onClick] { onClick(state_); } : Action{});
-    notification.setNotificationPath(tabNoticePath(state));
     updateUnlock();
 }
 
@@ -148,6 +147,11 @@ void HomeMenuUI::TabElement::updateUnlock() {
     conditionReg =
         followConditions(FeatureUnlockController::instance().getUnlockCondition(tabName_), [this](bool isUnlocked) {
             unlocked = isUnlocked;
+            // A locked feature has nothing to offer yet, whatever its red dots would say.
+            if (isUnlocked)
+                notification.setNotificationPath(tabNoticePath(state_));
+            else
+                notification.clearNotificationPath();
             if (!selected)
                 applyUnlock(isUnlocked);
         });

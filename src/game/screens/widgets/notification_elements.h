@@ -17,6 +17,11 @@ public:
     void setNotification(int count) final;
     /// Follows that node, and no longer the previous one.
     void setNotificationPath(const NoticePath& path);
+    /// Follows none, and shows nothing.
+    void clearNotificationPath() {
+        reg = {};
+        setNotification(0);
+    }
 
 private:
     Registration reg;
