@@ -3,7 +3,6 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/view_behaviours.h"
-#include "game/features/display/system_message.h"
 #include "game/features/gacha/gacha_util.h"
 #include "game/screens/achievements/achievement_ui.h"
 #include "game/screens/dialogs/battle_banners.h"
@@ -31,6 +30,8 @@
 #include "game/screens/rewards/mail_ui.h"
 #include "game/screens/rewards/offline_reward_ui.h"
 #include "game/screens/rewards/rating_ui.h"
+#include "game/screens/shop/purchase_window_ui.h"
+#include "game/screens/shop/shop_state.h"
 #include "game/screens/stages/stage_select_ui.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
@@ -102,6 +103,9 @@ void registerPlayStates() {
 
     // Account-wide powers.
     addState<TraitState>();
+
+    // The shop.
+    addState<ShopState>();
 }
 
 void attachUIs() {
@@ -178,16 +182,14 @@ void attachUIs() {
     GachaUtil::setPresenter({
         .confirm =
             [](const GachaUtil::Question& question) {
-                // Without a shop to go to, the shortfall is only told.
-                if (!GameStateMachine::instance().tryGetState(GameStateID::UI_Shop)) {
-                    SystemMessage::trigger(SystemMessage::Type::Toast, question.message.toStringOrEmpty());
-                    return futures::success(false);
-                }
                 return BooleanRequestConfirmationUI::instance().show(
                     question.title.toStringOrEmpty(), question.message.toStringOrEmpty(),
                     question.confirm.toStringOrEmpty(), question.cancel.toStringOrEmpty());
             },
-        .goToShop = [](const std::string&) { GameStateMachine::instance().goToState(GameStateID::UI_Shop); },
+        .goToShop =
+            [](const std::string& shopTab) {
+                ShopState::goToShop(tryParseEnum<ShopUI::Type>(shopTab).value_or(ShopUI::Type::Basic));
+            },
     });
 
     // Rewards and profile.
@@ -215,6 +217,10 @@ void attachUIs() {
     attach<TraitUI>("UI/TraitUI");
     attach<TraitUpgradeConfirmUI>("UI/TraitUpgradeConfirmUI");
     attach<TraitUpgradeResultUI>("UI/TraitUpgradeResultUI");
+
+    // The shop.
+    attach<ShopUI>("UI/ShopUI/ShopUI");
+    attach<PurchaseWindowUI>("UI/PurchaseWindowUI");
 }
 
 } // namespace Kelvo::Marchfall

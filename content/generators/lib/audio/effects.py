@@ -69,6 +69,8 @@ def interface():
         "ui_story": (0.4, room(mix((0, 0.5, _chord(strings, "D4 A4 F5", 2.4)), (0.2, 1, _run(bell, "D5 A5 F5 E5 D5", 0.4))))),
         "ui_trait": (0.42, room(mix((0, 0.6, _clang(640, 0.3)), (0.05, 1, _run(bell, "A4 E5 A5", 0.07, last=0.5))))),
         "ui_influence": (0.26, mix((0, 1, _blip(440, 880, 0.07, REED)), (0.03, 0.5, marimba("E6", 0.04)))),
+        "ui_purchase": (0.38, mix(*((i * 0.045, 1 - 0.12 * i, _blip(1976 + 180 * i, 2637 + 180 * i, 0.07)) for i in range(5)),
+                                  (0.24, 0.7, _run(bell, "E6 B6", 0.08)))),
     }
 
 

@@ -84,17 +84,21 @@ ShopMonitor::ShopMonitor() {
 
 void ShopMonitor::setRequiredProductNotice(const Product& product) {
     const auto payment = ProductHelper::getPaymentType(product);
-    if (payment == ProductHelper::PaymentType::Free && !isBlank(product.catalogId()))
-        setNotice(NotificationPath::getProductNotificationPath(*product.productInfo), product.isVisible);
-    if (payment != ProductHelper::PaymentType::Ads)
+    if (payment == ProductHelper::PaymentType::Gem)
         return;
-    if (const CurrencyItemPtr allowance = LimitedProductHelper::tryGetDailyLimitCost(product)) {
-        const NoticePath path = NotificationPath::getProductNotificationPath(*product.productInfo);
-        const CurrencyItemPtr one = ICurrencyItem::create(allowance->templateId(), 1);
-        // The daily reset refills the allowance without touching the product.
-        allowanceWatches[product.productId()] = one->monitorEnough([path](bool any) { setNotice(path, any); });
-        setNotice(path, one->hasEnough());
-    }
+    const CurrencyItemPtr allowance = LimitedProductHelper::tryGetDailyLimitCost(product);
+    const NoticePath path = NotificationPath::getProductNotificationPath(*product.productInfo);
+    // A free product whose allowance is spent for today has nothing to take, so it is lit as a video is.
+    if (payment == ProductHelper::PaymentType::Free && !isBlank(product.catalogId()) && !allowance)
+        setNotice(path, product.isVisible);
+    if (!allowance || (payment == ProductHelper::PaymentType::Free && isBlank(product.catalogId())))
+        return;
+    const CurrencyItemPtr one = ICurrencyItem::create(allowance->templateId(), 1);
+    const bool isVisible = product.isVisible;
+    // The daily reset refills the allowance without touching the product.
+    allowanceWatches[product.productId()] =
+        one->monitorEnough([path, isVisible](bool any) { setNotice(path, any && isVisible); });
+    setNotice(path, one->hasEnough() && isVisible);
 }
 
 } // namespace Kelvo::Marchfall

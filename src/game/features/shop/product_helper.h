@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/enum_names.h"
 #include "core/futures/validation.h"
 #include "framework/economy/fwd.h"
 #include "framework/notifications/notification_controller.h"
@@ -14,6 +15,7 @@ namespace ProductHelper {
 
 /// `Free` also covers prices in other currencies than gems.
 enum class PaymentType { Gem = 1, Ads = 2, Free = 3 };
+BOOST_DESCRIBE_ENUM(PaymentType, Gem, Ads, Free)
 PaymentType getPaymentType(const Product& product);
 /// The product that a record's extra data names; null when there is none.
 ProductPtr tryGetProduct(const PropertyBlock& extraData);
@@ -23,6 +25,7 @@ ProductPtr tryGetProduct(const PropertyBlock& extraData);
 namespace LimitedProductHelper {
 
 enum class LimitType { Account, Daily, Weekly, Unlimited };
+BOOST_DESCRIBE_ENUM(LimitType, Account, Daily, Weekly, Unlimited)
 
 struct Limit {
     LimitType type = LimitType::Unlimited;

@@ -1,0 +1,174 @@
+#include "game/screens/shop/purchase_window_ui.h"
+
+#include "core/log.h"
+#include "core/text/parse.h"
+#include "core/text/strings.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/currency_item.h"
+#include "framework/economy/game_item_factory.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/errors/error_handler.h"
+#include "framework/errors/exceptions.h"
+#include "framework/panels/loading_ui.h"
+#include "framework/tables/records/game_setting_info.h"
+#include "game/features/advertisement/advertisement_controller.h"
+#include "game/features/display/extra_data_property.h"
+#include "game/features/display/system_message.h"
+#include "game/features/shop/new_indicator_controller.h"
+#include "game/screens/dialogs/common_dialogs.h"
+#include "game/screens/widgets/advertisement_buttons.h"
+#include "game/screens/widgets/quantity_picker.h"
+
+#include <cmath>
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+bool isFlagOn(const PropertyBlock& extraData, const std::string& key) {
+    const std::string raw = extraData.getString(key, "");
+    const std::string_view text = trim(raw);
+    if (text.empty())
+        return false;
+    return equalsIgnoreCase(text, "true") || tryParseInt(text).value_or(0) != 0;
+}
+
+} // namespace
+
+PurchaseWindowUI::PurchaseWindowUI()
+    : adsState(paymentState.add<AdvertisementButtonElement>("adsState")),
+      selection(add<AddMinusMinMaxButtonSelectionElement>("selection")) {
+    closeButton.setLeftClick([this] { onClickClose(); });
+    buyButton.setLeftClick([this] { onBuy(); });
+    selection.setEnabled(false);
+    limitText.setEnabled(false);
+}
+
+PurchaseWindowUI::~PurchaseWindowUI() = default;
+
+int PurchaseWindowUI::maxBuy() {
+    const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue("purchaseWindowMaxBuyAmount");
+    const double amount = setting ? tryParseDouble(setting->text()).value_or(1) : 1;
+    if (!std::isfinite(amount) || amount < 1)
+        return 1;
+    return amount > 1e6 ? 1000000 : static_cast<int>(amount);
+}
+
+Future<int> PurchaseWindowUI::inquireProduct(const ProductPtr& shown) {
+    setProduct(shown);
+    return enquire();
+}
+
+void PurchaseWindowUI::setProduct(const ProductPtr& shown) {
+    product = shown;
+    const IProductInfo& info = *shown->productInfo;
+    NewIndicatorController::instance().expireIndicator(NewIndicatorController::getProductIndicatorId(info.productId));
+
+    GameItemList displayed;
+    for (const GameItemPtr& item : GameItemFactory::decodeList(info.rewards)) {
+        if (GameElementExtension::isDisplayableFilter(item))
+            displayed.push_back(item);
+    }
+    rewards.setItems(displayed);
+    setProperty("title", info.displayName.localized());
+    descriptionButton.setLeftClick([&info] {
+        const LocalizationKey description = info.extraData.getString("moreInfo");
+        InformationUI::instance().inquire(info.displayName.localized(), description.toStringOrEmpty());
+    });
+
+    const LimitedProductHelper::Limit limit = LimitedProductHelper::getLimit(*shown);
+    const bool isLimited = limit.type != LimitedProductHelper::LimitType::Unlimited;
+    limitText.setEnabled(isLimited);
+    if (isLimited) {
+        limitText.setCurrentState(limit.type);
+        limitText.setProperty("limit", std::to_string(limit.limit));
+        limitText.setProperty("available", std::to_string(std::max(limit.current, 0)));
+    }
+
+    paymentType = ProductHelper::getPaymentType(*shown);
+    const StackableList costs = CostHelper::asStackableCosts(shown->costs());
+    unitCost = costs.empty() ? nullptr : costs.front();
+    canSelectQuantity_ = paymentType == ProductHelper::PaymentType::Gem && isFlagOn(info.extraData, "canBuyMultiple");
+    selection.setEnabled(canSelectQuantity_);
+
+    paymentState.setCurrentState(paymentType);
+    if (paymentType == ProductHelper::PaymentType::Gem) {
+        if (const auto* currency = unitCost ? unitCost->as<ICurrencyItem>() : nullptr)
+            currencyIcon.setSpriteName(currency->iconName());
+        paymentState.setProperty("value", unitCost->getAmountString());
+    } else if (paymentType == ProductHelper::PaymentType::Ads) {
+        adsState.setAdvertisement(*ExtraDataProperty::tryGetAdvertisementId(info.extraData));
+    }
+
+    if (canSelectQuantity_)
+        setSelection(unitCost, isLimited ? std::min(std::max(limit.current, 0), maxBuy()) : maxBuy());
+
+    if (!shown->isVisible)
+        purchasable = SanityCheckException(ErrorMessage::PRODUCT_NOT_AVAILABLE);
+    else if (const auto enough = CostHelper::validateEnoughCosts(costs);
+             paymentType == ProductHelper::PaymentType::Gem && enough.hasException())
+        purchasable = Validation<>::failure(enough.exception());
+    else
+        purchasable = Validation<>::success();
+    buyButton.setCurrentState(activeIf(!purchasable.hasException()));
+}
+
+int PurchaseWindowUI::getAffordableAmount(const StackableItem& baseCost) {
+    const StackableItemPtr held =
+        InventoryController::instance().tryGetStackableItem(baseCost.itemType(), baseCost.templateId());
+    if (!held || baseCost.bigAmount() <= BigInt(0))
+        return 0;
+    return (held->bigAmount() / baseCost.bigAmount()).clampToInt();
+}
+
+void PurchaseWindowUI::setSelection(const StackableItemPtr& cost, int max) {
+    const int affordable = cost ? getAffordableAmount(*cost) : 0;
+    maxAmount = std::min(affordable, max);
+    canAffordAny = maxAmount > 0;
+    selection.setup([this](int, int target) { return target <= (canAffordAny ? maxAmount : 1); },
+                    [](int, int target) { return target > 0; },
+                    [this, cost](int amount) {
+                        selection.setProperty("amount", std::to_string(amount));
+                        if (canAffordAny && cost)
+                            paymentState.setProperty("value", cost->cloneWithScaleUp(amount)->getAmountString());
+                    },
+                    1);
+}
+
+int PurchaseWindowUI::selectedAmount() const {
+    return canSelectQuantity_ ? std::max(selection.amount(), 1) : 1;
+}
+
+void PurchaseWindowUI::onBuy() {
+    if (!product)
+        return;
+    if (purchasable.hasException()) {
+        ErrorHandler::handleError(purchasable.exception()).onFailure([] {});
+        return;
+    }
+    if (paymentType == ProductHelper::PaymentType::Ads) {
+        resolveAds(*ExtraDataProperty::tryGetAdvertisementId(product->productInfo->extraData));
+        return;
+    }
+    hideAndResolve(selectedAmount());
+}
+
+void PurchaseWindowUI::resolveAds(const std::string& advertisementId) {
+    if (AdvertisementHelper::alreadyWatched(advertisementId)) {
+        hideAndResolve(1);
+        return;
+    }
+    const Future<RewardData> shown = AdvertisementController::instance().showAdvertisement(advertisementId);
+    ErrorHandler::handleFailure(showMiniLoadingWhileWaiting(shown))
+        .onSuccess(lifetime.guard([this, request = product](const RewardData&) {
+            // Only the request that asked for this video is answered by it.
+            if (hasPendingRequest() && product == request)
+                hideAndResolve(1);
+        }));
+}
+
+void PurchaseWindowUI::onClickClose() {
+    hideAndAbort();
+}
+
+} // namespace Kelvo::Marchfall::UI

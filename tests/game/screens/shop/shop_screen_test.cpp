@@ -1,0 +1,217 @@
+#include "core/support/log_capture.h"
+#include "core/views/views.h"
+#include "framework/notifications/notification_controller.h"
+#include "framework/panels/loading_ui.h"
+#include "framework/shop/shop_controller.h"
+#include "framework/subscription/subscription_controller.h"
+#include "game/features/features.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/features/shop/new_indicator_controller.h"
+#include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/screens/shop/purchase_window_ui.h"
+#include "game/screens/shop/shop_ui.h"
+#include "game/screens/widgets/quantity_picker.h"
+#include "runtime/time/synchronized_time.h"
+#include "ui/panels/ui_root.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* shopTables = R"yaml(
+CurrencyInfo:
+  - {templateId: hardCurrency}
+  - {templateId: softCurrency}
+  - {templateId: allowance, extraData: {hidden: "true"}}
+ShopCatalogInfo:
+  - {shopType: Basic, catalogId: later, index: 2, productGroups: [{index: 0, productIds: [promo]}]}
+  - {shopType: Basic, catalogId: first, index: 1, productGroups: [{index: 0, productIds: [c, a, b]}]}
+  - {shopType: Gem, catalogId: gems, productGroups: [{index: 0, productIds: [many]}, {index: 1, productIds: [gift]}]}
+  - {shopType: Limited, catalogId: once, productGroups: [{index: 0, productIds: [single]}]}
+  - {shopType: Event, catalogId: event, productGroups: [{index: 0, productIds: [promoted]}]}
+ProductInfo:
+  - {productId: a, catalogId: first, index: 0, costs: ["currency(hardCurrency,10)"], extraData: {templatePath: T/Card}}
+  - {productId: b, catalogId: first, index: 1, condition: "Subscription(promo)", costs: ["currency(hardCurrency,10)"]}
+  - {productId: c, catalogId: first, index: 2, costs: ["currency(hardCurrency,10)"]}
+  - {productId: promo, catalogId: later, condition: "Subscription(promo)", costs: ["currency(hardCurrency,10)"],
+     extraData: {templatePath: T/Card}}
+  - {productId: single, catalogId: once, maxBuy: 1, costs: ["currency(hardCurrency,10)"],
+     rewards: ["currency(softCurrency,5)"], extraData: {templatePath: T/Card}}
+  - {productId: many, catalogId: gems, maxBuy: 5, costs: ["currency(hardCurrency,10)"],
+     rewards: ["currency(softCurrency,1)"], extraData: {templatePath: T/Card, canBuyMultiple: "true"}}
+  - {productId: gift, catalogId: gems, costs: ["currency(allowance,1)"], rewards: ["currency(softCurrency,100)"],
+     extraData: {templatePath: T/Card}}
+  - {productId: bulk, costs: ["currency(hardCurrency,10)"], rewards: ["currency(softCurrency,1)"],
+     extraData: {canBuyMultiple: "1"}}
+  - {productId: promoted, catalogId: event, condition: "Subscription(promo)", extraData: {templatePath: T/Card}}
+)yaml";
+
+class ShopScreenTest : public FeaturesTest {
+protected:
+    ShopScreenTest() {
+        installTables(shopTables);
+        addSettings({{"dailyResetStackables", "currency(allowance,1)"}, {"purchaseWindowMaxBuyAmount", "10"}});
+        useControllers<NewIndicatorController>();
+        for (const char* path : {"Mini", "UI/ShopUI/ShopUI", "UI/PurchaseWindowUI"})
+            addTemplate(path, "{}");
+        UIRoot::instance().attachUI("Mini", MiniLoadingUI::instance());
+        UIRoot::instance().attachUI("UI/ShopUI/ShopUI", ShopUI::instance());
+        UIRoot::instance().attachUI("UI/PurchaseWindowUI", PurchaseWindowUI::instance());
+        logIn();
+        createNotificationMonitors();
+    }
+
+    static ShopUI& screen() { return ShopUI::instance(); }
+    static PurchaseWindowUI& window() { return PurchaseWindowUI::instance(); }
+    static std::vector<std::string> listedCatalogs() {
+        std::vector<std::string> ids;
+        for (const auto& catalog : screen().shownCatalogs().items())
+            ids.push_back(catalog->catalogId);
+        return ids;
+    }
+    /// Reads "enable" where the element writes it; a new element under the same path shares its keys.
+    static bool isShown(UIElement& element, std::string_view path) {
+        const PropertyValue flag = element.add(path).getProperty(BinderProperty::enable);
+        return flag.isBool() && flag.as<bool>();
+    }
+    static bool isSoldOut() { return isShown(screen(), "soldOut"); }
+    static void promote(bool isOn) {
+        auto& subscriptions = SubscriptionController::instance();
+        if (isOn)
+            subscriptions.setExpiry("promo", SynchronizedTime::now() + TimeSpan::fromHours(1));
+        else
+            subscriptions.unsubscribe("promo");
+    }
+    void openOn(ShopUI::Type type) {
+        screen().showPanel(std::make_shared<ShopUI::ShopStateParam>(type));
+        runFrames();
+    }
+    /// Opens the purchase window for the product, and answers it with the amount chosen by pressing plus.
+    Future<int> ask(const std::string& productId, int plusPresses = 0) {
+        const Future<int> answer = window().inquireProduct(ShopController::instance().tryGetProduct(productId));
+        runFrames();
+        for (int press = 0; press < plusPresses; ++press)
+            invoke(window().add("selection").add("addButton"), BinderProperty::leftClickCallback);
+        return answer;
+    }
+    static void pressBuy() { invoke(window().add("buyButton"), BinderProperty::leftClickCallback); }
+};
+
+TEST_F(ShopScreenTest, OpensOnTheTabOfItsParameterAndListsVisibleCataloguesByIndex) {
+    screen().showPanel();
+    runFrames();
+    EXPECT_EQ(screen().shownType(), "Limited");
+    EXPECT_THAT(listedCatalogs(), ElementsAre("once"));
+
+    openOn(ShopUI::Type::Basic);
+    EXPECT_EQ(screen().getProperty(ShopUI::groupLabel).toText(), "Basic");
+    EXPECT_THAT(listedCatalogs(), ElementsAre("first"));
+    promote(true);
+    EXPECT_THAT(listedCatalogs(), ElementsAre("first", "later"));
+    promote(false);
+    EXPECT_THAT(listedCatalogs(), ElementsAre("first"));
+}
+
+TEST_F(ShopScreenTest, ATabWhoseProductsAllGoShowsTheSoldOutMarkUntilOneComesBack) {
+    openOn(ShopUI::Type::Event);
+    EXPECT_TRUE(listedCatalogs().empty());
+    EXPECT_TRUE(isSoldOut());
+    promote(true);
+    EXPECT_FALSE(isSoldOut());
+
+    openOn(ShopUI::Type::Limited);
+    give({"currency(hardCurrency,10)"});
+    ShopController::instance().currencyBuy("single", 1);
+    EXPECT_TRUE(isSoldOut());
+    LogCapture log; // the refusal is the error handler's to show
+    ShopUI::ProductElement::purchase("single");
+    runFrames();
+    EXPECT_FALSE(window().hasPendingRequest());
+}
+
+TEST_F(ShopScreenTest, AGroupShowsItsFirstVisibleProductAndStepsThroughAllInIndexOrder) {
+    const auto products = ShopController::instance().fullCatalogs()->at("first")->sortBy(
+        [](const ProductPtr& product) { return product->productInfo->index; }, &Product::productId);
+    ShopUI::ProductGroupElement group(products);
+    const auto arrows = [&group] {
+        return std::pair(isShown(group, "leftArrowButton"), isShown(group, "rightArrowButton"));
+    };
+    EXPECT_EQ(group.getProperty(BinderProperty::assetPath).toText(), "T/Card");
+    EXPECT_EQ(arrows(), std::pair(false, true));
+    group.setProductByIndex(products, 1); // "b", which is not on offer, is still shown by the arrows
+    EXPECT_EQ(arrows(), std::pair(true, true));
+    invoke(group.add("rightArrowButton"), BinderProperty::leftClickCallback);
+    EXPECT_EQ(arrows(), std::pair(true, false));
+    promote(true); // a change of visibility keeps the player's place
+    EXPECT_EQ(arrows(), std::pair(true, false));
+}
+
+TEST_F(ShopScreenTest, PromotionTagsAcceptTrueInAnyCaseOrANumberOtherThanZero) {
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, bool>>{
+             {"TRUE", true}, {"2", true}, {"-1", true}, {"0", false}, {"no", false}, {"  ", false}}) {
+        ProductInfo info;
+        info.extraData.add("hotTag", text);
+        EXPECT_EQ(ShopUI::ProductElement::tryGetPromoteTag(info, "hotTag"), expected) << '"' << text << '"';
+    }
+    EXPECT_FALSE(ShopUI::ProductElement::tryGetPromoteTag(ProductInfo(), "hotTag"));
+}
+
+TEST_F(ShopScreenTest, ThePickerStopsAtTheLimitLeftBeforeWhatThePlayerAffords) {
+    give({"currency(hardCurrency,100)"});
+    ASSERT_TRUE(ShopController::instance().currencyBuy("many", 3).isSuccess());
+    Future<int> answer = ask("many", 9); // 7 affordable, the setting's 10, but 2 left of 5
+    EXPECT_EQ(window().selectedAmount(), 2);
+    EXPECT_EQ(window().add("limitText").getProperty(BinderProperty::state).toText(), "Account");
+    pressBuy();
+    ASSERT_TRUE(answer.isSuccess());
+    EXPECT_EQ(answer.value(), 2);
+}
+
+TEST_F(ShopScreenTest, ThePickerOfAnUnlimitedProductFollowsTheSettingAndScalesThePrice) {
+    give({"currency(hardCurrency,70)"});
+    ask("bulk", 20);
+    EXPECT_EQ(window().selectedAmount(), 7);
+    EXPECT_EQ(window().add("paymentState").getProperty(BinderProperty::value).toText(), "70");
+    give({"currency(hardCurrency,1000)"});
+    ask("bulk", 20);
+    EXPECT_EQ(window().selectedAmount(), 10);
+}
+
+TEST_F(ShopScreenTest, AWindowClosedOrReplacedAnswersNothingAndAnUnaffordableOneStaysOpen) {
+    Future<int> first = ask("single");
+    EXPECT_EQ(window().add("buyButton").getProperty(BinderProperty::state).toText(), "inactive");
+    {
+        LogCapture log; // the shortfall is the error handler's to show
+        pressBuy();
+    }
+    EXPECT_TRUE(window().hasPendingRequest());
+    const Future<int> second = ask("gift");
+    EXPECT_TRUE(first.isFailure());
+    EXPECT_FALSE(window().canSelectQuantity());
+    pressBuy();
+    ASSERT_TRUE(second.isSuccess());
+    EXPECT_EQ(second.value(), 1);
+
+    const Future<int> closed = ask("gift");
+    window().onClickClose();
+    EXPECT_TRUE(closed.isFailure());
+}
+
+TEST_F(ShopScreenTest, AFreeProductIsLitOnlyWhileItsDailyAllowanceLasts) {
+    const NoticePath dot =
+        NotificationPath::getProductNotificationPath(*ShopController::instance().tryGetProduct("gift")->productInfo);
+    const auto count = [&dot] { return NotificationController::instance().getNoticeCount(dot); };
+    EXPECT_EQ(count(), 0);
+    give({"currency(allowance,1)"});
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(ShopController::instance().currencyBuy("gift", 1).isSuccess());
+    EXPECT_EQ(owned("softCurrency"), 100);
+    EXPECT_EQ(count(), 0);
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
