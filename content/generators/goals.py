@@ -44,6 +44,11 @@ def fielded(count):
             "description": texts.add("Goal_Formation", "Put {0} in your formation")}
 
 
+def recruit(hero):
+    """A hero who joins by the guide, so that no player is left with only the first one by the luck of the summons."""
+    return f"character({hero})"
+
+
 def guide_steps():
     yield deed("Kill", 5), gold(150)
     yield deed("Level", 3), gems(30)
@@ -54,14 +59,17 @@ def guide_steps():
     yield cleared(2), gems(60)
     yield deed("Story", 1), tickets(3)
     yield cleared(3), tickets(7)
+    yield cleared(5), recruit("hero_1004")
     yield deed("Summon", 20), gold(1000)
     yield fielded(5), gems(60)
     yield deed("Star", 1), runestones(20)
+    yield cleared(10), recruit("hero_1006")
     yield deed("Accessory", 1), gems(60)
     yield deed("Daily", 1), tickets(5)
     opened = {stage - 1: slot for slot, (stage, _) in enumerate(balance.SLOTS, start=1) if slot > 5}
     for stage in range(4, LAST_STAGE + 1):
-        yield cleared(stage), gems(40)
+        if stage not in (5, 10):
+            yield cleared(stage), gems(40)
         if stage in opened:
             yield fielded(opened[stage]), tickets(5)
         elif stage % 4 == 0:

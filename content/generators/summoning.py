@@ -7,8 +7,8 @@ from lib.output import write
 
 # By gacha level: the summons that lead to the next, and the chance in a thousand of each rarity from 1 to 6.
 LEVELS = [
-    (30, (520, 290, 130, 38, 20, 2)),
-    (60, (440, 310, 160, 58, 28, 4)),
+    (30, (525, 295, 135, 35, 9, 1)),
+    (60, (450, 315, 165, 52, 15, 3)),
     (120, (360, 310, 200, 85, 38, 7)),
     (240, (290, 290, 240, 120, 50, 10)),
     (400, (230, 260, 270, 160, 65, 15)),

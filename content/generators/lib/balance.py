@@ -4,7 +4,7 @@ stage takes a little longer than the last.
 Measured with the playtest's `autoplay` (docs/playtest.md): a player who only levels, summons and fields the best team
 beats the first boss in the first minute, fields four in the second, clears the first world in half an hour to an
 hour (the luck of the summons decides most of that), and, playing an hour a day with the nights away, finishes the
-sixth world in three to four days. Enemies must not grow faster than STAGE_GROWTH: the highest level has to beat the
+sixth world in four to five days. Enemies must not grow faster than STAGE_GROWTH: the highest level has to beat the
 last wall with some levels to spare."""
 import math
 
@@ -52,7 +52,7 @@ def team_size(stage):
 
 
 def gold_per_kill(stage):
-    return tidy(13.5 * 1.157 ** (stage - 1))
+    return tidy(9.5 * 1.157 ** (stage - 1))
 
 
 def gold(amount):
