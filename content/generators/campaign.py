@@ -50,7 +50,12 @@ def clear_rewards(stage, place):
     rewards = [balance.gold(12 * balance.gold_per_kill(stage)), balance.gems(30),
                balance.mastery_orbs((3 + stage // 4) * (2 if place in WALLS else 1))]
     if place in WALLS:
-        rewards += [balance.tickets(10 if place == balance.STAGES_PER_WORLD else 5), balance.runestones(10 + stage // 2)]
+        rewards += [balance.tickets(10 if place == balance.STAGES_PER_WORLD else 5), balance.runestones(10 + stage // 2),
+                    "consumable(chestWar,1)"]
+    elif place % 3 == 2:
+        rewards.append("consumable(chestSupply,1)")
+    elif place % 4 == 3:
+        rewards.append("consumable(mealJerky,1)")
     return rewards + balance.pet_clear_rewards(stage, place in WALLS)
 
 

@@ -105,7 +105,8 @@ def track(prefix, objective, rewards):
 
 
 def calendar():
-    days = [gems(100), tickets(5), runestones(30), gems(200), "consumable(potionMedium,10)", tickets(10), gems(600)]
+    days = [gems(100), "consumable(chestSupply,3)", runestones(30), "consumable(chestChoice,1)",
+            "consumable(potionMedium,10)", tickets(10), gems(600)]
     return {
         "calendarId": "weekly", "looping": True, "iconName": "icon_calendar", "templatePath": "DailyLogin/WeeklyCalendar",
         "displayName": texts.add("Calendar_Weekly", "Daily Rations"),

@@ -22,6 +22,7 @@
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
 #include "game/screens/home/potion_ui.h"
+#include "game/screens/inventory/inventory_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/pets/pet_popups.h"
 #include "game/screens/pets/pet_state.h"
@@ -106,6 +107,11 @@ void registerPlayStates() {
 
     // The shop.
     addState<ShopState>();
+
+    // Inventory.
+    addState<PotionState>();
+    addState<DishState>();
+    addState<GeneralGoodState>();
 }
 
 void attachUIs() {
@@ -221,6 +227,12 @@ void attachUIs() {
     // The shop.
     attach<ShopUI>("UI/ShopUI/ShopUI");
     attach<PurchaseWindowUI>("UI/PurchaseWindowUI");
+
+    // Inventory.
+    attach<InventoryUI>("UI/InventoryUI");
+    attach<InventoryConsumeUI>("UI/InventoryConsumeUI");
+    attach<InventoryConsumeSelectRewardUI>("UI/InventoryConsumeSelectRewardUI");
+    HomeLinks::instance().showInventory = [] { GameStateMachine::instance().goToState(GameStateID::UI_Potion); };
 }
 
 } // namespace Kelvo::Marchfall

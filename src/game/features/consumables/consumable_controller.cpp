@@ -144,7 +144,10 @@ Validation<> ConsumableController::plan(const std::string& action, const UseCons
     } else if (name == "GrantOfflineRewards") {
         grantOfflineRewards(arguments, param.amount, use.rewards);
     } else if (name == "Cooldown") {
-        const float seconds = numberAt(arguments, 1, "cooldown");
+        // A consumable's own record follows its timed bonuses, which last for every one used; a shared group such
+        // as the potions' cools down once.
+        const float each = numberAt(arguments, 1, "cooldown");
+        const float seconds = arguments[0] == param.templateId ? each * static_cast<float>(param.amount) : each;
         use.effects.push_back([this, id = arguments[0], seconds] { addConsumableExpiryTime(id, seconds); });
     } else if (name == "HealHP") {
         const float ratio = numberAt(arguments, 0, "healHp") * static_cast<float>(param.amount);

@@ -32,6 +32,8 @@ struct HomeLinks : Singleton<HomeLinks> {
     std::function<void()> editUserName;
     std::function<void()> showPopupOffers;
     std::function<void(const std::string& monthCardId)> showMonthCardPromotion;
+    std::function<void()> showInventory;
+    std::function<void()> showDailyDish;
 };
 
 } // namespace Kelvo::Marchfall::UI

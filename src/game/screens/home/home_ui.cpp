@@ -449,6 +449,16 @@ HomeUI::HomeUI() : formation(add<FormationSlotSequence>("formation")), potion(ad
                                        LocalizationKey("HomeUI_NoDailyLoginMessage").localized());
         });
     });
+    inventoryButton.setNotificationPath(NotificationPath::PathConstraints::InventoryGroupPath());
+    inventoryButton.setLeftClick([] {
+        if (const auto show = HomeLinks::instance().showInventory)
+            show();
+    });
+    dailyDishButton.setNotificationPath(NotificationPath::PathConstraints::DailyDishPath());
+    dailyDishButton.setLeftClick([] {
+        if (const auto show = HomeLinks::instance().showDailyDish)
+            show();
+    });
     showLinkedButtons();
 }
 
@@ -457,6 +467,8 @@ void HomeUI::showLinkedButtons() {
     settingButton.setEnabled(links.showSettings != nullptr);
     mailButton.setEnabled(links.showMail != nullptr);
     calendarButton.setEnabled(links.inquireDailyLogin != nullptr);
+    inventoryButton.setEnabled(links.showInventory != nullptr);
+    dailyDishButton.setEnabled(links.showDailyDish != nullptr);
     userInfo.setEnabled(true);
     autoBossCombatButton.setEnabled(links.bossSummonSettings != nullptr);
     skipBossButton.setEnabled(links.askYesNo != nullptr);

@@ -207,6 +207,8 @@ private:
     NotificationButtonElement& settingButton = add<NotificationButtonElement>("settingButton");
     NotificationButtonElement& mailButton = add<NotificationButtonElement>("mailButton");
     NotificationButtonElement& calendarButton = add<NotificationButtonElement>("calendarButton");
+    NotificationButtonElement& inventoryButton = add<NotificationButtonElement>("inventoryButton");
+    NotificationButtonElement& dailyDishButton = add<NotificationButtonElement>("dailyDishButton");
     StageEntryTooltipElement& stageEntryTooltip = add<StageEntryTooltipElement>("stageEntryTooltip");
     RewardDataTooltipElement& rewardDataTooltip = add<RewardDataTooltipElement>("rewardDataTooltip");
     Registration stageTitleReg;

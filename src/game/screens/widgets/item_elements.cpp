@@ -51,11 +51,30 @@ void ConsumableItemElement::setItem(const ConsumableItem& item) {
     setItem(static_cast<const IDisplayableItem&>(item));
     const ConsumableInfo& info = item.info();
 
+    if (!isBlank(info.disallowCooldown)) {
+        const auto show = [this, group = info.disallowCooldown] {
+            showCooldown(ConsumableController::instance().consumableRecordMap()->tryGetValue(group));
+        };
+        show();
+        cooldownReg = ConsumableController::instance().consumableRecordMap()->monitor(info.disallowCooldown, show);
+    }
     if (const auto minutes = tryParseDouble(info.extraData.getString("offlineMinutes", ""))) {
         offlineTime.setEnabled(true);
         offlineTimeReg = localizeWith([this, span = TimeSpan::fromMinutes(*minutes)] {
             offlineTime.setText(TimerFormatter::format(span, TimerFormat::Largest1HourMinSec));
         });
+    }
+}
+
+void ConsumableItemElement::showCooldown(const std::optional<ConsumableRecord>& record) {
+    // The expiry instant itself still counts as cooling down.
+    const bool isCooling = record && SynchronizedTime::now() <= record->expiryTime;
+    setInteractable(!isCooling);
+    timer.setEnabled(isCooling);
+    if (isCooling) {
+        timer.setTimer((record->expiryTime - record->startTime).totalSeconds());
+        timer.updateRemaining(SynchronizedTime::timeUntil(record->expiryTime).totalSeconds());
+        timer.start();
     }
 }
 

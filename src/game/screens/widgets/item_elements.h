@@ -6,7 +6,8 @@
 
 namespace Kelvo::Marchfall {
 class ConsumableItem;
-}
+struct ConsumableRecord;
+} // namespace Kelvo::Marchfall
 
 namespace Kelvo::Marchfall::UI {
 
@@ -46,7 +47,7 @@ public:
     void setItem(const IDisplayableItem& item) override;
 
 private:
-    void showCooldown(const std::string& cooldownGroup);
+    void showCooldown(const std::optional<ConsumableRecord>& record);
 
     CountdownTimer& timer = add<CountdownTimer>("timer");
     TextElement& offlineTime = add<TextElement>("offlineTime");
