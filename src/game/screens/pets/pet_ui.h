@@ -87,6 +87,7 @@ public:
         std::optional<std::string> tryGetFirstPetId() const;
         /// The ids of the list as it is shown.
         std::vector<std::string> shownPetIds() const;
+        std::vector<Row> shownRows() const { return petList.items(); }
 
         void buildLists();
         void releaseLists();

@@ -1,5 +1,6 @@
 #include "core/observable/mutable_map.h"
 #include "framework/support/tables.h"
+#include "game/battle/effects/action_event.h"
 #include "game/battle/effects/layers.h"
 #include "game/battle/feedback/status_visual.h"
 #include "game/battle/pets/pet_skill_state.h"
@@ -142,6 +143,63 @@ TEST_P(EveryPetAbility, IsCastInABattleWithItsEffectSeen) {
 
 INSTANTIATE_TEST_SUITE_P(AllNineteen, EveryPetAbility, testing::ValuesIn(abilities()),
                          [](const auto& info) { return info.param.className; });
+
+// Every pet that the game ships follows the team with its own template and rows, and its skill lands what its page
+// says it does: the first status of its skill's display row, on the team or, for a debuff, on the foe.
+TEST_F(PetsTest, EveryShippedPetCastsTheSkillItsPageShows) {
+    for (const RecordLayout* layout : {&PetInfo::layout(), &PetSkillInfo::layout(), &PetSkillDisplayInfo::layout()})
+        Info::loadShippedTable(*layout);
+    std::vector<PetInfo> pets = PetInfo::manager().values();
+    ASSERT_GE(pets.size(), 8u);
+    for (PetInfo& info : pets) {
+        // The sample's level tables stand in for the shipped ones, whose first rows are alike.
+        info.levelTable = "levels";
+        info.starLevelTable = "stars";
+    }
+    addRows<PetInfo>(pets);
+    EnemyController& slime = spawnEnemy({25, 0});
+    field({"knight", "archer", "pikemen"});
+    for (CharacterController* character : characters())
+        character->setSkillCooldown(1000);
+    character(0).startCombat(slime, true);
+
+    for (const PetInfo& info : pets) {
+        SCOPED_TRACE(info.petId);
+        const PetSkillDisplayInfo* display = PetSkillDisplayInfo::manager().tryGetValue({info.petId, 1});
+        ASSERT_TRUE(display && !display->displayStatusTypes.empty());
+        const Type status = display->displayStatusTypes.front();
+        const StatusEffectInfo* statusInfo = StatusEffectInfo::manager().tryGetValue({status, 1});
+        ASSERT_TRUE(statusInfo);
+        const bool onEnemy = statusInfo->displayCategory == StatusEffect::Category::Debuff;
+
+        preloadUnit(info.petId);
+        // What a stage's loading makes ready for the units it brings.
+        PreloadList effects;
+        for (const ActionEventHolder* holder : TemplatePoolManager::instance()
+                                                   .tryGetPool(info.templatePath)
+                                                   ->getTemplate<UnitController>()
+                                                   .getActionEvents())
+            ActionEventHandler::active().preload(*holder, effects, 1);
+        for (const Future<>& load : effects)
+            await(load);
+        const PetItem item(info.petId);
+        formation.initializePet(item, Layers::enemyMask, {});
+        PetUnitController& pet = *formation.pet();
+        pet.reset();
+        pet.startUnit();
+        ASSERT_TRUE(runUntil([&] { return pet.stateMachine().isInState(PetStateId::Skill); }, 20));
+        EXPECT_TRUE(runUntil(
+            [&] {
+                if (onEnemy)
+                    return slime.status().hasActiveStatus(status);
+                return std::ranges::any_of(characters(), [&](CharacterController* character) {
+                    return character->status().hasActiveStatus(status);
+                });
+            },
+            3));
+    }
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
 
 TEST_F(PetsTest, APetLeftFarBehindVanishesAndReappearsBesideItsMaster) {
     addRows<PetInfo>(

@@ -1,0 +1,283 @@
+#include "framework/errors/error_handler.h"
+#include "framework/support/tables.h"
+#include "game/features/display/system_message.h"
+#include "game/features/modifiers/modifier_sources.h"
+#include "game/features/pets/pet_gallery_controller.h"
+#include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/screens/pets/pet_popups.h"
+#include "game/screens/pets/pet_ui.h"
+#include "ui/panels/ui_root.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+using testing::ElementsAre;
+
+/// Three pets of rarities 1, 2 and 3 and a hidden one, with four levels that cost gold and three stars of two shards.
+class PetScreens : public FeaturesTest {
+protected:
+    PetScreens() {
+        installTables(R"yaml(
+PetInfo:
+  - {petId: mouse, rarity: 1, levelTable: petLevels, starLevelTable: petStars, displayName: Mouse, iconName: icon_paw}
+  - {petId: owl, rarity: 2, levelTable: petLevels, starLevelTable: petStars, displayName: Owl, iconName: icon_paw}
+  - {petId: drake, rarity: 3, levelTable: petLevels, starLevelTable: petStars, displayName: Drake, iconName: icon_paw}
+  - {petId: secret, rarity: 6, levelTable: petLevels, starLevelTable: petStars, hidden: true}
+PetSkillInfo:
+  - {petId: mouse, skillIdx: 1, cooldown: 10, statInfos: [{star: 1}, {star: 2}, {star: 3}]}
+  - {petId: owl, skillIdx: 1, cooldown: 10, statInfos: [{star: 1}, {star: 2}, {star: 3}]}
+  - {petId: drake, skillIdx: 1, cooldown: 10, statInfos: [{star: 1}, {star: 2}, {star: 3}]}
+PetSkillDisplayInfo:
+  - {petId: mouse, skillIndex: 1, iconName: icon_paw}
+  - {petId: owl, skillIndex: 1, iconName: icon_paw}
+  - {petId: drake, skillIndex: 1, iconName: icon_paw}
+PetCollectionEffectInfo:
+  - petId: mouse
+    starLevel: 1
+    levelInfos: &weak [{actions: ["PercentAddAttackDamage(mouse,0.01)"]}, {actions: ["PercentAddAttackDamage(mouse,0.02)"]},
+                       {actions: ["PercentAddAttackDamage(mouse,0.03)"]}, {actions: ["PercentAddAttackDamage(mouse,0.04)"]}]
+  - petId: mouse
+    starLevel: 2
+    levelInfos: [{actions: ["PercentAddAttackDamage(mouse,0.1)"]}, {actions: ["PercentAddAttackDamage(mouse,0.2)"]},
+                 {actions: ["PercentAddAttackDamage(mouse,0.3)"]}, {actions: ["PercentAddAttackDamage(mouse,0.4)"]}]
+  - {petId: mouse, starLevel: 3, levelInfos: *weak}
+  - {petId: drake, starLevel: 1, levelInfos: *weak}
+  - {petId: drake, starLevel: 2, levelInfos: *weak}
+  - petId: owl
+    starLevel: 1
+    levelInfos: [{actions: ["PercentAddAttackDamage(owl,0.05)"]}, {actions: ["PercentAddAttackDamage(owl,0.05)"]},
+                 {actions: ["PercentAddAttackDamage(owl,0.05)"]}, {actions: ["PercentAddAttackDamage(owl,0.05)"]}]
+  - petId: owl
+    starLevel: 2
+    levelInfos: [{actions: ["PercentAddMaxHealth(owl,0.05)"]}, {actions: ["PercentAddMaxHealth(owl,0.05)"]},
+                 {actions: ["PercentAddMaxHealth(owl,0.05)"]}, {actions: ["PercentAddMaxHealth(owl,0.05)"]}]
+)yaml");
+        const auto levels = [](std::string id, std::vector<std::string> costs) {
+            LevelTableInfo table{.levelId = std::move(id), .levelingMethod = "costs"};
+            for (int level = 1; level <= std::ssize(costs) + 1; ++level)
+                table.levelInfos.push_back({.level = level,
+                                            .costsToNextLevel = level <= std::ssize(costs)
+                                                                    ? std::vector<std::string>{costs[level - 1]}
+                                                                    : std::vector<std::string>{}});
+            return table;
+        };
+        const std::string gold = "currency(softCurrency,100)";
+        addRows<LevelTableInfo>(
+            {levels("petLevels", {gold, gold, gold}), levels("petStars", {"petShard(own,2)", "petShard(own,2)"})});
+        attach<PetUI>("UI/VuzidarozUI/PetUI");
+        attach<PetAdvanceResultUI>("UI/PetAdvanceResultUI");
+        attach<PetAdvanceAllResultUI>("UI/PetAdvanceAllResultUI");
+        attach<PetCollectionEffectUI>("UI/VuzidarozUI/PetCollectionEffectUI");
+        ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution) {
+            ++errorsShown;
+            return futures::success(ErrorResolution::Ignore);
+        });
+        SystemMessage::setActiveElement(toasts);
+        logIn();
+    }
+    ~PetScreens() override { SystemMessage::clear(); }
+
+    struct Toasts final : SystemMessage::IElement {
+        void showMessage(SystemMessage::Type, const std::string& message) override { messages.push_back(message); }
+        void deactivateMessages() override {}
+        std::vector<std::string> messages;
+    };
+
+    template <class Screen>
+    void attach(const std::string& path) {
+        addTemplate(path, "{}");
+        UIRoot::instance().attachUI(path, Screen::instance());
+    }
+
+    static PetUI& screen() { return PetUI::instance(); }
+    static PetUI::SelectionElement& list() { return PetUI::instance().selection(); }
+    static PetGalleryController& pets() { return PetGalleryController::instance(); }
+    static int level(const std::string& id) { return pets().petMap()->at(id)->level(); }
+    static int star(const std::string& id) { return pets().petMap()->at(id)->starLevel(); }
+    /// A second element that reads and calls the keys of the child at that path, one step at a time.
+    static UIElement& at(UIElement& element, std::string_view path) {
+        const std::size_t slash = path.find('/');
+        if (slash == path.npos)
+            return element.add(path);
+        return at(element.add(path.substr(0, slash)), path.substr(slash + 1));
+    }
+    static std::string text(UIElement& element, std::string_view path, std::string_view key) {
+        return at(element, path).getProperty(key).toText();
+    }
+    static bool enabled(UIElement& element, std::string_view path) {
+        return at(element, path).getProperty(BinderProperty::enable).as<bool>();
+    }
+    static void call(UIElement& element, std::string_view path, std::string_view key) {
+        invoke(at(element, path), key);
+    }
+    static PetUI::SelectionElement::Row row(const std::string& id) {
+        for (const auto& shown : list().shownRows())
+            if (shown->petId() == id)
+                return shown;
+        return nullptr;
+    }
+    void open() {
+        enterState(GameStateID::Landing);
+        screen().showPanel();
+        runFrames(2); // the view loads
+    }
+    void press() { call(screen(), "buttonState/levelUpButton", BinderProperty::leftMouseDownCallback); }
+    void release() {
+        call(screen(), "buttonState/levelUpButton", BinderProperty::leftMouseUpCallback);
+        call(screen(), "buttonState/levelUpButton", BinderProperty::leftClickCallback);
+    }
+
+    int errorsShown = 0;
+    Toasts toasts;
+};
+
+TEST_F(PetScreens, TheFollowingPetLeadsThenOwnedPetsThenTheRestEachByRarity) {
+    give({"pet(mouse)", "pet(owl)"});
+    open();
+    EXPECT_THAT(list().shownPetIds(), ElementsAre("owl", "mouse", "drake")); // the hidden pet is never listed
+    EXPECT_EQ(screen().shownPetId(), "owl");
+    EXPECT_EQ(screen().getProperty("max").toText(), "3");
+    EXPECT_EQ(screen().getProperty("current").toText(), "2");
+
+    call(*row("mouse"), "addButton", BinderProperty::leftClickCallback);
+    EXPECT_THAT(list().shownPetIds(), ElementsAre("mouse", "owl", "drake"));
+    EXPECT_TRUE(enabled(*row("mouse"), "equipped"));
+    EXPECT_TRUE(enabled(*row("mouse"), "removeButton"));
+    EXPECT_FALSE(enabled(*row("mouse"), "addButton"));
+    EXPECT_TRUE(enabled(*row("drake"), "inactive"));
+    EXPECT_FALSE(enabled(screen(), "equippedPet/noPet"));
+
+    // Either way round, the following pet leads.
+    list().changeSort(SortingState::ascending);
+    EXPECT_THAT(list().shownPetIds(), ElementsAre("mouse", "owl", "drake"));
+    list().changeSort(SortingState::descending);
+
+    // Under a filter the following pet leads only where its rarity matches.
+    list().onRefreshFilter(2);
+    EXPECT_THAT(list().shownPetIds(), ElementsAre("owl"));
+    list().onRefreshFilter(3);
+    EXPECT_THAT(list().shownPetIds(), ElementsAre("drake"));
+    invoke(at(list(), "ownedOnlyToggle"), BinderProperty::toggle, {true});
+    EXPECT_TRUE(list().shownPetIds().empty());
+    EXPECT_TRUE(enabled(list(), "emptyText"));
+    EXPECT_EQ(text(list(), "emptyText", "state"), "owned");
+
+    list().onRefreshFilter(std::nullopt);
+    EXPECT_THAT(list().shownPetIds(), ElementsAre("mouse", "owl"));
+    call(*row("mouse"), "removeButton", BinderProperty::leftClickCallback);
+    EXPECT_FALSE(pets().activePetSeq()->hasContent());
+    EXPECT_TRUE(enabled(screen(), "equippedPet/noPet"));
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(PetScreens, APlayerWithoutPetsSeesNoDetailAndAPetNotOwnedIsOnlyPreviewed) {
+    open();
+    EXPECT_TRUE(screen().shownPetId().empty());
+    EXPECT_FALSE(enabled(screen(), "rarity"));
+    EXPECT_FALSE(enabled(screen(), "skillContent"));
+    EXPECT_EQ(text(screen(), "buttonState", "state"), "inactive");
+    invoke(at(list(), "ownedOnlyToggle"), BinderProperty::toggle, {true});
+    EXPECT_EQ(text(list(), "emptyText", "state"), "unowned");
+    EXPECT_TRUE(enabled(list(), "emptyText"));
+    invoke(at(list(), "ownedOnlyToggle"), BinderProperty::toggle, {false});
+
+    invoke(*row("drake"), BinderProperty::leftClickCallback);
+    EXPECT_EQ(screen().shownPetId(), "drake");
+    EXPECT_EQ(screen().getProperty("level").toText(), "1");
+    EXPECT_EQ(text(screen(), "star", "state"), "1");
+    EXPECT_EQ(text(screen(), "buttonState", "state"), "inactive");
+    // Their taps do nothing, not even tell of a refusal.
+    call(screen(), "buttonState/levelUpButton", BinderProperty::leftClickCallback);
+    call(screen(), "buttonState/advanceButton", BinderProperty::leftClickCallback);
+    EXPECT_EQ(errorsShown, 0);
+    EXPECT_TRUE(toasts.messages.empty());
+    call(*row("drake"), "addButton", BinderProperty::leftClickCallback);
+    EXPECT_THAT(toasts.messages, ElementsAre("PetUI_NotUnlocked"));
+    EXPECT_FALSE(pets().activePetSeq()->hasContent());
+}
+
+TEST_F(PetScreens, AHoldLevelsOnRealTimeAndStopsAtTheFirstRefusalOrTheLastLevel) {
+    give({"pet(mouse)", "pet(owl)", "currency(softCurrency,200)"});
+    open();
+    invoke(*row("mouse"), BinderProperty::leftClickCallback);
+    press();
+    runSeconds(0.45);
+    EXPECT_EQ(level("mouse"), 1);
+    runSeconds(0.3);
+    EXPECT_EQ(level("mouse"), 3); // then the gold runs out
+    EXPECT_FALSE(screen().isLevelUpHeld());
+    EXPECT_EQ(toasts.messages.size(), 1U);
+    release();
+    EXPECT_EQ(level("mouse"), 3);
+
+    give({"currency(softCurrency,10000)"});
+    press();
+    runSeconds(2);
+    EXPECT_EQ(level("mouse"), 4);
+    EXPECT_FALSE(screen().isLevelUpHeld());
+    EXPECT_EQ(text(screen(), "buttonState/levelUpButton", "state"), "max");
+    // The detail follows the pet it shows, and no other.
+    EXPECT_EQ(screen().getProperty("level").toText(), "4");
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(PetScreens, AdvancingShowsHowTheOwnedBonusGrewAndAdvanceAllRaisesEachListedPetOnce) {
+    give({"pet(mouse)", "pet(owl)", "petShard(mouse,5)"}); // each pet also brings a shard
+    open();
+    invoke(*row("mouse"), BinderProperty::leftClickCallback);
+    call(screen(), "buttonState/advanceButton", BinderProperty::leftClickCallback);
+    runFrames(2);
+    EXPECT_EQ(star("mouse"), 2);
+    EXPECT_TRUE(std::ranges::count(PopupPanelElement::popupUIStack(), &PetAdvanceResultUI::instance()));
+    PetAdvanceResultUI& result = PetAdvanceResultUI::instance();
+    EXPECT_EQ(text(result, "oldStar", "state"), "1");
+    EXPECT_EQ(text(result, "newStar", "state"), "2");
+    const auto pairs = PetAdvanceResultUI::tryGetNewOldAction("mouse", 1, 2);
+    ASSERT_TRUE(pairs);
+    EXPECT_THAT(*pairs, ElementsAre(std::pair<std::string, std::string>("PercentAddAttackDamage(mouse,0.1)",
+                                                                        "PercentAddAttackDamage(mouse,0.01)")));
+    // No row for the star before the first, and a change of kind leaves its line blank.
+    EXPECT_FALSE(PetAdvanceResultUI::tryGetNewOldAction("mouse", 1, 1));
+    const PetAdvanceResultUI::CollectionEffectItem mismatch("PercentAddMaxHealth(owl,0.05)",
+                                                            "PercentAddAttackDamage(owl,0.05)");
+    EXPECT_FALSE(mismatch.containsKey(PetAdvanceResultUI::CollectionEffectItem::newStat));
+    EXPECT_THAT(log.problems(),
+                ElementsAre("No collection effect found for pet mouse.", "New and old collection effect mismatch"));
+    log.clear();
+
+    // Only the mouse can pay for a star: one pet advanced, and no popup of them all.
+    const int shards = owned("mouse", ItemTypes::PetShard);
+    list().onAdvanceAllButtonClicked();
+    EXPECT_EQ(star("mouse"), 3);
+    EXPECT_EQ(star("owl"), 1);
+    EXPECT_EQ(owned("mouse", ItemTypes::PetShard), shards - 2);
+    EXPECT_FALSE(std::ranges::count(PopupPanelElement::popupUIStack(), &PetAdvanceAllResultUI::instance()));
+    EXPECT_EQ(text(list(), "advanceAllButton", "state"), "inactive");
+
+    give({"pet(drake)", "petShard(drake,1)", "petShard(owl,1)"});
+    list().onAdvanceAllButtonClicked();
+    runFrames(2);
+    EXPECT_EQ(star("owl"), 2);
+    EXPECT_EQ(star("drake"), 2);
+    EXPECT_TRUE(std::ranges::count(PopupPanelElement::popupUIStack(), &PetAdvanceAllResultUI::instance()));
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(PetScreens, TheOwnedBonusesAddUpOverAllPetsAndFollowTheirGrowth) {
+    PetCollectionEffectUI::instance().inquire();
+    EXPECT_TRUE(enabled(PetCollectionEffectUI::instance(), "emptyText"));
+    give({"pet(mouse)", "pet(owl)", "currency(softCurrency,1000)"});
+    open();
+    EXPECT_FLOAT_EQ(PetModifiers::cumulatedPetModifiers()->at("PercentAddAttackDamage"), 0.06f);
+    EXPECT_FALSE(enabled(PetCollectionEffectUI::instance(), "emptyText"));
+    invoke(*row("mouse"), BinderProperty::leftClickCallback);
+    call(screen(), "buttonState/levelUpButton", BinderProperty::leftClickCallback);
+    EXPECT_FLOAT_EQ(PetModifiers::cumulatedPetModifiers()->at("PercentAddAttackDamage"), 0.07f);
+    EXPECT_EQ(screen().getProperty("level").toText(), "2");
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
