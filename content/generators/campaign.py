@@ -56,6 +56,8 @@ def clear_rewards(stage, place):
         rewards.append("consumable(chestSupply,1)")
     elif place % 4 == 3:
         rewards.append("consumable(mealJerky,1)")
+    if place in WALLS and stage >= balance.RELICS_FROM_STAGE:
+        rewards.append(balance.relic_fragments(20 + 2 * stage))
     return rewards + balance.pet_clear_rewards(stage, place in WALLS)
 
 

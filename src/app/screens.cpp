@@ -27,6 +27,8 @@
 #include "game/screens/pets/pet_popups.h"
 #include "game/screens/pets/pet_state.h"
 #include "game/screens/profile/user_info_ui.h"
+#include "game/screens/relics/relic_popups.h"
+#include "game/screens/relics/relic_state.h"
 #include "game/screens/rewards/daily_login_ui.h"
 #include "game/screens/rewards/mail_ui.h"
 #include "game/screens/rewards/offline_reward_ui.h"
@@ -112,6 +114,9 @@ void registerPlayStates() {
     addState<PotionState>();
     addState<DishState>();
     addState<GeneralGoodState>();
+
+    // Relics.
+    addState<RelicState>();
 }
 
 void attachUIs() {
@@ -233,6 +238,12 @@ void attachUIs() {
     attach<InventoryConsumeUI>("UI/InventoryConsumeUI");
     attach<InventoryConsumeSelectRewardUI>("UI/InventoryConsumeSelectRewardUI");
     HomeLinks::instance().showInventory = [] { GameStateMachine::instance().goToState(GameStateID::UI_Potion); };
+
+    // Relics.
+    attach<RelicDropRateUI>("UI/RelicDropRateUI");
+    attach<RelicSummonLevelUpUI>("UI/RelicLevelUpUI");
+    attach<RelicUI>("UI/RelicUI");
+    attach<RelicUpgradeResultUI>("UI/RelicUpgradeResultUI");
 }
 
 } // namespace Kelvo::Marchfall

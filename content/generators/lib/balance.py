@@ -94,3 +94,11 @@ def pet_clear_rewards(stage, is_wall):
 def mastery_orbs(amount):
     """What the traits cost."""
     return f"currency(MasteryOrb,{amount})"
+
+
+# The wall whose reward brings the first relic fragments, just as the relic screen opens.
+RELICS_FROM_STAGE = 10
+
+
+def relic_fragments(amount):
+    return f"currency(ArtifactsShard,{amount})"

@@ -71,6 +71,10 @@ def interface():
         "ui_influence": (0.26, mix((0, 1, _blip(440, 880, 0.07, REED)), (0.03, 0.5, marimba("E6", 0.04)))),
         "ui_purchase": (0.38, mix(*((i * 0.045, 1 - 0.12 * i, _blip(1976 + 180 * i, 2637 + 180 * i, 0.07)) for i in range(5)),
                                   (0.24, 0.7, _run(bell, "E6 B6", 0.08)))),
+        # Relics: a level that took, one that did not, and shards melted down.
+        "ui_relic_success": (0.38, mix((0, 0.6, _clang(1200, 0.1)), (0.05, 1, _run(bell, "E5 B5 E6", 0.05)))),
+        "ui_relic_fail": (0.28, mix((0, 1, _thud(180, 0.14, 0.5)), (0.06, 0.5, _blip(400, 260, 0.14, HOLLOW)))),
+        "ui_melt": (0.34, room(mix((0, 0.7, _whoosh(0.4, 2400, 500)), (0.18, 1, _run(marimba, "C6 G5 E5", 0.06))))),
     }
 
 

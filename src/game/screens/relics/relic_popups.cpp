@@ -1,0 +1,106 @@
+#include "game/screens/relics/relic_popups.h"
+
+#include "core/text/format.h"
+#include "core/views/views.h"
+#include "game/screens/widgets/cell.h"
+
+namespace Kelvo::Marchfall::UI {
+
+void RelicIconElement::setIcon(const RelicInfo& info) {
+    icon.setSpriteName(info.iconName);
+    setCurrentState(info.rarity);
+}
+
+// --- drop rates ---
+
+RelicDropRateUI::GachaDropRateUI_ItemElement::GachaDropRateUI_ItemElement(const RelicInfo& info, float chance) {
+    setCurrentState(info.rarity);
+    icon.setSpriteName(info.iconName);
+    setProperty(dropRateLabel, formatNumber(chance, "0.####%"));
+    setProperty(displayNameLabel, info.displayName.toStringOrEmpty());
+}
+
+RelicDropRateUI::RelicDropRateUI() {
+    previousLevelButton.setLeftClick([this] { setDropInfo(rarity - 1); });
+    nextLevelButton.setLeftClick([this] { setDropInfo(rarity + 1); });
+}
+
+void RelicDropRateUI::inquire(int shown) {
+    if (!RelicInfo::manager().hasRarity(shown))
+        return;
+    setDropInfo(shown);
+    showPanel();
+    scrollRect.scrollToTop();
+}
+
+void RelicDropRateUI::hidePanel() {
+    AnimatedPopupPanelElement::hidePanel();
+    list.release();
+}
+
+void RelicDropRateUI::setDropInfo(int shown) {
+    rarity = shown;
+    auto& relics = RelicController::instance();
+    if (shown < relics.currentRarity().getValue() || relics.isAllMax(shown)) {
+        emptyLabel.setEnabled(true);
+        list.release();
+    } else {
+        emptyLabel.setEnabled(false);
+        std::vector<const RelicInfo*> left;
+        for (const RelicInfo* info : RelicInfo::manager().getInfosByRarity(shown)) {
+            const RelicPtr relic = relics.relicRecordMap()->valueOr(info->relicId);
+            if (!relic || !relic->levelRecord.isMaxLevel())
+                left.push_back(info);
+        }
+        if (!left.empty()) {
+            const float chance = 1.0F / static_cast<float>(left.size());
+            std::vector<std::shared_ptr<GachaDropRateUI_ItemElement>> items;
+            for (const RelicInfo* info : left)
+                items.push_back(std::make_shared<GachaDropRateUI_ItemElement>(*info, chance));
+            list.setSequence(std::move(items));
+        }
+    }
+    const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(shown);
+    setProperty(summonLevelLabel, std::to_string(row ? row->summonLevel : shown));
+    nextLevelButton.setInteractable(RelicInfo::manager().hasRarity(shown + 1));
+    previousLevelButton.setInteractable(RelicInfo::manager().hasRarity(shown - 1));
+}
+
+// --- summon level ---
+
+void RelicSummonLevelUpUI::inquire(int rarity) {
+    state.setCurrentState(rarity);
+    if (const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(rarity))
+        setProperty("summonLevel", std::to_string(row->summonLevel));
+    showPanel();
+}
+
+// --- results of level up all ---
+
+RelicUpgradeResultUI::ResultElement::ResultElement(const RelicLevelUpResult& result) {
+    const RelicInfo* info = RelicInfo::manager().tryGetValue(result.relicId);
+    if (info) {
+        relicIcon.setIcon(*info);
+        languageReg = localizeWith([this, info] { setProperty(nameLabel, info->displayName.toStringOrEmpty()); });
+    } else {
+        setProperty(nameLabel, result.relicId);
+    }
+    setProperty(oldLvLabel, std::to_string(result.oldLevelRecord.level()));
+    setProperty(newLvLabel, std::to_string(result.newLevelRecord.level()));
+    setProperty(successCountLabel, std::to_string(result.successCount));
+    setProperty(totalLabel, std::to_string(result.total));
+}
+
+RelicUpgradeResultUI::RelicUpgradeResultUI() : resultSeq(MutableSeq<RelicLevelUpResult>::create()) {
+    list.setSequence(
+        resultSeq->map([](const RelicLevelUpResult& result) { return std::make_shared<ResultElement>(result); }));
+}
+
+Future<bool> RelicUpgradeResultUI::inquire(std::vector<RelicLevelUpResult> results) {
+    resultSeq->replaceWith(std::move(results));
+    Future<bool> answer = enquire();
+    scrollRect.scrollToTop();
+    return answer;
+}
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,655 @@
+#include "game/screens/relics/relic_ui.h"
+
+#include "core/log.h"
+#include "core/numbers/number_display.h"
+#include "core/text/format.h"
+#include "core/views/views.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/economy/stackable_item.h"
+#include "framework/errors/error_handler.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/tables/records/currency_info.h"
+#include "framework/tables/records/level_table_info.h"
+#include "game/features/display/system_message.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/features/relics/relic_helper.h"
+#include "game/screens/menu/home_menu_ui.h"
+#include "game/screens/relics/relic_popups.h"
+#include "game/screens/widgets/cell.h"
+#include "game/screens/widgets/notification_elements.h"
+#include "runtime/scheduler/schedulers.h"
+
+#include <algorithm>
+#include <fmt/core.h>
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+using ItemPtr = RelicUI::ItemPtr;
+using Items = RelicUI::Items;
+using State = RelicUI::RelicItemElement::State;
+
+RelicController& relics() {
+    return RelicController::instance();
+}
+
+StackableItemPtr shardStackOf(const std::string& relicId) {
+    return InventoryController::instance().tryGetStackableItem(ItemTypes::RelicShard, relicId);
+}
+
+bool hasShards(const StackableItemPtr& stack) {
+    return stack && !stack->isZero();
+}
+
+/// The summon's price of one relic of that rarity; empty without a row.
+StackableList summonCostsOf(const RelicRarityInfo& row) {
+    return CostHelper::asStackableCosts(row.summonCosts);
+}
+
+std::string plain(const StackableItemPtr& cost) {
+    return cost ? cost->getAmountString() : std::string("0");
+}
+
+/// The last level of the rarity's table, or 0 without one.
+int maxLevelOf(const RelicRarityInfo& row) {
+    const LevelTableInfo* table = LevelTableInfo::manager().tryGetValue(row.levelTableId);
+    return table && !table->levelInfos.empty() ? table->levelInfos.back().level : 0;
+}
+
+/// Orders the list: by state, then rarity, then level and id, all one way.
+Items sorted(const Items& items, bool ascending) {
+    return items->sortBy([](const ItemPtr& item) { return static_cast<int>(item->state()); },
+                         [](const ItemPtr& item) { return item->rarity(); },
+                         [](const ItemPtr& item) { return std::make_pair(item->level(), item->relicId()); }, ascending);
+}
+
+bool canPayLevelUp(const RelicPtr& relic) {
+    return relic && !relic->levelRecord.isMaxLevel() && CostHelper::hasEnough(relic->getLevelUpCosts());
+}
+
+/// The whole number of times that the owned amount covers one cost, at most the largest summon. A cost of nothing
+/// leaves the count to the others.
+int timesCovered(const StackableItemPtr& owned, const StackableItem& cost) {
+    const BigInt amount = cost.bigAmount();
+    if (!(amount > BigInt()))
+        return RelicUI::maxSummonAmount;
+    if (!owned)
+        return 0;
+    const BigInt times = owned->bigAmount() / amount;
+    if (times > BigInt(RelicUI::maxSummonAmount))
+        return RelicUI::maxSummonAmount;
+    return times > BigInt() ? times.toInt() : 0;
+}
+
+} // namespace
+
+// --- list item ---
+
+RelicUI::RelicItemElement::RelicItemElement(const RelicRecord& record, Action recycle, PressCallback down, Action up)
+    : notification(add<NotificationElement>("notification")), recycleCallback(std::move(recycle)),
+      buttonDownCallback(std::move(down)), buttonUpCallback(std::move(up)) {
+    setRecord(record);
+}
+
+RelicUI::RelicItemElement::RelicItemElement(const RelicInfo& info)
+    : notification(add<NotificationElement>("notification")) {
+    relicId_ = info.relicId;
+    rarity_ = info.rarity;
+    setNotOwned();
+}
+
+void RelicUI::RelicItemElement::setNotOwned() {
+    registrationGroup.unregister();
+    level_ = 0;
+    isMaxLevel_ = false;
+    setLeftClick({});
+    setLeftMouseDown({});
+    setLeftMouseUp({});
+    setInteractable(false);
+    setState(State::NotOwned);
+    setProperty("successRate", std::string());
+    setProperty("value", std::string("0"));
+    setProperty("owned", std::string("0"));
+    if (const RelicInfo* info = RelicInfo::manager().tryGetValue(relicId_))
+        setInfo(*info, 0);
+    followRecord();
+}
+
+void RelicUI::RelicItemElement::followRecord() {
+    recordReg = relics().relicRecordMap()->monitorNewValue(relicId_, [this](const RelicPtr& relic) {
+        if (relic)
+            setRecord(*relic);
+    });
+}
+
+void RelicUI::RelicItemElement::bindUpgrade(bool affordable) {
+    setInteractable(true);
+    setLeftClick(affordable ? levelUpCallback : Action{});
+    if (affordable && buttonDownCallback)
+        setLeftMouseDown(
+            [this] { buttonDownCallback(std::static_pointer_cast<RelicItemElement>(shared_from_this())); });
+    else
+        setLeftMouseDown({});
+    setLeftMouseUp(buttonUpCallback);
+}
+
+void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
+    registrationGroup.unregister();
+    relicId_ = record.relicId;
+    rarity_ = record.rarity();
+    level_ = record.levelRecord.level();
+    isMaxLevel_ = record.levelRecord.isMaxLevel();
+    const StackableItemPtr stack = shardStackOf(relicId_);
+    const auto shardMap = InventoryController::instance().getStackableMap(ItemTypes::RelicShard);
+
+    if (isMaxLevel_) {
+        setProperty("successRate", std::string());
+        setProperty("value", std::string("0"));
+        setLeftMouseDown({});
+        setLeftMouseUp({});
+        const auto showRecycle = [this](const StackableItemPtr& shards) {
+            const bool any = hasShards(shards);
+            setInteractable(any);
+            setLeftClick(any ? recycleCallback : Action{});
+            setState(any ? State::Recycle : State::Max);
+            setProperty("owned", plain(shards));
+        };
+        showRecycle(stack);
+        registrationGroup +=
+            shardMap->monitor(relicId_, [showRecycle](const std::string&, const StackableItemPtr& shards,
+                                                      const StackableItemPtr&) { showRecycle(shards); });
+    } else {
+        const StackableList costs = record.getLevelUpCosts();
+        const bool affordable = CostHelper::hasEnough(costs);
+        setProperty("successRate", formatNumber(record.successRate(), "P0"));
+        setProperty("value", plain(record.getLevelUpShardCost()));
+        bindUpgrade(affordable);
+        setState(affordable ? State::CanUpgrade : State::InProgress);
+        registrationGroup += GameItemExtension::monitorEnough(costs, [this](bool enough) {
+            bindUpgrade(enough);
+            setState(enough ? State::CanUpgrade : State::InProgress);
+        });
+        registrationGroup +=
+            shardMap->monitor(relicId_, [this](const std::string&, const StackableItemPtr& shards,
+                                               const StackableItemPtr&) { setProperty("owned", plain(shards)); });
+        setProperty("owned", plain(stack));
+    }
+    setInfo(record.relicInfo(), level_);
+    followRecord();
+}
+
+void RelicUI::RelicItemElement::setInfo(const RelicInfo& info, int level) {
+    relicIcon.setCurrentState(info.rarity);
+    icon.setSpriteName(info.iconName);
+    setProperty("level", std::to_string(level));
+    notification.setNotificationPath(NotificationPath::getClaimRelicPath(info.relicId));
+    // A level without effects, such as that of a relic not yet found, tells what the first level with effects gives,
+    // rather than the text with its blanks unfilled.
+    const std::vector<int> levels = info.statInfos.keys();
+    const int described = info.statInfos.find(level) || levels.empty() ? level : levels.front();
+    languageReg = localizeWith([this, &info, described] {
+        setProperty(displayNameLabel, info.displayName.toStringOrEmpty());
+        setProperty(descriptionLabel, RelicHelper::getDescription(info, described));
+    });
+}
+
+void RelicUI::RelicItemElement::playAnimation(std::string_view name) {
+    animation.skipAnimation(name);
+    NextFrame::execute(lifetime.guard([this, key = std::string(name)] { animation.playAnimation(key); }));
+}
+
+// --- list views ---
+
+RelicUI::RelicListCache RelicUI::RelicListCache::create(const MapPtr<std::string, ItemPtr>& owned,
+                                                        const MapPtr<std::string, ItemPtr>& all) {
+    RelicListCache cache;
+    cache.allRelicItemList = all;
+    cache.ownedMap = owned;
+    const Items ownedItems = owned->values();
+    const Items allItems = owned->fallbackTo(all)->values();
+    cache.ownedSeqAscending = sorted(ownedItems, true);
+    cache.ownedSeqDescending = sorted(ownedItems, false);
+    cache.allSeqAscending = sorted(allItems, true);
+    cache.allSeqDescending = sorted(allItems, false);
+    return cache;
+}
+
+const Items& RelicUI::RelicListCache::choose(bool ownedOnly, SortingState sort) const {
+    const bool ascending = sort == SortingState::ascending;
+    if (ownedOnly)
+        return ascending ? ownedSeqAscending : ownedSeqDescending;
+    return ascending ? allSeqAscending : allSeqDescending;
+}
+
+void RelicUI::RelicListCache::unregister() {
+    for (Items* items : {&ownedSeqAscending, &ownedSeqDescending, &allSeqAscending, &allSeqDescending}) {
+        if (*items)
+            (*items)->unregister();
+        *items = nullptr;
+    }
+    allRelicItemList = nullptr;
+    ownedMap = nullptr;
+}
+
+// --- the screen ---
+
+RelicUI::RelicUI() : costSeq(MutableMap<std::string, int>::create()) {
+    emptyLabel.setEnabled(false);
+    ownedOnlyToggle.setCurrentValue(false);
+    costCounts = costSeq->values();
+    maxSummonAmountSeq = std::make_shared<MaxSingleSeq<int, std::greater<>>>(*costCounts);
+
+    levelUpAllButton.setLeftClick([this] { onLevelUpAllRelicClick(); });
+    recycleAllButton.setLeftClick([this] { onRecycleAllRelicClick(); });
+    ownedOnlyToggle.setOnToggle([this](bool) { refreshRelicList(); });
+    sortingFilter.setOnSortChanged([this](SortingState) { refreshRelicList(); });
+
+    std::vector<int> rarities;
+    if (RelicRarityInfo::manager().count() > 0) {
+        int lowest = std::numeric_limits<int>::max();
+        int highest = std::numeric_limits<int>::min();
+        for (const RelicRarityInfo& row : RelicRarityInfo::manager().values()) {
+            lowest = std::min(lowest, row.rarity);
+            highest = std::max(highest, row.rarity);
+        }
+        for (int rarity = lowest; rarity <= highest; ++rarity)
+            rarities.push_back(rarity);
+    }
+    sortingFilter.setFilterElement<int>(
+        "rarityFilter", rarities, [this](std::optional<int> rarity) { onRefreshRarityFilter(rarity); },
+        [this] { return rarityFilterValue; });
+
+    // The relics and shards exist once the player has logged in, and are replaced by a restart.
+    stateReg = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
+        if (to == GameStateID::Landing)
+            buildLists();
+        else if (to == GameStateID::RestartGame)
+            releaseLists();
+    });
+}
+
+RelicUI::~RelicUI() {
+    releaseLists();
+}
+
+ItemPtr RelicUI::createOwnedItem(const OwnedEntry& entry) {
+    const auto& [relic, shards] = entry;
+    const std::string relicId = relic ? relic->relicId : shards->templateId();
+    return std::make_shared<RelicItemElement>(
+        relic ? *relic : RelicRecord(relicId), [this, relicId] { onRecycleRelicClick(relicId); },
+        [this, relicId](const std::weak_ptr<RelicItemElement>& item) { onLevelUpRelicButtonDown(relicId, item); },
+        [this] { onLevelUpRelicButtonUp(); });
+}
+
+MapPtr<std::string, ItemPtr> RelicUI::notOwnedItems(std::optional<int> rarity) const {
+    std::vector<ItemPtr> items;
+    for (const RelicInfo& info : RelicInfo::manager().values()) {
+        if (!rarity || info.rarity == *rarity)
+            items.push_back(std::make_shared<RelicItemElement>(info));
+    }
+    return KeyedSet<std::string, ItemPtr>::create(std::move(items),
+                                                  [](const ItemPtr& item) { return item->relicId(); });
+}
+
+void RelicUI::buildLists() {
+    releaseLists();
+    const auto shards = InventoryController::instance().getStackableMap(ItemTypes::RelicShard);
+    owenRelic_ShardMap = relics().relicRecordMap()->aggregate(shards)->filterBy([](const OwnedEntry& entry) {
+        // Shards of a relic that the tables no longer have are no relic to show.
+        const std::string& id = entry.first ? entry.first->relicId : entry.second->templateId();
+        return RelicInfo::manager().containsKey(id);
+    });
+    const auto values = owenRelic_ShardMap->values();
+    isAnyLevelAvailable = values->any([](const OwnedEntry& entry) {
+        return entry.first && !entry.first->levelRecord.isMaxLevel() && hasShards(entry.second);
+    });
+    isAnyRecycleAvailable = values->any([](const OwnedEntry& entry) {
+        return entry.first && entry.first->levelRecord.isMaxLevel() && hasShards(entry.second);
+    });
+    noFilterCache = RelicListCache::create(
+        owenRelic_ShardMap->mapValue([this](const OwnedEntry& entry) { return createOwnedItem(entry); }),
+        notOwnedItems(std::nullopt));
+    cache = noFilterCache;
+    if (rarityFilterValue)
+        onRefreshRarityFilter(rarityFilterValue);
+}
+
+void RelicUI::releaseLists() {
+    cancelLevelUpHold();
+    list.release();
+    if (cache.ownedMap != noFilterCache.ownedMap)
+        cache.unregister();
+    cache = {};
+    noFilterCache.unregister();
+    for (SingleSeqPtr<bool>* flag : {&isAnyLevelAvailable, &isAnyRecycleAvailable}) {
+        if (*flag)
+            (*flag)->unregister();
+        *flag = nullptr;
+    }
+    if (owenRelic_ShardMap)
+        owenRelic_ShardMap->unregister();
+    owenRelic_ShardMap = nullptr;
+}
+
+void RelicUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    UIPanelElement::onPanelShown(stateParam, prevState);
+    setContent();
+}
+
+void RelicUI::setContent() {
+    registrationGroup.unregister();
+    registrationGroup += relics().currentRarity().explicitHandle([this](int) { setRelicSummonLevel(); });
+    setRelicSummonLevel();
+    refreshRelicList();
+    for (auto [flag, button] :
+         {std::pair{isAnyLevelAvailable, &levelUpAllButton}, std::pair{isAnyRecycleAvailable, &recycleAllButton}}) {
+        if (!flag) {
+            button->setInteractable(false);
+            continue;
+        }
+        button->setInteractable(flag->contentOr(false));
+        registrationGroup +=
+            flag->registerNewValue([button](int, bool value, bool) { button->setInteractable(value); });
+    }
+}
+
+void RelicUI::hidePanel() {
+    UIPanelElement::hidePanel();
+    registrationGroup.unregister();
+    costSeq->clear();
+    summonCostRegistrationGroup.unregister();
+    summonLvExpRegistration = {};
+    purseReg = {};
+    cancelLevelUpHold();
+}
+
+// --- summon ---
+
+void RelicUI::setRelicSummonLevel() {
+    summonLvExpRegistration = {};
+    const int rarity = relics().currentRarity().getValue();
+    const std::int64_t count = std::ssize(RelicInfo::manager().getInfosByRarity(rarity));
+    const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(rarity);
+    const int maxLevel = row ? maxLevelOf(*row) : 0;
+    if (count == 0 || maxLevel == 0)
+        return setMaxSummonLevel();
+
+    const std::int64_t goal = std::int64_t{maxLevel} * count;
+    dropRateButton.setLeftClick([rarity] { RelicDropRateUI::instance().inquire(rarity); });
+    const SingleSeqPtr<int> total = relics().currentRarityTotalLevelSingleSeq();
+    const std::int64_t sum = total->contentOr(0);
+    if (sum >= goal)
+        return setMaxSummonLevel();
+
+    setSummonButtons(rarity);
+    levelBar.updateMinMax(0, goal);
+    levelBar.setCurrent(sum, true);
+    summonLevelState.setCurrentState(rarity);
+    setProperty(summonLevelLabel, std::to_string(row->summonLevel));
+    levelBarState.setCurrentState(UpgradeState::inProgress);
+    summonLvExpRegistration = total->registerNewValue([this, goal](int, int value, int) {
+        levelBar.setCurrent(value, true);
+        if (value < goal)
+            levelBarState.setCurrentState(UpgradeState::inProgress);
+        else
+            setRelicSummonLevel();
+    });
+}
+
+void RelicUI::setMaxSummonLevel() {
+    summonLvExpRegistration = {};
+    levelBar.updateMinMax(0, 1);
+    levelBar.setCurrent(1);
+    levelBarState.setCurrentState(UpgradeState::max);
+    const int highest = RelicInfo::manager().maxRarity();
+    summonLevelState.setCurrentState(highest);
+    dropRateButton.setLeftClick([highest] { RelicDropRateUI::instance().inquire(highest); });
+    // Without a summon row for the highest rarity, that of the present one prices the refused buttons.
+    const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(highest);
+    if (!row)
+        row = RelicRarityInfo::manager().tryGetValue(relics().currentRarity().getValue());
+    if (row) {
+        setProperty(summonLevelLabel, std::to_string(row->summonLevel));
+        setMaxLevelSummonButton(*row);
+    }
+}
+
+void RelicUI::showPurse(const StackableItemPtr& cost) {
+    purseReg = {};
+    if (!cost)
+        return purse.setEnabled(false);
+    purse.setEnabled(true);
+    const CurrencyInfo* currency = CurrencyInfo::manager().tryGetValue(cost->templateId());
+    purseIcon.setSpriteName(currency ? currency->iconName : std::string());
+    const auto owned = InventoryController::instance().getStackableMap(cost->itemType());
+    const auto write = [this](const StackableItemPtr& stack) { purse.setProperty("value", plain(stack)); };
+    write(owned->valueOr(cost->templateId()));
+    purseReg = owned->monitor(cost->templateId(), [write](const std::string&, const StackableItemPtr& stack,
+                                                          const StackableItemPtr&) { write(stack); });
+}
+
+void RelicUI::setRelicSummonCurrencyIcon(const std::string& currencyId) {
+    const CurrencyInfo* currency = CurrencyInfo::manager().tryGetValue(currencyId);
+    const std::string icon = currency ? currency->iconName : std::string();
+    summonRelicIcon.setSpriteName(icon);
+    summonMultipleRelicsIcon.setSpriteName(icon);
+}
+
+void RelicUI::setSummonButtons(int rarity) {
+    costSeq->clear();
+    summonCostRegistrationGroup.unregister();
+    const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(rarity);
+    if (!row)
+        return LogUtil::logError(fmt::format("RelicRarityInfo not found: {0}", rarity));
+
+    const bool allMax = relics().isAllMax(rarity);
+    const StackableList costs = summonCostsOf(*row);
+    if (costs.empty())
+        return setMaxLevelSummonButton(*row);
+    const StackableItemPtr main = costs.front();
+    std::vector<std::string> currencyIds;
+    for (const StackableItemPtr& cost : costs)
+        currencyIds.push_back(cost->templateId());
+    HomeMenuUI::instance().setCustomCurrencyList(currencyIds);
+    setRelicSummonCurrencyIcon(main->templateId());
+    if (allMax)
+        return setMaxLevelSummonButton(*row);
+
+    showPurse(main);
+    summonRelicButton.setInteractable(CostHelper::hasEnough(costs));
+    summonRelicButton.setProperty(costLabel, plain(main));
+    summonRelicButton.setLeftClick([this] { onSummonRelicClick(1); });
+    summonCostRegistrationGroup +=
+        GameItemExtension::monitorEnough(costs, [this](bool enough) { summonRelicButton.setInteractable(enough); });
+
+    const auto showMultiple = [this, main](int affordable) {
+        const int count = std::clamp(affordable, minSummonAmount, maxSummonAmount);
+        const BigInt price = main->bigAmount() * BigInt(count);
+        summonMultipleRelicsButton.setProperty(costLabel, toDisplayString(price, 5, false));
+        summonMultipleRelicsButton.setProperty(summonAmountLabel, std::to_string(count));
+        summonMultipleRelicsButton.setInteractable(affordable != 0);
+        summonMultipleRelicsButton.setLeftClick([this, count] { onSummonRelicClick(count); });
+    };
+
+    const auto shardMapOf = [](const std::string& type) {
+        return InventoryController::instance().getStackableMap(type);
+    };
+    for (const StackableItemPtr& cost : costs) {
+        const std::string id = cost->templateId();
+        costSeq->upsert(id, timesCovered(shardMapOf(cost->itemType())->valueOr(id), *cost));
+        summonCostRegistrationGroup +=
+            shardMapOf(cost->itemType())
+                ->monitor(id,
+                          [this, cost](const std::string& key, const StackableItemPtr& owned, const StackableItemPtr&) {
+                              costSeq->upsert(key, timesCovered(owned, *cost));
+                          });
+    }
+    showMultiple(maxSummonAmountSeq->contentOr(0));
+    summonCostRegistrationGroup +=
+        maxSummonAmountSeq->registerNewValue([showMultiple](int, int value, int) { showMultiple(value); });
+    summonCostRegistrationGroup +=
+        maxSummonAmountSeq->registerRemovedOnly([showMultiple](int, int) { showMultiple(0); });
+}
+
+void RelicUI::setMaxLevelSummonButton(const RelicRarityInfo& relicRarityInfo) {
+    costSeq->clear();
+    summonCostRegistrationGroup.unregister();
+    const StackableList costs = summonCostsOf(relicRarityInfo);
+    const StackableItemPtr main = costs.empty() ? nullptr : costs.front();
+    const Action refuse = [] {
+        SystemMessage::trigger(SystemMessage::Type::Toast, LocalizationKey("RelicUI_MaxSummon").localized());
+    };
+    summonRelicButton.setInteractable(false);
+    summonRelicButton.setProperty(costLabel, plain(main));
+    summonRelicButton.setLeftClick(refuse);
+    summonMultipleRelicsButton.setInteractable(false);
+    summonMultipleRelicsButton.setProperty(costLabel,
+                                           main ? (main->bigAmount() * BigInt(maxSummonAmount)).toString() : "0");
+    summonMultipleRelicsButton.setProperty(summonAmountLabel, std::to_string(maxSummonAmount));
+    summonMultipleRelicsButton.setLeftClick(refuse);
+    std::vector<std::string> currencyIds;
+    for (const StackableItemPtr& cost : costs)
+        currencyIds.push_back(cost->templateId());
+    if (main)
+        setRelicSummonCurrencyIcon(main->templateId());
+    showPurse(main);
+    HomeMenuUI::instance().setCustomCurrencyList(currencyIds);
+}
+
+void RelicUI::onSummonRelicClick(int count) {
+    const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(relics().currentRarity().getValue());
+    if (!row)
+        return;
+    for (const StackableItemPtr& cost : summonCostsOf(*row)) {
+        const StackableItemPtr scaled = cost->cloneWithScaleUp(count);
+        if (scaled->hasEnough())
+            continue;
+        const auto* displayable = dynamic_cast<const IDisplayableItem*>(scaled.get());
+        const std::string message = displayable
+                                        ? formatText(LocalizationKey("ERROR_NOT_ENOUGH_COSTS_CUSTOM").localized(),
+                                                     displayable->displayName().localized())
+                                        : LocalizationKey("ERROR_NOT_ENOUGH_COSTS").localized();
+        return SystemMessage::trigger(SystemMessage::Type::Toast, message);
+    }
+    const Validation<RewardData> summoned = relics().summonRelic(count);
+    if (ErrorHandler::handleError(summoned))
+        return;
+    RewardDispatcher::showNotice(summoned.value());
+    refreshRelicList();
+}
+
+// --- the list ---
+
+void RelicUI::refreshRelicList() {
+    const Items& items = cache.choose(ownedOnlyToggle.currentValue(), sortingFilter.currentSort());
+    std::vector<ItemPtr> copied = items ? items->toVector() : std::vector<ItemPtr>();
+    emptyLabel.setEnabled(copied.empty());
+    list.setSequence(std::move(copied));
+    scrollRect.scrollToTop();
+}
+
+void RelicUI::onRefreshRarityFilter(std::optional<int> rarity) {
+    rarityFilterValue = rarity;
+    if (cache.ownedMap != noFilterCache.ownedMap)
+        cache.unregister();
+    if (!rarity || !owenRelic_ShardMap) {
+        cache = noFilterCache;
+        return refreshRelicList();
+    }
+    const int chosen = *rarity;
+    const auto narrowed = owenRelic_ShardMap->filterBy([chosen](const OwnedEntry& entry) {
+        const std::string& id = entry.first ? entry.first->relicId : entry.second->templateId();
+        const RelicInfo* info = RelicInfo::manager().tryGetValue(id);
+        return info && info->rarity == chosen;
+    });
+    cache = RelicListCache::create(
+        narrowed->mapValue([this](const OwnedEntry& entry) { return createOwnedItem(entry); }), notOwnedItems(chosen));
+    refreshRelicList();
+}
+
+void RelicUI::onLevelUpRelicButtonDown(const std::string& relicId, const std::weak_ptr<RelicItemElement>& item) {
+    cancelLevelUpHold();
+    if (!onLevelUpRelicClick(relicId, item))
+        return;
+    levelUpLongPressCancelAction = cancelWhenDropped(UnscaledFrameTimeScheduler::Shared().addRepeatingTask(
+        levelUpHoldDelay, levelUpHoldInterval, [this, relicId, item] {
+            if (!onLevelUpRelicClick(relicId, item))
+                cancelLevelUpHold();
+        }));
+}
+
+void RelicUI::onLevelUpRelicButtonUp() {
+    cancelLevelUpHold();
+}
+
+bool RelicUI::onLevelUpRelicClick(const std::string& relicId, const std::weak_ptr<RelicItemElement>& item) {
+    if (!canPayLevelUp(relics().relicRecordMap()->valueOr(relicId))) {
+        cancelLevelUpHold();
+        return false;
+    }
+    const int rarityBefore = relics().currentRarity().getValue();
+    const Validation<bool> attempt = relics().levelUpRelicOnce(relicId);
+    if (ErrorHandler::handleError(attempt)) {
+        cancelLevelUpHold();
+        return false;
+    }
+    const int rarityAfter = relics().currentRarity().getValue();
+    if (rarityAfter != rarityBefore && RelicRarityInfo::manager().containsKey(rarityAfter))
+        RelicSummonLevelUpUI::instance().inquire(rarityAfter);
+    if (const ItemPtr pressed = item.lock())
+        pressed->playAnimation(attempt.value() ? relicLevelUpSuccessAnimationKey : relicLevelUpFailedAnimationKey);
+    return true;
+}
+
+void RelicUI::onLevelUpAllRelicClick() {
+    const int rarityBefore = relics().currentRarity().getValue();
+    const std::vector<std::string> ids = relics().relicRecordMap()->keyList();
+    std::vector<RelicLevelUpResult> results;
+    for (const std::string& id : ids) {
+        if (!canPayLevelUp(relics().relicRecordMap()->valueOr(id)))
+            continue;
+        const Validation<RelicLevelUpResult> result = relics().levelUpRelic(id);
+        if (result.hasException())
+            break;
+        results.push_back(result.value());
+    }
+    if (results.empty())
+        return;
+    const int rarityAfter = relics().currentRarity().getValue();
+    Future<bool> shown = RelicUpgradeResultUI::instance().inquire(std::move(results));
+    if (rarityAfter != rarityBefore && RelicRarityInfo::manager().containsKey(rarityAfter))
+        shown.onSuccess([rarityAfter](bool) { RelicSummonLevelUpUI::instance().inquire(rarityAfter); });
+    shown.onFailure([] {});
+    refreshRelicList();
+}
+
+void RelicUI::onRecycleRelicClick(const std::string& relicId) {
+    const Validation<RewardData> recycled = relics().recycle(relicId);
+    if (ErrorHandler::handleError(recycled))
+        return;
+    RewardDispatcher::showNotice(recycled.value());
+}
+
+void RelicUI::onRecycleAllRelicClick() {
+    const std::vector<std::string> ids = relics().relicRecordMap()->keyList();
+    GameItemList gathered;
+    for (const std::string& id : ids) {
+        const RelicPtr relic = relics().relicRecordMap()->valueOr(id);
+        if (!relic || !relic->levelRecord.isMaxLevel() || !hasShards(shardStackOf(id)))
+            continue;
+        const Validation<RewardData> recycled = relics().recycle(id);
+        if (ErrorHandler::handleError(recycled))
+            break;
+        for (const GameItemPtr& item : recycled.value().rewards())
+            gathered.push_back(item);
+    }
+    if (gathered.empty())
+        return;
+    RewardDispatcher::showNotice(RewardData(gathered));
+    refreshRelicList();
+}
+
+} // namespace Kelvo::Marchfall::UI
