@@ -17,6 +17,7 @@
 #include "platform/analytics/analytics_controller.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/consent/consent.h"
+#include "platform/login/online_platform.h"
 #include "platform/platform_controller.h"
 #include "platform/store/store_manager.h"
 #include "runtime/asset/asset_manager.h"
@@ -107,8 +108,10 @@ void ClientMain::onCreated() {
 void ClientMain::onStarted() {
     if (hasFlag(Launch::instance().settings.userDataLocation, UserDataLocation::Local))
         LocalUserDataController::instance().initialize(std::make_unique<LocalUserDataBridge>());
-    KelvoConsent::instance().ensureConsentFlow().onComplete(
-        [] { GameStateMachine::instance().start(createStartUpParam(Launch::instance().settings)); });
+    KelvoConsent::instance().ensureConsentFlow().onComplete([](const Validation<KelvoConsent::Status>& consent) {
+        KelvoOnlinePlatform::instance().initialize(consent.hasException() ? KelvoConsent::Status() : consent.value());
+        GameStateMachine::instance().start(createStartUpParam(Launch::instance().settings));
+    });
 }
 
 void ClientMain::onFrame() {

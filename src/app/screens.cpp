@@ -33,6 +33,7 @@
 #include "game/screens/rewards/mail_ui.h"
 #include "game/screens/rewards/offline_reward_ui.h"
 #include "game/screens/rewards/rating_ui.h"
+#include "game/screens/settings/setting_ui.h"
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/shop/shop_state.h"
 #include "game/screens/stages/stage_select_ui.h"
@@ -42,6 +43,7 @@
 #include "game/screens/traits/trait_ui.h"
 #include "game/screens/widgets/item_popups.h"
 #include "game/screens/widgets/widget_links.h"
+#include "platform/login/online_platform_service.h"
 #include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall {
@@ -244,6 +246,13 @@ void attachUIs() {
     attach<RelicSummonLevelUpUI>("UI/RelicLevelUpUI");
     attach<RelicUI>("UI/RelicUI");
     attach<RelicUpgradeResultUI>("UI/RelicUpgradeResultUI");
+
+    // Settings.
+    attach<SettingUI>("UI/SettingUI");
+    HomeLinks::instance().showSettings = [] { SettingUI::instance().showPanel(); };
+    Platform::OnlinePlatformService::instance().setQuestion([](const std::string& title, const std::string& message) {
+        return BooleanRequestConfirmationUI::instance().show(title, message);
+    });
 }
 
 } // namespace Kelvo::Marchfall

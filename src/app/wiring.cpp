@@ -2,6 +2,8 @@
 
 #include "app/analytics_events.h"
 #include "app/client_settings.h"
+#include "core/observable/collections.h"
+#include "engine/application.h"
 #include "engine/device/preference_store.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
@@ -18,6 +20,22 @@
 namespace Kelvo::Marchfall {
 
 namespace {
+
+/// What follows the player's settings for the whole run.
+struct OptionWatches : Singleton<OptionWatches> {
+    Registration powerSaving;
+};
+
+/// Power saving halves the frame rate.
+void followPowerSaving() {
+    const auto apply = [] {
+        const bool saving = OptionsController::instance().powerSaving();
+        Engine::Application::instance().host().setTargetFrameRate(saving ? 30 : 60);
+    };
+    OptionWatches::instance().powerSaving =
+        OptionsController::instance().preferences()->monitor(OptionTypes::POWER_SAVING, apply);
+    apply();
+}
 
 void connectPlatform(const ClientSettings& settings) {
     using namespace Platform::PlatformController;
@@ -58,6 +76,7 @@ void connectGame(const ClientSettings& settings) {
     restoreSideDungeonFormations();
     connectBattleScreens();
     connectActivePet();
+    followPowerSaving();
 }
 
 } // namespace Kelvo::Marchfall

@@ -31,6 +31,22 @@ bool PlatformController::openUrl(const std::string& url) {
     return Engine::Device::instance().openUrl(url);
 }
 
+bool PlatformController::isNetworkOnline() {
+    return Engine::Device::instance().isNetworkReachable();
+}
+
+std::string PlatformController::deviceUniqueIdentifier() {
+    return Engine::Device::instance().uniqueId();
+}
+
+std::string PlatformController::productName() {
+    return "Marchfall";
+}
+
+void PlatformController::copyToClipboard(const std::string& text) {
+    Engine::Device::instance().setClipboardText(text);
+}
+
 void PlatformController::hardRestartGame() {
     Engine::Device::instance().relaunch();
 }

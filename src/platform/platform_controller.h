@@ -24,6 +24,14 @@ std::shared_ptr<ICloudAccount> createCloudAccount();
 /// scheme "file", is refused with a warning. Answers whether anything took it.
 bool openUrl(const std::string& url);
 
+/// Whether the device has a network besides the loopback.
+bool isNetworkOnline();
+/// The device's identifier as the platform reports it: the same on every run on this machine.
+std::string deviceUniqueIdentifier();
+/// The game's name as the platform shows it.
+std::string productName();
+void copyToClipboard(const std::string& text);
+
 /// Quits in the orderly way after this frame, and starts the program again.
 void hardRestartGame();
 

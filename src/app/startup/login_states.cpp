@@ -12,6 +12,7 @@
 #include "game/features/features.h"
 #include "game/screens/states/screen_state.h"
 #include "platform/analytics/analytics_controller.h"
+#include "platform/login/online_platform_service.h"
 #include "platform/platform_controller.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/time/synchronized_time.h"
@@ -36,7 +37,7 @@ void startAnalytics(const UserData& userData) {
 } // namespace
 
 void ExternalLoginState::_onEnter() {
-    const std::shared_ptr<ICloudAccount> account = PlatformController::createCloudAccount();
+    const std::shared_ptr<ICloudAccount> account = KelvoService::instance().auth();
     if (!account->isCachedSignInAvailable())
         return goToNextState();
     showLoading("Loading_BackEndLogin");
@@ -126,6 +127,7 @@ void RestartGameState::_onEnter() {
     PopupPanelElement::clearPopupStacks();
     TutorialController::instance().clearTutorials();
     UIPanelController::instance().clearUIStacks();
+    OnlinePlatformService::instance().clear();
     goToNextState();
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/log.h"
 #include "framework/errors/error_handler.h"
+#include "framework/errors/service_exception.h"
 #include "framework/player_data/local_user_data_controller.h"
+#include "platform/platform_controller.h"
 
 namespace Kelvo::Platform {
 
@@ -22,6 +24,23 @@ Future<> saveTakenCopy() {
 }
 
 } // namespace
+
+Future<BackEndLoginResult> ICloudAccount::login(const BackEndLoginRequest& request) {
+    BackEndLoginResult result;
+    result.originalLoginRequest = request;
+    result.sessionInfo = getCurrentUserSession();
+    result.exception = PlatformController::isNetworkOnline()
+                           ? ErrorPtr(KelvoServiceException::AUTH_CLOUD_BACKEND_UNINITIALIZED())
+                           : ErrorPtr(KelvoServiceException::CMN_INTERNET_NOT_REACHED());
+    LogUtil::logError("BackEndLogin Error Occured: " + result.dump(false));
+    return futures::success(std::move(result));
+}
+
+const std::shared_ptr<ICloudAccount>& KelvoService::auth() {
+    if (!account_)
+        account_ = PlatformController::createCloudAccount();
+    return account_;
+}
 
 Future<> SignedOutCloudAccount::loginByCache() {
     return notSignedIn();

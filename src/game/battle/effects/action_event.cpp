@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "engine/content/content_check.h"
+#include "framework/options/options_controller.h"
 #include "game/audio/audio_controller.h"
 #include "game/battle/effects/effect_visuals.h"
 #include "game/battle/effects/replaceable.h"
@@ -87,6 +88,7 @@ private:
         visual.transform().setPosition(origin + offsetOf(holder, context));
         visual.transform().setRotation(holder.rotation + (holder.rotation >= 0 ? context.ownerRotation : 0));
         visual.setStats(statsOf(context));
+        visual.setShown(OptionsController::instance().showCombatEffect());
         visual.sceneObject().setActive(true);
     }
 };

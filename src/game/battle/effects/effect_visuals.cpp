@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "engine/world/particle_emitter.h"
+#include "engine/world/world_renderer.h"
 #include "game/battle/effects/dungeon_time.h"
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -16,8 +17,17 @@ void ActionEventVisual::setStats(const TargetingStatsPtr& targetingStats) {
         consumer->setStats(targetingStats);
 }
 
+void ActionEventVisual::setShown(bool shown) {
+    for (const auto& renderer : renderers) {
+        if (renderer)
+            renderer->setVisible(shown);
+    }
+}
+
 void ActionEventVisual::onCreated() {
     statsConsumers = findStatsConsumers(*this);
+    const auto found = getComponentsInChildren<Engine::WorldRenderer>(Engine::Search::IncludeInactive);
+    renderers.assign(found.begin(), found.end());
     stopWatch = DungeonTime::onDungeonStop([this] { recycle(); });
 }
 

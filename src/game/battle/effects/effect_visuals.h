@@ -5,6 +5,10 @@
 #include "engine/scene/event_list.h"
 #include "game/battle/effects/action_event.h"
 
+namespace Engine {
+class WorldRenderer;
+}
+
 namespace Kelvo::Marchfall::Dungeon {
 
 /// A pooled effect that a holder shows: a burst of sparks, a slash, a ring. It is removed when the battle stops.
@@ -12,6 +16,8 @@ class ActionEventVisual : public SimpleRecyclable {
 public:
     /// Passes the record on to the consumers on and below its object.
     void setStats(const TargetingStatsPtr& targetingStats);
+    /// Hides or shows what it draws, as the player's choice of combat effects says. Whatever else it does goes on.
+    void setShown(bool shown);
 
     /// Leaves the object inactive, so that nothing is emitted before the effect has its place.
     void start() override {}
@@ -19,6 +25,7 @@ public:
 
 private:
     std::vector<Engine::Handle<IStatsConsumer>> statsConsumers;
+    std::vector<Engine::Handle<Engine::WorldRenderer>> renderers;
     Registration stopWatch;
 };
 

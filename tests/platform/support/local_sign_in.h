@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/login/cloud_account.h"
+#include "platform/login/online_platform.h"
+
+namespace Kelvo::Platform {
+
+/// An identity platform on this machine: a sign-in answers at once, as the test has set it up.
+template <class Interface>
+class LocalSignInBridge : public Interface {
+public:
+    explicit LocalSignInBridge(OnlinePlatformType type) : status(OnlinePlatformLoginStatus::logout(type)), type(type) {}
+
+    void initialize(const KelvoConsent::Status&) override { initialized = true; }
+    bool isInitialized() const override { return initialized; }
+    bool isLoggedIn() const override { return status.getValue().isLoggedIn; }
+    const IVariable<OnlinePlatformLoginStatus>& loginStatusProperty() override { return status; }
+    Future<OnlinePlatformLoginStatus> logIn(const OnlinePlatformLoginParam&) override {
+        ++logIns;
+        if (userId.empty())
+            return OnlinePlatformLoginStatus::logout(type).toFuture();
+        OnlinePlatformLoginStatus signedIn = OnlinePlatformLoginStatus::logout(type);
+        signedIn.isLoggedIn = true;
+        signedIn.userId = userId;
+        signedIn.accessToken = {type, "secret-" + userId, userId, {}, {}};
+        status.setValue(signedIn);
+        return signedIn.toFuture();
+    }
+    void logOut() override {
+        ++logOuts;
+        status.setValue(OnlinePlatformLoginStatus::logout(type));
+    }
+
+    /// Empty: the player turns the sign-in down.
+    std::string userId;
+    int logIns = 0;
+    int logOuts = 0;
+
+private:
+    Variable<OnlinePlatformLoginStatus> status;
+    OnlinePlatformType type;
+    bool initialized = false;
+};
+
+using LocalFacebookBridge = LocalSignInBridge<IKvFacebookBridge>;
+
+class LocalGooglePlayGamesBridge final : public LocalSignInBridge<IKvGooglePlayGamesBridge> {
+public:
+    LocalGooglePlayGamesBridge() : LocalSignInBridge(OnlinePlatformType::GooglePlayGames) {}
+    Future<OnlinePlatformLoginStatus> fetchLoginStatus() override {
+        return loginStatusProperty().getValue().toFuture();
+    }
+};
+
+/// An online account kept in memory. Signed in from the start unless told otherwise; a link is refused for an
+/// identity the account holds already.
+class LocalCloudAccount final : public ICloudAccount {
+public:
+    explicit LocalCloudAccount(std::string playerId = "player-0123456789", bool signedIn = true);
+
+    bool isCachedSignInAvailable() const override { return signedIn; }
+    Future<> loginByCache() override;
+    Future<CloudSyncResult> syncPlayerData(bool linkAccount) override;
+    UserSessionInfo getCurrentUserSession() const override;
+    Future<BackEndLoginResult> login(const BackEndLoginRequest& request) override;
+    void signOut(bool clearCredentials) override;
+
+    std::string playerId;
+    bool signedIn;
+    int syncs = 0;
+    int links = 0;
+
+private:
+    ExternalIdentityStatus::Entries linked;
+};
+
+} // namespace Kelvo::Platform
