@@ -149,6 +149,18 @@ bool AccountSettingElement::isSignedIn() {
 }
 
 void AccountSettingElement::onShown() {
+    showAccount();
+    setProperty(userIdLabel, UserProfileController::instance().userId());
+    setLinkAccountAchievement();
+    accountButtonGroup.refreshButtonStatus();
+
+    const GameItemPtr reward =
+        GameItemFactory::decode(SettingUI::gameSetting(SettingUI::gameSettingKey_linkAccountReward));
+    if (const auto currency = tryItemAs<ICurrencyItem>(reward))
+        currencyElement.setCurrency(*currency);
+}
+
+void AccountSettingElement::showAccount() {
     const Platform::UserSessionInfo current = session();
     std::string playerId = current.signedIn ? current.userId : std::string();
     if (playerId.size() > shortPlayerIdLength)
@@ -160,14 +172,6 @@ void AccountSettingElement::onShown() {
     // Copying nothing would be a button that does nothing; so would a request with no address to go to.
     copyButton.setEnabled(current.signedIn);
     deleteAcButton.setEnabled(current.signedIn && !isBlank(SettingUI::gameSetting(supportMailAddressKey)));
-    setProperty(userIdLabel, UserProfileController::instance().userId());
-    setLinkAccountAchievement();
-    accountButtonGroup.refreshButtonStatus();
-
-    const GameItemPtr reward =
-        GameItemFactory::decode(SettingUI::gameSetting(SettingUI::gameSettingKey_linkAccountReward));
-    if (const auto currency = tryItemAs<ICurrencyItem>(reward))
-        currencyElement.setCurrency(*currency);
 }
 
 void AccountSettingElement::ensureLinkAccountReward() {
@@ -199,7 +203,11 @@ void AccountSettingElement::setLinkAccountAchievement() {
     currencyElement.setEnabled(showReward);
     reg = StatisticsController::instance()
               .getStatisticsMap(StatisticsType::Statistics_UseFeature)
-              ->monitor(SettingUI::linkAccountLinkedFeatureId, [this] { setLinkAccountAchievement(); });
+              ->monitor(SettingUI::linkAccountLinkedFeatureId, [this] {
+                  // A link counts once it has signed the player in, so the ids change with it.
+                  showAccount();
+                  setLinkAccountAchievement();
+              });
 }
 
 void AccountSettingElement::takeReward() {

@@ -81,6 +81,8 @@ public:
     ClaimState claimState() const { return claimButton.currentState(); }
 
 private:
+    /// The ids, and what needs an online account.
+    void showAccount();
     void takeReward();
 
     ButtonElement& copyButton = add<ButtonElement>("copyButton", [] { copyToClipboard(); });

@@ -1,3 +1,5 @@
+// The settings popup and its account tab on their real view. With WIDGET_SHOTS set to a folder, it leaves pictures
+// of the account tab there.
 #include "engine/device/device.h"
 #include "engine/host.h"
 #include "framework/economy/inventory_controller.h"
@@ -190,6 +192,7 @@ TEST_F(AccountTest, ASignedInPlayerCanTakeTheLinkRewardOnceAndCopyTheWholeId) {
     EXPECT_EQ(tab.claimState(), ClaimState::canClaim) << "signed in counts as linked from the first refresh";
     EXPECT_EQ(text(tab, "", AccountSettingElement::playerIdLabel), "player-0");
     EXPECT_EQ(text(tab, "", AccountSettingElement::userIdLabel), UserProfileController::instance().userId());
+    shootScreen("WIDGET_SHOTS", "settings-account-signed-in");
 
     const int before = gems();
     click(tab, "claimButton");
@@ -230,6 +233,7 @@ TEST_F(AccountTest, ALinkButtonNamesItsStateAndALinkCountsAndSaves) {
     EXPECT_EQ(tab.claimState(), ClaimState::canClaim) << "the count reaches the shown tab";
     EXPECT_EQ(text(tab, "linkFacebookButton", "value"), "Facebook linked");
     EXPECT_EQ(text(tab, "linkFacebookButton", "interactable"), "False");
+    shootScreen("WIDGET_SHOTS", "settings-account-linked");
 }
 
 TEST_F(AccountTest, TheDeletionRequestIsAnAddressTheDeviceCanOpen) {
