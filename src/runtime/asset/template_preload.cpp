@@ -22,13 +22,16 @@ Future<> TemplatePreloadTicket::claimFuture() {
         claimPromise.emplace();
         if (claimed())
             claimPromise->completeWith(claimedClones.asAny());
+        else if (released)
+            claimPromise->reject(FutureAbortedException::Shared());
     }
     return claimPromise->future();
 }
 
 void TemplatePreloadTicket::release() {
-    if (claimed() || !TemplatePreloadManager::hasInstance())
+    if (claimed() || released || !TemplatePreloadManager::hasInstance())
         return;
+    released = true;
     LogUtil::logFailures([&] {
         TemplatePreloadManager::instance().release(id);
         if (claimPromise)

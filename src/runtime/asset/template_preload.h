@@ -22,7 +22,8 @@ public:
     bool claimed() const { return static_cast<bool>(claimedClones); }
     /// The clones, which then belong to the caller.
     Future<TemplateClones> claim();
-    /// Completes once the ticket is claimed and its clones are ready; aborted when it is released.
+    /// Completes once the ticket is claimed and its clones are ready; aborted when it is released, also when that was
+    /// before the call.
     Future<> claimFuture();
     /// Does nothing once claimed.
     void release();
@@ -34,6 +35,7 @@ public:
 private:
     Future<TemplateClones> claimedClones;
     std::optional<Promise<>> claimPromise;
+    bool released = false;
 };
 
 /// Loads templates and clones them ahead of need, so that a screen opens without a hitch.

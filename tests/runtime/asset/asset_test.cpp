@@ -95,6 +95,16 @@ TEST_F(AssetTest, UnclaimedClonesAreDestroyedOrNeverMade) {
     EXPECT_TRUE(clones.empty());
 }
 
+TEST_F(AssetTest, ATicketReleasedBeforeItsClaimWasAskedForSaysSoAtTheAsk) {
+    // As a slot that already shows the template does with a second ticket for it.
+    auto ticket = preloads.request("Card", 1);
+    ticket->release();
+    const Future<> ready = ticket->claimFuture();
+    runFrames(2);
+    ASSERT_TRUE(ready.isCompleted());
+    EXPECT_TRUE(ready.exception().is<FutureAbortedException>());
+}
+
 TEST_F(AssetTest, AFailedAtlasCanStillArriveAndTheFirstAtlasWithASpriteWins) {
     const auto atlasWithCoin = [](std::string name) {
         return std::make_shared<Engine::SpriteAtlas>(
