@@ -95,12 +95,27 @@ def formation():
             {"capacity": slot, "count": slot, "heroCount": heroes} for slot, (_, heroes) in slots]}]}
 
 
+def opening_battle(cast, texts):
+    """The world of the opening tutorial, which leads nowhere: its one stage holds the boss that wipes out the squads."""
+    boss = next(key for key, unit in cast["bosses"].items() if unit.get("tutorial"))
+    world = {"worldId": "world_tutorial", "nextWorldId": "", "displayName": texts.add("Name_world_tutorial", "The Last Stand"),
+             "banner": "banner_meadow", "bgmEvent": "bgm_meadow", "templatePath": "Worlds/world_tutorial",
+             "cameraTemplatePath": "Worlds/Camera", "bossAppearEventName": "sfx_boss_appear"}
+    stage = {**stage_row("world_tutorial", 1, 1, [], texts.add("Name_stage_tutorial", "The Last Stand")),
+             "bossPatternId": "tutorial", "enemyIds": [], "dropRewards": [], "clearRewards": [],
+             "bossHealthMultiplier": 50000}  # it cannot fall, and should not look as if it might
+    fight = {"key": "tutorial", "displayEnemyId": boss, "timeLimit": 0, "requireBossDefeatOnly": True,
+             "enemies": [f"{boss}(0,0)"]}
+    return world, stage, fight
+
+
 def main(out):
     cast, texts = roster.load(), Texts()
     worlds, stages, fights = [], [], []
     for index, (name, theme) in enumerate(zip(balance.WORLDS, THEMES)):
         world_id = f"world_{index + 1}"
-        enemy_ids, boss_ids = ([key for key, unit in cast[group].items() if unit["world"] == world_id] for group in ("enemies", "bosses"))
+        enemy_ids, boss_ids = ([key for key, unit in cast[group].items() if unit["world"] == world_id and not unit.get("tutorial")]
+                               for group in ("enemies", "bosses"))
         worlds.append({
             "worldId": world_id, "nextWorldId": f"world_{index + 2}" if name != balance.WORLDS[-1] else "",
             "displayName": texts.add(f"Name_{world_id}", name), "banner": f"banner_{theme}", "bgmEvent": f"bgm_{theme}",
@@ -109,6 +124,11 @@ def main(out):
             stage = index * balance.STAGES_PER_WORLD + place
             stages.append(stage_row(world_id, stage, place, enemy_ids, texts.add(f"Name_stage_{stage}", f"{name} {stage}")))
             fights.append(boss_fight(stage, place, enemy_ids, boss_ids))
+
+    tutorial_world, tutorial_stage, tutorial_fight = opening_battle(cast, texts)
+    worlds.append(tutorial_world)
+    stages.append(tutorial_stage)
+    fights.append(tutorial_fight)
 
     roles = (("enemies", "Enemy", ""), ("enemies", "BossEnemy", "_minion"), ("bosses", "Boss", ""))
     write(out, "tables/campaign", {

@@ -28,11 +28,21 @@ def world(theme):
             **camps}}
 
 
+def opening_battle():
+    """The opening tutorial's world: the first meadow without its camps, where the game's own company meets the boss."""
+    tutorial = world(layout.THEMES[0])
+    tutorial["TutorialWorldInstance"] = {**tutorial.pop("WorldInstance"), "enemyCamps": [],
+                                         "formationSize": {"row": 3, "column": 3, "heroCount": 9}}
+    tutorial["children"] = {name: child for name, child in tutorial["children"].items() if not name.startswith("Camp")}
+    return tutorial
+
+
 def main(out):
     folder = out / "templates" / "Template" / "Worlds"
     folder.mkdir(parents=True, exist_ok=True)
     for number, theme in enumerate(layout.THEMES, start=1):
         (folder / f"world_{number}.yaml").write_text(json.dumps(world(theme), indent=1))
+    (folder / "world_tutorial.yaml").write_text(json.dumps(opening_battle(), indent=1))
 
 
 if __name__ == "__main__":

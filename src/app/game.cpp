@@ -10,6 +10,7 @@
 #include "game/audio/components.h"
 #include "game/battle/components.h"
 #include "game/screens/components.h"
+#include "game/tutorial/components.h"
 #include "runtime/components.h"
 #include "ui/components.h"
 
@@ -24,6 +25,7 @@ void registerComponents(Engine::ComponentRegistry& registry) {
     registerAudioComponents(registry);
     Dungeon::registerBattleComponents(registry);
     UI::registerScreenComponents(registry);
+    Tutorial::registerTutorialGameComponents(registry);
     registry.add<ClientMain>();
 }
 

@@ -56,7 +56,7 @@ TEST_F(StartUpTest, WalksBothChainsToARunningBattle) {
     EXPECT_THAT(visited, ElementsAre(Start, SplashScreen, Bootstrapping, VersionCheck, ExternalLogin, BackEndLogin,
                                      InfoDownload, InfoLoad, AllowDownloadCheck, AssetBundleDownload, UILoad, SoundLoad,
                                      Initialization, TutorialCheck, Click2Start, SoundDelayLoad, UIInitialization,
-                                     Landing, DUNGEON_PRELOAD, UI_Home));
+                                     TutorialCinematic, Landing, DUNGEON_PRELOAD, UI_Home));
     EXPECT_THAT(Files::readText(file("analytics.jsonl")),
                 testing::AllOf(HasSubstr("\"game_state\":\"InfoLoad\""), HasSubstr("main_stage_enter")));
 
@@ -64,15 +64,16 @@ TEST_F(StartUpTest, WalksBothChainsToARunningBattle) {
     GameStateMachine::instance().restartGame();
     reachHome();
     EXPECT_THAT(visited, ElementsAre(RestartGame, RestartVersionCheck, RestartExternalLogin, RestartBackEndLogin,
-                                     RestartInitialization, RestartTutorialCheck, UIInitialization, Landing,
-                                     DUNGEON_PRELOAD, UI_Home));
+                                     RestartInitialization, RestartTutorialCheck, UIInitialization, TutorialCinematic,
+                                     Landing, DUNGEON_PRELOAD, UI_Home));
     EXPECT_FALSE(Dungeon::DungeonManager::getFormationCharacters().empty());
     EXPECT_EQ(launches, 1);
 }
 
 TEST_F(StartUpTest, ANewPlayerWhoQuitsAtAnyStepStillGetsTheStartingHeroes) {
     launch();
-    for (int frames = 1; GameStateMachine::instance().currentState() < Landing; ++frames) {
+    // Up to the opening battle, which leaves the save alone and plays again at the next start.
+    for (int frames = 1; GameStateMachine::instance().currentState() < TutorialCinematic; ++frames) {
         game.stop();
         game.start();
         for (int frame = 0; frame < frames; ++frame)

@@ -11,6 +11,8 @@ MARKER_BOX = "@Template/Projectiles/MarkerBox"
 
 # How the skill reaches: (what its `actions` launch, its telegraph, and whether its hits carry a status).
 SECTOR, AROUND, BOX, SINGLE, SELF, LEAP, JUMP = "sector", "around", "box", "single", "self", "leap", "jump"
+# The opening tutorial's boss: a blow at every soldier of the formation at once.
+WIPE = "wipe"
 
 # class: (kind, sound, the keys of its row beside those that all share)
 SKILLS = {
@@ -43,6 +45,7 @@ SKILLS = {
                                                 "conditionalFinalDamageMultiplier": 0.5}),
     "Boss69AbilityState": (AROUND, "sfx_fire", {"radius": 15, "damageMultiplier": 1.6}),
     "Boss1003AbilityState": (BOX, "sfx_fire", {"width": 26, "height": 16, "damageMultiplier": 1.8}),
+    "Boss_TutorialAbilityState_3": (WIPE, "sfx_explosion", {"coolDown": 60, "initialCoolDown": 0.5, "damage": 100000000}),
 }
 # Skills that only strike, or only heal: their records carry no status to the units they hit.
 NO_ON_HIT = {"Boss1020AbilityState", "Boss26AbilityState", "Boss35AbilityState", "Boss61AbilityState",
@@ -65,7 +68,9 @@ def row(boss_id, class_name, world):
     kind, _, keys = SKILLS[class_name]
     data = {"coolDown": 9, "initialCoolDown": 3, "duration": 4, "statusEffectLevel": world, **keys}
     result = {"enemyId": boss_id, "skillIdx": skill_index(class_name), "extraData": data}
-    if kind in (SECTOR, JUMP):
+    if kind == WIPE:
+        result["skillRange"] = 200  # the whole field
+    elif kind in (SECTOR, JUMP):
         result["skillRange"] = AREA_RANGE
     elif kind in (AROUND, BOX):
         result["skillRange"] = AROUND_RANGE
@@ -78,6 +83,14 @@ def components(class_name):
     """The states that a boss needs for this skill, by component name."""
     kind, sound, _ = SKILLS[class_name]
     index = skill_index(class_name)
+    if kind == WIPE:
+        return {class_name: {
+            "animationName": "Skill",
+            "actions": [{"template": STRIKE, "delayKey": "hit"},
+                        {"eventType": "SpawnTargetEffect", "stringData": "Effects/Impact", "delayKey": "hit"}],
+            "_castActions": [{"eventType": "SpawnEffect", "stringData": "Effects/Cast", "delayKey": "cast"},
+                             {"eventType": "PlaySound", "stringData": "sfx_boss_appear", "delayKey": "cast"},
+                             {"eventType": "PlaySound", "stringData": sound, "delayKey": "hit"}]}}
     launch = {SECTOR: BLAST, AROUND: CONE if class_name == "Boss1006AbilityState" else BLAST, BOX: SLAB,
               JUMP: BLAST}.get(kind, STRIKE)
     skill = {"animationName": "Skill",

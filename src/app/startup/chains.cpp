@@ -31,6 +31,7 @@ void registerStartUpStates() {
     link<Click2StartState>(Click2Start, SoundDelayLoad);
     link<PassingState>(SoundDelayLoad, UIInitialization);
     link<UIInitializationState>(UIInitialization, Landing);
+    link<TutorialCinematicState>(TutorialCinematic, Landing);
     link<LandingState>(Landing, DUNGEON_PRELOAD);
 
     // A soft restart keeps the tables, the views and the battle scene.

@@ -2,6 +2,10 @@
 
 #include "app/startup/start_up_state.h"
 
+namespace Kelvo::Marchfall::Dungeon {
+class StageParam;
+}
+
 namespace Kelvo::Marchfall {
 
 // The links of the two chains. chains.cpp puts them in order.
@@ -103,6 +107,16 @@ class UIInitializationState final : public StartUpFlowState {
     void _onExit() override;
 
     bool initialized = false;
+};
+
+/// Plays the opening tutorial's battle for a new player, until the tutorial hands over to the landing.
+class TutorialCinematicState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    void _onExit() override;
+    void startBattle(const Dungeon::StageParam& stage);
+
+    Registration worldStartedReg;
 };
 
 /// Tells a new player the story, and goes to the battle of the player's stage.

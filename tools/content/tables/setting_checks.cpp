@@ -58,6 +58,8 @@ constexpr Setting settings[] = {
     {.key = "startingLobbyPortrait", .use = TextUse::sprite, .isOptional = true},
     {.key = "startingQuestIds", .table = QuestInfo::layout},
     {.key = "startingRewards", .use = TextUse::item, .isOptional = true},
+    {.key = "tutorialCharacters", .isOptional = true},
+    {.key = "tutorialControllerPath", .isOptional = true}, // a whole asset path, "Template/..." included
     {.key = "tutorialLeaderIndex", .isNumber = true, .isOptional = true},
     {.key = "tutorialWorldId", .table = WorldInfo::layout},
     {.key = "unitStartRandomDelay", .isNumber = true},

@@ -83,6 +83,8 @@ protected:
     void initializeGrid() const;
     void onUnitSpawn(ITarget& target);
     void onAllFormationUnitDie();
+    /// Answers the time limit.
+    float summonBoss();
 
     Engine::Rect mapBound{-10, -10, 20, 20};
     Engine::Rect cameraBound{-10, -10, 20, 20};
@@ -100,8 +102,6 @@ private:
 
     void resetFormation();
     void updateEnemyCamps(float deltaTime);
-    /// Answers the time limit.
-    float summonBoss();
     void clearFormation();
     void clearEnemyCamps();
     void clearBossCamp();

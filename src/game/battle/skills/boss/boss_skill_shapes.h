@@ -87,5 +87,7 @@ protected:
 
 /// Every boss skill and telegraph.
 void registerBossSkillComponents(Engine::ComponentRegistry& registry);
+/// Those of the opening tutorial's boss.
+void registerTutorialBossSkills(Engine::ComponentRegistry& registry);
 
 } // namespace Kelvo::Marchfall::Dungeon

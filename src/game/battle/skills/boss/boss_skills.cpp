@@ -439,6 +439,7 @@ void registerBossSkillComponents(Engine::ComponentRegistry& registry) {
     registry.add<Boss22AbilityState, Boss63AbilityState, Boss122AbilityState, Boss123AbilityState>();
     registry.add<Boss26AbilityState, Boss35AbilityState, Boss61AbilityState, Boss62AbilityState_3, Boss96AbilityState,
                  Boss98AbilityState, Boss117AbilityState_4>();
+    registerTutorialBossSkills(registry);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

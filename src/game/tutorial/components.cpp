@@ -1,0 +1,18 @@
+#include "game/tutorial/components.h"
+
+#include "engine/scene/component_type.h"
+#include "game/battle/enemies/boss_camp.h"
+#include "game/battle/enemies/enemy_camp.h"
+#include "game/tutorial/tutorial_event_behaviours.h"
+#include "game/tutorial/tutorial_states.h"
+#include "game/tutorial/tutorial_world_instance.h"
+
+namespace Kelvo::Marchfall::Tutorial {
+
+void registerTutorialGameComponents(Engine::ComponentRegistry& registry) {
+    registry.add<TutorialController, TutorialStartState, TutorialSpawnBossState, TutorialFightState,
+                 TutorialEndFightState, TutorialClearState>();
+    registry.add<TutorialWorldInstance, TutorialEventTriggerBehaviour, TutorialEventListenerBehaviour>();
+}
+
+} // namespace Kelvo::Marchfall::Tutorial

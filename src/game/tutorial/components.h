@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/info/namespaces.h"
+
+namespace Engine {
+class ComponentRegistry;
+}
+
+namespace Kelvo::Marchfall::Tutorial {
+
+/// The opening tutorial's controller, steps, world and template behaviours.
+void registerTutorialGameComponents(Engine::ComponentRegistry& registry);
+
+} // namespace Kelvo::Marchfall::Tutorial
