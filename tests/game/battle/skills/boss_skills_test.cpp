@@ -54,6 +54,7 @@ const std::map<std::string, Effect>& effectsBySkill() {
         {"Boss96AbilityState", {}},
         {"Boss69AbilityState", {Type::Paralyse}},
         {"Boss1003AbilityState", {Type::Burn}},
+        {"Boss_TutorialAbilityState_3", {}},
     };
     return effects;
 }
@@ -113,10 +114,10 @@ std::string classNameOf(const Engine::Component& component) {
     return {};
 }
 
-const std::vector<std::string> shippedBosses{"boss_1020", "boss_84",  "boss_54",   "boss_22",  "boss_26",  "boss_61",
-                                             "boss_35",   "boss_51",  "boss_1015", "boss_20",  "boss_117", "boss_27",
-                                             "boss_1006", "boss_123", "boss_46",   "boss_122", "boss_63",  "boss_114",
-                                             "boss_62",   "boss_98",  "boss_96",   "boss_69",  "boss_1003"};
+const std::vector<std::string> shippedBosses{
+    "boss_1020", "boss_84",  "boss_54",  "boss_22", "boss_26",   "boss_61",  "boss_35",   "boss_51",
+    "boss_1015", "boss_20",  "boss_117", "boss_27", "boss_1006", "boss_123", "boss_46",   "boss_122",
+    "boss_63",   "boss_114", "boss_62",  "boss_98", "boss_96",   "boss_69",  "boss_1003", "boss_tutorial"};
 
 class EveryBossSkill : public BossSkillsTest, public testing::WithParamInterface<std::string> {};
 
@@ -409,6 +410,28 @@ QuietSubSkillState: {animationName: Skill})");
     EXPECT_FLOAT_EQ(warningOf(second), 2.5f);
     boss.stateMachine().forceGoToState(BossStateId::SearchTarget);
     EXPECT_FLOAT_EQ(warningOf(second), 2.5f);
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+TEST_F(BossSkillsTest, TheTutorialBossFellsTheSquadsThroughTheirProtectionAndTellsTheTutorial) {
+    std::vector<std::string> events;
+    BattleSinks::instance().tutorialEvent = [&](const std::string& name) { events.push_back(name); };
+    BossController& boss = fight("boss_tutorial");
+    // As the opening tutorial does: nobody may die but by the boss's word.
+    for (CharacterController* character : characters())
+        character->stat().setBanDeathCount(1);
+    const BossStateId skill = BossStateIdHelper::getBossSkillStateId(3);
+    ASSERT_TRUE(runUntil([&] { return boss.stateMachine().isInState(skill); }, 40));
+    ASSERT_TRUE(runUntil([&] { return !boss.stateMachine().isInState(skill); }, 10));
+    runFrames(2);
+
+    for (const CharacterController* character : characters()) {
+        EXPECT_EQ(character->isAlive(), character->characterType() == CharacterType::Hero) << character->characterId();
+        EXPECT_EQ(character->stat().banDeathCount(), character->characterType() == CharacterType::Hero ? 1 : 0);
+    }
+    EXPECT_THAT(events, testing::Contains("Boss_TutorialAbilityState_OnHit"));
+    EXPECT_EQ(events.back(), "Boss_TutorialAbilityState_CastEnd");
+    EXPECT_EQ(std::ranges::count(events, "Boss_TutorialAbilityState_CastEnd"), 1);
     EXPECT_THAT(log.problems(), testing::IsEmpty());
 }
 

@@ -115,7 +115,9 @@ private:
             auto* soldier = world ? dynamic_cast<CharacterController*>(world->tryGetUnit(response.targetId)) : nullptr;
             if (!soldier || soldier->characterType() != CharacterType::Squad)
                 return;
-            soldier->stat().setBanDeathCount(soldier->stat().banDeathCount() - 1);
+            // Only the ban that the tutorial laid is taken back; a soldier that had none keeps its count at 0.
+            if (const int bans = soldier->stat().banDeathCount(); bans > 0)
+                soldier->stat().setBanDeathCount(bans - 1);
             soldier->forceDie();
         };
     }
