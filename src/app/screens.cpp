@@ -8,6 +8,10 @@
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dialogs/lose_ui.h"
+#include "game/screens/dungeons/dungeon_list.h"
+#include "game/screens/dungeons/dungeon_states.h"
+#include "game/screens/dungeons/first_clear_reward_ui.h"
+#include "game/screens/dungeons/side_dungeon_popups.h"
 #include "game/screens/formation/formation_state.h"
 #include "game/screens/gacha/gacha_drop_rate_ui.h"
 #include "game/screens/gacha/gacha_result_ui.h"
@@ -119,6 +123,12 @@ void registerPlayStates() {
 
     // Relics.
     addState<RelicState>();
+
+    // Side dungeons.
+    addState<ChallengeState>();
+    addState<SpecialDungeonState>();
+    addState<SideDungeonDetailState>();
+    addState<SideDungeonGameState>();
 }
 
 void attachUIs() {
@@ -253,6 +263,16 @@ void attachUIs() {
     Platform::OnlinePlatformService::instance().setQuestion([](const std::string& title, const std::string& message) {
         return BooleanRequestConfirmationUI::instance().show(title, message);
     });
+
+    // Side dungeons.
+    attach<ChallengeUI>("UI/ChallengeUI");
+    attach<SpecialDungeonUI>("UI/SpecialDungeonUI");
+    attach<SideDungeonDetailUI>("UI/SideDungeonDetailUI");
+    attach<SideDungeonCombatUI>("UI/SideDungeonCombatUI");
+    attach<SideDungeonSweepUI>("UI/SideDungeonSweepUI");
+    attach<SideDungeonVictoryUI>("UI/SideDungeonVictoryUI");
+    attach<SideDungeonFirstClearRewardUI>("UI/SideDungeonFirstClearRewardUI");
+    SideDungeonDetailState::initializeUI();
 }
 
 } // namespace Kelvo::Marchfall

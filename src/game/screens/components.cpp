@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_type.h"
 #include "game/screens/achievements/achievement_ui.h"
+#include "game/screens/dungeons/dungeon_list.h"
 #include "game/screens/formation/formation_drag_binders.h"
 #include "game/screens/gacha/gacha_page_scroll.h"
 #include "game/screens/gacha/gacha_reveal_binder.h"
@@ -17,6 +18,7 @@ void registerScreenComponents(Engine::ComponentRegistry& registry) {
     registerFormationComponents(registry);
     registerStageComponents(registry);
     registerAchievementComponents(registry);
+    registerDungeonComponents(registry);
 
     // Summoning.
     registry.add<GachaUIHorizontalPageScroll>();

@@ -52,10 +52,13 @@ struct MissionRun {
         const auto carryOn = [*this, world](bool toNextMission) {
             if (!world)
                 return;
-            if (!toNextMission)
-                exitDungeon(dungeon);
-            else if (const MissionInfo* next = tryGetNextDungeonStage(mission))
+            const MissionInfo* next = toNextMission ? tryGetNextDungeonStage(mission) : nullptr;
+            // A refused start would leave the player in the finished battle, so a level that cannot be paid for, or
+            // the end of the ladder, leaves the dungeon.
+            if (next && CostHelper::hasEnough(CostHelper::asStackableCosts(next->costs)))
                 enterDungeon(*next, dungeon);
+            else
+                exitDungeon(dungeon);
         };
         MissionController::instance()
             .completeMission({result.transactionId})

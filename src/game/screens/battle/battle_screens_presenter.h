@@ -28,6 +28,13 @@ public:
     Future<> inquireStageComplete(const RewardData& rewards) override;
     Future<Dungeon::LoseResponse> inquireLose(Dungeon::CompleteStatus status, const std::string& group) override;
     void abortLose() override;
+
+    // The side dungeons.
+    void bindSideDungeon(Dungeon::WorldInstance& world, int stage, const SideDungeonInfo& dungeon) override;
+    Future<bool> inquireSideDungeonVictory(const MissionInfo& mission, const SideDungeonInfo& dungeon,
+                                           const RewardData& rewards) override;
+    void enterSideDungeonScreen() override;
+    void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>& dungeons, int index) override;
 };
 
 } // namespace Kelvo::Marchfall::UI
