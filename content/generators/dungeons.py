@@ -161,6 +161,12 @@ def main(out):
         "SideDungeonInfo": dungeons, "SideDungeonBonusEffectInfo": effects, "DungeonRewardMultiplierInfo": multipliers,
         "AdvertisementInfo": ads, "AchievementCategoryInfo": categories, "AchievementInfo": achievements,
         "CurrencyInfo": keys,
+        # The dungeons' screens open with their first dungeon.
+        "FeatureUnlockInfo": [
+            {"featureId": "UI_Challenge", "conditions": [f"UnlockStage({DUNGEONS['goldVault']['unlock']})"],
+             "displayMessage": texts.add("Unlock_Dungeons", f"Dungeons open at stage {DUNGEONS['goldVault']['unlock']}.")},
+            {"featureId": "UI_SpecialDungeon", "conditions": [f"UnlockStage({DUNGEONS['moonHunt']['unlock']})"],
+             "displayMessage": texts.add("Unlock_Hunts", f"Hunts open at stage {DUNGEONS['moonHunt']['unlock']}.")}],
         # What a defeat in a dungeon suggests; its own orders, after the main path's.
         "LoseSuggestionInfo": [
             {"order": 101, "group": "SideDungeon", "iconName": "icon_heroes", "description": "Suggestion_Level",

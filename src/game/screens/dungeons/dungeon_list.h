@@ -125,6 +125,9 @@ protected:
 /// The list of side dungeons, the screen of UI_Challenge.
 class ChallengeUI final : public DungeonListPanel, public Singleton<ChallengeUI> {
 public:
+    using TabElement = DungeonTabElement;
+    using DungeonMenuElement = UI::DungeonMenuElement;
+
     ChallengeUI();
 
     void hidePanel() override;
@@ -136,6 +139,9 @@ private:
 /// The list of special dungeons, the screen of UI_SpecialDungeon. Each showing starts on its first tab.
 class SpecialDungeonUI final : public DungeonListPanel, public Singleton<SpecialDungeonUI> {
 public:
+    using TabElement = DungeonTabElement;
+    using DungeonMenuElement = UI::DungeonMenuElement;
+
     SpecialDungeonUI();
 
 private:

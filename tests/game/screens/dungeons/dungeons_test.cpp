@@ -1,0 +1,200 @@
+// The side dungeons' screens over the shipped dungeons: the sweep, the victory, the first-clear rewards, the detail
+// screen and the list's key lines.
+
+#include "framework/achievement/achievement_controller.h"
+#include "framework/economy/currency_item.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/mission/mission_controller.h"
+#include "framework/statistics/statistics_controller.h"
+#include "game/battle/world/side_dungeon_util.h"
+#include "game/features/stages/stage_util.h"
+#include "game/info/side_dungeon_info.h"
+#include "game/screens/dungeons/dungeon_list.h"
+#include "game/screens/dungeons/first_clear_reward_ui.h"
+#include "game/screens/dungeons/side_dungeon_detail_ui.h"
+#include "game/screens/dungeons/side_dungeon_popups.h"
+#include "game/screens/support/popup_test.h"
+#include "runtime/scheduler/schedulers.h"
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+using namespace Dungeon;
+
+constexpr const char* vault = "goldVault";
+constexpr const char* key = "GoldVaultKey";
+
+class DungeonsTest : public PopupTest {
+protected:
+    DungeonsTest() { logIn(); }
+
+    static const MissionInfo& level(int stage) {
+        return *MissionInfo::manager().tryGetValue("dungeon_goldVault", stage);
+    }
+    static const SideDungeonInfo& dungeon() { return SideDungeonInfo::manager().at(vault); }
+    static int keys() {
+        const CurrencyItemPtr held = InventoryController::instance().currencyMap()->valueOr(key);
+        return held ? static_cast<int>(held->getAmount()) : 0;
+    }
+    static void setKeys(int amount) {
+        InventoryController::instance().setStackableItem(ICurrencyItem::create(key, amount));
+    }
+    /// Wins the level as the battle would.
+    void clear(int stage) {
+        const StartMissionResult started = await(MissionController::instance().startMission(level(stage).missionId));
+        await(MissionController::instance().completeMission({started.transactionId}));
+    }
+    static bool interactable(UIElement& element, std::string_view path) {
+        return element.add(path).getProperty(BinderProperty::interactable).as<bool>();
+    }
+};
+
+TEST_F(DungeonsTest, TheSweepOffersWhatThePlayerCanPayForAndCountsDownAsItIsSpent) {
+    SideDungeonSweepUI& sweep = SideDungeonSweepUI::instance();
+    attach("UI/SideDungeonSweepUI", sweep);
+    setKeys(4);
+    clear(1);
+    ASSERT_EQ(keys(), 3);
+
+    sweep.enquire(&dungeon(), &level(1));
+    EXPECT_EQ(sweep.amount(), 3);
+    EXPECT_FALSE(interactable(sweep, "plusButton"));
+    EXPECT_TRUE(interactable(sweep, "minusButton"));
+    EXPECT_TRUE(interactable(sweep, "confirmButton"));
+    click(sweep, "minusButton");
+    EXPECT_EQ(text(sweep, "", "amount"), "2");
+    EXPECT_TRUE(interactable(sweep, "plusButton"));
+    click(sweep, "plusButton");
+
+    const auto gold = [] {
+        return InventoryController::instance().currencyMap()->valueOr("softCurrency")->getAmount();
+    };
+    const double before = gold();
+    click(sweep, "confirmButton");
+    runSeconds(0.5);
+    EXPECT_EQ(keys(), 0);
+    EXPECT_GT(gold(), before);
+    EXPECT_EQ(sweep.amount(), 0) << "the popup stays, with nothing left to sweep";
+    for (const char* button : {"plusButton", "minusButton", "confirmButton"})
+        EXPECT_FALSE(interactable(sweep, button)) << button;
+}
+
+TEST_F(DungeonsTest, TheSweepNeedsALevelAndItsSearchIsBounded) {
+    SideDungeonSweepUI::instance().enquire(&dungeon(), nullptr);
+    EXPECT_FALSE(SideDungeonSweepUI::instance().enabled());
+    clear(1);
+    setKeys(0);
+    EXPECT_EQ(SideDungeonSweepUI::getHighestSweepCount(level(1).missionId), 0);
+    setKeys(1000);
+    EXPECT_EQ(SideDungeonSweepUI::getHighestSweepCount(level(1).missionId), SideDungeonSweepUI::MAX_SWEEP_COUNT);
+}
+
+TEST_F(DungeonsTest, TheVictoryGoesOnWhenTheNextLevelCanBePaidAndLeavesAtTheTop) {
+    SideDungeonVictoryUI& victory = SideDungeonVictoryUI::instance();
+    attach("UI/SideDungeonVictoryUI", victory);
+    setKeys(1);
+    const Future<bool> onward = victory.inquire(level(1), dungeon(), RewardData({"currency(softCurrency,100)"}));
+    EXPECT_EQ(text(victory, "", "state"), "active");
+    EXPECT_EQ(text(victory, "nextButton", "state"), "skip");
+    runSeconds(SideDungeonVictoryUI::COUNT_DOWN_TIME() + 0.5);
+    EXPECT_TRUE(onward.value()) << "the countdown goes on";
+
+    const Future<bool> top = victory.inquire(level(20), dungeon(), RewardData());
+    EXPECT_EQ(text(victory, "", "state"), "inactive");
+    runSeconds(SideDungeonVictoryUI::COUNT_DOWN_TIME() + 0.5);
+    EXPECT_FALSE(top.value());
+}
+
+TEST_F(DungeonsTest, WithoutKeysTheVictoryOffersVideosWhileTheDayHasThemAndAKeyTurnsItAround) {
+    SideDungeonVictoryUI& victory = SideDungeonVictoryUI::instance();
+    attach("UI/SideDungeonVictoryUI", victory);
+    setKeys(0);
+    const Future<bool> waiting = victory.inquire(level(1), dungeon(), RewardData());
+    EXPECT_EQ(text(victory, "", "state"), "inactive");
+    EXPECT_EQ(text(victory, "nextButton", "remaining"), "2");
+    EXPECT_EQ(text(victory, "nextButton", "amount"), "2");
+    setKeys(1);
+    EXPECT_EQ(text(victory, "", "state"), "active") << "a key from anywhere opens the way";
+    runSeconds(SideDungeonVictoryUI::COUNT_DOWN_TIME() + 0.5);
+    EXPECT_TRUE(waiting.value());
+
+    setKeys(0);
+    StatisticsController::instance().useFeature("ClaimAdvertisementRewards-" + dungeon().advertisementId, 2);
+    const Future<bool> spent = victory.inquire(level(1), dungeon(), RewardData());
+    EXPECT_EQ(text(victory, "nextButton", "remaining"), "0");
+    EXPECT_EQ(text(victory, "nextButton", "state"), "locked");
+    runSeconds(SideDungeonVictoryUI::COUNT_DOWN_TIME() + 0.5);
+    EXPECT_FALSE(spent.value());
+}
+
+TEST_F(DungeonsTest, AFirstClearClaimTakesTheEarlierClaimableLevelsAlong) {
+    setKeys(10);
+    clear(1);
+    clear(2);
+    clear(3);
+    const auto& records = *AchievementController::instance().categories()->at(vault);
+    const AchievementRecord third = records.at(2);
+    ASSERT_EQ(third.currentOrLastInfo().displayOrder, 3);
+    const auto claims = SideDungeonFirstClearRewardUI::ItemElement::getAllClaimableFirstTimeRewardUpToRecord(third);
+    ASSERT_EQ(claims.size(), 3u);
+    EXPECT_EQ(claims.front().groupId, records.at(0).groupId);
+    EXPECT_EQ(claims.back().groupId, third.groupId);
+
+    SideDungeonFirstClearRewardUI& popup = SideDungeonFirstClearRewardUI::instance();
+    attach("UI/SideDungeonFirstClearRewardUI", popup);
+    popup.inquire(AchievementController::instance().categories()->at(vault), vault, "Riches", vault, 4);
+    EXPECT_FLOAT_EQ(popup.scrollPosition(), 0) << "a few rows above the level, but not above the top";
+    popup.inquire(AchievementController::instance().categories()->at(vault), vault, "Riches", vault, 12);
+    EXPECT_FLOAT_EQ(popup.scrollPosition(), 12.f / 20) << "in the last ten, at the level itself";
+    EXPECT_TRUE(interactable(popup, "claimAllButton"));
+    SideDungeonFirstClearRewardUI::ItemElement::claimReward(third);
+    runSeconds(0.5);
+    EXPECT_TRUE(records.at(0).isGroupFullyCompleted());
+    EXPECT_TRUE(records.at(2).isGroupFullyCompleted());
+    EXPECT_FALSE(records.at(3).isGroupFullyCompleted()) << "level 4 is not cleared";
+    EXPECT_FALSE(interactable(popup, "claimAllButton")) << "nothing is left to claim";
+}
+
+TEST_F(DungeonsTest, AFreshDungeonOpensOnItsFirstLevelAndBrowsesUpToTheHighestOpen) {
+    SideDungeonDetailUI& detail = SideDungeonDetailUI::instance();
+    attach("UI/SideDungeonDetailUI", detail);
+    const std::vector<const SideDungeonInfo*> group = {&dungeon()};
+    detail.showPanel(std::make_shared<SideDungeonDetailUI::Param>(group, 0));
+    EXPECT_EQ(text(detail, "", "level"), "1");
+    EXPECT_FALSE(interactable(detail, "nextButton"));
+    EXPECT_FALSE(interactable(detail, "clearButton"));
+    EXPECT_FALSE(interactable(detail, "previousButton"));
+    EXPECT_EQ(text(detail, "enterButtonState", "state"), "enter");
+
+    setKeys(10);
+    clear(1);
+    clear(2);
+    detail.showPanel(std::make_shared<SideDungeonDetailUI::Param>(group, 0));
+    EXPECT_EQ(text(detail, "", "level"), "3") << "the one after the highest cleared";
+    EXPECT_FALSE(interactable(detail, "nextButton"));
+    click(detail, "previousButton");
+    EXPECT_EQ(text(detail, "", "level"), "2");
+    click(detail, "nextButton");
+    EXPECT_EQ(text(detail, "", "level"), "3");
+    EXPECT_TRUE(interactable(detail, "clearButton"));
+
+    setKeys(0);
+    EXPECT_EQ(text(detail, "enterButtonState", "state"), "ad") << "without keys the video is offered";
+    EXPECT_EQ(text(detail.add("enterButtonState"), "watchAdButton", "amount"), "2/2");
+    setKeys(1);
+    EXPECT_EQ(text(detail, "enterButtonState", "state"), "enter");
+}
+
+TEST_F(DungeonsTest, AKeyLineShowsTheDaysRefillAndAVideoOnlyWhenEmpty) {
+    setKeys(3);
+    DungeonCostElement line(ICurrencyItem::create(key, 0), dungeon().advertisementId, vault, "Riches", "UI_Challenge");
+    EXPECT_EQ(line.getProperty("amount").toText(), "3/2");
+    EXPECT_EQ(line.add("watchAdButton").getProperty("state").toText(), "locked");
+    setKeys(0);
+    EXPECT_EQ(line.getProperty("amount").toText(), "0/2");
+    EXPECT_NE(line.add("watchAdButton").getProperty("state").toText(), "locked");
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
