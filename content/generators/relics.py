@@ -86,10 +86,12 @@ ICONS = {
       <path d="M0 24Q-16 20-14 4-12-8 0-20 2-6 10-2 16 8 10 18 6 24 0 24Z" fill="#ff7a3d"/>
       <path d="M0 20Q-6 16-5 8-4 2 1-4 3 4 6 10 6 16 0 20Z" fill="#ffe38a" stroke="none"/>
       <path d="M-24-14Q-16-26 0-26" fill="none" stroke="#fff" stroke-width="5" opacity=".7"/>''',
-    "horn": '''<path d="M-38 22Q-10 20 10-12L20-32 34-26 22-8Q4 34-36 36Z" fill="$paper"/>
-      <path d="M20-32 34-26 30-18 16-24Z" fill="$coin"/>
-      <path d="M-12 24-4 14M0 16 8 4M10 6 16-4" stroke="$paper.dark" stroke-width="4"/>
-      <path d="M-38 22-36 36" stroke-width="7"/>''',
+    "horn": '''<path d="M30-40Q26 0-10 14" fill="none" stroke-width="26"/>
+      <path d="M30-40Q26 0-10 14" fill="none" stroke="$paper" stroke-width="15"/>
+      <path d="M-2 4-28-6-20 42-4 24Z" fill="$paper"/>
+      <ellipse cx="-24" cy="18" rx="9" ry="24" transform="rotate(-12 -24 18)" fill="$paper.dark"/>
+      <path d="M12-4 22 6M22-22 32-16" stroke="$coin" stroke-width="7"/>
+      <path d="M24-42H36" stroke-width="8"/>''',
     "locket": '''<path d="M0-44V-30" stroke="$coin" stroke-width="5"/>
       <circle cy="4" r="34" fill="$coin"/><circle cy="4" r="24" fill="#3a2b57"/>
       <path d="M6-12A16 16 0 1 0 14 18 12 12 0 0 1 6-12Z" fill="#dfe8ff" stroke="none"/>

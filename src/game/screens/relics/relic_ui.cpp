@@ -119,6 +119,8 @@ void RelicUI::RelicItemElement::setNotOwned() {
 }
 
 void RelicUI::RelicItemElement::followRecord() {
+    if (recordReg) // it follows the relic's id, whatever the record
+        return;
     recordReg = relics().relicRecordMap()->monitorNewValue(relicId_, [this](const RelicPtr& relic) {
         if (relic)
             setRecord(*relic);
