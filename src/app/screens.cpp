@@ -28,6 +28,8 @@
 #include "game/screens/home/potion_ui.h"
 #include "game/screens/inventory/inventory_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
+#include "game/screens/offers/month_card_ui.h"
+#include "game/screens/offers/popup_bundle_ui.h"
 #include "game/screens/pets/pet_popups.h"
 #include "game/screens/pets/pet_state.h"
 #include "game/screens/profile/user_info_ui.h"
@@ -86,6 +88,10 @@ void linkHomeScreen() {
         StageSelectUI::instance().inquire(worldId, stage);
     };
     links.showUnitStats = [](const Dungeon::IFormationUnitGroup& group) { CharacterStatUI::instance().inquire(group); };
+    links.showPopupOffers = [] { PopupBundleUI::instance().manualInquire(); };
+    links.showMonthCardPromotion = [](const std::string& monthCardId) {
+        MonthCardPromotionUI::instance().inquire(monthCardId);
+    };
 }
 
 } // namespace
@@ -115,6 +121,7 @@ void registerPlayStates() {
 
     // The shop.
     addState<ShopState>();
+    addState<MonthCardState>();
 
     // Inventory.
     addState<PotionState>();
@@ -143,9 +150,9 @@ void attachUIs() {
 
     // Home and battle.
     attach<HomeMenuUI>("UI/HomeMenuUI");
+    linkHomeScreen(); // the home screen shows only the buttons whose links are there as it is made
     attach<HomeUI>("UI/HomeUI");
     attach<PotionSettingUI>("UI/PotionSettingUI");
-    linkHomeScreen();
     DungeonGameState::initializeUI();
 
     // Dialogs.
@@ -244,6 +251,10 @@ void attachUIs() {
     // The shop.
     attach<ShopUI>("UI/ShopUI/ShopUI");
     attach<PurchaseWindowUI>("UI/PurchaseWindowUI");
+    attach<PopupBundleUI>("UI/PopupBundleUI");
+    attach<AllBundlePopupUI>("UI/AllBundlePopupUI");
+    attach<MonthCardUI>("UI/MonthCardUI");
+    attach<MonthCardPromotionUI>("UI/MonthCardPromotionUI");
 
     // Inventory.
     attach<InventoryUI>("UI/InventoryUI");

@@ -1,0 +1,328 @@
+#include "game/screens/offers/popup_bundle_ui.h"
+
+#include "core/enum_names.h"
+#include "core/log.h"
+#include "core/views/views.h"
+#include "framework/economy/game_item_factory.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/errors/error_handler.h"
+#include "framework/panels/loading_ui.h"
+#include "framework/player_data/player_save_service.h"
+#include "framework/shop/shop_controller.h"
+#include "game/features/display/extra_data_property.h"
+#include "game/screens/widgets/advertisement_buttons.h"
+#include "runtime/time/synchronized_time.h"
+
+#include <fmt/core.h>
+
+#include <map>
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+SeqPtr<PopupPackage> sortedByExpiry(const SeqPtr<PopupPackage>& packages) {
+    return packages->sortBy([](const PopupPackage& package) { return package.expiryTime; },
+                            [](const PopupPackage& package) { return package.popupId(); });
+}
+
+GameItemList listedRewards(const Product& product) {
+    GameItemList listed;
+    for (const GameItemPtr& item : GameItemFactory::decodeList(product.productInfo->rewards)) {
+        if (GameElementExtension::isDisplayableFilter(item))
+            listed.push_back(item);
+    }
+    return listed;
+}
+
+/// The seconds left of an active offer, or else 0 with a note in the log.
+double secondsLeft(const PopupPackageInfo& info) {
+    if (const auto active = PopupPackageController::instance().activePopupMap()->tryGetValue(info.popupId))
+        return std::max(0.0, SynchronizedTime::timeUntil(active->expiryTime).totalSeconds());
+    LogUtil::logWarning("Popup package probably expired");
+    return 0;
+}
+
+void writeLimit(UIElement& button, const Product& product) {
+    const bool isLimited = product.isLimited();
+    button.setProperty("max", std::to_string(isLimited ? product.productInfo->maxBuy : 1));
+    button.setProperty("current", std::to_string(isLimited ? product.remainingPurchases() : 1));
+}
+
+/// Follows the product's purchases, and writes the limit again after each.
+Registration followPurchases(const std::string& productId, std::function<void(const Product&)> write) {
+    return ShopController::instance().products()->monitorUpdateOnly(
+        productId, [write = std::move(write)](const ProductPtr& product, const ProductPtr& old) {
+            if (product && old && product->purchaseCount > old->purchaseCount)
+                write(*product);
+        });
+}
+
+/// Buys one, saves, and shows what was bought. `then` runs first, on success only.
+void buyOne(const std::string& productId, std::function<void()> then) {
+    const Future<RewardData> bought = ShopController::instance().currencyBuy(productId, 1);
+    ErrorHandler::handleFailure(showMiniLoadingWhileWaiting(bought))
+        .onSuccess([then = std::move(then)](const RewardData& rewards) {
+            if (then)
+                then();
+            PlayerSaveService::forceSaveToCloud(true).onComplete(
+                [rewards](const auto&) { RewardDispatcher::showNotice(rewards); });
+        });
+}
+
+} // namespace
+
+// --- page dots ---
+
+void PopupBundleUI::PaginationElement::setSequence(const SeqPtr<const PopupPackageInfo*>& rows) {
+    selected.clear();
+    seq = rows->mapWithIndex([this](int index, const PopupPackageInfo* const&) {
+        auto page = std::make_shared<PageElement>();
+        page->setLeftClick([this, index, &dot = *page] {
+            if (const auto changed = onPageChanged)
+                changed(index);
+            selected.select(dot);
+        });
+        return page;
+    });
+    pages.setSequence(seq);
+}
+
+void PopupBundleUI::PaginationElement::select(int index) {
+    if (!seq || seq->empty())
+        return;
+    if (index < 0 || index >= seq->count()) {
+        LogUtil::logException(IndexOutOfRangeException(fmt::format("page index {} is out of range", index)));
+        index = seq->count() - 1;
+    }
+    selected.select(*seq->at(index));
+}
+
+// --- the offer popup ---
+
+PopupBundleUI::PopupBundleUI() : buyButton(add<AdvertisementOrCostButtonElement>("buyButton")) {
+    pendingSorted = sortedByExpiry(pendingPopups);
+    activeSorted = sortedByExpiry(PopupPackageController::instance().activePopups());
+    closeButton.setLeftClick([this] { hidePanel(); });
+    for (UIElement* manualOnly :
+         std::initializer_list<UIElement*>{&pagination, &packageListButton, &leftArrowButton, &rightArrowButton})
+        manualOnly->setEnabled(false);
+    timer.setEnabled(true);
+    PopupPackageController::instance().setShowPopupFn(
+        [this](const PopupPackage& package) { return onPopupInquire(package); });
+}
+
+PopupBundleUI::~PopupBundleUI() {
+    PopupPackageController::instance().setShowPopupFn({});
+}
+
+Future<bool> PopupBundleUI::onPopupInquire(const PopupPackage& package) {
+    // An offer that unlocks again while its earlier window is still waiting here takes that one's place.
+    for (int index = pendingPopups->count() - 1; index >= 0; --index) {
+        if (pendingPopups->at(index).popupId() == package.popupId())
+            pendingPopups->removeAt(index);
+    }
+    pendingPopups->add(package);
+    setPackageByIndexOneWay(pendingSorted, 0);
+    pagination.setEnabled(false);
+    packageListButton.setEnabled(false);
+    showPanel();
+    return futures::success(true);
+}
+
+void PopupBundleUI::manualInquire() {
+    clearRegistrations();
+    if (activeSorted->empty())
+        return;
+    std::vector<const PopupPackageInfo*> rows;
+    for (const PopupPackage& package : *activeSorted)
+        rows.push_back(package.info);
+    packageInfos = MutableSeq<const PopupPackageInfo*>::create(rows);
+
+    std::map<std::string, std::vector<const PopupPackageInfo*>> byProduct;
+    for (const PopupPackageInfo* row : rows)
+        byProduct[row->productId].push_back(row);
+    shopProductReg = ShopController::instance().products()->registerUpdateOnly(
+        [listed = packageInfos, byProduct](const std::string& productId, const ProductPtr& product,
+                                           const ProductPtr& old) {
+            if (!byProduct.contains(productId) || !product || !old || product->purchaseCount <= old->purchaseCount)
+                return;
+            // A limited product with purchases left keeps its offers.
+            if (product->isLimited() && product->remainingPurchases() > 0)
+                return;
+            for (int index = listed->count() - 1; index >= 0; --index) {
+                if (listed->at(index)->productId == productId)
+                    listed->removeAt(index);
+            }
+        });
+
+    pagination.setEnabled(true);
+    pagination.setSequence(packageInfos);
+    pagination.setOnPageChanged([this, rows = packageInfos](int index) { setPackageByIndex(rows, index); });
+    setPackageByIndex(packageInfos, 0);
+
+    packageListButton.setEnabled(true);
+    packageListButton.setLeftClick([this, rows = packageInfos] {
+        AllBundlePopupUI::instance().inquire(rows).onComplete(lifetime.guard([this, rows](const auto&) {
+            if (rows != packageInfos)
+                return; // the popup has moved on meanwhile
+            if (rows->empty())
+                hidePanel();
+            else
+                setPackageByIndex(rows, 0);
+        }));
+    });
+    showPanel();
+}
+
+void PopupBundleUI::setPackageByIndexOneWay(const SeqPtr<PopupPackage>& packages, int index) {
+    if (index >= packages->count()) {
+        hidePanel();
+        return;
+    }
+    leftArrowButton.setEnabled(false);
+    rightArrowButton.setEnabled(false);
+    setPackage(*packages->at(index).info);
+    onUpdateHandle = [this, packages, index] { setPackageByIndexOneWay(packages, index + 1); };
+    closeButton.setLeftClick(onUpdateHandle);
+}
+
+void PopupBundleUI::setPackageByIndex(const OfferRows& packages, int index) {
+    if (packages->empty() || index < 0)
+        return;
+    pagination.select(index);
+    setPackage(*packages->at(std::min(index, packages->count() - 1)));
+    onUpdateHandle = [this, packages, index] { setPackageByUpdatedIndex(packages, index); };
+    const int count = packages->count();
+    if (count < 2) {
+        leftArrowButton.setEnabled(false);
+        rightArrowButton.setEnabled(false);
+    } else {
+        const int previous = std::max(index - 1, 0);
+        const int next = std::min(index + 1, count - 1);
+        leftArrowButton.setEnabled(index > 0);
+        rightArrowButton.setEnabled(index < count - 1);
+        leftArrowButton.setLeftClick([this, packages, previous] { setPackageByIndex(packages, previous); });
+        rightArrowButton.setLeftClick([this, packages, next] { setPackageByIndex(packages, next); });
+    }
+    closeButton.setLeftClick([this] { hidePanel(); });
+}
+
+void PopupBundleUI::setPackageByUpdatedIndex(const OfferRows& packages, int index) {
+    if (packages->empty()) {
+        hidePanel();
+        return;
+    }
+    // The page dots follow the rows, which the purchase may have shortened.
+    pagination.setSequence(packages);
+    setPackageByIndex(packages, std::min(index, packages->count() - 1));
+}
+
+void PopupBundleUI::setPackage(const PopupPackageInfo& info) {
+    if (const auto greetings = ExtraDataProperty::tryGetString(info.extraData, "popupGreetings"))
+        banner.setProperty("greetings", LocalizationKey(*greetings).localized());
+    if (const auto title = ExtraDataProperty::tryGetString(info.extraData, "popupTitle"))
+        setProperty("title", LocalizationKey(*title).localized());
+    const ProductPtr product = ShopController::instance().tryGetProduct(info.productId);
+    if (!product) {
+        LogUtil::logError("Product id not found");
+        return;
+    }
+    rewards.setItems(listedRewards(*product));
+    timer.start(secondsLeft(info));
+    setBuyLimit(*product);
+    buyLimitReg = followPurchases(info.productId, [this](const Product& latest) { setBuyLimit(latest); });
+    banner.setSpriteName(info.extraData.getString("bannerPath", ""));
+    const ProductHelper::PaymentType payment = ProductHelper::getPaymentType(*product);
+    paymentState.setCurrentState(payment);
+    if (payment == ProductHelper::PaymentType::Ads)
+        setAdsProduct(*ExtraDataProperty::tryGetAdvertisementId(product->productInfo->extraData), info);
+    else
+        LogUtil::logError(fmt::format("not expecting {0} as payment", enumName(payment)));
+}
+
+void PopupBundleUI::setBuyLimit(const Product& product) {
+    writeLimit(buyButton, product);
+}
+
+void PopupBundleUI::setAdsProduct(const std::string& advertisementId, const PopupPackageInfo& info) {
+    buyButton.setAdvertisement(advertisementId, AdvertisementHelper::getSkipCosts(advertisementId));
+    buyButton.setAdvertisementLeftClick([this, &info] { currencyBuy(info); });
+}
+
+void PopupBundleUI::currencyBuy(const PopupPackageInfo& info) {
+    buyOne(info.productId, lifetime.guard([this, &info] { onPurchased(info); }));
+}
+
+void PopupBundleUI::onPurchased(const PopupPackageInfo& info) {
+    const ProductPtr product = ShopController::instance().tryGetProduct(info.productId);
+    if (product && product->purchaseCount < info.maxBuy) {
+        setPackage(info);
+        return;
+    }
+    if (const Action next = onUpdateHandle)
+        next();
+}
+
+void PopupBundleUI::clearRegistrations() {
+    shopProductReg = {};
+    buyLimitReg = {};
+}
+
+void PopupBundleUI::hidePanel() {
+    AnimatedPopupPanelElement::hidePanel();
+    clearRegistrations();
+    pendingPopups->clear();
+    onUpdateHandle = {};
+}
+
+// --- the offer list ---
+
+AllBundlePopupUI::PackageItemElement::PackageItemElement(const PopupPackageInfo& info)
+    : buyButton(add<AdvertisementOrCostButtonElement>("buyButton")) {
+    if (const auto title = ExtraDataProperty::tryGetString(info.extraData, "popupTitle"))
+        setProperty("title", LocalizationKey(*title).localized());
+    const ProductPtr product = ShopController::instance().tryGetProduct(info.productId);
+    if (!product) {
+        LogUtil::logError("Product id not found");
+        return;
+    }
+    rewards.setItems(listedRewards(*product));
+    timer.start(secondsLeft(info));
+    setBuyLimit(*product);
+    buyLimitReg = followPurchases(info.productId, [this](const Product& latest) { setBuyLimit(latest); });
+    const ProductHelper::PaymentType payment = ProductHelper::getPaymentType(*product);
+    paymentState.setCurrentState(payment);
+    if (payment == ProductHelper::PaymentType::Ads)
+        setAdsProduct(*ExtraDataProperty::tryGetAdvertisementId(product->productInfo->extraData), info);
+    else
+        LogUtil::logError(fmt::format("not expecting {0} as payment", enumName(payment)));
+}
+
+AllBundlePopupUI::PackageItemElement::~PackageItemElement() = default;
+
+void AllBundlePopupUI::PackageItemElement::setBuyLimit(const Product& product) {
+    writeLimit(buyButton, product);
+}
+
+void AllBundlePopupUI::PackageItemElement::setAdsProduct(const std::string& advertisementId,
+                                                         const PopupPackageInfo& info) {
+    buyButton.setAdvertisement(advertisementId, AdvertisementHelper::getSkipCosts(advertisementId));
+    buyButton.setAdvertisementLeftClick([this, productId = info.productId] { currencyBuy(productId); });
+}
+
+void AllBundlePopupUI::PackageItemElement::currencyBuy(const std::string& productId) {
+    buyOne(productId, {});
+}
+
+AllBundlePopupUI::AllBundlePopupUI() {
+    closeButton.setLeftClick([this] { hideAndResolve(true); });
+}
+
+Future<bool> AllBundlePopupUI::inquire(const SeqPtr<const PopupPackageInfo*>& packages) {
+    list.setSequence(
+        packages->map([](const PopupPackageInfo* const& info) { return std::make_shared<PackageItemElement>(*info); }));
+    return enquire();
+}
+
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,175 @@
+#include "framework/panels/loading_ui.h"
+#include "framework/shop/popup_package_controller.h"
+#include "framework/shop/shop_controller.h"
+#include "framework/subscription/subscription_controller.h"
+#include "game/features/shop/new_indicator_controller.h"
+#include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
+#include "game/screens/offers/month_card_ui.h"
+#include "game/screens/offers/popup_bundle_ui.h"
+#include "game/screens/shop/purchase_window_ui.h"
+#include "ui/panels/ui_root.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* offerTables = R"yaml(
+CurrencyInfo:
+  - {templateId: hardCurrency}
+  - {templateId: softCurrency}
+  - {templateId: token, extraData: {hidden: "true"}}
+AdvertisementInfo: [{advertisementId: video, rewards: ["currency(token,1)"]}]
+ProductInfo:
+  - {productId: once, maxBuy: 1, costs: ["currency(token,1)"], rewards: ["currency(softCurrency,5)"],
+     extraData: {advertisementId: video}}
+  - {productId: later, maxBuy: 1, costs: ["currency(token,1)"], rewards: ["currency(softCurrency,5)"],
+     extraData: {advertisementId: video}}
+  - {productId: thrice, maxBuy: 3, costs: ["currency(token,1)"], rewards: ["currency(softCurrency,5)"],
+     extraData: {advertisementId: video}}
+  - {productId: cardA, index: 2, costs: ["currency(hardCurrency,10)"], rewards: ["subscription(passA,600)"],
+     displayName: A, extraData: {templatePath: T/Card, hotTag: "true", plainTag: "0"}}
+  - {productId: cardB, index: 1, costs: ["currency(hardCurrency,10)"], rewards: ["subscription(passB,600)"],
+     displayName: B, extraData: {templatePath: T/Card}}
+  - {productId: cardHidden, costs: ["currency(hardCurrency,10)"], extraData: {templatePath: T/Card}}
+  - {productId: cardBare, costs: ["currency(hardCurrency,10)"]}
+PopupPackageInfo:
+  - {popupId: soon, productId: once, durationMinutes: 10, extraData: {popupTitle: Soon}}
+  - {popupId: late, productId: later, durationMinutes: 60, extraData: {popupTitle: Late}}
+  - {popupId: many, productId: thrice, durationMinutes: 30, maxBuy: 3, extraData: {popupTitle: Many}}
+MonthCardInfo:
+  - {monthCardId: a, productId: cardA, subscriptionId: passA, dailyRewards: ["currency(softCurrency,7)"]}
+  - {monthCardId: b, productId: cardB, subscriptionId: passB}
+  - {monthCardId: hidden, productId: cardHidden, subscriptionId: passH, hidden: true}
+  - {monthCardId: bare, productId: cardBare, subscriptionId: passX}
+  - {monthCardId: unsubscribed, productId: cardA}
+)yaml";
+
+class OffersTest : public FeaturesTest {
+protected:
+    OffersTest() {
+        installTables(offerTables);
+        addSettings({{"dailyResetStackables", ""}, {"purchaseWindowMaxBuyAmount", "10"}});
+        useControllers<NewIndicatorController, PopupPackageController>();
+        for (const char* path : {"Mini", "P", "A", "W", "M", "MP"})
+            addTemplate(path, "{}");
+        UIRoot::instance().attachUI("Mini", MiniLoadingUI::instance());
+        UIRoot::instance().attachUI("P", PopupBundleUI::instance());
+        UIRoot::instance().attachUI("A", AllBundlePopupUI::instance());
+        UIRoot::instance().attachUI("W", PurchaseWindowUI::instance());
+        logIn();
+        // As in the game, the cards are made once the shop has its products.
+        UIRoot::instance().attachUI("M", MonthCardUI::instance());
+        UIRoot::instance().attachUI("MP", MonthCardPromotionUI::instance());
+    }
+
+    static PopupBundleUI& popup() { return PopupBundleUI::instance(); }
+    static void unlock(const std::string& popupId) {
+        PopupPackageController::instance().unlockPopupPackage(PopupPackageInfo::manager().at(popupId));
+    }
+    static bool isOpen(const PopupPanelElement& panel) {
+        const auto& stack = PopupPanelElement::popupUIStack();
+        return std::ranges::find(stack, &panel) != stack.end();
+    }
+    static std::string title() { return popup().getProperty("title").toText(); }
+    void click(UIElement& element, std::string_view path) {
+        invoke(element.add(path), BinderProperty::leftClickCallback);
+        runFrames();
+    }
+    /// Pays with a watched video's token, so that the button buys at once.
+    void buyShown() {
+        give({"currency(token,1)"});
+        runFrames();
+        click(popup(), "buyButton");
+        runSeconds(3);
+    }
+    static std::vector<std::string> rows() {
+        std::vector<std::string> ids;
+        for (const PopupPackageInfo* row : *popup().packageRows())
+            ids.push_back(row->popupId);
+        return ids;
+    }
+    static std::vector<std::string> cardNames() {
+        std::vector<std::string> names;
+        for (const auto& [path, card] : MonthCardUI::instance().shownCards().items())
+            names.push_back(card->getProperty("displayName").toText());
+        return names;
+    }
+};
+
+TEST_F(OffersTest, OffersUnlockedTogetherAreShownFirstToExpireFirstAndClosedOneByOne) {
+    unlock("late");
+    unlock("soon");
+    runFrames();
+    EXPECT_EQ(title(), "Soon");
+    click(popup(), "closeButton");
+    EXPECT_EQ(title(), "Late");
+    EXPECT_TRUE(isOpen(popup()));
+    click(popup(), "closeButton");
+    EXPECT_FALSE(isOpen(popup()));
+}
+
+TEST_F(OffersTest, TheHomeButtonPagesThroughActiveOffersAndDropsThoseBoughtUp) {
+    popup().manualInquire(); // none active: nothing opens
+    EXPECT_FALSE(isOpen(popup()));
+
+    unlock("many");
+    unlock("soon");
+    click(popup(), "closeButton");
+    click(popup(), "closeButton");
+    popup().manualInquire();
+    EXPECT_THAT(rows(), ElementsAre("soon", "many"));
+    EXPECT_EQ(title(), "Soon");
+
+    buyShown(); // sold out: the offer leaves, and the popup shows the next at the same place
+    EXPECT_THAT(rows(), ElementsAre("many"));
+    EXPECT_EQ(title(), "Many");
+    buyShown(); // purchases left: it stays
+    EXPECT_THAT(rows(), ElementsAre("many"));
+    EXPECT_EQ(popup().add("buyButton").getProperty("current").toText(), "2");
+    buyShown();
+    buyShown();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(isOpen(popup()));
+    EXPECT_EQ(owned("softCurrency"), 20);
+}
+
+TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
+    EXPECT_THAT(cardNames(), ElementsAre("B", "A"));
+    const auto& [path, cardA] = MonthCardUI::instance().shownCards().items().back();
+    EXPECT_EQ(path, "T/Card");
+    EXPECT_EQ(cardA->getProperty(BinderProperty::state).toText(), "normal");
+    EXPECT_EQ(cardA->getProperty(BinderProperty::value).toText(), "10");
+
+    MonthCardPromotionUI::instance().inquire("hidden");
+    MonthCardPromotionUI::instance().inquire("nothing");
+    EXPECT_FALSE(isOpen(MonthCardPromotionUI::instance()));
+    MonthCardPromotionUI::instance().inquire("b");
+    runFrames();
+    EXPECT_TRUE(isOpen(MonthCardPromotionUI::instance()));
+}
+
+TEST_F(OffersTest, ABoughtCardRunsItsTimerMailsItsRewardsAndReturnsWhenItExpires) {
+    const auto card = MonthCardUI::instance().shownCards().items().back().second;
+    give({"currency(hardCurrency,10)"});
+    click(*card, "");
+    click(PurchaseWindowUI::instance(), "buyButton");
+    runSeconds(3);
+    EXPECT_TRUE(SubscriptionController::instance().isActive("passA"));
+    EXPECT_EQ(card->getProperty(BinderProperty::state).toText(), "purchased");
+    EXPECT_EQ(card->add("timer").getProperty(BinderProperty::enable).toText(), "True");
+    EXPECT_EQ(timesUsed("ClaimMonthCard-a-1"), 1);
+
+    skipTime(TimeSpan::fromSeconds(700));
+    runSeconds(1);
+    EXPECT_EQ(card->getProperty(BinderProperty::state).toText(), "normal");
+    EXPECT_EQ(card->add("timer").getProperty(BinderProperty::enable).toText(), "False");
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
