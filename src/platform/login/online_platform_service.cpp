@@ -8,6 +8,7 @@
 #include "framework/game_states/game_state_machine.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/services/network_connection_checker.h"
+#include "platform/analytics/analytics_controller.h"
 #include "platform/login/cloud_account.h"
 #include "platform/platform_controller.h"
 
@@ -94,9 +95,13 @@ Future<BackEndLoginResult> OnlinePlatformService::linkToCloud(const OnlinePlatfo
     }
     const std::shared_ptr<ICloudAccount> account = KelvoService::instance().auth();
     return account->login(BackEndLoginRequest(provider, status.accessToken))
-        .flatmap([account](const BackEndLoginResult& result) {
-            if (!result.isLinkedAndNoException())
+        .flatmap([account, providerName](const BackEndLoginResult& result) {
+            if (!result.isLinkedAndNoException()) {
+                AnalyticsController::instance().sendAccountLinkFailedEvent(
+                    {result.exception ? result.exception->message() : std::string()});
                 return futures::success(result);
+            }
+            AnalyticsController::instance().sendAccountLinkedEvent({providerName});
             return syncAfterLink(account).map([result] { return result; });
         });
 }
