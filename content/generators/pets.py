@@ -15,19 +15,21 @@ UNLOCK = f"Statistics_UseFeature(StageComplete-world_1-{UNLOCK_STAGE},1)"
 TREATS, WHISTLES = "vuzidarozEXP", "basicVuzidarozTicket"
 
 STRIKE = "@Template/Projectiles/Strike"
-# Class: (the statuses it shows, each with the key that holds its level; whether it acts on foes; its own numbers).
+# Class: (the statuses it shows, each with the key that holds its level; whether it acts on foes; its own numbers;
+# the icon of the skill, which is that of its first status).
 ABILITIES = {
-    "PetN1AbilityState": ([("FinalDefenseUp", "statusEffectLevel")], False, {}),
-    "PetN2AbilityState": ([("FinalAttackUp", "statusEffectLevel")], False, {}),
-    "PetN3AbilityState": ([("FinalCriticalChanceUp", "statusEffectLevel")], False, {}),
-    "PetR1AbilityState": ([("BlockShield", "statusEffectLevel")], False, {}),
-    "PetR2AbilityState": ([("FinalEvasionUp", "statusEffectLevel")], False, {}),
-    "PetR4AbilityState": ([("FinalCriticalDamageUp", "statusEffectLevel")], False, {}),
-    "PetE2AbilityState": ([("AttackSpeedUp", "statusEffectLevel"), ("BlockShield", "shieldLevel")], False, {}),
+    "PetN1AbilityState": ([("FinalDefenseUp", "statusEffectLevel")], False, {}, "buff_shield"),
+    "PetN2AbilityState": ([("FinalAttackUp", "statusEffectLevel")], False, {}, "buff_sword"),
+    "PetN3AbilityState": ([("FinalCriticalChanceUp", "statusEffectLevel")], False, {}, "buff_star"),
+    "PetR1AbilityState": ([("BlockShield", "statusEffectLevel")], False, {}, "buff_shield"),
+    "PetR2AbilityState": ([("FinalEvasionUp", "statusEffectLevel")], False, {}, "buff_whirl"),
+    "PetR4AbilityState": ([("FinalCriticalDamageUp", "statusEffectLevel")], False, {}, "buff_burst"),
+    "PetE2AbilityState": ([("AttackSpeedUp", "statusEffectLevel"), ("BlockShield", "shieldLevel")], False, {},
+                          "buff_slash"),
     "PetE1AbilityState": ([("FinalAttackDown", "attackDownLevel"), ("FinalDefenseDown", "defenseDownLevel"),
-                           ("FinalCriticalChanceDown", "criticalDownLevel")], True, {"radius": 10}),
-    "PetU5AbilityState": ([("Punishment", "statusEffectLevel")], True, {"radius": 10}),
-    "PetL14AbilityState": ([("FourSeasons", "statusEffectLevel")], False, {}),
+                           ("FinalCriticalChanceDown", "criticalDownLevel")], True, {"radius": 10}, "debuff_sword"),
+    "PetU5AbilityState": ([("Punishment", "statusEffectLevel")], True, {"radius": 10}, "debuff_hammer"),
+    "PetL14AbilityState": ([("FourSeasons", "statusEffectLevel")], False, {}, "buff_magic"),
 }
 # The share that one weight of a collection effect grants at the first level and star, by rarity.
 COLLECTION_BASE = {1: 0.004, 2: 0.005, 3: 0.006, 4: 0.008, 5: 0.01, 6: 0.012}
@@ -52,7 +54,7 @@ def star_level(pet, star):
 
 
 def skill_keys(pet, star):
-    statuses, _, extra = ABILITIES[pet["ability"]]
+    statuses, _, extra, _ = ABILITIES[pet["ability"]]
     keys = {"duration": 8 + star, **extra}
     for _, key in statuses:
         keys[key] = star_level(pet, star)
@@ -79,7 +81,7 @@ def collection_effects(pet_id, pet):
 
 
 def template(pet_id, pet):
-    _, on_foes, _ = ABILITIES[pet["ability"]]
+    _, on_foes, _, _ = ABILITIES[pet["ability"]]
     look = "Effects/Debuff" if on_foes else "Effects/Buff"
     ability = {
         "animationName": "Skill",
@@ -107,7 +109,7 @@ def main(out):
     pets, texts = roster.load("pets")["pets"], Texts()
     infos, skills, displays, effects = [], [], [], []
     for pet_id, pet in pets.items():
-        statuses, _, _ = ABILITIES[pet["ability"]]
+        statuses, _, _, icon = ABILITIES[pet["ability"]]
         infos.append({
             "petId": pet_id, "rarity": pet["rarity"], "maxLevel": MAX_LEVEL,
             "levelTable": "PetLevel", "starLevelTable": "PetStar",
@@ -119,7 +121,7 @@ def main(out):
                        "castCondition": "OnCooldownAndCombat",
                        "statInfos": [{"star": star, "extraData": skill_keys(pet, star)} for star in STARS]})
         displays.append({
-            "petId": pet_id, "skillIndex": 1, "iconName": "icon_paw",
+            "petId": pet_id, "skillIndex": 1, "iconName": icon,
             "displayName": texts.add(f"Skill_{pet_id}_Name", pet["skill"]),
             "description": texts.add(f"Skill_{pet_id}_Description", pet["text"]),
             "displayStatusTypes": [status for status, _ in statuses],

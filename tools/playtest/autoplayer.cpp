@@ -4,10 +4,12 @@
 #include "framework/achievement/achievement_controller.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/feature/feature_unlock_controller.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/gacha/gacha_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/quest/quest_controller.h"
+#include "framework/tables/records/game_setting_info.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -16,6 +18,7 @@
 #include "game/features/formation/formation_capacity.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
+#include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/features/stages/stage_util.h"
 #include "game/info/formation_info.h"
@@ -68,11 +71,46 @@ void claimRewards() {
             gallery().claimStory(member->templateId()).value();
 }
 
+const GachaInfo* firstPageOf(const std::string& groupId) {
+    for (const GachaInfo& page : GachaInfo::manager().values())
+        if (page.groupId == groupId)
+            return &page;
+    return nullptr;
+}
+
+/// Heroes with whatever pays; pets, once they have come, only with their own whistles.
 void summon() {
-    const GachaInfo& page = GachaInfo::manager().values().front();
-    const GachaRollInfo& roll = page.rollInfos.back();
+    const GachaInfo* heroes = firstPageOf(GameSettingInfo::manager().getAsString("defaultGachaGroupId"));
+    const GachaRollInfo& roll = heroes->rollInfos.back();
     if (!CostHelper::validateEnoughCosts(roll.primaryCost, roll.secondaryCost).hasException())
-        GachaController::instance().gacha(page.pageId, static_cast<int>(page.rollInfos.size()) - 1);
+        GachaController::instance().gacha(heroes->pageId, static_cast<int>(heroes->rollInfos.size()) - 1);
+
+    const GachaInfo* pets = firstPageOf("PetGacha");
+    if (!pets || !FeatureUnlockController::instance().isUnlocked("UI_Pet"))
+        return;
+    for (int index = static_cast<int>(pets->rollInfos.size()) - 1; index >= 0; --index)
+        if (!CostHelper::validateEnoughCosts(std::vector{pets->rollInfos[index].primaryCost}).hasException())
+            return static_cast<void>(GachaController::instance().gacha(pets->pageId, index));
+}
+
+/// The rarest pet follows the team, and the treats go to it.
+void strengthenPets(WorldInstance& world) {
+    PetGalleryController& pets = PetGalleryController::instance();
+    std::vector<PetItemPtr> owned = pets.petMap()->valueList();
+    if (owned.empty())
+        return;
+    for (const PetItemPtr& pet : owned)
+        if (pet->canAdvanceStar())
+            pets.advancePetStar(pet->templateId()).value();
+    const auto promise = [](const PetItemPtr& pet) { return std::pair(pet->rarity(), pet->starLevel()); };
+    const PetItemPtr best = std::ranges::max(pets.petMap()->valueList(), {}, promise);
+    if (pets.equipActivePet(best->templateId()).value())
+        world.restartStage(formationKey, 1);
+    while (const PetItemPtr active = pets.activePetSeq()->contentOr(nullptr)) {
+        if (!active->canUpgrade())
+            return;
+        pets.upgradePetLevel(active->templateId(), 1).value();
+    }
 }
 
 /// By what they would be worth at equal levels, with those who fight up close in front.
@@ -146,6 +184,9 @@ void Autoplayer::play(double minutes) {
         claimRewards();
         summon();
         strengthen();
+        strengthenPets(*worldInBattle());
+        if (!worldInBattle())
+            continue;
         fieldBestTeam(*worldInBattle());
         fightBoss();
     }
@@ -172,6 +213,9 @@ void Autoplayer::reportWin() {
     std::string team;
     for (const CharacterItemPtr& member : currentTeam())
         team += fmt::format(" r{}s{}L{}", member->characterInfo().rarity, member->starLevel(), member->level());
+    if (const PetItemPtr pet = PetGalleryController::instance().activePetSeq()->contentOr(nullptr))
+        team += fmt::format(", pet r{}s{}L{} of {}", pet->rarity(), pet->starLevel(), pet->level(),
+                            PetGalleryController::instance().petMap()->count());
     out << fmt::format("stage {:3} after {:6.1f} min played and {:4.0f} h away, try {}:{}", stage, secondsPlayed / 60,
                        hoursRested, tries, team)
         << std::endl;
