@@ -121,6 +121,18 @@ TEST_F(SignInTest, TheConnectionStateFollowsTheSignInAndTheLink) {
     EXPECT_EQ(offline.exception()->message(), "getConnectionState failed: Facebook");
 }
 
+TEST_F(SignInTest, AfterARestartTheStatusStillFollowsTheAccountsIdentities) {
+    useLocalPlatforms();
+    int announced = 0;
+    const Registration watch =
+        OnlinePlatformService::instance().platformStatusProperty().explicitHandle([&](const auto&) { ++announced; });
+    OnlinePlatformService::instance().clear();
+    facebook->userId = "fb-1";
+    EXPECT_TRUE(await(OnlinePlatformService::Facebook::linkAccount()).isLinkedAndNoException());
+    EXPECT_GE(announced, 1) << "the screens that show it live on through a restart";
+    EXPECT_EQ(stateOf(OnlinePlatformType::Facebook), ConnectionState::Linked);
+}
+
 TEST_F(SignInTest, AFacebookSignInThatIsTurnedDownIsToldAndLinksNothing) {
     useLocalPlatforms();
     const Future<BackEndLoginResult> link = OnlinePlatformService::Facebook::linkAccount();

@@ -2,6 +2,8 @@
 
 #include "core/futures/aggregate.h"
 #include "engine/content/resources.h"
+#include "engine/world/particle_emitter.h"
+#include "framework/options/options_controller.h"
 #include "game/battle/components.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/effects/effect_visuals.h"
@@ -150,4 +152,28 @@ TEST_F(ProjectileTest, ACloneKeepsTheKindAndShapeOfItsRecord) {
 
 } // namespace
 
+} // namespace Kelvo::Marchfall::Dungeon
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+TEST_F(ProjectileTest, AnEffectSpawnedWhileCombatEffectsAreOffIsHiddenAndStillPlaysOut) {
+    addTemplate("Template/Glow", "TimedActionEventVisual: {duration: 0.2}\nParticleEmitter: {}");
+    const char* glow = "ProjectileImmediate: {onSpawnEvents: [{eventType: SpawnEffect, stringData: Glow}]}";
+    OptionsController::instance().setShowCombatEffect(false);
+    launch(glow);
+    runFrames(1);
+    ASSERT_EQ(active<ActionEventVisual>().size(), 1u);
+    EXPECT_FALSE(active<Engine::ParticleEmitter>()[0]->isVisible());
+    runSeconds(1); // its particles' lifetime
+    EXPECT_TRUE(active<ActionEventVisual>().empty()) << "it still ends on time";
+
+    OptionsController::instance().setShowCombatEffect(true);
+    launch(glow);
+    runFrames(1);
+    ASSERT_EQ(active<Engine::ParticleEmitter>().size(), 1u);
+    EXPECT_TRUE(active<Engine::ParticleEmitter>()[0]->isVisible()) << "the pooled copy is shown again";
+}
+
+} // namespace
 } // namespace Kelvo::Marchfall::Dungeon
