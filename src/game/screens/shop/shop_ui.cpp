@@ -269,7 +269,7 @@ void ShopUI::ProductElement::purchase(const std::string& productId) {
 ShopUI::ProductGroupElement::ProductGroupElement(SeqPtr<ProductPtr> groupProducts)
     : products(std::move(groupProducts)) {
     showFirstVisible();
-    spawner.setSubProperty(&product);
+    spawner.setSubProperty(product.get());
     reg = products->countBy()->onAnyChange([this] { showFirstVisible(); });
 }
 
@@ -283,7 +283,7 @@ void ShopUI::ProductGroupElement::setProductByIndex(const SeqPtr<ProductPtr>& sh
     const int count = shown->count();
     index = std::min(index, count - 1);
     spawner.setAssetPath(shown->at(0)->productInfo->extraData.getString(templatePathKey));
-    product.setProduct(*shown->at(index));
+    product->setProduct(*shown->at(index));
     if (count == 1) {
         leftArrowButton.setEnabled(false);
         rightArrowButton.setEnabled(false);

@@ -144,7 +144,9 @@ public:
         void showFirstVisible();
 
         SeqPtr<ProductPtr> products;
-        ProductElement& product = add<ProductElement>("");
+        /// The card's own tree, which the spawned view binds to. Not a child: as one at the group's own route, the
+        /// view's reference to it would be a property of the tree it points to, which then keeps itself alive.
+        std::shared_ptr<ProductElement> product = std::make_shared<ProductElement>();
         ReusableTemplateElement& spawner = add<ReusableTemplateElement>("");
         ButtonElement& leftArrowButton = add<ButtonElement>("leftArrowButton");
         ButtonElement& rightArrowButton = add<ButtonElement>("rightArrowButton");
