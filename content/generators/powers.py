@@ -143,7 +143,7 @@ def main(out):
         "InfluenceInfo": tiers,
         "LevelTableInfo": trait_tables + tier_tables,
         "GameStateGroupInfo": [{"group": "Ability", "displayName": texts.add("Group_Ability", "Powers"),
-                                "states": ["UI_Traits", "UI_Influence", "UI_Relics"]}],
+                                "states": ["UI_Traits", "UI_Relics", "UI_Influence"]}],
         "FeatureUnlockInfo": [
             {"featureId": "UI_Traits", "conditions": [f"UnlockStage({OPEN_AT})"],
              "displayMessage": texts.add("Unlock_Traits", f"Beat the boss of stage {OPEN_AT - 1} to unlock traits.")},

@@ -26,6 +26,7 @@
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
 #include "game/screens/home/potion_ui.h"
+#include "game/screens/influence/influence_ui.h"
 #include "game/screens/inventory/inventory_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/offers/month_card_ui.h"
@@ -118,6 +119,7 @@ void registerPlayStates() {
 
     // Account-wide powers.
     addState<TraitState>();
+    addState<InfluenceState>();
 
     // The shop.
     addState<ShopState>();
@@ -247,6 +249,8 @@ void attachUIs() {
     attach<TraitUI>("UI/TraitUI");
     attach<TraitUpgradeConfirmUI>("UI/TraitUpgradeConfirmUI");
     attach<TraitUpgradeResultUI>("UI/TraitUpgradeResultUI");
+    attach<InfluenceUI>("UI/InfluenceUI");
+    InfluenceState::initializeUI();
 
     // The shop.
     attach<ShopUI>("UI/ShopUI/ShopUI");

@@ -1,0 +1,284 @@
+#include "game/screens/influence/influence_ui.h"
+
+#include "core/numbers/number_display.h"
+#include "core/observable/collections.h"
+#include "core/views/views.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/currency_item.h"
+#include "framework/economy/stackable_item.h"
+#include "framework/errors/error_handler.h"
+#include "framework/options/options_controller.h"
+#include "framework/tables/records/game_setting_info.h"
+#include "framework/tutorial/tutorial_event_manager.h"
+#include "game/features/display/system_message.h"
+#include "game/features/items/level_costs.h"
+#include "game/screens/widgets/widget_links.h"
+#include "runtime/scheduler/schedulers.h"
+
+#include <algorithm>
+
+namespace Kelvo::Marchfall::UI {
+
+namespace {
+
+InfluenceController& influence() {
+    return InfluenceController::instance();
+}
+
+constexpr const char* multiplierEvent = "OnPressInfluenceMultiplier-";
+
+/// The levels that one press at the multiplier buys: fewer near the top of the tier, and none past it.
+int stepOf(const InfluenceRecord& record, int levelInc) {
+    return std::max(0, LevelCosts::clampLevelUpToMax(record.levelRecord, levelInc));
+}
+
+} // namespace
+
+// ---- A stat's button ----
+
+InfluenceUI::InfluenceButtonElement::InfluenceButtonElement(InfluenceType type) : type(type) {
+    typeState.setCurrentState(Info::toStr(type));
+    state.setCurrentState(UpgradeState::inProgress);
+}
+
+void InfluenceUI::InfluenceButtonElement::setRecord(const InfluenceRecord& record,
+                                                    const MutableSingleSeqPtr<int>& levelIncVar) {
+    onLevelIncChangeReg.unregister();
+    onCostEnoughReg.unregister();
+    setProperty(levelLabel, std::to_string(record.levelRecord.level()));
+    setProperty(modifierLabel, toDisplayString(record.getIncrementedValue(), 5, false));
+    if (record.levelRecord.isMaxLevel()) {
+        state.setCurrentState(UpgradeState::max);
+        setInteractable(false);
+        return;
+    }
+    setInteractable(true);
+    setCost(record, levelIncVar->contentOr(1));
+    const SingleSeq<int>* multiplier = levelIncVar.get(); // the token keeps it alive
+    onLevelIncChangeReg = levelIncVar->onAnyChange([this, multiplier, kind = record.type] {
+        if (const InfluencePtr latest = influence().influenceMap()->valueOr(kind))
+            setCost(*latest, multiplier->contentOr(1));
+    });
+}
+
+void InfluenceUI::InfluenceButtonElement::setInfo(const InfluenceInfo& info) {
+    onLevelIncChangeReg.unregister();
+    onCostEnoughReg.unregister();
+    const LevelRecord top(info.levelTableId);
+    const int topLevel = top.getLevelInfoAtIndex(top.maxLevelIndex()).level;
+    setProperty(levelLabel, std::to_string(topLevel));
+    setProperty(modifierLabel, toDisplayString(info.getIncrement(type) * topLevel, 5, false));
+    state.setCurrentState(UpgradeState::max);
+    setInteractable(false);
+}
+
+void InfluenceUI::InfluenceButtonElement::setCost(const InfluenceRecord& record, int levelInc) {
+    onCostEnoughReg.unregister();
+    const StackableList costs = influence().getUpgradeCosts(record.type, stepOf(record, levelInc));
+    const auto shown = std::ranges::find_if(
+        costs, [](const StackableItemPtr& cost) { return cost && cost->itemType() == ItemTypes::Currency; });
+    if (shown != costs.end()) {
+        if (const auto price = itemAs<ICurrencyItem>(*shown))
+            currency.setCurrency(*price, GameSettingInfo::manager().amountMaxLength());
+    }
+    const auto show = [this](bool enough) {
+        state.setCurrentState(enough ? UpgradeState::canUpgrade : UpgradeState::inProgress);
+    };
+    show(CostHelper::hasEnough(costs));
+    onCostEnoughReg = GameItemExtension::monitorEnough(costs, show);
+}
+
+void InfluenceUI::InfluenceButtonElement::emitParticles() {
+    particleSystem.emit();
+    audio.play();
+}
+
+// ---- The screen ----
+
+int InfluenceUI::minTier() {
+    static const int lowest = [] {
+        int tier = 0;
+        bool any = false;
+        for (const InfluenceInfo& info : InfluenceInfo::manager().values()) {
+            tier = any ? std::min(tier, info.tier) : info.tier;
+            any = true;
+        }
+        return tier;
+    }();
+    return lowest;
+}
+
+int InfluenceUI::maxTier() {
+    static const int highest = [] {
+        int tier = 0;
+        for (const InfluenceInfo& info : InfluenceInfo::manager().values())
+            tier = std::max(tier, info.tier);
+        return tier;
+    }();
+    return highest;
+}
+
+InfluenceUI::InfluenceUI()
+    : levelIncVar(MutableSingleSeq<int>::create()),
+      influenceSet(
+          KeyedSet<InfluenceType, std::shared_ptr<InfluenceButtonElement>>::create(&InfluenceButtonElement::type)) {
+    levelIncVar->setContent(1);
+    levelIncVar->setContent(OptionsController::instance().influenceMultiplier());
+
+    for (const int multiplier : {1, 10, 100})
+        levelUpSelection.registerPlainTab(multiplier, "x" + std::to_string(multiplier));
+    levelUpSelection.setOnTabClick([this](const int& value) { onClickTab(value); });
+
+    std::vector<InfluenceType> types;
+    for (const auto& [type, record] : influence().influenceMap()->entries())
+        types.push_back(type);
+    std::ranges::sort(types);
+    for (const InfluenceType type : types) {
+        auto button = std::make_shared<InfluenceButtonElement>(type);
+        button->setLeftMouseDown([this, type] { startHold(type); });
+        button->setLeftMouseUp([this] { cancelHold(); });
+        influenceSet->add(button);
+    }
+    influenceList.setSequence(influenceSet->values());
+
+    setProperty("max", std::int64_t{maxTier()});
+    const auto levelOf = [](const InfluencePtr& record) { return record ? record->levelRecord.level() : 0; };
+    const auto topOf = [](const InfluencePtr& record) { return record ? record->levelRecord.maxLevel() : 0; };
+    totalLevelSumSeq = influence().influenceMap()->values()->sumBy(topOf);
+    currentLevelSumSeq = influence().influenceMap()->values()->sumBy(levelOf);
+
+    onTierUpdateReg = influence().currentTier()->onUpdated().subscribe([this](int, int tier, int old) {
+        if (tier == old)
+            return;
+        setTier(tier);
+        animation.playAnimation(std::string(ANIM_TRIGGER));
+        cancelHold();
+    });
+
+    helpButton.setLeftClick([] {
+        if (const auto show = WidgetLinks::instance().showInformation)
+            show(LocalizationKey("InfluenceUI_Help_Title"), LocalizationKey("InfluenceUI_Help"));
+    });
+}
+
+void InfluenceUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    UIPanelElement::onPanelShown(stateParam, prevState);
+    showTabTask = cancelWhenDropped(NextFrame::execute([this] { levelUpSelection.select(levelsPerPress()); }, 2));
+    setTier(influence().currentTier()->contentOr(minTier()));
+    TutorialEventManager::instance().triggerEvent(multiplierEvent +
+                                                  std::to_string(OptionsController::instance().influenceMultiplier()));
+}
+
+void InfluenceUI::hidePanel() {
+    cancelHold();
+    showTabTask.unregister();
+    releaseTierRegistrations();
+    UIPanelElement::hidePanel();
+}
+
+void InfluenceUI::releaseTierRegistrations() {
+    totalProgressReg.unregister();
+    currentProgressReg.unregister();
+    onRecordUpdateReg.unregister();
+}
+
+void InfluenceUI::onClickTab(int value) {
+    cancelHold();
+    OptionsController::instance().setInfluenceMultiplier(value);
+    TutorialEventManager::instance().triggerEvent(multiplierEvent + std::to_string(value));
+    levelIncVar->setContent(value);
+}
+
+void InfluenceUI::setTier(int tier) {
+    cancelHold();
+    releaseTierRegistrations();
+    shownTier_ = tier;
+    const int current = influence().currentTier()->contentOr(minTier());
+    previousButton.setLeftClick(minTier() < tier ? Action([this, tier] { setTier(tier - 1); }) : Action());
+    if (tier >= maxTier())
+        nextButton.setLeftClick({});
+    else if (tier < current)
+        nextButton.setLeftClick([this, tier] { setTier(tier + 1); });
+    else
+        nextButton.setLeftClick([] {
+            SystemMessage::trigger(SystemMessage::Type::Toast,
+                                   LocalizationKey("InfluenceUI_NextTierLockedMessage").localized());
+        });
+    previousButton.setInteractable(minTier() < tier);
+    nextButton.setInteractable(tier < maxTier());
+    setProperty(tierLabel, std::to_string(tier));
+    if (tier >= current) {
+        setCurrentTier();
+    } else if (const InfluenceInfo* info = InfluenceInfo::manager().tryGetValue(tier)) {
+        setCompletedTier(*info);
+    }
+}
+
+void InfluenceUI::setCurrentTier() {
+    for (const auto& [type, button] : influenceSet->entries()) {
+        if (const InfluencePtr record = influence().influenceMap()->valueOr(type))
+            button->setRecord(*record, levelIncVar);
+    }
+    const auto showRange = [this] { progressBar.updateMinMax(0, totalLevelSumSeq->contentOr(0)); };
+    const auto showValue = [this] { progressBar.setCurrent(currentLevelSumSeq->contentOr(0)); };
+    showRange();
+    showValue();
+    totalProgressReg = totalLevelSumSeq->onAnyChange(showRange);
+    currentProgressReg = currentLevelSumSeq->onAnyChange(showValue);
+    onRecordUpdateReg = influence().influenceMap()->registerNewValue(
+        [this](const InfluenceType& type, const InfluencePtr& record, const InfluencePtr&) {
+            if (const auto button = influenceSet->valueOr(type); button && record)
+                button->setRecord(*record, levelIncVar);
+        });
+}
+
+void InfluenceUI::setCompletedTier(const InfluenceInfo& info) {
+    const LevelRecord top(info.levelTableId);
+    const int topLevel = top.getLevelInfoAtIndex(top.maxLevelIndex()).level;
+    progressBar.updateMinMax(0, std::int64_t{topLevel} * influenceSet->count());
+    progressBar.setFull();
+    for (const auto& [type, button] : influenceSet->entries())
+        button->setInfo(info);
+}
+
+void InfluenceUI::onInfluenceButtonClicked(InfluenceType type) {
+    if (ErrorHandler::handleError(influence().upgradeInfluenceLevel(type, levelsPerPress()))) {
+        cancelHold();
+        return;
+    }
+    if (const auto button = influenceSet->valueOr(type))
+        button->emitParticles();
+}
+
+void InfluenceUI::onInfluenceButtonDown(InfluenceType type) {
+    const InfluencePtr record = influence().influenceMap()->valueOr(type);
+    if (!record || record->levelRecord.isMaxLevel()) {
+        cancelHold();
+        return;
+    }
+    const int levels = stepOf(*record, levelsPerPress());
+    if (levels <= 0 || !CostHelper::hasEnough(influence().getUpgradeCosts(type, levels))) {
+        cancelHold();
+        return;
+    }
+    onInfluenceButtonClicked(type);
+}
+
+void InfluenceUI::startHold(InfluenceType type) {
+    const int tier = shownTier_;
+    onInfluenceButtonClicked(type);
+    cancelHold();
+    if (shownTier_ != tier) // the press finished the tier, which ends any hold
+        return;
+    upgradeLongPressCancelAction = cancelWhenDropped(UnscaledFrameTimeScheduler::Shared().addRepeatingTask(
+        holdDelay, holdInterval, [this, type] { onInfluenceButtonDown(type); }));
+}
+
+void InfluenceState::initializeUI() {
+    InfluenceUI::instance().setOnCloseButtonClicked([] {
+        if (auto* state = GameStateMachine::instance().tryGetCurrentStateAs<InfluenceState>())
+            state->physicalBackButton();
+    });
+}
+
+} // namespace Kelvo::Marchfall::UI
