@@ -19,6 +19,7 @@ DEEDS = {
     "Accessory": ("UpgradeAccessoryLevel-*", "Jeweller", "Upgrade accessories: {0}", HEROES),
     "Story": ("ClaimCharacterStory-*", "Good Listener", "Claim story rewards: {0}", HEROES),
     "Daily": ("ClaimDailyAchievement-*", "Steady March", "Claim daily goals: {0}", "ChangeState(UI_Achievement)"),
+    "Relic": ("Relic-Summon", "Relic Seeker", "Summon relics: {0}", "ChangeState(UI_Relics)"),
 }
 
 texts = Texts()
@@ -93,6 +94,8 @@ def chains():
     yield "Level", "Career", [(deed("Level", count), gems(100)) for count in (25, 100, 250, 500, 1000, 2000)]
     yield "Star", "Career", [(deed("Star", count), runestones(30)) for count in (3, 10, 25, 50, 100, 200)]
     yield "Summon", "Summon", [(deed("Summon", count), tickets(10)) for count in (50, 150, 300, 600, 1000, 2000)]
+    yield "Relic", "Career", [(deed("Relic", count), balance.relic_fragments(fragments))
+                              for count, fragments in ((10, 30), (50, 60), (150, 100), (400, 150), (1000, 250), (2500, 400))]
 
 
 def periodic(prefix, goals):
