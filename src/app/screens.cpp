@@ -50,6 +50,7 @@
 #include "game/screens/traits/trait_ui.h"
 #include "game/screens/widgets/item_popups.h"
 #include "game/screens/widgets/widget_links.h"
+#include "game/tutorial/guide_ui.h"
 #include "platform/login/online_platform_service.h"
 #include "ui/panels/ui_root.h"
 
@@ -288,6 +289,9 @@ void attachUIs() {
     attach<SideDungeonVictoryUI>("UI/SideDungeonVictoryUI");
     attach<SideDungeonFirstClearRewardUI>("UI/SideDungeonFirstClearRewardUI");
     SideDungeonDetailState::initializeUI();
+
+    // The guide's pointers.
+    attach<Tutorial::GuideUI>("UI/GuideUI");
 }
 
 } // namespace Kelvo::Marchfall
