@@ -41,6 +41,10 @@ protected:
 
 /// The battle of a side dungeon, under its own screen and without the menu frame.
 class SideDungeonGameState final : public ScreenState<GameStateID::SIDE_DUNGEON_GAME, SideDungeonCombatUI> {
+public:
+    /// Asks whether to leave the dungeon, as its exit button does: the screens behind are those of a finished visit.
+    void physicalBackButton() override { SideDungeonCombatUI::instance().requestExit(); }
+
 protected:
     OverlayOption overlay() const override { return OverlayOption::Off; }
     /// A finished battle cannot be gone back to.

@@ -26,10 +26,12 @@ void SideDungeonCombatUI::bind(WorldInstance& world, int stage, const SideDungeo
     setProperty(dungeonNameLabel, dungeon.name.toStringOrEmpty());
     setProperty(stageLabel, static_cast<std::int32_t>(stage));
     const PooledRef<WorldInstance> bound(&world);
-    exit.setLeftClick([bound, &dungeon] {
+    exitAction = [bound, &dungeon] {
         if (bound)
             exitDungeon(*bound, dungeon);
-    });
+    };
+    exit.setLeftClick(exitAction);
+    canExit = true;
     formation.setWorld(world, world.currentStage().formationKey);
     worldStateChangedReg =
         world.onAfterStateChangeFromTo().subscribe([this, bound](WorldStateID from, WorldStateID to) {
@@ -48,23 +50,34 @@ void SideDungeonCombatUI::showFormation(WorldInstance& world) {
 
 void SideDungeonCombatUI::onWorldStateChanged(WorldInstance& world, int fromId, int toId) {
     switch (static_cast<WorldStateID>(fromId)) {
-    case WorldStateID::Complete: exit.setInteractable(false); break;
+    case WorldStateID::Complete: setExitInteractable(false); break;
     case WorldStateID::FightBoss: bossInfo.onEndBossFight(); break;
     case WorldStateID::Start:
         showFormation(world);
-        exit.setInteractable(true);
+        setExitInteractable(true);
         break;
     default: break;
     }
     switch (static_cast<WorldStateID>(toId)) {
-    case WorldStateID::Complete: exit.setInteractable(false); break;
+    case WorldStateID::Complete: setExitInteractable(false); break;
     case WorldStateID::FightBoss: bossInfo.onStartBossFight(world); break;
     default: break;
     }
 }
 
+void SideDungeonCombatUI::setExitInteractable(bool value) {
+    canExit = value;
+    exit.setInteractable(value);
+}
+
+void SideDungeonCombatUI::requestExit() {
+    if (const Action action = exitAction; action && canExit)
+        action();
+}
+
 void SideDungeonCombatUI::unbind() {
     exit.setLeftClick({});
+    exitAction = {};
     worldStateChangedReg.unregister();
 }
 

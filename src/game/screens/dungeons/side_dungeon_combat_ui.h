@@ -27,17 +27,22 @@ public:
     /// `stage` is the level being fought.
     void bind(Dungeon::WorldInstance& world, int stage, const SideDungeonInfo& dungeon);
     void unbind();
+    /// As the exit button, while it can be pressed: the back key's way out of the battle.
+    void requestExit();
     /// Asks whether to leave, and leaves on a yes. A stage that ends meanwhile takes the question away.
     static void exitDungeon(Dungeon::WorldInstance& world, const SideDungeonInfo& info);
 
 private:
     void onWorldStateChanged(Dungeon::WorldInstance& world, int from, int to);
     void showFormation(Dungeon::WorldInstance& world);
+    void setExitInteractable(bool value);
 
     OptionToggleButtonElement& autoCombatButton = add<OptionToggleButtonElement>("autoCombatButton");
     FormationSlotSequence& formation;
     BossInfoElement& bossInfo = add<BossInfoElement>("bossInfo");
     ButtonElement& exit = add<ButtonElement>("exit");
+    Action exitAction;
+    bool canExit = false;
     Registration worldStateChangedReg;
 };
 

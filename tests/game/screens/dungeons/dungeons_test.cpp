@@ -1,12 +1,14 @@
 // The side dungeons' screens over the shipped dungeons: the sweep, the victory, the first-clear rewards, the detail
 // screen and the list's key lines.
 
+#include "engine/ui/graphic.h"
 #include "framework/achievement/achievement_controller.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/mission/mission_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "game/battle/effects/dungeon_time.h"
 #include "game/battle/world/side_dungeon_util.h"
 #include "game/features/stages/stage_util.h"
 #include "game/info/side_dungeon_info.h"
@@ -194,6 +196,23 @@ TEST_F(DungeonsTest, AKeyLineShowsTheDaysRefillAndAVideoOnlyWhenEmpty) {
     setKeys(0);
     EXPECT_EQ(line.getProperty("amount").toText(), "0/2");
     EXPECT_NE(line.add("watchAdButton").getProperty("state").toText(), "locked");
+}
+
+TEST_F(DungeonsTest, ABattleCountdownStandsStillWhileTheBattleIsPaused) {
+    UIElement bar;
+    const auto& image = *bind(bar, "{Image: {}, CanvasDungeonTimerSlicedFilledImageBInder: {offsetTime: 5}}")
+                             .getComponent<Engine::Image>();
+    DungeonTime::enable();
+    bar.setProperty(BinderProperty::countdown, 30.0);
+    bar.setProperty(BinderProperty::countdownEnable, true);
+    runSeconds(17.5);
+    EXPECT_NEAR(image.fillAmount(), 0.5f, 0.02f) << "12.5 s of the 25 that count are left";
+    DungeonTime::pause(false);
+    runSeconds(5);
+    EXPECT_NEAR(image.fillAmount(), 0.5f, 0.02f) << "the pause takes nothing";
+    DungeonTime::resume();
+    runSeconds(5);
+    EXPECT_NEAR(image.fillAmount(), 0.3f, 0.02f);
 }
 
 } // namespace
