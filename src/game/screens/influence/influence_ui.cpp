@@ -95,33 +95,16 @@ void InfluenceUI::InfluenceButtonElement::emitParticles() {
 
 // ---- The screen ----
 
-int InfluenceUI::minTier() {
-    static const int lowest = [] {
-        int tier = 0;
-        bool any = false;
-        for (const InfluenceInfo& info : InfluenceInfo::manager().values()) {
-            tier = any ? std::min(tier, info.tier) : info.tier;
-            any = true;
-        }
-        return tier;
-    }();
-    return lowest;
-}
-
-int InfluenceUI::maxTier() {
-    static const int highest = [] {
-        int tier = 0;
-        for (const InfluenceInfo& info : InfluenceInfo::manager().values())
-            tier = std::max(tier, info.tier);
-        return tier;
-    }();
-    return highest;
-}
-
 InfluenceUI::InfluenceUI()
     : levelIncVar(MutableSingleSeq<int>::create()),
       influenceSet(
           KeyedSet<InfluenceType, std::shared_ptr<InfluenceButtonElement>>::create(&InfluenceButtonElement::type)) {
+    for (const InfluenceInfo& info : InfluenceInfo::manager().values()) {
+        minTier_ = std::min(minTier_, info.tier);
+        maxTier_ = std::max(maxTier_, info.tier);
+    }
+    if (minTier_ > maxTier_) // no tiers at all
+        minTier_ = maxTier_ = 0;
     levelIncVar->setContent(1);
     levelIncVar->setContent(OptionsController::instance().influenceMultiplier());
 

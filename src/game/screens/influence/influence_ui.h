@@ -18,6 +18,8 @@
 #include "ui/elements/state.h"
 #include "ui/panels/panel.h"
 
+#include <limits>
+
 namespace Kelvo::Marchfall::UI {
 
 /// Influence: one button per stat that buys its levels, a tier at a time. Earlier tiers can be paged back to and show
@@ -75,8 +77,9 @@ public:
     /// The tab of a step, or null.
     std::shared_ptr<TabButtonElement> tab(int step) const { return levelUpSelection.elementMap()->valueOr(step); }
 
-    static int minTier();
-    static int maxTier();
+    /// Of the tier table, read when the screen is made.
+    int minTier() const { return minTier_; }
+    int maxTier() const { return maxTier_; }
 
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
@@ -102,6 +105,8 @@ private:
     Registration showTabTask;
     Registration upgradeLongPressCancelAction; ///< the running hold
     int shownTier_ = 0;
+    int minTier_ = std::numeric_limits<int>::max();
+    int maxTier_ = std::numeric_limits<int>::min();
 };
 
 /// The influence screen. It lies over the lower half of the battle, and its close button and the back key go home.
