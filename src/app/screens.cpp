@@ -5,6 +5,7 @@
 #include "framework/panels/view_behaviours.h"
 #include "game/features/gacha/gacha_util.h"
 #include "game/screens/achievements/achievement_ui.h"
+#include "game/screens/codex/codex_ui.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dialogs/lose_ui.h"
@@ -131,6 +132,9 @@ void registerPlayStates() {
     addState<DishState>();
     addState<GeneralGoodState>();
 
+    // Codex.
+    addState<CodexState>();
+
     // Relics.
     addState<RelicState>();
 
@@ -139,6 +143,7 @@ void registerPlayStates() {
     addState<SpecialDungeonState>();
     addState<SideDungeonDetailState>();
     addState<SideDungeonGameState>();
+
 }
 
 void attachUIs() {
@@ -266,6 +271,11 @@ void attachUIs() {
     attach<InventoryConsumeUI>("UI/InventoryConsumeUI");
     attach<InventoryConsumeSelectRewardUI>("UI/InventoryConsumeSelectRewardUI");
     HomeLinks::instance().showInventory = [] { GameStateMachine::instance().goToState(GameStateID::UI_Potion); };
+
+    // Codex.
+    attach<CodexUI>("UI/CodexUI/CodexUI");
+    attach<CodexDetailUI>("UI/CodexUI/CodexDetailUI");
+    attach<CodexAllEffectsUI>("UI/CodexUI/CodexAllEffectsUI");
 
     // Relics.
     attach<RelicDropRateUI>("UI/RelicDropRateUI");

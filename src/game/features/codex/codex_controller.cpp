@@ -162,8 +162,16 @@ Future<RewardData> CodexController::claimAllCodexSetRewards(const std::string& c
     return Future<RewardData>(ZuFeatureProcessException::guard([&] {
         GameItemList received;
         for (const CodexRecord& record : claimable) {
-            const auto claim = claimCodexReward(record.codexId, record.characterId, *record.rewardInfo());
-            received.insert(received.end(), claim.value().begin(), claim.value().end());
+            const CodexRewardInfo* reward = record.rewardInfo();
+            if (!reward) {
+                LogUtil::logError("codexRewardInfo is null. codexId: " + record.codexId +
+                                  ",  characterId: " + record.characterId);
+                continue;
+            }
+            // A refused claim adds nothing, and the others go on.
+            const auto claim = claimCodexReward(record.codexId, record.characterId, *reward);
+            if (!claim.hasException())
+                received.insert(received.end(), claim.value().begin(), claim.value().end());
         }
         return RewardData(std::move(received));
     }));
