@@ -143,7 +143,6 @@ void registerPlayStates() {
     addState<SpecialDungeonState>();
     addState<SideDungeonDetailState>();
     addState<SideDungeonGameState>();
-
 }
 
 void attachUIs() {
