@@ -44,6 +44,12 @@ GACHA_LEVELS = [
 ]
 GEMS_PER_SUMMON = 40
 
+# Career goals of the pets: (group, statistic, title, task ({0} is how often), the counts, the whistles of each link).
+GOALS = [
+    ("PetLevel", "UpgradePetLevel-*", "Pet Pamperer", "Level up pets {0} times", (10, 50, 150, 400, 1000), 5),
+    ("PetStar", "AdvancePetStar-*", "Star Companions", "Advance pet stars: {0}", (1, 5, 15, 40, 100), 5),
+]
+
 
 def level_cost(level):
     return balance.tidy(8 * 1.09 ** (level - 1))
@@ -105,6 +111,15 @@ def gacha_pool(level, chances, pets):
     return {"dropPoolId": f"PetGacha{level}", "dropInfo": entries}
 
 
+def goals(texts):
+    return [{"groupId": group, "index": index, "category": "Career", "displayOrder": 10 + order,
+             "objective": f"Statistics_UseFeature({statistic},{count})", "action": "ChangeState(UI_Pet)",
+             "title": texts.add(f"Goal_{group}_Title", title), "description": texts.add(f"Goal_{group}", task),
+             "rewards": [f"currency({WHISTLES},{whistles})"]}
+            for order, (group, statistic, title, task, counts, whistles) in enumerate(GOALS)
+            for index, count in enumerate(counts)]
+
+
 def main(out):
     pets, texts = roster.load("pets")["pets"], Texts()
     infos, skills, displays, effects = [], [], [], []
@@ -162,6 +177,7 @@ def main(out):
             {"templateId": "PickUpVuzidarozTicket", "rarity": 5, "order": -1, "iconName": "icon_whistle_gold",
              "displayIconName": "icon_whistle_gold", "displayName": "Currency_PickUpVuzidarozTicket",
              "description": "Currency_PickUpVuzidarozTicket_Description"}],
+        "AchievementInfo": goals(texts),
         "FeatureUnlockInfo": [{"featureId": "UI_Pet", "conditions": [UNLOCK], "displayMessage": "Unlock_Pets"}]})
     write(out, "templates/Template/Units/pets", {"templates": {pet_id: template(pet_id, pet) for pet_id, pet in pets.items()}})
     write(out, "templates/Template/Models/pets", {"templates": {pet_id: model(pet_id) for pet_id in pets}})
