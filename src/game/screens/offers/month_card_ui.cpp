@@ -84,13 +84,22 @@ MonthCardUI::ItemElement::ItemElement(const MonthCardInfo& info) {
     refresh(info);
     subscriptionReg = SubscriptionController::instance().subscriptions()->monitor(info.subscriptionId,
                                                                                   [this, &info] { refresh(info); });
+    presenceReg = ShopController::instance().products()->registerAddedOnly(
+        [this, &info](const std::string& productId, const ProductPtr&) {
+            if (productId == info.productId)
+                refresh(info);
+        });
 }
 
 MonthCardUI::ItemElement::~ItemElement() = default;
 
 void MonthCardUI::ItemElement::refresh(const MonthCardInfo& info) {
-    if (!ShopController::instance().tryGetProduct(info.productId))
-        return logInvalidProduct(info);
+    if (!ShopController::instance().tryGetProduct(info.productId)) {
+        // While a restart reloads the shop the product is briefly gone; its return refreshes the card again.
+        if (!productRowOf(info))
+            logInvalidProduct(info);
+        return;
+    }
     auto& subscriptions = SubscriptionController::instance();
     if (subscriptions.isActive(info.subscriptionId)) {
         productReg = {};

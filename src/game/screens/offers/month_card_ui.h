@@ -44,6 +44,7 @@ public:
         CountdownTimer& timer = add<CountdownTimer>("timer");
         Registration languageReg;
         Registration subscriptionReg;
+        Registration presenceReg;
         Registration productReg;
         Registration priceReg;
         bool initialized = false;

@@ -141,7 +141,7 @@ TEST_F(OffersTest, TheHomeButtonPagesThroughActiveOffersAndDropsThoseBoughtUp) {
 
 TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
     EXPECT_THAT(cardNames(), ElementsAre("B", "A"));
-    const auto& [path, cardA] = MonthCardUI::instance().shownCards().items().back();
+    const auto [path, cardA] = MonthCardUI::instance().shownCards().items().back();
     EXPECT_EQ(path, "T/Card");
     EXPECT_EQ(cardA->getProperty(BinderProperty::state).toText(), "normal");
     EXPECT_EQ(cardA->getProperty(BinderProperty::value).toText(), "10");
