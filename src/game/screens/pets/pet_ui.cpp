@@ -480,9 +480,11 @@ void PetUI::setLevelUpButton(const PetItem& item) {
 }
 
 void PetUI::setSkillButton(const std::string& petId, const LevelRecord& starLevelRecord) {
-    if (const auto skill = PetHelper::tryGetSkillData(petId, starLevelRecord, petSkillIndex))
+    if (const auto skill = PetHelper::tryGetSkillData(petId, starLevelRecord, petSkillIndex)) {
         skillButton.setSkill(skill->displayInfo.iconName, SkillType::Ability,
                              {{&skill->skillInfo, &skill->statInfo, &skill->displayInfo}});
+        skillNameReg = localizeProperty(skillContent, "skillName", skill->displayInfo.displayName);
+    }
 }
 
 void PetUI::setEquipPet(const PetItem& item) {

@@ -180,6 +180,7 @@ private:
     Registration equippedPetReg;
     Registration levelUpLongPressCancelAction;
     Registration nameReg;
+    Registration skillNameReg;
     Registration stateReg;
     SelectionToggler<SkillButtonElement> selectedSkill;
 };
