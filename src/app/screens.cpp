@@ -9,6 +9,7 @@
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dialogs/lose_ui.h"
+#include "game/screens/dishes/daily_dish_ui.h"
 #include "game/screens/dungeons/dungeon_list.h"
 #include "game/screens/dungeons/dungeon_states.h"
 #include "game/screens/dungeons/first_clear_reward_ui.h"
@@ -134,6 +135,9 @@ void registerPlayStates() {
 
     // Codex.
     addState<CodexState>();
+
+    // The kitchen.
+    addState<DailyDishState>();
 
     // Relics.
     addState<RelicState>();
@@ -275,6 +279,10 @@ void attachUIs() {
     attach<CodexUI>("UI/CodexUI/CodexUI");
     attach<CodexDetailUI>("UI/CodexUI/CodexDetailUI");
     attach<CodexAllEffectsUI>("UI/CodexUI/CodexAllEffectsUI");
+
+    // The kitchen.
+    attach<DailyDishUI>("UI/DailyDishUI");
+    HomeLinks::instance().showDailyDish = [] { GameStateMachine::instance().goToState(GameStateID::UI_DailyDish); };
 
     // Relics.
     attach<RelicDropRateUI>("UI/RelicDropRateUI");

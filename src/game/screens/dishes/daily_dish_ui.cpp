@@ -1,0 +1,153 @@
+#include "game/screens/dishes/daily_dish_ui.h"
+
+#include "core/log.h"
+#include "core/text/strings.h"
+#include "core/views/views.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/errors/error_handler.h"
+#include "framework/panels/loading_ui.h"
+#include "game/features/advertisement/advertisement_controller.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/screens/widgets/cell.h"
+#include "runtime/time/synchronized_time.h"
+#include "ui/text/timer_formatter.h"
+
+namespace Kelvo::Marchfall::UI {
+
+DailyDishUI::ItemElement::ItemElement(const DailyDishRecord& record) : dishId(record.dishId) {
+    setCurrentState(activeIf(record.isActive()));
+    icon.setSpriteName(record.info().iconName);
+    notification.setNotificationPath(NotificationPath::getDailyDishNotificationPath(dishId));
+    setSelected(false);
+}
+
+DailyDishUI::DailyDishUI() {
+    monthCardButton.setEnabled(GameStateMachine::instance().tryGetState(GameStateID::UI_MonthCard) != nullptr);
+    monthCardButton.setLeftClick([] { GameStateUtil::goToFeature(GameStateID::UI_MonthCard); });
+    const auto items = DailyDishController::instance().sortedDailyDish()->map([this](const DailyDishRecord& record) {
+        auto element = std::make_shared<ItemElement>(record);
+        element->setLeftClick([this, id = record.dishId] {
+            for (const auto& shown : itemList.items()) {
+                if (shown->dishId != id || !selectionToggler.select(shown))
+                    continue;
+                if (const auto current = DailyDishController::instance().dailyDishMap()->tryGetValue(id))
+                    setDish(*current);
+            }
+        });
+        return element;
+    });
+    itemList.setSequence(items);
+    // A record that is replaced gets a new element, which takes over the selection.
+    togglerReg = items->registerUpdateOnly(
+        [this](int, const std::shared_ptr<ItemElement>& element, const std::shared_ptr<ItemElement>& old) {
+            if (selectionToggler.getCurrent() == old.get()) {
+                selectionToggler.clear();
+                selectionToggler.setCurrent(*element);
+            }
+        });
+}
+
+std::optional<DailyDishRecord> DailyDishUI::getFirstDish() {
+    const auto& dishes = *DailyDishController::instance().sortedDailyDish();
+    for (const DailyDishRecord& record : dishes) {
+        if (!record.isActive())
+            return record;
+    }
+    return dishes.empty() ? std::nullopt : std::optional(dishes.at(0));
+}
+
+void DailyDishUI::onPanelShown(const StateParamPtr& param, int prevState) {
+    UIPanelElement::onPanelShown(param, prevState);
+    if (const std::optional<DailyDishRecord> first = getFirstDish()) {
+        togglerSelect(first->dishId);
+        setDish(*first);
+    }
+}
+
+void DailyDishUI::togglerSelect(const std::string& dishName) {
+    for (const auto& shown : itemList.items()) {
+        if (shown->dishId == dishName) {
+            selectionToggler.select(shown);
+            return;
+        }
+    }
+    LogUtil::logError("dish " + dishName + " not found");
+}
+
+void DailyDishUI::setDish(const DailyDishRecord& record) {
+    reg = {};
+    const DailyDishInfo& info = record.info();
+    languageReg = localizeWith([this, &info] {
+        setProperty(displayNameLabel, info.displayName.toStringOrEmpty());
+        setProperty(descriptionLabel, info.description.toStringOrEmpty());
+        setProperty("duration", TimerFormatter::format(TimeSpan::fromSeconds(info.durationSeconds),
+                                                       TimerFormat::Largest1DayHourMinSec));
+    });
+    icon.setSpriteName(info.iconName);
+    notification.setNotificationPath(NotificationPath::getDailyDishNotificationPath(record.dishId));
+    costList.setItems(GameItemFactory::decodeList(info.costs));
+    _setDish(record);
+    reg = DailyDishController::instance().dailyDishMap()->monitorNewValue(
+        record.dishId, [this](const DailyDishRecord& next) { setDish(next); });
+}
+
+void DailyDishUI::_setDish(const DailyDishRecord& record) {
+    if (record.isActive()) {
+        timer.setEnabled(true);
+        timer.start(SynchronizedTime::timeUntil(record.expiryTime()).totalSeconds());
+        advertisementButton.unsetAdvertisement();
+        advertisementButton.setLocked();
+        advertisementButton.setInteractable(false);
+        advertisementButton.setLeftClick({});
+        return;
+    }
+    timer.setEnabled(false);
+    const DailyDishInfo& info = record.info();
+    const StackableList costs = info.costs.empty() ? StackableList() : CostHelper::asStackableCosts(info.costs);
+    if (costs.empty() || CostHelper::hasEnough(costs)) {
+        advertisementButton.unsetAdvertisement();
+        advertisementButton.setSkip();
+        advertisementButton.setInteractable(true);
+        advertisementButton.setLeftClick(useDailyDish);
+        return;
+    }
+    if (!info.advertisementIds.empty()) {
+        for (const std::string& id : info.advertisementIds) {
+            if (AdvertisementController::instance().canShowAdvertisement(id)) {
+                advertisementButton.setAdvertisement(id);
+                advertisementButton.setLeftClick([id] { watchAdvertisementAndUseDailyDish(id); });
+                return;
+            }
+        }
+        return; // none can be shown now: the button stays as it was
+    }
+    advertisementButton.unsetAdvertisement();
+    advertisementButton.setLocked();
+    advertisementButton.setInteractable(false);
+    advertisementButton.setLeftClick({});
+}
+
+void DailyDishUI::useDailyDish() {
+    const Validation<RewardData> used = DailyDishController::instance().useAllDailyDish();
+    if (used.hasException()) {
+        ErrorHandler::handleError(used.exception(), ErrorResolution::Ignore).onFailure([] {});
+        return;
+    }
+    RewardDispatcher::showNotice(used.value());
+}
+
+void DailyDishUI::watchAdvertisementAndUseDailyDish(const std::string& advertisementId) {
+    showMiniLoadingWhileWaiting(
+        ErrorHandler::handleFailure(AdvertisementController::instance().showAdvertisement(advertisementId)))
+        .onSuccess([](const RewardData&) { useDailyDish(); });
+}
+
+void DailyDishUI::hidePanel() {
+    selectionToggler.clear();
+    reg = {};
+    advertisementButton.unsetAdvertisement();
+    UIPanelElement::hidePanel();
+}
+
+} // namespace Kelvo::Marchfall::UI
