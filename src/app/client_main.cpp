@@ -4,11 +4,13 @@
 #include "app/screens.h"
 #include "app/startup/start_up_state.h"
 #include "core/text/strings.h"
+#include "devtools/debug_controller.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
 #include "engine/device/preference_store.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
 #include "framework/options/options_controller.h"
 #include "framework/player_data/local_user_data_bridge.h"
 #include "framework/tables/config_data_loader.h"
@@ -84,6 +86,12 @@ void setUpTexts(const ClientSettings& settings) {
                                             "timeFormatter_millisecondSeparator"});
 }
 
+/// Builds for production never carry the debug menu.
+void addDeveloperMenu(Engine::SceneObject& object) {
+    if (DeploymentStage::type() != DeploymentStageType::Production && !object.getComponent<DebugController>())
+        object.addComponent<DebugController>();
+}
+
 StateParamPtr createStartUpParam(const ClientSettings& settings) {
     auto param = std::make_shared<StartUpParam>();
     param->settings = settings;
@@ -101,6 +109,7 @@ void ClientMain::onCreated() {
     setUpServices(settings);
     setUpDisplay(settings);
     setUpTexts(settings);
+    addDeveloperMenu(sceneObject());
     registerStartUpStates();
     registerPlayStates();
 }

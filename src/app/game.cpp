@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/client_main.h"
+#include "devtools/components.h"
 #include "engine/application.h"
 #include "engine/components.h"
 #include "engine/scene/component_type.h"
@@ -26,6 +27,7 @@ void registerComponents(Engine::ComponentRegistry& registry) {
     Dungeon::registerBattleComponents(registry);
     UI::registerScreenComponents(registry);
     Tutorial::registerTutorialGameComponents(registry);
+    registerDeveloperComponents(registry);
     registry.add<ClientMain>();
 }
 

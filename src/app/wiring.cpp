@@ -3,6 +3,7 @@
 #include "app/analytics_events.h"
 #include "app/client_settings.h"
 #include "core/observable/collections.h"
+#include "devtools/components.h"
 #include "engine/application.h"
 #include "engine/device/preference_store.h"
 #include "framework/game_states/game_state_machine.h"
@@ -77,6 +78,7 @@ void connectGame(const ClientSettings& settings) {
     connectBattleScreens();
     connectActivePet();
     followPowerSaving();
+    connectDeveloperTools();
 }
 
 } // namespace Kelvo::Marchfall

@@ -10,7 +10,7 @@ namespace Engine {
 
 class RenderDevice;
 
-enum class Key { Other, Escape, Enter, Tab, Backspace, Delete, Left, Right, Up, Down, Home, End, Space, A, C, V, X };
+enum class Key { Other, Escape, Enter, Tab, Backspace, Delete, Left, Right, Up, Down, Home, End, Space, A, C, V, X, D };
 
 /// Something that happened to the window, or that the player did.
 struct HostEvent {

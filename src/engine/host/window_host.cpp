@@ -40,6 +40,7 @@ Key keyOf(SDL_Keycode code) {
     case SDLK_c: return Key::C;
     case SDLK_v: return Key::V;
     case SDLK_x: return Key::X;
+    case SDLK_d: return Key::D;
     default: return Key::Other;
     }
 }
