@@ -302,24 +302,21 @@ void TraitUI::onUpgradeTraitLevelClick(const std::string& traitId, int level) {
 
 namespace {
 
-/// Raises the trait and shows what it gained; nothing after a refusal, which the error handler tells.
-void raiseAndShow(const std::string& traitId, int increase) {
+/// Raises the trait and shows what it gained. A refusal, which the error handler tells, shows nothing.
+bool raiseAndShow(const std::string& traitId, int increase) {
     const TraitPtr before = traits().traitMap()->valueOr(traitId);
     if (!before || ErrorHandler::handleError(traits().unlockTrait(traitId, increase)))
-        return;
+        return false;
     const int newLevel = traits().traitMap()->at(traitId)->levelRecord.level();
     TraitUpgradeResultUI::instance().inquire(traitId, before->levelRecord.level(), newLevel);
+    return true;
 }
 
 } // namespace
 
 void TraitUI::upgradeTraitOnce(const std::string& traitId) {
-    const TraitPtr before = traits().traitMap()->valueOr(traitId);
-    if (!before || ErrorHandler::handleError(traits().unlockTrait(traitId, 1)))
-        return; // the detail stays open
-    const int newLevel = traits().traitMap()->at(traitId)->levelRecord.level();
-    TraitUpgradeResultUI::instance().inquire(traitId, before->levelRecord.level(), newLevel);
-    hideTraitSkillDetail();
+    if (raiseAndShow(traitId, 1))
+        hideTraitSkillDetail(); // after a refusal the detail stays open
 }
 
 void TraitUI::upgradeTraitMultiple(const std::string& traitId, int increaseLevel) {
