@@ -253,6 +253,9 @@ void attachUIs() {
     attach<PetAdvanceResultUI>("UI/PetAdvanceResultUI");
     attach<PetCollectionEffectUI>("UI/VuzidarozUI/PetCollectionEffectUI");
     attach<PetUI>("UI/VuzidarozUI/PetUI");
+    WidgetLinks::instance().showItem = [](const GameItemPtr& item) {
+        TooltipUI::instance().inquire(tryItemAs<IDisplayableItem>(item));
+    };
 
     // Account-wide powers.
     attach<TraitUI>("UI/TraitUI");

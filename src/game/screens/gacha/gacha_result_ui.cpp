@@ -109,6 +109,12 @@ GachaResultUI::GahcaItemElement::GahcaItemElement(const GameItemPtr& item, std::
             if (const auto show = WidgetLinks::instance().showCharacter)
                 show(id);
         });
+    } else if (item->as<IDisplayableItem>()) { // a pet, or anything else that can say what it is
+        characterType.setEnabled(false);
+        setLeftClick([item] {
+            if (const auto show = WidgetLinks::instance().showItem)
+                show(item);
+        });
     } else {
         characterType.setEnabled(false);
         setLeftClick({});

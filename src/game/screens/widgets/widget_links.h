@@ -2,6 +2,7 @@
 
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
+#include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -18,6 +19,8 @@ struct WidgetLinks : Singleton<WidgetLinks> {
     std::function<void()> closeCharacter;
     /// Lists the rewards of an achievement category, such as the levels of a gacha group.
     std::function<void(const std::string& category)> showAchievementCategory;
+    /// Tells what an item is, such as a summoned pet.
+    std::function<void(const GameItemPtr& item)> showItem;
 };
 
 } // namespace Kelvo::Marchfall::UI
