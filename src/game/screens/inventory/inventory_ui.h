@@ -98,7 +98,6 @@ public:
     static bool isRollDropPoolAction(const std::string& action);
 
     int amount() const { return selection.amount(); }
-    void setSliderValue(float value) { slider.setSliderValue(value, true); }
 
 private:
     void _hidePanel() override;

@@ -272,5 +272,16 @@ TEST_F(GrowthTest, AConsumableIsSpentOnlyWhenItWorks) {
     EXPECT_TRUE(userData().getRecordCollection("consumableRecords").empty());
 }
 
+TEST_F(GrowthTest, ABonusEatenTwiceAtOnceLastsForBothAndOutlastsARestart) {
+    start();
+    give({"consumable(tonic,2)"});
+    ASSERT_FALSE(ConsumableController::instance().useConsumable({"tonic", 2}).hasException());
+    pass(900);
+    saveAndRestart();
+    EXPECT_EQ(attackOf("knight", false), 230);
+    pass(301);
+    EXPECT_EQ(attackOf("knight", false), 115);
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall

@@ -1,0 +1,103 @@
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/support/tables.h"
+#include "game/features/dishes/daily_dish_controller.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/screens/codex/codex_ui.h"
+#include "game/screens/dishes/daily_dish_ui.h"
+#include "game/screens/support/popup_test.h"
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+/// Three entries out of display order, one without a view and so without a card, and one naming a hero that the
+/// tables do not have.
+class CodexScreenTest : public PopupTest {
+protected:
+    CodexScreenTest() {
+        installRows<CodexInfo>({
+            {.codexId = "late", .displayOrder = 3, .templatePath = "Codex/FirstMarch", .characterIds = {"hero_1002"}},
+            {.codexId = "viewless", .displayOrder = 9, .templatePath = " ", .characterIds = {"hero_1002"}},
+            {.codexId = "early",
+             .displayOrder = 1,
+             .templatePath = "Codex/Storm",
+             .characterIds = {"nobody", "hero_1001", "hero_1002"}},
+        });
+        installRows<CodexCharacterInfo>({{.codexId = "late",
+                                          .characterId = "hero_1002",
+                                          .rewards = {{.order = 1,
+                                                       .type = "Level",
+                                                       .reward = "currency(hardCurrency,5)",
+                                                       .objective = "CharacterLevel(hero_1002,2)",
+                                                       .modifier = "PercentMultiplyAttackDamage(codex,0.05)"}}}});
+        logIn();
+    }
+
+    static void give(const std::string& item) { RewardDispatcher::dispatch(RewardData::predictReward({item})); }
+};
+
+TEST_F(CodexScreenTest, CardsFollowTheDisplayOrderAndPagingWalksTheTableRoundAndRound) {
+    auto& detail = CodexDetailUI::instance();
+    attach("UI/CodexUI/CodexDetailUI", detail);
+    const auto& cards = CodexUI::instance().cards();
+    ASSERT_EQ(cards.size(), 2U) << "an entry without a view has no card";
+    EXPECT_EQ(cards[0].first, "Template/Codex/Storm");
+    ASSERT_EQ(cards[0].second->portraits().size(), 2U) << "an unknown hero is left out";
+    EXPECT_EQ(text(*cards[0].second->portraits()[0], "state", "state"), "inactive");
+    EXPECT_EQ(text(*cards[0].second->portraits()[1], "state", "state"), "active") << "the starting hero";
+    give("character(hero_1001)");
+    EXPECT_EQ(text(*cards[0].second->portraits()[0], "state", "state"), "active");
+
+    const auto& entries = CodexUI::instance().entries();
+    detail.inquire(entries, 3);
+    EXPECT_FALSE(detail.enabled()) << "an index past the end opens nothing";
+    detail.inquire(entries, 0);
+    EXPECT_EQ(detail.shownCodexId(), "late");
+    click(detail, "previousButton");
+    EXPECT_EQ(detail.shownCodexId(), "early") << "from the first record to the last";
+    click(detail, "nextButton");
+    EXPECT_EQ(detail.shownCodexId(), "late");
+}
+
+TEST_F(CodexScreenTest, ARewardTurnsClaimableWhileOpenAndClaimedOnceTaken) {
+    auto& detail = CodexDetailUI::instance();
+    attach("UI/CodexUI/CodexDetailUI", detail);
+    give("currency(softCurrency,100000)");
+    detail.inquire(CodexInfo::manager().at("late"));
+    ASSERT_EQ(detail.rewards().size(), 1U);
+    const auto row = detail.rewards()[0];
+    EXPECT_EQ(row->currentState(), CodexDetailUI::CodexRewardElement::State::locked);
+    EXPECT_EQ(text(detail, "claimAllButton", "interactable"), "False");
+
+    ASSERT_FALSE(CharacterGalleryController::instance().upgradeCharacterLevel("hero_1002", 1).hasException());
+    EXPECT_EQ(row->currentState(), CodexDetailUI::CodexRewardElement::State::canClaim);
+    EXPECT_EQ(text(detail, "claimAllButton", "interactable"), "True");
+    click(*row, "canClaim");
+    EXPECT_EQ(row->currentState(), CodexDetailUI::CodexRewardElement::State::claimed);
+    EXPECT_EQ(text(detail, "claimAllButton", "interactable"), "False");
+
+    EXPECT_FLOAT_EQ(CodexAllEffectsUI::shownSum(CodexHelper::getCodexStatPercentageIncreaseComponent(), "attack"),
+                    0.05f);
+}
+
+TEST_F(CodexScreenTest, TheKitchenOpensOnTheFirstDishThatIsNotServingAndLocksWhenAllAre) {
+    auto& kitchen = DailyDishUI::instance();
+    attach("UI/DailyDishUI", kitchen);
+    give("currency(softCurrency,5000)");
+    give("currency(hardCurrency,100)");
+    kitchen.showPanel();
+    ASSERT_NE(kitchen.selected(), nullptr);
+    EXPECT_EQ(kitchen.selected()->dishId, DailyDishController::instance().sortedDailyDish()->at(0).dishId);
+    EXPECT_EQ(kitchen.buttonState(), AdvertisementState::skip) << "paid for: one tap cooks";
+    click(kitchen, "advertisementButton");
+    for (const auto& dish : kitchen.items())
+        EXPECT_EQ(dish->currentState(), ActiveInactiveState::active) << dish->dishId;
+    EXPECT_EQ(kitchen.buttonState(), AdvertisementState::locked);
+    EXPECT_EQ(text(kitchen, "timer", "enable"), "True");
+    kitchen.hidePanel();
+    kitchen.showPanel();
+    EXPECT_EQ(kitchen.selected()->dishId, DailyDishController::instance().sortedDailyDish()->at(0).dishId)
+        << "all are serving: the first";
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,142 @@
+#include "framework/economy/inventory_controller.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/support/tables.h"
+#include "game/screens/inventory/inventory_ui.h"
+#include "game/screens/support/popup_test.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall::UI {
+namespace {
+
+class InventoryTest : public PopupTest {
+protected:
+    InventoryTest() {
+        addSettings({{"maxConsumeAmount", "100"}});
+        const std::vector<std::string> gold{"GrantRewards(currency(softCurrency,1))"};
+        addRows<ConsumableInfo>({
+            {.templateId = "bundle",
+             .defaultConsumeValue = 0,
+             .category = ConsumableCategory::GeneralGood,
+             .actions = gold},
+            {.templateId = "bundleOfFive",
+             .defaultConsumeValue = 5,
+             .category = ConsumableCategory::GeneralGood,
+             .actions = gold},
+            {.templateId = "pick",
+             .defaultConsumeValue = 1,
+             .category = ConsumableCategory::GeneralGood,
+             .actions = {"SelectReward(currency(softCurrency,100),character(hero_1001))"}},
+        });
+        logIn();
+    }
+
+    static void give(const std::string& item) { RewardDispatcher::dispatch(RewardData::predictReward({item})); }
+    static ConsumablePtr owned(const std::string& id) {
+        return InventoryController::instance().tryGetStackableItemAs<ConsumableItem>(ItemTypes::Consumable, id);
+    }
+    static int amountOf(const std::string& id) { return owned(id) ? owned(id)->amount() : 0; }
+    /// As the slider's binder reports a move.
+    static void slide(UIElement& popup, float value) {
+        invoke(popup.add("selection"), BinderProperty::sliderCallback, {PropertyValue(value)});
+    }
+};
+
+TEST_F(InventoryTest, TheAmountStartsAtTheDefaultWithinTheLimitAndTheSliderKeepsToWholeOnes) {
+    auto& popup = InventoryConsumeUI::instance();
+    attach("UI/InventoryConsumeUI", popup);
+    give("consumable(bundle,250)");
+    give("consumable(bundleOfFive,250)");
+
+    const Future<UseConsumableParam> most = popup.inquire(*owned("bundle"), 0);
+    EXPECT_EQ(popup.amount(), 100) << "as many as may be used at once";
+    const Future<UseConsumableParam> five = popup.inquire(*owned("bundleOfFive"), 5);
+    EXPECT_TRUE(most.isFailure()) << "a second question aborts the first";
+    EXPECT_EQ(popup.amount(), 5);
+
+    for (const auto& [slid, amount] : std::vector<std::pair<float, int>>{{0, 1}, {2.5f, 2}, {3.5f, 4}, {100, 100}}) {
+        slide(popup, slid);
+        EXPECT_EQ(popup.amount(), amount) << slid;
+        EXPECT_EQ(text(popup, "selection", "current"), std::to_string(amount)) << slid;
+    }
+    click(popup, "confirmButton");
+    EXPECT_EQ(five.value().amount, 100);
+    EXPECT_EQ(five.value().templateId, "bundleOfFive");
+}
+
+TEST_F(InventoryTest, AChoiceScalesWithTheAmountAndIsTakenOnlyOnceOneIsPicked) {
+    auto& popup = InventoryConsumeSelectRewardUI::instance();
+    attach("UI/InventoryConsumeSelectRewardUI", popup);
+    give("consumable(pick,5)");
+    std::vector<std::string> choices;
+    ASSERT_TRUE(InventoryUI::tryGetSelectRewardAction(owned("pick")->info().actions, choices));
+
+    const Future<UseRewardSelectableConsumableParam> answer = popup.inquire(*owned("pick"), choices, 3);
+    runSeconds(0.5);
+    const auto& tiles = popup.rewardElements();
+    ASSERT_EQ(tiles.size(), 2U);
+    EXPECT_EQ(text(*tiles[0], "amount", "value"), "300");
+    EXPECT_EQ(text(popup, "confirmButton", "interactable"), "False");
+    click(popup, "confirmButton");
+    EXPECT_FALSE(answer.isCompleted()) << "nothing is chosen yet";
+    EXPECT_THAT(log.problems(), testing::ElementsAre(testing::HasSubstr("Choose a reward first.")))
+        << "a toast, which has no message area to show in here";
+    log.clear();
+
+    click(*tiles[1]);
+    click(*tiles[1]);
+    EXPECT_EQ(popup.selectedIndex(), 1) << "picking the picked one again keeps it";
+    click(*tiles[0]);
+    click(popup, "confirmButton");
+    ASSERT_TRUE(answer.isSuccess());
+    EXPECT_EQ(answer.value().selectedIndex, 0);
+    EXPECT_EQ(answer.value().amount, 3);
+}
+
+TEST_F(InventoryTest, AGoodWithSomeLeftIsOfferedAgainWithTheLastAmountUntilTheLastIsUsed) {
+    auto& screen = InventoryUI::instance();
+    auto& popup = InventoryConsumeUI::instance();
+    attach("UI/InventoryUI", screen);
+    attach("UI/InventoryConsumeUI", popup);
+    screen.showPanel(std::make_shared<InventoryUI::Param>(ConsumableCategory::GeneralGood, [] {}));
+    EXPECT_EQ(text(screen, "emptyText", "enable"), "True");
+    give("consumable(bundle,3)");
+    EXPECT_EQ(text(screen, "emptyText", "enable"), "False");
+    ASSERT_EQ(screen.items().count(), 1);
+
+    click(*screen.items().at(0));
+    ASSERT_TRUE(popup.hasPendingRequest());
+    slide(popup, 2);
+    click(popup, "confirmButton");
+    EXPECT_EQ(amountOf("bundle"), 1);
+    ASSERT_TRUE(popup.hasPendingRequest()) << "one is left";
+    EXPECT_EQ(popup.amount(), 1) << "the last amount, as far as there are any";
+
+    click(popup, "confirmButton");
+    EXPECT_EQ(amountOf("bundle"), 0);
+    EXPECT_FALSE(popup.hasPendingRequest());
+    EXPECT_EQ(text(screen, "emptyText", "enable"), "True");
+}
+
+TEST_F(InventoryTest, TappingAnotherItemWhileAskingAsksAboutThatOneInstead) {
+    auto& screen = InventoryUI::instance();
+    auto& popup = InventoryConsumeUI::instance();
+    attach("UI/InventoryUI", screen);
+    attach("UI/InventoryConsumeUI", popup);
+    give("consumable(bundle,3)");
+    give("consumable(bundleOfFive,9)");
+    screen.showPanel(std::make_shared<InventoryUI::Param>(ConsumableCategory::GeneralGood, [] {}));
+    ASSERT_EQ(screen.items().count(), 2);
+
+    click(*screen.items().at(0));
+    click(*screen.items().at(1));
+    ASSERT_TRUE(popup.hasPendingRequest());
+    EXPECT_EQ(popup.amount(), 5) << "the second item's default";
+    click(*screen.items().at(1));
+    EXPECT_FALSE(popup.hasPendingRequest()) << "tapping the item that is asked about lets it go";
+    EXPECT_EQ(amountOf("bundle"), 3);
+    EXPECT_EQ(amountOf("bundleOfFive"), 9);
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall::UI
