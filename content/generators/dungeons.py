@@ -71,8 +71,8 @@ KEYS = {"trialTower": "ChallengeDungeonKey"}
 
 
 def key_of(dungeon_id):
-    spec = DUNGEONS[dungeon_id]
-    return spec["key"][0] if spec["key"] else KEYS[dungeon_id]
+    plan = DUNGEONS[dungeon_id]
+    return plan["key"][0] if plan["key"] else KEYS[dungeon_id]
 
 
 def boss_at(dungeon_id, level):
@@ -99,7 +99,7 @@ def boss_fight(world_id, dungeon_id, level, enemy_ids):
                                            for index, (x, y) in enumerate(escort)]}
 
 
-def first_clear(dungeon_id, level, main_stage):
+def first_clear(dungeon_id, level):
     if level % 5 == 0:
         reward = gems(100 + 10 * level)
     elif level % 5 == 3:
@@ -116,46 +116,46 @@ def first_clear(dungeon_id, level, main_stage):
 def main(out):
     cast = roster.load()
     worlds, stages, fights, missions, dungeons, achievements, categories, multipliers, ads = ([] for _ in range(9))
-    for dungeon_id, spec in DUNGEONS.items():
+    for dungeon_id, plan in DUNGEONS.items():
         world_id = f"dungeon_{dungeon_id}"
-        world_number = THEMES.index(spec["theme"]) + 1
+        world_number = THEMES.index(plan["theme"]) + 1
         enemy_ids = [unit_id for unit_id, unit in cast["enemies"].items() if unit["world"] == f"world_{world_number}"]
-        name = texts.add(f"Dungeon_{dungeon_id}", spec["name"])
-        worlds.append({"worldId": world_id, "nextWorldId": "", "displayName": name, "banner": f"banner_{spec['theme']}",
-                       "bgmEvent": f"bgm_{spec['theme']}", "templatePath": f"Worlds/world_{world_number}",
+        name = texts.add(f"Dungeon_{dungeon_id}", plan["name"])
+        worlds.append({"worldId": world_id, "nextWorldId": "", "displayName": name, "banner": f"banner_{plan['theme']}",
+                       "bgmEvent": f"bgm_{plan['theme']}", "templatePath": f"Worlds/world_{world_number}",
                        "cameraTemplatePath": "Worlds/Camera", "bossAppearEventName": "sfx_boss_appear"})
-        for level in range(1, spec["levels"] + 1):
-            main_stage = spec["start"] + spec["climb"] * (level - 1)
-            favoured = spec["favoured"][(level - 1) % len(spec["favoured"])]
+        for level in range(1, plan["levels"] + 1):
+            main_stage = plan["start"] + plan["climb"] * (level - 1)
+            favoured = plan["favoured"][(level - 1) % len(plan["favoured"])]
             stages.append(stage_row(world_id, level, main_stage, enemy_ids, favoured))
             fights.append(boss_fight(world_id, dungeon_id, level, enemy_ids))
             missions.append({
                 "missionId": f"{dungeon_id}_{level}", "worldId": world_id, "stage": level, "missionType": dungeon_id,
                 "unlockCondition": "" if level == 1 else f"Statistics_CompleteMission({dungeon_id}_{level - 1},1)",
-                "costs": [f"currency({key_of(dungeon_id)},1)"], "rewards": spec["rewards"](main_stage),
+                "costs": [f"currency({key_of(dungeon_id)},1)"], "rewards": plan["rewards"](main_stage),
                 "bonusStatusEffectId": f"favoured{favoured}"})
-            achievements.append(first_clear(dungeon_id, level, main_stage))
+            achievements.append(first_clear(dungeon_id, level))
         categories.append({"category": dungeon_id, "hidden": True, "title": name})
-        for hero in spec["heroes"]:
+        for hero in plan["heroes"]:
             multipliers.append({"dungeonRewardMultiplierId": f"{dungeon_id}-{hero}", "characterId": hero,
                                 "multiplierInfos": [{"star": star, "rewardIncrease": round(0.05 * star, 2)}
                                                     for star in balance.STARS]})
         ads.append({"advertisementId": f"dungeon-{dungeon_id}", "rewards": [f"currency({key_of(dungeon_id)},1)"]})
         dungeons.append({
             "dungeonId": dungeon_id, "name": name,
-            "description": texts.add(f"Dungeon_{dungeon_id}_Description", spec["description"]),
+            "description": texts.add(f"Dungeon_{dungeon_id}_Description", plan["description"]),
             "worldId": world_id, "backgroundImage": f"dungeon_scene_{dungeon_id}",
             "monsterImage": f"portrait_{boss_at(dungeon_id, 1)}", "monsterBackgroundImage": f"dungeon_scene_{dungeon_id}",
-            "unlockCondition": f"UnlockStage({spec['unlock']})",
-            "lockedMessage": texts.add(f"Dungeon_{dungeon_id}_Locked", f"Opens when you reach stage {spec['unlock']}."),
+            "unlockCondition": f"UnlockStage({plan['unlock']})",
+            "lockedMessage": texts.add(f"Dungeon_{dungeon_id}_Locked", f"Opens when you reach stage {plan['unlock']}."),
             "formationKey": "default", "advertisementId": f"dungeon-{dungeon_id}", "advertisementLimit": 2,
-            "achievementCategory": dungeon_id, "dungeonGroup": spec["group"],
-            "dungeonRewardMultipliers": [f"{dungeon_id}-{hero}" for hero in spec["heroes"]]})
+            "achievementCategory": dungeon_id, "dungeonGroup": plan["group"],
+            "dungeonRewardMultipliers": [f"{dungeon_id}-{hero}" for hero in plan["heroes"]]})
 
     effects = [{"effectId": f"favoured{cls}", "iconName": f"icon_class_{cls.lower()}",
                 "description": texts.add(f"Dungeon_Bonus_{cls}", f"{cls} heroes strike {{0:P0}} harder here.")}
                for cls in FAVOURED]
-    keys = [key(*spec["key"]) for spec in DUNGEONS.values() if spec["key"]]
+    keys = [key(*plan["key"]) for plan in DUNGEONS.values() if plan["key"]]
     write(out, "tables/dungeons", {
         "WorldInfo": worlds, "StageInfo": stages, "BossPatternInfo": fights, "MissionInfo": missions,
         "SideDungeonInfo": dungeons, "SideDungeonBonusEffectInfo": effects, "DungeonRewardMultiplierInfo": multipliers,
