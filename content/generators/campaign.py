@@ -114,7 +114,7 @@ def main(out):
     worlds, stages, fights = [], [], []
     for index, (name, theme) in enumerate(zip(balance.WORLDS, THEMES)):
         world_id = f"world_{index + 1}"
-        enemy_ids, boss_ids = ([key for key, unit in cast[group].items() if unit["world"] == world_id and not unit.get("tutorial")]
+        enemy_ids, boss_ids = ([key for key, unit in cast[group].items() if unit["world"] == world_id and not unit.get("tutorial") and not unit.get("dungeon")]
                                for group in ("enemies", "bosses"))
         worlds.append({
             "worldId": world_id, "nextWorldId": f"world_{index + 2}" if name != balance.WORLDS[-1] else "",

@@ -8,13 +8,14 @@ from lib.balance import gems, gold, runestones, tickets, tidy
 from lib.output import Texts, write
 from lib.world_layout import THEMES
 
-# The boss that guards each dungeon, by its levels: the first boss until the level that starts the next. These are
-# ordinary bosses of the campaign for now; a dungeon's own bosses take their places here.
+# The boss that guards each dungeon, by its levels: the first boss until the level that starts the next. They are the
+# dungeons' own (the roster's `dungeon`), and the tower's champions come in the order of their harshness.
 BOSSES = {
-    "goldVault": {1: "boss_84", 8: "boss_51", 15: "boss_1015"},
-    "shardHollow": {1: "boss_54", 8: "boss_1006", 15: "boss_122"},
-    "trialTower": {1: "boss_22", 6: "boss_61", 11: "boss_117", 16: "boss_123", 21: "boss_114", 26: "boss_1003"},
-    "moonHunt": {1: "boss_26", 6: "boss_33", 11: "boss_98"},
+    "goldVault": {1: "boss_side_coins", 11: "boss_side_artifacts"},
+    "shardHollow": {1: "boss_side_masteryorb"},
+    "trialTower": {1: "boss_trial_1020", 7: "boss_trial_1003", 13: "boss_trial_1006", 19: "boss_trial_1008",
+                   25: "boss_trial_1015"},
+    "moonHunt": {1: "boss_side_exp", 8: "boss_side_pet"},
 }
 
 # The class of hero each dungeon favours with a bonus, and how much its attack rises.

@@ -22,6 +22,8 @@ def main(out):
     units = {unit_id: {"use": base, "skeleton": unit_id} for group, base in BASES.items() for unit_id in cast[group]}
     for boss_id, boss in cast["bosses"].items():
         units[boss_id] |= boss_skills.template_states(boss["abilities"])
+        if "critical" in boss:
+            units[boss_id] |= boss_skills.critical_components(boss["critical"])
         units[boss_id] |= boss_passives.components(boss["passives"])
     for group in ("heroes", "squads"):
         for unit_id, unit in cast[group].items():

@@ -21,11 +21,15 @@ using Type = StatusEffect::Type;
 
 constexpr int durable = 100'000'000;
 
-/// What a skill leaves behind: a status on the formation or on the boss, or else the formation's health.
+/// What a skill leaves behind: a status on the formation or on the boss, or else the formation's health. A skill
+/// whose effect needs a set-up of its own is tested on its own.
 struct Effect {
     Type status = Type::Unknown;
     bool onBoss = false;
+    bool ownTest = false;
 };
+
+constexpr Effect ownTest{.ownTest = true};
 
 const std::map<std::string, Effect>& effectsBySkill() {
     static const std::map<std::string, Effect> effects{
@@ -55,6 +59,35 @@ const std::map<std::string, Effect>& effectsBySkill() {
         {"Boss69AbilityState", {Type::Paralyse}},
         {"Boss1003AbilityState", {Type::Burn}},
         {"Boss_TutorialAbilityState_3", {}},
+        {"Boss_ChallengeDungeon_1020AbilityState_3", {Type::Sleep}},
+        {"Boss_ChallengeDungeon_1020AbilityState_4", ownTest},
+        {"Boss_ChallengeDungeon_1020AbilityState_5", ownTest},
+        {"Boss_ChallengeDungeon_1003AbilityState_3", {Type::Burn}},
+        {"Boss_ChallengeDungeon_1003AbilityState_4", {}},
+        {"Boss_ChallengeDungeon_1003AbilityState_5", {}},
+        {"Boss_ChallengeDungeon_1006AbilityState_3", {Type::FinalDefenseUp, true}},
+        {"Boss_ChallengeDungeon_1006AbilityState_4", {Type::DamageReductionChanceUp, true}},
+        {"Boss_ChallengeDungeon_1008AbilityState_3", {Type::EvilCurse}},
+        {"Boss_ChallengeDungeon_1008AbilityState_4", {Type::FinalEvasionDown, true}},
+        {"Boss_ChallengeDungeon_1008AbilityState_5", {Type::Madness}},
+        {"Boss_ChallengeDungeon_1008AbilityState_6", {}}, // its madness stacks under paralysis's name
+        {"Boss_ChallengeDungeon_1015AbilityState_3", {}},
+        {"Boss_ChallengeDungeon_1015AbilityState_4", {}},
+        {"Boss_ChallengeBoss_1015AbilityState_5", {}},
+        {"Boss_SideDungeon_ArtifactsAbilityState_3", {Type::FinalCriticalChanceDown}},
+        {"Boss_SideDungeon_ArtifactsAbilityState_4", {}},
+        {"Boss_SideDungeon_ArtifactsAbilityState_5", {Type::HealOverTime, true}},
+        {"Boss_SideDungeon_ArtifactsAbilityState_6", {}},
+        {"Boss_SideDungeon_EXPAbilityState_3", {Type::MovementSpeedDown}},
+        {"Boss_SideDungeon_EXPAbilityState_4", {Type::Bleed}},
+        {"Boss_SideDungeon_EXPAbilityState_5_1", ownTest}, // the two forms answer the target's class
+        {"Boss_SideDungeon_EXPAbilityState_5_2", ownTest},
+        {"Boss_SideDungeon_MasteryOrbAbilityState_3", {Type::Venom}},
+        {"Boss_SideDungeon_MasteryOrbAbilityState_4", {Type::FinalEvasionUp, true}},
+        {"Boss_SideDungeon_MasteryOrbAbilityState_5", {Type::BlockShield, true}},
+        {"Boss_SideDungeon_PetAbilityState_3", {}},
+        {"Boss_SideDungeon_PetAbilityState_4", ownTest},
+        {"Boss_SideDungeon_PetAbilityState_5", {}},
     };
     return effects;
 }
@@ -66,6 +99,12 @@ protected:
     BossSkillsTest() {
         Info::loadShippedTable(StatusEffectInfo::layout());
         Info::loadShippedTable(EnemySkillInfo::layout());
+        // The companion that the beast of the hunt calls.
+        EnemyInfo companion = EnemyInfo::manager().at("slime");
+        companion.enemyId = "enemy_wolf_minion";
+        companion.type = EnemyType::BossEnemy;
+        companion.templatePath = "Units/enemy_wolf_minion";
+        addRows<EnemyInfo>({companion});
     }
 
     BossController& fight(const std::string& bossId) {
@@ -114,16 +153,33 @@ std::string classNameOf(const Engine::Component& component) {
     return {};
 }
 
-const std::vector<std::string> shippedBosses{
-    "boss_1020", "boss_84",  "boss_54",  "boss_22", "boss_26",   "boss_61",  "boss_35",   "boss_51",
-    "boss_1015", "boss_20",  "boss_117", "boss_27", "boss_1006", "boss_123", "boss_46",   "boss_122",
-    "boss_63",   "boss_114", "boss_62",  "boss_98", "boss_96",   "boss_69",  "boss_1003", "boss_tutorial"};
+const std::vector<std::string> shippedBosses{"boss_1020",       "boss_84",
+                                             "boss_54",         "boss_22",
+                                             "boss_26",         "boss_61",
+                                             "boss_35",         "boss_51",
+                                             "boss_1015",       "boss_20",
+                                             "boss_117",        "boss_27",
+                                             "boss_1006",       "boss_123",
+                                             "boss_46",         "boss_122",
+                                             "boss_63",         "boss_114",
+                                             "boss_62",         "boss_98",
+                                             "boss_96",         "boss_69",
+                                             "boss_1003",       "boss_tutorial",
+                                             "boss_trial_1020", "boss_trial_1003",
+                                             "boss_trial_1006", "boss_trial_1008",
+                                             "boss_trial_1015", "boss_side_artifacts",
+                                             "boss_side_exp",   "boss_side_masteryorb",
+                                             "boss_side_pet"};
 
 class EveryBossSkill : public BossSkillsTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(EveryBossSkill, StrikesInABattleWithItsEffectSeen) {
     const std::string& bossId = GetParam();
     BossController& boss = fight(bossId);
+    // A skill that only chooses how to go on is left in the frame it is entered.
+    std::set<BossStateId> entered;
+    const Registration watch = boss.stateMachine().onAfterStateChangeFromTo().subscribe(
+        [&](BossStateId, BossStateId to) { entered.insert(to); });
     const auto& rows = EnemySkillInfo::manager().getEnemySkills(bossId);
     ASSERT_FALSE(rows.empty());
     for (const EnemySkillInfo* row : rows) {
@@ -135,8 +191,11 @@ TEST_P(EveryBossSkill, StrikesInABattleWithItsEffectSeen) {
         const std::string className = classNameOf(*skill);
         ASSERT_TRUE(effectsBySkill().contains(className)) << className;
         const Effect& effect = effectsBySkill().at(className);
+        if (effect.ownTest)
+            continue;
 
-        ASSERT_TRUE(runUntil([&] { return boss.stateMachine().isInState(id); }, 40)) << className << " is never cast";
+        entered.erase(id);
+        ASSERT_TRUE(runUntil([&] { return entered.contains(id); }, 40)) << className << " is never cast";
         const BigInt healthBefore = formationHealth();
         EXPECT_TRUE(runUntil([&] { return isSeen(effect, boss, healthBefore); }, 6)) << className;
     }

@@ -74,7 +74,7 @@ private:
 };
 
 /// The lead-in of sub-skill `subSkillIndex` of skill `previewSkillIndex`, which only a skill sends the boss to.
-class BossSubSkillPreviewStartState final : public BossCombatState {
+class BossSubSkillPreviewStartState : public BossCombatState {
 public:
     BossStateId state() const override {
         return BossStateIdHelper::getBossSubSkillPreviewStartStateId(previewSkillIndex, subSkillIndex);
@@ -83,7 +83,7 @@ public:
         return BossStateIdHelper::getBossSubSkillPreviewStateId(previewSkillIndex, subSkillIndex);
     }
 
-private:
+protected:
     bool _isReady(const std::any& /*param*/) override { return false; }
     void _onEnterInner(BossStateId prevState, const std::any& param) override;
     void _updateInner(float deltaTime) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/strings.h"
 #include "game/battle/skills/boss/boss_skill_state.h"
 
 // The shapes that most boss skills take. A skill of one of them answers a few questions: its index, its status and,
@@ -85,9 +86,24 @@ protected:
     TargetingStatsPtr _targetingStats;
 };
 
+/// The time of the animation's event for a snap, when the config names one.
+inline void resolveSnapDelay(SnapConfig& config, float eventTime) {
+    if (!isBlank(config.snapDelayKey))
+        config.snapDelay = eventTime;
+}
+
+/// Whether this frame is the one in which the state's time first reaches the moment.
+inline bool crossesNow(double stateTime, float deltaTime, float moment) {
+    return stateTime - deltaTime <= moment && stateTime >= moment;
+}
+
 /// Every boss skill and telegraph.
 void registerBossSkillComponents(Engine::ComponentRegistry& registry);
 /// Those of the opening tutorial's boss.
 void registerTutorialBossSkills(Engine::ComponentRegistry& registry);
+/// Those of the challenge dungeon's bosses.
+void registerChallengeBossSkills(Engine::ComponentRegistry& registry);
+/// Those of the side dungeons' bosses.
+void registerSideDungeonBossSkills(Engine::ComponentRegistry& registry);
 
 } // namespace Kelvo::Marchfall::Dungeon

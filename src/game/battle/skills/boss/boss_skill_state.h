@@ -104,7 +104,8 @@ protected:
     virtual void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) = 0;
 
     void _onEnterInner(BossStateId prevState, const std::any& param) override;
-    void _doAction(const ActionEventHolderDelayed& action) final { _doAction(action, createTargetingStats()); }
+    /// A skill that builds its records another way may replace it.
+    void _doAction(const ActionEventHolderDelayed& action) override { _doAction(action, createTargetingStats()); }
 
     /// The callback for the records this state makes. It outlives the cast, and the boss's life.
     TargetingStats::OnHit onHitCallback();

@@ -189,17 +189,6 @@ class Boss122AbilityState final : public BossAbilityAttackState_SectorAttack_Tar
     TargetingStatsPtr createDebuffStat(Type type) const { return createStatusStats(type); }
 };
 
-/// The time of the animation's event for a snap, when the config names one.
-void resolveSnapDelay(SnapConfig& config, float eventTime) {
-    if (!isBlank(config.snapDelayKey))
-        config.snapDelay = eventTime;
-}
-
-/// Whether this frame is the one in which the state's time first reaches the moment.
-bool crossesNow(double stateTime, float deltaTime, float moment) {
-    return stateTime - deltaTime <= moment && stateTime >= moment;
-}
-
 /// Leaps onto the character farthest away, and knocks back those around it.
 class Boss123AbilityState final : public BossAbilityAttackState_SectorAttack_TargetNerf {
     int skillIndex() const override { return 3; }
@@ -440,6 +429,8 @@ void registerBossSkillComponents(Engine::ComponentRegistry& registry) {
     registry.add<Boss26AbilityState, Boss35AbilityState, Boss61AbilityState, Boss62AbilityState_3, Boss96AbilityState,
                  Boss98AbilityState, Boss117AbilityState_4>();
     registerTutorialBossSkills(registry);
+    registerChallengeBossSkills(registry);
+    registerSideDungeonBossSkills(registry);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -125,6 +125,9 @@ private:
     Multipliers senderClassDamageMultipliers;
 };
 
+/// The boss passives with rules of their own.
+void registerBossPassives(Engine::ComponentRegistry& registry);
+
 } // namespace Kelvo::Marchfall::Dungeon::Passive
 
 namespace Kelvo::Marchfall::Dungeon {

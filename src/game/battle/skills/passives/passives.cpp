@@ -260,6 +260,7 @@ void registerPassiveSkills(Engine::ComponentRegistry& registry) {
     registerRows<Passive::SelfPersistentBuffBossPassive_OnAssign, bossBuffs>(registry);
     registerRows<Passive::TargetNerfBossPassive_OnAfterDealDamage, bossNerfs>(registry);
     registerRows<SenderClassRow, senderClassPassives>(registry);
+    Passive::registerBossPassives(registry);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon
