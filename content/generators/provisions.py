@@ -35,7 +35,8 @@ SUPPLY_CHEST = [(30, gold(500)), (20, gold(1500)), (18, "consumable(potionSmall,
                 (10, "consumable(mealJerky,1)"), (6, "consumable(mealHoneycake,1)"), (4, gems(30))]
 WAR_CHEST = [(25, gems(60)), (20, tickets(3)), (15, runestones(15)), (12, "currency(universalCharacterShard_2,5)"),
              (10, "currency(universalCharacterShard_3,3)"), (10, "consumable(potionLarge,2)"),
-             (6, "consumable(mealHoneycake,3)"), (2, "currency(universalCharacterShard_4,2)")]
+             (6, "consumable(mealHoneycake,3)"), (8, "consumable(restVoucher,1)"),
+             (2, "currency(universalCharacterShard_4,2)")]
 CHOICE = [tickets(5), gems(150), "currency(universalCharacterShard_3,8)", runestones(30)]
 
 
@@ -92,7 +93,6 @@ ICONS = """
     <path d="M-38.5 2H38.5V32.5H-38.5Z" fill="#7a1f2d" stroke="none"/>
     <path d="M-29-33V35H-18V-35ZM29-33V35H18V-35ZM-41-6H41V4H-41Z" fill="$coin" stroke-width="4"/>
     <circle cy="-1" r="12" fill="$coin.light" stroke-width="4"/><path d="M0-7 5 1 0 6-5 1Z" fill="#a8323c" stroke-width="3"/>
-    <path d="M-32-44 0-37 32-44" fill="none" stroke="#fff" stroke-width="3" opacity=".6"/>
   </symbol>
   <symbol id="icon_chest_choice" viewBox="-48 -48 96 96">
     <path d="M-39 35V-10Q-39-33-16-33H16Q39-33 39-10V35Z" fill="#6a4fa3"/>
@@ -102,9 +102,15 @@ ICONS = """
     <path d="M-5-7Q-5-12 0-12 5-12 5-7 5-4 0-1V2" fill="none" stroke-width="4"/><circle cy="8" r="2" fill="$outline" stroke="none"/>
   </symbol>
   <symbol id="icon_meal_jerky" viewBox="-48 -48 96 96">
-    <path d="M-34 16Q-38-6-22-20-4-34 20-32 38-30 36-12 33 6 12 18-12 32-30 28Z" fill="#b4543a"/>
-    <path d="M-24 8Q-18-10 0-18M-10 18Q0 2 20-6" fill="none" stroke="#e68a5c" stroke-width="4"/>
-    <path d="M26-28Q34-20 30-10" fill="none" stroke="#fff" stroke-width="4" opacity=".6"/>
+    <g transform="rotate(-28)">
+      <path d="M-38-14Q-30-24-18-18-6-12 6-18 18-24 30-18 40-12 38-2L36 6Q26 0 14 6 2 12-10 6-22 0-32 6-40 2-38-14Z" fill="#a9472f"/>
+      <path d="M-26-10Q-14-6-2-10M10-12Q20-14 28-10" fill="none" stroke="#e0896a" stroke-width="4"/>
+    </g>
+    <g transform="translate(4 18) rotate(12)">
+      <path d="M-36-12Q-26-20-14-14-2-8 10-14 22-20 32-12 38-6 36 2L34 10Q24 4 12 10 0 16-12 10-24 4-34 10-40 4-36-12Z" fill="#c45a3a"/>
+      <path d="M-24-6Q-12-2 0-6M12-8Q22-10 28-6" fill="none" stroke="#f0a07c" stroke-width="4"/>
+    </g>
+    <path d="M-30-34 -24-28M-20-38V-30" stroke="#fff" stroke-width="4" opacity=".7"/>
   </symbol>
   <symbol id="icon_meal_honeycake" viewBox="-48 -48 96 96">
     <path d="M-36 4-4-26 36 0V26L4 40-36 26Z" fill="#f0b45a"/>
