@@ -26,6 +26,7 @@
 #include "game/screens/gacha/gacha_drop_rate_ui.h"
 #include "game/screens/gacha/gacha_result_ui.h"
 #include "game/screens/gacha/gacha_state.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/achievement_row.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/cost_buttons.h"
@@ -104,6 +105,7 @@ GachaUI::PanelElement::PanelElement(const GachaPage& page)
     gachaState.setCurrentState(info.groupId);
     writeTexts(*this, info);
     setGachaCostList(info);
+    HomeMenuUI::instance().setCustomCurrencyList(info.groupId == petGroupId ? _currencyIdsPet : _currencyIds);
     detailButton.setLeftClick([pageId = info.pageId] { GachaDropRateUI::instance().inquire(pageId); });
     setAchievementTrack(info.achievementCategory);
 }

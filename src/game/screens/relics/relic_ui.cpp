@@ -364,7 +364,6 @@ void RelicUI::hidePanel() {
     costSeq->clear();
     summonCostRegistrationGroup.unregister();
     summonLvExpRegistration = {};
-    purseReg = {};
     cancelLevelUpHold();
 }
 
@@ -419,20 +418,6 @@ void RelicUI::setMaxSummonLevel() {
     }
 }
 
-void RelicUI::showPurse(const StackableItemPtr& cost) {
-    purseReg = {};
-    if (!cost)
-        return purse.setEnabled(false);
-    purse.setEnabled(true);
-    const CurrencyInfo* currency = CurrencyInfo::manager().tryGetValue(cost->templateId());
-    purseIcon.setSpriteName(currency ? currency->iconName : std::string());
-    const auto owned = InventoryController::instance().getStackableMap(cost->itemType());
-    const auto write = [this](const StackableItemPtr& stack) { purse.setProperty("value", plain(stack)); };
-    write(owned->valueOr(cost->templateId()));
-    purseReg = owned->monitor(cost->templateId(), [write](const std::string&, const StackableItemPtr& stack,
-                                                          const StackableItemPtr&) { write(stack); });
-}
-
 void RelicUI::setRelicSummonCurrencyIcon(const std::string& currencyId) {
     const CurrencyInfo* currency = CurrencyInfo::manager().tryGetValue(currencyId);
     const std::string icon = currency ? currency->iconName : std::string();
@@ -460,7 +445,6 @@ void RelicUI::setSummonButtons(int rarity) {
     if (allMax)
         return setMaxLevelSummonButton(*row);
 
-    showPurse(main);
     summonRelicButton.setInteractable(CostHelper::hasEnough(costs));
     summonRelicButton.setProperty(costLabel, plain(main));
     summonRelicButton.setLeftClick([this] { onSummonRelicClick(1); });
@@ -517,7 +501,6 @@ void RelicUI::setMaxLevelSummonButton(const RelicRarityInfo& relicRarityInfo) {
         currencyIds.push_back(cost->templateId());
     if (main)
         setRelicSummonCurrencyIcon(main->templateId());
-    showPurse(main);
     HomeMenuUI::instance().setCustomCurrencyList(currencyIds);
 }
 

@@ -145,8 +145,6 @@ private:
     ItemPtr createOwnedItem(const OwnedEntry& entry);
     MapPtr<std::string, ItemPtr> notOwnedItems(std::optional<int> rarity) const;
     void cancelLevelUpHold() { levelUpLongPressCancelAction = {}; }
-    /// Shows what the player owns of the summon's price beside the buttons.
-    void showPurse(const StackableItemPtr& cost);
 
     SimpleBar& levelBar = add<SimpleBar>("levelBar");
     StateControl<UpgradeState>& levelBarState = levelBar.add<StateControl<UpgradeState>>("");
@@ -163,9 +161,6 @@ private:
     ScrollRectElement& scrollRect = list.add<ScrollRectElement>("");
     SortingFilterElement& sortingFilter = add<SortingFilterElement>("sortingFilter", SortingState::descending);
     ToggleElement& ownedOnlyToggle = add<ToggleElement>("ownedOnlyToggle");
-    UIElement& purse = add<UIElement>("purse");
-    SpriteElement& purseIcon = purse.add<SpriteElement>("");
-    Registration purseReg;
 
     RegistrationGroup registrationGroup;
     Registration summonLvExpRegistration;

@@ -197,9 +197,6 @@ TraitUI::TraitUI() : traitElementMap(MutableMap<std::string, std::shared_ptr<Tra
 
     raycastBlocker.setEnabled(false);
     traitSkillDetailUI.setEnabled(false);
-    purse.setEnabled(!defaultCurrencyId.empty());
-    if (!defaultCurrencyId.empty())
-        purse.setCurrencyId(defaultCurrencyId, GameSettingInfo::manager().amountMaxLength());
 }
 
 std::shared_ptr<TraitUI::TraitButtonElement> TraitUI::createTraitTreeElement(const TraitInfo& traitInfo) {

@@ -131,8 +131,6 @@ private:
     ButtonElement& raycastBlocker = add<ButtonElement>("raycastBlocker");
     SkillDetailElement& traitSkillDetailUI = add<SkillDetailElement>("traitSkillDetailUI");
     ScrollRectElement& scrollRectElement = add<ScrollRectElement>("");
-    /// What the player has of the trees' currency, beside their price.
-    UserCurrencyElement& purse = add<UserCurrencyElement>("purse");
     SelectionToggler<TraitButtonElement> traitSelectionToggler{false};
     SelectionToggler<TraitSkillElement> traitSkillSelectionToggler{false};
     std::string defaultSelectTraitId;
