@@ -379,7 +379,13 @@ void ShopUI::buildCatalogs() {
             });
         }
         // Two catalogues of one index are both listed, in table order.
-        catalogElementDict[typeName] = shown->values()->sortBy(&CatalogElement::index, &CatalogElement::catalogId);
+        auto tableOrder = std::make_shared<std::map<std::string, int>>();
+        for (int position = 0; position < std::ssize(catalogIds); ++position)
+            tableOrder->emplace(catalogIds[position], position);
+        catalogElementDict[typeName] = shown->values()->sortBy(
+            &CatalogElement::index, [tableOrder](const std::shared_ptr<CatalogElement>& catalog) {
+                return tableOrder->at(catalog->catalogId);
+            });
     }
     for (const Type type : getValuesAs<Type>()) {
         const std::string name = getTypeName(type);

@@ -33,6 +33,7 @@ ShopCatalogInfo:
   - {shopType: Gem, catalogId: gems, productGroups: [{index: 0, productIds: [many]}, {index: 1, productIds: [gift]}]}
   - {shopType: Limited, catalogId: once, productGroups: [{index: 0, productIds: [single]}]}
   - {shopType: Event, catalogId: event, productGroups: [{index: 0, productIds: [promoted]}]}
+  - {shopType: Event, catalogId: aside, productGroups: [{index: 0, productIds: [asidePromoted]}]}
 ProductInfo:
   - {productId: a, catalogId: first, index: 0, costs: ["currency(hardCurrency,10)"], extraData: {templatePath: T/Card}}
   - {productId: b, catalogId: first, index: 1, condition: "Subscription(promo)", costs: ["currency(hardCurrency,10)"]}
@@ -48,6 +49,7 @@ ProductInfo:
   - {productId: bulk, costs: ["currency(hardCurrency,10)"], rewards: ["currency(softCurrency,1)"],
      extraData: {canBuyMultiple: "1"}}
   - {productId: promoted, catalogId: event, condition: "Subscription(promo)", extraData: {templatePath: T/Card}}
+  - {productId: asidePromoted, catalogId: aside, condition: "Subscription(promo)", extraData: {templatePath: T/Card}}
 )yaml";
 
 class ShopScreenTest : public FeaturesTest {
@@ -122,6 +124,7 @@ TEST_F(ShopScreenTest, ATabWhoseProductsAllGoShowsTheSoldOutMarkUntilOneComesBac
     EXPECT_TRUE(isSoldOut());
     promote(true);
     EXPECT_FALSE(isSoldOut());
+    EXPECT_THAT(listedCatalogs(), ElementsAre("event", "aside")); // one index: in the order of the table
 
     openOn(ShopUI::Type::Limited);
     give({"currency(hardCurrency,10)"});
