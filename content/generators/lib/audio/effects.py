@@ -75,6 +75,10 @@ def interface():
         "ui_relic_success": (0.38, mix((0, 0.6, _clang(1200, 0.1)), (0.05, 1, _run(bell, "E5 B5 E6", 0.05)))),
         "ui_relic_fail": (0.28, mix((0, 1, _thud(180, 0.14, 0.5)), (0.06, 0.5, _blip(400, 260, 0.14, HOLLOW)))),
         "ui_melt": (0.34, room(mix((0, 0.7, _whoosh(0.4, 2400, 500)), (0.18, 1, _run(marimba, "C6 G5 E5", 0.06))))),
+        # The pack and the kitchen: a lid thrown open on its treasure, and a pot that starts to sizzle.
+        "ui_chest_open": (0.4, room(mix((0, 0.8, _thud(150, 0.12, 0.4)), (0.05, 0.5, _clang(520, 0.1)),
+                                        (0.12, 1, _sparkle())))),
+        "ui_cook": (0.34, mix((0, 0.6, struck(noise(0.5, 5200, 2600), 3)), (0.08, 1, _run(marimba, "D5 A5 F#6", 0.07)))),
     }
 
 

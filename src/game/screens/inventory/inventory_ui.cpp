@@ -117,7 +117,8 @@ void InventoryUI::setCategory(ConsumableCategory category) {
     shownItems = group->map([this](const ConsumablePtr& item) { return createElement(item); });
     itemList.setSequence(shownItems);
     emptyText.setEnabled(group->empty());
-    emptyReg = group->onAnyChange([this, group] { emptyText.setEnabled(group->empty()); });
+    const Seq<ConsumablePtr>* shown = group.get(); // the token keeps it alive
+    emptyReg = group->onAnyChange([this, shown] { emptyText.setEnabled(shown->empty()); });
 }
 
 std::shared_ptr<InventoryUI::ItemElement> InventoryUI::createElement(const ConsumablePtr& item) {
