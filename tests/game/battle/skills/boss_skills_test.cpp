@@ -99,12 +99,6 @@ protected:
     BossSkillsTest() {
         Info::loadShippedTable(StatusEffectInfo::layout());
         Info::loadShippedTable(EnemySkillInfo::layout());
-        // The companion that the beast of the hunt calls.
-        EnemyInfo companion = EnemyInfo::manager().at("slime");
-        companion.enemyId = "enemy_wolf_minion";
-        companion.type = EnemyType::BossEnemy;
-        companion.templatePath = "Units/enemy_wolf_minion";
-        addRows<EnemyInfo>({companion});
     }
 
     BossController& fight(const std::string& bossId) {
@@ -491,6 +485,228 @@ TEST_F(BossSkillsTest, TheTutorialBossFellsTheSquadsThroughTheirProtectionAndTel
     EXPECT_THAT(events, testing::Contains("Boss_TutorialAbilityState_OnHit"));
     EXPECT_EQ(events.back(), "Boss_TutorialAbilityState_CastEnd");
     EXPECT_EQ(std::ranges::count(events, "Boss_TutorialAbilityState_CastEnd"), 1);
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+/// A shipped boss of the dungeons whose chosen skills are ready at once, and reach the whole field, while its others
+/// wait for good. Nobody but the boss acts, and everybody can be hit.
+class DungeonBossTest : public BossSkillsTest {
+protected:
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+
+    BossController& fightWith(const std::string& bossId, std::set<int> ready, const Keys& keys = {}) {
+        std::vector<EnemySkillInfo> rows;
+        for (const EnemySkillInfo* row : EnemySkillInfo::manager().getEnemySkills(bossId)) {
+            if (!row->isAbility())
+                continue;
+            EnemySkillInfo changed = *row;
+            const bool chosen = ready.contains(row->skillIdx);
+            changed.extraData["initialCoolDown"] = chosen ? "0" : "1000";
+            if (chosen) {
+                changed.skillRange = 200;
+                for (const auto& [key, value] : keys)
+                    changed.extraData[key] = value;
+            }
+            rows.push_back(std::move(changed));
+        }
+        addRows<EnemySkillInfo>(rows);
+        BossController& boss = fight(bossId);
+        for (CharacterController* character : characters()) {
+            ++character->stat().banAttackCount;
+            ++character->stat().banMovementCount;
+            UnitStatTemplate stats = character->stat().statBase();
+            stats.evasion = 100;
+            character->stat().setBaseStat(stats);
+            character->stat().resetToDefault();
+        }
+        watch = boss.stateMachine().onAfterStateChangeFromTo().subscribe(
+            [this](BossStateId, BossStateId to) { entered.push_back(to); });
+        return boss;
+    }
+
+    bool hasEntered(BossStateId id) const { return std::ranges::find(entered, id) != entered.end(); }
+    /// The sub-skill states entered so far, in order.
+    std::vector<int> subSkillStates() const {
+        std::vector<int> ids;
+        for (const BossStateId id : entered) {
+            if (static_cast<int>(id) >= 50)
+                ids.push_back(static_cast<int>(id));
+        }
+        return ids;
+    }
+
+    static void give(UnitController& to, Type type, float seconds, const UnitController& sender) {
+        to.takeEffect(*TargetingStats::createStatusEffectStats(
+            sender.targetId(),
+            StatusEffect::Factory::createRequest(type, 1, StatusEffect::Behaviour::Default, seconds,
+                                                 StatusEffectUtil::getGroupName(type), PropertyBlock())));
+    }
+    static CharacterController& characterOf(const std::string& id) {
+        for (CharacterController* character : characters()) {
+            if (character->characterId() == id)
+                return *character;
+        }
+        throw std::out_of_range(id);
+    }
+    static bool anyoneHas(Type type) {
+        return std::ranges::any_of(characters(), [&](const CharacterController* character) {
+            return character->status().hasActiveStatus(type);
+        });
+    }
+
+    std::vector<BossStateId> entered;
+    Registration watch;
+};
+
+TEST_F(DungeonBossTest, TheDuelistsFailedBlowLeadsToALeapAndABurstOfVenom) {
+    fightWith("boss_trial_1015", {3}, {{"hitChance", "0"}, {"coolDown", "1000"}});
+    ASSERT_TRUE(runUntil([&] { return hasEntered(BossStateId(74)); }, 20));
+    EXPECT_THAT(subSkillStates(), testing::ElementsAre(54, 64, 74));
+    EXPECT_TRUE(runUntil([] { return anyoneHas(Type::Venom); }, 5));
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+TEST_F(DungeonBossTest, ThePunisherStrikesAroundAStunnedTargetAndSilencesWhomeverItsSingleBlowMisses) {
+    BossController& boss = fightWith("boss_trial_1015", {4}, {{"coolDown", "6"}, {"duration", "5"}});
+    for (CharacterController* character : characters())
+        give(*character, Type::Stun, 3, boss);
+    ASSERT_TRUE(runUntil([&] { return hasEntered(BossStateId(76)); }, 10));
+    EXPECT_THAT(subSkillStates(), testing::ElementsAre(56, 66, 76));
+    EXPECT_FALSE(anyoneHas(Type::Silence));
+
+    // Once the stun is over, the next cast is a single blow, which nobody can now escape but by dodging.
+    for (CharacterController* character : characters()) {
+        UnitStatTemplate stats = character->stat().statBase();
+        stats.evasion = BigInt(1'000'000'000);
+        character->stat().setBaseStat(stats);
+        character->stat().resetToDefault();
+    }
+    ASSERT_TRUE(runUntil([&] { return hasEntered(BossStateId(75)); }, 10));
+    EXPECT_TRUE(runUntil([] { return anyoneHas(Type::Silence); }, 3));
+}
+
+TEST_F(DungeonBossTest, TheSleepQueenMarksOnlyTheAfflictedWithBlowsThatGrowWithEachAffliction) {
+    BossController& boss = fightWith("boss_trial_1020", {5}, {{"damageMultiplierAddPerStatus", "0.8"}});
+    CharacterController& knight = characterOf("knight");
+    give(knight, Type::Sleep, 30, boss);
+    give(knight, Type::Poison, 30, boss);
+    const BossStateId skill = BossStateIdHelper::getBossSkillStateId(5);
+    ASSERT_TRUE(runUntil([&] { return boss.stateMachine().isInState(skill); }, 10));
+    const auto& strike = *boss.stateMachine().tryGetStateAs<BossSkillState>(skill);
+    ASSERT_EQ(strike.positionTargets().size(), 1u);
+    const auto* mark = dynamic_cast<const CombatPositionTarget*>(strike.positionTargets()[0].get());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->targetId(), knight.targetId());
+    EXPECT_FLOAT_EQ(mark->attackRequest.multipliers.baseValue.baseValue(), 1.6f);
+}
+
+TEST_F(DungeonBossTest, TheSleepQueensWavePoisonsAndParalysesTheSleepersAlone) {
+    BossController& boss = fightWith("boss_trial_1020", {4}, {{"radius", "200"}, {"coolDown", "1000"}});
+    CharacterController& knight = characterOf("knight");
+    give(knight, Type::Sleep, 30, boss);
+    const BossStateId skill = BossStateIdHelper::getBossSkillStateId(4);
+    ASSERT_TRUE(runUntil([&] { return hasEntered(skill) && !boss.stateMachine().isInState(skill); }, 10));
+    runSeconds(0.5);
+    EXPECT_TRUE(knight.status().hasActiveStatus(Type::Poison));
+    EXPECT_TRUE(knight.status().hasActiveStatus(Type::Paralyse));
+    for (const CharacterController* character : characters()) {
+        if (character != &knight) {
+            EXPECT_FALSE(character->status().hasActiveStatus(Type::Poison)) << character->characterId();
+        }
+    }
+}
+
+TEST_F(DungeonBossTest, TheEmberwardenHealsOnlyFromTheBurning) {
+    BossController& boss =
+        fightWith("boss_trial_1003", {4}, {{"radius", "200"}, {"coolDown", "4"}, {"percentageHeal", "1"}});
+    boss.stat().decreaseCurrentHealth(BigInt(durable / 2));
+    const BigInt wounded = health(boss);
+    const BossStateId skill = BossStateIdHelper::getBossSkillStateId(4);
+    const auto castsOver = [&](std::size_t casts) {
+        return std::ranges::count(entered, skill) == static_cast<std::ptrdiff_t>(casts) &&
+               !boss.stateMachine().isInState(skill);
+    };
+    ASSERT_TRUE(runUntil([&] { return castsOver(1); }, 10));
+    runSeconds(0.5);
+    EXPECT_EQ(health(boss), wounded);
+
+    for (CharacterController* character : characters())
+        give(*character, Type::Burn, 30, boss);
+    ASSERT_TRUE(runUntil([&] { return castsOver(2); }, 10));
+    runSeconds(0.5);
+    EXPECT_GT(health(boss), wounded);
+}
+
+TEST_F(DungeonBossTest, TheLoreBearsStunAnswersTheTargetsClassAndBothFormsShareOneCooldown) {
+    BossController& boss = fightWith("boss_side_exp", {});
+    for (const int index : {5, 6}) {
+        EnemySkillInfo row = EnemySkillInfo::manager().at({"boss_side_exp", index});
+        row.skillRange = 200;
+        addRows<EnemySkillInfo>({row});
+    }
+    auto& blow = *boss.stateMachine().tryGetStateAs<BossSkillState>(BossStateIdHelper::getBossSkillStateId(5));
+    auto& blast = *boss.stateMachine().tryGetStateAs<BossSkillState>(BossStateIdHelper::getBossSkillStateId(6));
+    CharacterController& archer = characterOf("archer");
+    CharacterController& knight = characterOf("knight");
+    ASSERT_TRUE(archer.matchClassFilter(UnitClass::Ranged));
+    ASSERT_FALSE(knight.matchClassFilter(UnitClass::Ranged));
+    const auto against = [](CharacterController& target) { return std::any(CombatStateParam{.target = &target}); };
+
+    boss.startSkillCooldown(5, 0);
+    EXPECT_TRUE(blow.isReady(against(knight)));
+    EXPECT_FALSE(blow.isReady(against(archer)));
+    EXPECT_TRUE(blast.isReady(against(archer)));
+    EXPECT_FALSE(blast.isReady(against(knight)));
+    EXPECT_FALSE(blast.isReady({}));
+
+    blast.startSkillCooldown();
+    EXPECT_FLOAT_EQ(boss.skillCooldown(5), blast.cooldown());
+    EXPECT_FALSE(blow.isReady(against(knight)));
+    EXPECT_FALSE(blast.isReady(against(archer)));
+}
+
+TEST_F(DungeonBossTest, TheTauntedBeastStrikesSinglyAndKeepsWhatItGainedAndOtherwiseStrikesAnArea) {
+    BossController& boss = fightWith("boss_side_pet", {3}, {{"coolDown", "5"}});
+    give(boss, Type::Taunt, 2, characterOf("knight"));
+    const auto gains = [&] {
+        return std::ranges::count_if(boss.stat().AttackDamage.modifiers(), [](const UnitStatModifierPtr& modifier) {
+            return dynamic_cast<const UnitStatModifier::FloatBasePercentAdd*>(modifier.get()) != nullptr;
+        });
+    };
+    const auto before = gains();
+    ASSERT_TRUE(
+        runUntil([&] { return hasEntered(BossStateId(74)) && !boss.stateMachine().isInState(BossStateId(74)); }, 10));
+    EXPECT_EQ(gains(), before + 1);
+    ASSERT_TRUE(runUntil([&] { return hasEntered(BossStateId(75)); }, 10));
+    EXPECT_THAT(subSkillStates(), testing::ElementsAre(74, 55, 65, 75));
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+TEST_F(DungeonBossTest, TheBeastsBlowGrowsWithEachPercentOfHealthItsTargetLacks) {
+    BossController& boss = fightWith("boss_side_pet", {5}, {{"attackUp", "0.03"}});
+    std::vector<float> bonuses;
+    for (CharacterController* character : characters()) {
+        character->stat().decreaseCurrentHealth(BigInt(durable / 10 * 6));
+        character->assignPassiveEvent(std::make_shared<BeforeTakeEffectPassiveEvent>(
+            UnitPassiveEvent::TriggerMode::Repeated,
+            [&, sender = boss.targetId()](UnitController&, UnitPassiveEvent::BeforeTakeEffectParam& param) {
+                if (param.targetingStats.info.senderId == sender && param.targetingStats.attackRequest)
+                    bonuses.push_back(param.targetingStats.attackRequest->multipliers.finalValue.sumOfBaseAddPercent());
+            }));
+    }
+    ASSERT_TRUE(runUntil([&] { return !bonuses.empty(); }, 10));
+    EXPECT_NEAR(bonuses.front(), 1.8f, 0.001f);
+}
+
+TEST_F(DungeonBossTest, TheBeastCallsItsCompanionAndGrowsKeenerWhenTheCompanionFalls) {
+    BossController& beast = fightWith("boss_side_pet", {4});
+    ASSERT_TRUE(runUntil([] { return world().bossCamp()->bosses().size() == 2; }, 10));
+    BossController& companion = *world().bossCamp()->bosses().back();
+    EXPECT_EQ(companion.enemyId(), "enemy_wolf_minion");
+    EXPECT_FALSE(beast.status().hasActiveStatus(Type::FinalCriticalChanceUp));
+    companion.takeEffect(*TargetingStats::createAttackStats(
+        -1, AttackRequest::createStatic(BigInt(1'000'000'000'000), Type::Unknown, IgnoreType::None)));
+    EXPECT_TRUE(runUntil([&] { return beast.status().hasActiveStatus(Type::FinalCriticalChanceUp); }, 5));
     EXPECT_THAT(log.problems(), testing::IsEmpty());
 }
 

@@ -537,25 +537,41 @@ class EveryLastingBossPassive : public BossPassivesTest,
 TEST_P(EveryLastingBossPassive, HoldsFromTheStartOfTheFight) {
     const auto& [bossId, type] = GetParam();
     BossController& boss = fight(bossId);
+    // Nobody wears a barrier down.
+    for (CharacterController* character : characters())
+        ++character->stat().banAttackCount;
     runSeconds(1);
     EXPECT_TRUE(holdsFrom(boss, type, boss.targetId()));
 }
 
 constexpr Type resistsControl = Type::ImmuneCurse_Stiff_Knockback_Stun_Sleep_Trap_Silence_Gravity_Taunt_MovementDown;
 
-INSTANTIATE_TEST_SUITE_P(ShippedBosses, EveryLastingBossPassive,
-                         testing::Values(std::pair{"boss_20", Type::FreedomOfTheSky},
-                                         std::pair{"boss_35", Type::FreedomOfTheSky},
-                                         std::pair{"boss_63", Type::FreedomOfTheSky},
-                                         std::pair{"boss_96", Type::FreedomOfTheSky},
-                                         std::pair{"boss_46", Type::ImmuneFrostbite_Burn_Stun_Stiff_Paralyse_Sleep},
-                                         std::pair{"boss_51", Type::ImmuneFrostbite_Burn_Bleed_Stun_Stiff_Paralyse},
-                                         std::pair{"boss_62", resistsControl}, std::pair{"boss_69", resistsControl},
-                                         std::pair{"boss_98", resistsControl}, std::pair{"boss_114", resistsControl},
-                                         std::pair{"boss_117", Type::ImmunePoison_Paralyse_Sleep},
-                                         std::pair{"boss_122", Type::ImmuneFrostbite_Burn_Silence_Stiff},
-                                         std::pair{"boss_123", Type::ImmuneFrostbite_Burn_Stun_Trap_Gravity}),
-                         [](const auto& info) { return std::string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(
+    ShippedBosses, EveryLastingBossPassive,
+    testing::Values(
+        std::pair{"boss_20", Type::FreedomOfTheSky}, std::pair{"boss_35", Type::FreedomOfTheSky},
+        std::pair{"boss_63", Type::FreedomOfTheSky}, std::pair{"boss_96", Type::FreedomOfTheSky},
+        std::pair{"boss_46", Type::ImmuneFrostbite_Burn_Stun_Stiff_Paralyse_Sleep},
+        std::pair{"boss_51", Type::ImmuneFrostbite_Burn_Bleed_Stun_Stiff_Paralyse},
+        std::pair{"boss_62", resistsControl}, std::pair{"boss_69", resistsControl},
+        std::pair{"boss_98", resistsControl}, std::pair{"boss_114", resistsControl},
+        std::pair{"boss_117", Type::ImmunePoison_Paralyse_Sleep},
+        std::pair{"boss_122", Type::ImmuneFrostbite_Burn_Silence_Stiff},
+        std::pair{"boss_123", Type::ImmuneFrostbite_Burn_Stun_Trap_Gravity},
+        std::pair{"boss_trial_1003", Type::ImmuneCurse_Knockback_Stun_Paralyse_Silence_Burn_Frostbite},
+        std::pair{"boss_trial_1003", Type::BarrierVsMelee},
+        std::pair{"boss_trial_1006", Type::ImmuneStiff_Knockback_Stun_Paralyse_Trap_Taunt_Gravity},
+        std::pair{"boss_trial_1006", Type::BarrierVsTank},
+        std::pair{"boss_trial_1008", Type::ImmuneCurse_Stun_Paralyse_Sleep_Silence_Gravity_Poison},
+        std::pair{"boss_trial_1008", Type::BarrierVsTank}, std::pair{"boss_trial_1008", Type::BarrierVsMelee},
+        std::pair{"boss_trial_1008", Type::BarrierVsRanged}, std::pair{"boss_trial_1008", Type::BarrierVsSupport},
+        std::pair{"boss_trial_1015", Type::ImmuneStiff_Knockback_Stun_Paralyse_Sleep_Trap_Taunt_Gravity},
+        std::pair{"boss_trial_1015", Type::BarrierVsRanged}, std::pair{"boss_trial_1020", Type::FreedomOfTheSky},
+        std::pair{"boss_trial_1020", Type::BarrierVsSupport}, std::pair{"boss_side_coins", Type::ArchdruidBlessing},
+        std::pair{"boss_side_artifacts", Type::RuinsProtection},
+        std::pair{"boss_side_exp", Type::FinalDamageUpVsRanged}, std::pair{"boss_side_exp", Type::FreedomOfTheSky},
+        std::pair{"boss_side_masteryorb", Type::TentacleProtection}, std::pair{"boss_side_pet", Type::HeroPower}),
+    [](const auto& info) { return std::string(info.param.first) + "_" + std::to_string(info.index); });
 
 TEST_F(BossPassivesTest, ABossThatCursesWhomeverItHits) {
     BossController& boss = fight("boss_33");

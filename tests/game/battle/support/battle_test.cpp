@@ -114,6 +114,17 @@ BossController& BattleTest::fightShippedBoss(const std::string& bossId) {
     info.enemyId = bossId;
     info.templatePath = "Units/" + bossId;
     addRows<EnemyInfo>({info});
+    // The minions that its skills call, with their own templates and the slime's numbers.
+    for (const EnemySkillInfo* row : EnemySkillInfo::manager().getEnemySkills(bossId)) {
+        const std::string companionId = row->extraData.getString("spawnBossEnemyId", "");
+        if (companionId.empty())
+            continue;
+        EnemyInfo companion = EnemyInfo::manager().at("slime");
+        companion.enemyId = companionId;
+        companion.type = EnemyType::BossEnemy;
+        companion.templatePath = "Units/" + companionId;
+        addRows<EnemyInfo>({companion});
+    }
     addRows<BossPatternInfo>(
         {{.key = "ogre", .displayEnemyId = bossId, .enemies = {bossId + "(0,-30)"}, .timeLimit = 9999}});
     startStage(1, true);

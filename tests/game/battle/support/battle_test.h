@@ -51,7 +51,7 @@ protected:
     static WorldInstance& world();
     static std::vector<CharacterController*> characters();
     /// Starts the boss fight of a stage whose boss is the shipped `bossId`, with its own template and the ogre's
-    /// numbers, and runs until the boss has come.
+    /// numbers, and runs until the boss has come. The minions it calls have the slime's numbers.
     BossController& fightShippedBoss(const std::string& bossId);
 
     std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();

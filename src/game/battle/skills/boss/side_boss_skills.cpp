@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/numbers/big_int_float.h"
 #include "engine/scene/component_type.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
@@ -387,11 +388,7 @@ class Boss_SideDungeon_PetAbilityState_5 final : public BossSkillState {
         if (!victim)
             return 1;
         const BigInt& full = victim->stat().MaxHealth.finalValue();
-        if (full.sign() <= 0)
-            return 0;
-        constexpr int parts = 1'000'000;
-        const BigInt share = victim->stat().CurrentHealth().getValue() * BigInt(parts) / full;
-        return std::clamp(static_cast<float>(share.toDouble() / parts), 0.f, 1.f);
+        return full.sign() > 0 ? BigIntFloat::divideToFloat01(victim->stat().CurrentHealth().getValue(), full) : 0;
     }
 
     float damageMultiplier = 1;
