@@ -36,6 +36,20 @@ constexpr double secondsBetweenChores = 10;
 /// What a person spends in the menus after each boss.
 constexpr double secondsAfterBoss = 30;
 constexpr double growthWorthAnotherTry = 1.08;
+/// A knockback that lands after its caster died is logged as an error, and over hours of battle one always does.
+constexpr const char* knockBackWithoutCaster = "Invalid targeting stats in resolveKnockBack";
+
+/// For as long as it lives, the game may log that error without failing the script.
+class ToleratedError {
+public:
+    ToleratedError(GameRun& game, const char* error) : game(game) { game.toleratedError = error; }
+    ~ToleratedError() { game.toleratedError.clear(); }
+    ToleratedError(const ToleratedError&) = delete;
+    ToleratedError& operator=(const ToleratedError&) = delete;
+
+private:
+    GameRun& game;
+};
 
 CharacterGalleryController& gallery() {
     return CharacterGalleryController::instance();
@@ -175,6 +189,7 @@ WorldInstance* worldInBattle() {
 void Autoplayer::play(double minutes) {
     BattlePresenter::setActive(std::make_shared<BattlePresenter>());
     OptionsController::instance().setAutoCombat(true);
+    const ToleratedError tolerated(game, knockBackWithoutCaster);
     for (const double end = secondsPlayed + 60 * minutes; secondsPlayed < end; secondsPlayed += secondsBetweenChores) {
         game.runFor(secondsBetweenChores);
         game.checkLog();

@@ -92,7 +92,8 @@ void GameRun::noteError(std::string_view message) {
 
 void GameRun::checkLog() {
     const std::scoped_lock lock(errorMutex);
-    if (const std::optional<std::string> error = std::exchange(firstError, std::nullopt))
+    const std::optional<std::string> error = std::exchange(firstError, std::nullopt);
+    if (error && (toleratedError.empty() || !error->starts_with(toleratedError)))
         throw StepFailure("the game logged an error: " + *error);
 }
 

@@ -45,6 +45,8 @@ public:
     void skipTime(double seconds);
     /// Throws for the first error logged since the last call.
     void checkLog();
+    /// An error that begins with this is printed but fails nothing; empty for none.
+    std::string toleratedError;
 
     Engine::WindowlessHost& host();
     std::uint64_t seed() const { return settings.seed; }

@@ -52,7 +52,7 @@ def team_size(stage):
 
 
 def gold_per_kill(stage):
-    return tidy(9.5 * 1.157 ** (stage - 1))
+    return tidy(8 * 1.157 ** (stage - 1))
 
 
 def gold(amount):
