@@ -41,7 +41,7 @@ Future<> loadMainTutorial() {
         return futures::exceptionToFailure([&] {
             auto* tutorial = original->instantiate(nullptr).getComponent<ComponentTutorialController>();
             if (!tutorial)
-                throw Exception("ComponentTutorialController not found: " + path);
+                throw NullReferenceException("ComponentTutorialController not found: " + path);
             return tutorial->initialize(MainTutorial);
         });
     });

@@ -318,8 +318,9 @@ PetUI::PetUI()
     : model(add<ModelElement>("")), selectionElement(add<SelectionElement>("")),
       equippedPet(add<UIElement>("equippedPet")), equippedPortrait(equippedPet.add<SpriteElement>("portrait")),
       equippedSkillButton(equippedPet.add<SkillButtonElement>("equippedSkillButton")),
-      noPet(equippedPet.add<UIElement>("noPet")), rarity(add<StateControl<int>>("rarity")),
-      star(add<StateControl<int>>("star")), collectionEffect(add<UIElement>("collectionEffect")),
+      noPet(equippedPet.add<UIElement>("noPet")), levelContent(add<UIElement>("levelContent")),
+      rarity(add<StateControl<int>>("rarity")), star(add<StateControl<int>>("star")),
+      collectionEffect(add<UIElement>("collectionEffect")),
       effectList(collectionEffect.add<UISequence<CollectionEffectItem>>("")),
       skillContent(add<UIElement>("skillContent")), skillButton(skillContent.add<SkillButtonElement>("skillButton")),
       skillToolTipRaycastBlocker(add<ButtonElement>("skillToolTipRaycastBlocker")),
@@ -432,8 +433,10 @@ void PetUI::_setPetItem(const PetInfo& info, const LevelRecord& levelRecord, con
     rarity.setCurrentState(info.rarity);
     model.setModel(info.modelPath);
     star.setCurrentState(starLevelRecord.level());
-    setProperty(levelLabel, std::to_string(levelRecord.level()));
-    setProperty(maxLevelLabel, std::to_string(levelRecord.maxLevel()));
+    for (UIElement* shown : {static_cast<UIElement*>(this), &levelContent}) {
+        shown->setProperty(levelLabel, std::to_string(levelRecord.level()));
+        shown->setProperty(maxLevelLabel, std::to_string(levelRecord.maxLevel()));
+    }
 
     const auto* actions =
         PetModifiers::tryGetCollectionEffect(info.petId, levelRecord.level(), starLevelRecord.level());
@@ -510,6 +513,7 @@ void PetUI::unsetEquipPet() {
 
 void PetUI::enablePetDisplayInfo(bool enable) {
     equippedPet.setEnabled(enable);
+    levelContent.setEnabled(enable);
     rarity.setEnabled(enable);
     skillContent.setEnabled(enable);
 }

@@ -159,6 +159,8 @@ private:
     SpriteElement& equippedPortrait;
     SkillButtonElement& equippedSkillButton;
     UIElement& noPet;
+    /// Carries the level too, so that the line stays hidden until there is a pet to show.
+    UIElement& levelContent;
     StateControl<int>& rarity;
     StateControl<int>& star;
     UIElement& collectionEffect;

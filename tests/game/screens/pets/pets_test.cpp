@@ -178,6 +178,7 @@ TEST_F(PetScreens, APlayerWithoutPetsSeesNoDetailAndAPetNotOwnedIsOnlyPreviewed)
     EXPECT_TRUE(screen().shownPetId().empty());
     EXPECT_FALSE(enabled(screen(), "rarity"));
     EXPECT_FALSE(enabled(screen(), "skillContent"));
+    EXPECT_FALSE(enabled(screen(), "levelContent")); // no "Level /" with nothing around it
     EXPECT_EQ(text(screen(), "buttonState", "state"), "inactive");
     invoke(at(list(), "ownedOnlyToggle"), BinderProperty::toggle, {true});
     EXPECT_EQ(text(list(), "emptyText", "state"), "unowned");
@@ -187,6 +188,8 @@ TEST_F(PetScreens, APlayerWithoutPetsSeesNoDetailAndAPetNotOwnedIsOnlyPreviewed)
     invoke(*row("drake"), BinderProperty::leftClickCallback);
     EXPECT_EQ(screen().shownPetId(), "drake");
     EXPECT_EQ(screen().getProperty("level").toText(), "1");
+    EXPECT_TRUE(enabled(screen(), "levelContent"));
+    EXPECT_EQ(text(screen(), "levelContent", "maxLevel"), screen().getProperty("maxLevel").toText());
     EXPECT_EQ(text(screen(), "star", "state"), "1");
     EXPECT_EQ(text(screen(), "buttonState", "state"), "inactive");
     // Their taps do nothing, not even tell of a refusal.
