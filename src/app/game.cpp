@@ -2,6 +2,7 @@
 
 #include "app/client_main.h"
 #include "devtools/components.h"
+#include "devtools/test_scene/test_dungeon_manager.h"
 #include "engine/application.h"
 #include "engine/components.h"
 #include "engine/scene/component_type.h"
@@ -32,7 +33,14 @@ void registerComponents(Engine::ComponentRegistry& registry) {
 }
 
 void startGame(const LaunchOptions& options) {
-    Launch::instance().settings = ClientSettings::load(options.settingsFile);
+    Launch& launch = Launch::instance();
+    launch.settings = ClientSettings::load(options.settingsFile);
+    launch.combatTest = options.combatTest;
+    if (options.combatTest) {
+        // The developers' scene takes the battle's place, and the opening tutorial would need the battle.
+        launch.settings.battleSceneName = TestScene::combatTestSceneName;
+        launch.settings.bootstrapOption = launch.settings.bootstrapOption & ~BootstrapOption::ShowTutorials;
+    }
     registerComponents(Engine::ComponentRegistry::instance());
     Engine::Scene::instance().load("Scenes/Main");
 }

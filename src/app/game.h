@@ -19,11 +19,14 @@ struct LaunchOptions {
     std::optional<Engine::Vec2i> screenSize;
     /// A JSON object whose members replace those of the packaged settings.
     std::string settingsFile;
+    /// Opens the combat test scene in place of the battle, once the game has loaded.
+    bool combatTest = false;
 };
 
 /// What the game was started with.
 struct Launch : Singleton<Launch> {
     ClientSettings settings;
+    bool combatTest = false;
 };
 
 /// Of every layer.

@@ -1,5 +1,6 @@
 #include "app/startup/states.h"
 
+#include "app/game.h"
 #include "app/screens.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
@@ -177,6 +178,11 @@ void UIInitializationState::_onExit() {
 }
 
 void LandingState::_onEnter() {
+    if (Launch::instance().combatTest) {
+        // The combat test scene stands in for the battle and the home screen, and its own buttons drive it.
+        LoadingUI::instance().hidePanel();
+        return;
+    }
     showLoading("Loading_Landing");
     futures::exceptionToFailure(onLanding).onComplete(visit.guard([this](const Validation<>& outcome) {
         if (outcome.hasException())

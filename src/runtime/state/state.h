@@ -41,6 +41,11 @@ public:
     virtual void dispose();
     virtual void tick(float deltaTime);
 
+    /// Forbids the change to that state, once more. Nests.
+    void ban(int serialState) { bannedSerialStates.push_back(serialState); }
+    /// Takes back one ban of the id.
+    void unban(int serialState);
+
 protected:
     virtual bool _isReady(const std::any& /*param*/) { return true; }
     virtual void _update(float deltaTime) = 0;
@@ -53,9 +58,6 @@ protected:
     void setLastEnterTime(double time) { lastEnterTime_ = time; }
     void setLastExitTime(double time) { lastExitTime_ = time; }
 
-    void ban(int serialState) { bannedSerialStates.push_back(serialState); }
-    /// Takes back one ban of the id.
-    void unban(int serialState);
     void unbanAllSerialStates() { bannedSerialStates.clear(); }
 
     /// The state's own factor on every tick.

@@ -84,7 +84,7 @@ void EnemyCamp::clear() {
 }
 
 bool EnemyCamp::isAnyEnemyAlive() const {
-    return std::ranges::any_of(enemies_, &EnemyController::isAlive);
+    return std::ranges::any_of(enemies(), &EnemyController::isAlive);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

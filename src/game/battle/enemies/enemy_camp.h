@@ -15,8 +15,8 @@ namespace Kelvo::Marchfall::Dungeon {
 class EnemyController;
 
 /// Keeps a group of enemies of one kind around its place in the world. It fills the group at once, and again some time
-/// after each loss, for as long as it is active.
-class EnemyCamp final : public Engine::Component {
+/// after each loss, for as long as it is active. A test scene derives its own camp, which spawns only when told.
+class EnemyCamp : public Engine::Component {
 public:
     void initialize(const StageInfo& stageInfo, Engine::Rect mapBound);
     void update(float deltaTime);
@@ -24,12 +24,16 @@ public:
     void clear();
 
     /// In order of spawning, the dying included.
-    const std::vector<EnemyController*>& enemies() const { return enemies_; }
+    virtual const std::vector<EnemyController*>& enemies() const { return enemies_; }
     bool isAnyEnemyAlive() const;
     const RelayLink<EnemyController*>& onEnemySpawnEvent() const { return onEnemySpawnRelay; }
     const RelayLink<EnemyController*>& onEnemyDieEvent() const { return onEnemyDieRelay; }
 
     void checkContent(Engine::ContentCheck& check) const override;
+
+protected:
+    Relay<EnemyController*> onEnemySpawnRelay;
+    Relay<EnemyController*> onEnemyDieRelay;
 
 private:
     void retrieveCurrentEnemy();
@@ -47,8 +51,6 @@ private:
     Engine::Rect mapBound;
     double countdown = 0;
     bool isPaused = false; ///< nobody was lost since the group was filled
-    Relay<EnemyController*> onEnemySpawnRelay;
-    Relay<EnemyController*> onEnemyDieRelay;
 
     ENGINE_FIELDS(Engine::Component, enemyIndex, respawnCooldown, spawnRadius, enemyPatrolAreaRadius)
 };

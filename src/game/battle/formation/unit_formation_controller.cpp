@@ -101,8 +101,8 @@ void UnitFormationController::initializeTest(const CharacterItems& characterItem
                                              Vec2 formationOriginPosition, int targetLayerMask,
                                              std::vector<StringPair> bonusModifiers,
                                              SpawnCallback onCharacterSpawnCallback) {
-    const auto idOf = [](const CharacterItemPtr& item) { return item ? item->templateId() : std::string(); };
-    const HeroDeployBonusInstance deployBonuses(ListExtension::toList(characterItems, idOf), formationSizeInfo);
+    // The test heroes need not be the player's: their bonuses come at the stars they are given.
+    const HeroDeployBonusInstance deployBonuses(characterItems, formationSizeInfo);
     initializeUnits({.characterItems = characterItems,
                      .sizeInfo = formationSizeInfo,
                      .leaderIndex = leaderIndex,

@@ -46,7 +46,10 @@ DungeonCamera* DungeonManager::getCamera() {
 }
 
 UnitFormationController& DungeonManager::getFormation() {
-    return *ensureInstance().unitFormation;
+    DungeonManager& manager = ensureInstance();
+    if (!manager.unitFormation_)
+        throw InvalidOperationException("The battle scene has no formation");
+    return *manager.unitFormation_;
 }
 
 std::vector<CharacterController*> DungeonManager::getFormationCharacters() {
@@ -62,11 +65,25 @@ int DungeonManager::currentUnitLimit() {
     return instance() ? instance()->preloader->unitLimit() : 0;
 }
 
-void DungeonManager::onCreated() {
+void DungeonManager::becomeInstance() {
     SceneManager::instance().manager = this;
+}
+
+void DungeonManager::lendWorld(WorldInstance* world) {
+    currentWorld = world;
+}
+
+void DungeonManager::lendCamera(DungeonCamera* value) {
+    camera = value;
+    _onCameraChangeEvent.fire(value);
+}
+
+void DungeonManager::onCreated() {
+    becomeInstance();
     DungeonTime::setClock(EngineClock::instance());
-    unitFormation = std::make_unique<UnitFormationController>(unitFormationSettings ? *unitFormationSettings
-                                                                                    : UnitFormationSettings());
+    ownFormation = std::make_unique<UnitFormationController>(unitFormationSettings ? *unitFormationSettings
+                                                                                   : UnitFormationSettings());
+    unitFormation_ = ownFormation.get();
     linkBattleToFeatures();
     StageUtil::setCurrentStageSource([] {
         const WorldInstance* world = getWorld();
@@ -90,7 +107,7 @@ void DungeonManager::createWorld(const StageParam& param) {
 
     auto& world = TemplatePoolManager::instance().getTemplateInstance<WorldInstance>(worldInfo.templatePath);
     currentWorld = &world;
-    world.initialize(param, *unitFormation);
+    world.initialize(param, getFormation());
     world.transform().setPosition({});
     world.transform().setRotation(0);
     world.sceneObject().setActive(true);
@@ -103,7 +120,8 @@ void DungeonManager::createWorld(const StageParam& param) {
 void DungeonManager::clear() {
     DungeonTime::disable();
     clearWorld();
-    unitFormation->clear();
+    if (unitFormation_)
+        unitFormation_->clear();
     clearCamera();
     if (auto* animationPlayers = SkeletonAnimationPlayerManager::instance())
         animationPlayers->clear();

@@ -12,8 +12,9 @@ class StagePreloader;
 struct UnitFormationSettings;
 
 /// The battle scene's one manager. It owns what outlasts a stage, which is the formation, and takes each stage's world
-/// and camera from their pools. The battle finds all three through its static functions.
-class DungeonManager final : public Engine::Component {
+/// and camera from their pools. The battle finds all three through its static functions. A test scene derives its own
+/// manager, which lends the battle a world, a camera and a formation of its own instead.
+class DungeonManager : public Engine::Component {
 public:
     DungeonManager();
     ~DungeonManager() override;
@@ -46,13 +47,22 @@ public:
     void onCreated() override;
     void onQuit() override { clear(); }
 
+protected:
+    /// Makes this the manager that the battle finds.
+    void becomeInstance();
+    void lendWorld(WorldInstance* world);
+    void lendCamera(DungeonCamera* value);
+    /// The formation that the battle fights with; it must outlive its use here.
+    void setFormation(UnitFormationController& formation) { unitFormation_ = &formation; }
+
 private:
     void clearWorld();
     void clearCamera();
     void setCamera(const std::string& path);
 
     std::shared_ptr<UnitFormationSettings> unitFormationSettings;
-    std::unique_ptr<UnitFormationController> unitFormation;
+    std::unique_ptr<UnitFormationController> ownFormation;
+    UnitFormationController* unitFormation_ = nullptr;
     std::unique_ptr<StagePreloader> preloader;
     Engine::Handle<WorldInstance> currentWorld;
     Engine::Handle<DungeonCamera> camera;

@@ -82,6 +82,7 @@ protected:
 
     void initializeGrid() const;
     void onUnitSpawn(ITarget& target);
+    void onKillEnemy(ITarget& target, const std::string& enemyId);
     void onAllFormationUnitDie();
     /// Answers the time limit.
     float summonBoss();
@@ -106,7 +107,6 @@ private:
     void clearEnemyCamps();
     void clearBossCamp();
 
-    void onKillEnemy(ITarget& target, const std::string& enemyId);
     void dropItem(const ITarget& target);
     void win();
     void lose(CompleteStatus status);

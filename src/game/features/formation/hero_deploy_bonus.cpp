@@ -41,12 +41,11 @@ void addAffectedSlots(std::set<int>& indices, const std::string& position, glm::
     throw ArgumentOutOfRangeException("type");
 }
 
-std::optional<DeployBonusRequest> requestOf(const HeroDeployBonusSkillInfo& skill) {
+std::optional<DeployBonusRequest> requestOf(const HeroDeployBonusSkillInfo& skill, const CharacterItemPtr& hero) {
     const auto missing = [](const std::string& what) {
         LogUtil::logException(KeyNotFoundException("HeroDeployBonusInstance: " + what));
         return std::nullopt;
     };
-    const CharacterItemPtr hero = CharacterGalleryController::instance().tryGetCharacter(skill.characterId);
     if (!hero)
         return missing("character not found in gallery, characterId: " + skill.characterId);
     const HeroDeployBonusSkillStatInfo* stat = skill.statInfos.find(hero->starLevel());
@@ -82,9 +81,25 @@ HeroDeployBonusInstance::HeroDeployBonusInstance(const std::vector<std::string>&
     : HeroDeployBonusInstance(characterIds, glm::ivec2(size.column, size.row)) {}
 
 HeroDeployBonusInstance::HeroDeployBonusInstance(const std::vector<std::string>& characterIds, glm::ivec2 size) {
+    addSlots(characterIds, size, [](int, const std::string& characterId) {
+        return CharacterGalleryController::instance().tryGetCharacter(characterId);
+    });
+}
+
+HeroDeployBonusInstance::HeroDeployBonusInstance(const std::vector<CharacterItemPtr>& characters,
+                                                 const FormationSizeInfo& size) {
+    std::vector<std::string> ids;
+    for (const CharacterItemPtr& character : characters)
+        ids.push_back(character ? character->templateId() : std::string());
+    addSlots(ids, glm::ivec2(size.column, size.row),
+             [&characters](int slot, const std::string&) { return characters[static_cast<std::size_t>(slot)]; });
+}
+
+void HeroDeployBonusInstance::addSlots(const std::vector<std::string>& characterIds, glm::ivec2 size,
+                                       const HeroLookup& heroAt) {
     for (int slot = 0; slot < std::ssize(characterIds); ++slot) {
         for (const auto* skill : HeroDeployBonusSkillInfo::manager().getSkillInfosByCharacter(characterIds[slot])) {
-            const auto request = requestOf(*skill);
+            const auto request = requestOf(*skill, heroAt(slot, skill->characterId));
             if (!request)
                 continue;
             for (const int target : HeroDeployBonusHelper::getDeployIndices(*skill, size, slot))

@@ -11,6 +11,8 @@
 
 namespace Kelvo::Marchfall {
 
+class CharacterItem;
+
 /// The shapes that a deploy bonus covers, relative to the hero's own slot.
 enum class DeployType : std::uint8_t { All, Vertical, Horizontal, Direction };
 BOOST_DESCRIBE_ENUM(DeployType, All, Vertical, Horizontal, Direction)
@@ -29,10 +31,18 @@ public:
     HeroDeployBonusInstance(const FormationRecord& formation, const FormationSizeInfo& size);
     HeroDeployBonusInstance(const std::vector<std::string>& characterIds, const FormationSizeInfo& size);
     HeroDeployBonusInstance(const std::vector<std::string>& characterIds, glm::ivec2 size);
+    /// At the stars of the given heroes, owned or not: for a formation that is not the player's. Null items are empty
+    /// slots.
+    HeroDeployBonusInstance(const std::vector<std::shared_ptr<const CharacterItem>>& characters,
+                            const FormationSizeInfo& size);
 
     const std::vector<Dungeon::DeployBonusRequest>& getDeployBonusOnSlot(int slotIndex) const;
 
 private:
+    using HeroLookup = std::function<std::shared_ptr<const CharacterItem>(int slot, const std::string& characterId)>;
+
+    void addSlots(const std::vector<std::string>& characterIds, glm::ivec2 size, const HeroLookup& heroAt);
+
     std::map<int, std::vector<Dungeon::DeployBonusRequest>> slotDeployBonusDict;
     std::vector<Dungeon::DeployBonusRequest> none;
 };

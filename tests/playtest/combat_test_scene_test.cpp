@@ -1,0 +1,134 @@
+#include "devtools/test_scene/test_dungeon_manager.h"
+#include "devtools/test_scene/test_enemy_camp.h"
+#include "devtools/test_scene/test_formation_group.h"
+#include "devtools/test_scene/test_unit_controls.h"
+#include "engine/scene/scene.h"
+#include "framework/options/options_controller.h"
+#include "framework/statistics/statistics_controller.h"
+#include "game/battle/enemies/enemy_controller.h"
+#include "game/battle/formation/unit_formation_controller.h"
+#include "game/battle/units/character_controller.h"
+#include "game/battle/world/dungeon_manager.h"
+#include "playtest/screen.h"
+#include "playtest/shortcuts.h"
+
+#include <gtest/gtest.h>
+
+namespace Playtest {
+namespace {
+
+using namespace TestScene;
+
+/// The game opened on the combat test scene, with a fresh data folder, and the scene started by its button.
+class CombatTestSceneTest : public testing::Test {
+protected:
+    CombatTestSceneTest() {
+        game.start();
+        EXPECT_TRUE(game.runUntil([] { return !findShown("DebugGui/Start").empty(); }, 60));
+        tap("DebugGui/Start");
+    }
+
+    void tap(const std::string& path) {
+        player.tap(player.reach(path));
+        game.runFor(0.2);
+    }
+    static TestEnemyCamp& camp() { return *Engine::Scene::instance().findComponents<TestEnemyCamp>().at(0); }
+    static double kills(const std::string& enemyId) {
+        return StatisticsController::instance().getStatisticsValue(StatisticsType::Statistics_UseFeature,
+                                                                   "EnemyKill-Enemy-" + enemyId);
+    }
+
+    Engine::Device folder;
+    GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .combatTest = true},
+                  .clock = DateTime::parse("2027-01-04T12:00:00Z")}};
+    Player player{game};
+};
+
+TEST_F(CombatTestSceneTest, TheFormationFightsTheEnemiesThatTheButtonsSpawn) {
+    EXPECT_TRUE(OptionsController::instance().autoCombat());
+    tap("DebugGui/Spawn Formation");
+    ASSERT_TRUE(game.runUntil([] { return !TestFormationGroup::Instance()->spawnedCharacterUnits().empty(); }, 10));
+    // A hero and a squad of three soldiers; each stands in the world with a handle.
+    const auto& heroes = TestFormationGroup::Instance()->spawnedCharacterUnits();
+    EXPECT_EQ(heroes.size(), 5u);
+    for (Dungeon::CharacterController* hero : heroes)
+        EXPECT_NE(hero->getComponent<TestCharacterController>(), nullptr);
+    EXPECT_EQ(&Dungeon::DungeonManager::getFormation(), TestFormationGroup::Instance()->unitFormation());
+
+    tap("DebugGui/Spawn Enemy");
+    ASSERT_TRUE(game.runUntil([] { return !camp().enemies().empty(); }, 10));
+    EXPECT_TRUE(game.runUntil([this] { return kills("enemy_slime") >= 1; }, 30));
+    EXPECT_TRUE(camp().enemies().empty());
+
+    tap("DebugGui/Spawn Boss");
+    ASSERT_TRUE(game.runUntil([] { return !camp().bosses().empty(); }, 10));
+    tap("DebugGui/Remove Bosses");
+    EXPECT_TRUE(camp().bosses().empty());
+}
+
+TEST_F(CombatTestSceneTest, AutoSpawnTopsUpAndDeathlessEnemiesStayUp) {
+    tap("DebugGui/No Death: Off");
+    tap("DebugGui/Auto Heal: Off");
+    tap("DebugGui/Spawn Formation");
+    tap("DebugGui/Auto Spawn: Off");
+    ASSERT_TRUE(game.runUntil([] { return std::ssize(camp().enemies()) == camp().maxSpawnAmount; }, 10));
+    for (Dungeon::EnemyController* enemy : camp().enemies()) {
+        const auto* handle = enemy->getComponent<TestEnemyController>();
+        ASSERT_NE(handle, nullptr);
+        EXPECT_TRUE(handle->isDeadStateBanned());
+        EXPECT_TRUE(handle->isAutoHeal);
+    }
+    game.runFor(10);
+    EXPECT_EQ(kills("enemy_slime"), 0);
+    EXPECT_EQ(std::ssize(camp().enemies()), camp().maxSpawnAmount);
+
+    camp().removeAllEnemies();
+    EXPECT_TRUE(camp().enemies().empty());
+    game.runFor(1.5); // the next second tops the camp up again
+    EXPECT_EQ(std::ssize(camp().enemies()), camp().maxSpawnAmount);
+
+    tap("DebugGui/Auto Spawn: On");
+    camp().removeAllEnemies();
+    game.runFor(1.5);
+    EXPECT_TRUE(camp().enemies().empty());
+}
+
+TEST_F(CombatTestSceneTest, EachGridRowFillsAFormationRowFromTheRight) {
+    TestFormationGroup& group = *TestFormationGroup::Instance();
+    group.row = 2;
+    group.column = 3;
+    group.updateFormationSize();
+    const std::vector<std::string> ids{"hero_1001", "hero_1002", "hero_1003", "hero_1004", "hero_1005", "hero_1006"};
+    for (int index = 0; index < 6; ++index)
+        group.updateTestInfo(index, {ids[index], 1, 1, 0});
+    group.updateTestInfo(6, {"hero_1007", 1, 1, 0}); // beyond the grid
+    const std::vector<CharacterItemPtr> slots = group.createFormationCharacterItems();
+    std::vector<std::string> placed;
+    for (const CharacterItemPtr& item : slots)
+        placed.push_back(item ? item->templateId() : "");
+    // A B C / D E F: C and F in column 0, B and E in column 1, A and D in column 2.
+    EXPECT_EQ(placed,
+              (std::vector<std::string>{"hero_1003", "hero_1006", "hero_1002", "hero_1005", "hero_1001", "hero_1004"}));
+    EXPECT_EQ(group.getTestInfo(6).characterId, "");
+    EXPECT_EQ(group.getTestInfo(0).toString(), "hero_1001( lv.1 star:1 )");
+}
+
+TEST_F(CombatTestSceneTest, ASingleHeroTakesTheSquadSizeItIsGiven) {
+    TestFormationGroup& group = *TestFormationGroup::Instance();
+    group.updateTestInfo(-1, {"squad_2", 1, 1, 5});
+    EXPECT_EQ(TestFormationGroup::createTestingCharacterItem(group.getTestInfo(-1))->getSquadUnitCount(), 5);
+    tap("DebugGui/Spawn Hero");
+    ASSERT_TRUE(game.runUntil([] { return TestFormationGroup::Instance()->spawnedCharacterUnits().size() == 5; }, 10));
+
+    group.updateTestInfo(-1, {"nobody", 1, 1, 0});
+    EXPECT_THROW(
+        {
+            group.spawnCharacter();
+            game.runFor(0.1);
+        },
+        StepFailure); // "Character Not Found: nobody" is logged
+    EXPECT_EQ(TestFormationGroup::Instance()->spawnedCharacterUnits().size(), 5u);
+}
+
+} // namespace
+} // namespace Playtest
