@@ -444,9 +444,11 @@ void InventoryConsumeSelectRewardUI::onItemClicked(int index, const std::string&
     selection.updateButtonStatus();
 }
 
-void InventoryConsumeSelectRewardUI::_hidePanel() {
-    AsyncRequestAnimatedPopupPanelElement::_hidePanel();
-    emptyLists();
+void InventoryConsumeSelectRewardUI::onAnimFinish(const std::string& animationName) {
+    AsyncRequestAnimatedPopupPanelElement::onAnimFinish(animationName);
+    // The tiles stay while the popup fades; one that was asked again meanwhile keeps its new ones.
+    if (animationName == ANIM_HIDE_PANEL && isHidden())
+        emptyLists();
 }
 
 void InventoryConsumeSelectRewardUI::emptyLists() {

@@ -134,7 +134,7 @@ public:
 
 private:
     void onPanelShown(const StateParamPtr& param, int prevState) override;
-    void _hidePanel() override;
+    void onAnimFinish(const std::string& animationName) override;
     void emptyLists();
     bool canStep(int to) const { return to >= 1 && to <= maxAmount && slider.interactable(); }
 
