@@ -52,10 +52,12 @@ struct ClientSettings {
     /// The install-attribution service's developer key.
     std::string attributionDevKey;
     StartupLanguageSetting startupLanguageSetting;
+    /// The template of the studio that draws animated models for the screens; none when empty.
+    std::string animatedModelStudioPath;
 };
 BOOST_DESCRIBE_STRUCT(ClientSettings, (),
                       (deploymentStage, bootstrapOption, authMethod, userDataLocation, byteDataLocation, uiRootPath,
                        battleSceneName, audioStudioPath, imageNotFoundPlaceholderPath, adUnitId, attributionDevKey,
-                       startupLanguageSetting))
+                       startupLanguageSetting, animatedModelStudioPath))
 
 } // namespace Kelvo::Marchfall

@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/client_main.h"
+#include "app/wiring.h"
 #include "devtools/components.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "engine/application.h"
@@ -11,6 +12,7 @@
 #include "framework/tutorial/tutorial_state.h"
 #include "game/audio/components.h"
 #include "game/battle/components.h"
+#include "game/models/components.h"
 #include "game/screens/components.h"
 #include "game/tutorial/components.h"
 #include "runtime/components.h"
@@ -25,6 +27,7 @@ void registerComponents(Engine::ComponentRegistry& registry) {
     ZuGameEngine::registerFrameworkComponents(registry);
     registerTutorialComponents(registry);
     registerAudioComponents(registry);
+    registerAnimatedModelComponents(registry);
     Dungeon::registerBattleComponents(registry);
     UI::registerScreenComponents(registry);
     Tutorial::registerTutorialGameComponents(registry);
@@ -41,6 +44,7 @@ void startGame(const LaunchOptions& options) {
         launch.settings.battleSceneName = TestScene::combatTestSceneName;
         launch.settings.bootstrapOption = launch.settings.bootstrapOption & ~BootstrapOption::ShowTutorials;
     }
+    connectAnimatedModels(launch.settings);
     registerComponents(Engine::ComponentRegistry::instance());
     Engine::Scene::instance().load("Scenes/Main");
 }

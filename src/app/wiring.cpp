@@ -15,8 +15,10 @@
 #include "game/features/features.h"
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/models/animated_model_studio.h"
 #include "game/screens/battle/battle_screens_presenter.h"
 #include "platform/platform_controller.h"
+#include "runtime/pooling/template_pool.h"
 
 namespace Kelvo::Marchfall {
 
@@ -79,6 +81,18 @@ void connectGame(const ClientSettings& settings) {
     connectActivePet();
     followPowerSaving();
     connectDeveloperTools();
+}
+
+/// The studio draws each figure of the screens from a world template of the same name under "Studio/".
+void connectAnimatedModels(const ClientSettings& settings) {
+    AnimatedModelStudio::setStudioAssetPath(settings.animatedModelStudioPath);
+    AnimatedModelRenderProperty::setModelLoader([](const std::string& modelPath) {
+        return TemplatePoolManager::instance()
+            .preloadAsset<AnimatedModelController>("Studio/" + modelPath, 1)
+            .map([](TemplatePool* pool) {
+                return AnimatedModelHandle(&pool->getTemplateInstance<AnimatedModelController>());
+            });
+    });
 }
 
 } // namespace Kelvo::Marchfall

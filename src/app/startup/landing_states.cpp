@@ -22,6 +22,7 @@
 #include "game/features/features.h"
 #include "game/features/stages/stage_param.h"
 #include "game/features/stages/stage_util.h"
+#include "game/models/animated_model_studio.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "ui/panels/ui_root.h"
 
@@ -173,6 +174,8 @@ void UIInitializationState::_onEnter() {
 }
 
 void UIInitializationState::_onExit() {
+    if (AnimatedModelStudio* studio = AnimatedModelStudio::instance())
+        studio->setAllowRender(true);
     AssetManager::flushBundles();
     LoadingUI::instance().hidePanel();
 }

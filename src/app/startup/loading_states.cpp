@@ -14,6 +14,7 @@
 #include "framework/tables/records/asset_info.h"
 #include "game/audio/audio_controller.h"
 #include "game/audio/audio_studio.h"
+#include "game/models/animated_model_studio.h"
 #include "game/screens/states/safe_frame_ui.h"
 #include "runtime/asset/sprite_atlas_manager.h"
 #include "runtime/asset/texture_manager.h"
@@ -123,6 +124,17 @@ Future<> loadLanguage(const std::string& language) {
     return LanguageManager::instance().future();
 }
 
+/// Rendering stays off until the screens are set up.
+Future<> loadAnimatedModelStudio() {
+    if (AnimatedModelStudio::instance())
+        return futures::success();
+    return AnimatedModelStudio::createStudio().map([](bool created) {
+        if (AnimatedModelStudio* studio = AnimatedModelStudio::instance(); created && studio)
+            studio->setAllowRender(false);
+        return Nothing();
+    });
+}
+
 Future<> loadMinimumPanels() {
     std::vector<Future<>> loads;
     for (const std::string& path : assetsOfType("MinimumRequiredUI"))
@@ -189,8 +201,8 @@ void InfoLoadState::_onEnter() {
 
 void UILoadState::_onEnter() {
     TextureManager::instance().initialize(std::nullopt);
-    const Future<> art = futures::all(
-        {SpriteAtlasManager::instance().loadAtlas(assetsOfType("SpriteAtlas")), loadLanguage(shared().language)});
+    const Future<> art = futures::all({SpriteAtlasManager::instance().loadAtlas(assetsOfType("SpriteAtlas")),
+                                       loadAnimatedModelStudio(), loadLanguage(shared().language)});
     after(showLoading("Loading_UILoad_SpriteAtlas", art),
           [this] { goToNextStateAfter(showLoading("Loading_UILoad_UI", loadMinimumPanels())); });
 }

@@ -10,6 +10,7 @@
 #include "framework/tutorial/tutorial_controller.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/features/features.h"
+#include "game/models/animated_model_studio.h"
 #include "game/screens/states/screen_state.h"
 #include "platform/analytics/analytics_controller.h"
 #include "platform/login/online_platform_service.h"
@@ -122,6 +123,8 @@ void InitializationState::saveAndKeepSaving() {
 void RestartGameState::_onEnter() {
     if (!shared().hasInitialized) // the restart chain would skip the tables and the battle scene
         return PlatformController::hardRestartGame();
+    if (AnimatedModelStudio* studio = AnimatedModelStudio::instance())
+        studio->setAllowRender(false);
     LocalUserDataController::instance().stopAutoSaveLocalUserData();
     Dungeon::DungeonGameplayUtil::cleanUp();
     PopupPanelElement::clearPopupStacks();

@@ -1,0 +1,23 @@
+"""The figures that the animated-model studio draws for the screens: one world figure for each hero, squad and pet."""
+import sys
+from pathlib import Path
+
+from lib import roster
+from lib.output import write
+
+
+def studio_model(unit_id):
+    # Figures stand on their feet; the slot cameras look at the middle of the spot, so the figure is lowered to stand near the bottom of the picture.
+    return {"AnimatedModelController": {"spawnOffset": [0, -5.4]}, "ModelAnimator": {},
+            "SkeletonRenderer": {"data": unit_id, "animation": "Idle", "unscaledTime": True}}
+
+
+def main(out):
+    cast = roster.load()
+    figures = list(cast["heroes"]) + list(cast["squads"]) + list(roster.load("pets")["pets"])
+    write(out, "templates/Template/Studio/Models/models",
+          {"templates": {unit_id: studio_model(unit_id) for unit_id in figures}})
+
+
+if __name__ == "__main__":
+    main(Path(sys.argv[1]))
