@@ -554,36 +554,39 @@ class Boss_ChallengeDungeon_1020AbilityState_5_SkillPreview final : public BossS
             unit->targetLayerMask(), UnitClass::ALL);
         return std::make_shared<PreviewSectorAreaTargetingStats>(area, markDuration);
     }
+    /// Made anew at each call: the afflictions of that moment decide who is marked, and how hard.
     std::vector<TargetHandle> getSkillPositionTargets() const override {
         static constexpr Tag afflictions[]{Tag::Sleep, Tag::Poison, Tag::Paralyse};
-        std::vector<TargetHandle> marked;
-        if (!DungeonManager::instance())
-            return marked;
-        ITarget* fighting = target.get();
-        const bool critical =
-            CombatEffectSystem::isAbleToCriticalHit(unit->stat(), fighting ? fighting->getStat() : nullptr);
-        for (const UnitGroupPtr& group : DungeonManager::getFormation().unitGroups()) {
-            if (!group)
-                continue;
-            for (CharacterController* character : *group) {
-                if (!character)
+        statusCombatTargets.clear();
+        if (DungeonManager::instance()) {
+            ITarget* fighting = target.get();
+            const bool critical =
+                CombatEffectSystem::isAbleToCriticalHit(unit->stat(), fighting ? fighting->getStat() : nullptr);
+            for (const UnitGroupPtr& group : DungeonManager::getFormation().unitGroups()) {
+                if (!group)
                     continue;
-                const auto count =
-                    std::ranges::count_if(afflictions, [&](Tag tag) { return character->status().hasActiveTag(tag); });
-                const float multiplier = damageMultiplierAddPerStatus * static_cast<float>(count);
-                if (multiplier < 0.001f)
-                    continue;
-                marked.emplace_back(std::make_shared<CombatPositionTarget>(
-                    character->targetId(), character->position(), radius,
-                    makeAttackRequest(*unit, multiplier, critical ? CriticalChance::Success : CriticalChance::Fail)));
+                for (CharacterController* character : *group) {
+                    if (!character)
+                        continue;
+                    const auto count = std::ranges::count_if(
+                        afflictions, [&](Tag tag) { return character->status().hasActiveTag(tag); });
+                    const float multiplier = damageMultiplierAddPerStatus * static_cast<float>(count);
+                    if (multiplier < 0.001f)
+                        continue;
+                    statusCombatTargets.push_back(std::make_shared<CombatPositionTarget>(
+                        character->targetId(), character->position(), radius,
+                        makeAttackRequest(*unit, multiplier,
+                                          critical ? CriticalChance::Success : CriticalChance::Fail)));
+                }
             }
         }
-        return marked;
+        return {statusCombatTargets.begin(), statusCombatTargets.end()};
     }
 
     float radius = 0;
     float markDuration = 0;
     float damageMultiplierAddPerStatus = 1;
+    mutable std::vector<std::shared_ptr<CombatPositionTarget>> statusCombatTargets;
 };
 
 /// Strikes each character its telegraph marked with the blow made for it, stunning whomever it hits; its timed cast

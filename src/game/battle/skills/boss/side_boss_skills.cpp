@@ -40,7 +40,7 @@ const UnitController* targetUnitOf(const std::any& param) {
     return BossSkillParam::from(param).target.unit();
 }
 
-// ---- The artifacts' keeper ----
+// ---- Artifacts: the vault's curator ----
 
 /// Wraps itself in a slow heal.
 class Boss_SideDungeon_ArtifactsAbilityState_5 final : public BossSkillState {
