@@ -638,12 +638,12 @@ TEST_F(DungeonBossTest, TheEmberwardenHealsOnlyFromTheBurning) {
 }
 
 TEST_F(DungeonBossTest, TheLoreBearsStunAnswersTheTargetsClassAndBothFormsShareOneCooldown) {
-    BossController& boss = fightWith("boss_side_exp", {});
     for (const int index : {5, 6}) {
         EnemySkillInfo row = EnemySkillInfo::manager().at({"boss_side_exp", index});
         row.skillRange = 200;
         addRows<EnemySkillInfo>({row});
     }
+    BossController& boss = fightWith("boss_side_exp", {});
     auto& blow = *boss.stateMachine().tryGetStateAs<BossSkillState>(BossStateIdHelper::getBossSkillStateId(5));
     auto& blast = *boss.stateMachine().tryGetStateAs<BossSkillState>(BossStateIdHelper::getBossSkillStateId(6));
     CharacterController& archer = characterOf("archer");
