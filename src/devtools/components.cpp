@@ -6,6 +6,7 @@
 #include "devtools/test_scene/test_enemy_camp.h"
 #include "devtools/test_scene/test_formation_group.h"
 #include "devtools/test_scene/test_scene_controls.h"
+#include "devtools/test_scene/test_unit_animation.h"
 #include "devtools/test_scene/test_unit_controls.h"
 #include "engine/scene/component_type.h"
 #include "framework/game_states/game_state_machine.h"
@@ -17,7 +18,8 @@ void registerDeveloperComponents(Engine::ComponentRegistry& registry) {
     using namespace TestScene;
     registry.add<TestSceneMain, TestDungeonManager, TestWorldInstance, TestFormationGroup, TestEnemyCamp, TestBossCamp,
                  TestSceneControls>();
-    registry.add<TestCharacterController, TestEnemyController, TestBossController, TestDummyTarget>();
+    registry
+        .add<TestCharacterController, TestEnemyController, TestBossController, TestDummyTarget, TestUnitAnimation>();
 }
 
 void connectDeveloperTools() {

@@ -1,8 +1,10 @@
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "devtools/test_scene/test_enemy_camp.h"
 #include "devtools/test_scene/test_formation_group.h"
+#include "devtools/test_scene/test_unit_animation.h"
 #include "devtools/test_scene/test_unit_controls.h"
 #include "engine/scene/scene.h"
+#include "engine/world/particle_emitter.h"
 #include "framework/options/options_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/battle/enemies/enemy_controller.h"
@@ -128,6 +130,43 @@ TEST_F(CombatTestSceneTest, ASingleHeroTakesTheSquadSizeItIsGiven) {
         },
         StepFailure); // "Character Not Found: nobody" is logged
     EXPECT_EQ(TestFormationGroup::Instance()->spawnedCharacterUnits().size(), 5u);
+}
+
+TEST_F(CombatTestSceneTest, AnAnimationPlaysWithinItsActionTimeAndItsParticlesComeAtTheirShare) {
+    TestUnitAnimation& tester = *Engine::Scene::instance().findComponents<TestUnitAnimation>().at(0);
+    const Engine::ParticleEmitter& spark = *tester.allAnimationSettings.at(0).particleSettings.at(0).particleSystem;
+    EXPECT_EQ(tester.getComponentInChildren<Dungeon::CharacterController>(Engine::Search::IncludeInactive), nullptr);
+
+    struct Case {
+        int setting; // Sleep lasts 2 seconds, Stun 1
+        float actionTime, timeScale, particleAt;
+    };
+    for (const Case& play : {Case{0, 1, 2, 0.5f}, Case{1, 2, 1, 0.5f}, Case{1, 0.5f, 2, 0.25f}}) {
+        SCOPED_TRACE(play.setting);
+        tester.actionTime = play.actionTime;
+        const int before = spark.particleCount();
+        tester.playAnimation(tester.allAnimationSettings[static_cast<std::size_t>(play.setting)]);
+        EXPECT_FLOAT_EQ(tester.lastTimeScale(), play.timeScale);
+        game.runFor(play.particleAt - 0.1);
+        EXPECT_EQ(spark.particleCount(), before);
+        game.runFor(0.2);
+        EXPECT_EQ(spark.particleCount(), before + 1);
+        game.runFor(3.5); // the particles fade
+    }
+
+    // A new play drops the pending particle of the one before.
+    tester.actionTime = 1;
+    tester.playAnimation(tester.allAnimationSettings[0]);
+    game.runFor(0.2);
+    tester.playAnimation(tester.allAnimationSettings[1]);
+    game.runFor(0.4);
+    EXPECT_EQ(spark.particleCount(), 0);
+
+    // Looping, the last play comes again every second of battle time.
+    tester.isLoop = true;
+    tester.playAnimation(tester.allAnimationSettings[1]);
+    game.runFor(2.7); // plays at 0, 1 and 2 seconds, each with its particle half a second in
+    EXPECT_EQ(spark.particleCount(), 3);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "devtools/test_scene/test_enemy_camp.h"
 #include "devtools/test_scene/test_formation_group.h"
+#include "devtools/test_scene/test_unit_animation.h"
 #include "devtools/test_scene/test_unit_controls.h"
 #include "engine/scene/scene_object.h"
 #include "game/battle/enemies/boss_controller.h"
@@ -70,6 +71,12 @@ std::vector<TestSceneControls::Control> TestSceneControls::controls() {
         {"Force Critical", [this] { forEachHero([](TestCharacterController& hero) { hero.forceCriticalAttack(); }); }});
     all.push_back(
         {"Force Ability", [this] { forEachHero([](TestCharacterController& hero) { hero.forceAbilityAttack(); }); }});
+    if (animationTester && !animationTester->allAnimationSettings.empty()) {
+        all.push_back({"Play Animation", [this] {
+                           const auto& settings = animationTester->allAnimationSettings;
+                           animationTester->playAnimation(settings[nextAnimation++ % settings.size()]);
+                       }});
+    }
     if (!camp)
         return all;
     all.push_back({"Spawn Enemy", [this] { camp->spawnEnemy(); }});

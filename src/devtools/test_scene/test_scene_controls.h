@@ -29,14 +29,16 @@ public:
 
     Engine::Handle<TestDungeonManager> manager;
     Engine::Handle<TestEnemyCamp> camp;
+    Engine::Handle<class TestUnitAnimation> animationTester;
 
 private:
     void forEachHero(void (*action)(class TestCharacterController&)) const;
     void forEachHostile(void (*action)(class TestHostileControllerBase&)) const;
 
     std::unique_ptr<DebugGui> gui;
+    std::size_t nextAnimation = 0;
 
-    ENGINE_FIELDS(Engine::Component, manager, camp)
+    ENGINE_FIELDS(Engine::Component, manager, camp, animationTester)
 };
 
 } // namespace Kelvo::Marchfall::TestScene

@@ -256,12 +256,54 @@ std::vector<StateBase*> TestBossController::unitStates() const {
 
 // Inert target
 
+/// The shared face of an inert target.
+class TestDummyTarget::InertPoint final : public ITarget {
+public:
+    explicit InertPoint(TestDummyTarget& owner) : owner(&owner), lastPosition(owner.transform().position()) {}
+
+    int targetId() const override { return owner ? owner->targetId() : 0; }
+    bool isValid() const override { return true; }
+    Engine::Vec2 targetingPosition() const override { return position(); }
+    float targetingSize() const override { return 0; }
+    HorizontalFacingDirection currentHorizontalFacingDirection() const override {
+        return HorizontalFacingDirection::Left;
+    }
+    float getTargetingSizeInDirection(Engine::Vec2) const override { return 0; }
+    UnitStatComponent* getStat() override { return owner ? owner->getStat() : nullptr; }
+    UnitStatusComponent* getStatus() override { return owner ? owner->getStatus() : nullptr; }
+    void setPositionClamped(Engine::Vec2) override {}
+    Engine::Transform* getRefTransform(const std::string& name) const override {
+        return owner ? owner->getRefTransform(name) : nullptr;
+    }
+    Engine::Vec2 getRefPoint(const std::string&) const override { return position(); }
+
+    Engine::Vec2 position() const {
+        if (owner)
+            lastPosition = owner->transform().position();
+        return lastPosition;
+    }
+
+private:
+    Engine::Handle<TestDummyTarget> owner;
+    mutable Engine::Vec2 lastPosition;
+};
+
 TestDummyTarget::TestDummyTarget() = default;
 
 TestDummyTarget::~TestDummyTarget() = default;
 
 void TestDummyTarget::onCreated() {
     dummyStat = std::make_unique<UnitStatComponent>(UnitStatTemplate());
+    point = std::make_shared<InertPoint>(*this);
+}
+
+void TestDummyTarget::onDestroyed() {
+    if (point)
+        point->position(); // remembers where it stood
+}
+
+ITarget* TestDummyTarget::sharedTarget() {
+    return point.get();
 }
 
 Engine::Vec2 TestDummyTarget::targetingPosition() const {

@@ -148,10 +148,17 @@ public:
     void forceDie() {}
     bool matchClassFilter(int /*unitClass*/) const { return true; }
     void setStatusComponent(UnitStatusComponent* status) { statusComponent = status; }
+    /// The same target for effects that keep hold of theirs, such as projectiles: it outlives the component, still,
+    /// where the component was last seen.
+    ITarget* sharedTarget();
 
     void onCreated() override;
+    void onDestroyed() override;
 
 private:
+    class InertPoint;
+
+    std::shared_ptr<InertPoint> point;
     int targetId_ = 0;
     std::unique_ptr<UnitStatComponent> dummyStat;
     UnitStatusComponent* statusComponent = nullptr; ///< not owned; none until the scene gives one
