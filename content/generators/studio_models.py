@@ -7,9 +7,10 @@ from lib.output import write
 
 
 def studio_model(unit_id):
-    # Figures stand on their feet; the slot cameras look at the middle of the spot, so the figure is lowered to stand near the bottom of the picture.
-    return {"AnimatedModelController": {"spawnOffset": [0, -5.4]}, "ModelAnimator": {},
-            "SkeletonRenderer": {"data": unit_id, "animation": "Idle", "unscaledTime": True}}
+    # The slot cameras look at the middle of the spot and show 12 units: the figure fills a box of 10 that stands
+    # near the bottom of the picture.
+    return {"AnimatedModelController": {"spawnOffset": [0, -5.7]}, "ModelAnimator": {}, "AnimatedModelFit": {"size": 10},
+            "children": {"Figure": {"SkeletonRenderer": {"data": unit_id, "animation": "Idle", "unscaledTime": True}}}}
 
 
 def main(out):

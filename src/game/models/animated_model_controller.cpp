@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/random.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/skeleton/skeleton_data.h"
@@ -158,6 +159,21 @@ void AnimatedModelController::setAnimatorController(std::shared_ptr<const Animat
 void AnimatedModelController::onCreated() {
     if (!animator_)
         animator_ = getComponentInChildren<ModelAnimator>(Engine::Search::IncludeInactive);
+}
+
+void AnimatedModelFit::onCreated() {
+    Engine::SkeletonRenderer* figure =
+        getComponentInChildren<Engine::SkeletonRenderer>(Engine::Search::IncludeInactive);
+    if (!figure || &figure->sceneObject() == &sceneObject() || !figure->skeletonData())
+        return;
+    const Engine::Rect bounds = figure->skeletonData()->bounds();
+    if (bounds.isEmpty())
+        return;
+    const Engine::Vec2 shown = bounds.size() / Engine::artPixelsPerUnit;
+    const float scale = std::min(size.x / shown.x, size.y / shown.y);
+    Engine::Transform& placed = figure->transform();
+    placed.setLocalScale({scale, scale});
+    placed.setLocalPosition(Engine::Vec2(-bounds.center().x, -bounds.y) / Engine::artPixelsPerUnit * scale);
 }
 
 } // namespace animatedmodel

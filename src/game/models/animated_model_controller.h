@@ -139,5 +139,16 @@ private:
     ENGINE_FIELDS(Engine::Component, animator_, spawnOffset_)
 };
 
+/// Sizes the figure below it to fill a box standing on the model's origin, as a screen's frame would: small pets and
+/// tall heroes then fill a render slot alike. The figure is on a child, since the slot puts the root at scale 1.
+class AnimatedModelFit final : public Engine::Component {
+private:
+    void onCreated() override;
+
+    Engine::Vec2 size{10, 10}; ///< world units
+
+    ENGINE_FIELDS(Engine::Component, size)
+};
+
 } // namespace animatedmodel
 } // namespace ZuGameEngine

@@ -11,9 +11,9 @@ namespace ZuGameEngine {
 inline namespace animatedmodel {
 
 void registerAnimatedModelComponents(Engine::ComponentRegistry& registry) {
-    registry
-        .add<AnimatedModelStudio, LoadingCameraBlits, AnimatedModelController, ModelAnimator, AnimatedModelBinder,
-             CanvasAnimatedModelTextureBinder, CanvasStaticAnimatedModelTexture, RandomPlaySkeletonGraphicAnimation>();
+    registry.add<AnimatedModelStudio, LoadingCameraBlits, AnimatedModelController, AnimatedModelFit, ModelAnimator,
+                 AnimatedModelBinder, CanvasAnimatedModelTextureBinder, CanvasStaticAnimatedModelTexture,
+                 RandomPlaySkeletonGraphicAnimation>();
 }
 
 } // namespace animatedmodel

@@ -1,6 +1,8 @@
 #include "content/yaml.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/camera.h"
@@ -33,8 +35,12 @@ children:
 )";
 
 constexpr const char* figureSource = R"(
-bones: {root: {}}
-slots: {}
+scale: 2
+bones: {root: {}, arm: {parent: root, at: [0, -10]}, hand: {parent: arm, at: [5, 0]}}
+slots: {weapon: {bone: hand}}
+skins:
+  default:
+    weapon: {sprite: {name: sword, size: 4, pivot: 0.5, border: 0, detail: 0, shapes: ""}}
 clips:
   Idle: {duration: 1}
   Attack: {duration: 0.5}
@@ -278,6 +284,21 @@ TEST_F(AnimatedModelTest, RandomBehaviourPlaysANumberedStateForEachLastingClip) 
     controller->states = {{"Pick", "Idle", true, "Idle"}, {"Idle0", "Missing"}};
     animator.play("Pick");
     EXPECT_EQ(animator.state(), "Pick") << "none of its clips is in the figure, so nothing is picked";
+}
+
+TEST_F(AnimatedModelTest, AFittedFigureFillsItsBoxStandingOnTheModelsOrigin) {
+    auto figure = std::make_shared<Engine::SkeletonData>("figure", ContentTools::parseYaml(figureSource, "figure"));
+    auto& model = instantiate(
+        R"({active: false, AnimatedModelFit: {size: [10, 10]}, children: {Figure: {SkeletonRenderer: {}}}})");
+    model.getComponentInChildren<Engine::SkeletonRenderer>(Engine::Search::IncludeInactive)->setSkeletonData(figure);
+    model.setActive(true);
+
+    const Engine::Transform& placed = model.find("Figure")->transform();
+    const Engine::Rect bounds = figure->bounds();
+    const float scale = placed.localScale().x / Engine::artPixelsPerUnit;
+    EXPECT_FLOAT_EQ(std::max(bounds.width, bounds.height) * scale, 10);
+    EXPECT_NEAR(placed.localPosition().y + bounds.y * scale, 0, 1e-4) << "its lowest point is on the origin";
+    EXPECT_NEAR(placed.localPosition().x + bounds.center().x * scale, 0, 1e-4);
 }
 
 } // namespace
