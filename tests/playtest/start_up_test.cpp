@@ -6,10 +6,15 @@
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/advertisement_info.h"
+#include "game/info/side_dungeon_info.h"
+#include "game/screens/battle/battle_screens_presenter.h"
+#include "game/screens/dungeons/dungeon_states.h"
+#include "playtest/autoplayer.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
 
 #include <gmock/gmock.h>
+#include <sstream>
 
 namespace Playtest {
 namespace {
@@ -144,6 +149,23 @@ TEST_F(StartUpTest, TheCountdownVideoPaysAtItsEndAndNotWhenItIsClosed) {
     EXPECT_FALSE(watched.isCompleted());
     game.runFor(3);
     EXPECT_TRUE(watched.isSuccess());
+}
+
+TEST_F(StartUpTest, TheBattleHasItsScreensBackAfterAnAutoplay) {
+    launch();
+    reachHome();
+    std::ostringstream report;
+    Autoplayer(game, report).play(0.2);
+    EXPECT_NE(dynamic_cast<Kelvo::Marchfall::UI::BattleScreensPresenter*>(&Dungeon::BattlePresenter::active()),
+              nullptr);
+
+    // A side dungeon entered afterwards comes with its own screen.
+    Shortcuts::clearStagesBefore("world_1-6");
+    reachHome();
+    const std::vector<const SideDungeonInfo*> dungeons = {&SideDungeonInfo::manager().values().front()};
+    Kelvo::Marchfall::UI::SideDungeonDetailState::goToDungeon(dungeons, 0);
+    player.tap(player.reach("SideDungeonDetailUI/enterButton"));
+    EXPECT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() == SIDE_DUNGEON_GAME; }, 10));
 }
 
 TEST_F(StartUpTest, RefusesSettingsThatItCannotFollow) {

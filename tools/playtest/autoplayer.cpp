@@ -10,6 +10,7 @@
 #include "framework/options/options_controller.h"
 #include "framework/quest/quest_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "game/battle/effects/replaceable.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -49,6 +50,25 @@ public:
 
 private:
     GameRun& game;
+};
+
+/// For as long as it lives, the battle goes on without its screens and answers its own popups. The screens come back
+/// afterwards, bound again to the battle that runs then, so that a script can go on through them.
+class WithoutBattleScreens {
+public:
+    WithoutBattleScreens() : screens(replaceable<BattlePresenter>()) {
+        BattlePresenter::setActive(std::make_shared<BattlePresenter>());
+    }
+    ~WithoutBattleScreens() {
+        BattlePresenter::setActive(screens);
+        if (WorldInstance* world = DungeonManager::getWorld(); world && world->hasStage())
+            BattlePresenter::active().bindHome(*world);
+    }
+    WithoutBattleScreens(const WithoutBattleScreens&) = delete;
+    WithoutBattleScreens& operator=(const WithoutBattleScreens&) = delete;
+
+private:
+    std::shared_ptr<BattlePresenter> screens;
 };
 
 CharacterGalleryController& gallery() {
@@ -187,7 +207,7 @@ WorldInstance* worldInBattle() {
 } // namespace
 
 void Autoplayer::play(double minutes) {
-    BattlePresenter::setActive(std::make_shared<BattlePresenter>());
+    const WithoutBattleScreens screenless;
     OptionsController::instance().setAutoCombat(true);
     const ToleratedError tolerated(game, knockBackWithoutCaster);
     for (const double end = secondsPlayed + 60 * minutes; secondsPlayed < end; secondsPlayed += secondsBetweenChores) {
