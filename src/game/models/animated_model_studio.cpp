@@ -137,11 +137,12 @@ void AnimatedModelRenderProperty::setModel(const std::string& modelPath, const s
     auto load = loads.find(modelPath);
     if (load == loads.end() || load->second.isCompleted())
         load = loads.insert_or_assign(modelPath, loadModel(modelPath)).first;
-    loadModelFuture = load->second.map([this, modelId](const AnimatedModelHandle& model) {
-        if (currentModelId == modelId)
-            onModelLoaded(model);
-        return model;
-    });
+    // A load that ends after the slot has changed hands leaves the slot as it is.
+    loadModelFuture =
+        load->second.andThen(lifetime.guard([this, modelId](const Validation<AnimatedModelHandle>& outcome) {
+            if (!outcome.hasException() && currentModelId == modelId)
+                onModelLoaded(outcome.value());
+        }));
 }
 
 void AnimatedModelRenderProperty::onModelLoaded(const AnimatedModelHandle& model) {

@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "core/futures/validation.h"
+#include "core/lifetime.h"
 #include "engine/math/vector.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
@@ -71,6 +72,7 @@ public:
     Engine::Handle<AnimatedModelController> currentModelCtrl;
     int refCount = 0;
     Future<AnimatedModelHandle> loadModelFuture;
+    Lifetime lifetime;
 
     /// Copied from the studio when it is created.
     static int& ModelLayer();
@@ -86,6 +88,8 @@ public:
 
     void initialize();
     void setRenderingEnabled(bool enabled);
+    /// The slots draw without post-processing; kept for callers that ask for it.
+    void setPostProcessEnabled(bool /*enabled*/) {}
     void resetModel();
     void setModel(const std::string& modelPath, const std::string& modelId);
     void onModelLoaded(const AnimatedModelHandle& model);

@@ -6,6 +6,7 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/camera.h"
+#include "engine/world/canvas_graphics.h"
 #include "engine/world/skeleton_renderer.h"
 #include "game/models/animated_model_binders.h"
 #include "game/models/components.h"
@@ -299,6 +300,26 @@ TEST_F(AnimatedModelTest, AFittedFigureFillsItsBoxStandingOnTheModelsOrigin) {
     EXPECT_FLOAT_EQ(std::max(bounds.width, bounds.height) * scale, 10);
     EXPECT_NEAR(placed.localPosition().y + bounds.y * scale, 0, 1e-4) << "its lowest point is on the origin";
     EXPECT_NEAR(placed.localPosition().x + bounds.center().x * scale, 0, 1e-4);
+}
+
+TEST_F(AnimatedModelTest, ARandomAnimationPlaysOnlyBetweenLoopsOfTheDefaultOne) {
+    auto figure = std::make_shared<Engine::SkeletonData>("figure", ContentTools::parseYaml(figureSource, "figure"));
+    auto& view = instantiate(R"({active: false, children: {Figure: {SkeletonGraphic: {}}},
+        RandomPlaySkeletonGraphicAnimation: {minTimeRange: 1, maxTimeRange: 1, defaultAnimation: Idle,
+                                             animationToPlay: [Attack]}})");
+    auto& graphic = *view.getComponentInChildren<Engine::SkeletonGraphic>(Engine::Search::IncludeInactive);
+    graphic.setSkeletonData(figure);
+    view.setActive(true);
+    const auto playing = [&] { return graphic.skeleton().current()->name(); };
+
+    graphic.skeleton().setAnimation("Hop", true);
+    runSeconds(1.1);
+    EXPECT_EQ(playing(), "Hop") << "skipped while another animation plays";
+    graphic.skeleton().setAnimation("Idle", true);
+    runSeconds(1);
+    EXPECT_EQ(playing(), "Attack");
+    runSeconds(0.6);
+    EXPECT_EQ(playing(), "Idle") << "and back to the default";
 }
 
 } // namespace
