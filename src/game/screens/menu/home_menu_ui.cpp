@@ -353,8 +353,11 @@ void HomeMenuUI::onStateChanged(GameStateID, GameStateID to) {
     if (to == GameStateID::RestartGame)
         navigationBar.forEachTab([](TabElement& tab) { tab.updateUnlock(); });
     if (!navigationBar.selectTab(toStr(to))) {
+        // A screen without a tab of its own lights the tab named for its group (the month cards light the shop's,
+        // though the summoning comes first in that group), or else that of the group's first screen.
+        const std::string groupKey = GameStateGroupInfo::manager().getGroup(to);
         const std::vector<GameStateID>& group = GameStateGroupInfo::manager().getGroupStates(to);
-        if (!group.empty())
+        if (!groupKey.empty() && !navigationBar.selectTab("UI_" + groupKey) && !group.empty())
             navigationBar.selectTab(toStr(group.front()));
     }
     backButton.setPreferredState(BackButtonState::close);

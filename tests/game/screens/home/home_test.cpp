@@ -9,6 +9,7 @@
 #include "game/features/display/system_message.h"
 #include "game/info/consumable_info.h"
 #include "game/info/formation_info.h"
+#include "game/info/game_state_info.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
@@ -234,6 +235,41 @@ TEST_F(HomeScreenTest, TheMenuFrameShowsTheOverlaysPartsAndHidesAnEmptyMenuBar) 
 
     menu.setOverlayOptions(OverlayOption::Off);
     EXPECT_FALSE(flag(menu, "topBar.enable"));
+}
+
+TEST_F(HomeScreenTest, AScreenWithoutATabLightsTheTabNamedForItsGroupOrElseThatOfItsFirstScreen) {
+    installYaml<GameStateGroupInfo>("[{group: Shop, states: [UI_Gacha, UI_Shop, UI_MonthCard]},"
+                                    " {group: Dungeon, states: [UI_Challenge, UI_SpecialDungeon]}]");
+    GameStateMachine& machine = GameStateMachine::instance();
+    for (const GameStateID id : {UI_MonthCard, UI_SpecialDungeon, UI_Pet}) {
+        auto screen = std::make_unique<TestScreen>(id);
+        attach(toStr(id), screen->panel);
+        machine.registerState(std::move(screen), GameStateMachine::gameplayGroup);
+    }
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    attach("UI/HomeMenuUI", menu);
+    for (const char* name : {"UI_Gacha", "UI_Shop", "UI_Challenge"})
+        key(menu, "navigationBar.registerTabButtonCallback")
+            .as<OnElementCallback>()
+            .dispatch(nullptr, {std::string(name)});
+    const auto lit = [&] {
+        std::vector<std::string> names;
+        for (const ListItem& tab : *key(menu, "navigationBar.list").as<ItemListPtr>()) {
+            for (const RouteKey& routeKey : tab.map->keys()) {
+                if (const PropertyValue value = *tab.map->find(routeKey);
+                    routeKey.toString() == "selectElement" && value.isBool() && value.as<bool>())
+                    names.push_back(tab.key);
+            }
+        }
+        return names;
+    };
+
+    machine.goToState(UI_MonthCard);
+    EXPECT_THAT(lit(), testing::ElementsAre("UI_Shop")) << "the shop's group, though the summoning comes first";
+    machine.goToState(UI_SpecialDungeon);
+    EXPECT_THAT(lit(), testing::ElementsAre("UI_Challenge")) << "no tab bears the group's name";
+    machine.goToState(UI_Pet);
+    EXPECT_THAT(lit(), testing::ElementsAre("UI_Challenge")) << "a screen in no group changes nothing";
 }
 
 TEST_F(HomeScreenTest, ATabNamedForNoScreenStaysAndSaysTheFeatureIsComing) {
