@@ -1,10 +1,12 @@
 #include "core/io/files.h"
 #include "devtools/debug_controller.h"
 #include "engine/host.h"
+#include "framework/daily_login/daily_login_controller.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/player_data/local_user_data_bridge.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/stages/stage_util.h"
+#include "game/info/pet_info.h"
 #include "game/info/stage_info.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
@@ -98,6 +100,27 @@ TEST_F(DebugMenuTest, CopyDataWithoutASaveSaysSo) {
         Files::remove(path);
     menu()->copyData();
     EXPECT_EQ(game.host().clipboardText(), DebugController::missingSaveText);
+}
+
+TEST_F(DebugMenuTest, ShardsForEveryoneAndADayReset) {
+    launch(developmentStage);
+    menu()->grantAllCharacters();
+    menu()->grantAllPets();
+    game.runFor(0.5);
+    EXPECT_TRUE(Shortcuts::has("characterShard(hero_1020,100000000)"));
+    EXPECT_TRUE(Shortcuts::has("petShard(" + PetInfo::manager().values().back().petId + ",100000000)"));
+
+    const auto logins = [] { return DailyLoginController::instance().loginCount()->contentOr(0); };
+    const int before = logins();
+    game.skipTime(60);
+    GameStateMachine::instance().restartGame();
+    Shortcuts::reachHome(game, player);
+    EXPECT_EQ(logins(), before); // the same day
+    menu()->resetDay();
+    Shortcuts::reachHome(game, player);
+    EXPECT_EQ(logins(), before + 1);
+    EXPECT_TRUE(DailyLoginController::instance().isNewDayLogin());
+    ASSERT_NE(menu(), nullptr); // it outlasts the restart with the entry object
 }
 
 TEST(DebugMenuLayout, FollowsTheScreen) {
