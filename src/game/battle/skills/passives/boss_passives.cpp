@@ -4,6 +4,7 @@
 #include "core/events/smart_event.h"
 #include "core/random.h"
 #include "game/battle/combat/combat_effect_system.h"
+#include "game/battle/combat/combat_util.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/skills/passives/passive_templates.h"
 #include "game/battle/status/status_effect.h"
@@ -62,11 +63,6 @@ TargetingStatsPtr healFrom(const UnitController& boss, BigInt amount) {
                                            HealRequest::createStatic(std::move(amount), IgnoreType::None));
 }
 
-UnitController* worldUnit(int targetId) {
-    const WorldInstance* world = DungeonManager::getWorld();
-    return world ? world->tryGetUnit(targetId) : nullptr;
-}
-
 /// A passive that reacts to every record before the boss takes it. `react` is called with the passive still bound.
 template <class Self>
 void watchIncoming(Self& passive, void (Self::*react)(UnitController&, BeforeTake&)) {
@@ -88,7 +84,7 @@ public:
     int skillIndex() const override { return 101; }
     void react(UnitController& /*boss*/, BeforeTake& param) {
         TargetingStats& incoming = param.targetingStats;
-        const UnitController* sender = worldUnit(incoming.info.senderId);
+        const UnitController* sender = CombatUtil::findUnit(incoming.info.senderId);
         if (isDirectDamage(incoming) && sender && sender->matchClassFilter(UnitClass::Ranged | UnitClass::Support))
             addDamage(incoming, -damageReduction);
     }
@@ -156,7 +152,7 @@ public:
         if (incoming.info.actionType != TargetingStatsType::ApplyStatusEffect || !skillProperties)
             return;
         const StatusEffect::Request& status = incoming.statusRequest;
-        if (UnitController* sender = worldUnit(incoming.info.senderId);
+        if (UnitController* sender = CombatUtil::findUnit(incoming.info.senderId);
             carriesTag(status, Tag::Frostbite) && sender && sender->isAlive()) {
             doAllActions(statusFrom(boss, Factory::createRequest(Type::Burn, StatusEffect::Behaviour::Default,
                                                                  burnDuration, *skillProperties)),
