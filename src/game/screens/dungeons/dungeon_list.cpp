@@ -18,6 +18,8 @@
 #include "game/screens/widgets/cell.h"
 #include "ui/binders/targets.h"
 
+#include <algorithm>
+
 namespace Kelvo::Marchfall::UI {
 
 namespace {
@@ -160,6 +162,10 @@ std::string DungeonMenuElement::firstTab() const {
     return seq->count() > 0 ? seq->at(0)->tabName() : std::string();
 }
 
+bool DungeonMenuElement::hasTab(const std::string& tabName) const {
+    return std::ranges::any_of(*seq, [&](const Ptr& tab) { return tab->tabName() == tabName; });
+}
+
 DungeonMenuElement::Ptr DungeonMenuElement::createTabElement(const std::string& tabName) {
     auto tab = std::make_shared<DungeonTabElement>(tabName, stateGroup);
     tab->setLeftClick([this, tabName] {
@@ -203,6 +209,8 @@ DungeonListPanel::DungeonListPanel(const std::string& stateGroup)
 }
 
 void DungeonListPanel::selectDungeonType(const std::string& dungeonType) {
+    if (!dungeonMenu.firstTab().empty() && !dungeonMenu.hasTab(dungeonType))
+        return;
     dungeonMenu.selectTab(dungeonType);
     const auto cards = dungeonGroups.find(dungeonType);
     // A tab of the view whose group has no dungeon shows an empty list.

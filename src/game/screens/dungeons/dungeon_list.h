@@ -94,6 +94,7 @@ public:
     void setOnTabButtonClick(std::function<void(const std::string&)> action) { onTabButtonClick = std::move(action); }
     /// The name of the first tab; empty before the view has reported any.
     std::string firstTab() const;
+    bool hasTab(const std::string& tabName) const;
 
 protected:
     Ptr createTabElement(const std::string& tabName) override;
@@ -108,7 +109,8 @@ private:
 /// card for each dungeon of that group. The cards are made once, for every dungeon of the table.
 class DungeonListPanel : public UIPanelElement {
 public:
-    /// Shows that group's cards, and goes back to the top.
+    /// Shows that group's cards, and goes back to the top. A group that the view has no tab for is shown by the other
+    /// list, and leaves this one as it is.
     void selectDungeonType(const std::string& dungeonType);
     /// To the first tab, once the view has reported one.
     void resetDungeon();
