@@ -99,5 +99,27 @@ TEST_F(CodexScreenTest, TheKitchenOpensOnTheFirstDishThatIsNotServingAndLocksWhe
         << "all are serving: the first";
 }
 
+TEST_F(CodexScreenTest, AServedDishThatRunsOutIsReadyAgainAndStaysPicked) {
+    auto& kitchen = DailyDishUI::instance();
+    attach("UI/DailyDishUI", kitchen);
+    give("currency(softCurrency,5000)");
+    give("currency(hardCurrency,100)");
+    kitchen.showPanel();
+    click(kitchen, "advertisementButton");
+    const std::string picked = kitchen.selected()->dishId;
+    ASSERT_EQ(kitchen.buttonState(), AdvertisementState::locked);
+
+    int longest = 0;
+    for (const DailyDishRecord& dish : *DailyDishController::instance().sortedDailyDish())
+        longest = std::max(longest, dish.info().durationSeconds);
+    skipTime(TimeSpan::fromSeconds(longest));
+    runSeconds(0.1);
+    ASSERT_NE(kitchen.selected(), nullptr) << "the new row of the dish takes over the pick";
+    EXPECT_EQ(kitchen.selected()->dishId, picked);
+    EXPECT_EQ(kitchen.selected()->currentState(), ActiveInactiveState::inactive);
+    EXPECT_EQ(text(kitchen, "timer", "enable"), "False");
+    EXPECT_EQ(kitchen.buttonState(), AdvertisementState::skip) << "the gems left pay for another round";
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall::UI

@@ -1,0 +1,106 @@
+#include "game/features/codex/codex_controller.h"
+#include "game/features/codex/codex_helper.h"
+#include "game/features/dishes/daily_dish_controller.h"
+#include "game/features/features.h"
+#include "game/features/notifications/notification_path.h"
+#include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
+
+#include <gmock/gmock.h>
+
+namespace Kelvo::Marchfall {
+namespace {
+
+using namespace Dungeon;
+using testing::ElementsAre;
+
+/// One hero with a three-step level track and a one-step star track, and two dishes that cost the same gems.
+constexpr const char* tables = R"yaml(
+CodexInfo: [{codexId: guard}]
+CodexCharacterInfo:
+  - codexId: guard
+    characterId: knight
+    rewards:
+      - {type: level, order: 1, reward: "currency(hardCurrency,1)", objective: "CharacterLevel(knight,2)",
+         modifier: "PercentAddAttackDamage(level,0.05)"}
+      - {type: level, order: 2, reward: "currency(hardCurrency,2)", objective: "CharacterLevel(knight,3)",
+         modifier: "PercentAddAttackDamage(level,0.1)"}
+      - {type: level, order: 3, reward: "currency(hardCurrency,4)", objective: "CharacterLevel(knight,4)"}
+      - {type: star, order: 1, reward: "currency(hardCurrency,8)", objective: "CharacterLevel(knight,2)",
+         modifier: "PercentAddAttackDamage(star,0.2)"}
+DailyDishInfo:
+  - {dishId: stew, order: 1, durationSeconds: 600, costs: ["currency(hardCurrency,4)"],
+     actions: ["PercentAddAttackDamage(stew,1,600)"]}
+  - {dishId: bread, order: 2, durationSeconds: 600, costs: ["currency(hardCurrency,4)"],
+     actions: ["PercentAddAttackDamage(bread,1,600)"]}
+)yaml";
+
+class CollectionTest : public FeaturesTest {
+protected:
+    CollectionTest() {
+        installTables(tables);
+        useControllers<DailyDishController>();
+    }
+
+    static const CodexRewardInfo& reward(int index) {
+        return CodexCharacterInfo::manager().at("guard", "knight").rewards.at(index);
+    }
+    static int levelOrder() { return CodexController::instance().codexModifierMap()->at("guard-knight-level").order; }
+    static float attackBonus() {
+        const auto sums = CodexHelper::getCodexStatPercentageIncreaseComponent();
+        const auto found = sums.find(GlobalModifier::Stat::AttackDamage);
+        return found == sums.end() ? 0 : found->second.sumOfBaseAddPercent;
+    }
+};
+
+TEST_F(CollectionTest, ATracksBonusIsItsHighestClaimedStepAndTheTracksAddUp) {
+    logIn();
+    auto& codex = CodexController::instance();
+    give({"character(knight,4)"});
+    ASSERT_EQ(refusalOf(codex.claimCodexReward("guard", "knight", reward(1))), "");
+    EXPECT_EQ(levelOrder(), 2);
+    EXPECT_FLOAT_EQ(attackBonus(), 0.1f) << "the second step's bonus, not the sum of both";
+    ASSERT_EQ(refusalOf(codex.claimCodexReward("guard", "knight", reward(0))), "");
+    EXPECT_EQ(levelOrder(), 2) << "an earlier step never lowers the track";
+    ASSERT_EQ(refusalOf(codex.claimCodexReward("guard", "knight", reward(3))), "");
+    EXPECT_FLOAT_EQ(attackBonus(), 0.3f) << "each track's bonus counts once";
+    ASSERT_EQ(refusalOf(codex.claimCodexReward("guard", "knight", reward(2))), "");
+    EXPECT_EQ(levelOrder(), 3);
+    EXPECT_FLOAT_EQ(attackBonus(), 0.2f) << "a step without a bonus still moves the track on";
+    EXPECT_EQ(owned("hardCurrency"), 15);
+}
+
+TEST_F(CollectionTest, AStoredRewardThatTheTablesLostIsNamedInTheLogAndNeverClaimable) {
+    logIn(R"({"codex": [
+        {"codexRecordId": "ClaimCodexReward-guard-knight-level-9", "codexId": "guard", "characterId": "knight",
+         "type": "level", "order": 9}]})");
+    EXPECT_THAT(log.errors, ElementsAre("codexRewardInfo is null. codexId: guard,  characterId: knight"));
+    log.clear();
+    give({"character(knight,4)"});
+    const auto lost = CodexController::instance().codexRecordSetMap()->at("ClaimCodexReward-guard-knight-level-9");
+    EXPECT_FALSE(lost.isCompletedButNotClaimed());
+    CodexController::instance().claimAllCodexSetRewards("guard").value();
+    EXPECT_EQ(owned("hardCurrency"), 15);
+}
+
+TEST_F(CollectionTest, DishesThatCanOnlyBePaidForApartAreNotCookedTogether) {
+    logIn();
+    auto& dishes = DailyDishController::instance();
+    give({"currency(hardCurrency,6)"});
+    EXPECT_EQ(dishes.useAllDailyDish().value().count(), 0);
+    EXPECT_EQ(owned("hardCurrency"), 6);
+    EXPECT_FALSE(dishes.dailyDishMap()->at("stew").isActive());
+
+    ASSERT_EQ(refusalOf(dishes.useDailyDish("stew")), "");
+    EXPECT_EQ(refusalOf(dishes.useDailyDish("stew")), "ALREADY_UNLOCKED");
+    EXPECT_EQ(refusalOf(dishes.useDailyDish("soup")), "NOT_FOUND");
+    give({"currency(hardCurrency,2)"});
+    dishes.useAllDailyDish();
+    EXPECT_TRUE(dishes.dailyDishMap()->at("bread").isActive()) << "only the dish that is not serving";
+    EXPECT_EQ(owned("hardCurrency"), 0);
+    EXPECT_EQ(timesUsed("UseDailyDish-bread"), 1);
+    EXPECT_EQ(timesUsed("UseDailyDish-stew"), 1);
+}
+
+} // namespace
+} // namespace Kelvo::Marchfall
