@@ -366,7 +366,10 @@ InventoryConsumeSelectRewardUI::inquire(const ConsumableItem& consumableItem,
         baseSelectionList.push_back(reward);
         selectionItemList.push_back(reward->clone());
         const std::shared_ptr<ButtonElement> element = GameElementExtension::createGameElement(reward);
-        element->setLeftClick([this, position = static_cast<int>(elements.size()), id = consumableItem.templateId()] {
+        // The answer names the reward by its place among the arguments, which a reward that shows nothing (a
+        // condition not met) also takes up.
+        element->setLeftClick([this, position = static_cast<int>(elements.size()), argument = static_cast<int>(index),
+                               id = consumableItem.templateId()] {
             if (selected == position)
                 return;
             if (selected)
@@ -375,7 +378,7 @@ InventoryConsumeSelectRewardUI::inquire(const ConsumableItem& consumableItem,
             selected = position;
             if (auto* chosen = dynamic_cast<ISelectableElement*>(elements.at(position).get()))
                 chosen->setSelected(true);
-            onItemClicked(position, id);
+            onItemClicked(argument, id);
         });
         elements.push_back(element);
         elementSeq->add({reward->itemType(), element});

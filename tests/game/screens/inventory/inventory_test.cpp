@@ -27,6 +27,11 @@ protected:
              .defaultConsumeValue = 1,
              .category = ConsumableCategory::GeneralGood,
              .actions = {"SelectReward(currency(softCurrency,100),character(hero_1001))"}},
+            {.templateId = "pickWithHidden",
+             .defaultConsumeValue = 1,
+             .category = ConsumableCategory::GeneralGood,
+             .actions = {"SelectReward(Conditional(CharacterLevel(hero_1001,99),currency(hardCurrency,1)),"
+                         "currency(softCurrency,100),currency(hardCurrency,5))"}},
         });
         logIn();
     }
@@ -91,6 +96,23 @@ TEST_F(InventoryTest, AChoiceScalesWithTheAmountAndIsTakenOnlyOnceOneIsPicked) {
     ASSERT_TRUE(answer.isSuccess());
     EXPECT_EQ(answer.value().selectedIndex, 0);
     EXPECT_EQ(answer.value().amount, 3);
+}
+
+TEST_F(InventoryTest, AChoiceIsAnsweredByItsPlaceAmongTheRewardsEvenWhenOneOfThemShowsNothing) {
+    auto& popup = InventoryConsumeSelectRewardUI::instance();
+    attach("UI/InventoryConsumeSelectRewardUI", popup);
+    give("consumable(pickWithHidden,1)");
+    std::vector<std::string> choices;
+    ASSERT_TRUE(InventoryUI::tryGetSelectRewardAction(owned("pickWithHidden")->info().actions, choices));
+
+    const Future<UseRewardSelectableConsumableParam> answer = popup.inquire(*owned("pickWithHidden"), choices, 1);
+    runSeconds(0.5);
+    ASSERT_EQ(popup.rewardElements().size(), 2U) << "a reward whose condition is not met has no tile";
+    log.clear();
+    click(*popup.rewardElements()[1]);
+    click(popup, "confirmButton");
+    ASSERT_TRUE(answer.isSuccess());
+    EXPECT_EQ(answer.value().selectedIndex, 2) << "the gems, the third of the rewards";
 }
 
 TEST_F(InventoryTest, AGoodWithSomeLeftIsOfferedAgainWithTheLastAmountUntilTheLastIsUsed) {
