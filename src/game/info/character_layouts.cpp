@@ -148,8 +148,9 @@ RECORD_LAYOUT(CharacterSkillInfo,
     MEMBER(skillRange),
     MEMBER(statInfos))
 
+// The rows speak of heroes' and squads' skills, and of bosses' too: the content check sees that each names a skill.
 RECORD_LAYOUT(CharacterSkillDisplayInfo,
-    MEMBER(characterId).refersTo<CharacterInfo>(),
+    MEMBER(characterId),
     MEMBER(skillIndex),
     SKILL_DISPLAY_MEMBERS)
 

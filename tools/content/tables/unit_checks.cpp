@@ -178,12 +178,25 @@ void checkEnemySkill(const EnemySkillInfo& skill, const RowCheck<EnemySkillInfo>
     checkNamedStatuses(check, "extraData", skill.extraData);
 }
 
+/// A hero's or squad's skill text, or a boss's: the boss's come without star rows, and so without shown statuses.
+void checkUnitSkillDisplay(const CharacterSkillDisplayInfo& display, const RowCheck<CharacterSkillDisplayInfo>& check) {
+    if (!CharacterInfo::manager().tryGetValue(display.characterId) &&
+        EnemyInfo::manager().tryGetValue(display.characterId)) {
+        if (!EnemySkillInfo::manager().tryGetValue(display._key()))
+            return check.fail("skillIndex", "there is no EnemySkillInfo {}", infoKeyText(display._key()));
+        if (!display.displayStatusTypes.empty())
+            return check.fail("displayStatusTypes", "a boss's skill text shows no statuses");
+        return;
+    }
+    checkSkillDisplay<CharacterSkillInfo>(display, check);
+}
+
 } // namespace
 
 void checkUnitTables(TableSet& tables) {
     checkEach(tables, checkHero);
     checkEach(tables, checkHeroSkill);
-    checkEach(tables, checkSkillDisplay<CharacterSkillInfo, CharacterSkillDisplayInfo>);
+    checkEach(tables, checkUnitSkillDisplay);
     checkEach(tables, checkDeployBonus);
     checkEach(tables, checkSkillDisplay<HeroDeployBonusSkillInfo, HeroDeploySkillDisplayInfo>);
     checkEach(tables, needLevelTables<PetInfo>);
