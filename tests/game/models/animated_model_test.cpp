@@ -221,6 +221,23 @@ TEST_F(AnimatedModelBinderTest, BindersOnOneChannelShareASlotAndOthersTakeTheirO
     EXPECT_TRUE(studio->renderProperty(second.modelRenderIndex()).camera->sceneObject().activeSelf());
 }
 
+TEST_F(AnimatedModelBinderTest, AStaticTextureHoldsItsAuthoredModelWhileItIsEnabled) {
+    auto& view =
+        instantiate("{RawImage: {color: [0, 0, 1, 1]}, CanvasStaticAnimatedModelTexture: {modelPath: Knight}}");
+    const auto& texture = *view.getComponent<CanvasStaticAnimatedModelTexture>();
+    int index = -1;
+    EXPECT_TRUE(studio->tryGetModelRenderingIndex("Knight#2", index));
+    EXPECT_EQ(texture.modelRenderIndex(), index);
+    ASSERT_TRUE(runUntil([&] { return studio->renderProperty(index).camera->sceneObject().activeSelf(); }));
+    EXPECT_EQ(view.getComponent<Engine::RawImage>()->color(), (Engine::Color{0, 0, 1, 1}));
+
+    view.setActive(false);
+    EXPECT_EQ(texture.modelRenderIndex(), -1);
+    EXPECT_EQ(studio->renderProperty(index).refCount, 0);
+    view.setActive(true);
+    EXPECT_EQ(texture.modelRenderIndex(), index) << "the released slot still had its model";
+}
+
 TEST_F(AnimatedModelBinderTest, ARefusedSlotShowsNothingAndTheSamePathRetries) {
     UIElement element;
     CanvasAnimatedModelTextureBinder& binder = bindTexture(element);
