@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "app/screens.h"
 #include "app/startup/start_up_state.h"
+#include "core/io/files.h"
 #include "core/text/strings.h"
 #include "devtools/debug_controller.h"
 #include "engine/application.h"
@@ -92,6 +93,16 @@ void addDeveloperMenu(Engine::SceneObject& object) {
         object.addComponent<DebugController>();
 }
 
+/// The combat test scene starts from the player's save, but what its fights change goes to a file of its own, so the
+/// player's save stays as it was.
+std::unique_ptr<LocalUserDataBridge> createLocalUserDataBridge() {
+    if (!Launch::instance().combatTest)
+        return std::make_unique<LocalUserDataBridge>();
+    return std::make_unique<LocalUserDataBridge>(
+        LocalUserDataHelper::localUserDataLoadFilePath(),
+        std::vector{Paths::join(Engine::Device::instance().dataFolder(), combatTestUserDataFileName)});
+}
+
 StateParamPtr createStartUpParam(const ClientSettings& settings) {
     auto param = std::make_shared<StartUpParam>();
     param->settings = settings;
@@ -116,7 +127,7 @@ void ClientMain::onCreated() {
 
 void ClientMain::onStarted() {
     if (hasFlag(Launch::instance().settings.userDataLocation, UserDataLocation::Local))
-        LocalUserDataController::instance().initialize(std::make_unique<LocalUserDataBridge>());
+        LocalUserDataController::instance().initialize(createLocalUserDataBridge());
     KelvoConsent::instance().ensureConsentFlow().onComplete([](const Validation<KelvoConsent::Status>& consent) {
         KelvoOnlinePlatform::instance().initialize(consent.hasException() ? KelvoConsent::Status() : consent.value());
         GameStateMachine::instance().start(createStartUpParam(Launch::instance().settings));

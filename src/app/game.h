@@ -23,6 +23,9 @@ struct LaunchOptions {
     bool combatTest = false;
 };
 
+/// In the data folder: where the combat test scene saves, in place of the player's save.
+inline constexpr const char* combatTestUserDataFileName = "combatTestUserData.json";
+
 /// What the game was started with.
 struct Launch : Singleton<Launch> {
     ClientSettings settings;

@@ -1,3 +1,5 @@
+#include "app/game.h"
+#include "core/io/files.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "devtools/test_scene/test_enemy_camp.h"
 #include "devtools/test_scene/test_formation_group.h"
@@ -6,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/world/particle_emitter.h"
 #include "framework/options/options_controller.h"
+#include "framework/player_data/local_user_data_bridge.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/battle/enemies/enemy_controller.h"
 #include "game/battle/formation/unit_formation_controller.h"
@@ -61,6 +64,14 @@ TEST_F(CombatTestSceneTest, TheFormationFightsTheEnemiesThatTheButtonsSpawn) {
     ASSERT_TRUE(game.runUntil([] { return !camp().enemies().empty(); }, 10));
     EXPECT_TRUE(game.runUntil([this] { return kills("enemy_slime") >= 1; }, 30));
     EXPECT_TRUE(camp().enemies().empty());
+    // What the fights change is saved apart: the player's save is never written.
+    bool saved = false;
+    LocalUserDataController::instance().saveLocalUserData().onComplete(
+        [&saved](const Validation<bool>& outcome) { saved = !outcome.hasException(); });
+    EXPECT_TRUE(game.runUntil([&saved] { return saved; }, 10));
+    for (const std::string& path : LocalUserDataHelper::localUserDataLoadFilePath())
+        EXPECT_FALSE(Files::exists(path)) << path;
+    EXPECT_TRUE(Files::exists(Paths::join(folder.dataFolder(), combatTestUserDataFileName)));
 
     tap("DebugGui/Spawn Boss");
     ASSERT_TRUE(game.runUntil([] { return !camp().bosses().empty(); }, 10));
