@@ -17,6 +17,7 @@
 #include "game/features/display/extra_data_property.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/shop_catalog_info.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/cell.h"
@@ -398,6 +399,8 @@ void ShopUI::buildCatalogs() {
 
 void ShopUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     UIPanelElement::onPanelShown(stateParam, prevState);
+    // The frame's extra currencies are the ones the screen before set; the shop names none of its own.
+    HomeMenuUI::instance().setCustomCurrencyList({});
     const auto* param = dynamic_cast<const ShopStateParam*>(stateParam.get());
     selectShopType(getTypeName(param ? param->shopType : Type::Limited));
 }
