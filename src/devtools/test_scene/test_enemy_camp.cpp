@@ -123,7 +123,8 @@ void TestEnemyCamp::autoSpawnEnemy() {
 }
 
 void TestEnemyCamp::spawnEnemyUnit(const EnemyInfo& info, Engine::Vec2 position) {
-    const EnemyStat stat = EnemyStat::get(createStageInfo(), EnemyStatInfo::manager().at(info.enemyStatId), info.type);
+    const EnemyStat stat = EnemyStat::getDummyEnemyStat(
+        createStageInfo(), EnemyStatInfo::manager().at(info.enemyStatId), info.type == EnemyType::Boss);
     auto& enemy = TemplatePoolManager::instance().getTemplateInstance<EnemyController>(info.templatePath);
     enemy.initialize(info.enemyId, info.class_, position, stat, position, patrolRadius, enemyScanArea,
                      Layers::playerMask);
@@ -137,7 +138,8 @@ void TestEnemyCamp::spawnEnemyUnit(const EnemyInfo& info, Engine::Vec2 position)
 }
 
 void TestEnemyCamp::spawnBossUnit(const EnemyInfo& info, Engine::Vec2 position) {
-    const EnemyStat stat = EnemyStat::get(createStageInfo(), EnemyStatInfo::manager().at(info.enemyStatId), info.type);
+    const EnemyStat stat = EnemyStat::getDummyEnemyStat(
+        createStageInfo(), EnemyStatInfo::manager().at(info.enemyStatId), info.type == EnemyType::Boss);
     auto& boss = TemplatePoolManager::instance().getTemplateInstance<BossController>(info.templatePath);
     boss.initialize(info.enemyId, info.type, info.class_, position, stat, Layers::playerMask);
     boss.onDieEventOnce().AddOnce(this, [this](BossController* dead) { onBossDie(dead); });

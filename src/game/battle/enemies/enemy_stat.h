@@ -23,6 +23,10 @@ struct EnemyStat : EnemyStatInfo {
     static EnemyStat getBossEnemyStat(const StageInfo& stageInfo, const EnemyStatInfo& enemyStatInfo) {
         return {stageInfo, enemyStatInfo, true};
     }
+    /// Either set, from stage factors that need not belong to any stage (the developers' test scene makes its own).
+    static EnemyStat getDummyEnemyStat(const StageInfo& stageInfo, const EnemyStatInfo& enemyStatInfo, bool isBoss) {
+        return {stageInfo, enemyStatInfo, isBoss};
+    }
 
     UnitStatTemplate getBaseStat(float abilityCooldownSpeed) const;
 };
