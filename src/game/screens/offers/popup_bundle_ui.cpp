@@ -72,6 +72,35 @@ void buyOne(const std::string& productId, std::function<void()> then) {
 
 } // namespace
 
+/// What an offer shows wherever it stands, in the paged popup or in the list: its title, rewards, time left, limit
+/// and the way to pay for it.
+struct OfferFill {
+    /// Fills `view` from the offer's row and its product; false when the shop has no such product, which leaves the
+    /// rest unfilled.
+    template <class View>
+    static bool show(View& view, const PopupPackageInfo& info) {
+        if (const auto title = ExtraDataProperty::tryGetString(info.extraData, "popupTitle"))
+            view.setProperty("title", LocalizationKey(*title).localized());
+        const ProductPtr product = ShopController::instance().tryGetProduct(info.productId);
+        if (!product) {
+            LogUtil::logError("Product id not found");
+            return false;
+        }
+        view.rewards.setItems(listedRewards(*product));
+        view.timer.start(secondsLeft(info));
+        view.setBuyLimit(*product);
+        view.buyLimitReg =
+            followPurchases(info.productId, [&view](const Product& latest) { view.setBuyLimit(latest); });
+        const ProductHelper::PaymentType payment = ProductHelper::getPaymentType(*product);
+        view.paymentState.setCurrentState(payment);
+        if (payment == ProductHelper::PaymentType::Ads)
+            view.setAdsProduct(*ExtraDataProperty::tryGetAdvertisementId(product->productInfo->extraData), info);
+        else
+            LogUtil::logError(fmt::format("not expecting {0} as payment", enumName(payment)));
+        return true;
+    }
+};
+
 // --- page dots ---
 
 void PopupBundleUI::PaginationElement::setSequence(const SeqPtr<const PopupPackageInfo*>& rows) {
@@ -221,24 +250,8 @@ void PopupBundleUI::setPackageByUpdatedIndex(const OfferRows& packages, int inde
 void PopupBundleUI::setPackage(const PopupPackageInfo& info) {
     if (const auto greetings = ExtraDataProperty::tryGetString(info.extraData, "popupGreetings"))
         banner.setProperty("greetings", LocalizationKey(*greetings).localized());
-    if (const auto title = ExtraDataProperty::tryGetString(info.extraData, "popupTitle"))
-        setProperty("title", LocalizationKey(*title).localized());
-    const ProductPtr product = ShopController::instance().tryGetProduct(info.productId);
-    if (!product) {
-        LogUtil::logError("Product id not found");
-        return;
-    }
-    rewards.setItems(listedRewards(*product));
-    timer.start(secondsLeft(info));
-    setBuyLimit(*product);
-    buyLimitReg = followPurchases(info.productId, [this](const Product& latest) { setBuyLimit(latest); });
-    banner.setSpriteName(info.extraData.getString("bannerPath", ""));
-    const ProductHelper::PaymentType payment = ProductHelper::getPaymentType(*product);
-    paymentState.setCurrentState(payment);
-    if (payment == ProductHelper::PaymentType::Ads)
-        setAdsProduct(*ExtraDataProperty::tryGetAdvertisementId(product->productInfo->extraData), info);
-    else
-        LogUtil::logError(fmt::format("not expecting {0} as payment", enumName(payment)));
+    if (OfferFill::show(*this, info))
+        banner.setSpriteName(info.extraData.getString("bannerPath", ""));
 }
 
 void PopupBundleUI::setBuyLimit(const Product& product) {
@@ -280,23 +293,7 @@ void PopupBundleUI::hidePanel() {
 
 AllBundlePopupUI::PackageItemElement::PackageItemElement(const PopupPackageInfo& info)
     : buyButton(add<AdvertisementOrCostButtonElement>("buyButton")) {
-    if (const auto title = ExtraDataProperty::tryGetString(info.extraData, "popupTitle"))
-        setProperty("title", LocalizationKey(*title).localized());
-    const ProductPtr product = ShopController::instance().tryGetProduct(info.productId);
-    if (!product) {
-        LogUtil::logError("Product id not found");
-        return;
-    }
-    rewards.setItems(listedRewards(*product));
-    timer.start(secondsLeft(info));
-    setBuyLimit(*product);
-    buyLimitReg = followPurchases(info.productId, [this](const Product& latest) { setBuyLimit(latest); });
-    const ProductHelper::PaymentType payment = ProductHelper::getPaymentType(*product);
-    paymentState.setCurrentState(payment);
-    if (payment == ProductHelper::PaymentType::Ads)
-        setAdsProduct(*ExtraDataProperty::tryGetAdvertisementId(product->productInfo->extraData), info);
-    else
-        LogUtil::logError(fmt::format("not expecting {0} as payment", enumName(payment)));
+    OfferFill::show(*this, info);
 }
 
 AllBundlePopupUI::PackageItemElement::~PackageItemElement() = default;

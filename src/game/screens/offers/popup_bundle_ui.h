@@ -15,6 +15,7 @@
 namespace Kelvo::Marchfall::UI {
 
 class AdvertisementOrCostButtonElement;
+struct OfferFill;
 
 /// The rows of the offers that a popup pages through.
 using OfferRows = MutableSeqPtr<const PopupPackageInfo*>;
@@ -76,6 +77,8 @@ public:
     const OfferRows& packageRows() const { return packageInfos; }
 
 private:
+    friend struct OfferFill;
+
     CountdownTimer& timer = add<CountdownTimer>("timer");
     GameItemUISequence& rewards = add<GameItemUISequence>("");
     ButtonElement& closeButton = add<ButtonElement>("closeButton");
@@ -110,6 +113,8 @@ public:
         void currencyBuy(const std::string& productId);
 
     private:
+        friend struct OfferFill;
+
         CountdownTimer& timer = add<CountdownTimer>("timer");
         GameItemUISequence& rewards = add<GameItemUISequence>("");
         AdvertisementOrCostButtonElement& buyButton;
