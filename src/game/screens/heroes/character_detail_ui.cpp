@@ -231,19 +231,10 @@ void CharacterDetailUI::setCommon(const CharacterInfo& info, const LevelRecord& 
 }
 
 void CharacterDetailUI::setLevelUpButton(const CharacterItem& hero) {
-    if (hero.levelRecord.isMaxLevel()) {
-        levelUpButton.unsetCost();
-        levelUpButton.setMax();
-        levelUpButton.setInteractable(false);
-        levelUpButton.setLeftClick({});
-        levelUpButtonUpDown.setLeftMouseDown({});
+    if (!showLevelUpCost(levelUpButton, levelUpButtonUpDown, hero)) {
         cancelLevelUpHold();
         return;
     }
-    levelUpButton.setInteractable(true);
-    levelUpButton.setCosts(hero.getUpgradeCosts());
-    if (const CurrencyItemPtr cost = hero.getUpgradeCurrencyCost())
-        levelUpButton.setDisplay(dynamic_cast<const StackableItem&>(*cost));
     levelUpButton.setLeftClick([this] { levelUp(); });
     levelUpButtonUpDown.setLeftMouseDown([this] { startLevelUpHold(); });
 }

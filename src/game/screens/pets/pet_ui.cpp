@@ -464,19 +464,10 @@ void PetUI::setAdvanceButton(const PetItem& item) {
 }
 
 void PetUI::setLevelUpButton(const PetItem& item) {
-    if (item.levelRecord.isMaxLevel()) {
-        levelUpButton.unsetCost();
-        levelUpButton.setMax();
-        levelUpButton.setInteractable(false);
-        levelUpButton.setLeftClick({});
-        levelUpButtonUpDown.setLeftMouseDown({});
+    if (!showLevelUpCost(levelUpButton, levelUpButtonUpDown, item)) {
         cancelPetLevelUpLongPress();
         return;
     }
-    levelUpButton.setInteractable(true);
-    levelUpButton.setCosts(item.getUpgradeCosts());
-    if (const CurrencyItemPtr cost = item.getUpgradeCurrencyCost())
-        levelUpButton.setDisplay(dynamic_cast<const StackableItem&>(*cost));
     const std::string petId = item.templateId();
     levelUpButton.setLeftClick([this, petId] { onPetLevelUpClicked(petId); });
     levelUpButtonUpDown.setLeftMouseDown([this, petId] { startLevelUpHold(petId); });

@@ -4,6 +4,7 @@
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "game/features/items/starred_item.h"
 
 #include <algorithm>
 
@@ -64,6 +65,22 @@ void UpgradeCostButtonElement::setDisplay(const StackableItem& cost) {
 
 void UpgradeCostButtonElement::setEnough(bool enough) {
     setCurrentState(enough ? UpgradeState::canUpgrade : UpgradeState::inProgress);
+}
+
+bool showLevelUpCost(UpgradeCostButtonElement& button, ButtonUpDownElement& hold, const StarredItem& item) {
+    if (item.levelRecord.isMaxLevel()) {
+        button.unsetCost();
+        button.setMax();
+        button.setInteractable(false);
+        button.setLeftClick({});
+        hold.setLeftMouseDown({});
+        return false;
+    }
+    button.setInteractable(true);
+    button.setCosts(item.getUpgradeCosts());
+    if (const CurrencyItemPtr cost = item.getUpgradeCurrencyCost())
+        button.setDisplay(dynamic_cast<const StackableItem&>(*cost));
+    return true;
 }
 
 } // namespace Kelvo::Marchfall::UI

@@ -7,6 +7,10 @@
 #include "ui/elements/bars.h"
 #include "ui/elements/state.h"
 
+namespace Kelvo::Marchfall {
+class StarredItem;
+}
+
 namespace Kelvo::Marchfall::UI {
 
 /// A button whose state tells whether the player can pay its cost. The owner sets the click, and "interactable".
@@ -89,5 +93,9 @@ private:
     SpriteElement& icon = add<SpriteElement>("");
     Registration reg;
 };
+
+/// Shows the cost of the next level of a hero or a pet on its level-up button, or that there is none: then the button
+/// and its hold are left without actions and this is false. The caller gives the actions when it is true.
+bool showLevelUpCost(UpgradeCostButtonElement& button, ButtonUpDownElement& hold, const StarredItem& item);
 
 } // namespace Kelvo::Marchfall::UI
