@@ -76,6 +76,22 @@ void watchIncoming(Self& passive, void (Self::*react)(UnitController&, BeforeTak
         }));
 }
 
+/// Gives a copy of `stats` to every target that `dealt` hit cleanly, for as long as the passive behind `self` lives.
+/// A delivery may end a life: the targets are held by handle meanwhile.
+template <class Self>
+void deliverToCleanHits(const Engine::Handle<Self>& self, Self& alive, const UnitPassiveEvent::DealDamageParam& dealt,
+                        const TargetingStats& stats) {
+    std::vector<TargetHandle> hit;
+    for (const CombatEffectSystem::CombatResultLog& log : dealt.result.logs()) {
+        if (log.target && isCleanHit(log.type))
+            hit.emplace_back(log.target);
+    }
+    for (const TargetHandle& handle : hit) {
+        if (ITarget* target = handle.get(); target && self.get())
+            alive.doAllActions(stats.clone(), *target);
+    }
+}
+
 // ---- On incoming effects ----
 
 /// Takes less from the blows of those who fight from afar or support.
@@ -307,16 +323,7 @@ private:
                 const TargetingStatsPtr knockback =
                     statusFrom(boss, Factory::createRequest(Type::Knockback, StatusEffect::Behaviour::Default,
                                                             alive->properties()));
-                // A delivery may end a life: the targets are held by handle meanwhile.
-                std::vector<TargetHandle> hit;
-                for (const CombatEffectSystem::CombatResultLog& log : dealt.result.logs()) {
-                    if (log.target && isCleanHit(log.type))
-                        hit.emplace_back(log.target);
-                }
-                for (const TargetHandle& handle : hit) {
-                    if (ITarget* target = handle.get(); target && self.get())
-                        alive->doAllActions(knockback->clone(), *target);
-                }
+                deliverToCleanHits(self, *alive, dealt, *knockback);
             }));
     }
 };
@@ -567,15 +574,7 @@ private:
                 const TargetingStatsPtr strip =
                     statusFrom(boss, Factory::createRequest(Type::RemoveBuffs, StatusEffect::Behaviour::Default,
                                                             *alive->skillProperties));
-                std::vector<TargetHandle> hit;
-                for (const CombatEffectSystem::CombatResultLog& log : dealt.result.logs()) {
-                    if (log.target && isCleanHit(log.type))
-                        hit.emplace_back(log.target);
-                }
-                for (const TargetHandle& handle : hit) {
-                    if (ITarget* target = handle.get(); target && self.get())
-                        alive->doAllActions(strip->clone(), *target);
-                }
+                deliverToCleanHits(self, *alive, dealt, *strip);
             }));
     }
 
