@@ -336,7 +336,11 @@ HomeUI::UserInfoButtonElement::UserInfoButtonElement() {
         const LevelRecord level = profile.levelRecord();
         const LevelTableInfo* table = LevelTableInfo::manager().tryGetValue(level.levelTableId);
         const bool known = table && level.levelIndex >= 0 && level.levelIndex <= table->maxLevelIndex();
-        setProperty("level", std::to_string(known ? table->levelInfos[level.levelIndex].level : level.levelIndex + 1));
+        const std::string levelText =
+            std::to_string(known ? table->levelInfos[level.levelIndex].level : level.levelIndex + 1);
+        setProperty("level", levelText);
+        levelBadge.setProperty("level", levelText);
+        levelBadge.setEnabled(known);
         // The portrait is a hero's: the chosen one, or else the leader of the selected team.
         const CharacterInfo* hero = CharacterInfo::manager().tryGetValue(profile.lobbyPortrait());
         if (!hero) {

@@ -158,6 +158,8 @@ public:
         AnimationElement& animation = add<AnimationElement>("");
         ButtonElement& animationButton = add<ButtonElement>("animationButton");
         SpriteElement& portrait = add<SpriteElement>("portrait");
+        /// Shown only while the account has a level table; without one the level never moves from the first.
+        UIElement& levelBadge = add<UIElement>("levelBadge");
         Registration profileReg;
     };
 
