@@ -240,18 +240,8 @@ void CharacterDetailUI::setLevelUpButton(const CharacterItem& hero) {
 }
 
 void CharacterDetailUI::setAdvanceButton(const CharacterItem& hero) {
-    if (hero.starLevelRecord.isMaxLevel()) {
-        advanceButton.unsetCost();
-        advanceButton.setMax();
-        advanceButton.setInteractable(false);
-        advanceButton.setLeftClick({});
-        return;
-    }
-    advanceButton.setInteractable(true);
-    advanceButton.setCosts(hero.getAdvanceStarCosts());
-    if (const StackableItemPtr shards = hero.getAdvanceStarShardCost())
-        advanceButton.setDisplay(*shards);
-    advanceButton.setLeftClick([this] { advance(); });
+    if (showAdvanceCost(advanceButton, hero))
+        advanceButton.setLeftClick([this] { advance(); });
 }
 
 void CharacterDetailUI::setAccessoryButton(const std::string& characterId) {

@@ -449,18 +449,8 @@ void PetUI::_setPetItem(const PetInfo& info, const LevelRecord& levelRecord, con
 }
 
 void PetUI::setAdvanceButton(const PetItem& item) {
-    if (item.starLevelRecord.isMaxLevel()) {
-        advanceButton.unsetCost();
-        advanceButton.setMax();
-        advanceButton.setInteractable(false);
-        advanceButton.setLeftClick({});
-        return;
-    }
-    advanceButton.setInteractable(true);
-    advanceButton.setCosts(item.getAdvanceStarCosts());
-    if (const StackableItemPtr shards = item.getAdvanceStarShardCost())
-        advanceButton.setDisplay(*shards);
-    advanceButton.setLeftClick([petId = item.templateId()] { onPetAdvanceClicked(petId); });
+    if (showAdvanceCost(advanceButton, item))
+        advanceButton.setLeftClick([petId = item.templateId()] { onPetAdvanceClicked(petId); });
 }
 
 void PetUI::setLevelUpButton(const PetItem& item) {

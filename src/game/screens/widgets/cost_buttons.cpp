@@ -83,4 +83,19 @@ bool showLevelUpCost(UpgradeCostButtonElement& button, ButtonUpDownElement& hold
     return true;
 }
 
+bool showAdvanceCost(UpgradeCostButtonElement& button, const StarredItem& item) {
+    if (item.starLevelRecord.isMaxLevel()) {
+        button.unsetCost();
+        button.setMax();
+        button.setInteractable(false);
+        button.setLeftClick({});
+        return false;
+    }
+    button.setInteractable(true);
+    button.setCosts(item.getAdvanceStarCosts());
+    if (const StackableItemPtr shards = item.getAdvanceStarShardCost())
+        button.setDisplay(*shards);
+    return true;
+}
+
 } // namespace Kelvo::Marchfall::UI

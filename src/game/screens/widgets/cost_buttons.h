@@ -98,4 +98,8 @@ private:
 /// and its hold are left without actions and this is false. The caller gives the actions when it is true.
 bool showLevelUpCost(UpgradeCostButtonElement& button, ButtonUpDownElement& hold, const StarredItem& item);
 
+/// The same for the next star: the cost and its shards, or that there is none, when the button is left without an
+/// action and this is false. The caller gives the action when it is true.
+bool showAdvanceCost(UpgradeCostButtonElement& button, const StarredItem& item);
+
 } // namespace Kelvo::Marchfall::UI
