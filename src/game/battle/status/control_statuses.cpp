@@ -6,6 +6,7 @@
 #include "game/battle/effects/requests.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/enemy_controller.h"
+#include "game/battle/status/status_group.h"
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/units/animation_player.h"
 #include "game/battle/units/character_controller.h"
@@ -239,7 +240,10 @@ void Taunt::update(float deltaTime) {
 void Madness::onActiveInGroup() {
     Instance::onActiveInGroup();
     UnitController& unit = appliedTarget();
-    originalTargetLayerMask = unit.targetLayerMask();
+    // A madness filed under another key may already have widened the mask: its saved mask is the unit's own.
+    const Madness* other = otherActiveMadness();
+    originalTargetLayerMask = other ? other->originalTargetLayerMask : unit.targetLayerMask();
+    switchedOn = true;
     unit.updateTargetLayerMask(CombatUtil::allLayers);
     if (!unit.isInCombat() && !unit.isInDebuff()) {
         if (ITarget* victim = tryScan())
@@ -258,10 +262,30 @@ void Madness::onActiveInGroup() {
 void Madness::onInactiveInGroup() {
     Instance::onInactiveInGroup();
     stateChangeRegistration.unregister();
+    switchedOn = false;
+    // While another madness holds the unit, it stays mad; the last to end gives the unit its own mask back.
+    if (otherActiveMadness())
+        return;
     UnitController& unit = appliedTarget();
     unit.updateTargetLayerMask(originalTargetLayerMask);
     if (unit.isAlive() && !unit.isInDebuff())
         unit.startSearchingTarget();
+}
+
+const Madness* Madness::otherActiveMadness() const {
+    const Madness* found = nullptr;
+    for (const auto& [key, group] : appliedTarget().status().statusGroups()) {
+        // An expired madness still holds the mask until its group drops it, so it is looked for among all held.
+        group->visitHeld([&](Instance& status) {
+            const auto* madness = dynamic_cast<const Madness*>(&status);
+            if (madness && madness != this && madness->switchedOn)
+                found = madness;
+            return found != nullptr;
+        });
+        if (found)
+            break;
+    }
+    return found;
 }
 
 ITarget* Madness::tryScan() const {

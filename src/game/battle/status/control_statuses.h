@@ -126,9 +126,12 @@ public:
 private:
     /// Anyone in reach, or else the nearest unit; null when the unit is alone.
     ITarget* tryScan() const;
+    /// Another madness switched on in one of the unit's groups, filed under a key other than this one's.
+    const Madness* otherActiveMadness() const;
 
     Registration stateChangeRegistration;
     int originalTargetLayerMask = 0;
+    bool switchedOn = false; // between its group's switching it on and off
 };
 
 } // namespace Kelvo::Marchfall::Dungeon::StatusEffect

@@ -4,6 +4,8 @@
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/skills/boss/boss_skill_preview.h"
 #include "game/battle/skills/boss/boss_skill_state.h"
+#include "game/battle/status/control_statuses.h"
+#include "game/battle/status/status_group.h"
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/support/battle_test.h"
 #include "game/battle/units/character_controller.h"
@@ -70,7 +72,7 @@ const std::map<std::string, Effect>& effectsBySkill() {
         {"Boss_ChallengeDungeon_1008AbilityState_3", {Type::EvilCurse}},
         {"Boss_ChallengeDungeon_1008AbilityState_4", {Type::FinalEvasionDown, true}},
         {"Boss_ChallengeDungeon_1008AbilityState_5", {Type::Madness}},
-        {"Boss_ChallengeDungeon_1008AbilityState_6", {}}, // its madness stacks under paralysis's name
+        {"Boss_ChallengeDungeon_1008AbilityState_6", {Type::Madness}},
         {"Boss_ChallengeDungeon_1015AbilityState_3", {}},
         {"Boss_ChallengeDungeon_1015AbilityState_4", {}},
         {"Boss_ChallengeBoss_1015AbilityState_5", {}},
@@ -707,6 +709,43 @@ TEST_F(DungeonBossTest, TheBeastCallsItsCompanionAndGrowsKeenerWhenTheCompanionF
     companion.takeEffect(*TargetingStats::createAttackStats(
         -1, AttackRequest::createStatic(BigInt(1'000'000'000'000), Type::Unknown, IgnoreType::None)));
     EXPECT_TRUE(runUntil([&] { return beast.status().hasActiveStatus(Type::FinalCriticalChanceUp); }, 5));
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+/// Whether a madness holds the unit, under whichever key it was filed.
+bool isMaddened(const UnitController& unit) {
+    for (const auto& [key, group] : unit.status().statusGroups()) {
+        for (StatusEffect::Instance* status : group->getActiveInstances()) {
+            if (dynamic_cast<StatusEffect::Madness*>(status))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Both of the boss's blasts of madness open within seconds of each other and last as long, so they overlap on the
+// same heroes in nearly every fight.
+TEST_F(BossSkillsTest, EveryHeroTheMadmanMaddensComesBackToItsOwnSide) {
+    fight("boss_trial_1008");
+    std::map<const CharacterController*, int> ownLayers;
+    for (const CharacterController* character : characters())
+        ownLayers[character] = character->targetLayerMask();
+    std::set<const CharacterController*> maddened;
+    std::set<const CharacterController*> recovered;
+    EXPECT_TRUE(runUntil(
+        [&] {
+            for (const CharacterController* character : characters()) {
+                if (isMaddened(*character)) {
+                    maddened.insert(character);
+                    continue;
+                }
+                EXPECT_EQ(character->targetLayerMask(), ownLayers.at(character)) << character->characterId();
+                if (maddened.contains(character))
+                    recovered.insert(character);
+            }
+            return recovered.size() == ownLayers.size();
+        },
+        90));
     EXPECT_THAT(log.problems(), testing::IsEmpty());
 }
 

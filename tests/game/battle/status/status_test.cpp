@@ -246,6 +246,25 @@ TEST_F(StatusTest, TauntKnockbackAndGravityMoveTheFight) {
     EXPECT_EQ(boss->combatState()->target.unit(), ally);
 }
 
+TEST_F(StatusTest, OverlappingMadnessesUnderTwoKeysGiveTheUnitItsOwnTargetsBackWhenTheLastEnds) {
+    const auto madden = [&](const std::string& key, float seconds) {
+        hero->takeEffect(*TargetingStats::createStatusEffectStats(
+            boss->targetId(),
+            Factory::createRequest(Type::Madness, 1, Behaviour::Default, seconds, key, std::vector<float>{})));
+    };
+    const int own = hero->targetLayerMask();
+    for (const auto& [first, second] : {std::pair(1.0f, 2.0f), std::pair(2.0f, 1.0f)}) {
+        madden(StatusEffectUtil::getGroupName(Type::Madness), first);
+        madden("another key", second);
+        runSeconds(0.5);
+        EXPECT_EQ(hero->targetLayerMask(), -1);
+        runSeconds(1);
+        EXPECT_EQ(hero->targetLayerMask(), -1) << "one of them still holds the hero";
+        runSeconds(1);
+        EXPECT_EQ(hero->targetLayerMask(), own) << first << " then " << second;
+    }
+}
+
 TEST_F(StatusTest, AnUnbreakableUnitDiesOnceWhenItEndsWhateverItsHealth) {
     for (const int wound : {0, fullHealth}) {
         auto& minion = *summonMinion({0, 0}).as<BossController>();

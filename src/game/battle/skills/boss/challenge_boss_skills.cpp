@@ -210,12 +210,11 @@ class Boss_ChallengeDungeon_1008AbilityState_4 final : public BossAtMarkedPoints
     float evaDuration = 10;
 };
 
-/// A blast that drives whomever it hits mad: in front of the boss (5), or all around it (6), where the madness stacks
-/// with paralysis rather than with itself.
+/// A blast that drives whomever it hits mad: in front of the boss (5), or all around it (6). Both file their madness
+/// under its own key, so that a hero caught by both is mad once, for the longer of the two.
 class MadnessBlastState : public BossAtMarkedPoints<BossHitCbAbilityAttackState> {
 protected:
     virtual float forwardAngle() const = 0;
-    virtual Type madnessGroup() const = 0;
 
     void start() override {
         BossAtMarkedPoints::start();
@@ -232,7 +231,7 @@ protected:
         const auto madness = TargetingStats::createStatusEffectStats(
             unit->targetId(),
             StatusEffect::Factory::createRequest(Type::Madness, 1, StatusEffect::Behaviour::Default, duration,
-                                                 StatusEffectUtil::getGroupName(madnessGroup()), properties()));
+                                                 StatusEffectUtil::getGroupName(Type::Madness), properties()));
         OnHit_doActionOnTarget(onHitAction, madness, response.targetId);
     }
 
@@ -244,13 +243,11 @@ protected:
 class Boss_ChallengeDungeon_1008AbilityState_5 final : public MadnessBlastState {
     int skillIndex() const override { return 5; }
     float forwardAngle() const override { return 180; }
-    Type madnessGroup() const override { return Type::Madness; }
 };
 
 class Boss_ChallengeDungeon_1008AbilityState_6 final : public MadnessBlastState {
     int skillIndex() const override { return 6; }
     float forwardAngle() const override { return 360; }
-    Type madnessGroup() const override { return Type::Paralyse; }
 };
 
 // ---- Boss 1015: a duel of accuracy, and punishments for each failure ----
