@@ -253,19 +253,20 @@ void TutorialActionState::onConditionChanged(std::size_t index) {
     }));
 }
 
-void TutorialActionState::clear() {
+void TutorialActionState::releaseEventActions() {
     tutorialConditionGroup.unregister();
     for (const ConditionPtr& condition : std::exchange(conditions, {}))
         condition->dispose();
     bound.reset();
+}
+
+void TutorialActionState::clear() {
+    releaseEventActions();
     TutorialState::clear();
 }
 
 void TutorialActionState::onDestroyed() {
-    tutorialConditionGroup.unregister();
-    for (const ConditionPtr& condition : std::exchange(conditions, {}))
-        condition->dispose();
-    bound.reset();
+    releaseEventActions();
     TutorialState::onDestroyed();
 }
 

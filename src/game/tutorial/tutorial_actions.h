@@ -71,13 +71,16 @@ private:
 };
 
 /// A step scripted by its template: actions at fixed times after its entry, and actions that answer conditions, such
-/// as a tutorial event that has happened often enough. The condition watches last as long as the step's object,
-/// whichever step is current.
+/// as a tutorial event that has happened often enough. The condition watches last, whichever step is current, until
+/// the tutorial is cleared or the step's object goes.
 class TutorialActionState : public TutorialState {
 public:
     void start() override;
     void clear() override;
     void onDestroyed() override;
+    /// Stops answering the conditions, and drops the answers still waiting for their delay. Done when the tutorial is
+    /// over, as its script must not reach into the battles after it.
+    void releaseEventActions();
 
     using TutorialState::onReachGoal;
 

@@ -62,6 +62,10 @@ void TutorialFightState::_onEnterInner(TutorialStateID prevState, const std::any
 }
 
 void TutorialClearState::_onEnterInner(TutorialStateID, const std::any&) {
+    for (TutorialState* step : tutorialCtrl().stateMachine().allStates()) {
+        if (auto* scripted = step ? step->as<TutorialActionState>() : nullptr)
+            scripted->releaseEventActions();
+    }
     // Automatic combat stays on: nothing after the tutorial teaches the button, and the player's first heroes would
     // only stand there.
     DungeonGameplayUtil::cleanUp();

@@ -52,7 +52,7 @@ protected:
     /// Plays a tutorial of the two steps, with their scripts.
     ComponentTutorialController& play(const std::string& firstScript, const std::string& secondScript = "{}") {
         auto& tutorial = *instantiate("{active: false, TutorialController: {}, TutorialStateMachine: {}, "
-                                      "TutorialEmptyState: {}, FirstStep: " +
+                                      "TutorialEmptyState: {}, TutorialClearState: {}, FirstStep: " +
                                       firstScript + ", SecondStep: " + secondScript + "}")
                               .getComponent<ComponentTutorialController>();
         tutorial.initialize(TutorialTypes::MainTutorial);
@@ -135,6 +135,28 @@ TEST_F(TutorialTest, ConditionsMoveTheTutorialOnAtOnceOrAfterRealSecondsWhicheve
     EXPECT_EQ(tutorial.currentTutorialProgress(), TutorialStateID::Fight) << "EndFight is no step of this tutorial";
     EXPECT_THAT(log.errors, testing::ElementsAre("Failed to go to tutorial state: EndFight"));
     log.clear();
+}
+
+TEST_F(TutorialTest, OnceClearedTheStepsAnswerNoEventAndTheirPendingActionsNeverRun) {
+    int& pongs = count("Pong");
+    ComponentTutorialController& tutorial = play(
+        R"yaml({eventActions: [{type: TriggerEvent, param: Pong, condition: "TutorialEvent(Now,1)"},
+                               {type: TriggerEvent, param: Pong, condition: "TutorialEvent(Later,1)",
+                                secondDelay: 0.5}]})yaml",
+        R"yaml({eventActions: [{type: Pause, condition: "TutorialEvent(Halt,1)"}]})yaml");
+    startStage();
+    TutorialEventManager::instance().triggerEvent("Later");
+    tutorial.stateMachine().forceGoToState(TutorialStateID::Clear);
+    log.clear(); // this game has no landing to go to
+    runSeconds(1);
+    EXPECT_EQ(pongs, 0) << "the answer that was still waiting";
+
+    startStage(); // the player's own battle
+    TutorialEventManager::instance().triggerEvent("Now");
+    TutorialEventManager::instance().triggerEvent("Halt");
+    runSeconds(1);
+    EXPECT_EQ(pongs, 0);
+    EXPECT_FALSE(world().paused()) << "a step that is over reaches into the real battle";
 }
 
 TEST_F(TutorialTest, TheBattleActionsReachEveryUnitAndRefuseWhatTheyCannotRead) {
