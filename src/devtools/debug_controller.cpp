@@ -1,5 +1,8 @@
 #include "devtools/debug_controller.h"
 
+#include "core/errors.h"
+#include "core/io/base64.h"
+#include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
@@ -25,6 +28,19 @@
 
 namespace Kelvo::Marchfall {
 namespace {
+
+/// The document's JSON text, decoded from the form that the file's extension gives it, so that the copy can be read
+/// and put back.
+std::string readSaveText(const std::string& path) {
+    const std::string extension = Paths::extension(path);
+    if (extension == ".ii")
+        return std::string(asText(readInvertedFile(path)));
+    if (extension == ".ba")
+        return std::string(asText(decodeBase64(Files::readText(path))));
+    if (extension == ".json")
+        return Files::readText(path);
+    throw NotSupportedException("No Stream Creator for File Extension: " + extension);
+}
 
 /// Above every screen and popup of the game.
 constexpr int overlaySortingOrder = 32000;
@@ -158,7 +174,7 @@ void DebugController::copyData() {
     std::string text;
     try {
         const std::vector<std::string> paths = LocalUserDataHelper::localUserDataLoadFilePath();
-        text = !paths.empty() && Files::exists(paths.front()) ? Files::readText(paths.front()) : missingSaveText;
+        text = !paths.empty() && Files::exists(paths.front()) ? readSaveText(paths.front()) : missingSaveText;
     } catch (const std::exception& error) {
         text = error.what();
     }

@@ -1,3 +1,4 @@
+#include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "devtools/debug_controller.h"
 #include "engine/host.h"
@@ -77,7 +78,7 @@ TEST_F(DebugMenuTest, TheCornerButtonOpensTheGridWhoseButtonsGrant) {
     EXPECT_TRUE(Dungeon::StageUtil::isStageCompleted(last.worldId, last.stage));
 
     tap("DebugGui/Copy Data");
-    EXPECT_EQ(game.host().clipboardText(), Files::readText(Paths::join(folder.dataFolder(), "sac.ii")));
+    EXPECT_EQ(game.host().clipboardText(), asText(readInvertedFile(Paths::join(folder.dataFolder(), "sac.ii"))));
 
     tap("DebugGui/D");
     EXPECT_TRUE(findShown("DebugGui/All Resources").empty());
