@@ -176,12 +176,11 @@ void MonthCardUI::ItemElement::purchase(const std::string& productId) {
     PurchaseWindowUI::instance().inquireProduct(product).onSuccess([productId](int amount) {
         if (amount < 1)
             return;
-        const Future<RewardData> bought =
-            ShopController::instance().currencyBuy(productId, amount).flatmap([](const RewardData& rewards) {
-                return PlayerSaveService::forceSaveToCloud(true).map([rewards](const auto&) { return rewards; });
-            });
+        const Future<RewardData> bought = ShopController::instance().currencyBuy(productId, amount);
+        // The card is paid and granted once the buy succeeds: a save that fails after it does not undo that.
         ErrorHandler::handleFailure(showMiniLoadingWhileWaiting(bought)).onSuccess([](const RewardData& rewards) {
-            RewardDispatcher::showNotice(rewards);
+            PlayerSaveService::forceSaveToCloud(true).onComplete(
+                [rewards](const auto&) { RewardDispatcher::showNotice(rewards); });
         });
     });
 }

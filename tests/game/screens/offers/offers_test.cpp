@@ -1,4 +1,6 @@
+#include "framework/economy/reward_dispatcher.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/player_data/player_save_service.h"
 #include "framework/shop/popup_package_controller.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
@@ -169,6 +171,33 @@ TEST_F(OffersTest, ABoughtCardRunsItsTimerMailsItsRewardsAndReturnsWhenItExpires
     runSeconds(1);
     EXPECT_EQ(card->getProperty(BinderProperty::state).toText(), "normal");
     EXPECT_EQ(card->add("timer").getProperty(BinderProperty::enable).toText(), "False");
+}
+
+/// A cloud that is ready, and refuses every save.
+class RefusingCloud final : public ICloudSaveTarget {
+public:
+    ErrorPtr readinessError() override { return {}; }
+    Future<CloudPlayerSaveResult> saveToCloud(const LocalUserDataPtr&, bool) override {
+        return futures::failure<CloudPlayerSaveResult>("the cloud is down");
+    }
+};
+
+TEST_F(OffersTest, ACardBoughtWhileTheCloudRefusesTheSaveStillShowsWhatItGave) {
+    PlayerSaveService::instance().setCloudSaveTarget(std::make_shared<RefusingCloud>());
+    std::vector<RewardData> notices;
+    RewardDispatcher::setNoticePresenter([&](const RewardData& rewards) {
+        notices.push_back(rewards);
+        return futures::success(true);
+    });
+    const auto card = MonthCardUI::instance().shownCards().items().back().second;
+    give({"currency(hardCurrency,10)"});
+    click(*card, "");
+    click(PurchaseWindowUI::instance(), "buyButton");
+    runSeconds(3);
+    EXPECT_TRUE(SubscriptionController::instance().isActive("passA"));
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_THAT(log.errors, testing::Each(testing::HasSubstr("the cloud is down")));
+    log.clear();
 }
 
 } // namespace
