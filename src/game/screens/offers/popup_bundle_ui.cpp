@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "core/log.h"
+#include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -75,15 +76,18 @@ void buyOne(const std::string& productId, std::function<void()> then) {
 /// What an offer shows wherever it stands, in the paged popup or in the list: its title, rewards, time left, limit
 /// and the way to pay for it.
 struct OfferFill {
-    /// Fills `view` from the offer's row and its product; false when the shop has no such product, which leaves the
-    /// rest unfilled.
+    /// Fills `view` from the offer's row and its product; false when the shop has no such product. Whatever the row
+    /// lacks is written empty, and a price button that cannot buy this offer is made unavailable, so that nothing of
+    /// the offer shown before stays, least of all its purchase.
     template <class View>
     static bool show(View& view, const PopupPackageInfo& info) {
-        if (const auto title = ExtraDataProperty::tryGetString(info.extraData, "popupTitle"))
-            view.setProperty("title", LocalizationKey(*title).localized());
+        view.setProperty("title", localizedOrEmpty(info, "popupTitle"));
         const ProductPtr product = ShopController::instance().tryGetProduct(info.productId);
         if (!product) {
             LogUtil::logError("Product id not found");
+            view.buyLimitReg = {};
+            view.rewards.setItems({});
+            view.buyButton.setUnavailable();
             return false;
         }
         view.rewards.setItems(listedRewards(*product));
@@ -93,11 +97,19 @@ struct OfferFill {
             followPurchases(info.productId, [&view](const Product& latest) { view.setBuyLimit(latest); });
         const ProductHelper::PaymentType payment = ProductHelper::getPaymentType(*product);
         view.paymentState.setCurrentState(payment);
-        if (payment == ProductHelper::PaymentType::Ads)
+        if (payment == ProductHelper::PaymentType::Ads) {
             view.setAdsProduct(*ExtraDataProperty::tryGetAdvertisementId(product->productInfo->extraData), info);
-        else
+        } else {
             LogUtil::logError(fmt::format("not expecting {0} as payment", enumName(payment)));
+            view.buyButton.setUnavailable();
+        }
         return true;
+    }
+
+    /// The localized text of the row's key; empty when the key is absent or blank.
+    static std::string localizedOrEmpty(const PopupPackageInfo& info, const std::string& key) {
+        const auto text = ExtraDataProperty::tryGetString(info.extraData, key);
+        return text && !isBlank(*text) ? LocalizationKey(*text).localized() : std::string();
     }
 };
 
@@ -248,8 +260,7 @@ void PopupBundleUI::setPackageByUpdatedIndex(const OfferRows& packages, int inde
 }
 
 void PopupBundleUI::setPackage(const PopupPackageInfo& info) {
-    if (const auto greetings = ExtraDataProperty::tryGetString(info.extraData, "popupGreetings"))
-        banner.setProperty("greetings", LocalizationKey(*greetings).localized());
+    banner.setProperty("greetings", OfferFill::localizedOrEmpty(info, "popupGreetings"));
     if (OfferFill::show(*this, info))
         banner.setSpriteName(info.extraData.getString("bannerPath", ""));
 }

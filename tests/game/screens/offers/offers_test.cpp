@@ -44,6 +44,8 @@ PopupPackageInfo:
   - {popupId: soon, productId: once, durationMinutes: 10, extraData: {popupTitle: Soon}}
   - {popupId: late, productId: later, durationMinutes: 60, extraData: {popupTitle: Late}}
   - {popupId: many, productId: thrice, durationMinutes: 30, maxBuy: 3, extraData: {popupTitle: Many}}
+  - {popupId: ghost, productId: gone, durationMinutes: 5}
+  - {popupId: priced, productId: cardB, durationMinutes: 5, extraData: {popupTitle: " ", popupGreetings: ""}}
 MonthCardInfo:
   - {monthCardId: a, productId: cardA, subscriptionId: passA, dailyRewards: ["currency(softCurrency,7)"]}
   - {monthCardId: b, productId: cardB, subscriptionId: passB}
@@ -114,6 +116,30 @@ TEST_F(OffersTest, OffersUnlockedTogetherAreShownFirstToExpireFirstAndClosedOneB
     EXPECT_TRUE(isOpen(popup()));
     click(popup(), "closeButton");
     EXPECT_FALSE(isOpen(popup()));
+}
+
+TEST_F(OffersTest, AnOfferThatCannotBeBoughtHereKeepsNothingOfTheOfferShownBefore) {
+    for (const char* broken : {"ghost", "priced"}) {
+        SCOPED_TRACE(broken);
+        unlock("soon");
+        runFrames();
+        ASSERT_EQ(title(), "Soon");
+        popup().add("banner").setProperty("greetings", "Welcome");
+        unlock(broken); // it expires first, so it is shown at once
+        runFrames();
+        EXPECT_EQ(title(), "");
+        EXPECT_EQ(popup().add("banner").getProperty("greetings").toText(), "");
+        give({"currency(token,1)", "currency(hardCurrency,10)"});
+        click(popup(), "buyButton");
+        runSeconds(3);
+        EXPECT_EQ(owned("softCurrency"), 0) << "the tap bought the offer shown before";
+        EXPECT_FALSE(SubscriptionController::instance().isActive("passB"));
+        EXPECT_EQ(popup().add("buyButton").getProperty(BinderProperty::interactable).toText(), "False");
+        click(popup(), "closeButton");
+        click(popup(), "closeButton");
+    }
+    EXPECT_THAT(log.errors, ElementsAre("Product id not found", "not expecting Gem as payment"));
+    log.clear();
 }
 
 TEST_F(OffersTest, TheHomeButtonPagesThroughActiveOffersAndDropsThoseBoughtUp) {
