@@ -96,11 +96,7 @@ void DailyDishUI::_setDish(const DailyDishRecord& record) {
     if (record.isActive()) {
         timer.setEnabled(true);
         timer.start(SynchronizedTime::timeUntil(record.expiryTime()).totalSeconds());
-        advertisementButton.unsetAdvertisement();
-        advertisementButton.setLocked();
-        advertisementButton.setInteractable(false);
-        advertisementButton.setLeftClick({});
-        return;
+        return lockButton();
     }
     timer.setEnabled(false);
     const DailyDishInfo& info = record.info();
@@ -112,16 +108,18 @@ void DailyDishUI::_setDish(const DailyDishRecord& record) {
         advertisementButton.setLeftClick(useDailyDish);
         return;
     }
-    if (!info.advertisementIds.empty()) {
-        for (const std::string& id : info.advertisementIds) {
-            if (AdvertisementController::instance().canShowAdvertisement(id)) {
-                advertisementButton.setAdvertisement(id);
-                advertisementButton.setLeftClick([id] { watchAdvertisementAndUseDailyDish(id); });
-                return;
-            }
+    for (const std::string& id : info.advertisementIds) {
+        if (AdvertisementController::instance().canShowAdvertisement(id)) {
+            advertisementButton.setAdvertisement(id);
+            advertisementButton.setLeftClick([id] { watchAdvertisementAndUseDailyDish(id); });
+            return;
         }
-        return; // none can be shown now: the button stays as it was
     }
+    // Neither paid for nor any video to be shown: nothing of the dish shown before may stay on the button.
+    lockButton();
+}
+
+void DailyDishUI::lockButton() {
     advertisementButton.unsetAdvertisement();
     advertisementButton.setLocked();
     advertisementButton.setInteractable(false);

@@ -50,6 +50,7 @@ public:
 private:
     void onPanelShown(const StateParamPtr& param, int prevState) override;
     void _setDish(const DailyDishRecord& record);
+    void lockButton();
 
     SpriteElement& icon = add<SpriteElement>("");
     CountdownTimer& timer = add<CountdownTimer>("timer");

@@ -2,6 +2,8 @@
 #include "framework/support/tables.h"
 #include "game/features/dishes/daily_dish_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/info/advertisement_info.h"
+#include "game/info/consumable_info.h"
 #include "game/screens/codex/codex_ui.h"
 #include "game/screens/dishes/daily_dish_ui.h"
 #include "game/screens/support/popup_test.h"
@@ -119,6 +121,36 @@ TEST_F(CodexScreenTest, AServedDishThatRunsOutIsReadyAgainAndStaysPicked) {
     EXPECT_EQ(kitchen.selected()->currentState(), ActiveInactiveState::inactive);
     EXPECT_EQ(text(kitchen, "timer", "enable"), "False");
     EXPECT_EQ(kitchen.buttonState(), AdvertisementState::skip) << "the gems left pay for another round";
+}
+
+/// A dish that is free and one that the player cannot pay for, whose only video may not be shown.
+class KitchenTest : public PopupTest {
+protected:
+    KitchenTest() {
+        installRows<DailyDishInfo>({{.dishId = "soup", .order = 1, .durationSeconds = 60},
+                                    {.dishId = "feast",
+                                     .order = 2,
+                                     .durationSeconds = 60,
+                                     .costs = {"currency(hardCurrency,1000000)"},
+                                     .advertisementIds = {"withheld"}}});
+        addRows<AdvertisementInfo>({{.advertisementId = "withheld", .condition = "Subscription(nobody)"}});
+        logIn();
+    }
+};
+
+TEST_F(KitchenTest, ADishThatCannotBePaidForAndWhoseVideosAreWithheldLocksTheButton) {
+    auto& kitchen = DailyDishUI::instance();
+    attach("UI/DailyDishUI", kitchen);
+    kitchen.showPanel();
+    ASSERT_EQ(kitchen.selected()->dishId, "soup");
+    ASSERT_EQ(kitchen.buttonState(), AdvertisementState::skip);
+    click(*kitchen.items().at(1));
+    ASSERT_EQ(kitchen.selected()->dishId, "feast");
+    EXPECT_EQ(kitchen.buttonState(), AdvertisementState::locked);
+    EXPECT_EQ(text(kitchen, "advertisementButton", "interactable"), "False");
+    click(kitchen, "advertisementButton");
+    EXPECT_FALSE(DailyDishController::instance().dailyDishMap()->at("soup").isActive())
+        << "the tap cooked the dish shown before";
 }
 
 } // namespace
