@@ -253,5 +253,71 @@ TEST_F(BespokeBossPassivesTest, TheBeastsBlowsMayStripTheBoonsOfThoseItHits) {
     EXPECT_FALSE(knight.status().hasActiveStatus(Type::FinalAttackUp));
 }
 
+class BespokeBossPassivesWithoutRowsTest : public BespokeBossPassivesTest {
+protected:
+    /// The fight of `bossId`, whose passive `skillIdx` has no row.
+    BossController& fightWithoutRow(const std::string& bossId, int skillIdx) {
+        std::vector<EnemySkillInfo> rows = EnemySkillInfo::manager().values();
+        std::erase_if(rows,
+                      [&](const EnemySkillInfo& row) { return row.enemyId == bossId && row.skillIdx == skillIdx; });
+        installRows<EnemySkillInfo>(rows);
+        BossController& boss = fight(bossId);
+        EXPECT_THAT(log.exceptions, testing::Contains(testing::HasSubstr("Cannot find skill info")));
+        log.clear();
+        return boss;
+    }
+};
+
+TEST_F(BespokeBossPassivesWithoutRowsTest, TheEmberwardenStillBurnsBackWhoeverChillsHim) {
+    BossController& boss = fightWithoutRow("boss_trial_1003", 102);
+    CharacterController& knight = characterOf("knight");
+    int burns = 0;
+    knight.assignPassiveEvent(std::make_shared<BeforeTakeEffectPassiveEvent>(
+        UnitPassiveEvent::TriggerMode::Repeated, [&](UnitController&, UnitPassiveEvent::BeforeTakeEffectParam& param) {
+            burns += param.targetingStats.statusRequest.type == Type::Burn;
+        }));
+    give(boss, Type::Frostbite, knight);
+    EXPECT_EQ(burns, 1);
+}
+
+TEST_F(BespokeBossPassivesWithoutRowsTest, TheTwiceBornStillRisesOnce) {
+    BossController& boss = fightWithoutRow("boss_trial_1006", 104);
+    boss.takeEffect(*TargetingStats::createAttackStats(
+        -1, AttackRequest::createStatic(BigInt(durable) * BigInt(10), Type::Unknown, IgnoreType::None)));
+    EXPECT_TRUE(runUntil([&] { return boss.stateMachine().isInState(BossStateId::Revive); }, 10));
+}
+
+TEST_F(BespokeBossPassivesWithoutRowsTest, TheTwiceBornStillKnocksBackWhomeverItHits) {
+    BossController& boss = fightWithoutRow("boss_trial_1006", 103);
+    CharacterController& knight = characterOf("knight");
+    int knockbacks = 0;
+    knight.assignPassiveEvent(std::make_shared<BeforeTakeEffectPassiveEvent>(
+        UnitPassiveEvent::TriggerMode::Repeated, [&](UnitController&, UnitPassiveEvent::BeforeTakeEffectParam& param) {
+            knockbacks += param.targetingStats.statusRequest.type == Type::Knockback;
+        }));
+    strike(knight, boss);
+    EXPECT_EQ(knockbacks, 1);
+    EXPECT_THAT(log.errors, testing::Contains(testing::HasSubstr("knockbackDistance"))) << "at distance 0";
+    log.clear();
+}
+
+TEST_F(BespokeBossPassivesWithoutRowsTest, TheSeerStillOpensHerselfToCriticalBlows) {
+    BossController& boss = fightWithoutRow("boss_trial_1008", 102);
+    EXPECT_TRUE(boss.status().hasActiveStatus(Type::FinalCriticalResistDown));
+    for (const CharacterController* character : characters())
+        EXPECT_TRUE(character->status().hasActiveStatus(Type::FinalCriticalChanceUp)) << character->characterId();
+}
+
+TEST_F(BespokeBossPassivesWithoutRowsTest, TheBeastStillStripsBoonsNowAndThen) {
+    BossController& boss = fightWithoutRow("boss_side_pet", 102);
+    CharacterController& knight = characterOf("knight");
+    give(knight, Type::FinalAttackUp, knight, 1000);
+    for (int blow = 0; blow < 200 && knight.status().hasActiveStatus(Type::FinalAttackUp); ++blow) {
+        strike(knight, boss);
+        runFrames(1);
+    }
+    EXPECT_FALSE(knight.status().hasActiveStatus(Type::FinalAttackUp));
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall::Dungeon

@@ -173,6 +173,9 @@ struct Sent {
     Type status;
     bool toEnemy;
     UnitClass receiverClass;
+    int statusLevel = 0;
+    float statusDuration = 0;
+    double healShare = 0; ///< of the receiver's current health
 };
 
 /// The shipped game, on the first stage of the first world. The characters under test fight with one of each class
@@ -232,11 +235,16 @@ protected:
                 const TargetingStats& record = param.targetingStats;
                 const bool toEnemy =
                     param.target.asUnit() && !dynamic_cast<CharacterController*>(param.target.asUnit());
+                const UnitController* receiver = param.target.asUnit();
+                const double health = receiver ? receiver->stat().CurrentHealth().getValue().toDouble() : 0;
+                const double healShare =
+                    record.healRequest && health > 0 ? record.healRequest->value.toDouble() / health : 0;
                 for (const Id state : {Id::Skill, Id::CriticalAttack}) {
                     if (anyTestedIn(state))
-                        sent.push_back(
-                            {state, record.info.actionType, record.statusRequest.type, toEnemy,
-                             param.target.asUnit() ? param.target.asUnit()->getUnitClass() : UnitClass::None});
+                        sent.push_back({state, record.info.actionType, record.statusRequest.type, toEnemy,
+                                        receiver ? receiver->getUnitClass() : UnitClass::None,
+                                        record.statusRequest.statusEffectLevel, record.statusRequest.param.duration,
+                                        healShare});
                 }
             }));
         // Every blow is critical, from nobody, so that it does not count.
@@ -419,6 +427,43 @@ TEST_F(HeroSkillsTest, ARevivalBringsASoldierBackOnlyOnce) {
     hurt(soldier, 2);
     runSeconds(6);
     EXPECT_FALSE(soldier.isAlive());
+}
+
+// A unit goes back to its pool at the end of a stage and comes out for the next: what its skills read in one life must
+// not stand in for what its row leaves out in the next.
+TEST_F(HeroSkillsTest, AUnitBackFromItsPoolTakesItsOwnDefaultsForWhatItsNewRowLeavesOut) {
+    struct Case {
+        const char* characterId;
+        Id state;
+        std::vector<const char*> dropped;
+        std::function<bool(const Sent&)> isDefault;
+    };
+    const std::vector<Case> cases{
+        {"squad_40",
+         Id::Skill,
+         {"percentageHeal"},
+         [](const Sent& each) { return each.healShare > 0 && std::abs(each.healShare - 0.025) < 0.002; }},
+        {"hero_1013",
+         Id::CriticalAttack,
+         {"buffLevel", "buffDuration"},
+         [](const Sent& each) {
+             return each.status == Type::VulnerableHitChanceOrder && each.statusLevel == 5 && each.statusDuration == 2;
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.characterId);
+        fight(each.characterId); // its first life, with the shipped numbers
+        const int slot = each.state == Id::Skill ? 3 : 2;
+        CharacterSkillInfo row = CharacterSkillInfo::manager().at({each.characterId, slot});
+        for (auto& [star, stats] : row.statInfos) {
+            for (const char* key : each.dropped)
+                stats.extraData.erase(key);
+        }
+        addRows<CharacterSkillInfo>({row});
+        fight(each.characterId);
+        EXPECT_TRUE(runUntil([&] { return std::ranges::any_of(sent, each.isDefault); }, 60));
+        log.clear(); // the missing keys are logged
+    }
 }
 
 TEST_F(HeroSkillsTest, APassiveWithoutItsRowIsLoggedAndTakesItsDefaults) {

@@ -315,10 +315,11 @@ private:
 /// Heals the caster at its cast times, and every living unit of the formation with its actions, each by a share of
 /// its current health.
 class Squad40AbilityState final : public CastActionsAbilityState {
-    void readNumbers() override { healPercentage = ensureGetFloat(extraData(), "percentageHeal", healPercentage); }
+    // The template's share stays the default of every life of a pooled unit; the row's share is the life's own.
+    void readNumbers() override { healShare = ensureGetFloat(extraData(), "percentageHeal", healPercentage); }
     TargetingStatsPtr createTargetingStats() override { return nullptr; }
     TargetingStatsPtr healFor(const UnitController& receiver, int senderId) const {
-        const BigInt amount = CombatEffectSystem::scaled(receiver.stat().CurrentHealth().getValue(), healPercentage);
+        const BigInt amount = CombatEffectSystem::scaled(receiver.stat().CurrentHealth().getValue(), healShare);
         return TargetingStats::createHealStats(senderId, HealRequest::createStatic(amount, IgnoreType::None));
     }
     void playCastAction(const ActionEventHolderDelayed& action) override {
@@ -331,7 +332,8 @@ class Squad40AbilityState final : public CastActionsAbilityState {
         }
     }
 
-    float healPercentage = 0.025f;
+    float healPercentage = 0.025f; ///< as the template sets it
+    float healShare = 0.025f;
 
     ENGINE_FIELDS(CastActionsAbilityState, healPercentage)
 };

@@ -252,10 +252,11 @@ public:
 private:
     void readNumbers() override {
         CharacterCriticalAttackState_CircleAttack_TargetNerf::readNumbers();
-        buffLevel = SkillStatInfoExtension::ensureGetInt(extraData(), "buffLevel", buffLevel);
-        buffDuration = ensureGetFloat(extraData(), "buffDuration", buffDuration);
-        vulnerability = Factory::createRequest(Type::VulnerableHitChanceOrder, buffLevel,
-                                               StatusEffect::Behaviour::Default, buffDuration, extraData());
+        // The fields keep the template's values, the defaults of every life of a pooled unit.
+        const int level = SkillStatInfoExtension::ensureGetInt(extraData(), "buffLevel", buffLevel);
+        const float duration = ensureGetFloat(extraData(), "buffDuration", buffDuration);
+        vulnerability = Factory::createRequest(Type::VulnerableHitChanceOrder, level, StatusEffect::Behaviour::Default,
+                                               duration, extraData());
     }
     void _onHit(const HitResponse& response) override {
         CharacterCriticalAttackState_CircleAttack_TargetNerf::_onHit(response);

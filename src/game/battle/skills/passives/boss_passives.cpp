@@ -197,8 +197,13 @@ private:
         attackUpProperties = PropertyBlock{{"statusEffectLevel", std::to_string(attackUpStatusEffectLevel)},
                                            {"duration", std::to_string(attackUpDuration)}};
     }
-    // Without its row it has no numbers for what it would lay, and so does nothing.
-    void onUnitSetWithoutRow() override { skillProperties.reset(); }
+    // Without its row it still acts, with its defaults, and lays what the status table gives from no properties.
+    void onUnitSetWithoutRow() override {
+        burnDuration = healPercentage = 0;
+        attackUpStatusEffectLevel = attackUpDuration = 0;
+        skillProperties.emplace();
+        attackUpProperties = {};
+    }
     void _execute() override { watchIncoming(*this, &Boss_ChallengeDungeon_1003Passive_102::react); }
 
     float burnDuration = 0;
@@ -309,9 +314,9 @@ public:
     int skillIndex() const override { return 103; }
 
 private:
-    // Without its row it does nothing: the knock-back's numbers are all there.
+    // Without its row, the knock-back is what the status table gives from no properties.
     void _execute() override {
-        if (!skillProperties || !owner().isAlive())
+        if (!owner().isAlive())
             return;
         owner().assignPassiveEvent(std::make_shared<AfterDealDamagePassiveEvent>(
             UnitPassiveEvent::TriggerMode::Repeated,
@@ -338,7 +343,9 @@ private:
         stats =
             statusFrom(owner(), Factory::createRequest(Type::Revive, StatusEffect::Behaviour::Default, row.extraData));
     }
-    void onUnitSetWithoutRow() override { stats.reset(); }
+    void onUnitSetWithoutRow() override {
+        stats = statusFrom(owner(), Factory::createRequest(Type::Revive, StatusEffect::Behaviour::Default, {}));
+    }
     void _execute() override {
         if (!stats)
             return;
@@ -365,12 +372,14 @@ private:
         critResistStatusLevel = row.extraData.getInt("statusEffectLevel", 6);
         critChanceStatusLevel = row.extraData.getInt("critChanceStatusEffectLevel", 6);
     }
-    void onUnitSetWithoutRow() override { skillProperties.reset(); }
+    void onUnitSetWithoutRow() override {
+        skillProperties.emplace();
+        critResistStatusLevel = critChanceStatusLevel = 6;
+    }
     StatusEffect::Request lasting(Type type, int level) const {
         return Factory::createRequest(type, level, StatusEffect::Behaviour::ExpireOnSenderInvalid,
                                       StatusEffect::forever, StatusEffectUtil::getGroupName(type), *skillProperties);
     }
-    // Without its row it does nothing: the levels of its statuses are there.
     void _execute() override {
         _targetSpawnReg = {};
         if (!skillProperties || !owner().isAlive())
@@ -559,8 +568,10 @@ private:
         skillProperties = row.extraData;
         chance = Props::ensureGetFloat(row.extraData, "chance", 0.1f);
     }
-    void onUnitSetWithoutRow() override { skillProperties.reset(); }
-    // Without its row it does nothing: what it strips is read from there.
+    void onUnitSetWithoutRow() override {
+        skillProperties.emplace();
+        chance = 0.1f;
+    }
     void _execute() override {
         if (!skillProperties || !owner().isAlive())
             return;
