@@ -2,6 +2,9 @@
 
 #include "engine/input/event_system.h"
 #include "playtest/screen.h"
+#include "ui/core/scope.h"
+#include "ui/panels/panel.h"
+#include "ui/panels/ui_root.h"
 
 #include <fmt/core.h>
 
@@ -23,6 +26,27 @@ std::optional<Vec2> firstReachable(const std::vector<SceneObject*>& objects) {
             return point;
     }
     return std::nullopt;
+}
+
+/// The longest hide clip of a popup, with room to spare.
+constexpr double hideSeconds = 1;
+
+/// The root of a popup's view; null while it has none.
+SceneObject* viewOf(const ZuRuntime::UI::PopupPanelElement& popup) {
+    const ZuRuntime::UI::ZuScope* scope = ZuRuntime::UI::UIRoot::instance().findPanel(popup.panelPath());
+    return scope ? &scope->sceneObject() : nullptr;
+}
+
+/// The shown objects of that name inside `view`.
+std::vector<SceneObject*> shownWithin(const SceneObject& view, std::string_view name) {
+    std::vector<SceneObject*> found = shownObjects();
+    std::erase_if(found, [&](const SceneObject* object) { return object->name() != name || !object->isWithin(view); });
+    return found;
+}
+
+bool isOnStack(const std::string& panelPath) {
+    const auto& stack = ZuRuntime::UI::PopupPanelElement::popupUIStack();
+    return std::any_of(stack.begin(), stack.end(), [&](const auto* popup) { return popup->panelPath() == panelPath; });
 }
 
 } // namespace
@@ -86,7 +110,39 @@ void Player::stayAway(double seconds) {
     send({.kind = Kind::FocusGained});
 }
 
+bool Player::closeTopPopup(int way) {
+    const auto& stack = ZuRuntime::UI::PopupPanelElement::popupUIStack();
+    if (stack.empty())
+        return false;
+    const std::string panelPath = stack.back()->panelPath();
+    const SceneObject* view = viewOf(*stack.back());
+    if (!view)
+        return false;
+    // A popup that is still fading out in front may cover the way for a moment.
+    std::optional<Vec2> point;
+    if (way != 1 &&
+        !game.runUntil(
+            [&] { return (point = firstReachable(shownWithin(*view, way == 0 ? "closeButton" : "Dim"))).has_value(); },
+            patienceSeconds))
+        return false;
+    if (way == 1)
+        pressKey(Engine::Key::Escape);
+    else
+        tap(*point);
+
+    // A popup that has left the stack must be gone once its hide has played, or it takes every later tap.
+    const auto isStuck = [&] {
+        const ZuRuntime::UI::ZuScope* shown = ZuRuntime::UI::UIRoot::instance().findPanel(panelPath);
+        return !isOnStack(panelPath) && shown && firstReachable(shownWithin(shown->sceneObject(), "Dim"));
+    };
+    if (!game.runUntil([&] { return !isStuck(); }, hideSeconds))
+        throw StepFailure(panelPath + " has left the popups but stays up, taking every tap");
+    return true;
+}
+
 void Player::fumble() {
+    if (random.chance(0.3f) && closeTopPopup(random.next(3)))
+        return game.runFor(random.chance(0.4f) ? 0 : random.range(0.0, 0.6));
     const int roll = random.next(100);
     if (roll < 72) {
         tap(randomControl());

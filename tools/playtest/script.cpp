@@ -1,5 +1,7 @@
 #include "playtest/script.h"
 
+#include "ui/panels/panel.h"
+
 #include "app/command_line.h"
 #include "core/io/files.h"
 #include "core/text/parse.h"
@@ -18,6 +20,7 @@
 #include "playtest/shortcuts.h"
 #include "ui/core/scope.h"
 #include "ui/core/unbound_keys.h"
+#include "ui/panels/panel.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -112,7 +115,7 @@ public:
             {"progress", &Interpreter::progress}, {"count", &Interpreter::count},
             {"goto", &Interpreter::goTo},         {"save", &Interpreter::save},
             {"restart", &Interpreter::restart},   {"autoplay", &Interpreter::autoplay},
-            {"boss", &Interpreter::boss},
+            {"boss", &Interpreter::boss},         {"close", &Interpreter::close},
         };
         if (!words.any())
             return;
@@ -202,6 +205,19 @@ private:
     }
 
     void back(Words&) { player.pressKey(Engine::Key::Escape); }
+
+    void close(Words& words) {
+        static constexpr std::string_view ways[] = {"button", "back", "outside"};
+        const std::string way = words.word("button, back or outside");
+        const auto found = std::find(std::begin(ways), std::end(ways), way);
+        if (found == std::end(ways))
+            throw StepFailure("expected button, back or outside");
+        if (!player.closeTopPopup(static_cast<int>(found - std::begin(ways)))) {
+            const auto& popups = ZuRuntime::UI::PopupPanelElement::popupUIStack();
+            throw StepFailure(popups.empty() ? std::string("no popup is up")
+                                             : popups.back()->panelPath() + " cannot be closed that way");
+        }
+    }
 
     void away(Words& words) { player.stayAway(words.number("SECONDS")); }
 

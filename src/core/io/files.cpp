@@ -48,7 +48,7 @@ private:
     if (error == ENOENT) {
         throw FileNotFoundException(std::move(message));
     }
-    throw IOException(std::move(message));
+    throw FileSystemException(std::move(message), error);
 }
 
 /// One action on one path: every failure of its system calls, real or injected, is reported in those terms.

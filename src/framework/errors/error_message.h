@@ -124,6 +124,13 @@ inline constexpr const char* SANITY_CHECK_FAILED = "SANITY_CHECK_FAILED";
 inline constexpr const char* PREDICTION_VERIFICATION_FAILED = "PREDICTION_VERIFICATION_FAILED";
 inline constexpr const char* FEATURE_PROCESS_FAILED = "FEATURE_PROCESS_FAILED";
 inline constexpr const char* FILE_DOWNLOAD_FAILED = "FILE_DOWNLOAD_FAILED";
+// The save on the device: it cannot be written (the text names why), or it can again.
+inline constexpr const char* SAVE_WRITE_FAILED = "SAVE_WRITE_FAILED";
+inline constexpr const char* SAVE_WRITE_RESUMED = "SAVE_WRITE_RESUMED";
+inline constexpr const char* SAVE_REASON_READ_ONLY = "SAVE_REASON_READ_ONLY";
+inline constexpr const char* SAVE_REASON_FULL = "SAVE_REASON_FULL";
+inline constexpr const char* SAVE_REASON_IN_THE_WAY = "SAVE_REASON_IN_THE_WAY";
+inline constexpr const char* SAVE_REASON_OTHER = "SAVE_REASON_OTHER";
 inline constexpr const char* UPDATE_FORCE_HOT_UPDATE_DOWNLOAD_FAILED = "UPDATE_FORCE_HOT_UPDATE_DOWNLOAD_FAILED";
 inline constexpr const char* BANNED = "BANNED";
 inline constexpr const char* HARD_RESTART = "HARD_RESTART";

@@ -1,9 +1,12 @@
 #include "framework/errors/exceptions.h"
 
+#include "core/io/files.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/text/format.h"
 #include "core/text/localization_key.h"
 
+#include <cerrno>
 #include <fmt/core.h>
 
 namespace ZuGameEngine {
@@ -29,6 +32,32 @@ std::string ZuException::localized() const {
 std::string ZuException::getLocalized(std::string_view message, int errorCode) {
     std::string text = LocalizationKey(ErrorMessage::getLocalizationKey(message)).toString();
     return errorCode < 0 ? text : fmt::format("({}) {}", errorCode, text);
+}
+
+std::string SaveWriteException::localized() const {
+    return formatText(getLocalized(message()), getLocalized(reasonOf(innerException())));
+}
+
+const char* SaveWriteException::reasonOf(const ErrorPtr& cause) {
+    for (ErrorPtr error = cause; error; error = error->innerException()) {
+        const auto* refusal = error.as<FileSystemException>();
+        if (!refusal)
+            continue;
+        switch (refusal->errorNumber) {
+        case EROFS:
+        case EACCES:
+        case EPERM: return ErrorMessage::SAVE_REASON_READ_ONLY;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return ErrorMessage::SAVE_REASON_FULL;
+        case EISDIR:
+        case ENOTDIR:
+        case EEXIST:
+        case ENOTEMPTY: return ErrorMessage::SAVE_REASON_IN_THE_WAY;
+        default: break;
+        }
+    }
+    return ErrorMessage::SAVE_REASON_OTHER;
 }
 
 SanityCheckException::SanityCheckException(std::string key) : ZuException(std::move(key)) {

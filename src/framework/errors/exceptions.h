@@ -96,6 +96,17 @@ public:
     }
 };
 
+/// The save on the device could not be written. The player's text says so, names the reason in plain words and says
+/// that the game keeps trying.
+class SaveWriteException final : public ZuException {
+public:
+    explicit SaveWriteException(const ErrorPtr& cause) : ZuException(ErrorMessage::SAVE_WRITE_FAILED, cause) {}
+
+    std::string localized() const override;
+    /// The key of the reason: a folder that cannot be written to, a full disk, something in the file's place.
+    static const char* reasonOf(const ErrorPtr& cause);
+};
+
 /// Tells whoever waits for an error's resolution to stop, because the game is restarting.
 class RestartGameException final : public Exception {
 public:

@@ -3,6 +3,7 @@
 #include "core/io/files.h"
 #include "core/log.h"
 #include "engine/device/device.h"
+#include "framework/errors/error_handler.h"
 #include "framework/player_data/save_files.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/threading/thread_util.h"
@@ -81,10 +82,11 @@ bool LocalUserDataBridge::isLocalUserDataExists() const {
 Future<bool> LocalUserDataBridge::saveLocalUserData() {
     if (writeInFlight) {
         if (!queuedSave)
-            queuedSave.emplace();
+            queuedSave.emplace().future().onFailure([] {});
         return queuedSave->future();
     }
     const Promise<bool> promise;
+    promise.future().onFailure([] {}); // the player is told of it below
     startWrite(promise);
     return promise.future();
 }
@@ -107,6 +109,7 @@ void LocalUserDataBridge::startWrite(const Promise<bool>& promise) {
 void LocalUserDataBridge::finishWrite() {
     const std::unique_ptr<Write> write = std::move(writeInFlight);
     const Validation<bool> outcome = conclude(*write->document, write->reports.get());
+    tellPlayer(outcome);
     if (const auto queued = std::exchange(queuedSave, std::nullopt))
         startWrite(*queued);
 
@@ -115,6 +118,19 @@ void LocalUserDataBridge::finishWrite() {
     LogUtil::logFailures([&] { write->promise.completeWith(outcome); });
     if (load)
         load->completeWith(*loaded);
+}
+
+void LocalUserDataBridge::tellPlayer(const Validation<bool>& outcome) {
+    if (outcome.hasException() == isFailing)
+        return;
+    isFailing = outcome.hasException();
+    if (isFailing)
+        LogUtil::logError("Local user data cannot be saved, and the auto-save keeps trying");
+    else
+        LogUtil::log("Local user data is saved again");
+    const ErrorPtr notice = isFailing ? ErrorPtr(SaveWriteException(outcome.exception()))
+                                      : ErrorPtr(ZuException(ErrorMessage::SAVE_WRITE_RESUMED));
+    ErrorHandler::handleError(notice, ErrorResolution::Ignore).onFailure([] {});
 }
 
 void LocalUserDataBridge::startAutoSaveLocalUserData(float autoSaveIntervalSeconds) {

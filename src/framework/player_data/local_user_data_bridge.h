@@ -16,7 +16,9 @@ std::vector<std::string> localUserDataWriteFilePath();
 } // namespace LocalUserDataHelper
 
 /// Keeps the local document in files. The document is turned into text on the main thread, and a worker writes that.
-/// Whenever the program or the machine stops, the next load finds either the old document or the new one.
+/// Whenever the program or the machine stops, the next load finds either the old document or the new one. When writes
+/// begin to fail, the player is told once, and again when one succeeds; meanwhile the auto-save keeps trying. So a
+/// failed write is never left to those who asked for it, who may not listen.
 class LocalUserDataBridge final : public ILocalUserDataBridge {
 public:
     explicit LocalUserDataBridge(
@@ -41,6 +43,7 @@ private:
     Validation<LocalUserDataPtr> loadNow();
     void startWrite(const Promise<bool>& promise);
     void finishWrite();
+    void tellPlayer(const Validation<bool>& outcome);
     static bool awaitAtShutdown(const Write& write);
     void autoSave();
 
@@ -51,6 +54,7 @@ private:
     std::optional<Promise<bool>> queuedSave;
     std::optional<Promise<LocalUserDataPtr>> waitingLoad;
     Registration autoSaveTask;
+    bool isFailing = false; // since the last write failed; the player has been told
     Lifetime lifetime;
 };
 

@@ -50,7 +50,16 @@ class CanvasAnimationBinder final : public CanvasBinder {
 
     void playAnimation(const std::string& key) {
         const std::optional<std::string> clip = clipOf(settings, *myAnimation, key);
-        if (!clip || activeKey == key)
+        if (!clip) {
+            // Nothing to play, so it has ended: whoever waits for the end (a popup that stays up and takes every tap
+            // until its hide ends) hears of it on the next frame, and a clip on show plays on.
+            if (allowAnimationEndCallback) {
+                unplayedKeys.push_back(key);
+                setEnabled(true);
+            }
+            return;
+        }
+        if (activeKey == key)
             return;
         activeKey = key;
         clipToFinish = *clip;
@@ -74,7 +83,14 @@ class CanvasAnimationBinder final : public CanvasBinder {
     }
 
     void onFrame() override {
-        if (!activeKey || myAnimation->isPlaying())
+        for (const std::string& key : std::exchange(unplayedKeys, {}))
+            dispatch(BinderProperty::animationEndCallback, {key});
+        if (!activeKey) {
+            if (unplayedKeys.empty())
+                setEnabled(false);
+            return;
+        }
+        if (myAnimation->isPlaying())
             return;
         const std::string key = *activeKey;
         setEnabled(false); // first, so that whatever follows can play the next
@@ -85,6 +101,7 @@ class CanvasAnimationBinder final : public CanvasBinder {
     }
 
     void onDisabled() override {
+        unplayedKeys.clear();
         if (clearAnimationOnEnd)
             activeKey.reset();
     }
@@ -101,7 +118,8 @@ class CanvasAnimationBinder final : public CanvasBinder {
     float mixTime = 0;
 
     std::optional<std::string> activeKey;
-    std::string clipToFinish; // whose last frame is to be shown at the end
+    std::string clipToFinish;              // whose last frame is to be shown at the end
+    std::vector<std::string> unplayedKeys; // asked for without a clip, to be reported as ended
 
     ENGINE_FIELDS(CanvasBinder, myAnimation, settings, canPlayAnimation, canStopAnimation, canSkipAnimation,
                   allowAnimationEndCallback, clearAnimationOnEnd, mixTime)

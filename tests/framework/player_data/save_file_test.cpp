@@ -1,6 +1,7 @@
 #include "core/io/byte_inversion.h"
 #include "core/random.h"
 #include "core/support/temporary_folder.h"
+#include "framework/errors/error_handler.h"
 #include "framework/player_data/local_user_data_bridge.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/player_data/save_files.h"
@@ -168,6 +169,57 @@ TEST_F(SaveFile, ShutdownRepeatsAWriteThatFailed) {
     store.clear();
     EXPECT_EQ(savedGold(), 2);
     log.clear();
+}
+
+// A folder that cannot be written to, a full disk and a folder where the backup goes each tell the player once, with
+// the reason; the auto-save keeps trying, and the player hears when it works again.
+TEST_F(SaveFile, AWriteThatFailsIsToldOnceWithItsReasonAndAgainWhenItWorks) {
+    struct Case {
+        int error;
+        Files::Step step;
+        const char* reason;
+    };
+    for (const Case& fault : {Case{EROFS, Files::Step::Create, ErrorMessage::SAVE_REASON_READ_ONLY},
+                              Case{ENOSPC, Files::Step::Write, ErrorMessage::SAVE_REASON_FULL},
+                              Case{0, Files::Step::Read, ErrorMessage::SAVE_REASON_IN_THE_WAY},
+                              Case{EIO, Files::Step::Sync, ErrorMessage::SAVE_REASON_OTHER}}) {
+        SCOPED_TRACE(fault.reason);
+        std::vector<std::string> told;
+        ErrorHandler::setErrorPresenter([&](const ErrorPtr& error, ErrorResolution options) {
+            const auto* failure = error.as<SaveWriteException>();
+            told.push_back(failure ? SaveWriteException::reasonOf(failure->innerException()) : error->message());
+            return futures::success(options);
+        });
+        logIn(oneGold);
+        store.startAutoSaveLocalUserData(5);
+        setGold(2);
+        {
+            std::atomic<int> attempts = 0;
+            if (!fault.error)
+                Files::createDirectories(backup + "/in the way");
+            const Files::FaultInjector faults([&](Files::Step step, const std::string&) {
+                attempts += step == fault.step;
+                return step == fault.step ? fault.error : 0;
+            });
+            runSeconds(5.1);
+            setGold(3);
+            store.saveLocalUserData(); // nobody listens, and nothing goes unhandled
+            runSeconds(10);
+            finish(store.saveLocalUserData());
+            EXPECT_EQ(told, std::vector<std::string>{fault.reason});
+            EXPECT_GE(attempts, 2);
+            EXPECT_EQ(savedGold(), 1);
+            Files::removeAll(backup);
+        }
+        setGold(4);
+        for (int second = 0; second < 600 && told.size() < 2; ++second) // the auto-save's next try, on a real disk
+            runSeconds(1);
+        EXPECT_EQ(told, (std::vector<std::string>{fault.reason, ErrorMessage::SAVE_WRITE_RESUMED}));
+        EXPECT_EQ(savedGold(), 4);
+        EXPECT_THAT(log.warnings, testing::Not(Contains(HasSubstr("Unhandled"))));
+        store.stopAutoSaveLocalUserData();
+        log.clear();
+    }
 }
 
 TEST_F(SaveFile, AutoSaveWritesChangesUntilAnOperationIsRefused) {

@@ -3,6 +3,8 @@
 #include "ui/anim/tweens.h"
 #include "ui/support/ui_test.h"
 
+#include <gmock/gmock.h>
+
 namespace ZuRuntime::UI {
 namespace {
 
@@ -35,6 +37,22 @@ TEST_F(AnimationBinderTest, ReportsTheEndOfTheLastKeyOnly) {
     runFrames();
     EXPECT_NEAR(place.localPosition().x, -50, 3);
     EXPECT_EQ(ends, (Keys{"right", "left", "left"}));
+}
+
+// A popup that waits for the end of a hide clip its template lacks would otherwise stay up, taking every tap.
+TEST_F(AnimationBinderTest, AKeyWithoutAClipEndsOnTheNextFrameAndLeavesTheClipOnShowPlaying) {
+    AnimationElement element;
+    Keys ends;
+    element.setFinishCallback([&](const std::string& key) { ends.push_back(key); });
+    bind(element, clips + "CanvasAnimationBinder: {allowAnimationEndCallback: true}");
+
+    element.playAnimation("left");
+    element.playAnimation("hidePanel");
+    EXPECT_THAT(ends, testing::IsEmpty());
+    runFrames();
+    EXPECT_EQ(ends, Keys{"hidePanel"});
+    runSeconds(1.2);
+    EXPECT_EQ(ends, (Keys{"hidePanel", "left"}));
 }
 
 TEST_F(AnimationBinderTest, AnimatorReportsLeavingTheStateAskedFor) {
