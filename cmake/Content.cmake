@@ -55,9 +55,9 @@ add_custom_target(content ALL DEPENDS ${CMAKE_BINARY_DIR}/content.stamp)
 add_dependencies(game_info_support content)
 
 # Every other folder of tools/ that has a main.cpp is a program of that name, on top of the whole game. Its other
-# sources are a library, which the tests in tests/<name> can use.
+# sources are a library, which the tests in tests/<name> can use. The server has an entry of its own.
 file(GLOB tool_mains CONFIGURE_DEPENDS tools/*/main.cpp)
-list(FILTER tool_mains EXCLUDE REGEX "/tools/content/main.cpp$")
+list(FILTER tool_mains EXCLUDE REGEX "/tools/(content|server)/main.cpp$")
 foreach(main IN LISTS tool_mains)
     cmake_path(GET main PARENT_PATH folder)
     cmake_path(GET folder FILENAME name)

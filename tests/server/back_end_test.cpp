@@ -1,0 +1,128 @@
+#include "server/server_fixture.h"
+#include "server/store.h"
+
+#include <filesystem>
+
+namespace DevServer {
+namespace {
+
+using ZuEngine::Json;
+
+const std::string gameStatus =
+    R"({"cdnUrl":"","clientUpdateUrl":"","localGameDataBuildNo":7,"assetBundleBuildNo":3,)"
+    R"("gameDataRecords":[{"type":"HeroInfo","bytes":"HeroInfo.0123.42.7.bytes","updatedAt":0,"gameDataType":0}]})";
+
+class BackEndTest : public ServerTest {
+protected:
+    void SetUp() override {
+        publish("systemService/checkGameStatus.json", gameStatus);
+        publish("systemService/getInfo/GameSettingInfo.json", R"({"speed":{"key":"speed","value":2}})");
+        publish("systemService/getSystemFeatureRecords.json",
+                R"([{"featureId":"arena","index":3,"startTime":0,"endTime":1}])");
+        start();
+    }
+
+    const Json checkGameStatusParam = Json::object({{"platform", "Desktop"}, {"version", "1.6.1"}});
+};
+
+TEST_F(BackEndTest, AnswersThePublishedGameStatusAndTables) {
+    const Reply status = post("/systemService/checkGameStatus", checkGameStatusParam, clientToken());
+    EXPECT_EQ(status.status, 200);
+    EXPECT_EQ(status.body, gameStatus);
+
+    const Reply table = post("/systemService/getInfo", Json::object({{"type", "GameSettingInfo"}}), clientToken());
+    EXPECT_EQ(table.status, 200);
+    EXPECT_EQ(table.json().at("speed").getInt("value"), 2);
+}
+
+TEST_F(BackEndTest, LogsInNewAndKnownUsersWithSessionsForTheUserCalls) {
+    const Json first = newUser();
+    const std::string userId = first.at("profile").getString("userId");
+    EXPECT_FALSE(userId.empty());
+    EXPECT_TRUE(first.getBoolean("isNewUser"));
+    EXPECT_EQ(first.at("gameDataRecords").at(0).getString("type"), "HeroInfo");
+
+    const Reply again =
+        post("/authenticationService/androidUserAuth", Json::object({{"userId", userId}}), clientToken());
+    ASSERT_EQ(again.status, 200) << again.body;
+    const Json second = again.json();
+    EXPECT_EQ(second.at("profile").getString("userId"), userId);
+    EXPECT_FALSE(second.getBoolean("isNewUser"));
+    EXPECT_NE(second.getString("sessionToken"), first.getString("sessionToken"));
+
+    // Both sessions serve the user calls.
+    for (const Json& login : {first, second})
+        EXPECT_EQ(
+            postText("/systemService/checkConnectivity", "", userAuthorization(userId, login.getString("sessionToken")))
+                .status,
+            200);
+    const std::string authorization = userAuthorization(userId, second.getString("sessionToken"));
+    EXPECT_EQ(postText("/systemService/getSystemFeatureRecords", "", authorization).json().at(0).getInt("index"), 3);
+    EXPECT_EQ(post("/systemService/getSystemFeatureRecord", Json::object({{"featureId", "arena"}}), authorization)
+                  .json()
+                  .getString("featureId"),
+              "arena");
+    EXPECT_EQ(
+        post("/systemService/getSystemFeatureRecord", Json::object({{"featureId", "raid"}}), authorization).status,
+        404);
+}
+
+TEST_F(BackEndTest, RefusesWhatItCannotCheck) {
+    const Json alice = newUser();
+    const Json bob = newUser();
+    const std::string aliceId = alice.at("profile").getString("userId");
+    const std::string aliceSession = alice.getString("sessionToken");
+    const std::string bobSession = bob.getString("sessionToken");
+    const std::string huge(settings.bodyLimit + 1, ' ');
+
+    struct Case {
+        std::string name;
+        std::string path;
+        std::string body;
+        std::string authorization;
+        int status;
+        std::string message;
+    };
+    const std::string gameStatusCall = "/systemService/checkGameStatus";
+    const std::string connectivity = "/systemService/checkConnectivity";
+    const Case cases[] = {
+        {"no client token", gameStatusCall, "{}", "", 401, "Unauthorized"},
+        {"another client token", gameStatusCall, "{}", "MarchfallDevtokeN", 401, "Unauthorized"},
+        {"malformed JSON", gameStatusCall, "{\"platform\":", clientToken(), 400, "PROTOCOL_ERROR"},
+        {"JSON that is no object", gameStatusCall, "[1]", clientToken(), 400, "PROTOCOL_ERROR"},
+        {"body too large", gameStatusCall, huge, clientToken(), 413, "PROTOCOL_ERROR"},
+        {"table prefix with a path", "/systemService/getInfo", R"({"type":"../getInfo/GameSettingInfo"})",
+         clientToken(), 400, "PROTOCOL_ERROR"},
+        {"table not published", "/systemService/getInfo", R"({"type":"HeroInfo"})", clientToken(), 404, "NOT_FOUND"},
+        {"unknown user", "/authenticationService/androidUserAuth", R"({"userId":"nobody"})", clientToken(), 401,
+         "Unauthorized"},
+        {"user id of another kind", "/authenticationService/androidUserAuth", R"({"userId":7})", clientToken(), 400,
+         "PROTOCOL_ERROR"},
+        {"login without client token", "/authenticationService/androidNewUserAuth", "{}", "", 401, "Unauthorized"},
+        {"user call with the client token", connectivity, "", clientToken(), 401, "Unauthorized"},
+        {"another user's session", connectivity, "", userAuthorization(aliceId, bobSession), 401, "Unauthorized"},
+        {"session never issued", connectivity, "", userAuthorization(aliceId, std::string(64, 'a')), 401,
+         "Unauthorized"},
+        {"stale time", connectivity, "", userAuthorization(aliceId, aliceSession, -3'600'000), 401, "Unauthorized"},
+        {"time without the mask", connectivity, "", aliceId + "&" + aliceSession + "&" + std::to_string(Store::now()),
+         401, "Unauthorized"},
+        {"missing time", connectivity, "", aliceId + "&" + aliceSession, 401, "Unauthorized"},
+    };
+    for (const Case& test : cases) {
+        const Reply reply = postText(test.path, test.body, test.authorization);
+        EXPECT_EQ(reply.status, test.status) << test.name;
+        EXPECT_EQ(reply.message(), test.message) << test.name;
+    }
+    // The right session still works after all that.
+    EXPECT_EQ(postText(connectivity, "", userAuthorization(aliceId, aliceSession)).status, 200);
+}
+
+TEST_F(BackEndTest, GameStatusThatIsNotPublishedIsAnError) {
+    std::filesystem::remove(content + "/systemService/checkGameStatus.json");
+    const Reply reply = post("/systemService/checkGameStatus", checkGameStatusParam, clientToken());
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_EQ(reply.message(), "SERVER_UNKNOWN_ERROR");
+}
+
+} // namespace
+} // namespace DevServer

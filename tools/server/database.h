@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace DevServer {
+
+/// One SQLite database file in write-ahead-log mode, so that an administrative command may write it while a running
+/// server reads it. Values reach SQL only as bound parameters. Not for two threads at once: the owner locks.
+class Database {
+public:
+    /// Creates the file when it is missing. Throws DatabaseError.
+    explicit Database(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /// A prepared statement; finalized when it ends.
+    class Statement {
+    public:
+        Statement(Database& database, std::string_view sql);
+        ~Statement();
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        /// Parameters count from 1.
+        Statement& bind(int index, std::string_view text);
+        Statement& bind(int index, std::int64_t number);
+        /// True while there is a row to read.
+        bool step();
+        /// Steps to the end.
+        void run();
+
+        std::string text(int column) const;
+        std::int64_t integer(int column) const;
+        bool isNull(int column) const;
+
+    private:
+        Database& database;
+        sqlite3_stmt* statement = nullptr;
+    };
+
+    /// Statements without parameters, such as the schema.
+    void execute(const std::string& sql);
+    /// Rows that the last statement changed.
+    int changes() const;
+
+    /// Runs `work` inside one transaction, which is rolled back when it throws.
+    template <class Work>
+    void transaction(Work&& work) {
+        execute("BEGIN IMMEDIATE");
+        try {
+            work();
+        } catch (...) {
+            execute("ROLLBACK");
+            throw;
+        }
+        execute("COMMIT");
+    }
+
+private:
+    [[noreturn]] void fail(std::string_view what) const;
+
+    sqlite3* connection = nullptr;
+};
+
+} // namespace DevServer
