@@ -67,3 +67,120 @@ TEST_F(PackagedBundleTest, TheAssetManagerLoadsFromBundlesAndUnloadingKeepsWhatW
 
 } // namespace
 } // namespace ZuRuntime
+
+namespace ZuRuntime {
+namespace {
+
+struct Tuning {
+    int speed = 0;
+};
+BOOST_DESCRIBE_STRUCT(Tuning, (), (speed))
+
+/// Bundles a, b and c, each holding one template, where `needs` says what each depends on.
+struct BundleLoadTest : PackagedBundleTest {
+    void catalogue(const std::map<std::string, std::vector<std::string>>& needs, bool write = true) {
+        std::vector<AssetManifestData> entries;
+        for (const auto& [name, dependencies] : needs) {
+            if (write)
+                writeBundle(name, {{"UI/" + name + ".template", compiledTemplate("UI/" + name, "size: 1")}});
+            entries.push_back({name + ".bundle", {"Assets/Resources/UI/" + name + ".template"}, dependencies});
+        }
+        useCatalogue(entries);
+    }
+    Future<TemplateHandle> loadFrom(const std::string& bundle, bool cacheBundle, bool cacheDependencies = false) {
+        return loader.loadAssetAsync<Engine::SceneObject>("Assets/Resources/UI/" + bundle, cacheBundle,
+                                                          cacheDependencies);
+    }
+    int refCount(const std::string& bundle) const { return loader.findBundle(bundle)->refCount; }
+    bool loaded(const std::string& bundle) const { return loader.isBundleLoaded(bundle); }
+};
+
+TEST_F(BundleLoadTest, ALoadedBundleStillWaitsForTheDependenciesThatAreNotLoaded) {
+    catalogue({{"a", {"b"}}, {"b", {}}});
+    Files::remove(folder + "/b.bundle");
+    EXPECT_TRUE(finish(loader.loadAllRequiredBundles("a")).isFailure());
+    runFrames(2);
+    ASSERT_TRUE(loaded("a"));
+
+    writeBundle("b", {{"UI/b.template", compiledTemplate("UI/b", "size: 1")}});
+    const Future<> again = loader.loadAllRequiredBundles("a");
+    EXPECT_FALSE(again.isCompleted());
+    await(again);
+    EXPECT_TRUE(loaded("b"));
+    log.clear();
+}
+
+TEST_F(BundleLoadTest, BundlesThatNeedEachOtherAreCountedOnceEachAndStillUnload) {
+    catalogue({{"a", {"b", "a", "b"}}, {"b", {"a"}}});
+    await(loader.loadAllRequiredBundles("a"));
+    EXPECT_EQ(refCount("b"), 1);
+    EXPECT_EQ(refCount("a"), 0);
+    EXPECT_TRUE(await(loader.unloadMainBundle("a", false)));
+    EXPECT_FALSE(loaded("a"));
+    EXPECT_FALSE(loaded("b"));
+    EXPECT_EQ(refCount("b"), 0);
+}
+
+TEST_F(BundleLoadTest, ALoadThatFailedGivesItsDependencyCountsBack) {
+    catalogue({{"a", {"b"}}, {"b", {}}});
+    Files::remove(folder + "/a.bundle");
+    EXPECT_TRUE(finish(loadFrom("a", false)).isFailure());
+    EXPECT_EQ(refCount("b"), 0);
+    EXPECT_EQ(loader.findBundle("a")->mainBundleLoadAssetCount, 0);
+    runFrames(2);
+    ASSERT_TRUE(loaded("b"));
+    EXPECT_TRUE(await(loader.flush()));
+    EXPECT_FALSE(loaded("b"));
+    log.clear();
+}
+
+TEST_F(BundleLoadTest, TheLastUseUnloadsTheBundleWithOrWithoutItsDependencies) {
+    for (const bool cacheDependencies : {false, true}) {
+        catalogue({{"a", {"b"}}, {"b", {}}});
+        await(loadFrom("a", true));
+        await(loadFrom("a", true));
+        EXPECT_FALSE(await(loader.unloadMainBundle("a", cacheDependencies)));
+        EXPECT_TRUE(loaded("a") && loaded("b"));
+        EXPECT_TRUE(await(loader.unloadMainBundle("a", cacheDependencies)));
+        EXPECT_FALSE(loaded("a"));
+        EXPECT_EQ(loaded("b"), cacheDependencies);
+        await(loader.flush());
+        EXPECT_FALSE(loaded("b"));
+    }
+}
+
+TEST_F(BundleLoadTest, OverlappingLoadsShareOneAndALoadDuringAnUnloadWaitsForIt) {
+    catalogue({{"a", {}}});
+    Files::remove(folder + "/a.bundle");
+    const Future<> first = loader.loadAllRequiredBundles("a"), second = loader.loadAllRequiredBundles("a");
+    EXPECT_EQ(finish(first).exception(), finish(second).exception());
+    writeBundle("a", {{"UI/a.template", compiledTemplate("UI/a", "size: 1")}});
+    await(loader.loadAllRequiredBundles("a"));
+    EXPECT_TRUE(loaded("a"));
+
+    // Three uses so far, of which the two failed ones are still counted.
+    for (int use = 0; use < 3; ++use)
+        loader.unloadMainBundle("a", false);
+    ASSERT_TRUE(loader.findBundle("a")->isUnloading());
+    const Future<> reload = loader.loadAllRequiredBundles("a");
+    EXPECT_FALSE(reload.isCompleted());
+    await(reload);
+    EXPECT_TRUE(loaded("a"));
+    log.clear();
+}
+
+TEST_F(BundleLoadTest, AWrongTypeEndsTheUseAndAnAlwaysCachedBundleStays) {
+    catalogue({{"a", {"b"}}, {"b", {}}});
+    loader.initialize({.localBundleStorage = std::make_shared<WebStorage>(folder), .alwaysCachedBundles = {"a"}});
+    const ErrorPtr failure = finish(loader.loadAssetAsync<Tuning>("Assets/Resources/UI/a", false, false)).exception();
+    EXPECT_THAT(failure->message(), testing::StartsWith("Type mismatch: assetPath=\"Assets/Resources/UI/a.template\""));
+    EXPECT_EQ(loader.findBundle("a")->mainBundleLoadAssetCount, 0);
+    EXPECT_TRUE(loader.isBundleAlwaysCached("b"));
+    await(loader.flush());
+    EXPECT_TRUE(loaded("a") && loaded("b"));
+    EXPECT_FALSE(await(loader.unloadBundle("a", false)));
+    EXPECT_TRUE(loaded("a"));
+}
+
+} // namespace
+} // namespace ZuRuntime
