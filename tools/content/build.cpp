@@ -102,6 +102,11 @@ void Build::write(const std::string& path, std::string_view bytes) {
         writeQuickly(fullPath, bytes);
 }
 
+std::vector<std::string> Build::writtenFiles() const {
+    const std::scoped_lock lock(mutex);
+    return {outputs.begin(), outputs.end()};
+}
+
 void Build::step(const std::string& name, const Fingerprint& inputs, const std::function<void()>& work) {
     StepRecord result{Fingerprint(inputs).add(compilerStamp).value()};
     if (keepIfCurrent(name, result.fingerprint))

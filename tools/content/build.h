@@ -56,6 +56,8 @@ public:
     void write(const std::string& path, std::string_view bytes);
     void write(const std::string& path, const ContentNode& document) { write(path, document.encode()); }
     const std::string& outputFolder() const { return outputFolder_; }
+    /// The packaged files that the passes have written or kept so far, sorted.
+    std::vector<std::string> writtenFiles() const;
 
     /// Runs `work` as by `attempt`, unless the step of this name last succeeded with the same inputs and the same
     /// compiler, in which case the files it wrote then are kept. `work` must do its writing on the calling thread.

@@ -1,5 +1,6 @@
 #include "content/art/art_pass.h"
 #include "content/build.h"
+#include "content/bundles.h"
 #include "content/data_assets.h"
 #include "content/fonts.h"
 #include "content/sounds.h"
@@ -16,6 +17,9 @@ void compileContent(Build& build) {
     run(compileFonts);
     run(compileTables);
     run(compileTemplates);
+    // Packs what the passes above wrote.
+    if (build.errors().empty())
+        run(compileBundles);
 }
 
 } // namespace ContentTools

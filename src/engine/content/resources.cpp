@@ -22,13 +22,32 @@ void Resources::mount(const std::string& file, std::string bytes) {
         templates.erase(file.substr(0, file.size() - templateExtension.size()));
 }
 
+void Resources::addSource(std::shared_ptr<const IFileSource> source) {
+    sources.insert(sources.begin(), std::move(source));
+}
+
+void Resources::removeSource(const IFileSource* source) {
+    std::erase_if(sources, [&](const auto& added) { return added.get() == source; });
+}
+
+const IFileSource* Resources::sourceOf(const std::string& file) const {
+    for (const auto& source : sources) {
+        if (source->has(file))
+            return source.get();
+    }
+    return nullptr;
+}
+
 bool Resources::exists(const std::string& file) const {
-    return mounted.contains(file) || (Paths::staysInside(file) && Files::exists(Paths::join(folder_, file)));
+    return mounted.contains(file) || sourceOf(file) ||
+           (Paths::staysInside(file) && Files::exists(Paths::join(folder_, file)));
 }
 
 std::string Resources::readBytes(const std::string& file) const {
     if (const auto found = mounted.find(file); found != mounted.end())
         return found->second;
+    if (const IFileSource* source = sourceOf(file))
+        return source->read(file);
     if (!exists(file))
         throw ContentError(fmt::format("'{}' is not among the packaged content", file));
     try {
@@ -52,6 +71,10 @@ std::vector<std::string> Resources::list(std::string_view extension) const {
         consider(path.substr(path.find_first_not_of('/', folder_.size())));
     for (const auto& [file, bytes] : mounted)
         consider(file);
+    for (const auto& source : sources) {
+        for (const std::string& file : source->files())
+            consider(file);
+    }
     return {names.begin(), names.end()};
 }
 

@@ -12,6 +12,17 @@
 
 namespace Engine {
 
+/// Files laid over the packaged folder, such as those of a loaded content bundle. Paths are as `Resources` has them.
+class IFileSource {
+public:
+    virtual ~IFileSource() = default;
+
+    virtual bool has(const std::string& file) const = 0;
+    /// Throws a `ContentError` for a file it lacks or cannot read.
+    virtual std::string read(const std::string& file) const = 0;
+    virtual std::vector<std::string> files() const = 0;
+};
+
 /// The packaged content: the folder "content" beside the executable. Paths are relative to it, use '/', and carry no
 /// extension where they name an asset or a template. What is missing or damaged throws a `ContentError`.
 class Resources : public Singleton<Resources> {
@@ -23,6 +34,10 @@ public:
     void setFolder(std::string folder) { folder_ = std::move(folder); }
     /// Makes `bytes` the content of `file`, in place of what the folder holds.
     void mount(const std::string& file, std::string bytes);
+    /// Lays the files of `source` over the folder, and over the sources added before it, until it is removed. What was
+    /// already loaded stays as it is.
+    void addSource(std::shared_ptr<const IFileSource> source);
+    void removeSource(const IFileSource* source);
 
     bool exists(const std::string& file) const;
     std::string readBytes(const std::string& file) const;
@@ -53,7 +68,10 @@ public:
 
 private:
     std::string folder_;
+    const IFileSource* sourceOf(const std::string& file) const;
+
     std::map<std::string, std::string> mounted;
+    std::vector<std::shared_ptr<const IFileSource>> sources; // the last added first
     std::map<std::string, Handle<SceneObject>> templates;
     std::vector<std::string> loadingTemplates; // begun since the outermost load began
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;

@@ -81,7 +81,7 @@ AssetManager::AnyLoad AssetManager::load(const Engine::AssetKind& kind, const st
 
 AssetManager::AnyLoad AssetManager::startLoad(const Engine::AssetKind& kind, const std::string& assetPath,
                                               AssetLoadOption option) {
-    if (usesBundles(option))
+    if (usesBundles(option, getBundleAssetPath(assetPath)))
         return bundles->loadAssetAsync(kind, getBundleAssetPath(assetPath), hasFlag(option, CacheBundle),
                                        hasFlag(option, CacheDependencies));
     return RoutineExecutor::instance().nextStep().tryMap([&kind, assetPath] { return loadBuiltIn(kind, assetPath); });
@@ -92,7 +92,7 @@ Future<> AssetManager::loadSceneAsync(const std::string& scenePath, LoadSceneMod
         ++loadingCount;
         showLoadingAction.fire();
     }
-    const Future<> load = usesBundles(option)
+    const Future<> load = usesBundles(option, "Assets/" + scenePath)
                               ? bundles->loadSceneAsync("Assets/" + scenePath, mode, hasFlag(option, CacheBundle),
                                                         hasFlag(option, CacheDependencies))
                               : loadBuiltInScene(scenePath, mode);
@@ -142,8 +142,8 @@ Future<bool> AssetManager::flushBundles() {
     return bundles ? bundles->flush() : futures::sFalse();
 }
 
-bool AssetManager::usesBundles(AssetLoadOption option) const {
-    return bundles && !hasFlag(option, ForceLoadLocal);
+bool AssetManager::usesBundles(AssetLoadOption option, const std::string& bundlePath) const {
+    return bundles && !hasFlag(option, ForceLoadLocal) && bundles->contains(bundlePath);
 }
 
 void AssetManager::countUntilComplete(const Future<>& load) {

@@ -47,6 +47,9 @@ public:
                                     bool cacheDependencies) = 0;
     /// Empty for an asset that the catalogue lacks.
     virtual std::string getBundleName(const std::string& bundlePath) const = 0;
+    /// Whether the catalogue lists the asset or scene. What it does not list, such as the pictures that atlases
+    /// hold, comes from the built-in resources, over which the loaded bundles lie.
+    virtual bool contains(const std::string& bundlePath) const = 0;
     virtual Future<bool> unloadMainBundle(const std::string& bundleName, bool cacheDependencies) = 0;
     virtual Future<bool> flush() = 0;
 };
@@ -99,7 +102,7 @@ private:
 
     AnyLoad load(const Engine::AssetKind& kind, const std::string& assetPath, AssetLoadOption option);
     AnyLoad startLoad(const Engine::AssetKind& kind, const std::string& assetPath, AssetLoadOption option);
-    bool usesBundles(AssetLoadOption option) const;
+    bool usesBundles(AssetLoadOption option, const std::string& bundlePath) const;
     void countUntilComplete(const Future<>& load);
 
     std::map<std::string, TrackedLoad> assetTracker;

@@ -1,0 +1,480 @@
+#include "runtime/bundles/asset_manifest.h"
+
+#include "core/futures/aggregate.h"
+#include "core/json/json.h"
+#include "core/log.h"
+#include "core/text/parse.h"
+#include "core/text/strings.h"
+#include "engine/content/resources.h"
+#include "runtime/bundles/content_bundle.h"
+#include "runtime/io/cache_storage.h"
+
+#include <cctype>
+#include <fmt/core.h>
+
+namespace ZuRuntime {
+namespace {
+
+const JsonArray& arrayOf(const Json& json) {
+    if (!json.isArray())
+        throw FormatException("A manifest is a JSON array");
+    return json.asArray();
+}
+
+Json parseJson(ByteSpan data) {
+    if (data.empty())
+        throw FormatException("The manifest is empty");
+    try {
+        return Json::parse(asText(data));
+    } catch (const Exception& error) {
+        throw FormatException("The manifest is no JSON: " + error.message());
+    }
+}
+
+std::vector<std::string> stringsOf(const Json& object, std::string_view key) {
+    std::vector<std::string> strings;
+    if (const JsonArray* list = object.getList(key)) {
+        strings.reserve(list->size());
+        for (const Json& element : *list)
+            strings.push_back(element.asString());
+    }
+    return strings;
+}
+
+Json arrayOfStrings(const std::vector<std::string>& strings) {
+    Json array = Json::array();
+    for (const std::string& text : strings)
+        array.push(text);
+    return array;
+}
+
+std::string joined(const std::vector<std::string>& strings) {
+    return join(strings, ", ");
+}
+
+/// The text after the first ": ", or nothing.
+std::string valueAfterSeparator(std::string_view line) {
+    const std::size_t separator = line.find(": ");
+    return separator == std::string_view::npos ? std::string() : std::string(line.substr(separator + 2));
+}
+
+std::string lastSegment(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string withoutExtension(const std::string& name) {
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool startsWithLetter(std::string_view line) {
+    return !line.empty() && std::isalpha(static_cast<unsigned char>(line.front()));
+}
+
+} // namespace
+
+std::string AssetManifestData::toString() const {
+    return fmt::format("[AssetManifestData: assetBundle={}, assetPaths=[{}], dependencies=[{}]]", assetBundle,
+                       joined(assetPaths), joined(dependencies));
+}
+
+std::vector<AssetManifestData> AssetBundleManifestHelper::parseAssetManifest(ByteSpan data) {
+    std::vector<AssetManifestData> entries;
+    const Json json = parseJson(data);
+    try {
+        for (const Json& element : arrayOf(json)) {
+            const Json& object = element;
+            if (!object.isObject())
+                throw FormatException("An entry of the asset manifest is no object");
+            entries.push_back(
+                {object.getString("assetBundle"), stringsOf(object, "assetPaths"), stringsOf(object, "dependencies")});
+        }
+    } catch (const FormatException&) {
+        throw;
+    } catch (const Exception& error) {
+        throw FormatException("The asset manifest is not a list of bundles: " + error.message());
+    }
+    return entries;
+}
+
+std::vector<AssetBundleData> AssetBundleManifestHelper::parseBundleManifest(ByteSpan data) {
+    std::vector<AssetBundleData> entries;
+    const Json json = parseJson(data);
+    try {
+        for (const Json& element : arrayOf(json)) {
+            const Json& object = element;
+            if (!object.isObject())
+                throw FormatException("An entry of the bundle list is no object");
+            const std::string hash = object.getString("hash");
+            const std::optional<Hash128> parsed = Hash128::tryParse(hash);
+            if (!hash.empty() && !parsed)
+                throw FormatException("The hash of a packaged bundle is not 32 hexadecimal digits: " + hash);
+            entries.push_back({object.getString("name"), parsed.value_or(Hash128())});
+        }
+    } catch (const FormatException&) {
+        throw;
+    } catch (const Exception& error) {
+        throw FormatException("The bundle list is not a list of bundles: " + error.message());
+    }
+    return entries;
+}
+
+std::string AssetBundleManifestHelper::formatAssetManifest(const std::vector<AssetManifestData>& entries) {
+    Json array = Json::array();
+    for (const AssetManifestData& entry : entries) {
+        array.push(Json::object({{"assetBundle", entry.assetBundle},
+                                 {"assetPaths", arrayOfStrings(entry.assetPaths)},
+                                 {"dependencies", arrayOfStrings(entry.dependencies)}}));
+    }
+    return array.dump(1);
+}
+
+std::string AssetBundleManifestHelper::formatBundleManifest(const std::vector<AssetBundleData>& entries) {
+    Json array = Json::array();
+    for (const AssetBundleData& entry : entries)
+        array.push(Json::object({{"name", entry.name}, {"hash", entry.hash.toString()}}));
+    return array.dump(1);
+}
+
+Future<std::vector<AssetManifestData>> AssetBundleManifestHelper::loadLocalAssetManifest(IAssetStorage& storage) {
+    return storage.getContent(std::string(AssetBundleProperty::localAssetManifestName), "")
+        .tryMap([](const Bytes& bytes) { return parseAssetManifest(bytes); });
+}
+
+Future<std::vector<AssetBundleData>> AssetBundleManifestHelper::loadLocalBundleManifest(IAssetStorage& storage) {
+    return storage.getContent(std::string(AssetBundleProperty::localBundleManifestName), "")
+        .tryMap([](const Bytes& bytes) { return parseBundleManifest(bytes); });
+}
+
+std::string AssetPlatform::currentPlatform() {
+#if defined(__ANDROID__)
+    return std::string(Android);
+#elif defined(__APPLE__)
+    return std::string(StandaloneOSX);
+#elif defined(_WIN32)
+    return std::string(StandaloneWindows64);
+#elif defined(__linux__)
+    return std::string(StandaloneLinux64);
+#else
+    throw NotSupportedException(fmt::format("Runtime Platform Not Supported: {0}", "unknown"));
+#endif
+}
+
+std::string AssetBundleProperty::localAssetBundleRoot() {
+    return Paths::join(Engine::Resources::instance().folder(), localAssetBundleFolder);
+}
+
+AssetManifest AssetManifest::fromBytes(ByteSpan bytes) {
+    return fromText(asText(bytes));
+}
+
+AssetManifest AssetManifest::fromText(std::string_view text) {
+    AssetManifest manifest;
+    AssetManifestParser(text).parse(manifest);
+    return manifest;
+}
+
+void AssetManifest::addAsset(const std::string& assetPath) {
+    assetPaths.push_back(assetPath);
+    assetNames.push_back(withoutExtension(lastSegment(assetPath)));
+}
+
+std::string AssetManifest::toString() const {
+    return fmt::format("[AssetManifest:\nmanifestFileVersion={0}\ncrc={1}\nassetFileHash={2}\ntypeTreeHash={3}\n"
+                       "assetNames:\n{4}\nassetPaths:\n{5}\ndependencies:\n{6}]",
+                       manifestFileVersion, crc, assetFileHash, typeTreeHash, joined(assetNames), joined(assetPaths),
+                       joined(dependencies));
+}
+
+bool AssetManifestParser::peekLine(std::string_view& line) const {
+    if (position >= text.size())
+        return false;
+    const std::size_t end = text.find('\n', position);
+    line = text.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return true;
+}
+
+bool AssetManifestParser::readLine(std::string_view& line) {
+    if (!peekLine(line))
+        return false;
+    const std::size_t end = text.find('\n', position);
+    position = end == std::string_view::npos ? text.size() : end + 1;
+    return true;
+}
+
+void AssetManifestParser::parse(AssetManifest& manifest) {
+    using enum ManifestParserState;
+    static constexpr std::pair<std::string_view, ManifestParserState> sections[] = {
+        {"ManifestFileVersion", ManifestFileVersion},
+        {"CRC", CRC},
+        {"Hashes", Hashes},
+        {"Assets", Assets},
+        {"Dependencies", Dependencies}};
+
+    std::string_view line;
+    while (readLine(line)) {
+        if (startsWithLetter(line)) {
+            const std::string_view header = line.substr(0, line.find(':'));
+            state = Ignored;
+            for (const auto& [name, section] : sections) {
+                if (header == name)
+                    state = section;
+            }
+        }
+        std::string_view next;
+        switch (state) {
+        case ManifestFileVersion:
+            manifest.manifestFileVersion = tryParseInt(valueAfterSeparator(line)).value_or(0);
+            break;
+        case CRC: {
+            const std::optional<std::int64_t> crc = tryParseLong(valueAfterSeparator(line));
+            manifest.crc = crc && *crc >= 0 && *crc <= 0xffffffffLL ? static_cast<std::uint32_t>(*crc) : 0;
+            break;
+        }
+        case Hashes:
+            while (peekLine(next) && !startsWithLetter(next)) {
+                readLine(next);
+                const std::string_view entry = trim(next);
+                std::string* target = entry.starts_with("AssetFileHash")  ? &manifest.assetFileHash
+                                      : entry.starts_with("TypeTreeHash") ? &manifest.typeTreeHash
+                                                                          : nullptr;
+                if (!target)
+                    continue;
+                std::string_view skipped, hashLine;
+                if (readLine(skipped) && readLine(hashLine))
+                    *target = valueAfterSeparator(trim(hashLine));
+            }
+            break;
+        case Assets:
+            while (peekLine(next) && next.starts_with('-')) {
+                readLine(next);
+                const std::size_t separator = next.find("- ");
+                manifest.addAsset(separator == std::string_view::npos ? std::string()
+                                                                      : std::string(next.substr(separator + 2)));
+            }
+            break;
+        case Dependencies:
+            while (peekLine(next) && next.starts_with('-')) {
+                readLine(next);
+                const std::size_t separator = next.find("- ");
+                manifest.dependencies.push_back(
+                    separator == std::string_view::npos ? std::string() : lastSegment(next.substr(separator + 2)));
+            }
+            break;
+        case Ignored: break;
+        }
+    }
+}
+
+BundleManifestObject BundleManifestObject::fromBytes(ByteSpan bytes) {
+    BundleManifestObject manifest;
+    try {
+        const Json json = Json::parse(asText(bytes));
+        manifest.name = json.getString("name", "AssetBundleManifest");
+        if (const JsonObject* bundles = json.getMap("bundles")) {
+            for (const auto& [name, dependencies] : *bundles) {
+                std::vector<std::string> names;
+                for (const Json& dependency : arrayOf(dependencies))
+                    names.push_back(dependency.asString());
+                manifest.bundles.emplace_back(name, std::move(names));
+            }
+        }
+    } catch (const Exception& error) {
+        throw FormatException("The main bundle manifest cannot be read: " + error.message());
+    }
+    return manifest;
+}
+
+Future<bool> AssetManifestLoader::initialize(std::shared_ptr<IAssetStorage> storage, std::string mainBundle,
+                                             std::string root) {
+    assetStorage = std::move(storage);
+    mainBundleName = std::move(mainBundle);
+    bundleRoot = std::move(root);
+    manifests_.clear();
+    bundleVersions.clear();
+    totalAssetCount_ = 0;
+    return getMainManifest().flatmap([this](const BundleManifestObject& main) {
+        LogUtil::log("Main manifest name: " + main.name);
+        std::vector<std::string> names;
+        for (const auto& [name, dependencies] : main.bundles)
+            names.push_back(name);
+        LogUtil::log("Asset bundles: " + joined(names));
+        std::vector<Future<AssetManifest>> reads;
+        for (const std::string& name : names) {
+            reads.push_back(assetStorage->getContent(name + ".manifest", "").tryMap([name](const Bytes& bytes) {
+                AssetManifest manifest = AssetManifest::fromBytes(bytes);
+                manifest.bundleName = name;
+                return manifest;
+            }));
+        }
+        return futures::sequence(reads).map([this](const std::vector<AssetManifest>& read) {
+            for (const AssetManifest& manifest : read) {
+                totalAssetCount_ += static_cast<int>(manifest.assetPaths.size());
+                manifests_.insert_or_assign(manifest.bundleName, manifest);
+            }
+            return true;
+        });
+    });
+}
+
+Future<BundleManifestObject> AssetManifestLoader::getMainManifest() {
+    if (mainManifest)
+        return futures::success(*mainManifest);
+    return assetStorage->getContent(mainBundleName, "")
+        .flatmap([](const Bytes& bytes) { return AssetBundleHelper::loadAssetBundleFromMemory(bytes); })
+        .tryMap([this](const ContentBundlePtr& bundle) {
+            // The bundle goes once the manifest is read; only what was taken from it stays.
+            mainManifest = BundleManifestObject::fromBytes(asBytes(bundle->read("assetbundlemanifest")));
+            return *mainManifest;
+        });
+}
+
+Hash128 AssetManifestLoader::getHash(const std::string& bundleName) const {
+    const auto found = manifests_.find(bundleName);
+    return found == manifests_.end() ? Hash128() : Hash128::tryParse(found->second.assetFileHash).value_or(Hash128());
+}
+
+std::vector<std::string> AssetManifestLoader::getAllDependencies(const std::string& bundleName) const {
+    if (mainManifest) {
+        for (const auto& [name, dependencies] : mainManifest->bundles) {
+            if (name == bundleName)
+                return dependencies;
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> AssetManifestLoader::getAllAssetBundleNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, manifest] : manifests_)
+        names.push_back(name);
+    return names;
+}
+
+std::int64_t AssetManifestLoader::getBundleSize(const std::string& bundleName) const {
+    const std::string path = Paths::join(bundleRoot, bundleName);
+    return Files::exists(path) ? static_cast<std::int64_t>(Files::size(path)) : 0;
+}
+
+void AssetManifestLoader::setAssetBundleVersion(const VersionData& data) {
+    for (const auto& [name, manifest] : manifests_) {
+        const auto found = data.find(name);
+        bundleVersions[name] = found == data.end() ? 0 : found->second.version;
+    }
+}
+
+int AssetManifestLoader::getAssetBundleVersion(const std::string& bundleName) const {
+    const auto found = bundleVersions.find(bundleName);
+    if (found == bundleVersions.end())
+        throw KeyNotFoundException("No version of the bundle " + bundleName);
+    return found->second;
+}
+
+std::vector<std::string>
+AssetManifestLoader::getUpdatedAssetBundles(const VersionData& data, bool forceUpdateAll,
+                                            const std::vector<std::string>& forceUpdateBundles) const {
+    std::vector<std::string> updated;
+    for (const auto& [name, manifest] : manifests_) {
+        const bool forced =
+            std::find(forceUpdateBundles.begin(), forceUpdateBundles.end(), name) != forceUpdateBundles.end();
+        if (forceUpdateAll || forced || isBundleUpdated(name, data))
+            updated.push_back(name);
+    }
+    return updated;
+}
+
+bool AssetManifestLoader::isBundleUpdated(const std::string& bundleName, const VersionData& data) const {
+    const auto found = data.find(bundleName);
+    if (found == data.end() || found->second.hash.empty() || found->second.size <= 0)
+        return true;
+    const std::optional<Hash128> published = Hash128::tryParse(found->second.hash);
+    return !published || *published != getHash(bundleName) || found->second.size != getBundleSize(bundleName);
+}
+
+void AssetManifestLoader::updateAssetBundleVersions(const std::vector<std::string>& updatedBundles) {
+    for (const std::string& name : updatedBundles)
+        ++bundleVersions[name];
+}
+
+void AssetManifestDownloader::setStorageFactory(std::function<std::shared_ptr<ICacheStorage>()> factory) {
+    storageFactory = std::move(factory);
+    storage_.reset();
+}
+
+void AssetManifestDownloader::setContentRoots(std::function<std::vector<std::string>()> roots) {
+    contentRoots = std::move(roots);
+}
+
+ICacheStorage& AssetManifestDownloader::storage() {
+    if (!storage_) {
+        if (!storageFactory)
+            throw InvalidOperationException("The asset manifest cache has no maker");
+        storage_ = storageFactory();
+    }
+    return *storage_;
+}
+
+Future<std::vector<AssetManifestData>> AssetManifestDownloader::getAssetManifest(const std::string& platform,
+                                                                                 int buildNo) {
+    return futures::exceptionToFailure([&] {
+        const std::vector<std::string> roots = contentRoots ? contentRoots() : std::vector<std::string>();
+        if (roots.empty())
+            throw InvalidOperationException("No content server is configured");
+        std::vector<std::string> urls;
+        std::vector<CacheFileData> reserved;
+        for (const std::string& root : roots) {
+            urls.push_back(fmt::format("{}/assetManifest/{}/{}.json", root, platform, buildNo));
+            reserved.push_back({urls.back(), ""});
+        }
+        // Only the current build's manifest is kept; nobody waits for that.
+        storage().cleanUpUnusedCache(reserved);
+        return loadAssetManifest(std::move(urls), 0, {});
+    });
+}
+
+Future<std::vector<AssetManifestData>> AssetManifestDownloader::loadAssetManifest(std::vector<std::string> urls,
+                                                                                  std::size_t index,
+                                                                                  std::vector<ErrorPtr> failures) {
+    const std::string url = urls[index];
+    return _getAssetManifest(url, 0).recoverWith(
+        [this, urls = std::move(urls), index, failures, url](const ErrorPtr& failure) mutable {
+            const ErrorPtr wrapped = FileLoadException("Unable to load asset manifest: " + url, failure);
+            LogUtil::logException(wrapped);
+            failures.push_back(wrapped);
+            if (index + 1 < urls.size())
+                return loadAssetManifest(std::move(urls), index + 1, std::move(failures));
+            return futures::failure<std::vector<AssetManifestData>>(
+                FileMultipleLoadException("Load asset manifest failed", std::move(failures)));
+        });
+}
+
+Future<std::vector<AssetManifestData>> AssetManifestDownloader::_getAssetManifest(const std::string& url,
+                                                                                  int retryCount) {
+    return futures::exceptionToFailure([&] { return storage().getFile(url, "", false); })
+        .flatmap([](const CacheFileGetResult& result) { return result.file; })
+        .tryMap([](const Bytes& bytes) { return AssetBundleManifestHelper::parseAssetManifest(bytes); })
+        .recoverWith([this, url, retryCount](const ErrorPtr& failure) {
+            LogUtil::logException(failure);
+            return retryGetAssetManifest(url, retryCount);
+        });
+}
+
+Future<std::vector<AssetManifestData>> AssetManifestDownloader::retryGetAssetManifest(const std::string& url,
+                                                                                      int retryCount) {
+    const auto next = [this, url, retryCount] {
+        if (retryCount >= maxGetAssetManifestRetryCount)
+            return futures::failure<std::vector<AssetManifestData>>("Unable to get asset manifest: " + url);
+        LogUtil::logWarning(fmt::format("Retry get asset manifest: url={0}, retryCount={1}", url, retryCount));
+        return _getAssetManifest(url, retryCount + 1);
+    };
+    return storage()
+        .deleteCache(url, "")
+        .asAny()
+        .recoverWith([](const ErrorPtr&) { return futures::success(); })
+        .flatmap([next](const Nothing&) { return next(); });
+}
+
+} // namespace ZuRuntime

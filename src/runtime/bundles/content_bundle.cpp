@@ -1,0 +1,146 @@
+#include "runtime/bundles/content_bundle.h"
+
+#include "runtime/threading/routine_executor.h"
+
+#include <algorithm>
+#include <fmt/core.h>
+#include <zip.h>
+
+namespace ZuRuntime {
+namespace {
+
+constexpr std::string_view corrupted = "Asset bundle corrupted";
+
+/// Midnight of 1 January 2000, so that the archive's bytes depend only on the files.
+constexpr time_t fixedTime = 946684800;
+
+} // namespace
+
+struct ContentBundle::Archive {
+    ~Archive() {
+        if (zip)
+            zip_discard(zip);
+    }
+    zip_t* zip = nullptr;
+};
+
+ContentBundle::~ContentBundle() = default;
+
+std::shared_ptr<ContentBundle> ContentBundle::fromBytes(Bytes bytes) {
+    std::shared_ptr<ContentBundle> bundle(new ContentBundle());
+    bundle->bytes = std::move(bytes);
+    bundle->archive = std::make_unique<Archive>();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bundle->bytes.data(), bundle->bytes.size(), 0, &error);
+    if (source)
+        bundle->archive->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (!bundle->archive->zip) {
+        if (source)
+            zip_source_free(source);
+        throw FormatException(std::string(corrupted));
+    }
+    const zip_int64_t count = zip_get_num_entries(bundle->archive->zip, 0);
+    bundle->indices.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t index = 0; index < count; ++index) {
+        const char* name = zip_get_name(bundle->archive->zip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+        if (!name)
+            throw FormatException(std::string(corrupted));
+        bundle->indices.emplace(name, static_cast<std::uint64_t>(index));
+    }
+    return bundle;
+}
+
+bool ContentBundle::has(const std::string& file) const {
+    return indices.contains(file);
+}
+
+std::string ContentBundle::read(const std::string& file) const {
+    const auto found = indices.find(file);
+    if (found == indices.end())
+        throw Engine::ContentError(fmt::format("'{}' is not in the bundle", file));
+    zip_stat_t stat;
+    zip_file_t* entry = nullptr;
+    std::string content;
+    if (zip_stat_index(archive->zip, found->second, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+        (entry = zip_fopen_index(archive->zip, found->second, 0))) {
+        content.resize(stat.size);
+        const zip_int64_t read = zip_fread(entry, content.data(), stat.size);
+        zip_fclose(entry);
+        if (read == static_cast<zip_int64_t>(stat.size))
+            return content;
+    }
+    throw Engine::ContentError(fmt::format("'{}' cannot be read from its bundle", file));
+}
+
+std::vector<std::string> ContentBundle::files() const {
+    std::vector<std::string> names;
+    names.reserve(indices.size());
+    for (const auto& [name, index] : indices)
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Bytes ContentBundle::pack(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<const std::pair<std::string, std::string>*> sorted;
+    for (const auto& file : files)
+        sorted.push_back(&file);
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* zip = target ? zip_open_from_source(target, ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!zip) {
+        if (target)
+            zip_source_free(target);
+        throw IOException("cannot make a bundle");
+    }
+    zip_source_keep(target);
+    const auto fail = [&](const std::string& what) {
+        zip_discard(zip);
+        zip_source_free(target);
+        throw IOException("cannot make a bundle: " + what);
+    };
+    for (const auto* file : sorted) {
+        zip_source_t* content = zip_source_buffer(zip, file->second.data(), file->second.size(), 0);
+        const zip_int64_t index =
+            content ? zip_file_add(zip, file->first.c_str(), content, ZIP_FL_ENC_UTF_8) : zip_int64_t(-1);
+        if (index < 0) {
+            if (content)
+                zip_source_free(content);
+            fail(file->first);
+        }
+        // Stored as they are: most are pictures and sounds already, and reading them needs no unpacking.
+        if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0 ||
+            zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), fixedTime, 0) != 0)
+            fail(file->first);
+    }
+    if (zip_close(zip) != 0)
+        fail(zip_strerror(zip));
+
+    Bytes bytes;
+    zip_stat_t stat;
+    if (zip_source_stat(target, &stat) == 0 && zip_source_open(target) == 0) {
+        bytes.resize(stat.size);
+        const zip_int64_t read = zip_source_read(target, bytes.data(), stat.size);
+        zip_source_close(target);
+        if (read != static_cast<zip_int64_t>(stat.size))
+            bytes.clear();
+    }
+    zip_source_free(target);
+    if (bytes.empty() && !sorted.empty())
+        throw IOException("cannot read back a bundle");
+    return bytes;
+}
+
+Future<ContentBundlePtr> AssetBundleHelper::loadAssetBundleFromMemory(Bytes data) {
+    auto shared = std::make_shared<Bytes>(std::move(data));
+    return RoutineExecutor::instance().nextStep().tryMap(
+        [shared] { return ContentBundle::fromBytes(std::move(*shared)); });
+}
+
+} // namespace ZuRuntime

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "core/io/files.h"
+#include "engine/content/resources.h"
+#include "runtime/namespaces.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ZuRuntime {
+
+/// A content bundle: an archive of packaged files, named as the packaged folder names them ("UI/HomeUI.template").
+/// While it is loaded its files lie over the packaged folder, so that whatever is loaded from them comes from the
+/// bundle; unloading it keeps what was already loaded. Main thread only.
+class ContentBundle final : public Engine::IFileSource {
+public:
+    /// Throws `FormatException` "Asset bundle corrupted" for bytes that are no bundle.
+    static std::shared_ptr<ContentBundle> fromBytes(Bytes bytes);
+    ~ContentBundle() override;
+
+    bool has(const std::string& file) const override;
+    std::string read(const std::string& file) const override;
+    std::vector<std::string> files() const override;
+
+    /// Writes a bundle of these files, sorted by name. The same files always give the same bytes.
+    static Bytes pack(const std::vector<std::pair<std::string, std::string>>& files);
+
+private:
+    ContentBundle() = default;
+
+    Bytes bytes; // the archive reads from these
+    struct Archive;
+    std::unique_ptr<Archive> archive;
+    std::unordered_map<std::string, std::uint64_t> indices;
+};
+
+using ContentBundlePtr = std::shared_ptr<ContentBundle>;
+
+/// How the engine side of bundles is reached.
+namespace AssetBundleHelper {
+
+/// Opens the bundle within a frame, never inside the call.
+Future<ContentBundlePtr> loadAssetBundleFromMemory(Bytes data);
+
+} // namespace AssetBundleHelper
+
+} // namespace ZuRuntime

@@ -1,0 +1,51 @@
+#include "content/bundles.h"
+
+#include "content/build.h"
+#include "core/io/files.h"
+#include "engine/device/device.h"
+#include "runtime/bundles/asset_manifest.h"
+#include "runtime/bundles/content_bundle.h"
+
+#include <gmock/gmock.h>
+
+namespace ContentTools {
+namespace {
+
+using namespace ZuEngine;
+using namespace ZuRuntime;
+using testing::ElementsAre;
+
+TEST(BundlesTest, EachFolderBecomesABundleListedByTheManifestsAndWhatStartsTheGameStaysOut) {
+    Engine::Device device;
+    const std::string out = device.dataFolder() + "/out";
+    Build build({}, out);
+    build.write("UI/Home.template", "home");
+    build.write("Template/Parts/Button.template", "button");
+    build.write("atlases/ui.atlas", "atlas");
+    build.write("Scenes/Battle.template", "battle");
+    build.write("Settings/Client.data", "settings");
+    build.write("colors.data", "colors");
+    compileBundles(build);
+    build.finish();
+    ASSERT_TRUE(build.errors().empty());
+
+    const std::string bundles = out + "/AssetBundles/";
+    const auto assets = AssetBundleManifestHelper::parseAssetManifest(Files::readBytes(bundles + "assetManifest.json"));
+    ASSERT_EQ(assets.size(), 4u);
+    EXPECT_EQ(assets[0].assetBundle, "atlases.bundle");
+    EXPECT_THAT(assets[1].assetPaths, ElementsAre("Assets/Scenes/Battle.template"));
+    EXPECT_THAT(assets[1].dependencies, ElementsAre("atlases", "template"));
+    EXPECT_THAT(assets[2].dependencies, ElementsAre("atlases"));
+    EXPECT_THAT(assets[3].assetPaths, ElementsAre("Assets/Resources/UI/Home.template"));
+
+    const auto list = AssetBundleManifestHelper::parseBundleManifest(Files::readBytes(bundles + "bundleManifest.json"));
+    ASSERT_EQ(list.size(), 4u);
+    const Bytes ui = Files::readBytes(bundles + "ui.bundle");
+    EXPECT_EQ(list[3].name, "ui");
+    EXPECT_EQ(list[3].hash, Hash128::of(ui));
+    EXPECT_EQ(ContentBundle::fromBytes(ui)->read("UI/Home.template"), "home");
+    EXPECT_FALSE(Files::exists(bundles + "settings.bundle"));
+}
+
+} // namespace
+} // namespace ContentTools

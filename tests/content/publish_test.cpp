@@ -1,0 +1,91 @@
+#include "content/publish.h"
+
+#include "core/io/files.h"
+#include "core/json/json.h"
+#include "core/values/hash128.h"
+#include "engine/device/device.h"
+#include "runtime/bundles/asset_manifest.h"
+#include "runtime/bundles/content_bundle.h"
+
+#include <gmock/gmock.h>
+
+namespace ContentTools {
+namespace {
+
+using namespace ZuEngine;
+using namespace ZuRuntime;
+using Kind = PublishRequest::Kind;
+
+class PublishTest : public testing::Test {
+protected:
+    PublishTest() {
+        Files::writeText(packaged + "/ConfigData/HeroInfo.bytes", "heroes");
+        Files::writeText(packaged + "/ConfigData/configDataManifest.json",
+                         R"([{"dataPrefix": "HeroInfo", "experimentId": "normal", "byteFileName": "HeroInfo.bytes"}])");
+        packBundle({{"UI/Home.template", "home"}});
+        Files::writeBytes(packaged + "/AssetBundles/atlases.bundle", ContentBundle::pack({{"atlases/a.atlas", "a"}}));
+        Files::writeText(packaged + "/AssetBundles/assetManifest.json",
+                         AssetBundleManifestHelper::formatAssetManifest(
+                             {{"atlases.bundle", {"Assets/Resources/atlases/a.atlas"}, {}},
+                              {"ui.bundle", {"Assets/Resources/UI/Home.template"}, {"atlases"}}}));
+    }
+
+    void packBundle(const std::vector<std::pair<std::string, std::string>>& files) {
+        uiBytes = ContentBundle::pack(files);
+        Files::writeBytes(packaged + "/AssetBundles/ui.bundle", uiBytes);
+    }
+    void run(Kind kind = Kind::Everything, std::string name = {}) { publish({packaged, content, kind, name}); }
+    Json status() const { return Json::parse(Files::readText(content + "/systemService/checkGameStatus.json")); }
+    std::vector<AssetManifestData> manifest(int build) const {
+        return AssetBundleManifestHelper::parseAssetManifest(Files::readBytes(
+            content + "/assetManifest/" + AssetPlatform::currentPlatform() + "/" + std::to_string(build) + ".json"));
+    }
+    std::string uiName(int version) const {
+        return "ui." + Hash128::of(uiBytes).toString() + "." + std::to_string(uiBytes.size()) + "." +
+               std::to_string(version) + ".bundle";
+    }
+
+    Engine::Device device;
+    std::string packaged = device.dataFolder() + "/packaged";
+    std::string content = device.dataFolder() + "/content";
+    Bytes uiBytes;
+};
+
+TEST_F(PublishTest, EverythingGoesOutAtTheFirstVersionNamedByItsHash) {
+    run();
+    const std::string table = "HeroInfo." + Hash128::of(asBytes("heroes")).toString() + ".6.1.bytes";
+    EXPECT_EQ(Files::readText(content + "/bytes/" + table), "heroes");
+    EXPECT_EQ(Files::readBytes(content + "/assetbundles/" + AssetPlatform::currentPlatform() + "/" + uiName(1)),
+              uiBytes);
+    EXPECT_TRUE(Files::isDirectory(content + "/images"));
+
+    const Json game = status();
+    EXPECT_EQ(game.getInt("assetBundleBuildNo"), 1);
+    EXPECT_EQ(game.getList("gameDataRecords")->at(0).getString("bytes"), table);
+    const auto entries = manifest(1);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].assetBundle, uiName(1));
+    EXPECT_THAT(entries[1].dependencies, testing::ElementsAre("atlases"));
+}
+
+TEST_F(PublishTest, ATableOrBundleGoesOutAgainUnderItsNextVersionAndTheRestStays) {
+    run();
+    packBundle({{"UI/Home.template", "new home"}});
+    run(Kind::Bundle, "ui");
+    const Json game = status();
+    EXPECT_EQ(game.getInt("assetBundleBuildNo"), 2);
+    const auto entries = manifest(2);
+    EXPECT_EQ(entries[1].assetBundle, uiName(2));
+    EXPECT_EQ(entries[0].assetBundle, manifest(1)[0].assetBundle);
+
+    run(Kind::Table, "HeroInfo");
+    EXPECT_THAT(status().getList("gameDataRecords")->at(0).getString("bytes"), testing::EndsWith(".6.2.bytes"));
+    EXPECT_EQ(status().getInt("assetBundleBuildNo"), 2);
+
+    EXPECT_THROW(run(Kind::Bundle, "nothing"), ArgumentException);
+    EXPECT_THROW(run(Kind::Table, "../x"), ArgumentException);
+    EXPECT_EQ(status().getInt("localGameDataBuildNo"), 2);
+}
+
+} // namespace
+} // namespace ContentTools

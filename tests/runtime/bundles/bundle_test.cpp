@@ -1,0 +1,186 @@
+#include "content/templates/template_library.h"
+#include "content/yaml.h"
+#include "engine/device/device.h"
+#include "runtime/bundles/asset_bundle_loader.h"
+#include "runtime/io/web_storage.h"
+#include "runtime/support/runtime_test.h"
+
+#include <gmock/gmock.h>
+
+namespace ZuRuntime {
+namespace {
+
+using testing::HasSubstr;
+
+std::string compiledTemplate(const std::string& name, const std::string& yaml) {
+    ContentTools::TemplateLibrary library;
+    library.add(name, ContentTools::parseYaml(yaml, name + ".yaml"));
+    return library.compile(name).encode();
+}
+
+/// A packaged folder of bundles, listed by a packaged asset manifest.
+struct PackagedBundleTest : RuntimeTest {
+    void writeBundle(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
+        Files::writeBytes(folder + "/" + name + ".bundle", ContentBundle::pack(files));
+    }
+
+    void useCatalogue(const std::vector<AssetManifestData>& entries) {
+        loader.initLocalAssetManifest(entries);
+        loader.initialize({.localBundleStorage = std::make_shared<WebStorage>(folder)});
+    }
+
+    std::string folder = Engine::Device::instance().dataFolder() + "/packaged";
+    AssetBundleLoader& loader = AssetBundleLoader::instance();
+    AssetManager& assets = AssetManager::instance();
+};
+
+TEST_F(PackagedBundleTest, PackedFilesReadBackAlwaysAsTheSameBytesAndOtherBytesAreRefused) {
+    const std::vector<std::pair<std::string, std::string>> files{{"UI/b.data", "second"}, {"UI/a.data", "first"}};
+    const Bytes packed = ContentBundle::pack(files);
+    EXPECT_EQ(ContentBundle::pack({files[1], files[0]}), packed);
+    const ContentBundlePtr bundle = await(AssetBundleHelper::loadAssetBundleFromMemory(packed));
+    EXPECT_EQ(bundle->files(), (std::vector<std::string>{"UI/a.data", "UI/b.data"}));
+    EXPECT_EQ(bundle->read("UI/b.data"), "second");
+    EXPECT_FALSE(bundle->has("UI/c.data"));
+
+    Bytes damaged = packed;
+    damaged.resize(damaged.size() / 2);
+    EXPECT_EQ(finish(AssetBundleHelper::loadAssetBundleFromMemory(damaged)).exception()->message(),
+              "Asset bundle corrupted");
+    EXPECT_TRUE(finish(AssetBundleHelper::loadAssetBundleFromMemory(toBytes("not a bundle"))).isFailure());
+}
+
+TEST_F(PackagedBundleTest, TheAssetManagerLoadsFromBundlesAndUnloadingKeepsWhatWasLoaded) {
+    writeBundle("ui", {{"UI/Card.template", compiledTemplate("UI/Card", "size: 12")}});
+    useCatalogue({{"ui.bundle", {"Assets/Resources/UI/Card.template"}, {}}});
+
+    const TemplateHandle card = await(assets.loadTemplateAsync("UI/Card", AssetLoadOption::CacheBundle));
+    EXPECT_EQ(card->name(), "Card");
+    EXPECT_TRUE(loader.isBundleLoaded("ui"));
+    EXPECT_TRUE(Engine::Resources::instance().exists("UI/Card.template"));
+
+    EXPECT_TRUE(await(AssetManager::unloadBundleOfAsset("UI/Card")));
+    EXPECT_FALSE(loader.isBundleLoaded("ui"));
+    EXPECT_FALSE(Engine::Resources::instance().exists("UI/Card.template"));
+    EXPECT_TRUE(card);
+}
+
+} // namespace
+} // namespace ZuRuntime
+
+namespace ZuRuntime {
+namespace {
+
+struct Tuning {
+    int speed = 0;
+};
+BOOST_DESCRIBE_STRUCT(Tuning, (), (speed))
+
+/// Bundles a, b and c, each holding one template, where `needs` says what each depends on.
+struct BundleLoadTest : PackagedBundleTest {
+    void catalogue(const std::map<std::string, std::vector<std::string>>& needs, bool write = true) {
+        std::vector<AssetManifestData> entries;
+        for (const auto& [name, dependencies] : needs) {
+            if (write)
+                writeBundle(name, {{"UI/" + name + ".template", compiledTemplate("UI/" + name, "size: 1")}});
+            entries.push_back({name + ".bundle", {"Assets/Resources/UI/" + name + ".template"}, dependencies});
+        }
+        useCatalogue(entries);
+    }
+    Future<TemplateHandle> loadFrom(const std::string& bundle, bool cacheBundle, bool cacheDependencies = false) {
+        return loader.loadAssetAsync<Engine::SceneObject>("Assets/Resources/UI/" + bundle, cacheBundle,
+                                                          cacheDependencies);
+    }
+    int refCount(const std::string& bundle) const { return loader.findBundle(bundle)->refCount; }
+    bool loaded(const std::string& bundle) const { return loader.isBundleLoaded(bundle); }
+};
+
+TEST_F(BundleLoadTest, ALoadedBundleStillWaitsForTheDependenciesThatAreNotLoaded) {
+    catalogue({{"a", {"b"}}, {"b", {}}});
+    Files::remove(folder + "/b.bundle");
+    EXPECT_TRUE(finish(loader.loadAllRequiredBundles("a")).isFailure());
+    runFrames(2);
+    ASSERT_TRUE(loaded("a"));
+
+    writeBundle("b", {{"UI/b.template", compiledTemplate("UI/b", "size: 1")}});
+    const Future<> again = loader.loadAllRequiredBundles("a");
+    EXPECT_FALSE(again.isCompleted());
+    await(again);
+    EXPECT_TRUE(loaded("b"));
+    log.clear();
+}
+
+TEST_F(BundleLoadTest, BundlesThatNeedEachOtherAreCountedOnceEachAndStillUnload) {
+    catalogue({{"a", {"b", "a", "b"}}, {"b", {"a"}}});
+    await(loader.loadAllRequiredBundles("a"));
+    EXPECT_EQ(refCount("b"), 1);
+    EXPECT_EQ(refCount("a"), 0);
+    EXPECT_TRUE(await(loader.unloadMainBundle("a", false)));
+    EXPECT_FALSE(loaded("a"));
+    EXPECT_FALSE(loaded("b"));
+    EXPECT_EQ(refCount("b"), 0);
+}
+
+TEST_F(BundleLoadTest, ALoadThatFailedGivesItsDependencyCountsBack) {
+    catalogue({{"a", {"b"}}, {"b", {}}});
+    Files::remove(folder + "/a.bundle");
+    EXPECT_TRUE(finish(loadFrom("a", false)).isFailure());
+    EXPECT_EQ(refCount("b"), 0);
+    EXPECT_EQ(loader.findBundle("a")->mainBundleLoadAssetCount, 0);
+    runFrames(2);
+    ASSERT_TRUE(loaded("b"));
+    EXPECT_TRUE(await(loader.flush()));
+    EXPECT_FALSE(loaded("b"));
+    log.clear();
+}
+
+TEST_F(BundleLoadTest, TheLastUseUnloadsTheBundleWithOrWithoutItsDependencies) {
+    for (const bool cacheDependencies : {false, true}) {
+        catalogue({{"a", {"b"}}, {"b", {}}});
+        await(loadFrom("a", true));
+        await(loadFrom("a", true));
+        EXPECT_FALSE(await(loader.unloadMainBundle("a", cacheDependencies)));
+        EXPECT_TRUE(loaded("a") && loaded("b"));
+        EXPECT_TRUE(await(loader.unloadMainBundle("a", cacheDependencies)));
+        EXPECT_FALSE(loaded("a"));
+        EXPECT_EQ(loaded("b"), cacheDependencies);
+        await(loader.flush());
+        EXPECT_FALSE(loaded("b"));
+    }
+}
+
+TEST_F(BundleLoadTest, OverlappingLoadsShareOneAndALoadDuringAnUnloadWaitsForIt) {
+    catalogue({{"a", {}}});
+    Files::remove(folder + "/a.bundle");
+    const Future<> first = loader.loadAllRequiredBundles("a"), second = loader.loadAllRequiredBundles("a");
+    EXPECT_EQ(finish(first).exception(), finish(second).exception());
+    writeBundle("a", {{"UI/a.template", compiledTemplate("UI/a", "size: 1")}});
+    await(loader.loadAllRequiredBundles("a"));
+    EXPECT_TRUE(loaded("a"));
+
+    // Three uses so far, of which the two failed ones are still counted.
+    for (int use = 0; use < 3; ++use)
+        loader.unloadMainBundle("a", false);
+    ASSERT_TRUE(loader.findBundle("a")->isUnloading());
+    const Future<> reload = loader.loadAllRequiredBundles("a");
+    EXPECT_FALSE(reload.isCompleted());
+    await(reload);
+    EXPECT_TRUE(loaded("a"));
+    log.clear();
+}
+
+TEST_F(BundleLoadTest, AWrongTypeEndsTheUseAndAnAlwaysCachedBundleStays) {
+    catalogue({{"a", {"b"}}, {"b", {}}});
+    loader.initialize({.localBundleStorage = std::make_shared<WebStorage>(folder), .alwaysCachedBundles = {"a"}});
+    const ErrorPtr failure = finish(loader.loadAssetAsync<Tuning>("Assets/Resources/UI/a", false, false)).exception();
+    EXPECT_THAT(failure->message(), testing::StartsWith("Type mismatch: assetPath=\"Assets/Resources/UI/a.template\""));
+    EXPECT_EQ(loader.findBundle("a")->mainBundleLoadAssetCount, 0);
+    EXPECT_TRUE(loader.isBundleAlwaysCached("b"));
+    await(loader.flush());
+    EXPECT_TRUE(loaded("a") && loaded("b"));
+    EXPECT_FALSE(await(loader.unloadBundle("a", false)));
+    EXPECT_TRUE(loaded("a"));
+}
+
+} // namespace
+} // namespace ZuRuntime

@@ -1,0 +1,187 @@
+#include "content/publish.h"
+
+#include "core/errors.h"
+#include "core/io/files.h"
+#include "core/json/json.h"
+#include "core/values/hash128.h"
+#include "framework/tables/game_data_version.h"
+#include "runtime/bundles/asset_bundle_loader.h"
+#include "runtime/bundles/asset_manifest.h"
+
+#include <fmt/core.h>
+
+namespace ContentTools {
+
+using namespace ZuEngine;
+using namespace ZuRuntime;
+using ZuGameEngine::LocalConfigDataItem;
+
+namespace {
+
+constexpr std::string_view statusFile = "systemService/checkGameStatus.json";
+constexpr int firstVersion = 1;
+
+/// "name.HASH.SIZE.VERSION.extension", as the game reads published names.
+std::string publishedName(const std::string& name, ByteSpan bytes, int version, std::string_view extension) {
+    return fmt::format("{}.{}.{}.{}.{}", name, Hash128::of(bytes).toString(), bytes.size(), version, extension);
+}
+
+/// The version in a published name, or 0 for one that is not.
+int versionOf(const std::string& published) {
+    try {
+        return AssetBundleLoader::ServerAssetBundleData::parse(published).version;
+    } catch (const FormatException&) {
+        return 0;
+    }
+}
+
+Json readJsonFile(const std::string& path) {
+    try {
+        return Json::parse(Files::readText(path));
+    } catch (const Exception& error) {
+        throw IOException(fmt::format("cannot read {}: {}", path, error.message()));
+    }
+}
+
+class Publisher {
+public:
+    explicit Publisher(const PublishRequest& request) : request(request), platform(AssetPlatform::currentPlatform()) {
+        for (const std::string& name : {request.name}) {
+            if (request.kind != PublishRequest::Kind::Everything && !isPlainFileName(name))
+                throw ArgumentException("not a name of a table or bundle: " + name);
+        }
+        const std::string status = Paths::join(request.contentFolder, statusFile);
+        if (request.kind != PublishRequest::Kind::Everything) {
+            if (!Files::exists(status))
+                throw InvalidOperationException("nothing is published in " + request.contentFolder + " yet");
+            previous = readJsonFile(status);
+        }
+    }
+
+    void run() {
+        Files::createDirectories(Paths::join(request.contentFolder, "images"));
+        Json records = publishTables();
+        const int bundleBuild = publishBundles();
+        int tableBuild = firstVersion;
+        if (request.kind != PublishRequest::Kind::Everything)
+            tableBuild = previous.getInt("localGameDataBuildNo") + (request.kind == PublishRequest::Kind::Table);
+
+        Json status = Json::object({{"cdnUrl", ""},
+                                    {"clientUpdateUrl", ""},
+                                    {"targetArchitecture", ""},
+                                    {"minHotPatchBuildNo", 0},
+                                    {"targetHotPatchBuildNo", 0},
+                                    {"hotPatchVersion", ""},
+                                    {"gameDataRecords", std::move(records)},
+                                    {"localGameDataBuildNo", tableBuild},
+                                    {"assetBundleBuildNo", bundleBuild}});
+        write(std::string(statusFile), status.dump(1));
+    }
+
+private:
+    std::string packaged(const std::string& path) const { return Paths::join(request.packagedFolder, path); }
+
+    void write(const std::string& path, std::string_view bytes) const {
+        Files::writeBytes(Paths::join(request.contentFolder, path), asBytes(bytes));
+    }
+
+    /// The table records of the game status, with the one asked for under its next version.
+    Json publishTables() {
+        const std::string folder = ZuGameEngine::ByteConfigDataHelper::CONFIG_DATA_DIRECTORY;
+        const auto items = LocalConfigDataItem::parseManifest(Files::readText(
+            packaged(Paths::join(folder, ZuGameEngine::ByteConfigDataHelper::CONFIG_DATA_MANIFEST_NAME))));
+        Json records = Json::array();
+        bool found = false;
+        for (const LocalConfigDataItem& item : items) {
+            const Json* published = previousRecord(item.dataPrefix);
+            const bool isAsked = request.kind == PublishRequest::Kind::Table && item.dataPrefix == request.name;
+            found = found || isAsked;
+            if (published && !isAsked) {
+                records.push(*published);
+                continue;
+            }
+            const Bytes bytes = Files::readBytes(packaged(Paths::join(folder, item.byteFileName)));
+            const int version = published ? versionOf(published->getString("bytes")) + 1 : firstVersion;
+            const std::string name = publishedName(item.dataPrefix, bytes, version, "bytes");
+            Files::writeBytes(Paths::join(request.contentFolder, "bytes/" + name), bytes);
+            records.push(Json::object({{"type", item.dataPrefix},
+                                       {"experimentId", item.experimentId},
+                                       {"bytes", name},
+                                       {"updatedAt", 0},
+                                       {"gameDataType", 0}}));
+        }
+        if (request.kind == PublishRequest::Kind::Table && !found)
+            throw ArgumentException("the packaged folder has no table " + request.name);
+        return records;
+    }
+
+    const Json* previousRecord(const std::string& prefix) const {
+        if (const JsonArray* records = previous.getList("gameDataRecords")) {
+            for (const Json& record : *records) {
+                if (record.getString("type") == prefix)
+                    return &record;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Writes the asset manifest of the new build, and answers its number.
+    int publishBundles() {
+        const std::string folder(AssetBundleProperty::localAssetBundleFolder);
+        const auto packagedEntries = AssetBundleManifestHelper::parseAssetManifest(
+            Files::readBytes(packaged(Paths::join(folder, AssetBundleProperty::localAssetManifestName))));
+
+        const int previousBuild = previous.getInt("assetBundleBuildNo");
+        std::vector<AssetManifestData> published;
+        if (request.kind != PublishRequest::Kind::Everything) {
+            published = AssetBundleManifestHelper::parseAssetManifest(Files::readBytes(
+                Paths::join(request.contentFolder, fmt::format("assetManifest/{}/{}.json", platform, previousBuild))));
+        }
+        if (request.kind == PublishRequest::Kind::Table)
+            return previousBuild;
+
+        std::vector<AssetManifestData> entries;
+        bool found = false;
+        for (const AssetManifestData& entry : packagedEntries) {
+            const std::string name = entry.assetBundle.substr(0, entry.assetBundle.find_last_of('.'));
+            if (!isPlainFileName(name))
+                throw ArgumentException("not a name of a bundle: " + name);
+            const AssetManifestData* before = nullptr;
+            for (const AssetManifestData& old : published) {
+                if (AssetBundleLoader::ServerAssetBundleData::parse(old.assetBundle).bundleName == name)
+                    before = &old;
+            }
+            const bool isAsked = request.kind == PublishRequest::Kind::Bundle && name == request.name;
+            found = found || isAsked;
+            if (before && !isAsked) {
+                entries.push_back(*before);
+                continue;
+            }
+            const Bytes bytes = Files::readBytes(packaged(Paths::join(folder, entry.assetBundle)));
+            const int version = before ? versionOf(before->assetBundle) + 1 : firstVersion;
+            const std::string file = publishedName(name, bytes, version, "bundle");
+            Files::writeBytes(Paths::join(request.contentFolder, fmt::format("assetbundles/{}/{}", platform, file)),
+                              bytes);
+            entries.push_back({file, entry.assetPaths, entry.dependencies});
+        }
+        if (request.kind == PublishRequest::Kind::Bundle && !found)
+            throw ArgumentException("the packaged folder has no bundle " + request.name);
+
+        const int build = request.kind == PublishRequest::Kind::Everything ? firstVersion : previousBuild + 1;
+        write(fmt::format("assetManifest/{}/{}.json", platform, build),
+              AssetBundleManifestHelper::formatAssetManifest(entries));
+        return build;
+    }
+
+    const PublishRequest& request;
+    std::string platform;
+    Json previous = Json::object();
+};
+
+} // namespace
+
+void publish(const PublishRequest& request) {
+    Publisher(request).run();
+}
+
+} // namespace ContentTools
