@@ -132,6 +132,11 @@ Future<Bytes> ConfigDataLoader::downloadFromRoot(const std::string& dataPrefix, 
 
 Future<bool> ConfigDataLoader::cleanUpUnusedConfigData(ICacheStorage& storage) const {
     const std::vector<std::string>& roots = WebStorageEndpoint::bytesRoots();
+    if (roots.empty()) {
+        // Without a root no file could be reserved, and the whole cache would go.
+        LogUtil::logWarning("No content server is configured: the table cache is left as it is");
+        return futures::sFalse();
+    }
     std::vector<CacheFileData> reserved;
     for (const auto& [prefix, entry] : configDataManagers) {
         if (entry.table.type != ConfigDataType::Byte) {
