@@ -317,7 +317,7 @@ Future<CacheFileGetResult> PersistentCacheStorage::getFile(const std::string& pa
                 result.file = futures::success(Bytes());
             return futures::success(result);
         }
-        LogUtil::logException(result.file.exception());
+        LogUtil::logWarning(result.file.exception()->message()); // mended by the download below
     }
     result.file = downloadFile(path, version, priority);
     return futures::success(result);

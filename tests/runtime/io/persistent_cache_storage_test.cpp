@@ -108,8 +108,7 @@ TEST_F(PersistentCacheStorageTest, ADamagedCachedFileIsDeletedAndDownloadedAgain
 
     EXPECT_EQ(get(storage, url), toBytes("pets"));
     EXPECT_EQ(requestsFor("/" + name), 2u);
-    EXPECT_THAT(log.problems(), ElementsAre(HasSubstr("Damaged cached file deleted")));
-    log.clear();
+    EXPECT_THAT(log.warnings, ElementsAre(HasSubstr("Damaged cached file deleted")));
     EXPECT_EQ(Files::readText(storage.getCacheFileFullPath(url, "")), "pets");
 }
 
