@@ -5,6 +5,7 @@
 #include "core/text/parse.h"
 #include "engine/device/device.h"
 #include "engine/render/texture.h"
+#include "runtime/scheduler/schedulers.h"
 #include "runtime/threading/thread_util.h"
 
 #include <fmt/core.h>
@@ -13,6 +14,10 @@
 #include <cctype>
 #include <charconv>
 #include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace ZuRuntime {
 namespace {
@@ -480,6 +485,58 @@ Future<Bytes> EncryptedPersistentCacheStorage::readFileAsync(const std::string& 
 
 Future<Bytes> EncryptedPersistentCacheStorage::readDownloadedDataAsync(const Bytes& data) {
     return futures::success(invertBytes(data));
+}
+
+std::shared_ptr<CacheFileLock> CacheFileLock::tryReserveFileAccess(const std::string& filePath) {
+    try {
+        Files::createDirectories(Paths::directory(filePath));
+    } catch (const IOException&) {
+        return nullptr;
+    }
+    const int descriptor = ::open(MultiProcessPersistentCacheStorage::getLockFilePath(filePath).c_str(),
+                                  O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return nullptr;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    return std::shared_ptr<CacheFileLock>(new CacheFileLock(descriptor));
+}
+
+CacheFileLock::~CacheFileLock() {
+    ::close(descriptor); // which releases the lock
+}
+
+Future<Bytes> MultiProcessPersistentCacheStorage::readFileAsync(const std::string& filePath) {
+    if (CacheFileLock::tryReserveFileAccess(filePath))
+        return PersistentCacheStorage::readFileAsync(filePath);
+    const Promise<Bytes> promise;
+    FrameTimeScheduler::Shared().addTask(1.0, [this, filePath, promise, token = lifetime.token()] {
+        if (token.isAlive())
+            promise.completeWith(readFileAsync(filePath));
+        else
+            promise.reject(IOException("The cache has gone: " + filePath));
+    });
+    return promise.future();
+}
+
+Future<bool> MultiProcessPersistentCacheStorage::writeFileAsync(const std::string& filePath, const Bytes& data) {
+    const std::shared_ptr<CacheFileLock> lock = CacheFileLock::tryReserveFileAccess(filePath);
+    if (!lock)
+        return futures::sFalse();
+    return PersistentCacheStorage::writeFileAsync(filePath, data).andThen([lock](const Validation<bool>&) {});
+}
+
+Future<bool> MultiProcessPersistentCacheStorage::deleteFile(const std::string& filePath) {
+    const Future<bool> deleted = PersistentCacheStorage::deleteFile(filePath);
+    try {
+        Files::remove(getLockFilePath(filePath));
+        return deleted;
+    } catch (...) {
+        LogUtil::logException(IOException("Delete lock file failed: " + filePath, currentError()));
+        return futures::sFalse();
+    }
 }
 
 PersistentWebTextureCacheStorage::PersistentWebTextureCacheStorage(const std::string& cacheDirectoryName,

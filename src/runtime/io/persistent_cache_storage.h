@@ -108,6 +108,35 @@ protected:
     Future<Bytes> readDownloadedDataAsync(const Bytes& data) override;
 };
 
+/// A cache that several processes may share: each file is guarded by a lock file beside it ("<file>.lock"). A read
+/// that finds the file locked waits a second of game time and tries again; a write that finds it locked stores
+/// nothing and answers false.
+class MultiProcessPersistentCacheStorage final : public PersistentCacheStorage {
+public:
+    using PersistentCacheStorage::PersistentCacheStorage;
+
+    static std::string getLockFilePath(const std::string& filePath) { return filePath + ".lock"; }
+
+protected:
+    Future<Bytes> readFileAsync(const std::string& filePath) override;
+    Future<bool> writeFileAsync(const std::string& filePath, const Bytes& data) override;
+    Future<bool> deleteFile(const std::string& filePath) override;
+};
+
+/// Holds a file's lock file open and locked while it lives; empty when the lock is held by someone else.
+class CacheFileLock {
+public:
+    static std::shared_ptr<CacheFileLock> tryReserveFileAccess(const std::string& filePath);
+    ~CacheFileLock();
+    CacheFileLock(const CacheFileLock&) = delete;
+    CacheFileLock& operator=(const CacheFileLock&) = delete;
+
+private:
+    explicit CacheFileLock(int descriptor) : descriptor(descriptor) {}
+
+    int descriptor;
+};
+
 /// A cache whose files are values of `T`.
 template <typename T>
 class TypedPersistentCacheStorage : public PersistentCacheStorage {

@@ -224,5 +224,29 @@ TEST_F(PersistentCacheStorageTest, TheEncryptedCacheStoresAsDownloadedAndInverts
     EXPECT_EQ(get(encrypted, url), toBytes("bundle"));
 }
 
+TEST_F(PersistentCacheStorageTest, TheSharedCacheWaitsForAFileThatAnotherProcessHolds) {
+    MultiProcessPersistentCacheStorage shared("Shared", 4, 3);
+    server.serve("/pet.bundle", {"pet"});
+    const std::string url = server.url("/pet.bundle");
+    const std::string file = shared.getCacheFileFullPath(url, "");
+    {
+        const auto other = CacheFileLock::tryReserveFileAccess(file);
+        ASSERT_TRUE(other);
+        EXPECT_FALSE(CacheFileLock::tryReserveFileAccess(file));
+        EXPECT_EQ(get(shared, url), toBytes("pet")) << "delivered, though not stored";
+        EXPECT_FALSE(Files::exists(file));
+    }
+    get(shared, url);
+    std::shared_ptr<CacheFileLock> other = CacheFileLock::tryReserveFileAccess(file);
+    const Future<Bytes> read = await(shared.getFile(url, "", false)).file;
+    runFrames(30);
+    EXPECT_FALSE(read.isCompleted()) << "it waits while the other holds the file";
+    other.reset();
+    EXPECT_TRUE(runUntil([&] { return read.isCompleted(); }, 3));
+    EXPECT_EQ(read.value(), toBytes("pet"));
+    EXPECT_TRUE(await(shared.deleteCache(url, "")));
+    EXPECT_FALSE(Files::exists(MultiProcessPersistentCacheStorage::getLockFilePath(file)));
+}
+
 } // namespace
 } // namespace ZuRuntime
