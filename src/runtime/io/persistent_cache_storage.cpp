@@ -2,7 +2,7 @@
 
 #include "core/io/byte_inversion.h"
 #include "core/log.h"
-#include "core/text/parse.h"
+#include "core/text/strings.h"
 #include "engine/device/device.h"
 #include "engine/render/texture.h"
 #include "runtime/scheduler/schedulers.h"
@@ -78,20 +78,13 @@ bool isWholeNumber(std::string_view text) {
 
 /// The name without the "<hash>.<size>.<version>" of a published name.
 std::string unversionedName(std::string_view name) {
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t dot = name.find('.', start);
-        parts.push_back(name.substr(start, dot - start));
-        if (dot == std::string_view::npos)
-            break;
-        start = dot + 1;
-    }
+    const std::vector<std::string> parts = split(name, '.');
     const std::size_t n = parts.size();
     if (n >= 5 && isHexDigits(parts[n - 4], 32) && isWholeNumber(parts[n - 3]) && isWholeNumber(parts[n - 2])) {
         std::string base;
         for (std::size_t i = 0; i + 4 < n; ++i)
-            base += std::string(parts[i]) + ".";
-        return base + std::string(parts[n - 1]);
+            base += parts[i] + ".";
+        return base + parts[n - 1];
     }
     return std::string(name);
 }
@@ -236,14 +229,7 @@ Future<Bytes> CacheStorageBase::onDataDownloaded(const Bytes& data, CacheDownloa
 // Published names
 
 std::optional<PublishedFileName> PublishedFileName::tryParse(std::string_view fileName) {
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t dot = fileName.find('.', start);
-        parts.push_back(fileName.substr(start, dot - start));
-        if (dot == std::string_view::npos)
-            break;
-        start = dot + 1;
-    }
+    const std::vector<std::string> parts = split(fileName, '.');
     const std::size_t n = parts.size();
     if (n < 4 || !isWholeNumber(parts[n - 2]) || !isWholeNumber(parts[n - 3]))
         return std::nullopt;
