@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 namespace Playtest {
 namespace {
 
@@ -19,10 +21,11 @@ using enum GameStateID;
 class TableDownloadPlay : public testing::Test {
 protected:
     TableDownloadPlay() {
-        const Bytes table = PackedBinarySerializer().serialize(
+        const Bytes bytes = PackedBinarySerializer().serialize(
             GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: downloaded_term, localizationKey: k}]"));
-        published = fmt::format("GlossaryInfo.{}.{}.9.bytes", Hash128::of(table).toString(), table.size());
-        server.serve("/bytes/" + published, {std::string(asText(table))});
+        table = asText(bytes);
+        published = fmt::format("GlossaryInfo.{}.{}.9.bytes", Hash128::of(bytes).toString(), bytes.size());
+        server.serve("/bytes/" + published, {table});
         Files::writeText(file("settings.json"), fmt::format(R"({{"byteDataLocation": "ServerAndLocal",
                                          "deploymentStage": {{"webStorageEndpointRoots": ["{}"]}}}})",
                                                             server.url()));
@@ -35,6 +38,14 @@ protected:
     }
     std::string file(const std::string& name) { return Paths::join(folder.dataFolder(), name); }
     std::string cachedFile() { return file("ConfigData/GlossaryInfo/" + published); }
+    bool hasDownloadedRow() const { return GlossaryInfo::manager().tryGetValue("downloaded_term") != nullptr; }
+    /// Runs the game, whose failures are logged on the way, until the error dialog is up.
+    bool runUntilErrorDialog() {
+        const auto isShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
+        for (int frame = 0; frame < 1200 && !isShown(); ++frame)
+            Validation<>::of([&] { game.runFrame(); });
+        return isShown();
+    }
     std::size_t downloads() const { return server.requests().size(); }
 
     RunSettings runSettings() {
@@ -54,6 +65,7 @@ protected:
     }
 
     Engine::LoopbackServer server;
+    std::string table;
     std::string published;
     Engine::Device folder;
     Registration stateWatch;
@@ -78,6 +90,60 @@ TEST_F(TableDownloadPlay, ADamagedCachedTableIsDownloadedAgain) {
     startAndReachHome();
     EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr);
     EXPECT_EQ(downloads(), 1u);
+}
+
+TEST_F(TableDownloadPlay, AFailedDownloadIsPutToThePlayerAndRetriedUntilItComesWhole) {
+    using Reply = Engine::LoopbackServer::Reply;
+    std::string otherBytes = table;
+    otherBytes.back() ^= 1;
+    const struct {
+        const char* fault;
+        Reply reply;
+    } cases[] = {{"a server error", {.status = 500}},
+                 {"an answer cut short", {.body = table.substr(0, table.size() / 2)}},
+                 {"other bytes of the same length", {.body = otherBytes}},
+                 {"no such file", {.status = 404}}};
+    for (const auto& [fault, reply] : cases) {
+        std::atomic<bool> mended = false;
+        server.handle("/bytes/" + published, [&, reply](const auto&) { return mended ? Reply{.body = table} : reply; });
+        game.start();
+        ASSERT_TRUE(runUntilErrorDialog()) << fault;
+        EXPECT_EQ(GameStateMachine::instance().currentState(), InfoDownload) << fault;
+        EXPECT_FALSE(Files::exists(cachedFile())) << fault;
+
+        mended = true;
+        player.tap(player.reach("ErrorConfirmationUI/retryButton"));
+        Shortcuts::reachHome(game, player);
+        EXPECT_TRUE(hasDownloadedRow()) << fault;
+        game.stop();
+        Files::removeAll(file("ConfigData"));
+    }
+}
+
+TEST_F(TableDownloadPlay, AFullDiskStillPlaysWithTheDownloadedTableAndTheNextStartDownloadsIt) {
+    {
+        const Files::FaultInjector fullDisk([](Files::Step step, const std::string& path) {
+            return step == Files::Step::Create && path.find("/ConfigData/") != std::string::npos ? ENOSPC : 0;
+        });
+        game.start();
+        for (int frame = 0; frame < 600 && GameStateMachine::instance().currentState() <= InfoLoad; ++frame)
+            Validation<>::of([&] { game.runFrame(); }); // the failed write is logged
+    }
+    Shortcuts::reachHome(game, player);
+    EXPECT_TRUE(hasDownloadedRow());
+    EXPECT_FALSE(Files::exists(cachedFile()));
+    game.stop();
+    startAndReachHome();
+    EXPECT_TRUE(Files::exists(cachedFile()));
+    EXPECT_EQ(downloads(), 2u);
+}
+
+TEST_F(TableDownloadPlay, ATableNameThatStepsOutOfTheRootIsRefusedWithoutARequest) {
+    published = "../" + published;
+    game.start();
+    ASSERT_TRUE(runUntilErrorDialog());
+    EXPECT_EQ(downloads(), 0u);
+    EXPECT_FALSE(Files::exists(file("ConfigData/GlossaryInfo")));
 }
 
 } // namespace
