@@ -27,8 +27,9 @@ ContentNode toContent(const Json& json, const Engine::SourceLocation& source) {
 }
 
 void checkSupported(const ClientSettings& settings) {
+    // Tables may also come from the content servers; without a back end to name newer ones, the packaged ones stay.
     if (settings.userDataLocation != UserDataLocation::Local ||
-        settings.byteDataLocation != ByteConfigDataLocation::LocalOnly ||
+        !hasFlag(settings.byteDataLocation, ByteConfigDataLocation::LocalOnly) ||
         settings.has(BootstrapOption::CheckGameStatus) || settings.has(BootstrapOption::LoadBundle))
         throw NotSupportedException("The settings ask for a server, and this build talks to none");
     if (settings.has(BootstrapOption::ShowSplashScreen))

@@ -10,6 +10,7 @@
 #include "framework/panels/local_confirmation_ui.h"
 #include "framework/panels/start_screens.h"
 #include "framework/services/client_version_controller.h"
+#include "framework/services/network_connection_checker.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/asset_info.h"
 #include "game/audio/audio_controller.h"
@@ -18,6 +19,7 @@
 #include "game/screens/states/safe_frame_ui.h"
 #include "runtime/asset/sprite_atlas_manager.h"
 #include "runtime/asset/texture_manager.h"
+#include "runtime/io/persistent_cache_storage.h"
 #include "runtime/io/web_storage.h"
 #include "runtime/language/language_manager.h"
 #include "ui/panels/ui_root.h"
@@ -56,6 +58,31 @@ Future<> createAudioSystem(const std::string& studioPath) {
 
 Future<> loadUIRoot(const std::string& path) {
     return isBlank(path) ? futures::success() : UIRoot::instance().loadRoot(path).asAny();
+}
+
+constexpr int tableDownloadSlots = 4;
+constexpr int tableDownloadRetries = 3;
+
+std::shared_ptr<ICacheStorage> createTableCache() {
+    return std::make_shared<PersistentCacheStorage>(ByteConfigDataHelper::CONFIG_DATA_DIRECTORY, tableDownloadSlots,
+                                                    tableDownloadRetries);
+}
+
+bool hasLocation(ByteConfigDataLocation location, ByteConfigDataLocation flag) {
+    return hasFlag(location, flag);
+}
+
+/// Until the tables are in: offline, the player is asked to retry; a failed download is put to the player, and each
+/// answer but a restart tries the whole again.
+Future<> downloadTables(const std::shared_ptr<ICacheStorage>& storage) {
+    return NetworkConnectionChecker::checkConnectivity(ErrorResolution::Retry).flatmap([storage](bool) {
+        return ConfigDataLoader::instance().downloadConfigData(*storage).asAny().recoverWith(
+            [storage](const ErrorPtr& error) {
+                return ErrorHandler::handleError(error, ErrorResolution::Retry).flatmap([storage](ErrorResolution) {
+                    return downloadTables(storage);
+                });
+            });
+    });
 }
 
 std::shared_ptr<ByteConfigInfoSource> packagedTables(const std::string& root) {
@@ -175,28 +202,71 @@ void BootstrappingState::_onExit() {
 
 void VersionCheckState::_onEnter() {
     showLoading("Loading_VersionCheck");
-    LoadingUI::instance().setVersion(ClientVersionController::version());
-    TitleScreenUI::instance().setVersion(ClientVersionController::version());
+    LoadingUI::instance().setVersion(ClientVersionController::getFullVersion());
+    TitleScreenUI::instance().setVersion(ClientVersionController::getFullVersion());
     goToNextState();
 }
 
 void InfoDownloadState::_onEnter() {
     if (!settings().has(BootstrapOption::LoadGameInfos))
         return goToNextState();
+    const ByteConfigDataLocation location = settings().byteDataLocation;
+    if (!hasLocation(location, ByteConfigDataLocation::LocalOnly))
+        return downloadServerTables();
+
     const auto storage = std::make_shared<WebStorage>(ByteConfigDataHelper::defaultByteRoot());
+    shared().localByteConfigDataStorage = storage;
     const Future<Bytes> manifest =
         storage->getContent(ByteConfigDataHelper::CONFIG_DATA_MANIFEST_NAME, "").tryMap([](const Bytes& bytes) {
             ConfigDataLoader::instance().setLocalConfigData(LocalConfigDataItem::parseManifest(asText(bytes)));
         });
-    goToNextStateAfter(showLoading("Loading_InfoDownload", manifest.asAny()));
+    after(showLoading("Loading_InfoDownload", manifest.asAny()), [this, location] {
+        if (hasLocation(location, ByteConfigDataLocation::ServerOnly))
+            downloadServerTables();
+        else
+            goToNextState();
+    });
+}
+
+void InfoDownloadState::downloadServerTables() {
+    shared().serverByteConfigDataStorage = createTableCache();
+    showLoading("Loading_InfoDownload");
+    const Future<bool> cleanUp =
+        ConfigDataLoader::instance().cleanUpUnusedConfigData(*shared().serverByteConfigDataStorage);
+    cleanUp.onComplete(visit.guard([this](const Validation<bool>& outcome) {
+        if (outcome.hasException())
+            LogUtil::logException(outcome.exception()); // a cache that keeps old files still serves
+        const std::shared_ptr<ICacheStorage> storage = shared().serverByteConfigDataStorage;
+        if (!storage)
+            return LogUtil::logError("Server byte config data storage not found");
+        goToNextStateAfter(showLoading("Loading_InfoDownload", downloadTables(storage)));
+    }));
 }
 
 void InfoLoadState::_onEnter() {
     if (!settings().has(BootstrapOption::LoadGameInfos))
         return goToNextState();
+    const ByteConfigDataLocation location = settings().byteDataLocation;
+    std::shared_ptr<IAssetStorage> local;
+    if (hasLocation(location, ByteConfigDataLocation::LocalOnly)) {
+        local = shared().localByteConfigDataStorage;
+        if (!local)
+            local = std::make_shared<WebStorage>(ByteConfigDataHelper::defaultByteRoot());
+    }
+    std::shared_ptr<ICacheStorage> server;
+    if (hasLocation(location, ByteConfigDataLocation::ServerOnly)) {
+        server = shared().serverByteConfigDataStorage;
+        if (!server)
+            server = createTableCache();
+    }
     const Future<bool> load = ConfigDataLoader::instance().loadConfigInfo(
-        {{ConfigDataType::Byte, packagedTables(ByteConfigDataHelper::defaultByteRoot())}});
+        {{ConfigDataType::Byte, std::make_shared<ByteConfigInfoSource>(std::move(local), std::move(server))}});
     goToNextStateAfter(showLoading("Loading_InfoLoad", load.asAny()));
+}
+
+void InfoLoadState::_onExit() {
+    shared().localByteConfigDataStorage.reset();
+    shared().serverByteConfigDataStorage.reset();
 }
 
 void UILoadState::_onEnter() {

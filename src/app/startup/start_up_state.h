@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/client_settings.h"
+#include "core/io/asset_storage.h"
 #include "core/lifetime.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/player_data/user_data.h"
 #include "framework/tutorial/tutorial_state_id.h"
+#include "runtime/io/cache_storage.h"
 
 namespace Kelvo::Marchfall {
 
@@ -17,6 +19,9 @@ struct StartUpParam : StateParamOf<StartUpParam> {
     bool showTutorials = false; ///< Whether they are allowed; after the tutorial check, whether one is due.
 
     Future<> audioCreation = futures::success(); ///< Never fails.
+    // From the table download to the table load, which lets go of them.
+    std::shared_ptr<IAssetStorage> localByteConfigDataStorage;
+    std::shared_ptr<ICacheStorage> serverByteConfigDataStorage;
     std::optional<UserData> profile;
     bool hasInitialized = false; ///< From then on, a soft restart has all that it needs.
     TutorialStateID nextTutorial = TutorialStateID::None;

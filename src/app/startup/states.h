@@ -52,16 +52,18 @@ class BackEndLoginState final : public StartUpFlowState {
     void accept(const UserData& userData);
 };
 
-/// Finds out which file each table is read from.
+/// Finds out which file each table is read from, and downloads the server's newer ones into the table cache.
 class InfoDownloadState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;
     void _onEnter() override;
+    void downloadServerTables();
 };
 
-/// Loads the tables.
+/// Loads the tables, from the packaged folder, the table cache or both.
 class InfoLoadState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;
     void _onEnter() override;
+    void _onExit() override;
 };
 
 /// Loads the atlases and the language, and then the views that must be ready at once.

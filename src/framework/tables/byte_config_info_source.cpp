@@ -61,9 +61,34 @@ Future<RecordListPtr> ByteConfigInfoSource::getConfigInfo(const RecordLayout& la
     }
     const TableDecoder decode{serializer, &layout, request->dataPrefix, request->byteFileName};
     if (!request->infoData.empty()) {
-        return Future(Validation<RecordListPtr>::of([&] { return decode(request->infoData); }));
+        return forgetUndecodable(*request,
+                                 Future(Validation<RecordListPtr>::of([&] { return decode(request->infoData); })));
     }
-    return ThreadUtil::currentThreadResolve(fetch(*request)).tryMap(decode);
+    const auto fetched = std::make_shared<bool>(false);
+    return forgetUndecodable(
+        *request, ThreadUtil::currentThreadResolve(fetch(*request)).tryMap([decode, fetched](const Bytes& bytes) {
+            *fetched = true;
+            return decode(bytes);
+        }),
+        fetched);
+}
+
+Future<RecordListPtr> ByteConfigInfoSource::forgetUndecodable(const GetByteConfigInfoParam& request,
+                                                              const Future<RecordListPtr>& decoded,
+                                                              std::shared_ptr<bool> fetched) const {
+    // A cached file that cannot be read would stop every later start at the same place: it goes, and the next start
+    // downloads it again.
+    if (request.location != ByteConfigInfoLocation::Server || !serverStorage) {
+        return decoded;
+    }
+    return decoded.recoverWith([storage = serverStorage, name = request.byteFileName, version = request.version,
+                                fetched](const ErrorPtr& error) {
+        if (!fetched || *fetched) {
+            LogUtil::logWarning("Deleting the cached table file that cannot be decoded: " + name);
+            storage->deleteCache(name, version);
+        }
+        return futures::failure<RecordListPtr>(error);
+    });
 }
 
 Future<Bytes> ByteConfigInfoSource::fetch(const GetByteConfigInfoParam& request) const {

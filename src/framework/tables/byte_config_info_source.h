@@ -46,6 +46,9 @@ public:
 
 private:
     Future<Bytes> fetch(const GetByteConfigInfoParam& request) const;
+    /// `fetched` tells a file that failed to decode from one that failed to arrive; without it the bytes were in hand.
+    Future<RecordListPtr> forgetUndecodable(const GetByteConfigInfoParam& request, const Future<RecordListPtr>& decoded,
+                                            std::shared_ptr<bool> fetched = {}) const;
 
     std::shared_ptr<IAssetStorage> localStorage;
     std::shared_ptr<ICacheStorage> serverStorage;

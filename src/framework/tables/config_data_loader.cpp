@@ -1,7 +1,9 @@
 #include "framework/tables/config_data_loader.h"
 
 #include "core/futures/aggregate.h"
+#include "core/log.h"
 #include "core/numbers/math.h"
+#include "framework/services/deployment_stage.h"
 
 namespace ZuGameEngine {
 
@@ -60,6 +62,95 @@ void ConfigDataLoader::setLocalConfigData(const std::vector<LocalConfigDataItem>
 
 void ConfigDataLoader::cacheInfoData(const std::string& dataPrefix, Bytes bytes) {
     configDataManagers.at(dataPrefix).infoData = std::move(bytes);
+}
+
+namespace {
+
+std::string getConfigDataByteFileUrl(const std::string& baseUrl, const std::string& byteFileName) {
+    return baseUrl + "/" + byteFileName;
+}
+
+/// A table's file name comes from the back end's reply: it must name one file right below each root.
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name.front() != '.' && name.find_first_of("/\\?#") == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+} // namespace
+
+Future<std::vector<Bytes>> ConfigDataLoader::downloadConfigData(ICacheStorage& storage) {
+    const std::vector<std::string>& roots = WebStorageEndpoint::bytesRoots();
+    std::vector<Future<Bytes>> downloads;
+    downloads.reserve(configDataManagers.size());
+    for (const auto& [prefix, entry] : configDataManagers) {
+        if (entry.table.type != ConfigDataType::Byte) {
+            continue;
+        }
+        const auto file = std::dynamic_pointer_cast<ByteGameDataVersionItem>(versionItems.getOrElse(prefix));
+        if (!file) {
+            return futures::failure<std::vector<Bytes>>(
+                KeyNotFoundException("Byte game data version not found: " + prefix));
+        }
+        if (file->location() == ByteConfigInfoLocation::Local) {
+            continue;
+        }
+        if (roots.empty()) {
+            return futures::failure<std::vector<Bytes>>(InvalidOperationException("No content server to download "
+                                                                                  "the tables from"));
+        }
+        downloads.push_back(downloadFromRoot(prefix, file->byteFileName(), storage, roots, 0, {})
+                                .andThen([this, prefix](const Validation<Bytes>& outcome) {
+                                    if (!outcome.hasException()) {
+                                        cacheInfoData(prefix, outcome.value());
+                                    }
+                                }));
+    }
+    return futures::sequence(downloads);
+}
+
+Future<Bytes> ConfigDataLoader::downloadFromRoot(const std::string& dataPrefix, const std::string& byteFileName,
+                                                 ICacheStorage& storage, const std::vector<std::string>& roots,
+                                                 std::size_t index, std::vector<ErrorPtr> exceptions) {
+    if (!isPlainFileName(byteFileName)) {
+        return futures::failure<Bytes>(FileLoadException("Download info failed: " + dataPrefix + ": the file name \"" +
+                                                         byteFileName + "\" is not a plain file name"));
+    }
+    const std::string address = getConfigDataByteFileUrl(roots[index], byteFileName);
+    return storage.getFile(address, "", true)
+        .flatmap([](const CacheFileGetResult& result) { return result.file; })
+        .recoverWith([=, &storage](const ErrorPtr& cause) mutable {
+            const ErrorPtr failure = FileLoadException("Unable to download info: " + address, cause);
+            LogUtil::logException(failure);
+            exceptions.push_back(failure);
+            if (index + 1 < roots.size()) {
+                return downloadFromRoot(dataPrefix, byteFileName, storage, roots, index + 1, std::move(exceptions));
+            }
+            return futures::failure<Bytes>(
+                FileMultipleLoadException("Download info failed: " + dataPrefix, std::move(exceptions)));
+        });
+}
+
+Future<bool> ConfigDataLoader::cleanUpUnusedConfigData(ICacheStorage& storage) const {
+    const std::vector<std::string>& roots = WebStorageEndpoint::bytesRoots();
+    if (roots.empty()) {
+        // Without a root no file could be reserved, and the whole cache would go.
+        LogUtil::logWarning("No content server is configured: the table cache is left as it is");
+        return futures::sFalse();
+    }
+    std::vector<CacheFileData> reserved;
+    for (const auto& [prefix, entry] : configDataManagers) {
+        if (entry.table.type != ConfigDataType::Byte) {
+            continue;
+        }
+        const auto file = std::dynamic_pointer_cast<ByteGameDataVersionItem>(versionItems.getOrElse(prefix));
+        if (!file) {
+            continue;
+        }
+        for (const std::string& root : roots) {
+            reserved.push_back({getConfigDataByteFileUrl(root, file->byteFileName()), ""});
+        }
+    }
+    return storage.cleanUpUnusedCache(reserved);
 }
 
 Future<bool> ConfigDataLoader::loadSystemConfigInfo(IConfigInfoSource& systemConfigInfoSource) {

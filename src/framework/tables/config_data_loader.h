@@ -48,6 +48,13 @@ public:
     /// Keeps the bytes of a table's file, just downloaded, until its load begins.
     void cacheInfoData(const std::string& dataPrefix, Bytes bytes);
 
+    /// Brings the file of every table that is read from the server into `storage`, trying each content root in turn,
+    /// and keeps the bytes that it downloads for the load. A file that is cached already is not downloaded and is
+    /// read from the cache by the load. Fails with the first table that no root could deliver.
+    Future<std::vector<Bytes>> downloadConfigData(ICacheStorage& storage);
+    /// Deletes the cached files of tables that no longer use them.
+    Future<bool> cleanUpUnusedConfigData(ICacheStorage& storage) const;
+
     /// Both succeed with false when their set holds no table.
     Future<bool> loadSystemConfigInfo(IConfigInfoSource& systemConfigInfoSource);
     Future<bool> loadConfigInfo(const Sources& configInfoSources);
@@ -63,6 +70,9 @@ private:
     static Future<bool> loadOnce(TableSet& tables, Future<bool>& outcome,
                                  const std::function<Future<bool>(ConfigDataManager&)>& loadTable);
     Future<bool> loadGameTable(ConfigDataManager& entry, const Sources& sources) const;
+    static Future<Bytes> downloadFromRoot(const std::string& dataPrefix, const std::string& byteFileName,
+                                          ICacheStorage& storage, const std::vector<std::string>& roots,
+                                          std::size_t index, std::vector<ErrorPtr> exceptions);
     std::vector<IConfigInfoManager*> allManagers() const;
 
     TableSet systemConfigDataManagers;

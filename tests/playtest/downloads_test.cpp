@@ -1,0 +1,150 @@
+#include "core/io/files.h"
+#include "engine/support/loopback_server.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/support/tables.h"
+#include "framework/tables/config_data_loader.h"
+#include "framework/tables/packed_binary_serializer.h"
+#include "framework/tables/records/localization_info.h"
+#include "playtest/screen.h"
+#include "playtest/shortcuts.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+
+namespace Playtest {
+namespace {
+
+using enum GameStateID;
+
+/// The shipped game against a content server that has a newer glossary than the packaged one.
+class TableDownloadPlay : public testing::Test {
+protected:
+    TableDownloadPlay() {
+        const Bytes bytes = PackedBinarySerializer().serialize(
+            GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: downloaded_term, localizationKey: k}]"));
+        table = asText(bytes);
+        published = fmt::format("GlossaryInfo.{}.{}.9.bytes", Hash128::of(bytes).toString(), bytes.size());
+        server.serve("/bytes/" + published, {table});
+        Files::writeText(file("settings.json"), fmt::format(R"({{"byteDataLocation": "ServerAndLocal",
+                                         "deploymentStage": {{"webStorageEndpointRoots": ["{}"]}}}})",
+                                                            server.url()));
+    }
+
+    /// Starts the game with the glossary named as the back end's current one, and plays up to the home screen.
+    void startAndReachHome() {
+        game.start();
+        Shortcuts::reachHome(game, player);
+    }
+    std::string file(const std::string& name) { return Paths::join(folder.dataFolder(), name); }
+    std::string cachedFile() { return file("ConfigData/GlossaryInfo/" + published); }
+    bool hasDownloadedRow() const { return GlossaryInfo::manager().tryGetValue("downloaded_term") != nullptr; }
+    /// Runs the game, whose failures are logged on the way, until the error dialog is up.
+    bool runUntilErrorDialog() {
+        const auto isShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
+        for (int frame = 0; frame < 1200 && !isShown(); ++frame)
+            Validation<>::of([&] { game.runFrame(); });
+        return isShown();
+    }
+    std::size_t downloads() const { return server.requests().size(); }
+
+    RunSettings runSettings() {
+        const auto start = [this](const LaunchOptions& options) {
+            // Stands in for the back end's list of table versions, which the login registers.
+            stateWatch =
+                GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
+                    if (to == InfoDownload)
+                        ConfigDataLoader::instance().addGameDataVersion(
+                            "GlossaryInfo", std::make_shared<LocalGameDataVersionItem>("normal", published));
+                });
+            startGame(options);
+        };
+        return {.launch = {.dataFolder = folder.dataFolder(), .settingsFile = file("settings.json")},
+                .clock = DateTime::parse("2027-01-04T12:00:00Z"),
+                .start = start};
+    }
+
+    Engine::LoopbackServer server;
+    std::string table;
+    std::string published;
+    Engine::Device folder;
+    Registration stateWatch;
+    GameRun game{runSettings()};
+    Player player{game};
+};
+
+TEST_F(TableDownloadPlay, DownloadsANewerTableOnceAndPlaysWithIt) {
+    startAndReachHome();
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr);
+    EXPECT_TRUE(Files::exists(cachedFile()));
+    EXPECT_EQ(downloads(), 1u);
+
+    game.stop();
+    startAndReachHome();
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr) << "read from the cache";
+    EXPECT_EQ(downloads(), 1u);
+}
+
+TEST_F(TableDownloadPlay, ADamagedCachedTableIsDownloadedAgain) {
+    Files::writeText(cachedFile(), "damaged");
+    startAndReachHome();
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr);
+    EXPECT_EQ(downloads(), 1u);
+}
+
+TEST_F(TableDownloadPlay, AFailedDownloadIsPutToThePlayerAndRetriedUntilItComesWhole) {
+    using Reply = Engine::LoopbackServer::Reply;
+    std::string otherBytes = table;
+    otherBytes.back() ^= 1;
+    const struct {
+        const char* fault;
+        Reply reply;
+    } cases[] = {{"a server error", {.status = 500}},
+                 {"an answer cut short", {.body = table.substr(0, table.size() / 2)}},
+                 {"other bytes of the same length", {.body = otherBytes}},
+                 {"no such file", {.status = 404}}};
+    for (const auto& [fault, reply] : cases) {
+        std::atomic<bool> mended = false;
+        server.handle("/bytes/" + published, [&, reply](const auto&) { return mended ? Reply{.body = table} : reply; });
+        game.start();
+        ASSERT_TRUE(runUntilErrorDialog()) << fault;
+        EXPECT_EQ(GameStateMachine::instance().currentState(), InfoDownload) << fault;
+        EXPECT_FALSE(Files::exists(cachedFile())) << fault;
+
+        mended = true;
+        player.tap(player.reach("ErrorConfirmationUI/retryButton"));
+        Shortcuts::reachHome(game, player);
+        EXPECT_TRUE(hasDownloadedRow()) << fault;
+        game.stop();
+        Files::removeAll(file("ConfigData"));
+    }
+}
+
+TEST_F(TableDownloadPlay, AFullDiskStillPlaysWithTheDownloadedTableAndTheNextStartDownloadsIt) {
+    {
+        const Files::FaultInjector fullDisk([](Files::Step step, const std::string& path) {
+            return step == Files::Step::Create && path.find("/ConfigData/") != std::string::npos ? ENOSPC : 0;
+        });
+        game.start();
+        for (int frame = 0; frame < 600 && GameStateMachine::instance().currentState() <= InfoLoad; ++frame)
+            Validation<>::of([&] { game.runFrame(); }); // the failed write is logged
+    }
+    Shortcuts::reachHome(game, player);
+    EXPECT_TRUE(hasDownloadedRow());
+    EXPECT_FALSE(Files::exists(cachedFile()));
+    game.stop();
+    startAndReachHome();
+    EXPECT_TRUE(Files::exists(cachedFile()));
+    EXPECT_EQ(downloads(), 2u);
+}
+
+TEST_F(TableDownloadPlay, ATableNameThatStepsOutOfTheRootIsRefusedWithoutARequest) {
+    published = "../" + published;
+    game.start();
+    ASSERT_TRUE(runUntilErrorDialog());
+    EXPECT_EQ(downloads(), 0u);
+    EXPECT_FALSE(Files::exists(file("ConfigData/GlossaryInfo")));
+}
+
+} // namespace
+} // namespace Playtest
