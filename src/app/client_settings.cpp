@@ -27,10 +27,12 @@ ContentNode toContent(const Json& json, const Engine::SourceLocation& source) {
 }
 
 void checkSupported(const ClientSettings& settings) {
-    if (settings.userDataLocation != UserDataLocation::Local ||
-        settings.byteDataLocation != ByteConfigDataLocation::LocalOnly ||
+    if (settings.byteDataLocation != ByteConfigDataLocation::LocalOnly ||
         settings.has(BootstrapOption::CheckGameStatus) || settings.has(BootstrapOption::LoadBundle))
         throw NotSupportedException("The settings ask for a server, and this build talks to none");
+    const bool usesBackEnd = (static_cast<int>(settings.userDataLocation) & static_cast<int>(UserDataLocation::Server));
+    if (usesBackEnd && settings.deploymentStage.apiEndpointRoot.empty())
+        throw NotSupportedException("The settings ask for the back end, and name none");
     if (settings.has(BootstrapOption::ShowSplashScreen))
         throw NotSupportedException("The settings ask for a splash screen, and this build has none");
 }

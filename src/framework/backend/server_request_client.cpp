@@ -72,9 +72,9 @@ UserServerRequestClient& UserServerRequestClient::instance() {
         [] { return std::shared_ptr<UserServerRequestClient>(new UserServerRequestClient()); });
 }
 
-std::string UserServerRequestClient::getAuthorizationToken() const {
+std::string UserServerRequestClient::timedAuthorization(const std::string& session) {
     const std::int64_t mask = DeploymentStage::settings().authorizationTimeMask;
-    return authorizationToken + "&" + std::to_string(SynchronizedTime::now().toUnixTimeMilliseconds() ^ mask);
+    return session + "&" + std::to_string(SynchronizedTime::now().toUnixTimeMilliseconds() ^ mask);
 }
 
 } // namespace ZuGameEngine

@@ -47,7 +47,8 @@ public:
     static UserServerRequestClient& instance();
 
     /// The session, "&", and the synchronised Unix milliseconds mixed with the deployment's time mask.
-    std::string getAuthorizationToken() const override;
+    std::string getAuthorizationToken() const override { return timedAuthorization(authorizationToken); }
+    static std::string timedAuthorization(const std::string& session);
 
 private:
     using ZuServerRequestClient::ZuServerRequestClient;
