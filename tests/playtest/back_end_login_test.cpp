@@ -76,8 +76,13 @@ protected:
     }
 
     Engine::Device folder;
+    std::optional<bool> online = true; ///< The loopback is enough.
     GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = file("settings.json")},
-                  .clock = DateTime::parse("2027-01-04T12:00:00Z")}};
+                  .clock = DateTime::parse("2027-01-04T12:00:00Z"),
+                  .start = [this](const LaunchOptions& options) {
+                      Engine::Device::instance().overrideReachability(online);
+                      startGame(options);
+                  }}};
     Player player{game};
     LogUtil::Loggers gameLoggers;
     std::string logged;
@@ -142,7 +147,13 @@ TEST_F(BackEndLoginTest, ARefusedLoginEndsInTheDialogOfItsKind) {
         game.stop();
     }
 
-    // With nobody listening, the player may only try again.
+    // Offline, or with nobody listening, the player may only try again.
+    online = false;
+    launch(server.url("/api"));
+    EXPECT_EQ(dialogButtons(), std::vector<std::string>{"retryButton"});
+    game.stop();
+    online = true;
+
     const std::string closed = [] { return LoopbackServer().url("/api"); }();
     launch(closed);
     EXPECT_EQ(dialogButtons(), std::vector<std::string>{"retryButton"});

@@ -1,5 +1,6 @@
 #include "framework/backend/server_request_client.h"
 
+#include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
 #include "framework/errors/error_handler.h"
 #include "framework/services/deployment_stage.h"
@@ -25,6 +26,7 @@ constexpr std::uint32_t timeMask = 0x5A17C3E9;
 class ServerRequestClientTest : public RuntimeTest {
 protected:
     ServerRequestClientTest() {
+        Engine::Device::instance().overrideReachability(true); // the loopback is enough
         DeploymentStage::setDeploymentStage(
             {.stageName = "Test", .publicClientToken = "PublicTokenOfTest", .authorizationTimeMask = timeMask});
         SynchronizedTime::synchronize(DateTime(2027, 1, 4, 12));

@@ -1,3 +1,4 @@
+#include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
 #include "engine/ui/text.h"
 #include "framework/backend/server_request_client.h"
@@ -104,6 +105,7 @@ TEST_F(PanelsTest, TheLoadingBarOnlyRises) {
 
 TEST_F(PanelsTest, ALongQueueOfBackEndCallsGetsTheLoadingBar) {
     auto& loading = attach<LoadingUI>("LoadingUI");
+    Engine::Device::instance().overrideReachability(true);
     Engine::LoopbackServer server;
     server.serve("/slow", {.stall = true}); // until the server ends
     UserServerRequestClient& backEnd = UserServerRequestClient::instance();

@@ -1,3 +1,4 @@
+#include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
 #include "framework/backend/server_request_client.h"
 #include "framework/services/authentication_service.h"
@@ -15,6 +16,7 @@ using Engine::LoopbackServer;
 class BackEndServicesTest : public RuntimeTest {
 protected:
     BackEndServicesTest() {
+        Engine::Device::instance().overrideReachability(true); // the loopback is enough
         DeploymentStage::setDeploymentStage(
             {.stageName = "Test", .apiEndpointRoot = server.url("/api"), .publicClientToken = "PublicTokenOfTest"});
     }
