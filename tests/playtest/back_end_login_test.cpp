@@ -4,6 +4,7 @@
 #include "framework/backend/server_request_client.h"
 #include "framework/errors/error_message.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/services/system_service.h"
 #include "platform/platform_controller.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
@@ -26,6 +27,10 @@ std::string loginReply(bool isNewUser) {
     return fmt::format(R"({{"profile": {{"userId": "player-1", "username": "player-1", "createdAt": 1798977600000}},
                             "sessionToken": "{}", "timestamp": 1798977600000, "isNewUser": {}}})",
                        sessionToken, isNewUser);
+}
+
+LoopbackServer::Reply refusalOf(int status, std::string_view message) {
+    return {.body = fmt::format(R"({{"message": "{}"}})", message), .status = status};
 }
 
 /// The shipped game on an empty data folder, logging in with a back end on this machine.
@@ -123,15 +128,29 @@ TEST_F(BackEndLoginTest, ANewPlayerIsMadeByTheBackEndAndLogsInWithTheKeptSession
     EXPECT_THAT(std::string(asText(save)), Not(HasSubstr(sessionToken)));
 }
 
+TEST_F(BackEndLoginTest, ASessionThatExpiresDuringPlayIsRenewedByTheSoftRestartOnOffer) {
+    server.serve(newUserPath, {.body = loginReply(true)});
+    server.serve(userPath, {.body = loginReply(false)});
+    server.serve("/api/systemService/checkConnectivity", refusalOf(401, ErrorMessage::SERVER_UNAUTHORIZED));
+    launch(server.url("/api"));
+    Shortcuts::reachHome(game, player);
+
+    const Future<> call = ServiceManager::getService<ISystemService>()->checkConnectivity();
+    call.onFailure([] {}); // the restart is the answer
+    EXPECT_EQ(dialogButtons(), std::vector<std::string>{"softRestartButton"});
+    player.tap(player.reach("ErrorConfirmationUI/softRestartButton"));
+    Shortcuts::reachHome(game, player);
+    EXPECT_TRUE(call.exception().is<RestartGameException>());
+    EXPECT_EQ(server.requests().back().path, userPath);
+}
+
 TEST_F(BackEndLoginTest, ARefusedLoginEndsInTheDialogOfItsKind) {
     struct Case {
         const char* name;
         LoopbackServer::Reply reply;
         std::vector<std::string> buttons;
     };
-    const auto refusal = [](int status, std::string_view message) {
-        return LoopbackServer::Reply{.body = fmt::format(R"({{"message": "{}"}})", message), .status = status};
-    };
+    const auto refusal = refusalOf;
     const std::vector<Case> cases = {
         {"maintenance", refusal(503, ErrorMessage::MAINTENANCE), {}}, // frozen: nothing to press
         {"banned", refusal(403, ErrorMessage::BANNED), {}},
