@@ -1,5 +1,7 @@
 #include "app/client_main.h"
 
+#include "app/wiring.h"
+
 #include "app/game.h"
 #include "app/screens.h"
 #include "app/startup/start_up_state.h"
@@ -50,6 +52,7 @@ std::string startUpLanguage(const StartupLanguageSetting& setting) {
 void setUpServices(const ClientSettings& settings) {
     DeploymentStage::setDeploymentStage(settings.deploymentStage);
     ZuEngineService::instance().setDeploymentStage(settings.deploymentStage.engineServiceEnvironmentId);
+    connectBackEnd(settings);
     if (settings.has(BootstrapOption::EnableAnalytics)) {
         AttributionInitParam analytics;
         analytics.appId = Engine::Device::applicationId;

@@ -9,6 +9,8 @@
 #include "framework/game_states/game_state_machine.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 #include "framework/options/options_controller.h"
+#include "framework/services/authentication_service.h"
+#include "framework/services/system_service.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/features/advertisement/advertisement_controller.h"
@@ -81,6 +83,14 @@ void connectGame(const ClientSettings& settings) {
     connectActivePet();
     followPowerSaving();
     connectDeveloperTools();
+}
+
+void connectBackEnd(const ClientSettings& settings) {
+    if ((static_cast<int>(settings.userDataLocation) & static_cast<int>(UserDataLocation::Server)) == 0)
+        return; // the offline game asks no back end for anything
+    ServiceManager::registerService<IAuthenticationService>(
+        std::make_unique<AuthenticationService>(&Platform::BackEndSession::authorization));
+    ServiceManager::registerService<IFeatureRecordService>(std::make_unique<SystemService>());
 }
 
 /// The studio draws each figure of the screens from a world template of the same name under "Studio/".

@@ -51,8 +51,24 @@ void PlatformController::hardRestartGame() {
     Engine::Device::instance().relaunch();
 }
 
+namespace {
+
+std::string stageKey(std::string_view name) {
+    return std::string(Engine::Device::applicationId) + "_" + DeploymentStage::stageName() + "_" + std::string(name);
+}
+
+} // namespace
+
 std::string PlayerPrefKeys::localUserIdKey() {
-    return std::string(Engine::Device::applicationId) + "_" + DeploymentStage::stageName() + "_localUserId";
+    return stageKey("localUserId");
+}
+
+std::string PlayerPrefKeys::localSessionKey() {
+    return stageKey("localSession");
+}
+
+std::string PlayerPrefKeys::localSessionUserKey() {
+    return stageKey("localSessionUser");
 }
 
 } // namespace Kelvo::Platform

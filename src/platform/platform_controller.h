@@ -40,6 +40,9 @@ void hardRestartGame();
 namespace PlayerPrefKeys {
 /// Each deployment stage keeps its own local user.
 std::string localUserIdKey();
+/// The back-end session of the last login, and whose it is.
+std::string localSessionKey();
+std::string localSessionUserKey();
 } // namespace PlayerPrefKeys
 
 } // namespace Kelvo::Platform

@@ -9,8 +9,8 @@ namespace DevServer {
 
 /// How a server runs. The client token and the time mask are the deployment's, shared with the game.
 struct Settings {
-    static constexpr const char* defaultClientToken = "MarchfallDevtoken";
-    static constexpr std::uint32_t defaultTimeMask = 0x2c6f1d93;
+    static constexpr const char* defaultClientToken = "MarchfallGuestKey";
+    static constexpr std::uint32_t defaultTimeMask = 1511506921;
 
     std::string host = "127.0.0.1";
     int port = 0; ///< 0 takes any free port.

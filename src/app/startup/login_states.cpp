@@ -4,8 +4,10 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/device/preference_store.h"
+#include "framework/backend/server_request_client.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/error_confirmation_ui.h"
+#include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
@@ -27,6 +29,46 @@ namespace {
 void saveUserId(const std::string& userId) {
     Engine::PreferenceStore::instance().setString(PlayerPrefKeys::localUserIdKey(), userId);
     Engine::PreferenceStore::instance().save();
+}
+
+std::shared_ptr<GameDataVersionItem> versionItemOf(const Json& record) {
+    const std::string type = record.getString("gameDataType");
+    if (type == "cms" || type == "1")
+        return std::make_shared<CMSGameDataVersionItem>(record.getLong("updatedAt"));
+    if (type == "local" || type == "0") {
+        const std::string experimentId = record.getString("experimentId");
+        return std::make_shared<LocalGameDataVersionItem>(experimentId.empty() ? "normal" : experimentId,
+                                                          record.getString("bytes"));
+    }
+    throw ArgumentException("Unknown game data type: " + type);
+}
+
+/// The first login makes the back end's table versions the current ones.
+void setGameDataVersions(const JsonArray& records) {
+    std::map<std::string, const Json*> byType;
+    for (const Json& record : records) {
+        if (!byType.emplace(record.getString("type"), &record).second)
+            throw ArgumentException("Duplicate game data type: " + record.getString("type"));
+    }
+    ConfigDataLoader& loader = ConfigDataLoader::instance();
+    for (const std::string& prefix : loader.configDataPrefixes()) {
+        if (const auto found = byType.find(prefix); found != byType.end())
+            loader.addGameDataVersion(prefix, versionItemOf(*found->second));
+    }
+}
+
+/// A later login finds whether the tables that the game holds are still current; relaunches and answers false when not.
+bool areGameDataVersionsCurrent(const JsonArray& records) {
+    const ConfigDataLoader::VersionItems& items = ConfigDataLoader::instance().gameDataVersionItems();
+    for (const Json& record : records) {
+        const auto* item = items.find(record.getString("type"));
+        if (!item || (*item)->isUpdated(record)) {
+            LogUtil::logWarning("Restarting for game data update");
+            PlatformController::hardRestartGame();
+            return false;
+        }
+    }
+    return true;
 }
 
 void startAnalytics(const UserData& userData) {
@@ -64,7 +106,8 @@ void BackEndLoginState::login() {
 
 void BackEndLoginState::onLoginResult(const UserData& userData) {
     try {
-        accept(userData);
+        if (!accept(userData))
+            return;
     } catch (...) {
         LogUtil::logError("Error occurred after login success: loginResult=" + userData.toString());
         ErrorHandler::handleError(currentError(), ErrorResolution::Retry).onSuccess(visit.guard([this] { login(); }));
@@ -73,15 +116,35 @@ void BackEndLoginState::onLoginResult(const UserData& userData) {
     goToNextState();
 }
 
-void BackEndLoginState::accept(const UserData& userData) {
+bool BackEndLoginState::accept(const UserData& userData) {
     SynchronizedTime::synchronize(userData.timestamp());
-    if (!userData.userId().empty()) {
-        shared().userId = userData.userId();
-        saveUserId(userData.userId());
+    if (const std::string userId = userData.userId(); !userId.empty()) {
+        shared().userId = userId;
+        saveUserId(userId);
+        if (const std::string& session = userData.sessionToken(); !session.empty()) {
+            UserServerRequestClient::instance().setAuthorizationToken(userId + "&" + session);
+            BackEndSession::keep(userId, session);
+        }
     }
+    if (!trySetGameDataVersion(userData))
+        return false;
     if (!shared().hasInitialized)
         startAnalytics(userData);
     shared().profile = userData;
+    return true;
+}
+
+bool BackEndLoginState::trySetGameDataVersion(const UserData& userData) const {
+    const auto location = static_cast<int>(settings().byteDataLocation);
+    if ((location & static_cast<int>(ByteConfigDataLocation::ServerOnly)) == 0)
+        return true;
+    const JsonArray records = userData.getRecordCollection("gameDataRecords");
+    if (records.empty())
+        return true;
+    if (shared().hasInitialized) // the tables were loaded at the first login, and stay
+        return areGameDataVersionsCurrent(records);
+    setGameDataVersions(records);
+    return true;
 }
 
 void InitializationState::_onEnter() {
@@ -130,6 +193,7 @@ void RestartGameState::_onEnter() {
     PopupPanelElement::clearPopupStacks();
     TutorialController::instance().clearTutorials();
     UIPanelController::instance().clearUIStacks();
+    UserServerRequestClient::instance().clearQueuedRequests();
     OnlinePlatformService::instance().clear();
     goToNextState();
 }

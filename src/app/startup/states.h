@@ -49,7 +49,9 @@ class BackEndLoginState final : public StartUpFlowState {
     void _onEnter() override;
     void login();
     void onLoginResult(const UserData& userData);
-    void accept(const UserData& userData);
+    /// False when the game is relaunching instead.
+    bool accept(const UserData& userData);
+    bool trySetGameDataVersion(const UserData& userData) const;
 };
 
 /// Finds out which file each table is read from, and downloads the server's newer ones into the table cache.

@@ -5,6 +5,7 @@
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"
 #include "engine/time.h"
+#include "framework/backend/server_request_client.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/services/client_version_controller.h"
 #include "framework/tables/records/localization_info.h"
@@ -22,7 +23,13 @@ LoadingUI::LoadingUI() {
 }
 
 void LoadingUI::showPanel(const std::string& loadingText, bool showLoadingBar) {
-    loadingBar.setEnabled(showLoadingBar);
+    // A long queue of the session's calls to the back end gets a bar of its own.
+    constexpr int longQueue = 4;
+    UserServerRequestClient& backEnd = UserServerRequestClient::instance();
+    const bool isQueueLong = backEnd.pendingRequestCount() > longQueue;
+    loadingBar.setEnabled(isQueueLong || showLoadingBar);
+    if (isQueueLong)
+        monitorProgress(backEnd.pendingRequestsFuture());
     setProperty("loadingText", loadingText);
     lastProgress = 0;
     refreshTips();

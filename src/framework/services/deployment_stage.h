@@ -20,10 +20,14 @@ struct ZuDeploymentStageSettings {
     std::string apiEndpointRoot;
     std::vector<std::string> webStorageEndpointRoots;
     std::string engineServiceEnvironmentId;
+    /// What the back end takes in the "Authorization" header of the calls made before login.
+    std::string publicClientToken;
+    /// Mixed into the time of each call made with the player's session; the back end knows the same value.
+    std::uint32_t authorizationTimeMask = 0;
 };
 BOOST_DESCRIBE_STRUCT(ZuDeploymentStageSettings, (),
                       (stageName, displayName, type, apiEndpointRoot, webStorageEndpointRoots,
-                       engineServiceEnvironmentId))
+                       engineServiceEnvironmentId, publicClientToken, authorizationTimeMask))
 
 namespace DeploymentStage {
 /// Once, at start-up. Also sets the roots below.

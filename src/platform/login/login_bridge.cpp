@@ -1,12 +1,33 @@
 #include "platform/login/login_bridge.h"
 
 #include "core/log.h"
+#include "engine/device/preference_store.h"
+#include "framework/backend/server_request_client.h"
+#include "framework/services/deployment_stage.h"
+#include "platform/platform_controller.h"
 
 namespace Kelvo::Platform {
 
-Future<UserData> AndroidLoginBridge::login(const LoginParam&) {
-    return LocalUserDataController::instance().loadLocalUserData().tryMap(
-        [](const LocalUserDataPtr& local) { return UserData(Json(), local); });
+Future<UserData> LoginBridge::login(const LoginParam& param) {
+    const auto has = [&](UserDataLocation part) {
+        return (static_cast<int>(param.userDataLocation) & static_cast<int>(part)) != 0;
+    };
+    const Future<AuthenticationResultData> server =
+        has(UserDataLocation::Server) ? serverAuth(param) : futures::success(AuthenticationResultData());
+    const Future<LocalUserDataPtr> local = has(UserDataLocation::Local)
+                                               ? LocalUserDataController::instance().loadLocalUserData()
+                                               : futures::success(LocalUserDataPtr());
+    return server.combine(local, [](const AuthenticationResultData& auth, const LocalUserDataPtr& localData) {
+        return UserData(auth.profileData, localData);
+    });
+}
+
+Future<AuthenticationResultData> AndroidLoginBridge::serverAuth(const LoginParam& param) {
+    IAuthenticationService& service = *ServiceManager::getService<IAuthenticationService>();
+    // A player whose session this machine does not keep has nothing to prove the id with.
+    if (param.userId.empty() || BackEndSession::keptSession(param.userId).empty())
+        return service.androidNewUserAuth();
+    return service.androidUserAuth(param.userId);
 }
 
 Future<UserData> DummyLoginBridge::login(const LoginParam& param) {
@@ -15,6 +36,27 @@ Future<UserData> DummyLoginBridge::login(const LoginParam& param) {
     constexpr const char* message = "User ID is null.";
     LogUtil::logError(message);
     return futures::failure<UserData>(std::string(message));
+}
+
+std::string BackEndSession::keptSession(const std::string& userId) {
+    const Engine::PreferenceStore& store = Engine::PreferenceStore::instance();
+    if (userId.empty() || store.getString(PlayerPrefKeys::localSessionUserKey()) != userId)
+        return {};
+    return store.getString(PlayerPrefKeys::localSessionKey());
+}
+
+void BackEndSession::keep(const std::string& userId, const std::string& sessionToken) {
+    Engine::PreferenceStore& store = Engine::PreferenceStore::instance();
+    store.setString(PlayerPrefKeys::localSessionUserKey(), userId);
+    store.setString(PlayerPrefKeys::localSessionKey(), sessionToken);
+    store.save();
+}
+
+std::string BackEndSession::authorization(const std::string& userId) {
+    const std::string session = keptSession(userId);
+    if (session.empty())
+        return DeploymentStage::settings().publicClientToken;
+    return UserServerRequestClient::timedAuthorization(userId + "&" + session);
 }
 
 } // namespace Kelvo::Platform

@@ -1,4 +1,7 @@
+#include "engine/device/device.h"
+#include "engine/support/loopback_server.h"
 #include "engine/ui/text.h"
+#include "framework/backend/server_request_client.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
 #include "framework/panels/error_confirmation_ui.h"
@@ -98,6 +101,33 @@ TEST_F(PanelsTest, TheLoadingBarOnlyRises) {
     work.resolve(1);
     runFrames(2);
     EXPECT_EQ(textOf("loadingBar"), "100.00%");
+}
+
+TEST_F(PanelsTest, ALongQueueOfBackEndCallsGetsTheLoadingBar) {
+    auto& loading = attach<LoadingUI>("LoadingUI");
+    Engine::Device::instance().overrideReachability(true);
+    Engine::LoopbackServer server;
+    server.serve("/slow", {.stall = true}); // until the server ends
+    UserServerRequestClient& backEnd = UserServerRequestClient::instance();
+    backEnd.setAuthorizationToken("player&session");
+    std::vector<Future<std::string>> calls;
+    const auto queueCalls = [&](int count) {
+        for (int call = 0; call < count; ++call)
+            calls.push_back(backEnd.makeQueuedRequest(HTTPRequest::POST, server.url("/slow"), std::nullopt, NoHandle));
+    };
+
+    queueCalls(5); // one under way and four waiting
+    loading.showPanel("Waiting", false);
+    EXPECT_FALSE(object("loadingBar").activeSelf());
+    queueCalls(1);
+    loading.showPanel("Waiting", false);
+    EXPECT_TRUE(object("loadingBar").activeSelf());
+    EXPECT_EQ(textOf("loadingBar"), "0.00%");
+
+    backEnd.clearQueuedRequests(); // fails the waiting ones, which completes what the bar follows
+    runFrames(2);
+    EXPECT_EQ(textOf("loadingBar"), "100.00%");
+    loading.hidePanel();
 }
 
 TEST_F(PanelsTest, TheSmallOverlayNestsAndSurvivesAStrayHide) {
