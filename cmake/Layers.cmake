@@ -31,6 +31,8 @@ set(COMMON_HEADERS
 add_precompiled_headers(common_headers ${COMMON_HEADERS})
 add_precompiled_headers(test_headers ${COMMON_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 
+include(GoogleTest)
+
 # add_test_program(<name> <folder> <library>...): the tests below <folder>, if it holds any.
 function(add_test_program name folder)
     collect_sources(sources ${folder})
@@ -39,8 +41,11 @@ function(add_test_program name folder)
         add_executable(${name} ${sources})
         target_precompile_headers(${name} REUSE_FROM test_headers)
         target_link_libraries(${name} PRIVATE ${ARGN} gtest_main gmock gtest)
-        add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-        set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+        # Each case is a test of its own, named after the program, so that a failure says which case failed. The
+        # cases are listed when ctest starts rather than after each link, which would run every test program at
+        # build time, under the sanitizers too.
+        gtest_discover_tests(${name} TEST_PREFIX ${name}. EXTRA_ARGS --gtest_brief=1 DISCOVERY_MODE PRE_TEST
+                             DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900)
     endif()
 endfunction()
 
