@@ -28,6 +28,8 @@ void TemplateLoader::createObject(const ContentNode& node, SceneObject* parent) 
         object.setActive(active->asBool());
     if (const ContentNode* layer = node.find("layer"))
         object.setLayer(static_cast<int>(codecs::readInteger(*layer, 0, 31)));
+    if (const ContentNode* tag = node.find("tag"))
+        object.setTag(tag->asString());
 
     loaded.push_back({&object.transform(), &node["transform"]});
     for (const ContentNode& component : node["components"].entries())

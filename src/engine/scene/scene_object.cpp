@@ -78,6 +78,7 @@ SceneObject& SceneObject::copyStructure(SceneObject* parent, CloneMap& clones) c
     if (parent)
         copy.link(parent);
     copy.layer_ = layer_;
+    copy.tag_ = tag_;
     copy.activeSelf_ = activeSelf_;
     clones.add(*this, copy);
     for (const auto& component : components_)

@@ -39,6 +39,9 @@ public:
     /// From 0 to 31.
     int layer() const { return layer_; }
     void setLayer(int layer);
+    /// A word that marks objects of one kind, for searches; empty for none.
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -153,6 +156,7 @@ private:
     }
 
     std::string name_;
+    std::string tag_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_; // owned
     std::vector<std::unique_ptr<Component>> components_;

@@ -50,6 +50,10 @@ ICondition::ICondition()
     : conditionId_(++Channels::instance().globalConditionId), completionEvent(std::make_shared<SmartEvent<>>()),
       updateEvent(std::make_shared<SmartEvent<>>()) {}
 
+ICondition::ICondition(WithoutId)
+    : conditionId_(0), completionEvent(std::make_shared<SmartEvent<>>()),
+      updateEvent(std::make_shared<SmartEvent<>>()) {}
+
 ICondition::~ICondition() {
     ICondition::dispose();
 }
@@ -127,6 +131,20 @@ NotCondition::NotCondition(ConditionPtr inner)
 
 bool NotCondition::combine() const {
     return !children().front()->isCompleted();
+}
+
+SuccessCondition::SuccessCondition() : Condition(WithoutId{}) {
+    storeCompleted(true);
+}
+
+NotObjective::NotObjective(ObjectivePtr objective) : origObjective(std::move(objective)) {
+    sources += origObjective->onCompletionChanged().subscribe([this] { fireOnCompletionChanged(); });
+    sources += origObjective->onUpdated().subscribe([this] { fireOnUpdated(); });
+}
+
+void NotObjective::dispose() {
+    Objective::dispose();
+    origObjective->dispose();
 }
 
 namespace ConditionHelper {

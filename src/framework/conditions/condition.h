@@ -44,6 +44,10 @@ public:
     void dispose() override;
 
 protected:
+    /// A condition that never fires takes no id.
+    struct WithoutId {};
+    explicit ICondition(WithoutId);
+
     // A listener may destroy the condition, so whatever fires comes last.
 
     void storeCompleted(bool isCompleted) { completed = isCompleted; }
@@ -118,6 +122,33 @@ public:
 
 private:
     bool combine() const override;
+};
+
+/// Holds from the start and for good: the rule of what asks for nothing. Its events never fire.
+class SuccessCondition final : public Condition {
+public:
+    SuccessCondition();
+
+    bool isCompleted() const override { return true; }
+};
+
+/// What remains of an objective: its progress is how far the inner objective is from its target, towards a target of
+/// 0. It holds while the inner one does not, and announces whatever the inner one announces.
+class NotObjective final : public Objective {
+public:
+    explicit NotObjective(ObjectivePtr objective);
+
+    bool isCompleted() const override { return !origObjective->isCompleted(); }
+    double progress() const override { return origObjective->target() - origObjective->progress(); }
+    double target() const override { return 0; }
+
+    void createStartMarker(ObjectiveStartMarker& marker) override { origObjective->createStartMarker(marker); }
+    void applyStartMarker() override { origObjective->applyStartMarker(); }
+    void deleteStartMarker() override { origObjective->deleteStartMarker(); }
+    void dispose() override;
+
+private:
+    ObjectivePtr origObjective;
 };
 
 namespace ConditionHelper {

@@ -1,6 +1,12 @@
 #include "runtime/scene/scene_helpers.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/handle.h"
+#include "engine/world/sprite_renderer.h"
+
+#include <map>
 
 #include <algorithm>
 #include <array>
@@ -63,6 +69,12 @@ namespace SceneObjectExtension {
 std::vector<SceneObject*> getAllDescendants(const SceneObject& object) {
     std::vector<SceneObject*> found;
     appendDescendants(object, found);
+    return found;
+}
+
+std::vector<SceneObject*> getChildWithTag(const SceneObject& object, std::string_view tag) {
+    std::vector<SceneObject*> found = getAllDescendants(object);
+    std::erase_if(found, [tag](const SceneObject* each) { return each->tag() != tag; });
     return found;
 }
 
@@ -290,6 +302,57 @@ std::vector<Rect> sliceVerticalEqual(const Rect& rect, int count) {
 }
 
 } // namespace RectExtension
+
+namespace DebugUtil {
+namespace {
+
+/// The circles shown so far, one for each colour, and the size of those shown without one.
+struct Spheres : Singleton<Spheres> {
+    std::map<std::uint32_t, Engine::Handle<Engine::SpriteRenderer>> byColor;
+    Engine::Vec2 scale{0.5f};
+};
+
+std::uint32_t keyOf(const Engine::Color& color) {
+    const Engine::Color32 bytes = color.toBytes();
+    return std::uint32_t{bytes.r} << 24 | std::uint32_t{bytes.g} << 16 | std::uint32_t{bytes.b} << 8 | bytes.a;
+}
+
+Engine::SpriteRenderer& sphereOf(const Engine::Color& color) {
+    Engine::Handle<Engine::SpriteRenderer>& held = Spheres::instance().byColor[keyOf(color)];
+    if (Engine::SpriteRenderer* existing = held.get())
+        return *existing;
+    static const Engine::SpritePtr disc = std::make_shared<Engine::Sprite>(Engine::Sprite::Definition{
+        .name = "debuggingSphere", .size = {64, 64}, .shapes = R"(<circle cx="32" cy="32" r="32" fill="#fff"/>)"});
+    Engine::SceneObject& object = Engine::SceneObject::create("debuggingSphere_" + color.toHex(true));
+    auto& renderer = object.addComponent<Engine::SpriteRenderer>();
+    renderer.setSprite(disc);
+    renderer.setSize({1, 1});
+    renderer.setColor(color);
+    renderer.setSortingLayer(Engine::SortingLayer::Overlay);
+    held = Engine::Handle<Engine::SpriteRenderer>(&renderer);
+    return renderer;
+}
+
+} // namespace
+
+void setGlobalScale(Engine::Vec2 scale) {
+    Spheres::instance().scale = scale;
+}
+
+void showSphereAt(Engine::Vec2 position, const Engine::Color& color) {
+    showSphereAt(position, color, Spheres::instance().scale, 0);
+}
+
+void showSphereAt(Engine::Vec2 position, const Engine::Color& color, Engine::Vec2 scale, float rotation) {
+    Engine::SceneObject& sphere = sphereOf(color).sceneObject();
+    Engine::Transform& transform = sphere.transform();
+    transform.setLocalScale(scale);
+    transform.setPosition(position);
+    transform.setRotation(rotation);
+    sphere.setActive(true);
+}
+
+} // namespace DebugUtil
 
 TransformHolder::TransformHolder(const Engine::Transform& transform)
     : position(transform.position()), rotation(transform.rotation()), localScale(transform.localScale()) {}

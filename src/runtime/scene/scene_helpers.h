@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/color.h"
 #include "engine/math/rect.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/namespaces.h"
@@ -18,6 +19,8 @@ namespace SceneObjectExtension {
 
 /// Each child, followed by its own descendants.
 std::vector<Engine::SceneObject*> getAllDescendants(const Engine::SceneObject& object);
+/// The descendants whose tag is `tag`, in the same order. The object itself is not looked at.
+std::vector<Engine::SceneObject*> getChildWithTag(const Engine::SceneObject& object, std::string_view tag);
 void setLayerRecursive(Engine::SceneObject& object, int layer);
 /// Whether `ancestor` is above `descendant`. An object is not its own descendant, and null is below nothing.
 bool isDescendantOf(const Engine::SceneObject* descendant, const Engine::SceneObject& ancestor);
@@ -106,6 +109,18 @@ std::vector<Engine::Rect> sliceHorizontalEqual(const Engine::Rect& rect, int cou
 std::vector<Engine::Rect> sliceVerticalEqual(const Engine::Rect& rect, int count);
 
 } // namespace RectExtension
+
+/// Marks places in the world while a developer looks for a fault: one circle of each colour, moved wherever it is
+/// shown next. The circles outlast the scenes.
+namespace DebugUtil {
+
+/// The size of the circles shown without one, in world units; 0.5 at first.
+void setGlobalScale(Engine::Vec2 scale);
+void showSphereAt(Engine::Vec2 position, const Engine::Color& color);
+/// `rotation` in degrees.
+void showSphereAt(Engine::Vec2 position, const Engine::Color& color, Engine::Vec2 scale, float rotation);
+
+} // namespace DebugUtil
 
 /// Remembers where a transform was.
 struct TransformHolder {

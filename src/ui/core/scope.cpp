@@ -241,4 +241,45 @@ RouteKey ZuMirrorScope::getRouteKey(std::string_view key) {
     return {0, UIRouter::tokenize(key)};
 }
 
+// ---- A scope of plain keys ----
+
+AdaptorScope::AdaptorScope(PropertyChange onPropertyChange) : onPropertyChange(std::move(onPropertyChange)) {}
+
+void AdaptorScope::addProperty(const std::string& key, PropertyValue value) {
+    if (mutableMap->containsKey(key))
+        throw ArgumentException("An item with the same key has already been added. Key: " + key);
+    mutableMap->add(key, std::move(value));
+}
+
+void AdaptorScope::setProperty(const std::string& key, const PropertyValue& value) {
+    if (value.isNull())
+        return;
+    setValueToDict(key, value);
+    if (const PropertyChange told = onPropertyChange)
+        told(key, value);
+}
+
+void AdaptorScope::setProperty(const Properties& properties) {
+    for (const auto& [key, value] : properties)
+        mutableMap->removeIfPresent(key);
+    for (const auto& [key, value] : properties) {
+        if (!value.isNull())
+            setValueToDict(key, value);
+    }
+}
+
+void AdaptorScope::setValueToDict(const std::string& key, const PropertyValue& value) {
+    mutableMap->upsert(key, value);
+}
+
+PropertyValue AdaptorScope::getProperty(const std::string& key) const {
+    return mutableMap->tryGetValue(key).value_or(PropertyValue());
+}
+
+std::vector<std::string> AdaptorScope::getKeys() const {
+    std::vector<std::string> keys;
+    mutableMap->forEach([&](const std::string& key, const PropertyValue&) { keys.push_back(key); });
+    return keys;
+}
+
 } // namespace ZuRuntime::UI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/observable/mutable_map.h"
 #include "engine/scene/component.h"
 #include "ui/core/property_value.h"
 #include "ui/core/route.h"
@@ -116,6 +117,42 @@ private:
     ForwardedMonitors monitors;
 
     ENGINE_FIELDS(ComponentScope, target_)
+};
+
+/// Properties by plain text keys, outside any view: it tells its callback of every value written through it.
+class AdaptorScope {
+public:
+    using PropertyChange = std::function<void(const std::string& key, const PropertyValue& value)>;
+    using Properties = std::vector<std::pair<std::string, PropertyValue>>;
+
+    explicit AdaptorScope(PropertyChange onPropertyChange = {});
+
+    const MapPtr<std::string, PropertyValue>& map() const { return readOnlyMap; }
+
+    /// Throws ArgumentException for a key that is there already. The callback is not told.
+    void addProperty(const std::string& key, PropertyValue value);
+    void removeProperty(const std::string& key) { mutableMap->removeIfPresent(key); }
+    void removeAllProperties() { mutableMap->clear(); }
+    void dispose() { removeAllProperties(); }
+
+    /// A null value is ignored.
+    void setProperty(const std::string& key, const PropertyValue& value);
+    /// The keys named are written anew, those with a null value left out; the other keys stay.
+    void setProperty(const Properties& properties);
+
+    /// Null for an absent key.
+    PropertyValue getProperty(const std::string& key) const;
+    /// Throws for a value that is no callback.
+    OnElementCallback getCallback(const std::string& key) const { return getProperty(key).as<OnElementCallback>(); }
+    std::vector<std::string> getKeys() const;
+    bool contains(const std::string& key) const { return mutableMap->containsKey(key); }
+
+private:
+    void setValueToDict(const std::string& key, const PropertyValue& value);
+
+    MutableMapPtr<std::string, PropertyValue> mutableMap = MutableMap<std::string, PropertyValue>::create();
+    MapPtr<std::string, PropertyValue> readOnlyMap = mutableMap;
+    PropertyChange onPropertyChange;
 };
 
 } // namespace ZuRuntime::UI

@@ -72,11 +72,27 @@ void LabelElement::setLabel(const PropertyValue& value) {
 }
 
 void WidgetElement::setColor(Engine::Color color) {
-    setProperty(BinderProperty::color, color);
+    setProperty(colorProperty, color);
 }
 
 void WidgetElement::setAlpha(float alpha) {
-    setProperty(BinderProperty::alpha, alpha);
+    setProperty(alphaProperty, alpha);
+}
+
+void WidgetElement::setColorMultiply(float multiply) {
+    setProperty(colorMultiplyProperty, multiply);
+}
+
+void WidgetElement::setAlphaMultiply(float multiply) {
+    setProperty(alphaMultiplyProperty, multiply);
+}
+
+void CurveElement::setOutputName(std::string_view output) {
+    setProperty("curveOutputName", std::string(output));
+}
+
+void CurveElement::setCurveValue(float input) {
+    setProperty("curveInput", input);
 }
 
 std::string MultiFieldLabelElement::getText(std::string_view propertyName) const {

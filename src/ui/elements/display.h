@@ -89,8 +89,16 @@ private:
 
 class WidgetElement : public UIElement {
 public:
+    static constexpr std::string_view colorProperty = "color";
+    static constexpr std::string_view alphaProperty = "alpha";
+    static constexpr std::string_view colorMultiplyProperty = "colorMultiply";
+    static constexpr std::string_view alphaMultiplyProperty = "alphaMultiply";
+
     void setColor(Engine::Color color);
     void setAlpha(float alpha);
+    /// For a widget that scales its own colour or alpha by a factor; no binder of the toolkit reads these.
+    void setColorMultiply(float multiply);
+    void setAlphaMultiply(float multiply);
 };
 
 /// Fills in any number of variables of a text template.
@@ -109,6 +117,14 @@ public:
 
 private:
     bool interactable_ = true;
+};
+
+/// The input of a curve and the name of what it drives, for a widget that animates by a curve of its own; no binder of
+/// the toolkit reads them.
+class CurveElement : public UIElement {
+public:
+    void setOutputName(std::string_view output);
+    void setCurveValue(float input);
 };
 
 /// The page that a paged list shows.

@@ -7,6 +7,7 @@
 #include "ui/binders/targets.h"
 #include "ui/layout/components.h"
 #include "ui/layout/rect_following.h"
+#include "ui/layout/zu_slider.h"
 #include "ui/lists/list_binder.h"
 
 namespace ZuRuntime::UI {
@@ -226,7 +227,7 @@ class DisableOnAnywhereClicked final : public Component {
 
 void registerBehaviours(ComponentRegistry& registry) {
     registry.add<EnableOnAwake, EnableDisableEvent, OnChildExistChangeEvent, DisableOnAnywhereClicked>();
-    registry.add<GraphicFlipEffect, SelectedGraphic, HoverGraphic>();
+    registry.add<GraphicFlipEffect, SelectedGraphic, HoverGraphic, ZuSlider>();
     registry.add<CanvasSelectionBarTweenGraphic, CanvasSelectionBarListBinder>();
 }
 

@@ -31,10 +31,12 @@ class CanvasGridScrollBinder final : public CanvasBinder {
     void onCreated() override { findOwn(*this, myGrid); }
     void monitorProperties() override {
         CanvasBinder::monitorProperties();
-        monitorProperty(BinderProperty::scrollValue, [this](int childIndex) {
-            const Vec2 step = (myGrid->cellSize + myGrid->spacing) * Vec2(scrollX, scrollY);
-            rectTransform().setAnchoredPosition(step * float(childIndex));
-        });
+        monitorProperty(BinderProperty::scrollValue, [this](int childIndex) { scrollToChild(childIndex); });
+    }
+
+    void scrollToChild(int childIndex) {
+        const Vec2 step = (myGrid->cellSize + myGrid->spacing) * Vec2(scrollX, scrollY);
+        rectTransform().setAnchoredPosition(step * float(childIndex));
     }
 
     Handle<GridLayout> myGrid;

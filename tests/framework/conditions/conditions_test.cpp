@@ -40,6 +40,29 @@ TEST_F(Conditions, CombinationsFollowTheirChildrenBothWays) {
     EXPECT_TRUE(log.warnings.empty());
 }
 
+TEST_F(Conditions, ASuccessHoldsForGoodAndANegatedObjectiveCountsWhatIsLeft) {
+    const SuccessCondition success;
+    EXPECT_TRUE(success.isCompleted());
+    EXPECT_EQ(success.conditionId(), 0) << "it takes no id";
+
+    auto negated = std::make_shared<NotObjective>(makeObjective("Statistics_UseFeature(x,3)"));
+    note(negated->onUpdated(), 'u');
+    note(negated->onCompletionChanged(), 'c');
+    EXPECT_TRUE(negated->isCompleted());
+    EXPECT_EQ(negated->progress(), 3);
+    EXPECT_EQ(negated->target(), 0);
+    use("x", 2);
+    EXPECT_EQ(negated->progress(), 1);
+    EXPECT_TRUE(negated->isCompleted());
+    use("x");
+    EXPECT_EQ(negated->progress(), 0);
+    EXPECT_FALSE(negated->isCompleted());
+    EXPECT_EQ(heard, "uuc");
+    negated->dispose();
+    use("x");
+    EXPECT_EQ(heard, "uuc");
+}
+
 TEST_F(Conditions, AnEventFiredByAListenerWaitsItsTurn) {
     const ConditionPtr first = makeCondition("Currency(gem,1)");
     const ConditionPtr second = makeCondition("Statistics_UseFeature(x,1)");

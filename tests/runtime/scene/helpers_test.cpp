@@ -1,4 +1,6 @@
 #include "core/containers/property_block.h"
+#include "engine/scene/scene.h"
+#include "engine/world/sprite_renderer.h"
 #include "runtime/scene/math_helpers.h"
 #include "runtime/scene/scene_helpers.h"
 #include "runtime/support/runtime_test.h"
@@ -47,6 +49,37 @@ TEST_F(SceneHelpersTest, PathsAndLevelSearchesFollowTheHierarchy) {
     EXPECT_FALSE(SceneObjectExtension::isDescendantOf(&root, root));
     EXPECT_FALSE(SceneObjectExtension::isDescendantOf(b, *root.find("C")));
     EXPECT_FALSE(SceneObjectExtension::isDescendantOf(nullptr, root));
+}
+
+TEST_F(SceneHelpersTest, TagsMarkDescendantsInOrderAndCopiesKeepThem) {
+    auto& root = instantiate(
+        "tag: Slot\nchildren: {A: {tag: Slot, children: {B: {tag: Slot}, C: {}}}, D: {tag: slot}, E: {tag: Slot}}");
+    const auto names = [](const std::vector<Engine::SceneObject*>& objects) {
+        std::vector<std::string> found;
+        for (const Engine::SceneObject* each : objects)
+            found.push_back(each->name());
+        return found;
+    };
+    EXPECT_EQ(names(SceneObjectExtension::getChildWithTag(root, "Slot")), (std::vector<std::string>{"A", "B", "E"}));
+    EXPECT_EQ(names(SceneObjectExtension::getChildWithTag(root.instantiate(), "Slot")),
+              (std::vector<std::string>{"A", "B", "E"}));
+    EXPECT_TRUE(SceneObjectExtension::getChildWithTag(root, "Nothing").empty());
+}
+
+TEST_F(SceneHelpersTest, OneDebugCircleOfEachColourGoesWhereverItIsShown) {
+    const auto circles = [] { return Engine::Scene::instance().findComponents<Engine::SpriteRenderer>(); };
+    DebugUtil::showSphereAt({1, 2}, Engine::Color::rgb(0xff0000));
+    DebugUtil::setGlobalScale({3, 3});
+    DebugUtil::showSphereAt({5, 6}, Engine::Color::rgb(0xff0000));
+    DebugUtil::showSphereAt({0, 0}, Engine::Color::rgb(0x0000ff), {2, 4}, 90);
+    const std::vector<Engine::SpriteRenderer*> shown = circles();
+    ASSERT_EQ(shown.size(), 2u);
+    const Engine::SceneObject& red = shown[0]->sceneObject();
+    EXPECT_EQ(red.name(), "debuggingSphere_FF0000FF");
+    EXPECT_EQ(red.transform().position(), Vec2(5, 6));
+    EXPECT_EQ(red.transform().localScale(), Vec2(3, 3));
+    EXPECT_EQ(shown[1]->sceneObject().transform().rotation(), 90);
+    EXPECT_EQ(shown[1]->color(), Engine::Color::rgb(0x0000ff));
 }
 
 TEST(LayerMasks, NamedLayersBuildAndShowMasks) {

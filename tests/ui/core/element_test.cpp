@@ -1,5 +1,6 @@
 #include "ui/core/expanding_sequence.h"
 #include "ui/core/property_map.h"
+#include "ui/core/scope.h"
 #include "ui/core/sub_element.h"
 #include "ui/core/unbound_keys.h"
 #include "ui/elements/display.h"
@@ -131,6 +132,29 @@ TEST_F(ElementTest, AMirrorMovesItsListenersToEachNewTarget) {
     mirror.getComponent<ZuMirrorScope>()->setTarget(bind(b, "{}").getComponent<ZuScope>());
     name.setText("unheard");
     EXPECT_THAT(probe(mirror, "").heard, ElementsAre("a", "b"));
+}
+
+TEST(AdaptorScopes, PlainKeysAreWrittenToldAndReplacedByName) {
+    std::vector<std::string> told;
+    AdaptorScope scope(
+        [&](const std::string& key, const PropertyValue& value) { told.push_back(key + "=" + value.toText()); });
+    scope.setProperty("a", PropertyValue());
+    EXPECT_FALSE(scope.contains("a")) << "a null value changes nothing";
+    scope.setProperty("a", 1);
+    scope.setProperty("a", 2);
+    scope.addProperty("b", "x");
+    EXPECT_THROW(scope.addProperty("b", "y"), ArgumentException);
+    EXPECT_THAT(told, ElementsAre("a=1", "a=2"));
+
+    scope.addProperty("c", true);
+    scope.setProperty(AdaptorScope::Properties{{"a", PropertyValue()}, {"b", "z"}});
+    EXPECT_THAT(scope.getKeys(), testing::UnorderedElementsAre("b", "c"))
+        << "a key given no value goes, the others stay";
+    EXPECT_EQ(scope.getProperty("b").toText(), "z");
+    EXPECT_TRUE(scope.getProperty("a").isNull());
+    EXPECT_THROW(scope.getCallback("b"), Exception);
+    scope.dispose();
+    EXPECT_TRUE(scope.getKeys().empty());
 }
 
 TEST_F(ElementTest, ACallbackKeepsItsRowAliveAndEndsWithIt) {

@@ -5,6 +5,7 @@
 #include "ui/layout/rect_following.h"
 #include "ui/layout/scroll_views.h"
 #include "ui/layout/template_slots.h"
+#include "ui/layout/zu_slider.h"
 #include "ui/support/view_test.h"
 
 namespace ZuRuntime::UI {
@@ -13,6 +14,22 @@ namespace {
 using namespace Engine;
 using enum HostEvent::Kind;
 using BehavioursTest = ViewTest;
+
+TEST_F(BehavioursTest, ASliderTellsHowFarAlongItsRangeItStands) {
+    const struct {
+        float min, max, value, percentage;
+    } cases[] = {{10, 30, 25, 0.75f}, {10, 30, 10, 0}, {5, 5, 5, 1}, {-10, 10, 0, 0.5f}};
+    for (const auto& each : cases) {
+        auto& slider = *show(fmt::format("{{size: 400, ZuSlider: {{min: {}, max: {}}}}}", each.min, each.max))
+                            .getComponent<ZuSlider>();
+        std::vector<float> told;
+        const Registration watch = slider.onPercentageChanged.subscribe([&](float share) { told.push_back(share); });
+        slider.setValue(each.value + 1);
+        slider.setValue(each.value);
+        ASSERT_FALSE(told.empty()) << each.min << ".." << each.max;
+        EXPECT_FLOAT_EQ(told.back(), each.percentage) << each.min << ".." << each.max << " at " << each.value;
+    }
+}
 
 TEST_F(BehavioursTest, ANestedListLeavesCrossDragsToItsPager) {
     show(R"(

@@ -16,7 +16,7 @@ using namespace ZuEngine;
 namespace {
 
 constexpr std::string_view propertyKeys[] = {"anchor", "size",     "width", "height", "margin", "pos",
-                                             "pivot",  "rotation", "scale", "active", "layer"};
+                                             "pivot",  "rotation", "scale", "active", "layer",  "tag"};
 /// Keys that say how an object comes to be, and are dealt with before it is filled in.
 constexpr std::string_view directiveKeys[] = {"use", "params", "if", "unless", "each"};
 
@@ -73,7 +73,7 @@ Descendant findDescendant(const DraftPtr& top, const std::string& path, const Co
 ContentNode toDocument(const Draft& draft) {
     ContentNode node = ContentNode::map(draft.location);
     node.set("name", ContentNode::scalar(draft.name));
-    for (const char* key : {"active", "layer"}) {
+    for (const char* key : {"active", "layer", "tag"}) {
         if (const ContentNode* value = draft.properties.find(key))
             node.set(key, *value);
     }

@@ -11,6 +11,8 @@
 namespace ZuGameEngine {
 
 void UIPanelController::backToPreviousUI() {
+    if (disallowBack_)
+        return;
     GameStateMachine& machine = GameStateMachine::instance();
     if (auto* screen = machine.tryGetCurrentStateAs<UIPanelGameState>())
         return screen->physicalBackButton();
@@ -27,6 +29,8 @@ UIPanelController::Visit UIPanelController::pop() {
 }
 
 void UIPanelGameState::physicalBackButton() {
+    if (UIPanelController::instance().disallowBack())
+        return;
     const UIPanelController::Visit previous = UIPanelController::instance().pop();
     goingBack = previous.state != GameStateID::UI_Home;
     goToStateIfCurrentState(previous.state, previous.param);

@@ -21,9 +21,13 @@ public:
     /// The home screen when the history is empty.
     Visit pop();
     void clearUIStacks() { uiStacks.clear(); }
+    /// While set, neither the back key on a screen nor `backToPreviousUI` goes anywhere.
+    bool disallowBack() const { return disallowBack_; }
+    void setDisallowBack(bool value) { disallowBack_ = value; }
 
 private:
     std::vector<Visit> uiStacks;
+    bool disallowBack_ = false;
 };
 
 /// A game state that is a screen: entering it shows its panel, and leaving it hides the panel and records the visit.

@@ -87,6 +87,18 @@ TEST_F(ScreenStateTest, BackWalksDownTheHistoryWithEachScreensLatestSelection) {
     EXPECT_EQ(machine.currentState(), UI_Home);
 }
 
+TEST_F(ScreenStateTest, WhileBackIsDisallowedNeitherBackPathMoves) {
+    machine.goToState(UI_Pet);
+    machine.goToState(UI_Shop);
+    UIPanelController::instance().setDisallowBack(true);
+    machine.backButton();
+    UIPanelController::instance().backToPreviousUI();
+    EXPECT_EQ(machine.currentState(), UI_Shop);
+    UIPanelController::instance().setDisallowBack(false);
+    UIPanelController::instance().backToPreviousUI();
+    EXPECT_EQ(machine.currentState(), UI_Pet);
+}
+
 TEST_F(ScreenStateTest, TheTabOfTheOpenScreenGoesHomeWhateverTheHistory) {
     DungeonGameState::gotoPage(UI_Pet);
     DungeonGameState::gotoPage(UI_Shop);
