@@ -15,8 +15,10 @@
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace Playtest {
 namespace {
@@ -118,6 +120,7 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndKeptAsideUntouchedByTheReload) {
          },
          ""},
         {"a file that is not a save", nullptr, "garbage"},
+        {"a pipe in its place", nullptr, ""},
         {"a file cut short", nullptr,
          std::string(invertBytes(asBytes(sound.dump().substr(0, 99))).begin(),
                      invertBytes(asBytes(sound.dump().substr(0, 99))).end())},
@@ -125,9 +128,9 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndKeptAsideUntouchedByTheReload) {
     const auto isDialogShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
     for (const Case& damaged : cases) {
         SCOPED_TRACE(damaged.damage);
-        for (const std::string& left : Files::listFiles(folder.dataFolder()))
-            if (Paths::fileName(left).starts_with("sac.ii"))
-                Files::remove(left);
+        for (const auto& left : std::filesystem::directory_iterator(folder.dataFolder()))
+            if (left.path().filename().string().starts_with("sac.ii"))
+                std::filesystem::remove(left.path());
         std::string bytes = damaged.bytes;
         if (damaged.edit) {
             Json save = sound;
@@ -135,7 +138,11 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndKeptAsideUntouchedByTheReload) {
             const Bytes inverted = invertBytes(asBytes(save.dump()));
             bytes.assign(inverted.begin(), inverted.end());
         }
-        Files::writeText(file("sac.ii"), bytes);
+        const bool isPipe = bytes.empty();
+        if (isPipe)
+            ASSERT_EQ(::mkfifo(file("sac.ii").c_str(), 0600), 0);
+        else
+            Files::writeText(file("sac.ii"), bytes);
 
         game.start();
         const int launchesBefore = launches;
@@ -143,12 +150,18 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndKeptAsideUntouchedByTheReload) {
             Validation<>::of([&] { game.runFrame(); }); // the failure is logged, too
         ASSERT_TRUE(isDialogShown());
         EXPECT_THAT(textsOf(*findShown("ErrorConfirmationUI").front()), testing::Contains(HasSubstr("(sac.ii)")));
-        EXPECT_EQ(Files::readText(file("sac.ii")), bytes);
+        if (!isPipe) {
+            EXPECT_EQ(Files::readText(file("sac.ii")), bytes);
+        }
 
         Validation<>::of([&] { game.runFrame(); });
         player.tap(player.reach("ErrorConfirmationUI/softRestartButton"));
         EXPECT_TRUE(game.runUntil([&] { return launches == launchesBefore + 1; }, 2));
-        EXPECT_EQ(Files::readText(file("sac.ii.damaged-1")), bytes);
+        if (isPipe) {
+            EXPECT_TRUE(std::filesystem::is_fifo(file("sac.ii.damaged-1")));
+        } else {
+            EXPECT_EQ(Files::readText(file("sac.ii.damaged-1")), bytes);
+        }
         EXPECT_NO_THROW(reachHome());
         game.stop();
     }
