@@ -46,7 +46,7 @@ namespace LayoutBounds {
 /// Places in a formation or a squad, and rows or columns of them.
 inline constexpr std::int64_t slots = 100;
 /// Draws or rolls at once.
-inline constexpr std::int64_t rolls = 10'000;
+inline constexpr std::int64_t rolls = 1'000'000;
 /// Levels and stars.
 inline constexpr std::int64_t levels = 1'000'000;
 } // namespace LayoutBounds
