@@ -16,7 +16,9 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
     CLI::App app(description);
     std::string size;
     app.set_version_flag("--version", Engine::Device::applicationVersion);
-    app.add_option("--data-dir", options_.dataFolder, "Where the save and the preferences are kept")->type_name("DIR");
+    app.add_option("--data-dir", options_.dataFolder, "Where the save and the preferences are kept")
+        ->type_name("DIR")
+        ->check([](const std::string& text) { return isBlank(text) ? "the data folder must be named" : ""; });
     app.add_option("--size", size, "The size of the picture, such as 540x960")
         ->type_name("WxH")
         ->check([](const std::string& text) { return parseScreenSize(text) ? "" : "expected a size such as 540x960"; });

@@ -1,5 +1,7 @@
 #include "playtest/script.h"
 
+#include "app/command_line.h"
+
 #include "content/templates/template_library.h"
 #include "engine/content/resources.h"
 #include "engine/device/preference_store.h"
@@ -100,6 +102,19 @@ TEST_F(ScriptTest, AFailureNamesItsLine) {
     };
     for (const auto& [script, failure] : cases)
         EXPECT_THAT(play(script), Optional(HasSubstr(failure)));
+}
+
+TEST(CommandLineTest, RefusesAnEmptyDataFolder) {
+    for (const std::vector<const char*>& arguments :
+         {std::vector<const char*>{"game", "--data-dir", ""}, std::vector<const char*>{"game", "--data-dir", " "}}) {
+        Kelvo::Marchfall::CommandLine commandLine("test");
+        std::vector<char*> argv;
+        for (const char* argument : arguments)
+            argv.push_back(const_cast<char*>(argument));
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(commandLine.parse(static_cast<int>(argv.size()), argv.data()).has_value());
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("the data folder must be named"));
+    }
 }
 
 } // namespace

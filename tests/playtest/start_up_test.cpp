@@ -1,4 +1,6 @@
+#include "core/io/byte_inversion.h"
 #include "core/io/files.h"
+#include "core/json/json.h"
 #include "core/observable/collections.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/audio/audio_studio.h"
@@ -13,8 +15,10 @@
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace Playtest {
 namespace {
@@ -87,19 +91,80 @@ TEST_F(StartUpTest, ANewPlayerWhoQuitsAtAnyStepStillGetsTheStartingHeroes) {
     EXPECT_GT(heroCount(), 0);
 }
 
-TEST_F(StartUpTest, AnUnreadableSaveIsLeftAloneAndTheRestartOnOfferRelaunches) {
-    Files::writeText(file("sac.ii"), "garbage");
+// Each damaged save ends in the dialog that names it, not on the loading screen. The files stay as they are until the
+// player answers; the reload then keeps the damaged one aside, byte for byte, and starts on what is left.
+TEST_F(StartUpTest, ADamagedSaveIsToldAndKeptAsideUntouchedByTheReload) {
     launch();
-    const auto isDialogShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
-    for (int attempt = 0; attempt < 100 && !isDialogShown(); ++attempt)
-        Validation<>::of([&] { game.runFrame(); }); // the failure is logged, too
-    ASSERT_TRUE(isDialogShown());
-    EXPECT_EQ(GameStateMachine::instance().currentState(), BackEndLogin);
-
-    player.tap(player.reach("ErrorConfirmationUI/softRestartButton"));
-    EXPECT_TRUE(game.runUntil([&] { return launches == 2; }, 2));
+    reachHome();
+    Shortcuts::save(game);
     game.stop();
-    EXPECT_EQ(Files::readText(file("sac.ii")), "garbage");
+    const Json sound = Json::parse(asText(invertBytes(Files::readBytes(file("sac.ii")))));
+
+    struct Case {
+        const char* damage;
+        std::function<void(Json&)> edit; // none: the bytes below are the save
+        std::string bytes;
+    };
+    const std::vector<Case> cases{
+        {"a hero listed twice", [](Json& save) { save["characters"].push(Json(save["characters"].at(0))); }, ""},
+        {"a tier of 10^18", [](Json& save) { save["influence"].at(0).set("tier", Json::parse("1000000000000000000")); },
+         ""},
+        {"a potion count of 2^64",
+         [](Json& save) {
+             save["stackables"]["currencies"].set("consumable-potionSmall", Json::parse("18446744073709551616"));
+         },
+         ""},
+        {"a mail without an id",
+         [](Json& save) {
+             save["mails"].push(Json::object({{"title", "lost"}}));
+         },
+         ""},
+        {"a file that is not a save", nullptr, "garbage"},
+        {"a pipe in its place", nullptr, ""},
+        {"a file cut short", nullptr,
+         std::string(invertBytes(asBytes(sound.dump().substr(0, 99))).begin(),
+                     invertBytes(asBytes(sound.dump().substr(0, 99))).end())},
+    };
+    const auto isDialogShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
+    for (const Case& damaged : cases) {
+        SCOPED_TRACE(damaged.damage);
+        for (const auto& left : std::filesystem::directory_iterator(folder.dataFolder()))
+            if (left.path().filename().string().starts_with("sac.ii"))
+                std::filesystem::remove(left.path());
+        std::string bytes = damaged.bytes;
+        if (damaged.edit) {
+            Json save = sound;
+            damaged.edit(save);
+            const Bytes inverted = invertBytes(asBytes(save.dump()));
+            bytes.assign(inverted.begin(), inverted.end());
+        }
+        const bool isPipe = bytes.empty();
+        if (isPipe)
+            ASSERT_EQ(::mkfifo(file("sac.ii").c_str(), 0600), 0);
+        else
+            Files::writeText(file("sac.ii"), bytes);
+
+        game.start();
+        const int launchesBefore = launches;
+        for (int attempt = 0; attempt < 400 && !isDialogShown(); ++attempt)
+            Validation<>::of([&] { game.runFrame(); }); // the failure is logged, too
+        ASSERT_TRUE(isDialogShown());
+        EXPECT_THAT(textsOf(*findShown("ErrorConfirmationUI").front()), testing::Contains(HasSubstr("(sac.ii)")));
+        if (!isPipe) {
+            EXPECT_EQ(Files::readText(file("sac.ii")), bytes);
+        }
+
+        Validation<>::of([&] { game.runFrame(); });
+        player.tap(player.reach("ErrorConfirmationUI/softRestartButton"));
+        EXPECT_TRUE(game.runUntil([&] { return launches == launchesBefore + 1; }, 2));
+        if (isPipe) {
+            EXPECT_TRUE(std::filesystem::is_fifo(file("sac.ii.damaged-1")));
+        } else {
+            EXPECT_EQ(Files::readText(file("sac.ii.damaged-1")), bytes);
+        }
+        EXPECT_NO_THROW(reachHome());
+        game.stop();
+    }
 }
 
 TEST_F(StartUpTest, TheAutoSaveStartsEvenIfTheFirstSaveFails) {

@@ -1,10 +1,11 @@
 #include "app/command_line.h"
+#include "core/io/files.h"
 #include "core/text/parse.h"
 #include "engine/scene/component_type.h"
 #include "playtest/script.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -39,9 +40,16 @@ int main(int argc, char** argv) {
     if (start == "empty")
         settings.start = [](const LaunchOptions&) { registerComponents(Engine::ComponentRegistry::instance()); };
 
-    std::ifstream file(path);
-    if (path != "-" && !file)
-        return refuse("cannot read " + path);
+    // Read whole and at once, so that a folder or a device named as the script is refused rather than played as
+    // nothing.
+    std::istringstream file;
+    if (path != "-") {
+        try {
+            file.str(Files::readText(path, 64 << 20));
+        } catch (const Exception& error) {
+            return refuse(error.message());
+        }
+    }
     const std::optional<std::string> failure = playScript(path == "-" ? std::cin : file, path, settings, std::cout);
     return failure ? refuse(*failure) : EXIT_SUCCESS;
 }

@@ -150,7 +150,16 @@ bool BackEndLoginState::trySetGameDataVersion(const UserData& userData) const {
 void InitializationState::_onEnter() {
     after(showLoading("Loading_Initialization_LoadGameScene", loadBattleScene()), [this] {
         showLoading("Loading_Initialization_InitializeUser");
-        initializeGame();
+        try {
+            initializeGame();
+        } catch (...) {
+            // A record that no controller can take: the player hears of it, rather than wait on the loading screen.
+            LogUtil::logException(currentError());
+            const ErrorPtr error = LocalUserDataController::damagedSaveError(
+                shared().profile ? shared().profile->localData() : nullptr, currentError());
+            ErrorHandler::handleError(error, ErrorResolution::SoftRestart).onFailure([] {});
+            return;
+        }
         goToNextState();
     });
 }

@@ -100,18 +100,34 @@ private:
 };
 
 template <class Buffer>
-Buffer readAll(const std::string& path) {
+Buffer readAll(const std::string& path, std::uint64_t maxBytes) {
     const Operation reading{"read", path};
     reading.reach(Step::Read);
-    const Descriptor file(reading.run([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+    // Not blocking, so that a pipe in the file's place is refused below rather than waited on.
+    const Descriptor file(reading.run([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
     struct stat status {};
     reading.run([&] { return ::fstat(file, &status); });
+    if (S_ISDIR(status.st_mode)) {
+        fail("read", path, EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw IOException(fmt::format("Cannot read {}: it is not a regular file", path));
+    }
+    const auto tooLarge = [&] {
+        return IOException(fmt::format("Cannot read {}: it is larger than {} bytes", path, maxBytes));
+    };
+    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+        throw tooLarge();
+    }
 
     // One spare byte lets the read that finds the end run without growing the buffer.
     Buffer content(static_cast<std::size_t>(status.st_size) + 1, 0);
     std::size_t filled = 0;
     while (const auto count = reading.run([&] { return ::read(file, &content[filled], content.size() - filled); })) {
         filled += static_cast<std::size_t>(count);
+        if (filled > maxBytes) { // it grows while it is read
+            throw tooLarge();
+        }
         if (filled == content.size()) {
             content.resize(filled * 2);
         }
@@ -196,12 +212,12 @@ std::optional<std::int64_t> modifiedTime(const std::string& path) {
     return status.st_mtim.tv_sec * 1'000'000'000 + status.st_mtim.tv_nsec;
 }
 
-Bytes readBytes(const std::string& path) {
-    return readAll<Bytes>(path);
+Bytes readBytes(const std::string& path, std::uint64_t maxBytes) {
+    return readAll<Bytes>(path, maxBytes);
 }
 
-std::string readText(const std::string& path) {
-    return readAll<std::string>(path);
+std::string readText(const std::string& path, std::uint64_t maxBytes) {
+    return readAll<std::string>(path, maxBytes);
 }
 
 void writeBytes(const std::string& path, ByteSpan bytes) {

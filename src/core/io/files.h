@@ -36,14 +36,19 @@ struct FileSystemException : IOException {
 /// Whole-file operations, usable from any thread. A failure throws IOException with the path and the reason.
 namespace Files {
 
+/// What a read takes unless told otherwise: more than any file of the game, less than the memory of a phone.
+inline constexpr std::uint64_t defaultReadLimit = 1ull << 30;
+
 bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
 std::uint64_t size(const std::string& path);
 /// Nanoseconds since 1970; nothing for a missing file.
 std::optional<std::int64_t> modifiedTime(const std::string& path);
 
-Bytes readBytes(const std::string& path);
-std::string readText(const std::string& path);
+/// Reads regular files only: a pipe, a device or a folder in a file's place fails at once instead of blocking or
+/// reading without end. So does a file of more than `maxBytes`.
+Bytes readBytes(const std::string& path, std::uint64_t maxBytes = defaultReadLimit);
+std::string readText(const std::string& path, std::uint64_t maxBytes = defaultReadLimit);
 
 /// Replaces the file all or nothing, whenever the program or the machine stops: the bytes go to a temporary file
 /// beside it, which is synced and then renamed. Missing folders are created.

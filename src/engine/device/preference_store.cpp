@@ -68,8 +68,17 @@ void PreferenceStore::markChanged() {
 void PreferenceStore::load() {
     if (!Files::exists(file))
         return;
+    std::string text;
     try {
-        const Json document = Json::parse(Files::readText(file));
+        text = Files::readText(file, maxFileBytes);
+    } catch (const Exception& error) {
+        // The file may be whole, and only this read have failed: it is neither set aside nor written over.
+        LogUtil::logWarning("The preferences cannot be read, and stay as they are on the device: " + error.message());
+        isFileKept = true;
+        return;
+    }
+    try {
+        const Json document = Json::parse(text);
         for (const auto& [key, value] : document.at("ints").asObject())
             values[key] = value.asInt();
         for (const auto& [key, value] : document.at("floats").asObject())
@@ -77,14 +86,21 @@ void PreferenceStore::load() {
         for (const auto& [key, value] : document.at("strings").asObject())
             values[key] = value.asString();
     } catch (const Exception& error) {
-        LogUtil::logWarning("The preferences are unreadable and have been set aside: " + error.message());
-        LogUtil::logFailures([this] { Files::move(file, file + ".damaged"); });
+        values.clear();
+        LogUtil::logFailures([&] {
+            std::string aside;
+            for (int number = 1; aside.empty() || Files::exists(aside); ++number)
+                aside = file + ".damaged-" + std::to_string(number);
+            Files::move(file, aside);
+            LogUtil::logWarning("The preferences are damaged and have been set aside as " + aside + ": " +
+                                error.message());
+        });
     }
 }
 
 void PreferenceStore::save() {
     saveIsDue = false;
-    if (!unsaved)
+    if (!unsaved || isFileKept)
         return;
     unsaved = !LogUtil::logFailures([this] {
         constexpr const char* sections[] = {"ints", "floats", "strings"};

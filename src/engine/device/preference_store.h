@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "engine/namespaces.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -11,7 +12,8 @@
 namespace Engine {
 
 /// Small settings of this device, kept in the data folder. Changes are written by `save`, and at the latest in the next
-/// frame, on a pause, or when the game ends. A key that holds another type reads as the fallback.
+/// frame, on a pause, or when the game ends. A key that holds another type reads as the fallback. A file that reads but
+/// is damaged is set aside under a numbered name; one that cannot be read is left alone, and not written this run.
 class PreferenceStore : public Singleton<PreferenceStore> {
 public:
     PreferenceStore();
@@ -33,6 +35,8 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    /// Far more than a few hundred settings take.
+    static constexpr std::uint64_t maxFileBytes = 1 << 20;
 
     void load();
     void set(const std::string& key, Value value);
@@ -44,6 +48,7 @@ private:
     std::map<std::string, Value> values;
     bool unsaved = false;
     bool saveIsDue = false;
+    bool isFileKept = false; // it could not be read, so writing it would lose what it holds
     Registration frameWatch;
     Registration pauseWatch;
 };

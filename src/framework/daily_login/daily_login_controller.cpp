@@ -1,5 +1,6 @@
 #include "framework/daily_login/daily_login_controller.h"
 
+#include "core/log.h"
 #include "core/random.h"
 #include "core/views/views.h"
 #include "engine/application.h"
@@ -10,6 +11,8 @@
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+
+#include <fmt/core.h>
 
 namespace ZuGameEngine {
 
@@ -196,6 +199,15 @@ void DailyLoginController::writeBackChanges(const UserData& data) {
 void DailyLoginController::processDailyLogin() {
     const DateTime now = SynchronizedTime::now();
     const DateTime previous = lastLoginTime();
+    if (previous > now) {
+        // The clock has gone back since, or that start had it in the future: today has had its login, and the next
+        // real day is a new one, rather than every day until the date of that start.
+        LogUtil::logWarning(fmt::format("The last login, {}, is later than now, {}: the clock went back",
+                                        previous.toString(), now.toString()));
+        setLastLoginTime(now);
+        isNewDayLogin_ = false;
+        return;
+    }
     isNewDayLogin_ = previous < now.date();
     if (!isNewDayLogin_)
         return;

@@ -47,6 +47,10 @@ void ErrorHandler::addHandler(std::type_index type, CustomErrorHandler handler) 
         throw ArgumentException("The error type has a handler already");
 }
 
+bool ErrorHandler::hasHandler(std::type_index type) {
+    return Handlers::instance().byType.contains(type);
+}
+
 void ErrorHandler::setErrorPresenter(CustomErrorHandler showError) {
     Handlers::instance().presenter = std::move(showError);
 }

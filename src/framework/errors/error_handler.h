@@ -29,6 +29,7 @@ Future<T> handleFailure(Future<T> future) {
 
 /// For exactly this type, not its subclasses. A second handler for a type is an error.
 void addHandler(std::type_index type, CustomErrorHandler handler);
+bool hasHandler(std::type_index type);
 template <class TException>
 void addHandler(CustomErrorHandler handler) {
     addHandler(typeid(TException), std::move(handler));

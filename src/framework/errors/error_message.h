@@ -126,6 +126,7 @@ inline constexpr const char* FEATURE_PROCESS_FAILED = "FEATURE_PROCESS_FAILED";
 inline constexpr const char* FILE_DOWNLOAD_FAILED = "FILE_DOWNLOAD_FAILED";
 // The save on the device: it cannot be written (the text names why), or it can again.
 inline constexpr const char* SAVE_WRITE_FAILED = "SAVE_WRITE_FAILED";
+inline constexpr const char* SAVE_DAMAGED = "SAVE_DAMAGED";
 inline constexpr const char* SAVE_WRITE_RESUMED = "SAVE_WRITE_RESUMED";
 inline constexpr const char* SAVE_REASON_READ_ONLY = "SAVE_REASON_READ_ONLY";
 inline constexpr const char* SAVE_REASON_FULL = "SAVE_REASON_FULL";

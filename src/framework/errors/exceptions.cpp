@@ -34,6 +34,20 @@ std::string ZuException::getLocalized(std::string_view message, int errorCode) {
     return errorCode < 0 ? text : fmt::format("({}) {}", errorCode, text);
 }
 
+DamagedSaveException::DamagedSaveException(std::string message, std::vector<std::string> files, ErrorPtr cause)
+    : FileLoadException(std::move(message), std::move(cause)), files(std::move(files)) {}
+
+std::string DamagedSaveException::localized() const {
+    std::string names;
+    for (const std::string& file : files)
+        names += (names.empty() ? "" : ", ") + Paths::fileName(file);
+    // The deepest cause says what is wrong in the fewest words: the record, or the file's first bad byte.
+    ErrorPtr cause = innerException();
+    while (cause && cause->innerException())
+        cause = cause->innerException();
+    return formatText(ZuException::getLocalized(ErrorMessage::SAVE_DAMAGED), names, cause ? cause->message() : "");
+}
+
 std::string SaveWriteException::localized() const {
     return formatText(getLocalized(message()), getLocalized(reasonOf(innerException())));
 }

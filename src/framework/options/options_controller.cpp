@@ -1,5 +1,6 @@
 #include "framework/options/options_controller.h"
 
+#include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/mutable_map.h"
 #include "core/text/parse.h"
@@ -7,6 +8,7 @@
 #include "engine/device/preference_store.h"
 #include "runtime/language/language_manager.h"
 
+#include <cmath>
 #include <fmt/core.h>
 
 namespace ZuGameEngine {
@@ -16,6 +18,21 @@ using namespace OptionTypes;
 
 std::string storedText(const std::string& key) {
     return Engine::PreferenceStore::instance().getString(key);
+}
+
+/// The stored number, when there is one and it lies within the bounds; otherwise the fallback, with a warning.
+template <class T>
+T storedNumber(const std::string& key, T fallback, T minimum, T maximum) {
+    const std::string text = storedText(key);
+    if (isBlank(text))
+        return fallback;
+    const std::optional<double> number = tryParseDouble(text);
+    if (number && std::isfinite(*number) && *number >= minimum && *number <= maximum &&
+        (std::is_floating_point_v<T> || *number == std::trunc(*number)))
+        return static_cast<T>(*number);
+    LogUtil::logWarning(fmt::format("The preference {} is '{}', which is not a number from {} to {}; it is {} again",
+                                    key, text, minimum, maximum, fallback));
+    return fallback;
 }
 
 void store(const std::string& key, const std::string& text) {
@@ -37,12 +54,12 @@ OptionsController::OptionsController() : values(MutableMap<std::string, std::str
 
 void OptionsController::loadPreferences() {
     setLanguage(storedText(LANGUAGE));
-    loadPreferenceInt(FORMATION_SELECTION, 1);
+    loadPreferenceInt(FORMATION_SELECTION, 1, 1);
     setAutoCamera(DEFAULT_AUTO_CAMERA_VALUE);
     loadPreferenceBool(AUTO_COMBAT, DEFAULT_AUTO_COMBAT_VALUE);
     loadPreferenceBool(AUTO_BOSS_COMBAT, false);
     loadPreferenceBool(RETRY_BOSS_COMBAT_ON_FAIL, false);
-    loadPreferenceInt(INFLUENCE_LEVEL_UP_MULTIPLIER, DEFAULT_INFLUENCE_LEVEL_UP_MULTIPLIER_VALUE);
+    loadPreferenceInt(INFLUENCE_LEVEL_UP_MULTIPLIER, DEFAULT_INFLUENCE_LEVEL_UP_MULTIPLIER_VALUE, 1);
     if (const std::string stage = storedText(FAVOURITE_STAGE); !isBlank(stage))
         setPreference(FAVOURITE_STAGE, stage);
     loadPreferenceBool(MOBILE_NOTIFICATION, DEFAULT_MOBILE_NOTIFICATION_VALUE);
@@ -52,14 +69,14 @@ void OptionsController::loadPreferences() {
     setUsingPotionId(storedText(USING_POTION_ID));
     loadPreferenceBool(AUTO_USE_POTION, DEFAULT_AUTO_USE_POTION);
     loadPreferenceBool(ONLY_USE_POTION_IN_BOSS_BATTLE, DEFAULT_ONLY_USE_POTION_IN_BOSS_BATTLE);
-    loadPreferenceFloat(AUTO_USE_POTION_THRESHOLD, DEFAULT_USE_POTION_HEALTH_THRESHOLD);
+    loadPreferenceFraction(AUTO_USE_POTION_THRESHOLD, DEFAULT_USE_POTION_HEALTH_THRESHOLD);
     loadPreferenceInt(REFILL_POTION_SETTING, 0);
     loadPreferenceBool(GACHA_SKIP_ANIMATION, false);
 }
 
 void OptionsController::initializeVolumeOptions() {
     const auto loadChannel = [this](const char* volumeKey, float defaultVolume, const char* muteKey) {
-        loadPreferenceFloat(volumeKey, defaultVolume);
+        loadPreferenceFraction(volumeKey, defaultVolume);
         loadPreferenceBool(muteKey, false);
     };
     loadChannel(MASTERVOLUME, DEFAULT_MASTER_VOLUME, MASTERMUTE);
@@ -69,16 +86,16 @@ void OptionsController::initializeVolumeOptions() {
     loadChannel(VOVOLUME, DEFAULT_VO_VOLUME, VOMUTE);
 }
 
-void OptionsController::loadPreferenceInt(const std::string& key, int fallback) {
-    setPreference(key, tryParseInt(storedText(key)).value_or(fallback));
+void OptionsController::loadPreferenceInt(const std::string& key, int fallback, int minimum, int maximum) {
+    setPreference(key, storedNumber(key, fallback, minimum, maximum));
 }
 
 void OptionsController::loadPreferenceBool(const std::string& key, bool fallback) {
     setPreference(key, tryParseBool(storedText(key)).value_or(fallback));
 }
 
-void OptionsController::loadPreferenceFloat(const std::string& key, float fallback) {
-    setPreference(key, tryParseFloat(storedText(key)).value_or(fallback));
+void OptionsController::loadPreferenceFraction(const std::string& key, float fallback) {
+    setPreference(key, storedNumber(key, fallback, 0.0f, 1.0f));
 }
 
 MapPtr<std::string, std::string> OptionsController::preferences() const {
@@ -90,12 +107,16 @@ std::string OptionsController::getPreference(const std::string& key) const {
 }
 
 float OptionsController::getPreferenceFloat(const std::string& key, float fallback) const {
-    return tryParseFloat(values->valueOr(key)).value_or(fallback);
+    const std::optional<float> number = tryParseFloat(values->valueOr(key));
+    return number && std::isfinite(*number) ? *number : fallback;
 }
 
 int OptionsController::getPreferenceInt(const std::string& key, int fallback) const {
     const std::optional<double> number = tryParseDouble(values->valueOr(key));
-    return number ? checkedCast<int>(roundToLong(*number)) : fallback;
+    constexpr double lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    if (!number || !std::isfinite(*number) || *number < lowest || *number > highest)
+        return fallback;
+    return checkedCast<int>(roundToLong(*number));
 }
 
 bool OptionsController::getPreferenceBool(const std::string& key, bool fallback) const {

@@ -6,6 +6,7 @@
 #include "framework/profile/world_stage.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace ZuGameEngine {
@@ -69,7 +70,8 @@ public:
 
     /// Throws for a key that was never set.
     std::string getPreference(const std::string& key) const;
-    /// The fallback stands in for an absent or unreadable text.
+    /// The fallback stands in for an absent or unreadable text, and for one that is not a finite number or does not
+    /// fit.
     float getPreferenceFloat(const std::string& key, float fallback = 0) const;
     int getPreferenceInt(const std::string& key, int fallback = 0) const;
     bool getPreferenceBool(const std::string& key, bool fallback = false) const;
@@ -80,8 +82,10 @@ public:
     void setPreference(const std::string& key, int value);
     void setPreference(const std::string& key, bool value);
 
-    /// Takes a further preference over from the store, such as a side dungeon's formation page.
-    void loadPreferenceInt(const std::string& key, int fallback);
+    /// Takes a further preference over from the store, such as a side dungeon's formation page. A stored value outside
+    /// the bounds gives way to the fallback, with a warning.
+    void loadPreferenceInt(const std::string& key, int fallback, int minimum = 0,
+                           int maximum = std::numeric_limits<int>::max());
     /// Announces every volume and mute, as stored or by default. Call it once the audio is listening.
     void initializeVolumeOptions();
 
@@ -147,7 +151,8 @@ public:
 private:
     void loadPreferences();
     void loadPreferenceBool(const std::string& key, bool fallback);
-    void loadPreferenceFloat(const std::string& key, float fallback);
+    /// Volumes and shares of health: a fraction from 0 to 1.
+    void loadPreferenceFraction(const std::string& key, float fallback);
 
     MutableMapPtr<std::string, std::string> values;
     std::function<int()> unlockedFormationPages;

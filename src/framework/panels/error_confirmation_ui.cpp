@@ -36,6 +36,8 @@ std::string ErrorConfirmationUI::extractMessage(const ErrorPtr& error, ErrorReso
             return ZuException::getLocalized(ErrorMessage::PROTOCOL_ERROR, code);
     } else if (const auto* own = error.as<ZuException>()) {
         return own->localized();
+    } else if (const auto* damaged = error.as<DamagedSaveException>()) {
+        return damaged->localized();
     } else if (error.is<FileLoadException>()) {
         return ZuException::getLocalized(ErrorMessage::FILE_DOWNLOAD_FAILED);
     }

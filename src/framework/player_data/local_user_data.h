@@ -37,6 +37,9 @@ public:
     const std::string& version() const { return version_; }
     /// In seconds.
     std::uint64_t totalPlayTime() const { return totalPlayTime_; }
+    /// The file it was read from; empty for a new document.
+    const std::string& sourcePath() const { return sourcePath_; }
+    void setSourcePath(std::string path) { sourcePath_ = std::move(path); }
 
     /// Whether it has changed since the last write began.
     bool isDirty() const { return dirty; }
@@ -77,6 +80,7 @@ private:
     DateTime timestamp_;
     std::string version_;
     std::uint64_t totalPlayTime_ = 0;
+    std::string sourcePath_;
 };
 
 using LocalUserDataPtr = std::shared_ptr<LocalUserData>;

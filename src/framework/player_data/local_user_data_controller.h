@@ -36,11 +36,14 @@ public:
 /// How the game reaches its save. Without a bridge, loading and saving fail.
 class LocalUserDataController : public Singleton<LocalUserDataController> {
 public:
-    void initialize(std::unique_ptr<ILocalUserDataBridge> newBridge) { bridge = std::move(newBridge); }
+    /// Also teaches the error handler that a reload after a damaged save sets the damaged files aside first.
+    void initialize(std::unique_ptr<ILocalUserDataBridge> newBridge);
     /// Disposes the bridge, which writes what is still unsaved.
     void clear();
 
     Future<LocalUserDataPtr> loadLocalUserData();
+    /// The failure, as a damaged save, of a login that could not take the records of `data`.
+    static ErrorPtr damagedSaveError(const LocalUserDataPtr& data, const ErrorPtr& cause);
     Future<bool> saveLocalUserData();
     bool isLocalUserDataExists() const { return bridge && bridge->isLocalUserDataExists(); }
     LocalUserDataPtr getLocalUserData() const { return bridge ? bridge->getCurrentLocalUserData() : nullptr; }

@@ -4,11 +4,16 @@
 #include "core/io/base64.h"
 #include "core/io/byte_inversion.h"
 #include "core/log.h"
+#include "framework/errors/exceptions.h"
+
+#include <fmt/format.h>
 
 namespace ZuGameEngine::SaveFiles {
 namespace {
 
 constexpr const char* loadFailed = "[Local User Data] local save load failed";
+/// Far beyond any real save, which is a few hundred kilobytes after years of play.
+constexpr std::uint64_t maxSaveBytes = 256ull << 20;
 
 struct Encoding {
     Bytes (*encode)(ByteSpan);
@@ -33,24 +38,31 @@ std::string backupOf(const std::string& path) {
     return path + ".backup";
 }
 
-/// Reads `source`, which is the file at `path` or its backup. Null when it is missing or unreadable.
-LocalUserDataPtr tryRead(const std::string& path, const std::string& source, const char* failure) {
+/// Reads `source`, which is the file at `path` or its backup. Null when it is missing or unreadable, with the reason in
+/// `cause`.
+LocalUserDataPtr tryRead(const std::string& path, const std::string& source, const char* failure, ErrorPtr& cause) {
     if (!Files::exists(source))
         return nullptr;
     try {
-        const Bytes text = encodingOf(path).decode(Files::readBytes(source));
-        return std::make_shared<LocalUserData>(Json::parseFirst(asText(text)));
+        const Bytes text = encodingOf(path).decode(Files::readBytes(source, maxSaveBytes));
+        auto document = std::make_shared<LocalUserData>(Json::parseFirst(asText(text)));
+        document->setSourcePath(path);
+        return document;
     } catch (...) {
-        LogUtil::logException(FileLoadException(failure, currentError()));
+        cause = FileLoadException(failure, currentError());
+        LogUtil::logException(cause);
         return nullptr;
     }
 }
 
-LocalUserDataPtr tryRecover(const std::string& path) {
-    LocalUserDataPtr document = tryRead(path, backupOf(path), "[Local User Data] local save backup load failed");
+/// The damaged file goes aside first: moving the backup into its place would lose it.
+LocalUserDataPtr tryRecover(const std::string& path, ErrorPtr& cause) {
+    LocalUserDataPtr document = tryRead(path, backupOf(path), "[Local User Data] local save backup load failed", cause);
     if (document) {
         LogUtil::logWarning("Recover local user data file from backup file - file path: " + path);
         // If this throws, so must the load: the next write would copy the damaged file over the only good one.
+        if (Files::exists(path))
+            setAside(path);
         Files::move(backupOf(path), path);
     }
     return document;
@@ -78,17 +90,49 @@ WriteReport writeFile(const std::string& path, std::string_view text) {
 } // namespace
 
 LocalUserDataPtr load(const std::vector<std::string>& paths) {
-    bool hasFiles = false;
+    std::vector<std::string> unreadable;
+    ErrorPtr firstCause;
+    const auto found = [&](LocalUserDataPtr document, const std::string& path, std::string_view how) {
+        if (unreadable.empty())
+            LogUtil::log(fmt::format("Local user data loaded from {}{}", path, how));
+        else
+            LogUtil::logWarning(fmt::format("Local user data loaded from {}{}, as {} could not be read", path, how,
+                                            fmt::join(unreadable, ", ")));
+        for (const std::string& damaged : unreadable) {
+            if (damaged != path) // the backup has already taken its place
+                setAside(damaged);
+        }
+        return document;
+    };
     for (const std::string& path : paths) {
-        hasFiles = hasFiles || Files::exists(path) || Files::exists(backupOf(path));
-        if (LocalUserDataPtr document = tryRead(path, path, loadFailed))
-            return document;
-        if (LocalUserDataPtr document = tryRecover(path))
-            return document;
+        ErrorPtr cause;
+        if (LocalUserDataPtr document = tryRead(path, path, loadFailed, cause))
+            return found(std::move(document), path, "");
+        if (Files::exists(path))
+            unreadable.push_back(path);
+        if (LocalUserDataPtr document = tryRecover(path, cause)) {
+            std::erase(unreadable, path);
+            return found(std::move(document), path, " by its backup");
+        }
+        if (Files::exists(backupOf(path)))
+            unreadable.push_back(backupOf(path));
+        if (!firstCause)
+            firstCause = cause;
     }
-    if (hasFiles)
-        throw FileLoadException(loadFailed);
+    if (!unreadable.empty() || firstCause)
+        throw DamagedSaveException(loadFailed, unreadable, firstCause);
     return std::make_shared<LocalUserData>();
+}
+
+std::string setAside(const std::string& path) {
+    for (int number = 1;; ++number) {
+        std::string aside = fmt::format("{}.damaged-{}", path, number);
+        if (Files::exists(aside))
+            continue;
+        Files::move(path, aside);
+        LogUtil::logWarning(fmt::format("Local user data that cannot be used is kept as {}", aside));
+        return aside;
+    }
 }
 
 std::vector<WriteReport> write(const std::vector<std::string>& paths, std::string_view text) {

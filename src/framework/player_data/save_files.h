@@ -10,8 +10,14 @@
 namespace ZuGameEngine::SaveFiles {
 
 /// The document in the first of the files that can be read, by itself or from its backup; a new document when there is
-/// no file at all. Throws FileLoadException when there are files and none can be read.
+/// no file at all. A file that cannot be read is set aside before a later one, or its backup, is used, since the next
+/// write would replace it. Throws DamagedSaveException, naming the files and setting none aside, when there are files
+/// and none can be read.
 LocalUserDataPtr load(const std::vector<std::string>& paths);
+
+/// Renames a save that cannot be used to "<file>.damaged-N", with the first N that is free, and answers that name.
+/// Its bytes stay as they are.
+std::string setAside(const std::string& path);
 
 /// How the write of one file went.
 struct WriteReport {

@@ -29,7 +29,27 @@ RecordLayout::Operations layoutOperations() {
 }
 
 template <class T>
+Member::IntegerReader integerReaderOf() {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        return [](const void* value) { return static_cast<std::int64_t>(*static_cast<const T*>(value)); };
+    } else {
+        return nullptr;
+    }
+}
+
+template <class T>
 constexpr TextUse defaultTextUse = std::is_same_v<T, LocalizationKey> ? TextUse::textKey : TextUse::none;
+
+/// Bounds for members that size what is built: far beyond any table the game ships, and far below what would take the
+/// device's memory. A damaged table that breaks one fails its load.
+namespace LayoutBounds {
+/// Places in a formation or a squad, and rows or columns of them.
+inline constexpr std::int64_t slots = 100;
+/// Draws or rolls at once.
+inline constexpr std::int64_t rolls = 1'000'000;
+/// Levels and stars.
+inline constexpr std::int64_t levels = 1'000'000;
+} // namespace LayoutBounds
 
 } // namespace ZuGameEngine
 
@@ -37,7 +57,7 @@ constexpr TextUse defaultTextUse = std::is_same_v<T, LocalizationKey> ? TextUse:
     Member(                                                                                                            \
         #name, valueTypeOf<decltype(Record::name)>(),                                                                  \
         [](void* record) -> void* { return &static_cast<Record*>(record)->name; },                                     \
-        defaultTextUse<decltype(Record::name)>)
+        defaultTextUse<decltype(Record::name)>, integerReaderOf<decltype(Record::name)>())
 
 #define RECORD_LAYOUT(Type, ...)                                                                                       \
     const RecordLayout& Type::layout() {                                                                               \

@@ -3,6 +3,8 @@
 #include "framework/tables/record_layout.h"
 #include "framework/tables/table_bytes.h"
 
+#include <fmt/core.h>
+
 namespace ZuGameEngine {
 
 Bytes PackedBinarySerializer::serialize(const RecordLayout& layout, const RecordList& records) const {
@@ -22,7 +24,15 @@ RecordListPtr PackedBinarySerializer::deserialize(const RecordLayout& layout, By
     }
     RecordListPtr records = layout.makeList();
     while (records->size() < *count) {
-        layout.read(reader, records->append());
+        void* record = records->append();
+        try {
+            layout.read(reader, record);
+        } catch (const ArgumentOutOfRangeException& error) {
+            // The key is read when it comes before the bad member, as it does in the game's tables.
+            throw ArgumentOutOfRangeException(
+                fmt::format("The table {} holds a value out of bounds in its record {} ('{}'): {}", layout.name(),
+                            records->size(), layout.keyText(record), error.message()));
+        }
     }
     return records;
 }

@@ -46,8 +46,20 @@ void reportTexts(const Member& member, const ContentNode& node, const DocumentRu
 
 } // namespace
 
-Member::Member(std::string_view name, const ValueType& type, Locator locate, TextUse use)
-    : name_(name.ends_with('_') ? name.substr(0, name.size() - 1) : name), type(&type), locate(locate), use_(use) {}
+Member::Member(std::string_view name, const ValueType& type, Locator locate, TextUse use, IntegerReader readInteger)
+    : name_(name.ends_with('_') ? name.substr(0, name.size() - 1) : name), type(&type), locate(locate), use_(use),
+      readInteger(readInteger) {}
+
+Member Member::between(std::int64_t low, std::int64_t high) const {
+    if (!readInteger || low > high) {
+        throw ArgumentException(fmt::format("'{}' cannot be bounded by {} and {}", name_, low, high));
+    }
+    Member member = *this;
+    member.minimum = low;
+    member.maximum = high;
+    member.isBounded = true;
+    return member;
+}
 
 Member Member::required() const {
     Member member = *this;
@@ -107,6 +119,20 @@ void RecordLayout::read(TableReader& reader, void* record) const {
             member.type->read(reader, member.locate(record));
         }
     }
+    checkBounds(record);
+}
+
+void RecordLayout::checkBounds(const void* record) const {
+    for (const Member& member : members_) {
+        if (!member.isBounded) {
+            continue;
+        }
+        const std::int64_t value = member.readInteger(member.locate(const_cast<void*>(record)));
+        if (value < member.minimum || value > member.maximum) {
+            throw ArgumentOutOfRangeException(fmt::format("{}.{} is {}, beyond the bounds {} to {}", name_,
+                                                          member.name(), value, member.minimum, member.maximum));
+        }
+    }
 }
 
 void RecordLayout::write(TableWriter& writer, const void* record) const {
@@ -129,6 +155,11 @@ void RecordLayout::readNode(const ContentNode& node, void* record, const Documen
         if (rules.onText && member->use() != TextUse::none) {
             reportTexts(*member, entry, rules);
         }
+    }
+    try {
+        checkBounds(record);
+    } catch (const Exception& error) {
+        node.fail(error.message());
     }
     if (rules.isAuthored && operations.complete) {
         operations.complete(record);

@@ -66,9 +66,12 @@ class Member {
 public:
     using Locator = void* (*)(void* record);
     using LayoutGetter = const RecordLayout& (*)();
+    /// The value of an integer member; null for any other kind.
+    using IntegerReader = std::int64_t (*)(const void* value);
 
     /// A trailing underscore is no part of the name.
-    Member(std::string_view name, const ValueType& type, Locator locate, TextUse use);
+    Member(std::string_view name, const ValueType& type, Locator locate, TextUse use,
+           IntegerReader readInteger = nullptr);
 
     /// A text or collection whose absence from a table file fails the load.
     Member required() const;
@@ -76,6 +79,9 @@ public:
     Member copyNamed(std::string_view name) const;
     /// Stored in the file, but not for authors to write.
     Member computed() const;
+    /// For an integer that sizes what the game builds (a count, a capacity, a level): a value outside the bounds fails
+    /// the load, naming the member, rather than have the game build that many of something.
+    Member between(std::int64_t minimum, std::int64_t maximum) const;
     Member holds(TextUse use) const;
     /// Its texts are keys of `TValue`'s table.
     template <class TValue>
@@ -98,6 +104,10 @@ private:
     Locator locate;
     TextUse use_;
     LayoutGetter target_ = nullptr;
+    IntegerReader readInteger;
+    std::int64_t minimum = 0;
+    std::int64_t maximum = 0;
+    bool isBounded = false;
     bool isRequired = false;
     bool isCopy = false;
     bool isComputed = false;
@@ -137,6 +147,7 @@ private:
     const Member* findWritable(std::string_view name, const DocumentRules& rules) const;
     [[noreturn]] void refuseMember(const Engine::ContentNode& entry) const;
     [[noreturn]] void refuseAbsent(const Member& member) const;
+    void checkBounds(const void* record) const;
     std::string fullName() const;
 
     std::string_view nameSpace;

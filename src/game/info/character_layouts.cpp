@@ -174,37 +174,45 @@ RECORD_LAYOUT(HeroDeploySkillDisplayInfo,
     MEMBER(effectAreaDeployIndex),
     SKILL_DISPLAY_MEMBERS)
 
-RECORD_LAYOUT(CharacterSquadSlotInfo, MEMBER(index), MEMBER(slot))
+RECORD_LAYOUT(CharacterSquadSlotInfo,
+    MEMBER(index).between(0, LayoutBounds::slots),
+    MEMBER(slot))
 
 RECORD_LAYOUT(CharacterSquadFormationInfo,
     MEMBER(type).required(),
-    MEMBER(rowCount),
-    MEMBER(columnCount),
+    MEMBER(rowCount).between(0, LayoutBounds::slots),
+    MEMBER(columnCount).between(0, LayoutBounds::slots),
     MEMBER(unitSpacing),
     MEMBER(slotInfos).required())
 
-RECORD_LAYOUT(CharacterSquadUnitInfo, MEMBER(key), MEMBER(star), MEMBER(unitCount))
+RECORD_LAYOUT(CharacterSquadUnitInfo,
+    MEMBER(key),
+    MEMBER(star).between(0, LayoutBounds::levels),
+    MEMBER(unitCount).between(0, LayoutBounds::slots))
 
 RECORD_LAYOUT(FormationCapacityUnlockConditionInfo,
-    MEMBER(capacity),
+    MEMBER(capacity).between(0, LayoutBounds::slots),
     MEMBER(condition).holds(TextUse::condition),
     MEMBER(displayStage))
 
 RECORD_LAYOUT(FormationCapacityUnlockInfo, MEMBER(key).required(), MEMBER(infos))
 
-RECORD_LAYOUT(FormationSizeUnlockInfo, MEMBER(capacity), MEMBER(count), MEMBER(heroCount))
+RECORD_LAYOUT(FormationSizeUnlockInfo,
+    MEMBER(capacity).between(0, LayoutBounds::slots),
+    MEMBER(count).between(0, LayoutBounds::slots),
+    MEMBER(heroCount).between(0, LayoutBounds::slots))
 
 RECORD_LAYOUT(FormationSizeInfo,
     MEMBER(key).required(),
-    MEMBER(row),
-    MEMBER(column),
-    MEMBER(heroCount),
+    MEMBER(row).between(0, LayoutBounds::slots),
+    MEMBER(column).between(0, LayoutBounds::slots),
+    MEMBER(heroCount).between(0, LayoutBounds::slots),
     MEMBER(unlockInfo))
 
 RECORD_LAYOUT(PetInfo,
     MEMBER(petId).required(),
     MEMBER(rarity),
-    MEMBER(maxLevel),
+    MEMBER(maxLevel).between(0, LayoutBounds::levels),
     MEMBER(starTable),
     MEMBER(levelTable).refersTo<LevelTableInfo>(),
     MEMBER(starLevelTable).refersTo<LevelTableInfo>(),

@@ -27,7 +27,11 @@ std::shared_ptr<void> loadBuiltIn(const Engine::AssetKind& kind, const std::stri
             return kind.load(assetPath);
         return Engine::Resources::instance().loadAsset(kind, assetPath);
     } catch (...) {
-        throw typeMismatch(kind, assetPath, currentError());
+        // A file that is missing or damaged, which says what is wrong with it: no mismatch of types.
+        const ErrorPtr cause = currentError();
+        throw IOException(fmt::format("Cannot load the {} \"{}\": {}", Engine::shortTypeName(kind.id), assetPath,
+                                      cause ? cause->message() : "unknown error"),
+                          cause);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ZuEngine {
 namespace {
@@ -33,6 +34,30 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndNothingElse) {
         EXPECT_EQ(Files::readText(path), "old");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "saves"), {}), 1);
     }
+}
+
+// A pipe in a file's place would block the read for good, and a device would fill the memory.
+TEST_F(FilesTest, AReadRefusesWhatIsNotARegularFileOrIsTooLarge) {
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Files::writeText(folder / "large", std::string(100, 'x'));
+    const struct {
+        std::string path;
+        std::uint64_t limit;
+        const char* reason;
+    } cases[] = {{pipe, Files::defaultReadLimit, "not a regular file"},
+                 {"/dev/zero", Files::defaultReadLimit, "not a regular file"},
+                 {folder.path(), Files::defaultReadLimit, "Is a directory"},
+                 {folder / "large", 99, "larger than 99 bytes"}};
+    for (const auto& refused : cases) {
+        try {
+            Files::readBytes(refused.path, refused.limit);
+            ADD_FAILURE() << refused.path;
+        } catch (const IOException& error) {
+            EXPECT_THAT(error.message(), testing::HasSubstr(refused.reason)) << refused.path;
+        }
+    }
+    EXPECT_EQ(Files::readText(folder / "large", 100).size(), 100);
 }
 
 TEST_F(FilesTest, AnUnfinishedWriteIsNotListed) {

@@ -72,5 +72,29 @@ TEST_F(DeviceTest, PreferencesSurviveADamagedFileAndAFailedWrite) {
     EXPECT_EQ(PreferenceStore().getInt("count"), 1);
 }
 
+// A read that fails once would otherwise have reset every setting; damaged copies are numbered, not written over.
+TEST_F(DeviceTest, OnlyADamagedPreferencesFileIsSetAsideAndAnUnreadableOneIsKept) {
+    const std::string file = Device::instance().dataFolder() + "/preferences.json";
+    const std::string whole = R"({"ints": {"count": 4}, "floats": {}, "strings": {}})";
+    Files::writeText(file, whole);
+    {
+        const Files::FaultInjector failingRead(
+            [](Files::Step step, const std::string&) { return step == Files::Step::Read ? EIO : 0; });
+        PreferenceStore kept;
+        kept.setInt("count", 5);
+        kept.save();
+    }
+    EXPECT_EQ(Files::readText(file), whole);
+    EXPECT_EQ(PreferenceStore().getInt("count"), 4);
+
+    for (const char* damage : {"{\"ints\": [", "[]"}) {
+        Files::writeText(file, damage);
+        EXPECT_FALSE(PreferenceStore().hasKey("count"));
+    }
+    EXPECT_EQ(Files::readText(file + ".damaged-1"), "{\"ints\": [");
+    EXPECT_EQ(Files::readText(file + ".damaged-2"), "[]");
+    log.clear();
+}
+
 } // namespace
 } // namespace Engine

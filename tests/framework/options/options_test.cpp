@@ -34,5 +34,37 @@ TEST_F(Options, StartFromTheStoreAndGoBackToIt) {
     EXPECT_EQ(store.getString(OptionTypes::LANGUAGE), "English");
 }
 
+// "nan" once reached a float-to-int cast and was stored back as -21474836.
+TEST_F(Options, ANumberThatIsNotFiniteOrOutOfRangeFallsBackToItsDefaultWithAWarning) {
+    auto& store = Engine::PreferenceStore::instance();
+    const std::pair<const char*, const char*> stored[] = {
+        {OptionTypes::AUTO_USE_POTION_THRESHOLD, "nan"},
+        {OptionTypes::BGMVOLUME, "inf"},
+        {OptionTypes::SFXVOLUME, "7"},
+        {OptionTypes::MASTERVOLUME, "-0.5"},
+        {OptionTypes::FORMATION_SELECTION, "1e300"},
+        {OptionTypes::INFLUENCE_LEVEL_UP_MULTIPLIER, "-3"},
+        {OptionTypes::REFILL_POTION_SETTING, "2.5"},
+    };
+    for (const auto& [key, text] : stored)
+        store.setString(key, text);
+
+    OptionsController& options = OptionsController::instance();
+    options.initializeVolumeOptions();
+    EXPECT_EQ(options.autoUsePotionThreshold(), OptionsController::DEFAULT_USE_POTION_HEALTH_THRESHOLD);
+    EXPECT_EQ(options.bgmVolume(), OptionsController::DEFAULT_BGM_VOLUME);
+    EXPECT_EQ(options.sfxVolume(), OptionsController::DEFAULT_SFX_VOLUME);
+    EXPECT_EQ(options.masterVolume(), OptionsController::DEFAULT_MASTER_VOLUME);
+    EXPECT_EQ(options.formationSelection(), 1);
+    EXPECT_EQ(options.influenceMultiplier(), OptionsController::DEFAULT_INFLUENCE_LEVEL_UP_MULTIPLIER_VALUE);
+    EXPECT_EQ(options.refillPotionSetting(), 0);
+    EXPECT_EQ(log.warnings.size(), std::size(stored));
+
+    options.setPreference(OptionTypes::REFILL_POTION_SETTING, "nan");
+    EXPECT_EQ(options.getPreferenceInt(OptionTypes::REFILL_POTION_SETTING, 1), 1);
+    EXPECT_EQ(options.getPreferenceFloat(OptionTypes::REFILL_POTION_SETTING, 0.25f), 0.25f);
+    log.clear();
+}
+
 } // namespace
 } // namespace ZuGameEngine

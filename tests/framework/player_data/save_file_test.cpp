@@ -101,27 +101,41 @@ TEST_F(SaveFile, DyingAtAnyStepLeavesTheOldOrTheNewDocument) {
         EXPECT_THAT(savedGold(remains / (std::to_string(step) + "/sac.ii")), AnyOf(1, 2)) << step;
 }
 
-TEST_F(SaveFile, FallsBackToTheBackupAndThenToThePlainFile) {
+// A file passed over is kept aside, untouched, before its backup or the next write can replace it.
+TEST_F(SaveFile, FallsBackToTheBackupAndThenToThePlainFileKeepingWhatItPassesOver) {
+    int setAside = 0;
     for (const std::string_view damage : {"", "{\"purse\":{\"go", "[]", R"({"lastTimestamp":"noon"})"}) {
         putInverted(saveFile(), damage);
         putInverted(backup, oneGold);
         EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 1);
         EXPECT_FALSE(Files::exists(backup));
         EXPECT_EQ(savedGold(), 1);
+        EXPECT_EQ(Files::readBytes(saveFile() + ".damaged-" + std::to_string(++setAside)),
+                  invertBytes(asBytes(damage)));
     }
     Files::move(saveFile(), backup);
     EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 1);
 
     putInverted(saveFile(), "broken");
-    Files::writeText(LocalUserDataHelper::localUserDataLoadFilePath().back(), R"({"purse":{"gold":5}})");
-    EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 5);
+    const std::string plain = LocalUserDataHelper::localUserDataLoadFilePath().back();
+    Files::writeText(plain, R"({"purse":{"gold":5}})");
+    log.clear();
+    const LocalUserDataPtr older = await(store.loadLocalUserData());
+    EXPECT_EQ(goldOf(older), 5);
+    EXPECT_EQ(older->sourcePath(), plain);
+    EXPECT_THAT(log.warnings,
+                Contains(HasSubstr("loaded from " + plain + ", as " + saveFile() + " could not be read")));
+    EXPECT_FALSE(Files::exists(saveFile()));
+    EXPECT_EQ(Files::readBytes(saveFile() + ".damaged-5"), invertBytes(asBytes("broken")));
     log.clear();
 }
 
 TEST_F(SaveFile, NothingReadableFailsTheLoadAndOverwritesNothing) {
     Files::writeText(saveFile(), "ruin");
     Files::writeText(backup, "older ruin");
-    EXPECT_TRUE(store.loadLocalUserData().exception().is<FileLoadException>());
+    const ErrorPtr failure = store.loadLocalUserData().exception();
+    ASSERT_TRUE(failure.is<DamagedSaveException>());
+    EXPECT_EQ(failure.as<DamagedSaveException>()->files, (std::vector<std::string>{saveFile(), backup}));
     EXPECT_TRUE(store.saveLocalUserData().isFailure());
     store.clear();
     EXPECT_EQ(Files::readText(saveFile()), "ruin");

@@ -110,6 +110,26 @@ TEST_F(GameRecords, OnlyGetFallsBackToTheDefaultFormation) {
     EXPECT_EQ(table.getMaxCapacity("other"), 0);
 }
 
+// A flipped byte once made the home screen build ten million formation slots.
+TEST_F(GameRecords, AValueThatSizesWhatIsBuiltIsBoundedWhenItsTableLoads) {
+    const RecordLayout& layout = FormationCapacityUnlockInfo::layout();
+    const PackedBinarySerializer serializer;
+    for (const int capacity : {10'158'088, -1}) {
+        const RecordListPtr rows = readRows(layout, "[{key: a}, {key: b, infos: [{capacity: 7}]}]");
+        const_cast<FormationCapacityUnlockInfo*>(static_cast<const FormationCapacityUnlockInfo*>(rows->at(1)))
+            ->infos.at(0)
+            .capacity = capacity;
+        const Bytes damaged = serializer.serialize(layout, *rows);
+        EXPECT_THAT([&] { serializer.deserialize(layout, damaged); },
+                    testing::ThrowsMessage<Exception>(testing::HasSubstr(
+                        "table FormationCapacityUnlockInfo holds a value out of bounds in its record 2 ('b'): "
+                        "FormationCapacityUnlockConditionInfo.capacity is " +
+                        std::to_string(capacity))))
+            << capacity;
+    }
+    EXPECT_THROW(installTables("FormationCapacityUnlockInfo: [{key: a, infos: [{capacity: 101}]}]"), Exception);
+}
+
 TEST_F(GameRecords, AGameStateBelongsToTheFirstGroupThatListsIt) {
     using enum GameStateID;
     installTables(

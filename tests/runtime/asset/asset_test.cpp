@@ -38,8 +38,8 @@ TEST_F(AssetTest, OverlappingLoadsShareOneIndicatorAndTrackedOnesShareTheLoad) {
     const auto second = assets.loadAssetAsync<Tuning>("Tuning", ShowLoading);
     const auto missing = assets.loadAssetAsync<Engine::SceneObject>("Missing", ShowLoading);
     EXPECT_EQ(heard, "(++");
-    EXPECT_EQ(finish(missing).exception()->message(),
-              "Asset Type Mismatch - assetPath: \"Missing\", type: SceneObject");
+    EXPECT_THAT(finish(missing).exception()->message(),
+                testing::StartsWith("Cannot load the SceneObject \"Missing\": "));
     EXPECT_EQ(heard, "(++)");
     EXPECT_EQ(first.value(), second.value());
     EXPECT_EQ(first.value()->speed, 3);

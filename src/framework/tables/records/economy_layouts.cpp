@@ -91,7 +91,7 @@ RECORD_LAYOUT(GachaRollInfo,
     MEMBER(primaryCost).holds(TextUse::item),
     MEMBER(secondaryCost).holds(TextUse::item),
     MEMBER(tertiaryCost).holds(TextUse::item),
-    MEMBER(rollCount))
+    MEMBER(rollCount).between(0, LayoutBounds::rolls))
 
 RECORD_LAYOUT(GachaDropPoolInfo, MEMBER(level), MEMBER(dropPoolId).refersTo<ClientDropPoolInfo>())
 

@@ -11,6 +11,7 @@
 #include "game/info/consumable_info.h"
 #include "runtime/time/synchronized_time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kelvo::Marchfall::UI {
@@ -21,9 +22,10 @@ namespace {
 
 constexpr int maxPercent = 100;
 
-/// Whole percent, with halves going to the even number.
+/// Whole percent from 0 to 100, with halves going to the even number.
 int toPercent(float fraction) {
-    return static_cast<int>(std::nearbyint(static_cast<double>(fraction) * maxPercent));
+    const double share = std::isfinite(fraction) ? std::clamp(static_cast<double>(fraction), 0.0, 1.0) : 0.0;
+    return static_cast<int>(std::nearbyint(share * maxPercent));
 }
 
 std::shared_ptr<const ConsumableItem> ownedPotion(const std::string& templateId) {

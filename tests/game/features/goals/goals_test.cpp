@@ -227,6 +227,26 @@ TEST_F(GoalsTest, LoginsAroundMidnightAreTwoDaysWhoseRewardsComeByMail) {
     EXPECT_TRUE(mailbox.mails()->empty());
 }
 
+// One start with the clock years ahead once held the login count until that date came round.
+TEST_F(GoalsTest, ALastLoginInTheFutureCountsTheNextRealDayAsNew) {
+    DailyLoginController& login = DailyLoginController::instance();
+    saveAndRestart();
+    EXPECT_EQ(login.loginCount()->content(), 1);
+    comeBackAfter(TimeSpan::fromDays(700));
+    EXPECT_EQ(login.loginCount()->content(), 2);
+
+    DeviceClock::instance().set(DateTime(2030, 1, 3, 9, 0));
+    comeBackAfter(TimeSpan());
+    EXPECT_EQ(login.loginCount()->content(), 2);
+    EXPECT_FALSE(login.isNewDayLogin());
+    EXPECT_THAT(log.warnings, testing::Contains(testing::HasSubstr("is later than now")));
+    comeBackAfter(TimeSpan::fromHours(8));
+    EXPECT_EQ(login.loginCount()->content(), 2);
+    comeBackAfter(TimeSpan::fromDays(1));
+    EXPECT_EQ(login.loginCount()->content(), 3);
+    log.clear();
+}
+
 TEST_F(GoalsTest, AbsencesAddUpOnlyPastTheThreshold) {
     const std::pair<int, int> absenceAndTotal[] = {{1, 1}, {2, 2}, {10, 10}, {1, 11}, {-30, 11}};
     for (const auto& [absence, total] : absenceAndTotal) {
