@@ -6,7 +6,9 @@
 #include "server/routes.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <fmt/core.h>
+#include <thread>
 
 namespace DevServer {
 
@@ -50,6 +52,11 @@ struct Server::State {
     Context context;
     httplib::Server http;
     int port = -1;
+
+    // The library ignores a stop that comes before it is listening, so a stop waits for that.
+    enum class Run { NotStarted, Starting, Ended };
+    std::atomic<Run> run = Run::NotStarted;
+    std::atomic<bool> stopping = false;
 };
 
 Server::Server(Settings settings) {
@@ -78,6 +85,7 @@ Server::Server(Settings settings) {
     });
     addContentRoutes(http, state->context);
     addBackEndRoutes(http, state->context);
+    addAccountRoutes(http, state->context);
 }
 
 Server::~Server() = default;
@@ -93,10 +101,16 @@ int Server::bind() {
 }
 
 void Server::run() {
-    state->http.listen_after_bind();
+    state->run = State::Run::Starting;
+    if (!state->stopping)
+        state->http.listen_after_bind();
+    state->run = State::Run::Ended;
 }
 
 void Server::stop() {
+    state->stopping = true;
+    while (state->run == State::Run::Starting && !state->http.is_running())
+        std::this_thread::yield();
     state->http.stop();
 }
 
