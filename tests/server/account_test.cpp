@@ -62,14 +62,7 @@ TEST_F(AccountTest, RefusesSessionsAndBodiesItCannotTrust) {
     const std::string facebook = platformToken("facebook", "alice");
     const std::string huge = R"({"items":[{"key":"playerData_main","value":")" + std::string(4 << 20, 'x') + "\"}]}";
 
-    struct Case {
-        std::string name;
-        std::string path;
-        std::string body;
-        std::string authorization;
-        int status;
-    };
-    const Case cases[] = {
+    expectRefused({
         {"no session", "/cloud/load", loadBody.dump(), "", 401},
         {"no bearer scheme", "/cloud/load", loadBody.dump(), alice, 401},
         {"session never issued", "/cloud/load", loadBody.dump(), bearer(std::string(64, '0')), 401},
@@ -88,12 +81,7 @@ TEST_F(AccountTest, RefusesSessionsAndBodiesItCannotTrust) {
         {"item without a key", "/cloud/save", R"({"items":[{"value":"x"}]})", bearer(alice), 400},
         {"keys that are no texts", "/cloud/load", R"({"keys":[1]})", bearer(alice), 400},
         {"body too large", "/cloud/save", huge, bearer(alice), 413},
-    };
-    for (const Case& test : cases) {
-        const Reply reply = postText(test.path, test.body, test.authorization);
-        EXPECT_EQ(reply.status, test.status) << test.name << ": " << reply.body.substr(0, 200);
-        EXPECT_EQ(reply.errorCode(), test.status) << test.name;
-    }
+    });
     EXPECT_EQ(post("/cloud/load", loadBody, bearer(alice)).status, 200);
 }
 

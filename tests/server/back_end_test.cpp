@@ -75,17 +75,9 @@ TEST_F(BackEndTest, RefusesWhatItCannotCheck) {
     const std::string bobSession = bob.getString("sessionToken");
     const std::string huge(settings.bodyLimit + 1, ' ');
 
-    struct Case {
-        std::string name;
-        std::string path;
-        std::string body;
-        std::string authorization;
-        int status;
-        std::string message;
-    };
     const std::string gameStatusCall = "/systemService/checkGameStatus";
     const std::string connectivity = "/systemService/checkConnectivity";
-    const Case cases[] = {
+    expectRefused({
         {"no client token", gameStatusCall, "{}", "", 401, "Unauthorized"},
         {"another client token", gameStatusCall, "{}", "MarchfallDevtokeN", 401, "Unauthorized"},
         {"malformed JSON", gameStatusCall, "{\"platform\":", clientToken(), 400, "PROTOCOL_ERROR"},
@@ -107,12 +99,7 @@ TEST_F(BackEndTest, RefusesWhatItCannotCheck) {
         {"time without the mask", connectivity, "", aliceId + "&" + aliceSession + "&" + std::to_string(Store::now()),
          401, "Unauthorized"},
         {"missing time", connectivity, "", aliceId + "&" + aliceSession, 401, "Unauthorized"},
-    };
-    for (const Case& test : cases) {
-        const Reply reply = postText(test.path, test.body, test.authorization);
-        EXPECT_EQ(reply.status, test.status) << test.name;
-        EXPECT_EQ(reply.message(), test.message) << test.name;
-    }
+    });
     // The right session still works after all that.
     EXPECT_EQ(postText(connectivity, "", userAuthorization(aliceId, aliceSession)).status, 200);
 }

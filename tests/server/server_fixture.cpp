@@ -119,6 +119,17 @@ std::string ServerTest::userAuthorization(const std::string& userId, const std::
     return userId + "&" + sessionToken + "&" + std::to_string(stamp);
 }
 
+void ServerTest::expectRefused(const std::vector<Refusal>& refusals) {
+    for (const Refusal& refusal : refusals) {
+        const Reply reply = postText(refusal.path, refusal.body, refusal.authorization);
+        EXPECT_EQ(reply.status, refusal.status) << refusal.name << ": " << reply.body.substr(0, 200);
+        if (refusal.message.empty())
+            EXPECT_EQ(reply.errorCode(), refusal.status) << refusal.name;
+        else
+            EXPECT_EQ(reply.message(), refusal.message) << refusal.name;
+    }
+}
+
 Json ServerTest::newUser() {
     const Reply reply = post("/authenticationService/androidNewUserAuth", Json::object(), clientToken());
     EXPECT_EQ(reply.status, 200) << reply.body;
