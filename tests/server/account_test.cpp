@@ -149,8 +149,7 @@ TEST_F(AccountTest, EverythingSurvivesARestartAndNoTokenIsStoredInTheClear) {
         postText("/systemService/checkConnectivity", "", userAuthorization(userId, user.getString("sessionToken")))
             .status,
         200);
-    EXPECT_EQ(post("/authenticationService/androidUserAuth", Json::object({{"userId", userId}}), clientToken()).status,
-              200);
+    EXPECT_EQ(logInReply(userId, user.getString("sessionToken")).status, 200);
 
     stop();
     std::string stored;

@@ -136,6 +136,17 @@ Json ServerTest::newUser() {
     return reply.json();
 }
 
+ServerTest::Reply ServerTest::logInReply(const std::string& userId, const std::string& sessionToken) {
+    return post("/authenticationService/androidUserAuth", Json::object({{"userId", userId}}),
+                userAuthorization(userId, sessionToken));
+}
+
+Json ServerTest::logIn(const std::string& userId, const std::string& sessionToken) {
+    const Reply reply = logInReply(userId, sessionToken);
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return reply.json();
+}
+
 std::string ServerTest::newPlayer() {
     const Reply reply = post("/account/signInAnonymously", Json::object());
     EXPECT_EQ(reply.status, 200) << reply.body;

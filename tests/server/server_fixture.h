@@ -59,6 +59,9 @@ protected:
 
     /// A new back-end user: its login reply.
     ZuEngine::Json newUser();
+    /// The login of a known user with the session of its last login.
+    Reply logInReply(const std::string& userId, const std::string& sessionToken);
+    ZuEngine::Json logIn(const std::string& userId, const std::string& sessionToken);
     /// A new anonymous account: its session token.
     std::string newPlayer();
     /// A token of a stand-in identity platform.

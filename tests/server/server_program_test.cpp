@@ -110,8 +110,7 @@ TEST_F(ServerProgramTest, AdministrativeCommandsTakeEffectAtOnceAndASignalStopsI
     EXPECT_EQ(status(), 200);
 
     ASSERT_EQ(runCommand({"--data", data, "ban", userId}), 0);
-    const Reply banned =
-        post("/authenticationService/androidUserAuth", Json::object({{"userId", userId}}), clientToken());
+    const Reply banned = logInReply(userId, login.getString("sessionToken"));
     EXPECT_EQ(banned.status, 403);
     EXPECT_EQ(banned.message(), "BANNED");
     EXPECT_EQ(connectivity().message(), "BANNED");
