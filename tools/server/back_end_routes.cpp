@@ -31,19 +31,11 @@ struct UserAuthorization {
 /// Whether the session is the user's is for the caller to check.
 std::optional<UserAuthorization> userAuthorization(Context& context, const httplib::Request& request) {
     const std::vector<std::string> parts = ZuEngine::split(request.get_header_value("Authorization"), '&');
-    if (parts.size() != 3 || parts[0].empty() || parts[1].empty() || parts[2].empty() || parts[2].size() > 20 ||
+    if (parts.size() != 3 || parts[0].empty() || parts[1].empty() || parts[2].empty() ||
         !std::ranges::all_of(parts[2], [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    std::uint64_t stamp = 0;
-    for (char digit : parts[2]) {
-        if (stamp > (UINT64_MAX - 9) / 10)
-            return std::nullopt;
-        stamp = stamp * 10 + static_cast<std::uint64_t>(digit - '0');
-    }
-    const std::uint64_t time = stamp ^ context.settings.timeMask;
-    const std::int64_t now = Store::now();
-    if (time > static_cast<std::uint64_t>(INT64_MAX) ||
-        std::abs(static_cast<std::int64_t>(time) - now) > authorizationTimeWindow)
+    const std::optional<std::int64_t> stamp = ZuEngine::tryParseLong(parts[2]);
+    if (!stamp || std::abs((*stamp ^ context.settings.timeMask) - Store::now()) > authorizationTimeWindow)
         return std::nullopt;
     return UserAuthorization{parts[0], parts[1]};
 }
