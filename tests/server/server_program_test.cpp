@@ -66,8 +66,18 @@ private:
     int output = -1;
 };
 
+/// Its exit code; a command still running after ten seconds is stopped and answers -1.
 int runCommand(std::vector<std::string> arguments) {
-    return Program(std::move(arguments)).wait();
+    Program program(std::move(arguments));
+    for (int tries = 0; tries < 1000; ++tries) {
+        int status = 0;
+        if (waitpid(program.pid, &status, WNOHANG) == program.pid) {
+            program.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        }
+        usleep(10'000);
+    }
+    return -1;
 }
 
 class ServerProgramTest : public ServerTest {
@@ -122,7 +132,9 @@ TEST_F(ServerProgramTest, AdministrativeCommandsTakeEffectAtOnceAndASignalStopsI
 }
 
 TEST_F(ServerProgramTest, RefusesWhatItCannotDo) {
+    const std::unique_ptr<Program> running = launch();
     const std::vector<std::vector<std::string>> refused = {
+        {"--port", std::to_string(port), "--data", folders / "other", "--content", content},
         {"--port", "0", "--data", data, "--content", content, "--host", "0.0.0.0"},
         {"--port", "0", "--data", data, "--content", content, "--host", "192.168.1.2"},
         {"--port", "0", "--data", data, "--content", content, "--host", "localhost"},

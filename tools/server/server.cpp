@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <fmt/core.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace DevServer {
@@ -67,6 +68,11 @@ Server::Server(Settings settings) {
     state = std::make_unique<State>(std::move(settings));
 
     httplib::Server& http = state->http;
+    // The library's default would let a second server share a port that one is listening on, each with its own data.
+    http.set_socket_options([](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http.set_payload_max_length(state->context.settings.bodyLimit);
     http.set_keep_alive_max_count(20);
     // A client always takes a whole file, and the library would otherwise answer a range with a part of it. The
