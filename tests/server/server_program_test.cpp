@@ -144,7 +144,7 @@ TEST_F(ServerProgramTest, RefusesWhatItCannotDo) {
         {"--data", data, "ban", "nobody"},
     };
     for (const auto& arguments : refused)
-        EXPECT_NE(runCommand(arguments), 0) << arguments.back();
+        EXPECT_GT(runCommand(arguments), 0) << arguments.back(); // refused, neither crashed nor left running
 }
 
 } // namespace
