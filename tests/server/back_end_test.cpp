@@ -1,7 +1,9 @@
 #include "server/server_fixture.h"
 #include "server/store.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace DevServer {
 namespace {
@@ -39,24 +41,24 @@ TEST_F(BackEndTest, LogsInNewAndKnownUsersWithSessionsForTheUserCalls) {
     const Json first = newUser();
     const std::string userId = first.at("profile").getString("userId");
     EXPECT_FALSE(userId.empty());
+    EXPECT_EQ(first.at("profile").getString("username"), userId);
     EXPECT_TRUE(first.getBoolean("isNewUser"));
+    EXPECT_NEAR(static_cast<double>(first.getLong("timestamp")), static_cast<double>(Store::now()), 60'000);
     EXPECT_EQ(first.at("gameDataRecords").at(0).getString("type"), "HeroInfo");
+    const std::string firstSession = first.getString("sessionToken");
+    EXPECT_EQ(postText("/systemService/checkConnectivity", "", userAuthorization(userId, firstSession)).status, 200);
 
-    const Reply again =
-        post("/authenticationService/androidUserAuth", Json::object({{"userId", userId}}), clientToken());
-    ASSERT_EQ(again.status, 200) << again.body;
-    const Json second = again.json();
+    const Json second = logIn(userId, firstSession);
     EXPECT_EQ(second.at("profile").getString("userId"), userId);
+    EXPECT_EQ(second.at("profile").getLong("createdAt"), first.at("profile").getLong("createdAt"));
     EXPECT_FALSE(second.getBoolean("isNewUser"));
-    EXPECT_NE(second.getString("sessionToken"), first.getString("sessionToken"));
 
-    // Both sessions serve the user calls.
-    for (const Json& login : {first, second})
-        EXPECT_EQ(
-            postText("/systemService/checkConnectivity", "", userAuthorization(userId, login.getString("sessionToken")))
-                .status,
-            200);
+    // The login ended the session before it.
     const std::string authorization = userAuthorization(userId, second.getString("sessionToken"));
+    EXPECT_EQ(postText("/systemService/checkConnectivity", "", userAuthorization(userId, firstSession)).status, 401);
+    EXPECT_EQ(logInReply(userId, firstSession).status, 401);
+    EXPECT_EQ(postText("/systemService/checkConnectivity", "", authorization).status, 200);
+
     EXPECT_EQ(postText("/systemService/getSystemFeatureRecords", "", authorization).json().at(0).getInt("index"), 3);
     EXPECT_EQ(post("/systemService/getSystemFeatureRecord", Json::object({{"featureId", "arena"}}), authorization)
                   .json()
@@ -67,37 +69,57 @@ TEST_F(BackEndTest, LogsInNewAndKnownUsersWithSessionsForTheUserCalls) {
         404);
 }
 
+TEST_F(BackEndTest, AnExpiredSessionLogsInAgainAndServesNothingElse) {
+    stop();
+    settings.sessionLifetime = std::chrono::milliseconds(1000);
+    start(settings);
+    const Json first = newUser();
+    const std::string userId = first.at("profile").getString("userId");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+
+    const std::string expired = first.getString("sessionToken");
+    EXPECT_EQ(postText("/systemService/checkConnectivity", "", userAuthorization(userId, expired)).message(),
+              "Unauthorized");
+    const Json again = logIn(userId, expired);
+    EXPECT_EQ(
+        postText("/systemService/checkConnectivity", "", userAuthorization(userId, again.getString("sessionToken")))
+            .status,
+        200);
+}
+
 TEST_F(BackEndTest, RefusesWhatItCannotCheck) {
     const Json alice = newUser();
     const Json bob = newUser();
     const std::string aliceId = alice.at("profile").getString("userId");
     const std::string aliceSession = alice.getString("sessionToken");
     const std::string bobSession = bob.getString("sessionToken");
+    const std::string bobId = bob.at("profile").getString("userId");
+    const std::string login = "/authenticationService/androidUserAuth";
+    const std::string aliceBody = Json::object({{"userId", aliceId}}).dump();
     const std::string huge(settings.bodyLimit + 1, ' ');
 
-    struct Case {
-        std::string name;
-        std::string path;
-        std::string body;
-        std::string authorization;
-        int status;
-        std::string message;
-    };
     const std::string gameStatusCall = "/systemService/checkGameStatus";
     const std::string connectivity = "/systemService/checkConnectivity";
-    const Case cases[] = {
+    expectRefused({
         {"no client token", gameStatusCall, "{}", "", 401, "Unauthorized"},
-        {"another client token", gameStatusCall, "{}", "MarchfallDevtokeN", 401, "Unauthorized"},
+        {"another client token", gameStatusCall, "{}", "MarchfallGuestKeY", 401, "Unauthorized"},
         {"malformed JSON", gameStatusCall, "{\"platform\":", clientToken(), 400, "PROTOCOL_ERROR"},
         {"JSON that is no object", gameStatusCall, "[1]", clientToken(), 400, "PROTOCOL_ERROR"},
         {"body too large", gameStatusCall, huge, clientToken(), 413, "PROTOCOL_ERROR"},
         {"table prefix with a path", "/systemService/getInfo", R"({"type":"../getInfo/GameSettingInfo"})",
          clientToken(), 400, "PROTOCOL_ERROR"},
         {"table not published", "/systemService/getInfo", R"({"type":"HeroInfo"})", clientToken(), 404, "NOT_FOUND"},
-        {"unknown user", "/authenticationService/androidUserAuth", R"({"userId":"nobody"})", clientToken(), 401,
+        {"login with the client token", login, aliceBody, clientToken(), 401, "Unauthorized"},
+        {"login of an unknown user", login, R"({"userId":"nobody"})", userAuthorization("nobody", aliceSession), 401,
          "Unauthorized"},
-        {"user id of another kind", "/authenticationService/androidUserAuth", R"({"userId":7})", clientToken(), 400,
-         "PROTOCOL_ERROR"},
+        {"login with another user's session", login, aliceBody, userAuthorization(aliceId, bobSession), 401,
+         "Unauthorized"},
+        {"login of another user than the session's", login, aliceBody, userAuthorization(bobId, bobSession), 401,
+         "Unauthorized"},
+        {"login with a stale time", login, aliceBody, userAuthorization(aliceId, aliceSession, 3'600'000), 401,
+         "Unauthorized"},
+        {"login with a user id of another kind", login, R"({"userId":7})", userAuthorization(aliceId, aliceSession),
+         400, "PROTOCOL_ERROR"},
         {"login without client token", "/authenticationService/androidNewUserAuth", "{}", "", 401, "Unauthorized"},
         {"user call with the client token", connectivity, "", clientToken(), 401, "Unauthorized"},
         {"another user's session", connectivity, "", userAuthorization(aliceId, bobSession), 401, "Unauthorized"},
@@ -107,14 +129,10 @@ TEST_F(BackEndTest, RefusesWhatItCannotCheck) {
         {"time without the mask", connectivity, "", aliceId + "&" + aliceSession + "&" + std::to_string(Store::now()),
          401, "Unauthorized"},
         {"missing time", connectivity, "", aliceId + "&" + aliceSession, 401, "Unauthorized"},
-    };
-    for (const Case& test : cases) {
-        const Reply reply = postText(test.path, test.body, test.authorization);
-        EXPECT_EQ(reply.status, test.status) << test.name;
-        EXPECT_EQ(reply.message(), test.message) << test.name;
-    }
+    });
     // The right session still works after all that.
     EXPECT_EQ(postText(connectivity, "", userAuthorization(aliceId, aliceSession)).status, 200);
+    EXPECT_EQ(logInReply(aliceId, aliceSession).status, 200);
 }
 
 TEST_F(BackEndTest, GameStatusThatIsNotPublishedIsAnError) {

@@ -119,8 +119,30 @@ std::string ServerTest::userAuthorization(const std::string& userId, const std::
     return userId + "&" + sessionToken + "&" + std::to_string(stamp);
 }
 
+void ServerTest::expectRefused(const std::vector<Refusal>& refusals) {
+    for (const Refusal& refusal : refusals) {
+        const Reply reply = postText(refusal.path, refusal.body, refusal.authorization);
+        EXPECT_EQ(reply.status, refusal.status) << refusal.name << ": " << reply.body.substr(0, 200);
+        if (refusal.message.empty())
+            EXPECT_EQ(reply.errorCode(), refusal.status) << refusal.name;
+        else
+            EXPECT_EQ(reply.message(), refusal.message) << refusal.name;
+    }
+}
+
 Json ServerTest::newUser() {
     const Reply reply = post("/authenticationService/androidNewUserAuth", Json::object(), clientToken());
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return reply.json();
+}
+
+ServerTest::Reply ServerTest::logInReply(const std::string& userId, const std::string& sessionToken) {
+    return post("/authenticationService/androidUserAuth", Json::object({{"userId", userId}}),
+                userAuthorization(userId, sessionToken));
+}
+
+Json ServerTest::logIn(const std::string& userId, const std::string& sessionToken) {
+    const Reply reply = logInReply(userId, sessionToken);
     EXPECT_EQ(reply.status, 200) << reply.body;
     return reply.json();
 }

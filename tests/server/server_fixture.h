@@ -45,8 +45,23 @@ protected:
                                   std::int64_t offsetMilliseconds = 0) const;
     std::string clientToken() const { return settings.clientToken; }
 
+    /// A request that must be refused: with `status`, and with `message` from the back end, or the status as the
+    /// error's code from the account service.
+    struct Refusal {
+        std::string name;
+        std::string path;
+        std::string body;
+        std::string authorization;
+        int status = 0;
+        std::string message;
+    };
+    void expectRefused(const std::vector<Refusal>& refusals);
+
     /// A new back-end user: its login reply.
     ZuEngine::Json newUser();
+    /// The login of a known user with the session of its last login.
+    Reply logInReply(const std::string& userId, const std::string& sessionToken);
+    ZuEngine::Json logIn(const std::string& userId, const std::string& sessionToken);
     /// A new anonymous account: its session token.
     std::string newPlayer();
     /// A token of a stand-in identity platform.

@@ -22,27 +22,30 @@ bool isTablePrefix(std::string_view text) {
            std::ranges::all_of(text, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
-/// The player's id when the request carries "ID&SESSION&STAMP", where the session is one of the server's for that
-/// player and the stamp is now in Unix milliseconds, XORed with the mask.
-std::optional<std::string> authorizedUser(Context& context, const httplib::Request& request) {
+struct UserAuthorization {
+    std::string userId;
+    std::string sessionToken;
+};
+
+/// What a request carries as "ID&SESSION&STAMP", when the stamp is now in Unix milliseconds, XORed with the mask.
+/// Whether the session is the user's is for the caller to check.
+std::optional<UserAuthorization> userAuthorization(Context& context, const httplib::Request& request) {
     const std::vector<std::string> parts = ZuEngine::split(request.get_header_value("Authorization"), '&');
-    if (parts.size() != 3 || parts[0].empty() || parts[1].empty() || parts[2].empty() || parts[2].size() > 20 ||
+    if (parts.size() != 3 || parts[0].empty() || parts[1].empty() || parts[2].empty() ||
         !std::ranges::all_of(parts[2], [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    std::uint64_t stamp = 0;
-    for (char digit : parts[2]) {
-        if (stamp > (UINT64_MAX - 9) / 10)
-            return std::nullopt;
-        stamp = stamp * 10 + static_cast<std::uint64_t>(digit - '0');
-    }
-    const std::uint64_t time = stamp ^ context.settings.timeMask;
-    const std::int64_t now = Store::now();
-    if (time > static_cast<std::uint64_t>(INT64_MAX) ||
-        std::abs(static_cast<std::int64_t>(time) - now) > authorizationTimeWindow)
+    const std::optional<std::int64_t> stamp = ZuEngine::tryParseLong(parts[2]);
+    if (!stamp || std::abs((*stamp ^ context.settings.timeMask) - Store::now()) > authorizationTimeWindow)
         return std::nullopt;
-    if (!context.store.isUserSession(parts[0], parts[1]))
+    return UserAuthorization{parts[0], parts[1]};
+}
+
+/// The user of a request whose session is that user's latest and unexpired.
+std::optional<std::string> authorizedUser(Context& context, const httplib::Request& request) {
+    const std::optional<UserAuthorization> authorization = userAuthorization(context, request);
+    if (!authorization || !context.store.isUserSession(authorization->userId, authorization->sessionToken))
         return std::nullopt;
-    return parts[0];
+    return authorization->userId;
 }
 
 bool hasClientToken(Context& context, const httplib::Request& request) {
@@ -99,11 +102,13 @@ void sendPublished(httplib::Response& response, const std::string& text) {
 
 /// The server part of the player's document that a login answers.
 Json loginReply(Context& context, const Store::UserLogin& login) {
-    Json reply = Json::object({{"profile", Json::object({{"userId", login.userId}})},
+    // The server keeps no name of its own: a user is named by the id, as a game that plays alone names it.
+    const Json profile =
+        Json::object({{"userId", login.userId}, {"username", login.userId}, {"createdAt", login.createdAt}});
+    Json reply = Json::object({{"profile", profile},
                                {"sessionToken", login.sessionToken},
                                {"timestamp", Store::now()},
-                               {"isNewUser", login.isNewUser},
-                               {"lastTimestamp", login.lastLogin}});
+                               {"isNewUser", login.isNewUser}});
     // The published table versions, for the login to take.
     if (const std::optional<Json> status = published(context, "systemService/checkGameStatus.json"))
         if (const Json* records = status->find("gameDataRecords"); records && records->isArray())
@@ -142,20 +147,30 @@ void addBackEndRoutes(httplib::Server& http, Context& context) {
                   Replies::json(out, 200, loginReply(context, context.store.createUser()));
               }));
 
-    http.Post("/authenticationService/androidUserAuth",
-              publicCall(context, [&context](const Json& body, httplib::Response& out) {
-                  const Json* userId = body.find("userId");
-                  if (!userId || !userId->isString() || userId->asString().empty())
-                      return Replies::backEndError(out, 400, "PROTOCOL_ERROR");
-                  if (!context.store.userExists(userId->asString()))
-                      return Replies::backEndError(out, 401, "Unauthorized");
-                  if (context.store.isBanned(userId->asString()))
-                      return Replies::backEndError(out, 403, "BANNED");
-                  const std::optional<Store::UserLogin> login = context.store.signInUser(userId->asString());
-                  if (!login)
-                      return Replies::backEndError(out, 401, "Unauthorized");
-                  Replies::json(out, 200, loginReply(context, *login));
-              }));
+    // The session of the user's last login proves the id, even once it has expired; the login ends it.
+    http.Post("/authenticationService/androidUserAuth", [&context](const httplib::Request& in, httplib::Response& out) {
+        const std::optional<UserAuthorization> authorization = userAuthorization(context, in);
+        if (!authorization)
+            return Replies::backEndError(out, 401, "Unauthorized");
+        const std::optional<Json> body = Replies::objectBody(in);
+        if (!body)
+            return Replies::backEndError(out, 400, "PROTOCOL_ERROR");
+        const Json* userId = body->find("userId");
+        if (!userId || !userId->isString())
+            return Replies::backEndError(out, 400, "PROTOCOL_ERROR");
+        if (authorization->userId != userId->asString() ||
+            !context.store.isLatestUserSession(authorization->userId, authorization->sessionToken))
+            return Replies::backEndError(out, 401, "Unauthorized");
+        if (context.store.isBanned(authorization->userId))
+            return Replies::backEndError(out, 403, "BANNED");
+        if (context.store.gameStatus() == "MAINTENANCE")
+            return Replies::backEndError(out, 503, "MAINTENANCE");
+        const std::optional<Store::UserLogin> login =
+            context.store.signInUser(authorization->userId, authorization->sessionToken);
+        if (!login)
+            return Replies::backEndError(out, 401, "Unauthorized");
+        Replies::json(out, 200, loginReply(context, *login));
+    });
 
     http.Post("/systemService/checkConnectivity",
               userCall(context, [](const std::string&, const Json&, httplib::Response& out) {

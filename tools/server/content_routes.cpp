@@ -32,6 +32,7 @@ void addContentRoutes(httplib::Server& http, Context& context) {
             return;
         }
         response.status = 200;
+        response.set_header("Accept-Ranges", "none");
         response.set_content(std::move(bytes), contentType(*file));
     };
     // The library answers HEAD through these too, without the body.

@@ -22,6 +22,8 @@ int serve(DevServer::Settings settings) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // A client that goes away mid-reply is the server's to notice, not a reason to end.
+    std::signal(SIGPIPE, SIG_IGN);
     DevServer::Server server(std::move(settings));
     server.bind();
     fmt::print("listening on {}\n", server.url());

@@ -19,6 +19,7 @@ struct Context {
 
 void addContentRoutes(httplib::Server& http, Context& context);
 void addBackEndRoutes(httplib::Server& http, Context& context);
+void addAccountRoutes(httplib::Server& http, Context& context);
 
 namespace Replies {
 

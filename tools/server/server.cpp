@@ -6,7 +6,10 @@
 #include "server/routes.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <fmt/core.h>
+#include <sys/socket.h>
+#include <thread>
 
 namespace DevServer {
 
@@ -50,6 +53,11 @@ struct Server::State {
     Context context;
     httplib::Server http;
     int port = -1;
+
+    // The library ignores a stop that comes before it is listening, so a stop waits for that.
+    enum class Run { NotStarted, Starting, Ended };
+    std::atomic<Run> run = Run::NotStarted;
+    std::atomic<bool> stopping = false;
 };
 
 Server::Server(Settings settings) {
@@ -60,6 +68,11 @@ Server::Server(Settings settings) {
     state = std::make_unique<State>(std::move(settings));
 
     httplib::Server& http = state->http;
+    // The library's default would let a second server share a port that one is listening on, each with its own data.
+    http.set_socket_options([](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http.set_payload_max_length(state->context.settings.bodyLimit);
     http.set_keep_alive_max_count(20);
     // A client always takes a whole file, and the library would otherwise answer a range with a part of it. The
@@ -78,6 +91,7 @@ Server::Server(Settings settings) {
     });
     addContentRoutes(http, state->context);
     addBackEndRoutes(http, state->context);
+    addAccountRoutes(http, state->context);
 }
 
 Server::~Server() = default;
@@ -93,10 +107,16 @@ int Server::bind() {
 }
 
 void Server::run() {
-    state->http.listen_after_bind();
+    state->run = State::Run::Starting;
+    if (!state->stopping)
+        state->http.listen_after_bind();
+    state->run = State::Run::Ended;
 }
 
 void Server::stop() {
+    state->stopping = true;
+    while (state->run == State::Run::Starting && !state->http.is_running())
+        std::this_thread::yield();
     state->http.stop();
 }
 

@@ -38,9 +38,9 @@ Store::Store(const std::string& dataFolder, std::chrono::milliseconds sessionLif
     ZuEngine::Files::createDirectories(dataFolder);
     database = std::make_unique<Database>(ZuEngine::Paths::join(dataFolder, "server.sqlite3"));
     database->execute(schema);
-    // Dead sessions and tokens would only pile up.
+    // Dead sessions and tokens would only pile up. A user's latest session stays: it logs the user in again.
     const std::int64_t time = now();
-    for (const char* table : {"user_sessions", "player_sessions", "platform_tokens"})
+    for (const char* table : {"player_sessions", "platform_tokens"})
         Statement(*database, std::string("DELETE FROM ") + table + " WHERE expires <= ?").bind(1, time).run();
 }
 
@@ -65,45 +65,44 @@ void Store::setGameStatus(std::string_view status) {
         .run();
 }
 
+void Store::replaceUserSession(UserLogin& login, std::int64_t time) {
+    login.sessionToken = Secrets::newToken();
+    login.expiresAt = time + sessionLifetime;
+    Statement(*database, "DELETE FROM user_sessions WHERE user_id = ?").bind(1, login.userId).run();
+    Statement(*database, "INSERT INTO user_sessions (token_hash, user_id, expires) VALUES (?, ?, ?)")
+        .bind(1, Secrets::digest(login.sessionToken))
+        .bind(2, login.userId)
+        .bind(3, login.expiresAt)
+        .run();
+}
+
 Store::UserLogin Store::createUser() {
     const std::scoped_lock lock(mutex);
-    UserLogin login{.userId = Secrets::randomHex(16), .sessionToken = Secrets::newToken()};
     const std::int64_t time = now();
-    login.expiresAt = time + sessionLifetime;
-    login.lastLogin = time;
-    login.isNewUser = true;
+    UserLogin login{.userId = Secrets::randomHex(16), .createdAt = time, .isNewUser = true};
     database->transaction([&] {
         Statement(*database, "INSERT INTO users (user_id, created, last_login) VALUES (?, ?, ?)")
             .bind(1, login.userId)
             .bind(2, time)
             .bind(3, time)
             .run();
-        Statement(*database, "INSERT INTO user_sessions (token_hash, user_id, expires) VALUES (?, ?, ?)")
-            .bind(1, Secrets::digest(login.sessionToken))
-            .bind(2, login.userId)
-            .bind(3, login.expiresAt)
-            .run();
+        replaceUserSession(login, time);
     });
     return login;
 }
 
-std::optional<Store::UserLogin> Store::signInUser(std::string_view userId) {
+std::optional<Store::UserLogin> Store::signInUser(std::string_view userId, std::string_view sessionToken) {
     const std::scoped_lock lock(mutex);
     std::optional<UserLogin> login;
     const std::int64_t time = now();
     database->transaction([&] {
-        Statement select(*database, "SELECT last_login FROM users WHERE user_id = ?");
-        if (!select.bind(1, userId).step())
+        Statement select(*database, "SELECT users.created FROM users JOIN user_sessions USING (user_id) "
+                                    "WHERE users.user_id = ? AND user_sessions.token_hash = ?");
+        if (!select.bind(1, userId).bind(2, Secrets::digest(sessionToken)).step())
             return;
-        login = UserLogin{.userId = std::string(userId), .sessionToken = Secrets::newToken()};
-        login->lastLogin = select.integer(0);
-        login->expiresAt = time + sessionLifetime;
+        login = UserLogin{.userId = std::string(userId), .createdAt = select.integer(0)};
         Statement(*database, "UPDATE users SET last_login = ? WHERE user_id = ?").bind(1, time).bind(2, userId).run();
-        Statement(*database, "INSERT INTO user_sessions (token_hash, user_id, expires) VALUES (?, ?, ?)")
-            .bind(1, Secrets::digest(login->sessionToken))
-            .bind(2, userId)
-            .bind(3, login->expiresAt)
-            .run();
+        replaceUserSession(*login, time);
     });
     return login;
 }
@@ -112,6 +111,12 @@ bool Store::isUserSession(std::string_view userId, std::string_view sessionToken
     const std::scoped_lock lock(mutex);
     Statement select(*database, "SELECT 1 FROM user_sessions WHERE token_hash = ? AND user_id = ? AND expires > ?");
     return select.bind(1, Secrets::digest(sessionToken)).bind(2, userId).bind(3, now()).step();
+}
+
+bool Store::isLatestUserSession(std::string_view userId, std::string_view sessionToken) {
+    const std::scoped_lock lock(mutex);
+    Statement select(*database, "SELECT 1 FROM user_sessions WHERE token_hash = ? AND user_id = ?");
+    return select.bind(1, Secrets::digest(sessionToken)).bind(2, userId).step();
 }
 
 bool Store::userExists(std::string_view userId) {

@@ -34,18 +34,21 @@ public:
     std::string gameStatus();
     void setGameStatus(std::string_view status);
 
-    /// A back-end user, with the session of its latest login.
+    /// A back-end user, with the session of its latest login. Each login ends the sessions before it.
     struct UserLogin {
         std::string userId;
         std::string sessionToken;
         std::int64_t expiresAt = 0;
-        std::int64_t lastLogin = 0; ///< Before this one; the creation time for a new user.
+        std::int64_t createdAt = 0;
         bool isNewUser = false;
     };
     UserLogin createUser();
-    /// Nothing for a user that the server does not know.
-    std::optional<UserLogin> signInUser(std::string_view userId);
+    /// A new session for the user whose latest session, expired or not, was `sessionToken`; nothing for any other.
+    std::optional<UserLogin> signInUser(std::string_view userId, std::string_view sessionToken);
+    /// Whether the session is the user's latest and unexpired.
     bool isUserSession(std::string_view userId, std::string_view sessionToken);
+    /// Whether the session is the user's latest, expired or not.
+    bool isLatestUserSession(std::string_view userId, std::string_view sessionToken);
     bool userExists(std::string_view userId);
     bool isBanned(std::string_view userId);
     /// False, and nothing changes, for a user that the server does not know.
@@ -96,6 +99,7 @@ public:
     std::optional<std::string> platformUserOfToken(std::string_view platform, std::string_view token);
 
 private:
+    void replaceUserSession(UserLogin& login, std::int64_t time);
     std::string newPlayer(std::int64_t time);
     Session newSession(std::string_view playerId, std::int64_t time);
 
