@@ -437,16 +437,8 @@ void AssetBundleLoader::addPrefetchBundles(const std::vector<std::string>& bundl
         return;
     std::set<std::string> handled;
     const auto prefetch = [&](const std::string& name) {
-        if (!handled.insert(name).second)
-            return;
-        const BundleItemPtr item = find(name);
-        if (!item) {
-            LogUtil::logWarning("Asset bundle does not exist: " + name);
-        } else if (!isPlainFileName(name)) {
-            LogUtil::logError("A bundle name may not lead elsewhere: " + name);
-        } else if (item->location != Location::Local) {
-            serverBundleStorage->prefetch(getFullServerBundlePath(name, 0), getBundleVersion(*item));
-        }
+        if (handled.insert(name).second)
+            prefetchBundle(name);
     };
     for (const std::string& name : bundleNames) {
         prefetch(name);
@@ -454,6 +446,17 @@ void AssetBundleLoader::addPrefetchBundles(const std::vector<std::string>& bundl
             for (const std::string& dependency : item->dependencies)
                 prefetch(dependency);
         }
+    }
+}
+
+void AssetBundleLoader::prefetchBundle(const std::string& bundleName) {
+    const BundleItemPtr item = find(bundleName);
+    if (!item) {
+        LogUtil::logWarning("Asset bundle does not exist: " + bundleName);
+    } else if (!isPlainFileName(bundleName)) {
+        LogUtil::logError("A bundle name may not lead elsewhere: " + bundleName);
+    } else if (item->location != Location::Local) {
+        serverBundleStorage->prefetch(getFullServerBundlePath(bundleName, 0), getBundleVersion(*item));
     }
 }
 
@@ -501,7 +504,7 @@ Future<> AssetBundleLoader::loadAllRequiredBundles(const std::string& primaryBun
     const BundleItemPtr primary = find(primaryBundle);
     if (!primary)
         return futures::failure(bundleNotExist(primaryBundle));
-    updateMainBundleLoadAssetCount(*primary, 1);
+    incrementMainBundleLoadAssetCount(*primary);
     incrementDependenciesRefCount(*primary);
 
     std::vector<Future<>> loads;
@@ -556,7 +559,7 @@ Future<bool> AssetBundleLoader::unloadMainBundle(const std::string& bundleName, 
         LogUtil::logWarning("Bundle has already been unloaded: " + bundleName);
         return futures::sFalse();
     }
-    updateMainBundleLoadAssetCount(*item, -1);
+    decrementMainBundleLoadAssetCount(*item);
     if (item->mainBundleLoadAssetCount >= 1) {
         decrementDependenciesRefCount(*item);
         return futures::sFalse();

@@ -167,6 +167,7 @@ private:
     Future<ContentBundlePtr> retryGetServerBundle(const ExpectedFile& expected, const std::string& path,
                                                   const std::string& version, bool downloadOnly, int retryCount);
     Future<> downloadMinRequiredBundle(const std::string& bundleName);
+    void prefetchBundle(const std::string& bundleName);
     ExpectedFile expectedFileOf(const AssetBundleItem& item) const;
 
     Future<ContentBundlePtr> loadBundle(const std::string& bundleName, LoadType loadType);
@@ -176,6 +177,8 @@ private:
     void incrementDependenciesRefCount(AssetBundleItem& item) { updateDependenciesRefCount(item, 1); }
     void decrementDependenciesRefCount(AssetBundleItem& item) { updateDependenciesRefCount(item, -1); }
     void updateMainBundleLoadAssetCount(AssetBundleItem& item, int amount) { item.mainBundleLoadAssetCount += amount; }
+    void incrementMainBundleLoadAssetCount(AssetBundleItem& item) { updateMainBundleLoadAssetCount(item, 1); }
+    void decrementMainBundleLoadAssetCount(AssetBundleItem& item) { updateMainBundleLoadAssetCount(item, -1); }
     Future<bool> _unloadBundle(const std::string& bundleName);
     bool tryUnloadBundle(AssetBundleItem& item, Future<bool>& future);
     bool canFlushBundle(const AssetBundleItem& item) const;

@@ -65,12 +65,6 @@ TEST_F(PackagedBundleTest, TheAssetManagerLoadsFromBundlesAndUnloadingKeepsWhatW
     EXPECT_TRUE(card);
 }
 
-} // namespace
-} // namespace ZuRuntime
-
-namespace ZuRuntime {
-namespace {
-
 struct Tuning {
     int speed = 0;
 };
@@ -180,6 +174,33 @@ TEST_F(BundleLoadTest, AWrongTypeEndsTheUseAndAnAlwaysCachedBundleStays) {
     EXPECT_TRUE(loaded("a") && loaded("b"));
     EXPECT_FALSE(await(loader.unloadBundle("a", false)));
     EXPECT_TRUE(loaded("a"));
+}
+
+TEST_F(PackagedBundleTest, RawBundlesAreDescribedByTheMainBundleAndTheirTextManifests) {
+    const std::string hash(32, 'c');
+    Files::writeBytes(
+        folder + "/StandaloneLinux64",
+        ContentBundle::pack({{"assetbundlemanifest", R"({"bundles": {"ui": ["atlases"], "atlases": []}})"}}));
+    for (const std::string name : {"ui", "atlases"}) {
+        Files::writeText(folder + "/" + name + ".manifest", "ManifestFileVersion: 0\nHashes:\n  AssetFileHash:\n"
+                                                            "    serializedVersion: 2\n    Hash: " +
+                                                                hash + "\nAssets:\n- Assets/Resources/UI/" + name +
+                                                                ".template\n");
+        Files::writeBytes(folder + "/" + name, ContentBundle::pack({{"UI/" + name + ".template",
+                                                                     compiledTemplate("UI/" + name, "size: 1")}}));
+    }
+    WebAssetManifestLoader manifests;
+    EXPECT_TRUE(await(manifests.initialize(std::make_shared<WebStorage>(folder), "StandaloneLinux64", folder)));
+    EXPECT_EQ(manifests.totalAssetCount(), 2);
+    loader.initLocalAssetManifest(manifests);
+    loader.initialize({.localBundleStorage = std::make_shared<WebStorage>(folder), .isRawBundle = true});
+
+    const AssetBundleLoader::AssetBundleItem& ui = *loader.findBundle("ui");
+    EXPECT_EQ(ui.version, -1);
+    EXPECT_EQ(ui.hash.toString(), hash);
+    EXPECT_EQ(loader.getBundleVersion(ui), hash + ".0");
+    EXPECT_THAT(ui.dependencies, testing::ElementsAre("atlases"));
+    EXPECT_EQ(await(assets.loadTemplateAsync("UI/ui"))->name(), "ui");
 }
 
 } // namespace
