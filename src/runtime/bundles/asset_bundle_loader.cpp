@@ -291,7 +291,9 @@ std::string AssetBundleLoader::getBundleVersion(const AssetBundleItem& bundleIte
 }
 
 std::string AssetBundleLoader::getFullServerBundlePath(const std::string& bundleName, std::size_t rootIndex) const {
-    return serverBundleRoots.at(rootIndex) + "/" + bundleName + ".bundle";
+    // The bundle roots end in "/" already, and the content server refuses a path with an empty segment.
+    const std::string& root = serverBundleRoots.at(rootIndex);
+    return root + (root.ends_with('/') ? "" : "/") + bundleName + ".bundle";
 }
 
 std::string AssetBundleLoader::getFullLocalBundlePath(const std::string& bundleName) const {
@@ -489,6 +491,34 @@ void AssetBundleLoader::hideBundle(AssetBundleItem& item) {
     item.bundle.reset();
 }
 
+std::string AssetBundleLoader::keyOfContent(const AssetBundleItem& item) const {
+    return item.name + (item.location == Location::Local ? "@packaged:" : "@server:") + getBundleVersion(item);
+}
+
+void AssetBundleLoader::keepUnloaded(const AssetBundleItem& item) {
+    if (!item.bundle || item.bundle->byteSize() > unloadedBundleBudget)
+        return;
+    unloadedBundles.emplace_back(keyOfContent(item), item.bundle);
+    std::size_t total = 0;
+    for (const auto& [key, bundle] : unloadedBundles)
+        total += bundle->byteSize();
+    while (total > unloadedBundleBudget) {
+        total -= unloadedBundles.front().second->byteSize();
+        unloadedBundles.erase(unloadedBundles.begin());
+    }
+}
+
+ContentBundlePtr AssetBundleLoader::takeUnloaded(const AssetBundleItem& item) {
+    const std::string key = keyOfContent(item);
+    const auto found = std::find_if(unloadedBundles.begin(), unloadedBundles.end(),
+                                    [&](const auto& kept) { return kept.first == key; });
+    if (found == unloadedBundles.end())
+        return nullptr;
+    ContentBundlePtr bundle = std::move(found->second);
+    unloadedBundles.erase(found);
+    return bundle;
+}
+
 // Loading and unloading.
 
 void AssetBundleLoader::updateDependenciesRefCount(AssetBundleItem& item, int amount) {
@@ -548,6 +578,8 @@ Future<ContentBundlePtr> AssetBundleLoader::_loadBundle(const BundleItemPtr& ite
 }
 
 Future<ContentBundlePtr> AssetBundleLoader::__loadBundle(const BundleItemPtr& item) {
+    if (ContentBundlePtr kept = takeUnloaded(*item))
+        return futures::success(std::move(kept));
     if (item->location == Location::Local)
         return loadLocalBundle(item->name);
     return loadServerBundle(expectedFileOf(*item), getBundleVersion(*item), false, 0, {});
@@ -610,6 +642,7 @@ bool AssetBundleLoader::tryUnloadBundle(AssetBundleItem& item, Future<bool>& fut
         return false;
     }
     // What was loaded from the bundle stays; only its files go.
+    keepUnloaded(item);
     hideBundle(item);
     item.loadBundleFuture = {};
     updateDependenciesRefCount(item, -item.heldDependencyCounts);

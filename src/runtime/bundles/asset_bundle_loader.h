@@ -32,6 +32,8 @@ class AssetBundleLoader final : public IBundleSource, public Singleton<AssetBund
 public:
     static constexpr char SEPARATOR = '.';
     static constexpr int MAX_GET_BUNDLE_RETRY_COUNT = 3;
+    /// How many bytes of unloaded bundles are kept, so that loading one again soon reads nothing.
+    static constexpr std::size_t unloadedBundleBudget = 64 << 20;
 
     enum class Location : std::uint8_t { Server = 0, Local = 1 };
     enum class LoadType : std::uint8_t { Unloaded = 0, PrimaryBundle = 1, Dependency = 2 };
@@ -186,11 +188,15 @@ private:
                                                            const std::string& bundleName);
     Future<> loadSceneFromAssetBundle(const std::string& scenePath, LoadSceneMode mode);
     void showBundle(AssetBundleItem& item, ContentBundlePtr bundle);
+    std::string keyOfContent(const AssetBundleItem& item) const;
+    void keepUnloaded(const AssetBundleItem& item);
+    ContentBundlePtr takeUnloaded(const AssetBundleItem& item);
     void hideBundle(AssetBundleItem& item);
 
     std::unordered_map<std::string, AssetManifestItem> assetManifest;
     std::unordered_map<std::string, BundleItemPtr> assetBundleDic;
     std::vector<BundleItemPtr> bundleOrder; // the catalogue's order, which flushing walks
+    std::vector<std::pair<std::string, ContentBundlePtr>> unloadedBundles; // the most recently unloaded last
     std::shared_ptr<ICacheStorage> serverBundleStorage;
     std::shared_ptr<IAssetStorage> localBundleStorage;
     std::vector<std::string> serverBundleRoots;

@@ -63,6 +63,11 @@ TEST_F(PackagedBundleTest, TheAssetManagerLoadsFromBundlesAndUnloadingKeepsWhatW
     EXPECT_FALSE(loader.isBundleLoaded("ui"));
     EXPECT_FALSE(Engine::Resources::instance().exists("UI/Card.template"));
     EXPECT_TRUE(card);
+
+    // A bundle unloaded a moment ago loads again without being read again.
+    Files::remove(folder + "/ui.bundle");
+    await(loader.loadAllRequiredBundles("ui"));
+    EXPECT_TRUE(Engine::Resources::instance().exists("UI/Card.template"));
 }
 
 struct Tuning {

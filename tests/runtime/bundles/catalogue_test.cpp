@@ -77,7 +77,7 @@ TEST_F(CatalogueTest, ADownloadThatDoesNotMatchItsNameFailsEachTryAndIsNotKept) 
     const std::string first = "http://one/" + ui.assetBundle;
     cache->served[first] = ContentBundle::pack({{"UI/ui.data", "damaged"}});
     loader.initAssetManifest({ui}, {});
-    useServers({"http://one", "http://two"});
+    useServers({"http://one", "http://two/"}); // as the deployment's bundle roots end
 
     await(loader.loadAllRequiredBundles("ui"));
     EXPECT_TRUE(loader.isBundleLoaded("ui"));
