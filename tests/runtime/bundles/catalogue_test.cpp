@@ -137,6 +137,26 @@ TEST_F(CatalogueTest, MinimumBundlesAreDownloadedWithTheirDependenciesButNotLoad
     EXPECT_EQ(cache->reserved.size(), 3u);
 }
 
+TEST_F(CatalogueTest, BackgroundDownloadsWaitForPermissionAndStayOffCarrierData) {
+    loader.initAssetManifest({publish("ui", {"http://one"})}, {});
+    useServers({"http://one"});
+    AssetBundlePrefetchManager& prefetch = AssetBundlePrefetchManager::instance();
+    bool onCarrierData = true;
+    prefetch.setHooks({.checkConnectivity = [&] { return futures::success(onCarrierData); },
+                       .backgroundDownloadBundles =
+                           [](const std::string& platform) {
+                               return platform == "Android" ? std::vector<std::string>{"ui"}
+                                                            : std::vector<std::string>{};
+                           }});
+    prefetch.startDefaultPrefetch("Android");
+    prefetch.setAllowPrefetch(true);
+    prefetch.startDefaultPrefetch("Android");
+    EXPECT_TRUE(cache->prefetches.empty());
+    onCarrierData = false;
+    prefetch.startDefaultPrefetch("Android");
+    EXPECT_EQ(cache->prefetches.size(), 1u);
+}
+
 TEST_F(CatalogueTest, TheAssetManifestComesFromTheFirstServerThatGivesIt) {
     AssetManifestDownloader& downloader = AssetManifestDownloader::instance();
     downloader.setStorageFactory([this] { return cache; });
