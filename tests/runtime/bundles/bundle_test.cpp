@@ -1,7 +1,9 @@
 #include "content/templates/template_library.h"
 #include "content/yaml.h"
 #include "engine/device/device.h"
+#include "engine/support/loopback_server.h"
 #include "runtime/bundles/asset_bundle_loader.h"
+#include "runtime/io/persistent_cache_storage.h"
 #include "runtime/io/web_storage.h"
 #include "runtime/support/runtime_test.h"
 
@@ -179,6 +181,28 @@ TEST_F(BundleLoadTest, AWrongTypeEndsTheUseAndAnAlwaysCachedBundleStays) {
     EXPECT_TRUE(loaded("a") && loaded("b"));
     EXPECT_FALSE(await(loader.unloadBundle("a", false)));
     EXPECT_TRUE(loaded("a"));
+}
+
+TEST_F(PackagedBundleTest, ANewerServerBundleIsDownloadedOnceAndUsedInPlaceOfThePackagedOne) {
+    writeBundle("ui", {{"UI/Card.template", compiledTemplate("UI/Card", "size: 1")}});
+    const Bytes newer = ContentBundle::pack({{"UI/Card.template", compiledTemplate("UI/Card", "size: 2")}});
+    const std::string file = fmt::format("ui.{}.{}.2.bundle", Hash128::of(newer).toString(), newer.size());
+    Engine::LoopbackServer server;
+    server.serve("/assetbundles/StandaloneLinux64/" + file, {std::string(asText(newer))});
+    const auto start = [&] {
+        loader.initAssetManifest({{file, {"Assets/Resources/UI/Card.template"}, {}}},
+                                 {{"ui", Hash128::of(Files::readBytes(folder + "/ui.bundle"))}});
+        loader.initialize({.serverBundleStorage = std::make_shared<PersistentCacheStorage>("AssetBundles", 4, 3),
+                           .localBundleStorage = std::make_shared<WebStorage>(folder),
+                           .serverBundleRoots = {server.url("/assetbundles/StandaloneLinux64/")}});
+        await(loader.downloadMinRequiredBundles({"ui"}));
+        await(loader.loadAllRequiredBundles("ui"));
+        return loader.findBundle("ui")->bundle->read("UI/Card.template");
+    };
+    EXPECT_EQ(start(), compiledTemplate("UI/Card", "size: 2"));
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(start(), compiledTemplate("UI/Card", "size: 2"));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(PackagedBundleTest, RawBundlesAreDescribedByTheMainBundleAndTheirTextManifests) {
