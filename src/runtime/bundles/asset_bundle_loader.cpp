@@ -300,10 +300,6 @@ std::string AssetBundleLoader::getFullLocalBundlePath(const std::string& bundleN
     return isRawBundle ? bundleName : bundleName + ".bundle";
 }
 
-AssetBundleLoader::ExpectedFile AssetBundleLoader::expectedFileOf(const AssetBundleItem& item) const {
-    return {item.name, item.hash, item.size};
-}
-
 Future<CacheStatus> AssetBundleLoader::checkBundleCacheStatus(const std::string& bundleName) {
     const BundleItemPtr item = find(bundleName);
     if (!item)
@@ -328,69 +324,58 @@ Future<ContentBundlePtr> AssetBundleLoader::loadLocalBundle(const std::string& b
     });
 }
 
-Future<ContentBundlePtr> AssetBundleLoader::loadServerBundle(const ExpectedFile& expected, const std::string& version,
+Future<ContentBundlePtr> AssetBundleLoader::loadServerBundle(const std::string& bundleName, const std::string& version,
                                                              bool downloadOnly, std::size_t rootIndex,
                                                              std::vector<ErrorPtr> failures) {
     if (!serverBundleStorage || serverBundleRoots.empty())
         return futures::failure<ContentBundlePtr>("Server bundle storage not initialized");
     // The name becomes part of a URL and of a file in the cache.
-    if (!isPlainFileName(expected.bundleName))
+    if (!isPlainFileName(bundleName))
         return futures::failure<ContentBundlePtr>(
-            ArgumentException("A bundle name may not lead elsewhere: " + expected.bundleName));
-    const std::string url = getFullServerBundlePath(expected.bundleName, rootIndex);
-    return getServerBundle(expected, url, version, downloadOnly, 0)
-        .recoverWith([this, expected, version, downloadOnly, rootIndex, url,
+            ArgumentException("A bundle name may not lead elsewhere: " + bundleName));
+    const std::string url = getFullServerBundlePath(bundleName, rootIndex);
+    return getServerBundle(url, version, downloadOnly, 0)
+        .recoverWith([this, bundleName, version, downloadOnly, rootIndex, url,
                       failures = std::move(failures)](const ErrorPtr& failure) mutable {
             const ErrorPtr wrapped = FileLoadException("Unable to load bundle: " + url, failure);
             LogUtil::logException(wrapped);
             failures.push_back(wrapped);
             if (rootIndex + 1 < serverBundleRoots.size())
-                return loadServerBundle(expected, version, downloadOnly, rootIndex + 1, std::move(failures));
+                return loadServerBundle(bundleName, version, downloadOnly, rootIndex + 1, std::move(failures));
             return futures::failure<ContentBundlePtr>(
-                FileMultipleLoadException("Load bundle failed: " + expected.bundleName, std::move(failures)));
+                FileMultipleLoadException("Load bundle failed: " + bundleName, std::move(failures)));
         });
 }
 
-Future<ContentBundlePtr> AssetBundleLoader::getServerBundle(const ExpectedFile& expected, const std::string& path,
-                                                            const std::string& version, bool downloadOnly,
-                                                            int retryCount) {
+Future<ContentBundlePtr> AssetBundleLoader::getServerBundle(const std::string& path, const std::string& version,
+                                                            bool downloadOnly, int retryCount) {
     return futures::exceptionToFailure([&] { return serverBundleStorage->getFile(path, version, downloadOnly); })
         .flatmap([](const CacheFileGetResult& result) { return result.file; })
-        .flatmap([expected, downloadOnly](const Bytes& bytes) {
-            // A file already in the cache gives no bytes when only a download is asked for.
-            if (downloadOnly && bytes.empty())
-                return futures::success(ContentBundlePtr());
-            if (expected.size > 0 && static_cast<std::int64_t>(bytes.size()) != expected.size)
-                return futures::failure<ContentBundlePtr>(
-                    FileLoadException(fmt::format("The bundle {} has {} bytes where its name says {}",
-                                                  expected.bundleName, bytes.size(), expected.size)));
-            if (expected.hash != Hash128() && Hash128::of(bytes) != expected.hash)
-                return futures::failure<ContentBundlePtr>(
-                    FileLoadException("The bundle " + expected.bundleName + " does not match the hash in its name"));
+        .flatmap([downloadOnly](const Bytes& bytes) {
+            // The cache has checked the file against the hash and size in its name, on download and on reading.
             if (downloadOnly)
                 return futures::success(ContentBundlePtr());
             return AssetBundleHelper::loadAssetBundleFromMemory(bytes);
         })
-        .recoverWith([this, expected, path, version, downloadOnly, retryCount](const ErrorPtr& failure) {
+        .recoverWith([this, path, version, downloadOnly, retryCount](const ErrorPtr& failure) {
             LogUtil::logException(failure);
-            return retryGetServerBundle(expected, path, version, downloadOnly, retryCount);
+            return retryGetServerBundle(path, version, downloadOnly, retryCount);
         });
 }
 
-Future<ContentBundlePtr> AssetBundleLoader::retryGetServerBundle(const ExpectedFile& expected, const std::string& path,
-                                                                 const std::string& version, bool downloadOnly,
-                                                                 int retryCount) {
+Future<ContentBundlePtr> AssetBundleLoader::retryGetServerBundle(const std::string& path, const std::string& version,
+                                                                 bool downloadOnly, int retryCount) {
     // What failed may be the cached copy, which must not be used again.
     return serverBundleStorage->deleteCache(path, version)
         .asAny()
         .recoverWith([](const ErrorPtr&) { return futures::success(); })
-        .flatmap([this, expected, path, version, downloadOnly, retryCount](const Nothing&) {
+        .flatmap([this, path, version, downloadOnly, retryCount](const Nothing&) {
             if (retryCount >= MAX_GET_BUNDLE_RETRY_COUNT)
                 return futures::failure<ContentBundlePtr>("Unable to get asset bundle: path=" + path +
                                                           ", version=" + version);
             LogUtil::logWarning(fmt::format("Retry get asset bundle: path={0}, version={1}, retryCount={2}", path,
                                             version, retryCount + 1));
-            return getServerBundle(expected, path, version, downloadOnly, retryCount + 1);
+            return getServerBundle(path, version, downloadOnly, retryCount + 1);
         });
 }
 
@@ -424,8 +409,8 @@ Future<> AssetBundleLoader::downloadMinRequiredBundle(const std::string& bundleN
     if (item->location == Location::Local)
         return futures::success();
     if (!isBundleAlwaysCached(bundleName))
-        return loadServerBundle(expectedFileOf(*item), getBundleVersion(*item), true, 0, {}).asAny();
-    const Future<ContentBundlePtr> load = loadServerBundle(expectedFileOf(*item), getBundleVersion(*item), false, 0, {})
+        return loadServerBundle(item->name, getBundleVersion(*item), true, 0, {}).asAny();
+    const Future<ContentBundlePtr> load = loadServerBundle(item->name, getBundleVersion(*item), false, 0, {})
                                               .map([this, item](const ContentBundlePtr& bundle) {
                                                   showBundle(*item, bundle);
                                                   return bundle;
@@ -582,7 +567,7 @@ Future<ContentBundlePtr> AssetBundleLoader::__loadBundle(const BundleItemPtr& it
         return futures::success(std::move(kept));
     if (item->location == Location::Local)
         return loadLocalBundle(item->name);
-    return loadServerBundle(expectedFileOf(*item), getBundleVersion(*item), false, 0, {});
+    return loadServerBundle(item->name, getBundleVersion(*item), false, 0, {});
 }
 
 Future<bool> AssetBundleLoader::unloadMainBundle(const std::string& bundleName, bool cacheDependencies) {

@@ -22,8 +22,8 @@ class ICacheStorage;
 
 /// Keeps the catalogue of every content bundle and every asset in them, and loads bundles when their assets are
 /// asked for. For each bundle it decides between the packaged copy and a newer one from the content servers, which
-/// it downloads into the bundle cache, trying each server in turn and checking every file it uses against the hash
-/// and size in its published name.
+/// it downloads into the bundle cache, trying each server in turn. The cache checks every file against the hash and
+/// size in its published name; a file that fails is deleted before the next try.
 ///
 /// A bundle is loaded with all the bundles it lists, and counted: each asset or scene load from it is one use, and
 /// each loaded primary bundle holds one count on each of its dependencies. A bundle that nothing counts can be
@@ -148,12 +148,6 @@ public:
     bool isBundleAlwaysCached(const std::string& bundleName) const;
 
 private:
-    struct ExpectedFile {
-        std::string bundleName;
-        Hash128 hash;
-        std::int64_t size = 0;
-    };
-
     void clearCatalogue(std::size_t assetCount, std::size_t bundleCount);
     void storeBundle(BundleItemPtr item);
     void checkAssetsDuplication(const std::string& bundleName, const std::vector<std::string>& assetPaths,
@@ -162,15 +156,14 @@ private:
     BundleItemPtr find(const std::string& bundleName) const;
 
     Future<ContentBundlePtr> loadLocalBundle(const std::string& bundleName);
-    Future<ContentBundlePtr> loadServerBundle(const ExpectedFile& expected, const std::string& version,
+    Future<ContentBundlePtr> loadServerBundle(const std::string& bundleName, const std::string& version,
                                               bool downloadOnly, std::size_t rootIndex, std::vector<ErrorPtr> failures);
-    Future<ContentBundlePtr> getServerBundle(const ExpectedFile& expected, const std::string& path,
-                                             const std::string& version, bool downloadOnly, int retryCount);
-    Future<ContentBundlePtr> retryGetServerBundle(const ExpectedFile& expected, const std::string& path,
-                                                  const std::string& version, bool downloadOnly, int retryCount);
+    Future<ContentBundlePtr> getServerBundle(const std::string& path, const std::string& version, bool downloadOnly,
+                                             int retryCount);
+    Future<ContentBundlePtr> retryGetServerBundle(const std::string& path, const std::string& version,
+                                                  bool downloadOnly, int retryCount);
     Future<> downloadMinRequiredBundle(const std::string& bundleName);
     void prefetchBundle(const std::string& bundleName);
-    ExpectedFile expectedFileOf(const AssetBundleItem& item) const;
 
     Future<ContentBundlePtr> loadBundle(const std::string& bundleName, LoadType loadType);
     Future<ContentBundlePtr> _loadBundle(const BundleItemPtr& item);

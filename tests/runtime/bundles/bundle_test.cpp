@@ -205,6 +205,33 @@ TEST_F(PackagedBundleTest, ANewerServerBundleIsDownloadedOnceAndUsedInPlaceOfThe
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+TEST_F(PackagedBundleTest, AFileThatDoesNotMatchItsNameIsNeverUsedAndTheNextServerIsTried) {
+    const Bytes bundle = ContentBundle::pack({{"UI/Card.template", compiledTemplate("UI/Card", "size: 2")}});
+    const std::string file = fmt::format("ui.{}.{}.2.bundle", Hash128::of(bundle).toString(), bundle.size());
+    Engine::LoopbackServer server;
+    server.serve("/one/" + file, {std::string(bundle.size(), 'x')});
+    server.serve("/two/" + file, {std::string(asText(bundle))});
+    const auto cache = std::make_shared<PersistentCacheStorage>("AssetBundles", 4, 3);
+    const auto load = [&] {
+        loader.initAssetManifest({{file, {"Assets/Resources/UI/Card.template"}, {}}}, {});
+        loader.initialize(
+            {.serverBundleStorage = cache, .serverBundleRoots = {server.url("/one"), server.url("/two")}});
+        return finish(loader.loadAllRequiredBundles("ui"));
+    };
+    const auto cachedFiles = [&] { return Files::listFiles(cache->cacheDirPath(), true); };
+
+    EXPECT_TRUE(load().isSuccess());
+    ASSERT_EQ(cachedFiles().size(), 1u);
+    EXPECT_EQ(Files::readBytes(cachedFiles()[0]), bundle);
+
+    // Damaged since: deleted, and fetched again.
+    Files::writeText(cachedFiles()[0], "half a bundle");
+    EXPECT_TRUE(load().isSuccess());
+    EXPECT_EQ(Files::readBytes(cachedFiles()[0]), bundle);
+    EXPECT_THAT(log.problems(), testing::Contains(HasSubstr("Unable to load bundle: " + server.url("/one/ui.bundle"))));
+    log.clear();
+}
+
 TEST_F(PackagedBundleTest, RawBundlesAreDescribedByTheMainBundleAndTheirTextManifests) {
     const std::string hash(32, 'c');
     Files::writeBytes(
