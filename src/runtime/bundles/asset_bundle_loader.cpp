@@ -660,6 +660,8 @@ Future<bool> AssetBundleLoader::flush() {
             }
         }
     }
+    // A flush is for freeing memory, so the unloaded bundles are not kept either.
+    unloadedBundles.clear();
     if (unloads.empty())
         return futures::sFalse();
     return unloads.size() == 1 ? unloads.front() : futures::allTrue(unloads);

@@ -142,7 +142,7 @@ public:
     /// Ends a use; the last unloads the bundle.
     Future<bool> unloadMainBundle(const std::string& bundleName, bool cacheDependencies) override;
     Future<bool> unloadBundle(const std::string& bundleName, bool cacheDependencies);
-    /// Unloads every bundle that nothing uses.
+    /// Unloads every bundle that nothing uses, and lets go of those unloaded before.
     Future<bool> flush() override;
     bool isBundleLoaded(const std::string& bundleName) const;
     bool isBundleAlwaysCached(const std::string& bundleName) const;

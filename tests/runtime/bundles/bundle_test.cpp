@@ -70,6 +70,10 @@ TEST_F(PackagedBundleTest, TheAssetManagerLoadsFromBundlesAndUnloadingKeepsWhatW
     Files::remove(folder + "/ui.bundle");
     await(loader.loadAllRequiredBundles("ui"));
     EXPECT_TRUE(Engine::Resources::instance().exists("UI/Card.template"));
+    loader.unloadMainBundle("ui", false);
+    await(loader.flush());
+    EXPECT_TRUE(finish(loader.loadAllRequiredBundles("ui")).isFailure());
+    log.clear();
 }
 
 struct Tuning {
