@@ -24,6 +24,8 @@ constexpr std::string_view builtInFolders[] = {"AssetBundles", "Checks",   "Conf
 /// The bundles whose assets the others refer to by name: pictures, animations and shared templates.
 constexpr std::string_view sharedBundles[] = {"atlases", "skeletons", "template"};
 
+void packBundles(Build& build, const std::map<std::string, std::vector<std::string>>& filesOfBundles);
+
 } // namespace
 
 std::string bundleOfFile(const std::string& file) {
@@ -45,11 +47,21 @@ std::string assetPathOfFile(const std::string& file) {
 
 void compileBundles(Build& build) {
     std::map<std::string, std::vector<std::string>> filesOfBundles;
+    // The passes rewrite a file only when it changes, so its time says whether it did.
+    Fingerprint inputs;
     for (const std::string& file : build.writtenFiles()) {
-        if (std::string bundle = bundleOfFile(file); !bundle.empty())
+        if (std::string bundle = bundleOfFile(file); !bundle.empty()) {
             filesOfBundles[bundle].push_back(file);
+            inputs.add(file).add(
+                std::to_string(Files::modifiedTime(Paths::join(build.outputFolder(), file)).value_or(0)));
+        }
     }
+    build.step("bundles", inputs, [&] { packBundles(build, filesOfBundles); });
+}
 
+namespace {
+
+void packBundles(Build& build, const std::map<std::string, std::vector<std::string>>& filesOfBundles) {
     const std::string folder(AssetBundleProperty::localAssetBundleFolder);
     std::vector<AssetManifestData> assets;
     std::vector<AssetBundleData> bundles;
@@ -76,5 +88,7 @@ void compileBundles(Build& build) {
     build.write(Paths::join(folder, AssetBundleProperty::localBundleManifestName),
                 AssetBundleManifestHelper::formatBundleManifest(bundles));
 }
+
+} // namespace
 
 } // namespace ContentTools

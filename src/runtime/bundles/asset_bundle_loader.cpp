@@ -291,15 +291,13 @@ std::string AssetBundleLoader::getBundleVersion(const AssetBundleItem& bundleIte
 }
 
 std::string AssetBundleLoader::getFullServerBundlePath(const std::string& bundleName, std::size_t rootIndex) const {
-    return serverBundleRoots.at(rootIndex) + "/" + bundleName + ".bundle";
+    // The bundle roots end in "/" already, and the content server refuses a path with an empty segment.
+    const std::string& root = serverBundleRoots.at(rootIndex);
+    return root + (root.ends_with('/') ? "" : "/") + bundleName + ".bundle";
 }
 
 std::string AssetBundleLoader::getFullLocalBundlePath(const std::string& bundleName) const {
     return isRawBundle ? bundleName : bundleName + ".bundle";
-}
-
-AssetBundleLoader::ExpectedFile AssetBundleLoader::expectedFileOf(const AssetBundleItem& item) const {
-    return {item.name, item.hash, item.size};
 }
 
 Future<CacheStatus> AssetBundleLoader::checkBundleCacheStatus(const std::string& bundleName) {
@@ -326,69 +324,58 @@ Future<ContentBundlePtr> AssetBundleLoader::loadLocalBundle(const std::string& b
     });
 }
 
-Future<ContentBundlePtr> AssetBundleLoader::loadServerBundle(const ExpectedFile& expected, const std::string& version,
+Future<ContentBundlePtr> AssetBundleLoader::loadServerBundle(const std::string& bundleName, const std::string& version,
                                                              bool downloadOnly, std::size_t rootIndex,
                                                              std::vector<ErrorPtr> failures) {
     if (!serverBundleStorage || serverBundleRoots.empty())
         return futures::failure<ContentBundlePtr>("Server bundle storage not initialized");
     // The name becomes part of a URL and of a file in the cache.
-    if (!isPlainFileName(expected.bundleName))
+    if (!isPlainFileName(bundleName))
         return futures::failure<ContentBundlePtr>(
-            ArgumentException("A bundle name may not lead elsewhere: " + expected.bundleName));
-    const std::string url = getFullServerBundlePath(expected.bundleName, rootIndex);
-    return getServerBundle(expected, url, version, downloadOnly, 0)
-        .recoverWith([this, expected, version, downloadOnly, rootIndex, url,
+            ArgumentException("A bundle name may not lead elsewhere: " + bundleName));
+    const std::string url = getFullServerBundlePath(bundleName, rootIndex);
+    return getServerBundle(url, version, downloadOnly, 0)
+        .recoverWith([this, bundleName, version, downloadOnly, rootIndex, url,
                       failures = std::move(failures)](const ErrorPtr& failure) mutable {
             const ErrorPtr wrapped = FileLoadException("Unable to load bundle: " + url, failure);
             LogUtil::logException(wrapped);
             failures.push_back(wrapped);
             if (rootIndex + 1 < serverBundleRoots.size())
-                return loadServerBundle(expected, version, downloadOnly, rootIndex + 1, std::move(failures));
+                return loadServerBundle(bundleName, version, downloadOnly, rootIndex + 1, std::move(failures));
             return futures::failure<ContentBundlePtr>(
-                FileMultipleLoadException("Load bundle failed: " + expected.bundleName, std::move(failures)));
+                FileMultipleLoadException("Load bundle failed: " + bundleName, std::move(failures)));
         });
 }
 
-Future<ContentBundlePtr> AssetBundleLoader::getServerBundle(const ExpectedFile& expected, const std::string& path,
-                                                            const std::string& version, bool downloadOnly,
-                                                            int retryCount) {
+Future<ContentBundlePtr> AssetBundleLoader::getServerBundle(const std::string& path, const std::string& version,
+                                                            bool downloadOnly, int retryCount) {
     return futures::exceptionToFailure([&] { return serverBundleStorage->getFile(path, version, downloadOnly); })
         .flatmap([](const CacheFileGetResult& result) { return result.file; })
-        .flatmap([expected, downloadOnly](const Bytes& bytes) {
-            // A file already in the cache gives no bytes when only a download is asked for.
-            if (downloadOnly && bytes.empty())
-                return futures::success(ContentBundlePtr());
-            if (expected.size > 0 && static_cast<std::int64_t>(bytes.size()) != expected.size)
-                return futures::failure<ContentBundlePtr>(
-                    FileLoadException(fmt::format("The bundle {} has {} bytes where its name says {}",
-                                                  expected.bundleName, bytes.size(), expected.size)));
-            if (expected.hash != Hash128() && Hash128::of(bytes) != expected.hash)
-                return futures::failure<ContentBundlePtr>(
-                    FileLoadException("The bundle " + expected.bundleName + " does not match the hash in its name"));
+        .flatmap([downloadOnly](const Bytes& bytes) {
+            // The cache has checked the file against the hash and size in its name, on download and on reading.
             if (downloadOnly)
                 return futures::success(ContentBundlePtr());
             return AssetBundleHelper::loadAssetBundleFromMemory(bytes);
         })
-        .recoverWith([this, expected, path, version, downloadOnly, retryCount](const ErrorPtr& failure) {
+        .recoverWith([this, path, version, downloadOnly, retryCount](const ErrorPtr& failure) {
             LogUtil::logException(failure);
-            return retryGetServerBundle(expected, path, version, downloadOnly, retryCount);
+            return retryGetServerBundle(path, version, downloadOnly, retryCount);
         });
 }
 
-Future<ContentBundlePtr> AssetBundleLoader::retryGetServerBundle(const ExpectedFile& expected, const std::string& path,
-                                                                 const std::string& version, bool downloadOnly,
-                                                                 int retryCount) {
+Future<ContentBundlePtr> AssetBundleLoader::retryGetServerBundle(const std::string& path, const std::string& version,
+                                                                 bool downloadOnly, int retryCount) {
     // What failed may be the cached copy, which must not be used again.
     return serverBundleStorage->deleteCache(path, version)
         .asAny()
         .recoverWith([](const ErrorPtr&) { return futures::success(); })
-        .flatmap([this, expected, path, version, downloadOnly, retryCount](const Nothing&) {
+        .flatmap([this, path, version, downloadOnly, retryCount](const Nothing&) {
             if (retryCount >= MAX_GET_BUNDLE_RETRY_COUNT)
                 return futures::failure<ContentBundlePtr>("Unable to get asset bundle: path=" + path +
                                                           ", version=" + version);
             LogUtil::logWarning(fmt::format("Retry get asset bundle: path={0}, version={1}, retryCount={2}", path,
                                             version, retryCount + 1));
-            return getServerBundle(expected, path, version, downloadOnly, retryCount + 1);
+            return getServerBundle(path, version, downloadOnly, retryCount + 1);
         });
 }
 
@@ -422,8 +409,8 @@ Future<> AssetBundleLoader::downloadMinRequiredBundle(const std::string& bundleN
     if (item->location == Location::Local)
         return futures::success();
     if (!isBundleAlwaysCached(bundleName))
-        return loadServerBundle(expectedFileOf(*item), getBundleVersion(*item), true, 0, {}).asAny();
-    const Future<ContentBundlePtr> load = loadServerBundle(expectedFileOf(*item), getBundleVersion(*item), false, 0, {})
+        return loadServerBundle(item->name, getBundleVersion(*item), true, 0, {}).asAny();
+    const Future<ContentBundlePtr> load = loadServerBundle(item->name, getBundleVersion(*item), false, 0, {})
                                               .map([this, item](const ContentBundlePtr& bundle) {
                                                   showBundle(*item, bundle);
                                                   return bundle;
@@ -437,16 +424,8 @@ void AssetBundleLoader::addPrefetchBundles(const std::vector<std::string>& bundl
         return;
     std::set<std::string> handled;
     const auto prefetch = [&](const std::string& name) {
-        if (!handled.insert(name).second)
-            return;
-        const BundleItemPtr item = find(name);
-        if (!item) {
-            LogUtil::logWarning("Asset bundle does not exist: " + name);
-        } else if (!isPlainFileName(name)) {
-            LogUtil::logError("A bundle name may not lead elsewhere: " + name);
-        } else if (item->location != Location::Local) {
-            serverBundleStorage->prefetch(getFullServerBundlePath(name, 0), getBundleVersion(*item));
-        }
+        if (handled.insert(name).second)
+            prefetchBundle(name);
     };
     for (const std::string& name : bundleNames) {
         prefetch(name);
@@ -454,6 +433,17 @@ void AssetBundleLoader::addPrefetchBundles(const std::vector<std::string>& bundl
             for (const std::string& dependency : item->dependencies)
                 prefetch(dependency);
         }
+    }
+}
+
+void AssetBundleLoader::prefetchBundle(const std::string& bundleName) {
+    const BundleItemPtr item = find(bundleName);
+    if (!item) {
+        LogUtil::logWarning("Asset bundle does not exist: " + bundleName);
+    } else if (!isPlainFileName(bundleName)) {
+        LogUtil::logError("A bundle name may not lead elsewhere: " + bundleName);
+    } else if (item->location != Location::Local) {
+        serverBundleStorage->prefetch(getFullServerBundlePath(bundleName, 0), getBundleVersion(*item));
     }
 }
 
@@ -486,6 +476,34 @@ void AssetBundleLoader::hideBundle(AssetBundleItem& item) {
     item.bundle.reset();
 }
 
+std::string AssetBundleLoader::keyOfContent(const AssetBundleItem& item) const {
+    return item.name + (item.location == Location::Local ? "@packaged:" : "@server:") + getBundleVersion(item);
+}
+
+void AssetBundleLoader::keepUnloaded(const AssetBundleItem& item) {
+    if (!item.bundle || item.bundle->byteSize() > unloadedBundleBudget)
+        return;
+    unloadedBundles.emplace_back(keyOfContent(item), item.bundle);
+    std::size_t total = 0;
+    for (const auto& [key, bundle] : unloadedBundles)
+        total += bundle->byteSize();
+    while (total > unloadedBundleBudget) {
+        total -= unloadedBundles.front().second->byteSize();
+        unloadedBundles.erase(unloadedBundles.begin());
+    }
+}
+
+ContentBundlePtr AssetBundleLoader::takeUnloaded(const AssetBundleItem& item) {
+    const std::string key = keyOfContent(item);
+    const auto found = std::find_if(unloadedBundles.begin(), unloadedBundles.end(),
+                                    [&](const auto& kept) { return kept.first == key; });
+    if (found == unloadedBundles.end())
+        return nullptr;
+    ContentBundlePtr bundle = std::move(found->second);
+    unloadedBundles.erase(found);
+    return bundle;
+}
+
 // Loading and unloading.
 
 void AssetBundleLoader::updateDependenciesRefCount(AssetBundleItem& item, int amount) {
@@ -501,7 +519,7 @@ Future<> AssetBundleLoader::loadAllRequiredBundles(const std::string& primaryBun
     const BundleItemPtr primary = find(primaryBundle);
     if (!primary)
         return futures::failure(bundleNotExist(primaryBundle));
-    updateMainBundleLoadAssetCount(*primary, 1);
+    incrementMainBundleLoadAssetCount(*primary);
     incrementDependenciesRefCount(*primary);
 
     std::vector<Future<>> loads;
@@ -545,9 +563,11 @@ Future<ContentBundlePtr> AssetBundleLoader::_loadBundle(const BundleItemPtr& ite
 }
 
 Future<ContentBundlePtr> AssetBundleLoader::__loadBundle(const BundleItemPtr& item) {
+    if (ContentBundlePtr kept = takeUnloaded(*item))
+        return futures::success(std::move(kept));
     if (item->location == Location::Local)
         return loadLocalBundle(item->name);
-    return loadServerBundle(expectedFileOf(*item), getBundleVersion(*item), false, 0, {});
+    return loadServerBundle(item->name, getBundleVersion(*item), false, 0, {});
 }
 
 Future<bool> AssetBundleLoader::unloadMainBundle(const std::string& bundleName, bool cacheDependencies) {
@@ -556,7 +576,7 @@ Future<bool> AssetBundleLoader::unloadMainBundle(const std::string& bundleName, 
         LogUtil::logWarning("Bundle has already been unloaded: " + bundleName);
         return futures::sFalse();
     }
-    updateMainBundleLoadAssetCount(*item, -1);
+    decrementMainBundleLoadAssetCount(*item);
     if (item->mainBundleLoadAssetCount >= 1) {
         decrementDependenciesRefCount(*item);
         return futures::sFalse();
@@ -607,6 +627,7 @@ bool AssetBundleLoader::tryUnloadBundle(AssetBundleItem& item, Future<bool>& fut
         return false;
     }
     // What was loaded from the bundle stays; only its files go.
+    keepUnloaded(item);
     hideBundle(item);
     item.loadBundleFuture = {};
     updateDependenciesRefCount(item, -item.heldDependencyCounts);
@@ -639,6 +660,8 @@ Future<bool> AssetBundleLoader::flush() {
             }
         }
     }
+    // A flush is for freeing memory, so the unloaded bundles are not kept either.
+    unloadedBundles.clear();
     if (unloads.empty())
         return futures::sFalse();
     return unloads.size() == 1 ? unloads.front() : futures::allTrue(unloads);

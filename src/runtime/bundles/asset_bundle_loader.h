@@ -22,8 +22,8 @@ class ICacheStorage;
 
 /// Keeps the catalogue of every content bundle and every asset in them, and loads bundles when their assets are
 /// asked for. For each bundle it decides between the packaged copy and a newer one from the content servers, which
-/// it downloads into the bundle cache, trying each server in turn and checking every file it uses against the hash
-/// and size in its published name.
+/// it downloads into the bundle cache, trying each server in turn. The cache checks every file against the hash and
+/// size in its published name; a file that fails is deleted before the next try.
 ///
 /// A bundle is loaded with all the bundles it lists, and counted: each asset or scene load from it is one use, and
 /// each loaded primary bundle holds one count on each of its dependencies. A bundle that nothing counts can be
@@ -32,6 +32,8 @@ class AssetBundleLoader final : public IBundleSource, public Singleton<AssetBund
 public:
     static constexpr char SEPARATOR = '.';
     static constexpr int MAX_GET_BUNDLE_RETRY_COUNT = 3;
+    /// How many bytes of unloaded bundles are kept, so that loading one again soon reads nothing.
+    static constexpr std::size_t unloadedBundleBudget = 64 << 20;
 
     enum class Location : std::uint8_t { Server = 0, Local = 1 };
     enum class LoadType : std::uint8_t { Unloaded = 0, PrimaryBundle = 1, Dependency = 2 };
@@ -140,18 +142,12 @@ public:
     /// Ends a use; the last unloads the bundle.
     Future<bool> unloadMainBundle(const std::string& bundleName, bool cacheDependencies) override;
     Future<bool> unloadBundle(const std::string& bundleName, bool cacheDependencies);
-    /// Unloads every bundle that nothing uses.
+    /// Unloads every bundle that nothing uses, and lets go of those unloaded before.
     Future<bool> flush() override;
     bool isBundleLoaded(const std::string& bundleName) const;
     bool isBundleAlwaysCached(const std::string& bundleName) const;
 
 private:
-    struct ExpectedFile {
-        std::string bundleName;
-        Hash128 hash;
-        std::int64_t size = 0;
-    };
-
     void clearCatalogue(std::size_t assetCount, std::size_t bundleCount);
     void storeBundle(BundleItemPtr item);
     void checkAssetsDuplication(const std::string& bundleName, const std::vector<std::string>& assetPaths,
@@ -160,14 +156,14 @@ private:
     BundleItemPtr find(const std::string& bundleName) const;
 
     Future<ContentBundlePtr> loadLocalBundle(const std::string& bundleName);
-    Future<ContentBundlePtr> loadServerBundle(const ExpectedFile& expected, const std::string& version,
+    Future<ContentBundlePtr> loadServerBundle(const std::string& bundleName, const std::string& version,
                                               bool downloadOnly, std::size_t rootIndex, std::vector<ErrorPtr> failures);
-    Future<ContentBundlePtr> getServerBundle(const ExpectedFile& expected, const std::string& path,
-                                             const std::string& version, bool downloadOnly, int retryCount);
-    Future<ContentBundlePtr> retryGetServerBundle(const ExpectedFile& expected, const std::string& path,
-                                                  const std::string& version, bool downloadOnly, int retryCount);
+    Future<ContentBundlePtr> getServerBundle(const std::string& path, const std::string& version, bool downloadOnly,
+                                             int retryCount);
+    Future<ContentBundlePtr> retryGetServerBundle(const std::string& path, const std::string& version,
+                                                  bool downloadOnly, int retryCount);
     Future<> downloadMinRequiredBundle(const std::string& bundleName);
-    ExpectedFile expectedFileOf(const AssetBundleItem& item) const;
+    void prefetchBundle(const std::string& bundleName);
 
     Future<ContentBundlePtr> loadBundle(const std::string& bundleName, LoadType loadType);
     Future<ContentBundlePtr> _loadBundle(const BundleItemPtr& item);
@@ -176,6 +172,8 @@ private:
     void incrementDependenciesRefCount(AssetBundleItem& item) { updateDependenciesRefCount(item, 1); }
     void decrementDependenciesRefCount(AssetBundleItem& item) { updateDependenciesRefCount(item, -1); }
     void updateMainBundleLoadAssetCount(AssetBundleItem& item, int amount) { item.mainBundleLoadAssetCount += amount; }
+    void incrementMainBundleLoadAssetCount(AssetBundleItem& item) { updateMainBundleLoadAssetCount(item, 1); }
+    void decrementMainBundleLoadAssetCount(AssetBundleItem& item) { updateMainBundleLoadAssetCount(item, -1); }
     Future<bool> _unloadBundle(const std::string& bundleName);
     bool tryUnloadBundle(AssetBundleItem& item, Future<bool>& future);
     bool canFlushBundle(const AssetBundleItem& item) const;
@@ -183,11 +181,15 @@ private:
                                                            const std::string& bundleName);
     Future<> loadSceneFromAssetBundle(const std::string& scenePath, LoadSceneMode mode);
     void showBundle(AssetBundleItem& item, ContentBundlePtr bundle);
+    std::string keyOfContent(const AssetBundleItem& item) const;
+    void keepUnloaded(const AssetBundleItem& item);
+    ContentBundlePtr takeUnloaded(const AssetBundleItem& item);
     void hideBundle(AssetBundleItem& item);
 
     std::unordered_map<std::string, AssetManifestItem> assetManifest;
     std::unordered_map<std::string, BundleItemPtr> assetBundleDic;
     std::vector<BundleItemPtr> bundleOrder; // the catalogue's order, which flushing walks
+    std::vector<std::pair<std::string, ContentBundlePtr>> unloadedBundles; // the most recently unloaded last
     std::shared_ptr<ICacheStorage> serverBundleStorage;
     std::shared_ptr<IAssetStorage> localBundleStorage;
     std::vector<std::string> serverBundleRoots;

@@ -303,13 +303,8 @@ Future<bool> AssetManifestLoader::initialize(std::shared_ptr<IAssetStorage> stor
             names.push_back(name);
         LogUtil::log("Asset bundles: " + joined(names));
         std::vector<Future<AssetManifest>> reads;
-        for (const std::string& name : names) {
-            reads.push_back(assetStorage->getContent(name + ".manifest", "").tryMap([name](const Bytes& bytes) {
-                AssetManifest manifest = AssetManifest::fromBytes(bytes);
-                manifest.bundleName = name;
-                return manifest;
-            }));
-        }
+        for (const std::string& name : names)
+            reads.push_back(getManifest(name));
         return futures::sequence(reads).map([this](const std::vector<AssetManifest>& read) {
             for (const AssetManifest& manifest : read) {
                 totalAssetCount_ += static_cast<int>(manifest.assetPaths.size());
@@ -330,6 +325,34 @@ Future<BundleManifestObject> AssetManifestLoader::getMainManifest() {
             mainManifest = BundleManifestObject::fromBytes(asBytes(bundle->read("assetbundlemanifest")));
             return *mainManifest;
         });
+}
+
+Future<AssetManifest> AssetManifestLoader::getManifest(const std::string& bundleName) const {
+    return assetStorage->getContent(bundleName + ".manifest", "").tryMap([bundleName](const Bytes& bytes) {
+        AssetManifest manifest = AssetManifest::fromBytes(bytes);
+        manifest.bundleName = bundleName;
+        return manifest;
+    });
+}
+
+int AssetManifestLoader::getVersionFromData(const std::string& bundleName, const VersionData& data) {
+    const auto found = data.find(bundleName);
+    return found == data.end() ? 0 : found->second.version;
+}
+
+std::string AssetManifestLoader::getHashFromData(const std::string& bundleName, const VersionData& data) {
+    const auto found = data.find(bundleName);
+    return found == data.end() ? std::string() : found->second.hash;
+}
+
+std::int64_t AssetManifestLoader::getSizeFromData(const std::string& bundleName, const VersionData& data) {
+    const auto found = data.find(bundleName);
+    return found == data.end() ? 0 : found->second.size;
+}
+
+bool AssetManifestLoader::isForceUpdateBundle(const std::string& bundleName,
+                                              const std::vector<std::string>& forceUpdateBundles) {
+    return std::find(forceUpdateBundles.begin(), forceUpdateBundles.end(), bundleName) != forceUpdateBundles.end();
 }
 
 Hash128 AssetManifestLoader::getHash(const std::string& bundleName) const {
@@ -360,10 +383,8 @@ std::int64_t AssetManifestLoader::getBundleSize(const std::string& bundleName) c
 }
 
 void AssetManifestLoader::setAssetBundleVersion(const VersionData& data) {
-    for (const auto& [name, manifest] : manifests_) {
-        const auto found = data.find(name);
-        bundleVersions[name] = found == data.end() ? 0 : found->second.version;
-    }
+    for (const auto& [name, manifest] : manifests_)
+        bundleVersions[name] = getVersionFromData(name, data);
 }
 
 int AssetManifestLoader::getAssetBundleVersion(const std::string& bundleName) const {
@@ -387,11 +408,12 @@ AssetManifestLoader::getUpdatedAssetBundles(const VersionData& data, bool forceU
 }
 
 bool AssetManifestLoader::isBundleUpdated(const std::string& bundleName, const VersionData& data) const {
-    const auto found = data.find(bundleName);
-    if (found == data.end() || found->second.hash.empty() || found->second.size <= 0)
+    const std::string hash = getHashFromData(bundleName, data);
+    const std::int64_t size = getSizeFromData(bundleName, data);
+    if (hash.empty() || size <= 0)
         return true;
-    const std::optional<Hash128> published = Hash128::tryParse(found->second.hash);
-    return !published || *published != getHash(bundleName) || found->second.size != getBundleSize(bundleName);
+    const std::optional<Hash128> published = Hash128::tryParse(hash);
+    return !published || *published != getHash(bundleName) || size != getBundleSize(bundleName);
 }
 
 void AssetManifestLoader::updateAssetBundleVersions(const std::vector<std::string>& updatedBundles) {

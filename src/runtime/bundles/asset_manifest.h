@@ -167,6 +167,11 @@ public:
 
 private:
     Future<BundleManifestObject> getMainManifest();
+    Future<AssetManifest> getManifest(const std::string& bundleName) const;
+    static int getVersionFromData(const std::string& bundleName, const VersionData& data);
+    static std::string getHashFromData(const std::string& bundleName, const VersionData& data);
+    static std::int64_t getSizeFromData(const std::string& bundleName, const VersionData& data);
+    static bool isForceUpdateBundle(const std::string& bundleName, const std::vector<std::string>& forceUpdateBundles);
 
     std::optional<BundleManifestObject> mainManifest;
     std::shared_ptr<IAssetStorage> assetStorage;

@@ -24,6 +24,7 @@ public:
     bool has(const std::string& file) const override;
     std::string read(const std::string& file) const override;
     std::vector<std::string> files() const override;
+    std::size_t byteSize() const { return bytes.size(); }
 
     /// Writes a bundle of these files, sorted by name. The same files always give the same bytes.
     static Bytes pack(const std::vector<std::pair<std::string, std::string>>& files);

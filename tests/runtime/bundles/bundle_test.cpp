@@ -1,7 +1,9 @@
 #include "content/templates/template_library.h"
 #include "content/yaml.h"
 #include "engine/device/device.h"
+#include "engine/support/loopback_server.h"
 #include "runtime/bundles/asset_bundle_loader.h"
+#include "runtime/io/persistent_cache_storage.h"
 #include "runtime/io/web_storage.h"
 #include "runtime/support/runtime_test.h"
 
@@ -63,13 +65,16 @@ TEST_F(PackagedBundleTest, TheAssetManagerLoadsFromBundlesAndUnloadingKeepsWhatW
     EXPECT_FALSE(loader.isBundleLoaded("ui"));
     EXPECT_FALSE(Engine::Resources::instance().exists("UI/Card.template"));
     EXPECT_TRUE(card);
+
+    // A bundle unloaded a moment ago loads again without being read again.
+    Files::remove(folder + "/ui.bundle");
+    await(loader.loadAllRequiredBundles("ui"));
+    EXPECT_TRUE(Engine::Resources::instance().exists("UI/Card.template"));
+    loader.unloadMainBundle("ui", false);
+    await(loader.flush());
+    EXPECT_TRUE(finish(loader.loadAllRequiredBundles("ui")).isFailure());
+    log.clear();
 }
-
-} // namespace
-} // namespace ZuRuntime
-
-namespace ZuRuntime {
-namespace {
 
 struct Tuning {
     int speed = 0;
@@ -180,6 +185,82 @@ TEST_F(BundleLoadTest, AWrongTypeEndsTheUseAndAnAlwaysCachedBundleStays) {
     EXPECT_TRUE(loaded("a") && loaded("b"));
     EXPECT_FALSE(await(loader.unloadBundle("a", false)));
     EXPECT_TRUE(loaded("a"));
+}
+
+TEST_F(PackagedBundleTest, ANewerServerBundleIsDownloadedOnceAndUsedInPlaceOfThePackagedOne) {
+    writeBundle("ui", {{"UI/Card.template", compiledTemplate("UI/Card", "size: 1")}});
+    const Bytes newer = ContentBundle::pack({{"UI/Card.template", compiledTemplate("UI/Card", "size: 2")}});
+    const std::string file = fmt::format("ui.{}.{}.2.bundle", Hash128::of(newer).toString(), newer.size());
+    Engine::LoopbackServer server;
+    server.serve("/assetbundles/StandaloneLinux64/" + file, {std::string(asText(newer))});
+    const auto start = [&] {
+        loader.initAssetManifest({{file, {"Assets/Resources/UI/Card.template"}, {}}},
+                                 {{"ui", Hash128::of(Files::readBytes(folder + "/ui.bundle"))}});
+        loader.initialize({.serverBundleStorage = std::make_shared<PersistentCacheStorage>("AssetBundles", 4, 3),
+                           .localBundleStorage = std::make_shared<WebStorage>(folder),
+                           .serverBundleRoots = {server.url("/assetbundles/StandaloneLinux64/")}});
+        await(loader.downloadMinRequiredBundles({"ui"}));
+        await(loader.loadAllRequiredBundles("ui"));
+        return loader.findBundle("ui")->bundle->read("UI/Card.template");
+    };
+    EXPECT_EQ(start(), compiledTemplate("UI/Card", "size: 2"));
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(start(), compiledTemplate("UI/Card", "size: 2"));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(PackagedBundleTest, AFileThatDoesNotMatchItsNameIsNeverUsedAndTheNextServerIsTried) {
+    const Bytes bundle = ContentBundle::pack({{"UI/Card.template", compiledTemplate("UI/Card", "size: 2")}});
+    const std::string file = fmt::format("ui.{}.{}.2.bundle", Hash128::of(bundle).toString(), bundle.size());
+    Engine::LoopbackServer server;
+    server.serve("/one/" + file, {std::string(bundle.size(), 'x')});
+    server.serve("/two/" + file, {std::string(asText(bundle))});
+    const auto cache = std::make_shared<PersistentCacheStorage>("AssetBundles", 4, 3);
+    const auto load = [&] {
+        loader.initAssetManifest({{file, {"Assets/Resources/UI/Card.template"}, {}}}, {});
+        loader.initialize(
+            {.serverBundleStorage = cache, .serverBundleRoots = {server.url("/one"), server.url("/two")}});
+        return finish(loader.loadAllRequiredBundles("ui"));
+    };
+    const auto cachedFiles = [&] { return Files::listFiles(cache->cacheDirPath(), true); };
+
+    EXPECT_TRUE(load().isSuccess());
+    ASSERT_EQ(cachedFiles().size(), 1u);
+    EXPECT_EQ(Files::readBytes(cachedFiles()[0]), bundle);
+
+    // Damaged since: deleted, and fetched again.
+    Files::writeText(cachedFiles()[0], "half a bundle");
+    EXPECT_TRUE(load().isSuccess());
+    EXPECT_EQ(Files::readBytes(cachedFiles()[0]), bundle);
+    EXPECT_THAT(log.problems(), testing::Contains(HasSubstr("Unable to load bundle: " + server.url("/one/ui.bundle"))));
+    log.clear();
+}
+
+TEST_F(PackagedBundleTest, RawBundlesAreDescribedByTheMainBundleAndTheirTextManifests) {
+    const std::string hash(32, 'c');
+    Files::writeBytes(
+        folder + "/StandaloneLinux64",
+        ContentBundle::pack({{"assetbundlemanifest", R"({"bundles": {"ui": ["atlases"], "atlases": []}})"}}));
+    for (const std::string name : {"ui", "atlases"}) {
+        Files::writeText(folder + "/" + name + ".manifest", "ManifestFileVersion: 0\nHashes:\n  AssetFileHash:\n"
+                                                            "    serializedVersion: 2\n    Hash: " +
+                                                                hash + "\nAssets:\n- Assets/Resources/UI/" + name +
+                                                                ".template\n");
+        Files::writeBytes(folder + "/" + name, ContentBundle::pack({{"UI/" + name + ".template",
+                                                                     compiledTemplate("UI/" + name, "size: 1")}}));
+    }
+    WebAssetManifestLoader manifests;
+    EXPECT_TRUE(await(manifests.initialize(std::make_shared<WebStorage>(folder), "StandaloneLinux64", folder)));
+    EXPECT_EQ(manifests.totalAssetCount(), 2);
+    loader.initLocalAssetManifest(manifests);
+    loader.initialize({.localBundleStorage = std::make_shared<WebStorage>(folder), .isRawBundle = true});
+
+    const AssetBundleLoader::AssetBundleItem& ui = *loader.findBundle("ui");
+    EXPECT_EQ(ui.version, -1);
+    EXPECT_EQ(ui.hash.toString(), hash);
+    EXPECT_EQ(loader.getBundleVersion(ui), hash + ".0");
+    EXPECT_THAT(ui.dependencies, testing::ElementsAre("atlases"));
+    EXPECT_EQ(await(assets.loadTemplateAsync("UI/ui"))->name(), "ui");
 }
 
 } // namespace

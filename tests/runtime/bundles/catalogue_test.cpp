@@ -72,33 +72,6 @@ TEST_F(CatalogueTest, AssetsThatShareANameAreFoundOnlyByTheirFullPaths) {
     EXPECT_THAT(log.warnings, testing::Contains("Number of duplicated assets: 1"));
 }
 
-TEST_F(CatalogueTest, ADownloadThatDoesNotMatchItsNameFailsEachTryAndIsNotKept) {
-    const auto ui = publish("ui", {"http://one", "http://two"});
-    const std::string first = "http://one/" + ui.assetBundle;
-    cache->served[first] = ContentBundle::pack({{"UI/ui.data", "damaged"}});
-    loader.initAssetManifest({ui}, {});
-    useServers({"http://one", "http://two"});
-
-    await(loader.loadAllRequiredBundles("ui"));
-    EXPECT_TRUE(loader.isBundleLoaded("ui"));
-    EXPECT_EQ(std::count(cache->downloads.begin(), cache->downloads.end(), first), 4);
-    EXPECT_EQ(std::count(cache->deletions.begin(), cache->deletions.end(), first), 4);
-    EXPECT_FALSE(cache->cached.contains(first));
-    EXPECT_EQ(cache->cached.size(), 1u);
-
-    // A cached copy that was damaged since is not used either.
-    cache->cached.begin()->second.back() ^= 1;
-    cache->served.clear();
-    loader.initAssetManifest({ui}, {});
-    const ErrorPtr failure = finish(loader.loadAllRequiredBundles("ui")).exception();
-    ASSERT_TRUE(failure.is<FileMultipleLoadException>());
-    EXPECT_THAT(failure->message(), testing::StartsWith("Load bundle failed: ui\nRethrown by:\nUnable to load bundle: "
-                                                        "http://one/ui.bundle\nUnable to load bundle: "));
-    EXPECT_TRUE(cache->cached.empty());
-    EXPECT_THAT(log.problems(), testing::Contains(HasSubstr("does not match the hash in its name")));
-    log.clear();
-}
-
 TEST_F(CatalogueTest, ANameThatLeadsOutOfTheCacheIsRefusedBeforeAnythingIsAsked) {
     const auto escaping = publish("..", {"http://one"});
     loader.initAssetManifest({escaping, publish("ui", {"http://one"}, 1, {".."})}, {});
@@ -135,6 +108,35 @@ TEST_F(CatalogueTest, MinimumBundlesAreDownloadedWithTheirDependenciesButNotLoad
     EXPECT_EQ(cache->prefetches.size(), 2u);
     EXPECT_TRUE(await(loader.cleanUpUnusedCachedBundles()));
     EXPECT_EQ(cache->reserved.size(), 3u);
+
+    cache->served.clear();
+    cache->cached.clear();
+    const ErrorPtr failure = finish(loader.loadAllRequiredBundles("atlases")).exception();
+    ASSERT_TRUE(failure.is<FileMultipleLoadException>());
+    EXPECT_EQ(failure->message(), "Load bundle failed: atlases\nRethrown by:\nUnable to load bundle: "
+                                  "http://one/atlases.bundle");
+    EXPECT_EQ(cache->deletions.size(), 4u);
+    log.clear();
+}
+
+TEST_F(CatalogueTest, BackgroundDownloadsWaitForPermissionAndStayOffCarrierData) {
+    loader.initAssetManifest({publish("ui", {"http://one"})}, {});
+    useServers({"http://one"});
+    AssetBundlePrefetchManager& prefetch = AssetBundlePrefetchManager::instance();
+    bool onCarrierData = true;
+    prefetch.setHooks({.checkConnectivity = [&] { return futures::success(onCarrierData); },
+                       .backgroundDownloadBundles =
+                           [](const std::string& platform) {
+                               return platform == "Android" ? std::vector<std::string>{"ui"}
+                                                            : std::vector<std::string>{};
+                           }});
+    prefetch.startDefaultPrefetch("Android");
+    prefetch.setAllowPrefetch(true);
+    prefetch.startDefaultPrefetch("Android");
+    EXPECT_TRUE(cache->prefetches.empty());
+    onCarrierData = false;
+    prefetch.startDefaultPrefetch("Android");
+    EXPECT_EQ(cache->prefetches.size(), 1u);
 }
 
 TEST_F(CatalogueTest, TheAssetManifestComesFromTheFirstServerThatGivesIt) {
