@@ -34,8 +34,6 @@ void checkSupported(const ClientSettings& settings) {
     const bool usesBackEnd = (static_cast<int>(settings.userDataLocation) & static_cast<int>(UserDataLocation::Server));
     if (usesBackEnd && settings.deploymentStage.apiEndpointRoot.empty())
         throw NotSupportedException("The settings ask for the back end, and name none");
-    if (settings.has(BootstrapOption::ShowSplashScreen))
-        throw NotSupportedException("The settings ask for a splash screen, and this build has none");
 }
 
 } // namespace

@@ -168,8 +168,20 @@ TEST_F(StartUpTest, TheBattleHasItsScreensBackAfterAnAutoplay) {
     EXPECT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() == SIDE_DUNGEON_GAME; }, 10));
 }
 
+TEST_F(StartUpTest, TheSplashScreenComesFirstAndGoesByItself) {
+    launch(R"({"bootstrapOption": ["ShowSplashScreen", "LoadGameInfos", "UseLocalImages"]})");
+    game.runFor(1);
+    EXPECT_EQ(GameStateMachine::instance().currentState(), SplashScreen);
+    EXPECT_FALSE(findShown("SplashScreen").empty());
+    player.tap(player.reach("SplashScreen"));
+    game.runFor(0.2);
+    EXPECT_EQ(GameStateMachine::instance().currentState(), SplashScreen) << "it cannot be skipped";
+    reachHome();
+    EXPECT_TRUE(findShown("SplashScreen").empty());
+}
+
 TEST_F(StartUpTest, RefusesSettingsThatItCannotFollow) {
-    for (const char* settings : {R"({"userDataLocation": "Server"})", R"({"bootstrapOption": ["ShowSplashScreen"]})",
+    for (const char* settings : {R"({"userDataLocation": "Server"})", R"({"byteDataLocation": "ServerOnly"})",
                                  R"({"authMetod": "Dummy"})", "[", "3"}) {
         EXPECT_THROW(launch(settings), Exception) << settings;
         game.stop();

@@ -15,7 +15,7 @@ void registerStartUpStates() {
     using enum GameStateID;
 
     link<StartState>(Start, SplashScreen);
-    link<PassingState>(SplashScreen, Bootstrapping);
+    link<SplashScreenState>(SplashScreen, Bootstrapping);
     link<BootstrappingState>(Bootstrapping, VersionCheck);
     link<VersionCheckState>(VersionCheck, ExternalLogin);
     link<ExternalLoginState>(ExternalLogin, BackEndLogin);

@@ -1,5 +1,7 @@
 #include "app/startup/states.h"
 
+#include "app/startup/splash_screen.h"
+
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/text/strings.h"
@@ -179,6 +181,12 @@ Future<> loadSoundSettings() {
 void StartState::_onEnter() {
     setShared(stateParamAs<StartUpParam>());
     goToNextState();
+}
+
+void SplashScreenState::_onEnter() {
+    if (!settings().has(BootstrapOption::ShowSplashScreen))
+        return goToNextState();
+    goToNextStateAfter(SplashScreenController::instance().showSplashScreen(false).asAny());
 }
 
 void BootstrappingState::_onEnter() {

@@ -22,6 +22,12 @@ class StartState final : public StartUpFlowState {
     void _onEnter() override;
 };
 
+/// Shows the splash screen, in a build that has one.
+class SplashScreenState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
 /// Loads what it takes to show progress and errors: the sound, the root canvas, the system texts and the local panels.
 class BootstrappingState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;
