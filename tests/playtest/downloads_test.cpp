@@ -1,9 +1,11 @@
 #include "core/io/files.h"
+#include "engine/host/image_codec.h"
 #include "engine/support/loopback_server.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/support/tables.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/packed_binary_serializer.h"
+#include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/localization_info.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
@@ -46,7 +48,19 @@ protected:
             Validation<>::of([&] { game.runFrame(); });
         return isShown();
     }
-    std::size_t downloads() const { return server.requests().size(); }
+    /// The pictures of the summoning pages, which the start-up fetches from the image server.
+    void serveBanners() {
+        const std::string picture = Engine::encodePng(Engine::Bitmap(2, 2));
+        for (const GachaInfo& page : GachaInfo::manager().values())
+            server.serve("/images/" + page.banner, {picture});
+    }
+    /// Of table files.
+    std::size_t downloads() const {
+        std::size_t tables = 0;
+        for (const auto& request : server.requests())
+            tables += request.path.starts_with("/bytes/") ? 1 : 0;
+        return tables;
+    }
 
     RunSettings runSettings() {
         const auto start = [this](const LaunchOptions& options) {
@@ -56,6 +70,8 @@ protected:
                     if (to == InfoDownload)
                         ConfigDataLoader::instance().addGameDataVersion(
                             "GlossaryInfo", std::make_shared<LocalGameDataVersionItem>("normal", published));
+                    if (to == UILoad)
+                        serveBanners();
                 });
             startGame(options);
         };

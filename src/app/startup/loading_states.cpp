@@ -12,9 +12,11 @@
 #include "framework/panels/local_confirmation_ui.h"
 #include "framework/panels/start_screens.h"
 #include "framework/services/client_version_controller.h"
+#include "framework/services/deployment_stage.h"
 #include "framework/services/network_connection_checker.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/asset_info.h"
+#include "framework/tables/texture_prefetch.h"
 #include "game/audio/audio_controller.h"
 #include "game/audio/audio_studio.h"
 #include "game/models/animated_model_studio.h"
@@ -62,12 +64,13 @@ Future<> loadUIRoot(const std::string& path) {
     return isBlank(path) ? futures::success() : UIRoot::instance().loadRoot(path).asAny();
 }
 
-constexpr int tableDownloadSlots = 4;
-constexpr int tableDownloadRetries = 3;
+// Every download cache of the start-up runs so many downloads at once, each retried so often.
+constexpr int downloadSlots = 4;
+constexpr int downloadRetries = 3;
 
 std::shared_ptr<ICacheStorage> createTableCache() {
-    return std::make_shared<PersistentCacheStorage>(ByteConfigDataHelper::CONFIG_DATA_DIRECTORY, tableDownloadSlots,
-                                                    tableDownloadRetries);
+    return std::make_shared<PersistentCacheStorage>(ByteConfigDataHelper::CONFIG_DATA_DIRECTORY, downloadSlots,
+                                                    downloadRetries);
 }
 
 bool hasLocation(ByteConfigDataLocation location, ByteConfigDataLocation flag) {
@@ -146,6 +149,24 @@ UIRoot::PanelFuture recoverLoadPanelFailure(const std::string& path, bool active
 std::vector<std::string> assetsOfType(const std::string& type) {
     const AssetInfo* assets = AssetInfo::manager().tryGetValue(type);
     return assets ? assets->values : std::vector<std::string>();
+}
+
+/// The pictures of the image servers, and the cache they are kept in; none while no image server is configured.
+std::optional<TextureManager::InitParam> webTextures() {
+    const std::vector<std::string>& roots = WebStorageEndpoint::webImageRoots();
+    if (roots.empty())
+        return std::nullopt;
+    std::set<std::string> paths;
+    for (const ITexturePrefetchInfoManager* manager :
+         ConfigDataLoader::instance().getAllConfigInfoManagersOfType<ITexturePrefetchInfoManager>())
+        manager->addPrefetchTextures(paths);
+    std::vector<TextureManager::TextureData> prefetched;
+    for (const std::string& path : paths)
+        prefetched.push_back({path, ""});
+    return TextureManager::InitParam{.webTextureCacheStorage = std::make_shared<PersistentWebTextureCacheStorage>(
+                                         "Images", downloadSlots, downloadRetries, roots),
+                                     .webTextureRoots = roots,
+                                     .textureData = std::move(prefetched)};
 }
 
 Future<> loadLanguage(const std::string& language) {
@@ -278,7 +299,7 @@ void InfoLoadState::_onExit() {
 }
 
 void UILoadState::_onEnter() {
-    TextureManager::instance().initialize(std::nullopt);
+    TextureManager::instance().initialize(webTextures());
     const Future<> art = futures::all({SpriteAtlasManager::instance().loadAtlas(assetsOfType("SpriteAtlas")),
                                        loadAnimatedModelStudio(), loadLanguage(shared().language)});
     after(showLoading("Loading_UILoad_SpriteAtlas", art),
