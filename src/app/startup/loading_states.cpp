@@ -1,5 +1,6 @@
 #include "app/startup/states.h"
 
+#include "app/startup/hot_update.h"
 #include "app/startup/splash_screen.h"
 
 #include "core/futures/aggregate.h"
@@ -14,6 +15,8 @@
 #include "framework/services/client_version_controller.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/services/network_connection_checker.h"
+#include "framework/services/service_manager.h"
+#include "framework/services/system_service.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/asset_info.h"
 #include "framework/tables/texture_prefetch.h"
@@ -21,8 +24,10 @@
 #include "game/audio/audio_studio.h"
 #include "game/models/animated_model_studio.h"
 #include "game/screens/states/safe_frame_ui.h"
+#include "platform/platform_controller.h"
 #include "runtime/asset/sprite_atlas_manager.h"
 #include "runtime/asset/texture_manager.h"
+#include "runtime/bundles/asset_manifest.h"
 #include "runtime/io/persistent_cache_storage.h"
 #include "runtime/io/web_storage.h"
 #include "runtime/language/language_manager.h"
@@ -229,11 +234,81 @@ void BootstrappingState::_onExit() {
     UIRoot::instance().setLoadPanelRecoverFn(recoverLoadPanelFailure);
 }
 
+namespace {
+
+/// What the back end says of this build; without the check, a status that demands nothing.
+Future<GameStatusData> checkGameStatus(bool ask) {
+    if (!ask)
+        return futures::success(GameStatusData());
+    CheckGameStatusParam param{.platform = AssetPlatform::currentPlatform(),
+                               .version = ClientVersionController::version(),
+                               .executableType = ExecutableType::Client};
+    return ServiceManager::getService<ISystemService>()->checkGameStatus(param, ErrorResolution::Retry);
+}
+
+} // namespace
+
 void VersionCheckState::_onEnter() {
-    showLoading("Loading_VersionCheck");
+    const Future<GameStatusData> status = checkGameStatus(settings().has(BootstrapOption::CheckGameStatus));
+    after(showLoading("Loading_VersionCheck", status.asAny()),
+          [this, status] { onCheckGameStatusSuccess(status.value()); });
+}
+
+void VersionCheckState::onCheckGameStatusSuccess(const GameStatusData& data) {
+    if (!isBlank(data.cdnUrl))
+        WebStorageEndpoint::setCdnUrl(data.cdnUrl);
+    if (isUpdateAvailable(data))
+        return LogUtil::logWarning("Client Update Available");
+    ClientVersionController::setBuildNo(data.localGameDataBuildNo, data.assetBundleBuildNo);
     LoadingUI::instance().setVersion(ClientVersionController::getFullVersion());
     TitleScreenUI::instance().setVersion(ClientVersionController::getFullVersion());
     goToNextState();
+}
+
+bool VersionCheckState::isUpdateAvailable(const GameStatusData& data) {
+    if (!data.clientUpdateUrl.empty()) {
+        AppUpdateConfirmationUI::instance().showPanel(
+            std::make_shared<AppUpdateConfirmationUI::Param>(data.clientUpdateUrl));
+        return true;
+    }
+    if (data.minHotPatchBuildNo >= 1) {
+        forceHotUpdate(data);
+        return true;
+    }
+    if (data.targetHotPatchBuildNo >= 1)
+        return backgroundHotUpdate(data);
+    return false;
+}
+
+/// Without asking the player: the build must be replaced before anything else happens.
+void VersionCheckState::forceHotUpdate(const GameStatusData& data) {
+    const Future<bool> update = DefaultHotUpdateBridge::instance().forceHotUpdate(
+        data.minHotPatchBuildNo, data.hotPatchVersion, data.targetArchitecture);
+    showLoading("Loading_ForceHotUpdate", update.asAny()).onComplete(visit.guard([](const Validation<>& outcome) {
+        if (!outcome.hasException()) {
+            LogUtil::logWarning("Hard Restart");
+            return Platform::PlatformController::hardRestartGame();
+        }
+        LogUtil::logException(outcome.exception());
+        ErrorHandler::handleError(ZuException("UPDATE_FORCE_HOT_UPDATE_DOWNLOAD_FAILED", outcome.exception()),
+                                  ErrorResolution::HardRestart);
+    }));
+}
+
+/// While a newer build downloads, the start-up goes on; once it is there, the game starts again on it.
+bool VersionCheckState::backgroundHotUpdate(const GameStatusData& data) {
+    IHotUpdateBridge& bridge = DefaultHotUpdateBridge::instance();
+    switch (bridge.getBackgroundHotUpdateStatus(data.targetHotPatchBuildNo)) {
+    case BackgroundHotUpdateStatus::Ready:
+        LogUtil::logWarning("Hard Restart");
+        Platform::PlatformController::hardRestartGame();
+        return true;
+    case BackgroundHotUpdateStatus::None:
+        bridge.backgroundHotUpdate(data.targetHotPatchBuildNo, data.hotPatchVersion, data.targetArchitecture);
+        return false;
+    case BackgroundHotUpdateStatus::Downloading: return false;
+    }
+    return false;
 }
 
 void InfoDownloadState::_onEnter() {

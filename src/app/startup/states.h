@@ -6,6 +6,10 @@ namespace Kelvo::Marchfall::Dungeon {
 class StageParam;
 }
 
+namespace ZuGameEngine {
+struct GameStatusData;
+}
+
 namespace Kelvo::Marchfall {
 
 // The links of the two chains. chains.cpp puts them in order.
@@ -37,10 +41,16 @@ class BootstrappingState final : public StartUpFlowState {
     RegistrationGroup loadingHooks;
 };
 
-/// Tells the player which version this is.
+/// Asks the back end whether this build may play and which content is current, follows a demanded update, and tells
+/// the player which version this is.
 class VersionCheckState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;
     void _onEnter() override;
+    void onCheckGameStatusSuccess(const GameStatusData& data);
+    /// Whether an update has taken the start-up over.
+    bool isUpdateAvailable(const GameStatusData& data);
+    void forceHotUpdate(const GameStatusData& data);
+    bool backgroundHotUpdate(const GameStatusData& data);
 };
 
 /// Restores a cached sign-in, and with it the cloud copy of the save, before anything reads the save.
