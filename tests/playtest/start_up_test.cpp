@@ -12,6 +12,7 @@
 #include "playtest/autoplayer.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
+#include "runtime/bundles/asset_bundle_loader.h"
 
 #include <gmock/gmock.h>
 #include <sstream>
@@ -178,6 +179,13 @@ TEST_F(StartUpTest, TheSplashScreenComesFirstAndGoesByItself) {
     EXPECT_EQ(GameStateMachine::instance().currentState(), SplashScreen) << "it cannot be skipped";
     reachHome();
     EXPECT_TRUE(findShown("SplashScreen").empty());
+}
+
+TEST_F(StartUpTest, PlaysFromThePackagedBundles) {
+    launch(R"({"bootstrapOption": ["LoadGameInfos", "LoadBundle", "UseLocalImages"]})");
+    reachHome();
+    EXPECT_TRUE(AssetBundleLoader::instance().initialized());
+    EXPECT_EQ(AssetManager::getBundleName("UI/HomeUI"), "ui") << "the screens come from their bundle";
 }
 
 TEST_F(StartUpTest, RefusesSettingsThatItCannotFollow) {

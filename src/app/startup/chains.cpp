@@ -22,8 +22,8 @@ void registerStartUpStates() {
     link<BackEndLoginState>(BackEndLogin, InfoDownload);
     link<InfoDownloadState>(InfoDownload, InfoLoad);
     link<InfoLoadState>(InfoLoad, AllowDownloadCheck);
-    link<PassingState>(AllowDownloadCheck, AssetBundleDownload);
-    link<PassingState>(AssetBundleDownload, UILoad);
+    link<AllowDownloadCheckState>(AllowDownloadCheck, AssetBundleDownload);
+    link<AssetBundleDownloadState>(AssetBundleDownload, UILoad);
     link<UILoadState>(UILoad, SoundLoad);
     link<SoundLoadState>(SoundLoad, Initialization);
     link<InitializationState>(Initialization, TutorialCheck);

@@ -27,6 +27,7 @@
 #include "platform/platform_controller.h"
 #include "runtime/asset/sprite_atlas_manager.h"
 #include "runtime/asset/texture_manager.h"
+#include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/bundles/asset_manifest.h"
 #include "runtime/io/persistent_cache_storage.h"
 #include "runtime/io/web_storage.h"
@@ -246,6 +247,57 @@ Future<GameStatusData> checkGameStatus(bool ask) {
     return ServiceManager::getService<ISystemService>()->checkGameStatus(param, ErrorResolution::Retry);
 }
 
+std::shared_ptr<IAssetStorage> packagedBundleFolder() {
+    return std::make_shared<WebStorage>(AssetBundleProperty::localAssetBundleRoot());
+}
+
+/// The catalogue of the bundles of this build: the content server's for its bundle build, or the packaged one.
+Future<std::vector<AssetManifestData>> getAssetManifest(const ClientSettings& settings, int buildNo) {
+    using Manifest = std::vector<AssetManifestData>;
+    if (settings.bundleLocation != AssetBundleLocation::LocalOnly) {
+        AssetManifestDownloader& downloader = AssetManifestDownloader::instance();
+        downloader.setStorageFactory(
+            [] { return std::make_shared<PersistentCacheStorage>("AssetManifest", downloadSlots, downloadRetries); });
+        downloader.setContentRoots([] { return WebStorageEndpoint::roots(); });
+        return downloader.getAssetManifest(AssetPlatform::currentPlatform(), buildNo);
+    }
+    if (settings.localBundleManifestType != LocalAssetBundleManifestType::AssetPathToBundle)
+        return futures::success(Manifest());
+    const std::shared_ptr<IAssetStorage> storage = packagedBundleFolder();
+    return AssetBundleManifestHelper::loadLocalAssetManifest(*storage).andThen([storage] {});
+}
+
+Future<> installAssetManifest(const ClientSettings& settings, const std::vector<AssetManifestData>& manifest) {
+    AssetBundleLoader& loader = AssetBundleLoader::instance();
+    const AssetBundleLocation location = settings.bundleLocation;
+    const bool isPackagedManifest = settings.localBundleManifestType == LocalAssetBundleManifestType::AssetPathToBundle;
+    if (location == AssetBundleLocation::ServerOnly) {
+        loader.initAssetManifest(manifest, {});
+        return futures::success();
+    }
+    if (location == AssetBundleLocation::LocalOnly && isPackagedManifest) {
+        loader.initLocalAssetManifest(manifest);
+        return futures::success();
+    }
+    const std::shared_ptr<IAssetStorage> storage = packagedBundleFolder();
+    if (location == AssetBundleLocation::ServerAndLocal) {
+        return AssetBundleManifestHelper::loadLocalBundleManifest(*storage)
+            .recoverWith([storage](const ErrorPtr& error) {
+                LogUtil::logException(error); // every bundle then comes from the server
+                return futures::success(std::vector<AssetBundleData>());
+            })
+            .map([manifest](const std::vector<AssetBundleData>& packaged) {
+                AssetBundleLoader::instance().initAssetManifest(manifest, packaged);
+            })
+            .asAny();
+    }
+    // Packaged raw bundles describe themselves.
+    const auto manifests = std::make_shared<AssetManifestLoader>();
+    return manifests->initialize(storage, AssetPlatform::currentPlatform(), AssetBundleProperty::localAssetBundleRoot())
+        .map([manifests](bool) { AssetBundleLoader::instance().initLocalAssetManifest(*manifests); })
+        .asAny();
+}
+
 } // namespace
 
 void VersionCheckState::_onEnter() {
@@ -262,7 +314,13 @@ void VersionCheckState::onCheckGameStatusSuccess(const GameStatusData& data) {
     ClientVersionController::setBuildNo(data.localGameDataBuildNo, data.assetBundleBuildNo);
     LoadingUI::instance().setVersion(ClientVersionController::getFullVersion());
     TitleScreenUI::instance().setVersion(ClientVersionController::getFullVersion());
-    goToNextState();
+    if (!settings().has(BootstrapOption::LoadBundle))
+        return goToNextState();
+    const Future<std::vector<AssetManifestData>> manifest = getAssetManifest(settings(), data.assetBundleBuildNo);
+    after(showLoading("Loading_GetAssetManifest", manifest.asAny()), [this, manifest] {
+        goToNextStateAfter(
+            showLoading("Loading_InitAssetManifest", installAssetManifest(settings(), manifest.value())));
+    });
 }
 
 bool VersionCheckState::isUpdateAvailable(const GameStatusData& data) {

@@ -84,6 +84,31 @@ class InfoLoadState final : public StartUpFlowState {
     void _onExit() override;
 };
 
+/// Sets up the content bundles, finds the ones that the first screens need, and on carrier data asks before they are
+/// downloaded.
+class AllowDownloadCheckState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    void setUpBundleLoader(const std::string& platform);
+    std::vector<std::string> collectMinimumBundles(const std::string& platform) const;
+
+public:
+    static Future<bool> askForDownloadPermission(bool isCarrierData,
+                                                 const std::vector<std::string>& minRequiredBundles);
+    static Future<std::int64_t> getDownloadSize(const std::vector<std::string>& minRequiredBundles);
+    static std::vector<std::string> getBundlesWithDependencies(const std::vector<std::string>& primaryBundles);
+    /// Would ask the player whether to download so many bytes over carrier data; this build grants it at once.
+    static Future<bool> showCarrierDataWarning(std::int64_t downloadSize);
+};
+
+/// Brings in the bundles that the first screens need, and then lets the others download in the background.
+class AssetBundleDownloadState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    void _onExit() override;
+    Future<> downloadMinRequiredBundles(const std::vector<std::string>& minRequiredBundles) const;
+};
+
 /// Loads the atlases and the language, and then the views that must be ready at once.
 class UILoadState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;
