@@ -87,6 +87,10 @@ void AllowDownloadCheckState::setUpBundleLoader(const std::string& platform) {
     if (hasServer(location)) {
         param.serverBundleStorage = createBundleCache(encrypted);
         param.serverBundleRoots = WebStorageEndpoint::getAssetBundleRoots(platform);
+        for (std::string& root : param.serverBundleRoots) {
+            while (root.ends_with('/'))
+                root.pop_back(); // the loader puts one before each file name, and servers refuse an empty segment
+        }
     }
     if (hasLocal(location)) {
         param.localBundleStorage = packagedBundles(encrypted);
