@@ -50,11 +50,13 @@ protected:
     Engine::LoopbackServer server;
     GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = file("settings.json")},
                   .clock = DateTime::parse("2027-01-04T12:00:00Z"),
-                  .start = [](const LaunchOptions& options) {
+                  .start = [this](const LaunchOptions& options) {
+                      ++launches;
                       Engine::Device::instance().overrideReachability(true); // the loopback is enough
                       startGame(options);
                   }}};
     Player player{game};
+    int launches = 0;
 };
 
 TEST_F(VersionCheckTest, ShowsTheBuildNumbersOfTheBackEndBesideTheVersion) {
@@ -66,6 +68,18 @@ TEST_F(VersionCheckTest, ShowsTheBuildNumbersOfTheBackEndBesideTheVersion) {
     const Json sent = Json::parse(server.requests()[0].body);
     EXPECT_EQ(sent.getString("platform"), AssetPlatform::currentPlatform());
     EXPECT_EQ(sent.getString("version"), ClientVersionController::version());
+}
+
+TEST_F(VersionCheckTest, ASoftRestartGoesOnUnlessTheBackEndHasNewerContentWhichRelaunches) {
+    launch(R"({"localGameDataBuildNo": 15, "assetBundleBuildNo": 7})");
+    Shortcuts::reachHome(game, player);
+    GameStateMachine::instance().restartGame();
+    Shortcuts::reachHome(game, player);
+    EXPECT_EQ(launches, 1);
+
+    server.serve(statusPath, {.body = R"({"localGameDataBuildNo": 16, "assetBundleBuildNo": 7})"});
+    GameStateMachine::instance().restartGame();
+    EXPECT_TRUE(game.runUntil([&] { return launches == 2; }, 5));
 }
 
 TEST_F(VersionCheckTest, ADemandedUpdateStopsAtTheStorePromptEvenWithAHotUpdateOnOffer) {

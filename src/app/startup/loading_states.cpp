@@ -311,6 +311,14 @@ void VersionCheckState::onCheckGameStatusSuccess(const GameStatusData& data) {
         WebStorageEndpoint::setCdnUrl(data.cdnUrl);
     if (isUpdateAvailable(data))
         return LogUtil::logWarning("Client Update Available");
+    if (stateId() == GameStateID::RestartVersionCheck) {
+        // A soft restart keeps the tables and bundles of the first start: newer ones need the program anew.
+        if (!ClientVersionController::isWebAssetsUpdated(data.localGameDataBuildNo, data.assetBundleBuildNo))
+            return goToNextState();
+        LogUtil::logWarning("Asset Update Available");
+        LogUtil::logWarning("Restarting for Asset Update");
+        return Platform::PlatformController::hardRestartGame();
+    }
     ClientVersionController::setBuildNo(data.localGameDataBuildNo, data.assetBundleBuildNo);
     LoadingUI::instance().setVersion(ClientVersionController::getFullVersion());
     TitleScreenUI::instance().setVersion(ClientVersionController::getFullVersion());
