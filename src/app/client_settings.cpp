@@ -28,14 +28,13 @@ ContentNode toContent(const Json& json, const Engine::SourceLocation& source) {
 
 void checkSupported(const ClientSettings& settings) {
     // Tables may also come from the content servers; without a back end to name newer ones, the packaged ones stay.
-    if (!hasFlag(settings.byteDataLocation, ByteConfigDataLocation::LocalOnly) ||
-        settings.has(BootstrapOption::CheckGameStatus) || settings.has(BootstrapOption::LoadBundle))
+    if (!hasFlag(settings.byteDataLocation, ByteConfigDataLocation::LocalOnly))
         throw NotSupportedException("The settings ask for a server, and this build talks to none");
-    const bool usesBackEnd = (static_cast<int>(settings.userDataLocation) & static_cast<int>(UserDataLocation::Server));
+    const bool usesBackEnd =
+        (static_cast<int>(settings.userDataLocation) & static_cast<int>(UserDataLocation::Server)) ||
+        settings.has(BootstrapOption::CheckGameStatus);
     if (usesBackEnd && settings.deploymentStage.apiEndpointRoot.empty())
         throw NotSupportedException("The settings ask for the back end, and name none");
-    if (settings.has(BootstrapOption::ShowSplashScreen))
-        throw NotSupportedException("The settings ask for a splash screen, and this build has none");
 }
 
 } // namespace

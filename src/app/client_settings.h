@@ -4,6 +4,12 @@
 #include "framework/services/deployment_stage.h"
 #include "framework/tables/game_data_version.h"
 #include "game/info/namespaces.h"
+#include "runtime/bundles/asset_manifest.h"
+
+namespace ZuRuntime {
+BOOST_DESCRIBE_ENUM(AssetBundleLocation, ServerOnly, LocalOnly, ServerAndLocal, Editor)
+BOOST_DESCRIBE_ENUM(LocalAssetBundleManifestType, Raw, AssetPathToBundle)
+} // namespace ZuRuntime
 
 namespace Kelvo::Marchfall {
 
@@ -54,10 +60,15 @@ struct ClientSettings {
     StartupLanguageSetting startupLanguageSetting;
     /// The template of the studio that draws animated models for the screens; none when empty.
     std::string animatedModelStudioPath;
+    // Where content bundles come from, with `LoadBundle`.
+    AssetBundleLocation bundleLocation = AssetBundleLocation::LocalOnly;
+    LocalAssetBundleManifestType localBundleManifestType = LocalAssetBundleManifestType::AssetPathToBundle;
+    bool bundleEncrypted = false; ///< Bundle files are byte-inverted.
 };
 BOOST_DESCRIBE_STRUCT(ClientSettings, (),
                       (deploymentStage, bootstrapOption, authMethod, userDataLocation, byteDataLocation, uiRootPath,
                        battleSceneName, audioStudioPath, imageNotFoundPlaceholderPath, adUnitId, attributionDevKey,
-                       startupLanguageSetting, animatedModelStudioPath))
+                       startupLanguageSetting, animatedModelStudioPath, bundleLocation, localBundleManifestType,
+                       bundleEncrypted))
 
 } // namespace Kelvo::Marchfall

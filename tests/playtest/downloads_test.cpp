@@ -1,12 +1,17 @@
 #include "core/io/files.h"
+#include "core/json/json.h"
+#include "engine/host/image_codec.h"
 #include "engine/support/loopback_server.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/support/tables.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/packed_binary_serializer.h"
+#include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/localization_info.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
+#include "runtime/asset/asset_manager.h"
+#include "runtime/bundles/asset_manifest.h"
 
 #include <gmock/gmock.h>
 
@@ -16,6 +21,13 @@ namespace Playtest {
 namespace {
 
 using enum GameStateID;
+
+/// The pictures of the summoning pages, which the start-up fetches from the image server once the tables are in.
+void serveBanners(Engine::LoopbackServer& server) {
+    const std::string picture = Engine::encodePng(Engine::Bitmap(2, 2));
+    for (const GachaInfo& page : GachaInfo::manager().values())
+        server.serve("/images/" + page.banner, {picture});
+}
 
 /// The shipped game against a content server that has a newer glossary than the packaged one.
 class TableDownloadPlay : public testing::Test {
@@ -46,7 +58,13 @@ protected:
             Validation<>::of([&] { game.runFrame(); });
         return isShown();
     }
-    std::size_t downloads() const { return server.requests().size(); }
+    /// Of table files.
+    std::size_t downloads() const {
+        std::size_t tables = 0;
+        for (const auto& request : server.requests())
+            tables += request.path.starts_with("/bytes/") ? 1 : 0;
+        return tables;
+    }
 
     RunSettings runSettings() {
         const auto start = [this](const LaunchOptions& options) {
@@ -56,6 +74,8 @@ protected:
                     if (to == InfoDownload)
                         ConfigDataLoader::instance().addGameDataVersion(
                             "GlossaryInfo", std::make_shared<LocalGameDataVersionItem>("normal", published));
+                    if (to == UILoad)
+                        serveBanners(server);
                 });
             startGame(options);
         };
@@ -144,6 +164,71 @@ TEST_F(TableDownloadPlay, ATableNameThatStepsOutOfTheRootIsRefusedWithoutAReques
     ASSERT_TRUE(runUntilErrorDialog());
     EXPECT_EQ(downloads(), 0u);
     EXPECT_FALSE(Files::exists(file("ConfigData/GlossaryInfo")));
+}
+
+/// The shipped game taking every bundle from a content server on this machine, which publishes the packaged ones.
+class BundleDownloadPlay : public testing::Test {
+protected:
+    BundleDownloadPlay() {
+        const std::string packaged = Paths::join(Engine::Device::executableFolder(), "content/AssetBundles");
+        const std::string platform = AssetPlatform::currentPlatform();
+        Json manifest = Json::parse(Files::readText(packaged + "/assetManifest.json"));
+        for (Json& entry : manifest.asArray()) {
+            const std::string file = entry.getString("assetBundle");
+            const Bytes bundle = Files::readBytes(packaged + "/" + file);
+            const std::string name =
+                fmt::format("{}.{}.{}.1.bundle", Paths::stem(file), Hash128::of(bundle).toString(), bundle.size());
+            server.serve(fmt::format("/assetbundles/{}/{}", platform, name), {std::string(asText(bundle))});
+            entry.set("assetBundle", name);
+        }
+        server.serve(fmt::format("/assetManifest/{}/5.json", platform), {manifest.dump()});
+        server.serve("/api/systemService/checkGameStatus", {R"({"assetBundleBuildNo": 5})"});
+        Files::writeText(file("settings.json"),
+                         fmt::format(R"({{"bootstrapOption": ["CheckGameStatus", "LoadGameInfos", "LoadBundle",
+                                                              "UseLocalImages"],
+                                         "bundleLocation": "ServerOnly",
+                                         "deploymentStage": {{"apiEndpointRoot": "{0}/api",
+                                                              "webStorageEndpointRoots": ["{0}"]}}}})",
+                                     server.url()));
+    }
+
+    std::string file(const std::string& name) { return Paths::join(folder.dataFolder(), name); }
+    std::size_t bundleDownloads() const {
+        std::size_t bundles = 0;
+        for (const auto& request : server.requests())
+            bundles += request.path.starts_with("/assetbundles/") ? 1 : 0;
+        return bundles;
+    }
+
+    Engine::LoopbackServer server;
+    Engine::Device folder;
+    GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = file("settings.json")},
+                  .clock = DateTime::parse("2027-01-04T12:00:00Z"),
+                  .start = [this](const LaunchOptions& options) {
+                      Engine::Device::instance().overrideReachability(true); // the loopback is enough
+                      stateWatch = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe(
+                          [this](GameStateID, GameStateID to) {
+                              if (to == UILoad)
+                                  serveBanners(server);
+                          });
+                      startGame(options);
+                  }}};
+    Player player{game};
+    Registration stateWatch;
+};
+
+TEST_F(BundleDownloadPlay, DownloadsTheBundlesOnceAndPlaysFromTheCache) {
+    game.start();
+    Shortcuts::reachHome(game, player);
+    const std::size_t downloaded = bundleDownloads();
+    EXPECT_GT(downloaded, 0u);
+    EXPECT_FALSE(Files::listFiles(file("AssetBundles/ui")).empty());
+    EXPECT_EQ(AssetManager::getBundleName("UI/HomeUI"), "ui");
+
+    game.stop();
+    game.start();
+    Shortcuts::reachHome(game, player);
+    EXPECT_EQ(bundleDownloads(), downloaded) << "the second start reads the cache";
 }
 
 } // namespace

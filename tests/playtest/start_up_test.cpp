@@ -14,6 +14,7 @@
 #include "playtest/autoplayer.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
+#include "runtime/bundles/asset_bundle_loader.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -233,8 +234,27 @@ TEST_F(StartUpTest, TheBattleHasItsScreensBackAfterAnAutoplay) {
     EXPECT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() == SIDE_DUNGEON_GAME; }, 10));
 }
 
+TEST_F(StartUpTest, TheSplashScreenComesFirstAndGoesByItself) {
+    launch(R"({"bootstrapOption": ["ShowSplashScreen", "LoadGameInfos", "UseLocalImages"]})");
+    game.runFor(1);
+    EXPECT_EQ(GameStateMachine::instance().currentState(), SplashScreen);
+    EXPECT_FALSE(findShown("SplashScreen").empty());
+    player.tap(player.reach("SplashScreen"));
+    game.runFor(0.2);
+    EXPECT_EQ(GameStateMachine::instance().currentState(), SplashScreen) << "it cannot be skipped";
+    reachHome();
+    EXPECT_TRUE(findShown("SplashScreen").empty());
+}
+
+TEST_F(StartUpTest, PlaysFromThePackagedBundles) {
+    launch(R"({"bootstrapOption": ["LoadGameInfos", "LoadBundle", "UseLocalImages"]})");
+    reachHome();
+    EXPECT_TRUE(AssetBundleLoader::instance().initialized());
+    EXPECT_EQ(AssetManager::getBundleName("UI/HomeUI"), "ui") << "the screens come from their bundle";
+}
+
 TEST_F(StartUpTest, RefusesSettingsThatItCannotFollow) {
-    for (const char* settings : {R"({"userDataLocation": "Server"})", R"({"bootstrapOption": ["ShowSplashScreen"]})",
+    for (const char* settings : {R"({"userDataLocation": "Server"})", R"({"byteDataLocation": "ServerOnly"})",
                                  R"({"authMetod": "Dummy"})", "[", "3"}) {
         EXPECT_THROW(launch(settings), Exception) << settings;
         game.stop();

@@ -15,15 +15,15 @@ void registerStartUpStates() {
     using enum GameStateID;
 
     link<StartState>(Start, SplashScreen);
-    link<PassingState>(SplashScreen, Bootstrapping);
+    link<SplashScreenState>(SplashScreen, Bootstrapping);
     link<BootstrappingState>(Bootstrapping, VersionCheck);
     link<VersionCheckState>(VersionCheck, ExternalLogin);
     link<ExternalLoginState>(ExternalLogin, BackEndLogin);
     link<BackEndLoginState>(BackEndLogin, InfoDownload);
     link<InfoDownloadState>(InfoDownload, InfoLoad);
     link<InfoLoadState>(InfoLoad, AllowDownloadCheck);
-    link<PassingState>(AllowDownloadCheck, AssetBundleDownload);
-    link<PassingState>(AssetBundleDownload, UILoad);
+    link<AllowDownloadCheckState>(AllowDownloadCheck, AssetBundleDownload);
+    link<AssetBundleDownloadState>(AssetBundleDownload, UILoad);
     link<UILoadState>(UILoad, SoundLoad);
     link<SoundLoadState>(SoundLoad, Initialization);
     link<InitializationState>(Initialization, TutorialCheck);

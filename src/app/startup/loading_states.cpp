@@ -1,5 +1,8 @@
 #include "app/startup/states.h"
 
+#include "app/startup/hot_update.h"
+#include "app/startup/splash_screen.h"
+
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/text/strings.h"
@@ -10,15 +13,22 @@
 #include "framework/panels/local_confirmation_ui.h"
 #include "framework/panels/start_screens.h"
 #include "framework/services/client_version_controller.h"
+#include "framework/services/deployment_stage.h"
 #include "framework/services/network_connection_checker.h"
+#include "framework/services/service_manager.h"
+#include "framework/services/system_service.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/asset_info.h"
+#include "framework/tables/texture_prefetch.h"
 #include "game/audio/audio_controller.h"
 #include "game/audio/audio_studio.h"
 #include "game/models/animated_model_studio.h"
 #include "game/screens/states/safe_frame_ui.h"
+#include "platform/platform_controller.h"
 #include "runtime/asset/sprite_atlas_manager.h"
 #include "runtime/asset/texture_manager.h"
+#include "runtime/bundles/asset_bundle_loader.h"
+#include "runtime/bundles/asset_manifest.h"
 #include "runtime/io/persistent_cache_storage.h"
 #include "runtime/io/web_storage.h"
 #include "runtime/language/language_manager.h"
@@ -60,12 +70,13 @@ Future<> loadUIRoot(const std::string& path) {
     return isBlank(path) ? futures::success() : UIRoot::instance().loadRoot(path).asAny();
 }
 
-constexpr int tableDownloadSlots = 4;
-constexpr int tableDownloadRetries = 3;
+// Every download cache of the start-up runs so many downloads at once, each retried so often.
+constexpr int downloadSlots = 4;
+constexpr int downloadRetries = 3;
 
 std::shared_ptr<ICacheStorage> createTableCache() {
-    return std::make_shared<PersistentCacheStorage>(ByteConfigDataHelper::CONFIG_DATA_DIRECTORY, tableDownloadSlots,
-                                                    tableDownloadRetries);
+    return std::make_shared<PersistentCacheStorage>(ByteConfigDataHelper::CONFIG_DATA_DIRECTORY, downloadSlots,
+                                                    downloadRetries);
 }
 
 bool hasLocation(ByteConfigDataLocation location, ByteConfigDataLocation flag) {
@@ -146,6 +157,24 @@ std::vector<std::string> assetsOfType(const std::string& type) {
     return assets ? assets->values : std::vector<std::string>();
 }
 
+/// The pictures of the image servers, and the cache they are kept in; none while no image server is configured.
+std::optional<TextureManager::InitParam> webTextures() {
+    const std::vector<std::string>& roots = WebStorageEndpoint::webImageRoots();
+    if (roots.empty())
+        return std::nullopt;
+    std::set<std::string> paths;
+    for (const ITexturePrefetchInfoManager* manager :
+         ConfigDataLoader::instance().getAllConfigInfoManagersOfType<ITexturePrefetchInfoManager>())
+        manager->addPrefetchTextures(paths);
+    std::vector<TextureManager::TextureData> prefetched;
+    for (const std::string& path : paths)
+        prefetched.push_back({path, ""});
+    return TextureManager::InitParam{.webTextureCacheStorage = std::make_shared<PersistentWebTextureCacheStorage>(
+                                         "Images", downloadSlots, downloadRetries, roots),
+                                     .webTextureRoots = roots,
+                                     .textureData = std::move(prefetched)};
+}
+
 Future<> loadLanguage(const std::string& language) {
     LanguageManager::instance().setLanguage(language);
     return LanguageManager::instance().future();
@@ -181,6 +210,12 @@ void StartState::_onEnter() {
     goToNextState();
 }
 
+void SplashScreenState::_onEnter() {
+    if (!settings().has(BootstrapOption::ShowSplashScreen))
+        return goToNextState();
+    goToNextStateAfter(SplashScreenController::instance().showSplashScreen(false).asAny());
+}
+
 void BootstrappingState::_onEnter() {
     shared().audioCreation = createAudioSystem(settings().audioStudioPath);
     after(futures::all({loadUIRoot(settings().uiRootPath), loadSystemTables()}), [this] {
@@ -200,11 +235,146 @@ void BootstrappingState::_onExit() {
     UIRoot::instance().setLoadPanelRecoverFn(recoverLoadPanelFailure);
 }
 
+namespace {
+
+/// What the back end says of this build; without the check, a status that demands nothing.
+Future<GameStatusData> checkGameStatus(bool ask) {
+    if (!ask)
+        return futures::success(GameStatusData());
+    CheckGameStatusParam param{.platform = AssetPlatform::currentPlatform(),
+                               .version = ClientVersionController::version(),
+                               .executableType = ExecutableType::Client};
+    return ServiceManager::getService<ISystemService>()->checkGameStatus(param, ErrorResolution::Retry);
+}
+
+std::shared_ptr<IAssetStorage> packagedBundleFolder() {
+    return std::make_shared<WebStorage>(AssetBundleProperty::localAssetBundleRoot());
+}
+
+/// The catalogue of the bundles of this build: the content server's for its bundle build, or the packaged one.
+Future<std::vector<AssetManifestData>> getAssetManifest(const ClientSettings& settings, int buildNo) {
+    using Manifest = std::vector<AssetManifestData>;
+    if (settings.bundleLocation != AssetBundleLocation::LocalOnly) {
+        AssetManifestDownloader& downloader = AssetManifestDownloader::instance();
+        downloader.setStorageFactory(
+            [] { return std::make_shared<PersistentCacheStorage>("AssetManifest", downloadSlots, downloadRetries); });
+        downloader.setContentRoots([] { return WebStorageEndpoint::roots(); });
+        return downloader.getAssetManifest(AssetPlatform::currentPlatform(), buildNo);
+    }
+    if (settings.localBundleManifestType != LocalAssetBundleManifestType::AssetPathToBundle)
+        return futures::success(Manifest());
+    const std::shared_ptr<IAssetStorage> storage = packagedBundleFolder();
+    return AssetBundleManifestHelper::loadLocalAssetManifest(*storage).andThen([storage] {});
+}
+
+Future<> installAssetManifest(const ClientSettings& settings, const std::vector<AssetManifestData>& manifest) {
+    AssetBundleLoader& loader = AssetBundleLoader::instance();
+    const AssetBundleLocation location = settings.bundleLocation;
+    const bool isPackagedManifest = settings.localBundleManifestType == LocalAssetBundleManifestType::AssetPathToBundle;
+    if (location == AssetBundleLocation::ServerOnly) {
+        loader.initAssetManifest(manifest, {});
+        return futures::success();
+    }
+    if (location == AssetBundleLocation::LocalOnly && isPackagedManifest) {
+        loader.initLocalAssetManifest(manifest);
+        return futures::success();
+    }
+    const std::shared_ptr<IAssetStorage> storage = packagedBundleFolder();
+    if (location == AssetBundleLocation::ServerAndLocal) {
+        return AssetBundleManifestHelper::loadLocalBundleManifest(*storage)
+            .recoverWith([storage](const ErrorPtr& error) {
+                LogUtil::logException(error); // every bundle then comes from the server
+                return futures::success(std::vector<AssetBundleData>());
+            })
+            .map([manifest](const std::vector<AssetBundleData>& packaged) {
+                AssetBundleLoader::instance().initAssetManifest(manifest, packaged);
+            })
+            .asAny();
+    }
+    // Packaged raw bundles describe themselves.
+    const auto manifests = std::make_shared<AssetManifestLoader>();
+    return manifests->initialize(storage, AssetPlatform::currentPlatform(), AssetBundleProperty::localAssetBundleRoot())
+        .map([manifests](bool) { AssetBundleLoader::instance().initLocalAssetManifest(*manifests); })
+        .asAny();
+}
+
+} // namespace
+
 void VersionCheckState::_onEnter() {
-    showLoading("Loading_VersionCheck");
+    const Future<GameStatusData> status = checkGameStatus(settings().has(BootstrapOption::CheckGameStatus));
+    after(showLoading("Loading_VersionCheck", status.asAny()),
+          [this, status] { onCheckGameStatusSuccess(status.value()); });
+}
+
+void VersionCheckState::onCheckGameStatusSuccess(const GameStatusData& data) {
+    if (!isBlank(data.cdnUrl))
+        WebStorageEndpoint::setCdnUrl(data.cdnUrl);
+    if (isUpdateAvailable(data))
+        return LogUtil::logWarning("Client Update Available");
+    if (stateId() == GameStateID::RestartVersionCheck) {
+        // A soft restart keeps the tables and bundles of the first start: newer ones need the program anew.
+        if (!ClientVersionController::isWebAssetsUpdated(data.localGameDataBuildNo, data.assetBundleBuildNo))
+            return goToNextState();
+        LogUtil::logWarning("Asset Update Available");
+        LogUtil::logWarning("Restarting for Asset Update");
+        return Platform::PlatformController::hardRestartGame();
+    }
+    ClientVersionController::setBuildNo(data.localGameDataBuildNo, data.assetBundleBuildNo);
     LoadingUI::instance().setVersion(ClientVersionController::getFullVersion());
     TitleScreenUI::instance().setVersion(ClientVersionController::getFullVersion());
-    goToNextState();
+    if (!settings().has(BootstrapOption::LoadBundle))
+        return goToNextState();
+    const Future<std::vector<AssetManifestData>> manifest = getAssetManifest(settings(), data.assetBundleBuildNo);
+    after(showLoading("Loading_GetAssetManifest", manifest.asAny()), [this, manifest] {
+        goToNextStateAfter(
+            showLoading("Loading_InitAssetManifest", installAssetManifest(settings(), manifest.value())));
+    });
+}
+
+bool VersionCheckState::isUpdateAvailable(const GameStatusData& data) {
+    if (!data.clientUpdateUrl.empty()) {
+        AppUpdateConfirmationUI::instance().showPanel(
+            std::make_shared<AppUpdateConfirmationUI::Param>(data.clientUpdateUrl));
+        return true;
+    }
+    if (data.minHotPatchBuildNo >= 1) {
+        forceHotUpdate(data);
+        return true;
+    }
+    if (data.targetHotPatchBuildNo >= 1)
+        return backgroundHotUpdate(data);
+    return false;
+}
+
+/// Without asking the player: the build must be replaced before anything else happens.
+void VersionCheckState::forceHotUpdate(const GameStatusData& data) {
+    const Future<bool> update = DefaultHotUpdateBridge::instance().forceHotUpdate(
+        data.minHotPatchBuildNo, data.hotPatchVersion, data.targetArchitecture);
+    showLoading("Loading_ForceHotUpdate", update.asAny()).onComplete(visit.guard([](const Validation<>& outcome) {
+        if (!outcome.hasException()) {
+            LogUtil::logWarning("Hard Restart");
+            return Platform::PlatformController::hardRestartGame();
+        }
+        LogUtil::logException(outcome.exception());
+        ErrorHandler::handleError(ZuException("UPDATE_FORCE_HOT_UPDATE_DOWNLOAD_FAILED", outcome.exception()),
+                                  ErrorResolution::HardRestart);
+    }));
+}
+
+/// While a newer build downloads, the start-up goes on; once it is there, the game starts again on it.
+bool VersionCheckState::backgroundHotUpdate(const GameStatusData& data) {
+    IHotUpdateBridge& bridge = DefaultHotUpdateBridge::instance();
+    switch (bridge.getBackgroundHotUpdateStatus(data.targetHotPatchBuildNo)) {
+    case BackgroundHotUpdateStatus::Ready:
+        LogUtil::logWarning("Hard Restart");
+        Platform::PlatformController::hardRestartGame();
+        return true;
+    case BackgroundHotUpdateStatus::None:
+        bridge.backgroundHotUpdate(data.targetHotPatchBuildNo, data.hotPatchVersion, data.targetArchitecture);
+        return false;
+    case BackgroundHotUpdateStatus::Downloading: return false;
+    }
+    return false;
 }
 
 void InfoDownloadState::_onEnter() {
@@ -270,7 +440,7 @@ void InfoLoadState::_onExit() {
 }
 
 void UILoadState::_onEnter() {
-    TextureManager::instance().initialize(std::nullopt);
+    TextureManager::instance().initialize(webTextures());
     const Future<> art = futures::all({SpriteAtlasManager::instance().loadAtlas(assetsOfType("SpriteAtlas")),
                                        loadAnimatedModelStudio(), loadLanguage(shared().language)});
     after(showLoading("Loading_UILoad_SpriteAtlas", art),

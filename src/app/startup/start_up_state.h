@@ -22,6 +22,7 @@ struct StartUpParam : StateParamOf<StartUpParam> {
     // From the table download to the table load, which lets go of them.
     std::shared_ptr<IAssetStorage> localByteConfigDataStorage;
     std::shared_ptr<ICacheStorage> serverByteConfigDataStorage;
+    std::vector<std::string> minimumRequiredBundles; ///< From the download check to the bundle download.
     std::optional<UserData> profile;
     bool hasInitialized = false; ///< From then on, a soft restart has all that it needs.
     TutorialStateID nextTutorial = TutorialStateID::None;

@@ -6,6 +6,10 @@ namespace Kelvo::Marchfall::Dungeon {
 class StageParam;
 }
 
+namespace ZuGameEngine {
+struct GameStatusData;
+}
+
 namespace Kelvo::Marchfall {
 
 // The links of the two chains. chains.cpp puts them in order.
@@ -22,6 +26,12 @@ class StartState final : public StartUpFlowState {
     void _onEnter() override;
 };
 
+/// Shows the splash screen, in a build that has one.
+class SplashScreenState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+};
+
 /// Loads what it takes to show progress and errors: the sound, the root canvas, the system texts and the local panels.
 class BootstrappingState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;
@@ -31,10 +41,16 @@ class BootstrappingState final : public StartUpFlowState {
     RegistrationGroup loadingHooks;
 };
 
-/// Tells the player which version this is.
+/// Asks the back end whether this build may play and which content is current, follows a demanded update, and tells
+/// the player which version this is.
 class VersionCheckState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;
     void _onEnter() override;
+    void onCheckGameStatusSuccess(const GameStatusData& data);
+    /// Whether an update has taken the start-up over.
+    bool isUpdateAvailable(const GameStatusData& data);
+    void forceHotUpdate(const GameStatusData& data);
+    bool backgroundHotUpdate(const GameStatusData& data);
 };
 
 /// Restores a cached sign-in, and with it the cloud copy of the save, before anything reads the save.
@@ -66,6 +82,31 @@ class InfoLoadState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;
     void _onEnter() override;
     void _onExit() override;
+};
+
+/// Sets up the content bundles, finds the ones that the first screens need, and on carrier data asks before they are
+/// downloaded.
+class AllowDownloadCheckState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    void setUpBundleLoader(const std::string& platform);
+    std::vector<std::string> collectMinimumBundles(const std::string& platform) const;
+
+public:
+    static Future<bool> askForDownloadPermission(bool isCarrierData,
+                                                 const std::vector<std::string>& minRequiredBundles);
+    static Future<std::int64_t> getDownloadSize(const std::vector<std::string>& minRequiredBundles);
+    static std::vector<std::string> getBundlesWithDependencies(const std::vector<std::string>& primaryBundles);
+    /// Would ask the player whether to download so many bytes over carrier data; this build grants it at once.
+    static Future<bool> showCarrierDataWarning(std::int64_t downloadSize);
+};
+
+/// Brings in the bundles that the first screens need, and then lets the others download in the background.
+class AssetBundleDownloadState final : public StartUpFlowState {
+    using StartUpFlowState::StartUpFlowState;
+    void _onEnter() override;
+    void _onExit() override;
+    Future<> downloadMinRequiredBundles(const std::vector<std::string>& minRequiredBundles) const;
 };
 
 /// Loads the atlases and the language, and then the views that must be ready at once.

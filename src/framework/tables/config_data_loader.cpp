@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "framework/services/deployment_stage.h"
+#include "runtime/bundles/asset_bundle_loader.h"
 
 namespace ZuGameEngine {
 
@@ -71,9 +72,8 @@ std::string getConfigDataByteFileUrl(const std::string& baseUrl, const std::stri
 }
 
 /// A table's file name comes from the back end's reply: it must name one file right below each root.
-bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name.front() != '.' && name.find_first_of("/\\?#") == std::string::npos &&
-           name.find("..") == std::string::npos;
+bool isTableFileName(const std::string& name) {
+    return isPlainFileName(name) && name.find_first_of("?#") == std::string::npos;
 }
 
 } // namespace
@@ -111,7 +111,7 @@ Future<std::vector<Bytes>> ConfigDataLoader::downloadConfigData(ICacheStorage& s
 Future<Bytes> ConfigDataLoader::downloadFromRoot(const std::string& dataPrefix, const std::string& byteFileName,
                                                  ICacheStorage& storage, const std::vector<std::string>& roots,
                                                  std::size_t index, std::vector<ErrorPtr> exceptions) {
-    if (!isPlainFileName(byteFileName)) {
+    if (!isTableFileName(byteFileName)) {
         return futures::failure<Bytes>(FileLoadException("Download info failed: " + dataPrefix + ": the file name \"" +
                                                          byteFileName + "\" is not a plain file name"));
     }

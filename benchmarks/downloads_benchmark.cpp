@@ -1,0 +1,116 @@
+#include "engine/content/resources.h"
+#include "engine/support/loopback_server.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/tables/config_data_loader.h"
+#include "game/info/client_tables.h"
+#include "playtest/game_run.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+
+// The start of the game up to its loaded tables, with the tables from the packaged folder, downloaded from a content
+// server on this machine, or read back from the download cache of an earlier start.
+
+namespace Playtest {
+namespace {
+
+/// Publishes every packaged game table under a name of its own, as a newer version that the back end names.
+class TableServer {
+public:
+    static TableServer& instance() {
+        static TableServer server;
+        return server;
+    }
+
+    std::string root() const { return server.url(); }
+
+    /// Stands in for the back end's list of versions, which the login registers: every table is read from the server.
+    void nameEveryTable() {
+        ConfigDataLoader& loader = ConfigDataLoader::instance();
+        for (const TableEntry& table : clientTables().gameTables) {
+            const std::string& name = publish(table.byteFileName);
+            if (!loader.isGameDataVersionExist(table.dataPrefix))
+                loader.addGameDataVersion(table.dataPrefix,
+                                          std::make_shared<LocalGameDataVersionItem>("downloaded", name));
+        }
+    }
+
+private:
+    const std::string& publish(const std::string& byteFileName) {
+        const auto known = published.find(byteFileName);
+        if (known != published.end())
+            return known->second;
+        const Bytes bytes = Files::readBytes(Paths::join(ByteConfigDataHelper::defaultByteRoot(), byteFileName));
+        const std::string name =
+            fmt::format("{}.{}.{}.1.bytes", Paths::stem(byteFileName), Hash128::of(bytes).toString(), bytes.size());
+        server.serve("/bytes/" + name, {std::string(asText(bytes))});
+        return published.emplace(byteFileName, name).first->second;
+    }
+
+    Engine::LoopbackServer server;
+    std::map<std::string, std::string> published;
+};
+
+struct ScratchFolder {
+    ScratchFolder() {
+        std::string pattern = std::filesystem::temp_directory_path() / "marchfall-benchmark-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            throw IOException("Cannot create " + pattern);
+        path = pattern;
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+enum class Tables { Packaged, Downloaded, Cached };
+
+bool areTablesLoaded() {
+    return GameStateMachine::instance().currentState() > GameStateID::InfoLoad;
+}
+
+void startToTables(benchmark::State& state, Tables tables) {
+    const ScratchFolder folder;
+    const std::string settingsFile = folder.path + "/settings.json";
+    Files::writeText(settingsFile, tables == Tables::Packaged ? "{}"
+                                                              : fmt::format(R"({{"byteDataLocation": "ServerAndLocal",
+                                           "deploymentStage": {{"webStorageEndpointRoots": ["{}"]}}}})",
+                                                                            TableServer::instance().root()));
+    Registration stateWatch;
+    RunSettings settings{.seed = 7, .clock = *DateTime::tryParse("2027-01-04T12:00:00Z")};
+    settings.launch = {.dataFolder = folder.path + "/player", .settingsFile = settingsFile};
+    settings.start = [&](const LaunchOptions& options) {
+        if (tables != Tables::Packaged) {
+            stateWatch =
+                GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([](GameStateID, GameStateID to) {
+                    if (to == GameStateID::InfoDownload)
+                        TableServer::instance().nameEveryTable();
+                });
+        }
+        startGame(options);
+    };
+
+    const auto run = [&](bool timed) {
+        GameRun game(settings);
+        game.start();
+        const bool loaded = game.runUntil(areTablesLoaded, 60);
+        if (timed)
+            state.PauseTiming();
+        game.stop();
+        if (!loaded)
+            state.SkipWithError("the tables did not load");
+        if (tables == Tables::Downloaded)
+            Files::removeAll(folder.path + "/player/ConfigData");
+        if (timed)
+            state.ResumeTiming();
+    };
+    if (tables == Tables::Cached)
+        run(false); // fills the cache
+    for (auto _ : state)
+        run(true);
+}
+BENCHMARK_CAPTURE(startToTables, packaged, Tables::Packaged)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startToTables, downloaded, Tables::Downloaded)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startToTables, cached, Tables::Cached)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace Playtest

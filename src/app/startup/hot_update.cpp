@@ -1,0 +1,20 @@
+#include "app/startup/hot_update.h"
+
+#include "core/log.h"
+
+namespace Kelvo::Marchfall {
+
+Future<bool> DefaultHotUpdateBridge::forceHotUpdate(int, const std::string&, const std::string&) {
+    return futures::failure<bool>(NotSupportedException("Hot update is not supported"));
+}
+
+void DefaultHotUpdateBridge::backgroundHotUpdate(int, const std::string&, const std::string&) {
+    LogUtil::logError("Hot update not support");
+}
+
+BackgroundHotUpdateStatus DefaultHotUpdateBridge::getBackgroundHotUpdateStatus(int) {
+    LogUtil::logError("Hot update not support");
+    return BackgroundHotUpdateStatus::None;
+}
+
+} // namespace Kelvo::Marchfall
