@@ -1,3 +1,4 @@
+#include "app/support/server_process.h"
 #include "core/io/files.h"
 #include "engine/device/preference_store.h"
 #include "engine/support/loopback_server.h"
@@ -5,6 +6,7 @@
 #include "framework/errors/error_message.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/services/system_service.h"
+#include "platform/login/login_bridge.h"
 #include "platform/platform_controller.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
@@ -16,6 +18,7 @@ namespace {
 
 using Engine::LoopbackServer;
 using enum GameStateID;
+using Kelvo::Marchfall::ServerProcess;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -91,8 +94,56 @@ protected:
     Player player{game};
     LogUtil::Loggers gameLoggers;
     std::string logged;
-    LoopbackServer server;
+    LoopbackServer server; ///< Answers as the back end is agreed to, and as told.
+    std::optional<ServerProcess> devServer;
 };
+
+/// The session never shows outside the requests that carry it.
+void expectNoSecret(const std::string& secret, const std::string& logged, const std::string& dataFolder) {
+    EXPECT_THAT(logged, Not(HasSubstr(secret)));
+    EXPECT_THAT(Files::readText(Paths::join(dataFolder, "analytics.jsonl")), Not(HasSubstr(secret)));
+    Bytes save = Files::readBytes(Paths::join(dataFolder, "sac.ii"));
+    for (std::uint8_t& byte : save)
+        byte = static_cast<std::uint8_t>(~byte);
+    EXPECT_THAT(std::string(asText(save)), Not(HasSubstr(secret)));
+}
+
+TEST_F(BackEndLoginTest, PlaysInASessionOfTheDevelopmentServerUntilItBansThePlayer) {
+    ServerProcess& backEnd = devServer.emplace();
+    launch(backEnd.url());
+    Shortcuts::reachHome(game, player);
+    const std::string userId =
+        Engine::PreferenceStore::instance().getString(Kelvo::Platform::PlayerPrefKeys::localUserIdKey());
+    const std::string session = Kelvo::Platform::BackEndSession::keptSession(userId);
+    ASSERT_FALSE(session.empty());
+
+    ISystemService& system = *ServiceManager::getService<ISystemService>();
+    const Future<> call = system.checkConnectivity();
+    ASSERT_TRUE(game.runUntil([&] { return call.isCompleted(); }, 10));
+    EXPECT_TRUE(call.isSuccess());
+
+    backEnd.administer({"ban", userId});
+    system.checkConnectivity().onFailure([] {});
+    EXPECT_EQ(dialogButtons(), std::vector<std::string>{}); // frozen
+    game.stop();
+    expectNoSecret(session, logged, folder.dataFolder());
+}
+
+TEST_F(BackEndLoginTest, TheDevelopmentServerInMaintenanceFreezesTheLoginAndAKilledOneIsRetried) {
+    ServerProcess& backEnd = devServer.emplace();
+    backEnd.administer({"status", "MAINTENANCE"});
+    launch(backEnd.url());
+    EXPECT_EQ(dialogButtons(), std::vector<std::string>{});
+    EXPECT_EQ(GameStateMachine::instance().currentState(), BackEndLogin);
+    game.stop();
+
+    backEnd.administer({"status", "OK"});
+    launch(backEnd.url());
+    Shortcuts::reachHome(game, player);
+    backEnd.kill();
+    ServiceManager::getService<ISystemService>()->checkConnectivity().onFailure([] {});
+    EXPECT_EQ(dialogButtons(), std::vector<std::string>{"retryButton"});
+}
 
 TEST_F(BackEndLoginTest, ANewPlayerIsMadeByTheBackEndAndLogsInWithTheKeptSessionNextTime) {
     server.serve(newUserPath, {.body = loginReply(true)});
@@ -118,14 +169,7 @@ TEST_F(BackEndLoginTest, ANewPlayerIsMadeByTheBackEndAndLogsInWithTheKeptSession
     EXPECT_EQ(sent[1].body, R"({"userId":"player-1"})");
     EXPECT_THAT(sent[1].headers.at("Authorization"), testing::StartsWith("player-1&SESSION-SECRET-1&"));
     game.stop();
-
-    // The session is for the back end's ears only.
-    EXPECT_THAT(logged, Not(HasSubstr(sessionToken)));
-    EXPECT_THAT(Files::readText(file("analytics.jsonl")), Not(HasSubstr(sessionToken)));
-    Bytes save = Files::readBytes(file("sac.ii"));
-    for (std::uint8_t& byte : save)
-        byte = static_cast<std::uint8_t>(~byte);
-    EXPECT_THAT(std::string(asText(save)), Not(HasSubstr(sessionToken)));
+    expectNoSecret(sessionToken, logged, folder.dataFolder());
 }
 
 TEST_F(BackEndLoginTest, ASessionThatExpiresDuringPlayIsRenewedByTheSoftRestartOnOffer) {

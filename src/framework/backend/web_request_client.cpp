@@ -155,15 +155,15 @@ Engine::HttpRequest JsonWebRequestClient::createHttpRequest(HTTPRequest method, 
     return request;
 }
 
-std::shared_ptr<QueuableJsonWebRequestClient> QueuableJsonWebRequestClient::selfAs() {
+std::weak_ptr<QueuableJsonWebRequestClient> QueuableJsonWebRequestClient::weakSelf() {
     return std::static_pointer_cast<QueuableJsonWebRequestClient>(shared_from_this());
 }
 
 Future<std::string> QueuableJsonWebRequestClient::makeQueuedRequest(HTTPRequest method, const std::string& endpoint,
                                                                     const std::optional<Json>& payload,
                                                                     ErrorResolution option) {
-    return enqueue<std::string>([self = selfAs(), method, endpoint, json = toJsonString(payload), option] {
-        return self->makeRequestJson(method, endpoint, json, option);
+    return enqueue<std::string>([client = weakSelf(), method, endpoint, json = toJsonString(payload), option] {
+        return client.lock()->makeRequestJson(method, endpoint, json, option);
     });
 }
 
@@ -187,11 +187,11 @@ void QueuableJsonWebRequestClient::processRequestQueue() {
     }
     if (!currentRequest)
         return;
+    // The request keeps its own completion handler, so this holds neither it nor the client.
     const std::shared_ptr<IDelayedRequest> started = currentRequest;
-    const std::weak_ptr<WebRequestClient> weakSelf = weak_from_this();
-    started->onComplete([weakSelf, started] {
-        const auto self = std::static_pointer_cast<QueuableJsonWebRequestClient>(weakSelf.lock());
-        if (!self || self->currentRequest != started)
+    started->onComplete([client = weakSelf(), started = started.get()] {
+        const auto self = client.lock();
+        if (!self || self->currentRequest.get() != started)
             return;
         self->currentRequest.reset();
         self->processRequestQueue();

@@ -168,8 +168,8 @@ public:
     template <class T, class Payload>
     Future<T> makeQueuedRequest(HTTPRequest method, const std::string& endpoint, const Payload& payload,
                                 ErrorResolution option, Reader<T> read = &Protocol::fromJson<T>) {
-        return enqueue<T>([self = selfAs(), method, endpoint, json = toJsonString(payload), option, read] {
-            return self->template makeRequestJson<T>(method, endpoint, json, option, read);
+        return enqueue<T>([client = weakSelf(), method, endpoint, json = toJsonString(payload), option, read] {
+            return client.lock()->template makeRequestJson<T>(method, endpoint, json, option, read);
         });
     }
 
@@ -181,7 +181,8 @@ public:
     void clearQueuedRequests();
 
 private:
-    std::shared_ptr<QueuableJsonWebRequestClient> selfAs();
+    /// A queued request runs only while its client does, and must not keep it alive.
+    std::weak_ptr<QueuableJsonWebRequestClient> weakSelf();
 
     template <class T>
     Future<T> enqueue(std::function<Future<T>()> request) {
