@@ -19,6 +19,8 @@ public:
 
     /// Replaces the held document by the saved one, once all writes have ended; by a new one if nothing was ever saved.
     virtual Future<LocalUserDataPtr> loadLocalUserData() = 0;
+    /// The saved document, once all writes have ended, as a copy of its own: the held document stays held.
+    virtual Future<LocalUserDataPtr> readSavedLocalUserData() = 0;
     /// At most one write runs and one waits; further requests join the waiting one.
     virtual Future<bool> saveLocalUserData() = 0;
     virtual bool isLocalUserDataExists() const = 0;
@@ -41,6 +43,7 @@ public:
     void clear();
 
     Future<LocalUserDataPtr> loadLocalUserData();
+    Future<LocalUserDataPtr> readSavedLocalUserData();
     Future<bool> saveLocalUserData();
     bool isLocalUserDataExists() const { return bridge && bridge->isLocalUserDataExists(); }
     LocalUserDataPtr getLocalUserData() const { return bridge ? bridge->getCurrentLocalUserData() : nullptr; }
