@@ -13,6 +13,7 @@
 #include "framework/support/player_data_test.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/cloud/kv_cloud_save.h"
+#include "platform/login/desktop_identity.h"
 #include "platform/login/kv_cloud_authentication.h"
 #include "platform/login/online_platform_service.h"
 #include "platform/support/account_stand_in.h"
@@ -411,6 +412,74 @@ TEST_F(LinkTest, ALinkWhoseSyncFailsOffersToCarryOn) {
     EXPECT_EQ(shown[0].second, ErrorResolution::Ignore) << "a dialog that can be closed";
     EXPECT_THAT(told, testing::ElementsAre(HasSubstr("(60010)")));
     log.clear();
+}
+
+} // namespace
+} // namespace Kelvo::Platform
+
+namespace Kelvo::Platform {
+namespace {
+
+/// The identity platforms of a desktop, whose account is a setting of each machine.
+class DesktopIdentityTest : public LinkTest {
+protected:
+    DesktopIdentityTest() { DesktopIdentity::setPlatformAccount("alex"); }
+};
+
+TEST_F(DesktopIdentityTest, TwoMachinesWithTheSameAccountSignInAsOnePersonToOneGameAccount) {
+    DesktopFacebookBridge machine;
+    machine.initialize({});
+    log.clear(); // the start prints the signed-out status it found
+    const Future<OnlinePlatformLoginStatus> first = machine.logIn({});
+    const Future<OnlinePlatformLoginStatus> second = machine.logIn({});
+    EXPECT_EQ(first, second);
+    const OnlinePlatformLoginStatus status = await(first);
+    EXPECT_TRUE(status.isLoggedIn && machine.isLoggedIn());
+    EXPECT_EQ(status.accessToken.platformUserId, "alex");
+    EXPECT_EQ(standIn.calls("/identity/signIn"), 1) << "the platform's sign-in is asked for once";
+    for (const std::string& line : log.messages)
+        EXPECT_THAT(line, Not(HasSubstr("secret-alex")));
+
+    const BackEndLoginResult here = await(auth()->login({Provider::Facebook, status.accessToken}));
+    KvCloudAuthentication otherMachine(std::make_shared<AccountService>(standIn.root(), ""));
+    DesktopFacebookBridge otherFacebook;
+    otherFacebook.initialize({});
+    const OnlinePlatformLoginStatus there = await(otherFacebook.logIn({}));
+    const BackEndLoginResult elsewhere = await(otherMachine.login({Provider::Facebook, there.accessToken}));
+    EXPECT_TRUE(here.isLinkedAndNoException() && elsewhere.isLinkedAndNoException());
+    EXPECT_EQ(here.sessionInfo.userId, elsewhere.sessionInfo.userId);
+
+    machine.logOut();
+    EXPECT_FALSE(machine.isLoggedIn());
+    EXPECT_FALSE(machine.loginStatusProperty().getValue().isLoggedIn);
+    log.clear();
+}
+
+TEST_F(DesktopIdentityTest, GooglePlayGamesSignsInAtItsStartAndAGameSignOutLeavesItsClientSignedIn) {
+    DesktopGooglePlayGamesBridge bridge;
+    bridge.initialize({});
+    ASSERT_TRUE(runUntil([&] { return bridge.loginStatusProperty().getValue().isLoggedIn; }));
+    EXPECT_EQ(bridge.loginStatusProperty().getValue().accessToken.platformUserId, "alex");
+
+    const int before = standIn.calls("/identity/signIn");
+    const Future<OnlinePlatformLoginStatus> fetch = bridge.fetchLoginStatus();
+    EXPECT_EQ(bridge.fetchLoginStatus(), fetch) << "a fetch under way is shared";
+    EXPECT_TRUE(await(fetch).accessToken.hasTokenStr());
+    EXPECT_EQ(standIn.calls("/identity/signIn"), before + 1);
+
+    bridge.logOut();
+    EXPECT_TRUE(bridge.isLoggedIn()) << "the platform's client stays signed in";
+    log.clear();
+}
+
+TEST_F(DesktopIdentityTest, WithoutAnAccountOrAServerThePlatformsNeverSignIn) {
+    DesktopIdentity::setPlatformAccount("");
+    EXPECT_FALSE(DesktopIdentity::isAvailable());
+    DesktopIdentity::setPlatformAccount("alex");
+    APIEndpoint::setRoot("");
+    EXPECT_FALSE(DesktopIdentity::isAvailable());
+    EXPECT_FALSE(KvFacebook::createInstance()->canSignIn());
+    APIEndpoint::setRoot(standIn.root());
 }
 
 } // namespace

@@ -24,7 +24,7 @@ std::string userOf(const std::string& token) {
 
 AccountStandIn::AccountStandIn() {
     for (const char* path : {"/account/signInAnonymously", "/account/signIn", "/account/link", "/account/playerInfo",
-                             "/account/signOut", "/cloud/load", "/cloud/save"})
+                             "/account/signOut", "/cloud/load", "/cloud/save", "/identity/signIn"})
         server.handle(path, [this](const Request& request) { return answer(request); });
 }
 
@@ -92,6 +92,12 @@ AccountStandIn::Reply AccountStandIn::answer(const Request& request) {
         return failure(400, 400, "malformed JSON");
     }
     const std::string& path = request.path;
+    if (path == "/identity/signIn") {
+        const std::string account = body.getString("account");
+        if (account.empty())
+            return failure(400, 400, "no account");
+        return ok(Json::object({{"token", "secret-" + account}, {"userId", account}, {"expiresAt", 4102444800000}}));
+    }
     if (path == "/account/signInAnonymously") {
         const std::string kept = body.getString("sessionToken");
         if (kept.empty()) {

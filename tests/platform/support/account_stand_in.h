@@ -12,7 +12,8 @@ namespace Kelvo::Platform {
 
 /// The online account service as the game's client expects to find it, in memory on a loopback port: accounts with
 /// their sessions, linked identities and cloud entries. An identity token "secret-<id>" stands for the user <id> of
-/// its platform. Its calls answer on the server's threads.
+/// its platform, and the identity platforms sign the machine's account <id> in with such a token. Its calls answer on
+/// the server's threads.
 class AccountStandIn {
 public:
     AccountStandIn();
