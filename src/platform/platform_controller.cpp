@@ -1,8 +1,10 @@
 #include "platform/platform_controller.h"
 
+#include "core/io/files.h"
 #include "engine/device/device.h"
 #include "framework/services/deployment_stage.h"
 #include "platform/advertisement/countdown_video.h"
+#include "platform/cloud/account_service.h"
 #include "platform/notifications/journal_notifications_bridge.h"
 
 namespace Kelvo::Platform {
@@ -23,8 +25,11 @@ std::unique_ptr<IAdvertisementBridge> PlatformController::createAdvertisementBri
     return std::make_unique<ZuAdMediationBridge>(createCountdownVideoProvider());
 }
 
-std::shared_ptr<ICloudAccount> PlatformController::createCloudAccount() {
-    return std::make_shared<SignedOutCloudAccount>();
+std::shared_ptr<AccountService> PlatformController::createAccountService() {
+    if (APIEndpoint::root().empty())
+        return nullptr;
+    return std::make_shared<AccountService>(
+        APIEndpoint::root(), Paths::join(Engine::Device::instance().dataFolder(), "account_session.json"));
 }
 
 bool PlatformController::openUrl(const std::string& url) {

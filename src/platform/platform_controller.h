@@ -10,6 +10,8 @@ class IMobileNotificationsBridge;
 
 namespace Kelvo::Platform {
 
+class AccountService;
+
 /// The one place that chooses the implementation of each service that differs between devices.
 namespace PlatformController {
 
@@ -17,8 +19,9 @@ namespace PlatformController {
 std::unique_ptr<ILoginBridge> getLoginBridge(const std::string& authMethod);
 std::unique_ptr<IMobileNotificationsBridge> createMobileNotificationBridge();
 std::unique_ptr<IAdvertisementBridge> createAdvertisementBridge();
-/// The player's online account, through which a cached sign-in restores the cloud copy of the save.
-std::shared_ptr<ICloudAccount> createCloudAccount();
+/// The client of the online account service that the deployment names, with the session kept in the data folder;
+/// none when it names no server, as the offline game does.
+std::shared_ptr<AccountService> createAccountService();
 
 /// Hands an address to the desktop, as one argument and never through a shell. One without a scheme, or with the
 /// scheme "file", is refused with a warning. Answers whether anything took it.

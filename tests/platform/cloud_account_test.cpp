@@ -1,6 +1,9 @@
+#include "engine/device/device.h"
 #include "framework/errors/error_handler.h"
 #include "framework/player_data/local_user_data_controller.h"
+#include "framework/player_data/player_save_service.h"
 #include "platform/login/cloud_account.h"
+#include "platform/support/local_sign_in.h"
 #include "runtime/support/runtime_test.h"
 
 #include <gmock/gmock.h>
@@ -8,20 +11,12 @@
 namespace Kelvo::Platform {
 namespace {
 
-struct CachedAccount final : ICloudAccount {
-    bool isCachedSignInAvailable() const override { return true; }
-    Future<> loginByCache() override {
-        return signInWorks ? futures::success() : futures::failure<Nothing>(std::string("offline"));
-    }
-    Future<CloudSyncResult> syncPlayerData(bool) override { return futures::success(result); }
-
-    bool signInWorks = true;
-    CloudSyncResult result;
-};
-
 /// Holds a document in memory; its first writes fail.
 struct FlakySave final : ILocalUserDataBridge {
     Future<LocalUserDataPtr> loadLocalUserData() override { return futures::success(held); }
+    Future<LocalUserDataPtr> readSavedLocalUserData() override {
+        return futures::success(std::make_shared<LocalUserData>(saved->data()));
+    }
     Future<bool> saveLocalUserData() override {
         ++writes;
         if (failuresLeft-- > 0)
@@ -37,8 +32,8 @@ struct FlakySave final : ILocalUserDataBridge {
     LocalUserDataPtr getCurrentLocalUserData() const override { return held; }
     void Dispose() override {}
 
-    LocalUserDataPtr held = std::make_shared<LocalUserData>();
-    LocalUserDataPtr saved;
+    LocalUserDataPtr held = std::make_shared<LocalUserData>(Json::object({{"gold", 1}}));
+    LocalUserDataPtr saved = held;
     int failuresLeft = 0;
     int writes = 0;
 };
@@ -46,46 +41,53 @@ struct FlakySave final : ILocalUserDataBridge {
 class CloudAccountTest : public RuntimeTest {
 protected:
     CloudAccountTest() {
+        Engine::Device::instance().overrideReachability(true);
         auto bridge = std::make_unique<FlakySave>();
         save = bridge.get();
         LocalUserDataController::instance().initialize(std::move(bridge));
+        KelvoService::instance().setAuth(account);
+        KelvoService::instance().setCloud(cloud);
         ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution) {
             ++questions;
             return futures::success(ErrorResolution::Retry);
         });
+        PlayerSaveService::instance().setDialogs({[](const CloudSaveChoice&) { return futures::sTrue(); }, {}});
     }
 
-    std::shared_ptr<CachedAccount> account = std::make_shared<CachedAccount>();
+    std::shared_ptr<LocalCloudAccount> account = std::make_shared<LocalCloudAccount>();
+    std::shared_ptr<LocalCloudSave> cloud = std::make_shared<LocalCloudSave>(account);
     FlakySave* save;
     int questions = 0;
-    LocalUserDataPtr cloudCopy = std::make_shared<LocalUserData>(Json::object({{"gold", 7}}));
 };
 
-TEST_F(CloudAccountTest, AWinningCloudCopyIsWrittenBeforeTheStartGoesOnHoweverOftenTheWriteFails) {
-    account->result = {CloudSyncStatus::Conflicted, CloudConflictResolution::DownloadCloud, cloudCopy};
-    save->failuresLeft = 2;
+TEST_F(CloudAccountTest, ACloudCopyTakenInTheChoiceIsWrittenBeforeTheStartGoesOnHoweverOftenTheWriteFails) {
+    cloud->stored = R"({"profile":{"userId":"on-another-device"},"gold":7})";
+    save->failuresLeft = 3;
 
     const Future<> sync = CloudSaveSync::syncCachedSignIn(account);
     ASSERT_TRUE(finish(sync).isSuccess());
-    EXPECT_EQ(questions, 2);
-    EXPECT_EQ(save->writes, 3);
-    EXPECT_EQ(save->saved, cloudCopy);
+    EXPECT_EQ(save->writes, 4) << "once by the sync, then until it holds";
+    EXPECT_EQ(questions, 2) << "the sync only logs its own failure; each retry is asked for";
+    EXPECT_EQ(save->saved->data().getInt("gold"), 7);
     log.clear(); // the failed writes
 }
 
-TEST_F(CloudAccountTest, TheLocalSaveStaysWhenItWonOrTheSignInFailed) {
+TEST_F(CloudAccountTest, TheLocalSaveStaysWhenItIsFurtherOrTheSignInFailed) {
     const LocalUserDataPtr local = save->held;
-    account->result = {CloudSyncStatus::Conflicted, CloudConflictResolution::UploadLocal, cloudCopy};
+    cloud->stored = R"({"gold":7})";
+    local->editSingletonRecord("dailyLoginRecord").set("loginCount", 4);
+    save->saved = std::make_shared<LocalUserData>(local->data());
     EXPECT_TRUE(finish(CloudSaveSync::syncCachedSignIn(account)).isSuccess());
+    EXPECT_EQ(save->held, local) << "the controllers go on writing to the document they hold";
+    EXPECT_THAT(cloud->stored, testing::HasSubstr("\"loginCount\":4")) << "uploaded at once";
 
-    account->signInWorks = false;
-    account->result.resolution = CloudConflictResolution::DownloadCloud;
+    account->signedIn = false;
+    cloud->stored = R"({"profile":{"userId":"on-another-device"},"gold":7})";
     EXPECT_TRUE(finish(CloudSaveSync::syncCachedSignIn(account)).isSuccess());
-    EXPECT_THAT(log.errors, testing::ElementsAre("offline"));
+    EXPECT_THAT(log.errors, testing::Contains("auth_canceled"));
     log.clear();
-
     EXPECT_EQ(save->held, local);
-    EXPECT_EQ(save->writes, 0);
+    EXPECT_EQ(questions, 0);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "engine/device/device.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
+#include "framework/panels/local_confirmation_ui.h"
+#include "framework/player_data/local_user_data_bridge.h"
+#include "framework/player_data/player_save_service.h"
 #include "platform/login/online_platform_service.h"
 #include "platform/support/local_sign_in.h"
 #include "runtime/support/runtime_test.h"
@@ -22,12 +25,21 @@ protected:
             shown.push_back(error);
             return futures::success(ErrorResolution::Ignore);
         });
+        PlayerSaveService::instance().setDialogs({{}, [this](const LocalConfirmationData& dialog) {
+                                                      told.push_back(dialog.title + ": " + dialog.message);
+                                                      return futures::success(0);
+                                                  }});
     }
 
     /// The account and the platforms of this machine in place of those the build has.
     void useLocalPlatforms(bool signedIn = true) {
         account = std::make_shared<LocalCloudAccount>("player-0123456789", signedIn);
+        cloud = std::make_shared<LocalCloudSave>(account);
         KelvoService::instance().setAuth(account);
+        KelvoService::instance().setCloud(cloud);
+        LocalUserDataController::instance().initialize(std::make_unique<LocalUserDataBridge>());
+        await(LocalUserDataController::instance().loadLocalUserData());
+        await(LocalUserDataController::instance().saveLocalUserData());
         KelvoOnlinePlatform& registry = KelvoOnlinePlatform::instance();
         registry.initialize({});
         registry.setFacebook(facebook);
@@ -39,7 +51,9 @@ protected:
     }
 
     std::vector<ErrorPtr> shown;
+    std::vector<std::string> told; ///< The link result dialogs, as title and message.
     std::shared_ptr<LocalCloudAccount> account;
+    std::shared_ptr<LocalCloudSave> cloud;
     std::shared_ptr<LocalFacebookBridge> facebook = std::make_shared<LocalFacebookBridge>(OnlinePlatformType::Facebook);
     std::shared_ptr<LocalGooglePlayGamesBridge> googlePlayGames = std::make_shared<LocalGooglePlayGamesBridge>();
 };
@@ -111,7 +125,7 @@ TEST_F(SignInTest, TheConnectionStateFollowsTheSignInAndTheLink) {
     const BackEndLoginResult result = await(OnlinePlatformService::GooglePlayGames::linkAccount());
     EXPECT_TRUE(result.isLinkedAndNoException());
     EXPECT_EQ(announced, 1) << "the new identity is published";
-    EXPECT_EQ(account->syncs, 1) << "the save is brought in line after the link";
+    EXPECT_EQ(cloud->fetches, 1) << "the save is brought in line after the link";
     EXPECT_EQ(stateOf(OnlinePlatformType::GooglePlayGames), ConnectionState::Linked);
 
     Engine::Device::instance().overrideReachability(false);
@@ -119,6 +133,7 @@ TEST_F(SignInTest, TheConnectionStateFollowsTheSignInAndTheLink) {
         OnlinePlatformService::instance().getConnectionState(OnlinePlatformType::Facebook);
     ASSERT_TRUE(offline.isCompleted() && offline.exception());
     EXPECT_EQ(offline.exception()->message(), "getConnectionState failed: Facebook");
+    log.clear(); // the fetch of a cloud copy that the new account does not have yet
 }
 
 TEST_F(SignInTest, AfterARestartTheStatusStillFollowsTheAccountsIdentities) {
@@ -131,6 +146,7 @@ TEST_F(SignInTest, AfterARestartTheStatusStillFollowsTheAccountsIdentities) {
     EXPECT_TRUE(await(OnlinePlatformService::Facebook::linkAccount()).isLinkedAndNoException());
     EXPECT_GE(announced, 1) << "the screens that show it live on through a restart";
     EXPECT_EQ(stateOf(OnlinePlatformType::Facebook), ConnectionState::Linked);
+    log.clear(); // the fetch of a cloud copy that the new account does not have yet
 }
 
 TEST_F(SignInTest, AFacebookSignInThatIsTurnedDownIsToldAndLinksNothing) {
@@ -140,8 +156,8 @@ TEST_F(SignInTest, AFacebookSignInThatIsTurnedDownIsToldAndLinksNothing) {
     ASSERT_TRUE(link.isCompleted());
     EXPECT_TRUE(link.exception());
     EXPECT_EQ(account->links, 0);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(isKelvoErrorDef(shown[0], KelvoServiceException::auth_id_provider_not_logged_in));
+    EXPECT_THAT(told, testing::ElementsAre(HasSubstr("(50010): Facebook")));
+    EXPECT_TRUE(shown.empty());
     EXPECT_EQ(log.errors.size(), 2u) << "by the link step and by the outcome";
     EXPECT_EQ(facebook->logOuts, 0) << "a bridge that is not signed in has nothing to sign out of";
     log.clear();
@@ -154,13 +170,15 @@ TEST_F(SignInTest, LinkingAnIdentityTheAccountHoldsWarnsAndKeepsTheSignIn) {
     const BackEndLoginResult again = await(OnlinePlatformService::Facebook::linkAccount());
     EXPECT_TRUE(isKelvoErrorDef(again.exception, KelvoServiceException::auth_id_provider_already_linked_by_user));
     EXPECT_EQ(facebook->logOuts, 0);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_THAT(told, testing::ElementsAre(HasSubstr("ui_cloud_save_cloudSyncSuccess_content")))
+        << "the first link is told; an identity the account holds already is not";
     EXPECT_THAT(log.warnings, testing::Contains(HasSubstr("(50013)")));
 
     facebook->userId = "fb-2";
     const BackEndLoginResult other = await(OnlinePlatformService::Facebook::linkAccount());
     EXPECT_TRUE(isKelvoErrorDef(other.exception, KelvoServiceException::auth_id_provider_already_linked_by_other));
     EXPECT_EQ(facebook->logOuts, 1) << "another person's account is signed out of again";
+    EXPECT_THAT(told.back(), HasSubstr("(50012)"));
     log.clear();
 }
 

@@ -80,8 +80,8 @@ void startAnalytics(const UserData& userData) {
 } // namespace
 
 void ExternalLoginState::_onEnter() {
-    const std::shared_ptr<ICloudAccount> account = KelvoService::instance().auth();
-    if (!account->isCachedSignInAvailable())
+    const std::shared_ptr<IBackEndLoginBridge> account = KelvoService::instance().auth();
+    if (!account->isCachedLoginFlowAvailable())
         return goToNextState();
     showLoading("Loading_BackEndLogin");
     goToNextStateAfter(CloudSaveSync::syncCachedSignIn(account));

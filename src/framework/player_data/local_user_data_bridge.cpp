@@ -75,6 +75,13 @@ Validation<LocalUserDataPtr> LocalUserDataBridge::loadNow() {
     return Validation<LocalUserDataPtr>::of([this] { return localUserData = SaveFiles::load(loadFilePaths); });
 }
 
+Future<LocalUserDataPtr> LocalUserDataBridge::readSavedLocalUserData() {
+    if (!writeInFlight)
+        return Future<LocalUserDataPtr>(
+            Validation<LocalUserDataPtr>::of([this] { return SaveFiles::load(loadFilePaths); }));
+    return waitingReads.emplace_back().future();
+}
+
 bool LocalUserDataBridge::isLocalUserDataExists() const {
     return std::ranges::any_of(loadFilePaths, Files::exists);
 }
@@ -115,9 +122,15 @@ void LocalUserDataBridge::finishWrite() {
 
     const auto load = writeInFlight ? std::nullopt : std::exchange(waitingLoad, std::nullopt);
     const auto loaded = load ? std::optional(loadNow()) : std::nullopt;
+    const auto reads = writeInFlight ? decltype(waitingReads)() : std::exchange(waitingReads, {});
+    std::vector<Validation<LocalUserDataPtr>> copies;
+    for (std::size_t i = 0; i < reads.size(); ++i)
+        copies.push_back(Validation<LocalUserDataPtr>::of([this] { return SaveFiles::load(loadFilePaths); }));
     LogUtil::logFailures([&] { write->promise.completeWith(outcome); });
     if (load)
         load->completeWith(*loaded);
+    for (std::size_t i = 0; i < reads.size(); ++i)
+        reads[i].completeWith(copies[i]);
 }
 
 void LocalUserDataBridge::tellPlayer(const Validation<bool>& outcome) {
@@ -156,6 +169,7 @@ void LocalUserDataBridge::Dispose() {
     autoSaveTask = {};
     lifetime.reset();
     waitingLoad.reset();
+    waitingReads.clear();
     const bool wasSaveQueued = std::exchange(queuedSave, std::nullopt).has_value();
     const std::unique_ptr<Write> write = std::move(writeInFlight);
     const bool isWriteStuck = write && !awaitAtShutdown(*write);

@@ -28,6 +28,7 @@ public:
     ~LocalUserDataBridge() override;
 
     Future<LocalUserDataPtr> loadLocalUserData() override;
+    Future<LocalUserDataPtr> readSavedLocalUserData() override;
     Future<bool> saveLocalUserData() override;
     bool isLocalUserDataExists() const override;
     void overwriteLocalUserData(LocalUserDataPtr data) override { localUserData = std::move(data); }
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<Write> writeInFlight;
     std::optional<Promise<bool>> queuedSave;
     std::optional<Promise<LocalUserDataPtr>> waitingLoad;
+    std::vector<Promise<LocalUserDataPtr>> waitingReads;
     Registration autoSaveTask;
     bool isFailing = false; // since the last write failed; the player has been told
     Lifetime lifetime;

@@ -48,6 +48,10 @@ Future<LocalUserDataPtr> LocalUserDataController::loadLocalUserData() {
     return bridge ? bridge->loadLocalUserData() : futures::failure<LocalUserDataPtr>(notInitialized);
 }
 
+Future<LocalUserDataPtr> LocalUserDataController::readSavedLocalUserData() {
+    return bridge ? bridge->readSavedLocalUserData() : futures::failure<LocalUserDataPtr>(notInitialized);
+}
+
 Future<bool> LocalUserDataController::saveLocalUserData() {
     return bridge ? bridge->saveLocalUserData() : futures::failure<bool>(notInitialized);
 }

@@ -19,6 +19,8 @@ public:
 
     /// Replaces the held document by the saved one, once all writes have ended; by a new one if nothing was ever saved.
     virtual Future<LocalUserDataPtr> loadLocalUserData() = 0;
+    /// The saved document, once all writes have ended, as a copy of its own: the held document stays held.
+    virtual Future<LocalUserDataPtr> readSavedLocalUserData() = 0;
     /// At most one write runs and one waits; further requests join the waiting one.
     virtual Future<bool> saveLocalUserData() = 0;
     virtual bool isLocalUserDataExists() const = 0;
@@ -44,6 +46,7 @@ public:
     Future<LocalUserDataPtr> loadLocalUserData();
     /// The failure, as a damaged save, of a login that could not take the records of `data`.
     static ErrorPtr damagedSaveError(const LocalUserDataPtr& data, const ErrorPtr& cause);
+    Future<LocalUserDataPtr> readSavedLocalUserData();
     Future<bool> saveLocalUserData();
     bool isLocalUserDataExists() const { return bridge && bridge->isLocalUserDataExists(); }
     LocalUserDataPtr getLocalUserData() const { return bridge ? bridge->getCurrentLocalUserData() : nullptr; }

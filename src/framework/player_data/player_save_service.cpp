@@ -1,8 +1,13 @@
 #include "framework/player_data/player_save_service.h"
 
 #include "core/log.h"
+#include "core/text/localization_key.h"
+#include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
+#include "framework/panels/cloud_save_data_popup_ui.h"
+#include "framework/panels/local_confirmation_ui.h"
 #include "framework/player_data/local_user_data_controller.h"
+#include "framework/services/deployment_stage.h"
 #include "runtime/scheduler/schedulers.h"
 
 #include <fmt/core.h>
@@ -17,12 +22,84 @@ PlayerSaveService::SaveFuture notUploaded(ErrorPtr reason = {}) {
     return futures::success(CloudPlayerSaveResult{std::nullopt, std::move(reason)});
 }
 
+LocalUserDataPtr readCloudText(const std::string& text) {
+    return std::make_shared<LocalUserData>(Json::parse(text));
+}
+
 } // namespace
+
+CloudBridge::CloudBridge()
+    : cloudSaveConverter(readCloudText),
+      cloudDataConverter([](const LocalUserData& data) { return data.serializeToJson(); }) {}
+
+bool CloudBridge::isCloudReady(ErrorPtr& exception) const {
+    if (!store) {
+        exception = KelvoServiceException::AUTH_USER_NOT_SIGNED_IN();
+        return false;
+    }
+    return store->isCloudReady(exception);
+}
+
+bool CloudBridge::isCloudLoggedIn() const {
+    return signIn && signIn->isBackEndLoggedIn();
+}
+
+Future<CloudPlayerSaveResult> CloudBridge::uploadPlayerSaveData(const LocalUserDataPtr& data, ErrorResolution) {
+    if (!data)
+        return futures::failure<CloudPlayerSaveResult>(ArgumentNullException("PlayerSaveData is null"));
+    ErrorPtr notReady;
+    if (!isCloudReady(notReady))
+        return futures::failure<CloudPlayerSaveResult>(notReady);
+    try {
+        const std::string text = cloudDataConverter(*data);
+        if (DeploymentStage::type() != DeploymentStageType::Production)
+            LogUtil::logWarning(text);
+        return store->savePlayerData({text});
+    } catch (const Exception& error) {
+        return futures::failure<CloudPlayerSaveResult>(Exception(error.message(), currentError()));
+    }
+}
+
+Future<LocalUserDataPtr> CloudBridge::fetchPlayerSaveData() {
+    ErrorPtr notReady;
+    if (!isCloudReady(notReady))
+        return futures::failure<LocalUserDataPtr>(notReady);
+    const ToDocument convert = cloudSaveConverter;
+    return store->fetchPlayerData()
+        .recoverWith([](const ErrorPtr& error) {
+            LogUtil::logError(error->message());
+            return futures::failure<CloudPlayerSaveFetchResult>(error);
+        })
+        .tryMap([convert](const CloudPlayerSaveFetchResult& fetched) {
+            if (fetched.exception) {
+                LogUtil::logError(fetched.exception->message());
+                fetched.exception.rethrow();
+            }
+            const std::string& text = fetched.data.valueAsString;
+            if (text.empty())
+                throw KelvoServiceException::CLOUD_SAVE_PLAYER_DATA_NOT_FOUND();
+            LocalUserDataPtr document;
+            try {
+                document = convert(text);
+            } catch (const Exception&) {
+                LogUtil::logException(currentError());
+            }
+            if (!document)
+                throw KelvoServiceException::CLOUD_SAVE_PLAYER_DATA_DESERIALIZE_ERROR();
+            return document;
+        });
+}
 
 PlayerSaveService::PlayerSaveService() {
     queueTask = cancelWhenDropped(
         UnscaledFrameTimeScheduler::Shared().addRepeatingTask(0, queueInterval, [this] { savePlayerProcess(); }));
     schedulerPeriodicSave();
+}
+
+void PlayerSaveService::setCloudServices(std::shared_ptr<ICloudSaveBridge> store,
+                                         std::shared_ptr<ICloudSignIn> signIn) {
+    ctx.store = std::move(store);
+    ctx.signIn = std::move(signIn);
 }
 
 PlayerSaveService::SaveFuture PlayerSaveService::forceSaveToCloud(bool isSaveLocal) {
@@ -69,29 +146,76 @@ PlayerSaveService::SaveFuture PlayerSaveService::savePlayerDataAsyncDirect(SaveO
         LocalUserDataController::instance().saveLocalUserData();
     if (!hasFlag(options, SaveOption::Cloud))
         return notUploaded();
-    return saveToCloud(!hasFlag(options, SaveOption::NotRequireCloudConflictCheck));
-}
 
-PlayerSaveService::SaveFuture PlayerSaveService::saveToCloud(bool checkConflict) {
-    const ErrorPtr obstacle = cloud ? cloud->readinessError() : ErrorPtr();
-    if (!cloud || isKelvoErrorDef(obstacle, KelvoServiceException::auth_user_not_signed_in)) {
-        LogUtil::logWarning("Cloud Save skipped, User not signed in");
-        return notUploaded();
-    }
-    if (obstacle) {
-        LogUtil::logWarning("Cloud Save skipped, Cloud is not ready " + obstacle->message());
+    ErrorPtr obstacle;
+    if (!ctx.isCloudReady(obstacle)) {
+        if (isKelvoErrorDef(obstacle, KelvoServiceException::auth_user_not_signed_in)) {
+            LogUtil::logWarning("Cloud Save skipped, User not signed in");
+            return notUploaded();
+        }
+        LogUtil::logWarning("Cloud Save skipped, Cloud is not ready " + (obstacle ? obstacle->message() : ""));
         return notUploaded(obstacle);
     }
     const LocalUserDataPtr document = LocalUserDataController::instance().getLocalUserData();
     if (!document)
         return notUploaded();
+    if (!hasFlag(options, SaveOption::NotRequireCloudConflictCheck) || !isCloudCopyUnseen())
+        return saveToCloud(document, !hasFlag(options, SaveOption::NotRequireCloudConflictCheck));
+
+    // The cloud copy has not been seen since the sign-in, so it may be further than this one: it is compared first,
+    // and a refusal keeps it, as being offline would.
+    return saveToCloud(document, true).recoverWith([](const ErrorPtr& refusal) { return notUploaded(refusal); });
+}
+
+PlayerSaveService::SaveFuture PlayerSaveService::saveToCloud(const LocalUserDataPtr& data, bool checkConflict) {
     try {
-        return cloud->saveToCloud(document, checkConflict).onFailure([](const ErrorPtr& error) {
-            LogUtil::logError(error->toString());
-        });
+        const SaveFuture upload = checkConflict ? uploadPlayerSaveData_ConflictAware(data)
+                                                : ctx.uploadPlayerSaveData(data, ErrorResolution::NoHandle);
+        return upload.onSuccess(lifetime.guard([this](const CloudPlayerSaveResult&) { markCloudCopySeen(); }))
+            .onFailure([](const ErrorPtr& error) { LogUtil::logError(error->toString()); });
     } catch (...) {
         return notUploaded(currentError());
     }
+}
+
+PlayerSaveService::SaveFuture PlayerSaveService::uploadPlayerSaveData_ConflictAware(const LocalUserDataPtr& local) {
+    const Promise<CloudPlayerSaveResult> promise;
+    ctx.fetchPlayerSaveData().onComplete(
+        lifetime.guard([this, local, promise](const Validation<LocalUserDataPtr>& fetched) {
+            const ErrorPtr& failure = fetched.exception();
+            if (failure && !isKelvoErrorDef(failure, KelvoServiceException::cloud_save_player_data_not_found)) {
+                LogUtil::logError("uploadPlayerSaveData_ConflictAware: hasException: " + failure->toString());
+                return promise.reject(failure);
+            }
+            const LocalUserDataPtr cloudCopy = failure ? nullptr : fetched.value();
+            DataConflict::Reason reason = DataConflict::Reason::None;
+            const bool conflict = dataConflictSolver.hasConflict(*local, cloudCopy.get(), reason);
+            if (conflict && reason != DataConflict::Reason::LocalPlayTimeLonger &&
+                reason != DataConflict::Reason::CloudSaveDataNotFound)
+                return promise.reject(DataConflictSolver::reasonToException(reason));
+            if (!ctx.store)
+                return promise.reject(KelvoServiceException::AUTH_USER_NOT_SIGNED_IN());
+            ctx.store->savePlayerData({ctx.cloudDataConverter(*local)})
+                .onComplete([promise](const Validation<CloudPlayerSaveResult>& saved) {
+                    LogUtil::log("uploadPlayerSaveData_ConflictAware: savePlayerDataComplete");
+                    promise.completeWith(saved);
+                });
+        }));
+    return promise.future();
+}
+
+void PlayerSaveService::markCloudCopyUnseen() {
+    if (std::string playerId = ctx.signIn ? ctx.signIn->signedInPlayerId() : std::string(); !playerId.empty())
+        unseenCloudCopyOf = std::move(playerId);
+}
+
+void PlayerSaveService::markCloudCopySeen() {
+    if (ctx.signIn && ctx.signIn->signedInPlayerId() == unseenCloudCopyOf)
+        unseenCloudCopyOf.clear();
+}
+
+bool PlayerSaveService::isCloudCopyUnseen() const {
+    return !unseenCloudCopyOf.empty() && ctx.signIn && ctx.signIn->signedInPlayerId() == unseenCloudCopyOf;
 }
 
 void PlayerSaveService::schedulerPeriodicSave() {
@@ -99,6 +223,36 @@ void PlayerSaveService::schedulerPeriodicSave() {
     periodicSaveTask = cancelWhenDropped(
         UnscaledFrameTimeScheduler::Shared().addTask(cloudAutoSaveInterval, [this] { autoSaveRequired = true; }));
     LogUtil::log(fmt::format("<color=red>Auto Save Scheduled</color> after {} seconds", cloudAutoSaveInterval));
+}
+
+Future<bool> PlayerSaveUI::showSaveConflictSelectionUI(const LocalUserDataPtr& local, const LocalUserDataPtr& cloud,
+                                                       bool isLinkAccount) {
+    const PlayerSaveService& service = PlayerSaveService::instance();
+    const CloudBridge& ctx = service.cloud();
+    CloudSaveChoice choice{ctx.signIn ? ctx.signIn->signedInPlayerId() : std::string(), local, cloud, isLinkAccount};
+    if (const auto& chooseCopy = service.dialogs().chooseCopy)
+        return chooseCopy(choice);
+    return CloudSaveDataPopupUI::instance().inquire(std::move(choice));
+}
+
+void PlayerSaveUI::showCloudError(const ErrorPtr& exception) {
+    ErrorHandler::showErrorPopup(exception, ErrorResolution::SoftRestart).onFailure([](const ErrorPtr&) {});
+}
+
+Future<int> PlayerSaveUI::showConfirmation(const std::string& titleKey, const std::string& message) {
+    LocalConfirmationData data{
+        LocalizationKey(titleKey).localized(),
+        message,
+        {{LocalizationKey(confirm_LocalizationKey).localized(), LocalConfirmationData::ButtonStyle::Blue}}};
+    if (const auto& confirm = PlayerSaveService::instance().dialogs().confirm)
+        return confirm(data);
+    return LocalConfirmationUI::instance().inquire(std::move(data));
+}
+
+void PlayerSaveUI::displayLoadResult(const ErrorPtr& exception) {
+    if (exception)
+        return showCloudError(exception);
+    showConfirmation(CLOUD_SYNC_SUCCESS_TITLE, LocalizationKey(CLOUD_SYNC_SUCCESS_MESSAGE).localized());
 }
 
 } // namespace ZuGameEngine

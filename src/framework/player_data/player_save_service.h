@@ -6,9 +6,14 @@
 #include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/singleton.h"
-#include "framework/player_data/local_user_data.h"
+#include "framework/errors/exceptions.h"
+#include "framework/player_data/cloud_save_bridge.h"
+#include "framework/player_data/cloud_save_sync.h"
 
 namespace ZuGameEngine {
+
+struct CloudSaveChoice;
+struct LocalConfirmationData;
 
 enum class SaveOption : std::uint16_t {
     None = 0,
@@ -19,26 +24,43 @@ enum class SaveOption : std::uint16_t {
 };
 ZU_FLAG_OPERATORS(SaveOption)
 
-struct CloudPlayerSaveResult {
-    std::optional<std::int64_t> serverSyncTimeUnixSec;
-    ErrorPtr exception; ///< Why a save that succeeded did not reach the cloud.
-};
-
-/// The online copy of the save, as far as the save queue needs it.
-class ICloudSaveTarget {
+/// Turns the local document into the cloud's text and back, and reaches the cloud store.
+class CloudBridge {
 public:
-    virtual ~ICloudSaveTarget() = default;
+    using ToDocument = std::function<LocalUserDataPtr(const std::string& text)>;
+    using ToText = std::function<std::string(const LocalUserData& data)>;
 
-    /// Why nothing can be uploaded now; empty when the cloud is ready.
-    virtual ErrorPtr readinessError() = 0;
-    virtual Future<CloudPlayerSaveResult> saveToCloud(const LocalUserDataPtr& data, bool checkConflict) = 0;
+    CloudBridge();
+
+    Future<CloudPlayerSaveResult> uploadPlayerSaveData(const LocalUserDataPtr& data, ErrorResolution options = {});
+    /// Fails with "cloud_save_player_data_not_found" when the cloud holds no copy, and with
+    /// "cloud_save_player_data_deserialize_error" when its copy cannot be read.
+    Future<LocalUserDataPtr> fetchPlayerSaveData();
+    bool isCloudReady(ErrorPtr& exception) const;
+    bool isCloudLoggedIn() const;
+
+    ToDocument cloudSaveConverter;
+    ToText cloudDataConverter;
+    std::shared_ptr<ICloudSaveBridge> store;
+    std::shared_ptr<ICloudSignIn> signIn;
 };
 
-/// Saves at the moments that matter. Requests are gathered for two seconds, and those with the same options share one
-/// save and one future. A save that cannot reach the cloud still succeeds.
+/// Saves at the moments that matter, to the device and to the cloud copy of the signed-in account. Requests are
+/// gathered for two seconds, and those with the same options share one save and one future. A save that cannot reach
+/// the cloud still succeeds, with the reason in its result.
+///
+/// After a sync that could not see the cloud copy, no save of that account overwrites it unseen: until a sync or an
+/// upload succeeds again, every upload first fetches and compares, and one that is refused keeps the cloud copy and
+/// still succeeds, as an offline save does.
 class PlayerSaveService : public Singleton<PlayerSaveService> {
 public:
     using SaveFuture = Future<CloudPlayerSaveResult>;
+
+    /// The dialogs that the cloud save opens; the panels, until a test puts its own answers in place.
+    struct Dialogs {
+        std::function<Future<bool>(const CloudSaveChoice& choice)> chooseCopy;
+        std::function<Future<int>(const LocalConfirmationData& data)> confirm;
+    };
 
     PlayerSaveService();
 
@@ -46,12 +68,27 @@ public:
     static SaveFuture forceSaveToCloud(bool isSaveLocal);
     /// Saves if a minute has passed since the last auto-save.
     static SaveFuture executeAutoSave();
+    static SyncHandler& Sync() { return instance().sync; }
+    static LoadHandler& Load() { return instance().load; }
+    static CloudBridge& cloud() { return instance().ctx; }
 
     SaveFuture savePlayerDataAsync(SaveOption options);
     /// Past the queue. The local write is started, not awaited.
     SaveFuture savePlayerDataAsyncDirect(SaveOption options);
-    /// Until there is one, the player counts as signed out.
-    void setCloudSaveTarget(std::shared_ptr<ICloudSaveTarget> target) { cloud = std::move(target); }
+    SaveFuture saveToCloud(const LocalUserDataPtr& data, bool checkConflict);
+    /// Fetches the cloud copy and uploads only over one that is not further than the local.
+    SaveFuture uploadPlayerSaveData_ConflictAware(const LocalUserDataPtr& local);
+
+    /// Until they are set, nobody is signed in.
+    void setCloudServices(std::shared_ptr<ICloudSaveBridge> store, std::shared_ptr<ICloudSignIn> signIn);
+    const Dialogs& dialogs() const { return dialogs_; }
+    void setDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+    /// The sync of the signed-in account could not see its cloud copy.
+    void markCloudCopyUnseen();
+    /// A sync or an upload of the signed-in account has seen or written its cloud copy.
+    void markCloudCopySeen();
+    bool isCloudCopyUnseen() const;
 
 private:
     struct SaveRequest {
@@ -60,15 +97,41 @@ private:
     };
 
     void savePlayerProcess();
-    SaveFuture saveToCloud(bool checkConflict);
     void schedulerPeriodicSave();
 
-    std::shared_ptr<ICloudSaveTarget> cloud;
+    CloudBridge ctx;
+    SyncHandler sync;
+    LoadHandler load;
+    DataConflictSolver dataConflictSolver;
+    Dialogs dialogs_;
+    /// The account whose cloud copy the last sync could not see; empty when it has been seen since.
+    std::string unseenCloudCopyOf;
     OrderedMap<SaveOption, SaveRequest> saveRequests;
     bool autoSaveRequired = false;
     Registration queueTask;
     Registration periodicSaveTask;
     Lifetime lifetime;
 };
+
+/// The texts of the cloud save's dialogs, and the dialogs themselves.
+namespace PlayerSaveUI {
+inline constexpr char CLOUD_SYNC_SUCCESS_TITLE[] = "ui_cloud_save_cloudSyncSuccess_title";
+inline constexpr char CLOUD_SYNC_SUCCESS_MESSAGE[] = "ui_cloud_save_cloudSyncSuccess_content";
+inline constexpr char CLOUD_SAVE_ERROR_TITLE[] = "ui_cloud_save_error_title";
+inline constexpr char CLOUD_SAVE_UNKNOWN_ERROR_MESSAGE[] = "ui_cloud_save_error_content";
+inline constexpr char confirm_LocalizationKey[] = "General_Button_Confirm";
+inline constexpr char cloud_save_RestartGame_Title[] = "ui_cloud_save_RestartGame_Title";
+inline constexpr char cloud_save_RestartGame_Message[] = "ui_cloud_save_RestartGame_Message";
+
+/// True when the player takes the cloud's copy.
+Future<bool> showSaveConflictSelectionUI(const LocalUserDataPtr& local, const LocalUserDataPtr& cloud,
+                                         bool isLinkAccount);
+/// The error dialog, offering a soft restart; its answer is not acted on.
+void showCloudError(const ErrorPtr& exception);
+/// The error dialog for a failure, the success confirmation otherwise.
+void displayLoadResult(const ErrorPtr& exception);
+/// A confirmation with one blue button, answering its index.
+Future<int> showConfirmation(const std::string& titleKey, const std::string& message);
+} // namespace PlayerSaveUI
 
 } // namespace ZuGameEngine

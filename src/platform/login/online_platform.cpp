@@ -2,6 +2,7 @@
 
 #include "core/hash.h"
 #include "core/log.h"
+#include "platform/login/desktop_identity.h"
 
 namespace Kelvo::Platform {
 
@@ -131,12 +132,17 @@ const IVariable<OnlinePlatformLoginStatus>* statusOf(const std::shared_ptr<Bridg
 
 } // namespace
 
-// This build has neither the social network's SDK nor the game services' client, so every holder makes the inert
+// A desktop signs in to Facebook and Google Play Games with the machine's account, through the server that the
+// deployment names; without one, or without an account, and for Apple's two platforms, the holders make the inert
 // kind.
 
 std::shared_ptr<IKvFacebookBridge> KvFacebook::createInstance() {
     auto& held = BridgeHolders::instance().facebook;
-    if (!held)
+    if (held)
+        return held;
+    if (DesktopIdentity::isAvailable())
+        held = std::make_shared<DesktopFacebookBridge>();
+    else
         held = std::make_shared<InertBridge<IKvFacebookBridge>>(OnlinePlatformType::Facebook, "KvFacebook");
     return held;
 }
@@ -157,7 +163,11 @@ const IVariable<OnlinePlatformLoginStatus>* KvFacebook::loginStatusProperty() {
 
 std::shared_ptr<IKvGooglePlayGamesBridge> KvGooglePlayGames::createInstance() {
     auto& held = BridgeHolders::instance().googlePlayGames;
-    if (!held)
+    if (held)
+        return held;
+    if (DesktopIdentity::isAvailable())
+        held = std::make_shared<DesktopGooglePlayGamesBridge>();
+    else
         held = std::make_shared<InertGooglePlayGamesBridge>();
     return held;
 }

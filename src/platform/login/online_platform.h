@@ -96,8 +96,9 @@ public:
     virtual void logOut() = 0;
 };
 
-/// Every identity platform's bridge, by platform type, for the whole process. This build reaches none of the
-/// platforms, so each bridge it makes is one that never signs in; another bridge can be put in its place.
+/// Every identity platform's bridge, by platform type, for the whole process. On a desktop, Facebook and Google Play
+/// Games sign in with the machine's account where the deployment names a server; every other bridge it makes never
+/// signs in. Another bridge can be put in the place of each.
 class KelvoOnlinePlatform : public Singleton<KelvoOnlinePlatform> {
 public:
     /// Makes and registers the four bridges, then initialises each with the consent. Once per process.

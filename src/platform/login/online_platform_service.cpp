@@ -3,13 +3,10 @@
 #include "core/log.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
-#include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
-#include "framework/game_states/game_state_machine.h"
-#include "framework/player_data/local_user_data_controller.h"
 #include "framework/services/network_connection_checker.h"
-#include "platform/analytics/analytics_controller.h"
 #include "platform/login/cloud_account.h"
+#include "platform/login/link_handler.h"
 #include "platform/platform_controller.h"
 
 #include <array>
@@ -30,24 +27,16 @@ std::string failureText(OnlinePlatformType type) {
     return "getConnectionState failed: " + std::string(enumName(type));
 }
 
-/// After a link, the save and the account's copy are brought together. When the account's copy wins, it becomes the
-/// local save and the game starts again from it.
-Future<> syncAfterLink(const std::shared_ptr<ICloudAccount>& account) {
-    return account->syncPlayerData(true)
-        .map([](const CloudSyncResult& result) {
-            const bool cloudWon = result.status == CloudSyncStatus::Conflicted &&
-                                  result.resolution == CloudConflictResolution::DownloadCloud && result.cloudData;
-            if (!cloudWon)
-                return Nothing();
-            LocalUserDataController::instance().overwriteLocalUserData(result.cloudData);
-            LocalUserDataController::instance().saveLocalUserData().onComplete(
-                [] { GameStateMachine::instance().restartGame(); });
-            return Nothing();
-        })
-        .recoverWith([](const ErrorPtr& error) {
-            LogUtil::logError("The save could not be brought in line with the account: " + error->message());
-            return futures::success();
-        });
+/// Links the platform's sign-in to the account, and then brings the save in line.
+Future<LinkHandler::LinkOutcome> linkAndSync(const OnlinePlatformLoginStatus& status) {
+    const BackEndIdentityProvider provider = toIdProvider(status.onlinePlatformType);
+    if (!status.isLoggedIn) {
+        const std::string providerName(enumName(provider));
+        LogUtil::logError(KelvoServiceException::auth_id_provider_not_logged_in.ToMessageWithCode(providerName));
+        return futures::failure<LinkHandler::LinkOutcome>(
+            KelvoServiceException::AUTH_ID_PROVIDER_NOT_LOGGED_IN(providerName));
+    }
+    return LinkHandler::linkAndSync(provider, status.accessToken);
 }
 
 } // namespace
@@ -86,24 +75,7 @@ void OnlinePlatformService::clear() {
 }
 
 Future<BackEndLoginResult> OnlinePlatformService::linkToCloud(const OnlinePlatformLoginStatus& status) {
-    const BackEndIdentityProvider provider = toIdProvider(status.onlinePlatformType);
-    const std::string providerName(enumName(provider));
-    if (!status.isLoggedIn) {
-        LogUtil::logError(KelvoServiceException::auth_id_provider_not_logged_in.ToMessageWithCode(providerName));
-        return futures::failure<BackEndLoginResult>(
-            KelvoServiceException::AUTH_ID_PROVIDER_NOT_LOGGED_IN(providerName));
-    }
-    const std::shared_ptr<ICloudAccount> account = KelvoService::instance().auth();
-    return account->login(BackEndLoginRequest(provider, status.accessToken))
-        .flatmap([account, providerName](const BackEndLoginResult& result) {
-            if (!result.isLinkedAndNoException()) {
-                AnalyticsController::instance().sendAccountLinkFailedEvent(
-                    {result.exception ? result.exception->message() : std::string()});
-                return futures::success(result);
-            }
-            AnalyticsController::instance().sendAccountLinkedEvent({providerName});
-            return syncAfterLink(account).map([result] { return result; });
-        });
+    return linkAndSync(status).map([](const LinkHandler::LinkOutcome& outcome) { return outcome.result; });
 }
 
 Future<BackEndLoginResult> OnlinePlatformService::linkWith(OnlinePlatformType type,
@@ -112,18 +84,21 @@ Future<BackEndLoginResult> OnlinePlatformService::linkWith(OnlinePlatformType ty
     KelvoOnlinePlatform::instance().tryGetOnlinePlatformBride(type, bridge);
     const Future<OnlinePlatformLoginStatus> signIn =
         bridge ? bridge->logIn({}) : OnlinePlatformLoginStatus::failure(type).toFuture();
-    const Future<BackEndLoginResult> linked = signIn.flatmap(
-        [](const OnlinePlatformLoginStatus& status) { return OnlinePlatformService::instance().linkToCloud(status); });
-    linked.onComplete([onFailed = std::move(onFailed)](const Validation<BackEndLoginResult>& outcome) {
-        if (outcome.hasException())
+    const Future<LinkHandler::LinkOutcome> linked = signIn.flatmap(linkAndSync);
+    linked.onComplete([onFailed = std::move(onFailed)](const Validation<LinkHandler::LinkOutcome>& outcome) {
+        if (outcome.hasException()) {
             onFailed(outcome.exception());
-        else if (!outcome.value().isLinkedAndNoException())
-            onFailed(outcome.value().exception);
+            return OnlinePlatformService::instance().finalizeLinkResult(
+                Validation<BackEndLoginResult>::failure(outcome.exception()));
+        }
+        const LinkHandler::LinkOutcome& link = outcome.value();
+        if (!link.result.isLinkedAndNoException())
+            onFailed(link.result.exception);
         else
-            handleLinkSuccess(outcome.value());
-        OnlinePlatformService::instance().finalizeLinkResult(outcome);
+            handleLinkSuccess(link.result);
+        OnlinePlatformService::instance().finalizeLinkResult(link.result, link.syncException);
     });
-    return linked;
+    return linked.map([](const LinkHandler::LinkOutcome& outcome) { return outcome.result; });
 }
 
 void OnlinePlatformService::handleLinkFailed(const ErrorPtr& exception, bool& shouldLogout) {
@@ -143,13 +118,11 @@ void OnlinePlatformService::handleLinkFailed(const ErrorPtr& exception, bool& sh
     }
 }
 
-void OnlinePlatformService::finalizeLinkResult(const Validation<BackEndLoginResult>& validation) {
+void OnlinePlatformService::finalizeLinkResult(const Validation<BackEndLoginResult>& validation,
+                                               const ErrorPtr& syncException) {
     const ErrorPtr exception = validation.hasException() ? validation.exception() : validation.value().exception;
     const BackEndLoginResult result = validation.hasException() ? BackEndLoginResult() : validation.value();
-    if (linkResultPresenter)
-        return linkResultPresenter(result, exception);
-    if (exception)
-        ErrorHandler::handleError(exception, ErrorResolution::Ignore);
+    PlayerSaveUI::showLinkResult(result, syncException ? syncException : exception);
 }
 
 Future<BackEndLoginResult> OnlinePlatformService::Facebook::linkAccount() {

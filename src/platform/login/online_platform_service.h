@@ -60,8 +60,6 @@ public:
 
     /// A yes or no question to the player; the screens fill it in.
     using Question = std::function<Future<bool>(const std::string& title, const std::string& message)>;
-    /// Tells the player how a link went.
-    using LinkResultPresenter = std::function<void(const BackEndLoginResult& result, const ErrorPtr& exception)>;
 
     OnlinePlatformService();
     ~OnlinePlatformService();
@@ -80,11 +78,11 @@ public:
 
     Future<BackEndLoginResult> linkToCloud(const OnlinePlatformLoginStatus& status);
     static void handleLinkFailed(const ErrorPtr& exception, bool& shouldLogout);
-    void finalizeLinkResult(const Validation<BackEndLoginResult>& validation);
+    /// Tells the player how the link went; a sync that failed after it is told in its place.
+    void finalizeLinkResult(const Validation<BackEndLoginResult>& validation, const ErrorPtr& syncException = {});
     static void handleLinkSuccess(const BackEndLoginResult&) {}
 
     void setQuestion(Question ask) { question = std::move(ask); }
-    void setLinkResultPresenter(LinkResultPresenter presenter) { linkResultPresenter = std::move(presenter); }
 
     void subscribe();
     void unregister() { mainBaseRegs.unregister(); }
@@ -100,7 +98,6 @@ private:
     Variable<PlatformStatusChangedEvent> platformStatus;
     RegistrationGroup mainBaseRegs;
     Question question;
-    LinkResultPresenter linkResultPresenter;
 };
 
 } // namespace Kelvo::Platform

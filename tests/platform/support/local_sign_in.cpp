@@ -7,13 +7,25 @@ namespace Kelvo::Platform {
 LocalCloudAccount::LocalCloudAccount(std::string playerId, bool signedIn)
     : playerId(std::move(playerId)), signedIn(signedIn) {}
 
-Future<> LocalCloudAccount::loginByCache() {
-    return signedIn ? futures::success() : futures::failure<Nothing>(std::string("nobody is signed in"));
+Future<BackEndLoginResult> LocalCloudAccount::loginByCache() {
+    BackEndLoginResult result;
+    result.requestPlatformLinked = signedIn;
+    result.originalLoginRequest.identityProvider = BackEndIdentityProvider::Anonymous;
+    if (!signedIn)
+        result.exception = KelvoServiceException::AUTH_CANCELED();
+    result.sessionInfo = getCurrentUserSession();
+    return futures::success(std::move(result));
 }
 
-Future<CloudSyncResult> LocalCloudAccount::syncPlayerData(bool) {
-    ++syncs;
-    return futures::success(CloudSyncResult());
+bool LocalCloudAccount::isBackEndReady(ErrorPtr& exception) {
+    exception = {};
+    return true;
+}
+
+Future<ExternalIdentityStatus> LocalCloudAccount::fetchExternalIdentityStatus() {
+    if (!signedIn)
+        return futures::failure<ExternalIdentityStatus>(KelvoServiceException::AUTH_USER_NOT_SIGNED_IN());
+    return futures::success(ExternalIdentityStatus{std::make_shared<const ExternalIdentityStatus::Entries>(linked)});
 }
 
 UserSessionInfo LocalCloudAccount::getCurrentUserSession() const {
@@ -46,10 +58,37 @@ Future<BackEndLoginResult> LocalCloudAccount::login(const BackEndLoginRequest& r
 }
 
 void LocalCloudAccount::signOut(bool clearCredentials) {
+    ++signOuts;
     signedIn = false;
     if (clearCredentials)
         linked.clear();
     setExternalIdentityStatus({});
+}
+
+Future<CloudPlayerSaveResult> LocalCloudSave::savePlayerData(const CloudPlayerSaveRequest& request) {
+    ++saves;
+    ErrorPtr notReady;
+    if (!isCloudReady(notReady))
+        return futures::failure<CloudPlayerSaveResult>(notReady);
+    stored = request.data;
+    return futures::success(CloudPlayerSaveResult{0, {}});
+}
+
+Future<CloudPlayerSaveFetchResult> LocalCloudSave::fetchPlayerData() {
+    ++fetches;
+    ErrorPtr notReady;
+    if (!isCloudReady(notReady))
+        return futures::failure<CloudPlayerSaveFetchResult>(notReady);
+    if (stored.empty())
+        return futures::failure<CloudPlayerSaveFetchResult>(KelvoServiceException::CLOUD_SAVE_PLAYER_DATA_NOT_FOUND());
+    return futures::success(CloudPlayerSaveFetchResult{{}, {"playerData_main", Json(stored), stored, {}, {}}});
+}
+
+bool LocalCloudSave::isCloudReady(ErrorPtr& exception) {
+    exception = failure;
+    if (!exception && !signIn->isBackEndLoggedIn())
+        exception = KelvoServiceException::AUTH_USER_NOT_SIGNED_IN();
+    return !exception;
 }
 
 } // namespace Kelvo::Platform

@@ -54,24 +54,46 @@ public:
 
 /// An online account kept in memory. Signed in from the start unless told otherwise; a link is refused for an
 /// identity the account holds already.
-class LocalCloudAccount final : public ICloudAccount {
+class LocalCloudAccount final : public IBackEndLoginBridge {
 public:
     explicit LocalCloudAccount(std::string playerId = "player-0123456789", bool signedIn = true);
 
-    bool isCachedSignInAvailable() const override { return signedIn; }
-    Future<> loginByCache() override;
-    Future<CloudSyncResult> syncPlayerData(bool linkAccount) override;
-    UserSessionInfo getCurrentUserSession() const override;
     Future<BackEndLoginResult> login(const BackEndLoginRequest& request) override;
+    Future<BackEndLoginResult> loginByCache() override;
+    bool isCachedLoginFlowAvailable() override { return signedIn; }
+    bool isBackEndLoggedIn() override { return signedIn; }
+    bool isBackEndReady(ErrorPtr& exception) override;
+    Future<ExternalIdentityStatus> fetchExternalIdentityStatus() override;
+    UserSessionInfo getCurrentUserSession() const override;
     void signOut(bool clearCredentials) override;
 
     std::string playerId;
     bool signedIn;
-    int syncs = 0;
     int links = 0;
+    int signOuts = 0;
 
 private:
     ExternalIdentityStatus::Entries linked;
+};
+
+/// A cloud store kept in memory, for whoever is signed in to the account beside it.
+class LocalCloudSave final : public ICloudSaveBridge {
+public:
+    explicit LocalCloudSave(std::shared_ptr<ICloudSignIn> signIn) : signIn(std::move(signIn)) {}
+
+    Future<CloudPlayerSaveResult> savePlayerData(const CloudPlayerSaveRequest& request) override;
+    Future<CloudPlayerSaveFetchResult> fetchPlayerData() override;
+    bool isCloudReady(ErrorPtr& exception) override;
+
+    /// The stored text; empty for none.
+    std::string stored;
+    /// When set, every call fails with it.
+    ErrorPtr failure;
+    int saves = 0;
+    int fetches = 0;
+
+private:
+    std::shared_ptr<ICloudSignIn> signIn;
 };
 
 } // namespace Kelvo::Platform

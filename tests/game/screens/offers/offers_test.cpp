@@ -199,17 +199,26 @@ TEST_F(OffersTest, ABoughtCardRunsItsTimerMailsItsRewardsAndReturnsWhenItExpires
     EXPECT_EQ(card->add("timer").getProperty(BinderProperty::enable).toText(), "False");
 }
 
-/// A cloud that is ready, and refuses every save.
-class RefusingCloud final : public ICloudSaveTarget {
+/// A cloud that is ready for a signed-in player, and refuses every save.
+class RefusingCloud final : public ICloudSaveBridge, public ICloudSignIn {
 public:
-    ErrorPtr readinessError() override { return {}; }
-    Future<CloudPlayerSaveResult> saveToCloud(const LocalUserDataPtr&, bool) override {
+    Future<CloudPlayerSaveResult> savePlayerData(const CloudPlayerSaveRequest&) override {
         return futures::failure<CloudPlayerSaveResult>("the cloud is down");
     }
+    Future<CloudPlayerSaveFetchResult> fetchPlayerData() override {
+        return futures::failure<CloudPlayerSaveFetchResult>("the cloud is down");
+    }
+    bool isCloudReady(ErrorPtr& exception) override {
+        exception = {};
+        return true;
+    }
+    bool isBackEndLoggedIn() override { return true; }
+    std::string signedInPlayerId() const override { return "player-1"; }
 };
 
 TEST_F(OffersTest, ACardBoughtWhileTheCloudRefusesTheSaveStillShowsWhatItGave) {
-    PlayerSaveService::instance().setCloudSaveTarget(std::make_shared<RefusingCloud>());
+    const auto cloud = std::make_shared<RefusingCloud>();
+    PlayerSaveService::instance().setCloudServices(cloud, cloud);
     std::vector<RewardData> notices;
     RewardDispatcher::setNoticePresenter([&](const RewardData& rewards) {
         notices.push_back(rewards);

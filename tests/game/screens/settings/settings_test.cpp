@@ -6,6 +6,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/options/options_controller.h"
+#include "framework/panels/local_confirmation_ui.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"
@@ -130,6 +131,7 @@ namespace {
 using Platform::KelvoOnlinePlatform;
 using Platform::KelvoService;
 using Platform::LocalCloudAccount;
+using Platform::LocalCloudSave;
 using Platform::LocalFacebookBridge;
 using Platform::LocalGooglePlayGamesBridge;
 using Platform::OnlinePlatformType;
@@ -157,6 +159,7 @@ protected:
         if (local) {
             account = std::make_shared<LocalCloudAccount>("player-0123456789", signedIn);
             KelvoService::instance().setAuth(account);
+            KelvoService::instance().setCloud(std::make_shared<LocalCloudSave>(account));
             KelvoOnlinePlatform::instance().initialize({});
             KelvoOnlinePlatform::instance().setFacebook(facebook);
             KelvoOnlinePlatform::instance().setGooglePlayGames(googlePlayGames);
@@ -164,6 +167,8 @@ protected:
             KelvoOnlinePlatform::instance().initialize({});
         }
         logIn();
+        save(); // as the start-up does, so that a link has a local save to bring in line
+        attach("LocalUI/LocalConfirmationUI", LocalConfirmationUI::instance()); // tells how a link went
         SettingUI& settings = SettingUI::instance();
         attach("UI/SettingUI", settings);
         settings.showPanel();
@@ -234,6 +239,7 @@ TEST_F(AccountTest, ALinkButtonNamesItsStateAndALinkCountsAndSaves) {
     EXPECT_EQ(text(tab, "linkFacebookButton", "value"), "Facebook linked");
     EXPECT_EQ(text(tab, "linkFacebookButton", "interactable"), "False");
     shootScreen("WIDGET_SHOTS", "settings-account-linked");
+    log.clear(); // the new account's cloud copy was looked for, and is not there yet
 }
 
 TEST_F(AccountTest, TheDeletionRequestIsAnAddressTheDeviceCanOpen) {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/futures/future.h"
+#include "core/json/json.h"
+#include "core/time/date_time.h"
+#include "framework/namespaces.h"
+
+#include <optional>
+
+namespace ZuGameEngine {
+
+struct CloudPlayerSaveRequest {
+    std::string data; ///< The document's text.
+};
+
+struct CloudPlayerSaveResult {
+    /// The synchronised time at which the store confirmed the save, in whole Unix seconds.
+    std::optional<std::int64_t> serverSyncTimeUnixSec;
+    ErrorPtr exception; ///< Why a save that succeeded did not reach the cloud.
+};
+
+struct CloudFetchItem {
+    std::string key;
+    Json value;
+    std::string valueAsString;
+    std::optional<DateTime> created;
+    std::optional<DateTime> modified;
+};
+
+struct CloudPlayerSaveFetchResult {
+    ErrorPtr exception;
+    CloudFetchItem data;
+};
+
+/// The player's entry in the online account's cloud store, which holds the cloud copy of the save.
+class ICloudSaveBridge {
+public:
+    virtual ~ICloudSaveBridge() = default;
+
+    /// Completes on the main thread; success means the store holds the text.
+    virtual Future<CloudPlayerSaveResult> savePlayerData(const CloudPlayerSaveRequest& request) = 0;
+    /// Completes on the main thread. An account that never saved fails with "cloud_save_player_data_not_found".
+    virtual Future<CloudPlayerSaveFetchResult> fetchPlayerData() = 0;
+    /// Whether a save or a fetch can be tried now; otherwise `exception` says why.
+    virtual bool isCloudReady(ErrorPtr& exception) = 0;
+};
+
+/// What the cloud save needs to know of the online account's sign-in.
+class ICloudSignIn {
+public:
+    virtual ~ICloudSignIn() = default;
+
+    virtual bool isBackEndLoggedIn() = 0;
+    /// The account's player id while signed in; empty otherwise.
+    virtual std::string signedInPlayerId() const = 0;
+};
+
+} // namespace ZuGameEngine

@@ -1,0 +1,210 @@
+#include "framework/player_data/cloud_save_sync.h"
+
+#include "core/log.h"
+#include "framework/errors/service_exception.h"
+#include "framework/player_data/local_user_data_controller.h"
+#include "framework/player_data/player_save_service.h"
+
+#include <fmt/core.h>
+
+namespace ZuGameEngine {
+namespace {
+
+using Result = SyncHandler::Result;
+using State = Result::State;
+using Reason = DataConflict::Reason;
+using Resolution = DataConflict::Resolution;
+
+const char* orNoException(const ErrorPtr& error) {
+    return error ? error->message().c_str() : "No Exception";
+}
+
+} // namespace
+
+Result Result::asSynced(LocalUserDataPtr data, bool isDownload) {
+    return {std::move(data), {}, std::nullopt, isDownload ? State::SyncedDownload : State::SyncedUpload};
+}
+
+Result Result::asFailedWithException(ErrorPtr exception) {
+    return {nullptr, std::move(exception), std::nullopt, State::FailedWithException};
+}
+
+Result Result::asConflict(DataConflict conflict, ErrorPtr exception) {
+    return {nullptr, std::move(exception), std::move(conflict), State::Conflicted};
+}
+
+Result Result::fromResolvedConflict(const DataConflict& conflict, LocalUserDataPtr data) {
+    switch (conflict.resolution) {
+    case Resolution::LogOutAccount:
+        return {std::move(data), KelvoServiceException::CLOUD_SAVE_CONFLICT_LOGIN_CANCELED(), conflict,
+                State::Conflicted};
+    case Resolution::DownloadCloud: return {std::move(data), {}, conflict, State::SyncedDownload};
+    default: return {std::move(data), {}, conflict, State::SyncedUpload};
+    }
+}
+
+bool Result::isConflicted(DataConflict& record) const {
+    if (state != State::Conflicted || !conflict)
+        return false;
+    record = *conflict;
+    return true;
+}
+
+bool Result::isSynced(LocalUserDataPtr& data) const {
+    data = resultData;
+    return (state == State::SyncedUpload || state == State::SyncedDownload) && resultData;
+}
+
+bool Result::isFaulted(ErrorPtr& error) const {
+    error = exception;
+    return state == State::FailedWithException;
+}
+
+Future<Result> Result::toFuture() const {
+    return exception ? futures::failure<Result>(exception) : futures::success(*this);
+}
+
+Future<Result> SyncHandler::syncPlayerData(bool isLinkAccount) {
+    if (!PlayerSaveService::cloud().isCloudLoggedIn()) {
+        // A player who signed in and then lost the network has a cloud copy that this sync could not see.
+        PlayerSaveService::instance().markCloudCopyUnseen();
+        return futures::failure<Result>(KelvoServiceException::AUTH_USER_NOT_SIGNED_IN());
+    }
+    return fetchPlayerSaveData(isLinkAccount).map(onSyncResult);
+}
+
+Future<Result> SyncHandler::fetchPlayerSaveData(bool isLinkAccount) {
+    const Promise<Result> promise;
+    PlayerSaveService::cloud().fetchPlayerSaveData().onComplete(
+        [promise, isLinkAccount](const Validation<LocalUserDataPtr>& fetched) {
+            SyncHandler& sync = PlayerSaveService::Sync();
+            const Future<Result> next = fetched.hasException()
+                                            ? sync.resolveSyncFetchFailure(fetched.exception(), isLinkAccount)
+                                            : sync.resolveSyncFetchSuccess(fetched.value(), isLinkAccount);
+            next.onComplete([promise](const Validation<Result>& outcome) {
+                LogUtil::log(fmt::format("fetchPlayerSaveData: newResultVal.hasException: {}",
+                                         outcome.hasException() ? "True" : "False"));
+                if (outcome.hasException()) {
+                    LogUtil::log("fetchPlayerSaveData: newResultVal.hasException: " + outcome.exception()->toString());
+                    return promise.reject(outcome.exception());
+                }
+                PlayerSaveService& service = PlayerSaveService::instance();
+                if (outcome.value().state == State::FailedWithException)
+                    service.markCloudCopyUnseen();
+                else if (outcome.value().state == State::SyncedUpload || outcome.value().state == State::SyncedDownload)
+                    service.markCloudCopySeen();
+                promise.resolve(outcome.value());
+            });
+        });
+    return promise.future();
+}
+
+Future<Result> SyncHandler::resolveSyncFetchFailure(const ErrorPtr& exception, bool isLinkAccount) {
+    if (isKelvoErrorDef(exception, KelvoServiceException::cloud_save_player_data_not_found))
+        return resolveSyncFetchSuccess(nullptr, isLinkAccount);
+    return futures::success(Result::asFailedWithException(exception));
+}
+
+Future<Result> SyncHandler::resolveSyncFetchSuccess(const LocalUserDataPtr& cloud, bool isLinkAccount) {
+    if (!LocalUserDataController::instance().isLocalUserDataExists())
+        return resolveSyncFetchSuccess(nullptr, cloud, isLinkAccount);
+    return readLocalCopy().flatmap([cloud, isLinkAccount](const LocalUserDataPtr& local) {
+        return PlayerSaveService::Sync().resolveSyncFetchSuccess(local, cloud, isLinkAccount);
+    });
+}
+
+/// The game's document stays the one that the controllers write to, so a document held already is compared through a
+/// copy read from its file.
+Future<LocalUserDataPtr> SyncHandler::readLocalCopy() {
+    LocalUserDataController& save = LocalUserDataController::instance();
+    return save.getLocalUserData() ? save.readSavedLocalUserData() : save.loadLocalUserData();
+}
+
+Future<Result> SyncHandler::resolveSyncFetchSuccess(const LocalUserDataPtr& local, const LocalUserDataPtr& cloud,
+                                                    bool isLinkAccount) {
+    if (local) {
+        Reason reason = Reason::None;
+        if (cloud && dataConflictSolver.hasConflict(*local, cloud.get(), reason))
+            return resolveConflict(reason, local, cloud, isLinkAccount);
+        const LocalUserDataPtr held = LocalUserDataController::instance().getLocalUserData();
+        return futures::success(Result::asSynced(held ? held : local, false));
+    }
+    if (!cloud)
+        return futures::failure<Result>(KelvoServiceException::CLOUD_SAVE_CONFLICT_UNKNOWN_RESOLUTION());
+    return PlayerSaveService::Load().saveDataToLocal(cloud).map(
+        [cloud](bool) { return Result::asSynced(cloud, true); });
+}
+
+Future<Result> SyncHandler::resolveConflict(Reason reason, const LocalUserDataPtr& local, const LocalUserDataPtr& cloud,
+                                            bool isLinkAccount) {
+    const DataConflict raised = DataConflict::raise(local, cloud, reason);
+    const DataConflictSolver solver = dataConflictSolver;
+    return dataConflictSolver.getConflictResolution(reason, local, cloud, isLinkAccount)
+        .flatmap([raised, solver](Resolution resolution) {
+            const DataConflict pending = raised.pendingResolve(resolution);
+            return solver.tryResolvePendingConflict(pending)
+                .map([pending](const DataConflict& record) {
+                    LocalUserDataPtr winner;
+                    return record.isResolved(winner) ? Result::fromResolvedConflict(record, winner)
+                                                     : Result::asConflict(pending, {});
+                })
+                .recoverWith(
+                    [pending](const ErrorPtr& error) { return futures::success(Result::asConflict(pending, error)); });
+        })
+        .recoverWith([raised](const ErrorPtr& error) { return futures::success(Result::asConflict(raised, error)); });
+}
+
+Result SyncHandler::onSyncResult(const Result& result) {
+    switch (result.state) {
+    case State::SyncedUpload:
+    case State::SyncedDownload:
+        if (result.resultData)
+            LogUtil::log("<color=#50f19c> Player data synced </color>");
+        else if (result.exception)
+            PlayerSaveUI::showCloudError(result.exception);
+        break;
+    case State::FailedWithException:
+        LogUtil::logError(std::string("Player data sync failed: ") + orNoException(result.exception));
+        if (result.exception)
+            PlayerSaveUI::showCloudError(result.exception);
+        break;
+    case State::Conflicted:
+        if (result.conflict) {
+            LogUtil::logError(fmt::format("Player data sync conflicted: {} - {}", enumName(result.conflict->reason),
+                                          orNoException(result.conflict->exception)));
+            if (result.conflict->exception)
+                PlayerSaveUI::showCloudError(result.conflict->exception);
+        } else if (result.exception) {
+            PlayerSaveUI::showCloudError(result.exception);
+        }
+        break;
+    case State::None:
+        if (result.exception)
+            PlayerSaveUI::showCloudError(result.exception);
+        break;
+    }
+    return result;
+}
+
+Future<bool> LoadHandler::saveDataToLocal(const LocalUserDataPtr& data) {
+    if (!data) {
+        // The held document is never replaced by nothing.
+        LogUtil::logError("PlayerSaveData is null");
+        return futures::failure<bool>(ArgumentNullException("PlayerSaveData is null"));
+    }
+    LocalUserDataController& save = LocalUserDataController::instance();
+    save.overwriteLocalUserData(data);
+    return save.saveLocalUserData();
+}
+
+Future<LocalUserDataPtr> LoadHandler::loadFromCloud(bool promptResultDialogue) {
+    const Future<LocalUserDataPtr> fetched = PlayerSaveService::cloud().fetchPlayerSaveData();
+    fetched.onSuccess([](const LocalUserDataPtr& copy) { PlayerSaveService::Load().saveDataToLocal(copy); });
+    fetched.onFailure([](const ErrorPtr& error) { LogUtil::logError(error->message()); });
+    if (promptResultDialogue)
+        fetched.onComplete(
+            [](const Validation<LocalUserDataPtr>& outcome) { PlayerSaveUI::displayLoadResult(outcome.exception()); });
+    return fetched;
+}
+
+} // namespace ZuGameEngine

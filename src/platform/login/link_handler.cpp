@@ -1,0 +1,160 @@
+#include "platform/login/link_handler.h"
+
+#include "core/log.h"
+#include "core/text/localization_key.h"
+#include "core/text/strings.h"
+#include "framework/errors/error_handler.h"
+#include "framework/errors/service_exception.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/player_data/player_save_service.h"
+#include "framework/services/deployment_stage.h"
+#include "framework/statistics/statistics_controller.h"
+#include "platform/analytics/analytics_controller.h"
+#include "platform/login/online_platform_service.h"
+
+#include <fmt/core.h>
+
+namespace Kelvo::Platform {
+namespace {
+
+using State = SyncHandler::Result::State;
+
+constexpr const char* linkedFeatureId = "linkAccountLinked";
+
+OnlinePlatformType platformTypeOf(BackEndIdentityProvider provider) {
+    return KvCloudAuthenticationUtil::toOnlinePlatFromType(provider);
+}
+
+/// The player kept the device's save: the account that holds the other copy is let go again.
+void signOutAndUnlink(OnlinePlatformType platformType) {
+    KelvoService::instance().auth()->signOut(true);
+    OnlinePlatformService::instance().unlinkAccount(platformType);
+}
+
+void onSyncFailed(const ErrorPtr& exception, OnlinePlatformType platformType) {
+    const KelvoServiceException* serviceError = isKelvoServiceException(exception);
+    LogUtil::log(fmt::format("onBackendLoginSuccess: {}", serviceError ? "True" : "False"));
+    if (serviceError) {
+        // The player can always close it and play on.
+        ErrorHandler::showErrorPopup(exception, ErrorResolution::Ignore).onFailure([](const ErrorPtr&) {});
+        LogUtil::logError(serviceError->errorCode().ToMessageWithCode());
+        if (isErrorDef(*serviceError, KelvoServiceException::cloud_save_conflict_login_canceled))
+            signOutAndUnlink(platformType);
+    }
+    AnalyticsController::instance().sendAccountSyncFailedEvent({exception->message()});
+}
+
+void onSynced(const SyncHandler::Result& result, OnlinePlatformType platformType) {
+    LogUtil::log(fmt::format("onBackendLoginSuccess onSuccess: {}", enumName(result.state)));
+    if (result.state == State::SyncedDownload && result.resultData) {
+        AnalyticsController::instance().sendAccountSyncedEvent({});
+        StatisticsController::instance().useFeature(linkedFeatureId, 1, false);
+        PlayerSaveUI::showRestartGameConfirmation().onComplete([] { GameStateMachine::instance().restartGame(); });
+        return;
+    }
+    if (result.state != State::Conflicted)
+        return;
+    if (result.conflict)
+        AnalyticsController::instance().sendAccountSyncConflictedEvent(
+            {std::string(enumName(result.conflict->reason)), std::string(enumName(result.conflict->resolution))});
+    const KelvoServiceException* serviceError = isKelvoServiceException(result.exception);
+    if (!serviceError) {
+        if (result.exception)
+            LogUtil::logException(result.exception);
+        return;
+    }
+    ErrorHandler::showErrorPopup(result.exception, ErrorResolution::SoftRestart).onComplete([] {
+        GameStateMachine::instance().restartGame();
+    });
+    LogUtil::logError(serviceError->errorCode().ToMessageWithCode());
+    if (isErrorDef(*serviceError, KelvoServiceException::cloud_save_conflict_login_canceled))
+        signOutAndUnlink(platformType);
+}
+
+} // namespace
+
+Future<BackEndLoginResult> LinkHandler::linkBackEnd(BackEndIdentityProvider platform,
+                                                    const PlatformAccessToken& accessToken) {
+    return linkAndSync(platform, accessToken).map([](const LinkOutcome& outcome) { return outcome.result; });
+}
+
+Future<LinkHandler::LinkOutcome> LinkHandler::linkAndSync(BackEndIdentityProvider platform,
+                                                          const PlatformAccessToken& accessToken) {
+    const BackEndLoginRequest request(platform, accessToken);
+    return KelvoService::instance().auth()->login(request).flatmap([request](const BackEndLoginResult& linked) {
+        if (linked.hasException()) {
+            LogUtil::log("val.hasException: True");
+            onBackendLoginFailed(request, linked.exception);
+            return futures::success(LinkOutcome{linked, {}});
+        }
+        return onBackendLoginSuccess(linked).map([linked](const SyncHandler::Result& synced) {
+            DataConflict record;
+            const bool conflicted = synced.isConflicted(record);
+            LogUtil::log(fmt::format("sync data result: isConflicted: {},  resolution: {}",
+                                     conflicted ? "True" : "False", enumName(record.resolution)));
+            if (conflicted && record.resolution == DataConflict::Resolution::LogOutAccount) {
+                BackEndLoginResult declined = linked;
+                declined.requestPlatformLinked = false;
+                declined.exception = synced.exception;
+                return LinkOutcome{declined, {}};
+            }
+            // A cloud copy that could not be fetched leaves the link as it is, and the player is told why.
+            return LinkOutcome{linked, synced.state == State::FailedWithException ? synced.exception : ErrorPtr()};
+        });
+    });
+}
+
+Future<SyncHandler::Result> LinkHandler::onBackendLoginSuccess(const BackEndLoginResult& result) {
+    if (!result.requestPlatformLinked || result.exception) {
+        onBackendLoginFailed(result.originalLoginRequest, result.exception);
+        return futures::failure<SyncHandler::Result>(
+            result.exception ? result.exception : ErrorPtr(KelvoServiceException::AUTH_UNEXPECTED({})));
+    }
+    AnalyticsController::instance().sendAccountLinkedEvent(
+        {std::string(enumName(result.originalLoginRequest.identityProvider))});
+    const OnlinePlatformType platformType = platformTypeOf(result.originalLoginRequest.identityProvider);
+    return PlayerSaveService::Sync()
+        .syncPlayerData(true)
+        .onFailure([platformType](const ErrorPtr& exception) { onSyncFailed(exception, platformType); })
+        .onSuccess([platformType](const SyncHandler::Result& synced) { onSynced(synced, platformType); });
+}
+
+void LinkHandler::onBackendLoginFailed(const BackEndLoginRequest&, const ErrorPtr& exception) {
+    if (!exception)
+        return;
+    if (isKelvoErrorDef(exception, KelvoServiceException::cmn_internet_not_reached)) {
+        LogUtil::logWarning("PlayerSaveService_LinkHandler: onLoginFailed Suppressed no internet Exception case");
+        AnalyticsController::instance().sendAccountLinkFailedEvent({"cmn_internet_not_reached"});
+        return;
+    }
+    AnalyticsController::instance().sendAccountLinkFailedEvent({exception->message()});
+    LogUtil::logException(exception);
+}
+
+} // namespace Kelvo::Platform
+
+namespace ZuGameEngine::PlayerSaveUI {
+
+Future<int> showRestartGameConfirmation() {
+    return showConfirmation(cloud_save_RestartGame_Title, LocalizationKey(cloud_save_RestartGame_Message).localized());
+}
+
+void showLinkResult(const Kelvo::Platform::BackEndLoginResult& result, const ErrorPtr& exception) {
+    const ErrorPtr failure = exception ? exception : result.exception;
+    if (isKelvoErrorDef(failure, KelvoServiceException::auth_id_provider_already_linked_by_user))
+        return;
+    if (failure) {
+        const KelvoServiceException* serviceError = isKelvoServiceException(failure);
+        const std::string message = serviceError
+                                        ? serviceError->errorCode().ToMessageWithCode(serviceError->appendMessage())
+                                        : LocalizationKey(CLOUD_SAVE_UNKNOWN_ERROR_MESSAGE).localized();
+        showConfirmation(CLOUD_SAVE_ERROR_TITLE, message);
+        return;
+    }
+    std::string message = LocalizationKey(CLOUD_SYNC_SUCCESS_MESSAGE).localized();
+    if (DeploymentStage::type() != DeploymentStageType::Production)
+        message += "\n" + result.dump(false);
+    showConfirmation(CLOUD_SYNC_SUCCESS_TITLE, message);
+}
+
+} // namespace ZuGameEngine::PlayerSaveUI

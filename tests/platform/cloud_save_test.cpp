@@ -1,0 +1,486 @@
+#include "core/io/byte_inversion.h"
+#include "core/io/files.h"
+#include "engine/device/device.h"
+#include "framework/errors/error_handler.h"
+#include "framework/errors/service_exception.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/panels/cloud_save_data_popup_ui.h"
+#include "framework/panels/local_confirmation_ui.h"
+#include "framework/player_data/local_user_data_controller.h"
+#include "framework/player_data/player_save_service.h"
+#include "framework/services/deployment_stage.h"
+#include "framework/statistics/statistics_controller.h"
+#include "framework/support/player_data_test.h"
+#include "platform/cloud/engine_service.h"
+#include "platform/cloud/kv_cloud_save.h"
+#include "platform/login/desktop_identity.h"
+#include "platform/login/kv_cloud_authentication.h"
+#include "platform/login/online_platform_service.h"
+#include "platform/support/account_stand_in.h"
+#include "platform/support/local_sign_in.h"
+#include "runtime/time/synchronized_time.h"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+
+namespace Kelvo::Platform {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using Provider = BackEndIdentityProvider;
+using State = SyncHandler::Result::State;
+
+BackEndLoginRequest requestOf(Provider provider, const std::string& user) {
+    const auto platform = KvCloudAuthenticationUtil::toOnlinePlatFromType(provider);
+    return {provider, {platform, "secret-" + user, user, {}, {}}};
+}
+
+/// A save of the account `userId` after so many logins, saved at `savedAt` (Unix milliseconds) with so much play.
+std::string document(const std::string& userId, int logins, std::int64_t savedAt, int playSeconds, int gold) {
+    return Json::object({{"profile", Json::object({{"userId", userId}})},
+                         {"dailyLoginRecord", Json::object({{"loginCount", logins}})},
+                         {"lastTimestamp", savedAt},
+                         {"totalPlayTime", playSeconds},
+                         {"gold", gold}})
+        .dump();
+}
+
+int goldIn(const std::string& text) {
+    return text.empty() ? 0 : Json::parse(text).getInt("gold");
+}
+
+/// The game's own account client and cloud store, against the account service on a loopback port, over a save file
+/// in the test's data folder.
+class CloudSaveTest : public PlayerDataTest {
+protected:
+    CloudSaveTest() {
+        Engine::Device::instance().overrideReachability(true);
+        APIEndpoint::setRoot(standIn.root());
+        ZuEngineService::instance().initialize();
+        ErrorHandler::setErrorPresenter([this](const ErrorPtr& error, ErrorResolution options) {
+            shown.emplace_back(error, options);
+            return futures::success(ErrorResolution::Ignore);
+        });
+        PlayerSaveService::instance().setDialogs({[this](const CloudSaveChoice& choice) {
+                                                      choices.push_back(choice);
+                                                      return futures::success(takeCloudCopy);
+                                                  },
+                                                  {}});
+    }
+
+    static const std::shared_ptr<IBackEndLoginBridge>& auth() { return KelvoService::instance().auth(); }
+    static std::string sessionFile() {
+        return Paths::join(Engine::Device::instance().dataFolder(), "account_session.json");
+    }
+    static std::string localFile() { return std::string(asText(invertBytes(Files::readBytes(saveFile())))); }
+
+    /// Signs in with a Facebook identity, which makes the account on its first use.
+    std::string signIn(const std::string& user = "fb-1") {
+        const BackEndLoginResult result = await(auth()->login(requestOf(Provider::Facebook, user)));
+        EXPECT_TRUE(result.isLinkedAndNoException()) << result.dump(false);
+        return result.sessionInfo.userId;
+    }
+    SyncHandler::Result sync() { return await(PlayerSaveService::Sync().syncPlayerData(false)); }
+    CloudPlayerSaveResult forceSave() { return await(PlayerSaveService::forceSaveToCloud(true)); }
+
+    AccountStandIn standIn;
+    std::vector<std::pair<ErrorPtr, ErrorResolution>> shown;
+    std::vector<CloudSaveChoice> choices;
+    bool takeCloudCopy = true;
+};
+
+TEST_F(CloudSaveTest, TheSessionIsKeptOnTheMachineUnreadableToOthersAndSignsTheSamePlayerInAtTheNextStart) {
+    EXPECT_FALSE(auth()->isCachedLoginFlowAvailable());
+    const BackEndLoginResult none = await(auth()->loginByCache());
+    EXPECT_TRUE(isKelvoErrorDef(none.exception, KelvoServiceException::auth_canceled));
+    EXPECT_EQ(standIn.calls("/account/signInAnonymously"), 0) << "nothing is asked without a kept session";
+
+    const std::string playerId = signIn();
+    EXPECT_TRUE(auth()->externalIdentityStatus().getValue().isLinkedBy(Provider::Facebook, "fb-1"));
+    EXPECT_EQ(std::filesystem::status(sessionFile()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    for (const std::string& line : log.messages)
+        EXPECT_THAT(line, Not(HasSubstr("session-"))) << "the session's secret is never logged";
+
+    KvCloudAuthentication nextStart(std::make_shared<AccountService>(standIn.root(), sessionFile()));
+    EXPECT_TRUE(nextStart.isCachedLoginFlowAvailable());
+    const BackEndLoginResult again = await(nextStart.loginByCache());
+    EXPECT_TRUE(again.isLinkedAndNoException());
+    EXPECT_EQ(again.sessionInfo.userId, playerId);
+
+    standIn.expireSessions();
+    KvCloudAuthentication afterExpiry(std::make_shared<AccountService>(standIn.root(), sessionFile()));
+    const BackEndLoginResult refused = await(afterExpiry.loginByCache());
+    EXPECT_FALSE(refused.requestPlatformLinked);
+    EXPECT_TRUE(isKelvoErrorDef(refused.exception, KelvoServiceException::auth_cloud_unhandled));
+    EXPECT_FALSE(Files::exists(sessionFile())) << "a session the service refuses is forgotten";
+    EXPECT_FALSE(afterExpiry.isCachedLoginFlowAvailable());
+    log.clear();
+}
+
+TEST_F(CloudSaveTest, LinksAreCheckedAgainstTheAccountsIdentitiesAndCallersOfOneProviderShareOneLink) {
+    signIn("fb-1");
+    const Future<BackEndLoginResult> first = auth()->login(requestOf(Provider::GooglePlayGames, "gp-1"));
+    const Future<BackEndLoginResult> second = auth()->login(requestOf(Provider::GooglePlayGames, "gp-2"));
+    EXPECT_TRUE(await(first).isLinkedAndNoException());
+    EXPECT_EQ(await(second).originalLoginRequest.accessToken.platformUserId, "gp-1") << "the second joined the first";
+    EXPECT_EQ(standIn.calls("/account/link"), 1);
+    EXPECT_TRUE(auth()->externalIdentityStatus().getValue().isLinkedBy(Provider::GooglePlayGames, "gp-1"));
+
+    KvCloudAuthentication otherPerson(std::make_shared<AccountService>(standIn.root(), ""));
+    ASSERT_TRUE(await(otherPerson.login(requestOf(Provider::Apple, "ap-9"))).isLinkedAndNoException());
+
+    const struct {
+        BackEndLoginRequest request;
+        const ErrorDefinition& refusal;
+        int linkCalls;
+    } cases[] = {
+        {requestOf(Provider::Facebook, "fb-1"), KelvoServiceException::auth_id_provider_already_linked_by_user, 0},
+        {requestOf(Provider::Facebook, "fb-2"), KelvoServiceException::auth_id_provider_already_linked_by_other, 0},
+        {requestOf(Provider::Apple, "ap-9"), KelvoServiceException::auth_id_provider_already_linked_by_other, 1},
+        {requestOf(Provider::AppleGameCenter, "gc-1"), KelvoServiceException::auth_id_provider_not_supported, 0},
+        {{Provider::Apple, {}}, KelvoServiceException::auth_id_provider_access_token_null, 0},
+    };
+    for (const auto& c : cases) {
+        const int before = standIn.calls("/account/link");
+        const BackEndLoginResult result = await(auth()->login(c.request));
+        EXPECT_TRUE(isKelvoErrorDef(result.exception, c.refusal)) << c.request.dump(false);
+        EXPECT_FALSE(result.requestPlatformLinked);
+        EXPECT_EQ(standIn.calls("/account/link") - before, c.linkCalls) << c.request.dump(false);
+        EXPECT_TRUE(result.sessionInfo.signedIn) << "a refused link signs nobody out";
+    }
+    EXPECT_THAT(standIn.everythingReceived(), Not(HasSubstr("local_user")));
+    log.clear();
+}
+
+TEST_F(CloudSaveTest, TheCloudEntryBelongsToTheSignedInPlayerAndIsNotFoundBeforeTheFirstSave) {
+    const std::shared_ptr<ICloudSaveBridge>& cloud = KelvoService::instance().cloud();
+    EXPECT_TRUE(
+        isKelvoErrorDef(finish(cloud->fetchPlayerData()).exception(), KelvoServiceException::auth_user_not_signed_in));
+    const std::string playerId = signIn();
+    EXPECT_TRUE(isKelvoErrorDef(finish(cloud->fetchPlayerData()).exception(),
+                                KelvoServiceException::cloud_save_player_data_not_found));
+
+    SynchronizedTime::synchronize(DateTime(2030, 1, 1));
+    const CloudPlayerSaveResult saved = await(cloud->savePlayerData({R"({"gold":5})"}));
+    ASSERT_TRUE(saved.serverSyncTimeUnixSec);
+    EXPECT_NEAR(*saved.serverSyncTimeUnixSec, DateTime(2030, 1, 1).toUnixTimeSeconds(), 5) << "the synchronised time";
+    EXPECT_EQ(standIn.stored(playerId), R"({"gold":5})");
+    const CloudPlayerSaveFetchResult fetched = await(cloud->fetchPlayerData());
+    EXPECT_EQ(fetched.data.key, "playerData_main");
+    EXPECT_EQ(fetched.data.valueAsString, R"({"gold":5})");
+
+    Engine::Device::instance().overrideReachability(false);
+    const int calls = standIn.calls("/cloud/load");
+    EXPECT_TRUE(
+        isKelvoErrorDef(finish(cloud->fetchPlayerData()).exception(), KelvoServiceException::cmn_internet_not_reached));
+    EXPECT_EQ(standIn.calls("/cloud/load"), calls) << "offline, nothing is sent";
+}
+
+TEST_F(CloudSaveTest, EachConflictReachesItsChoiceAndNeitherCopyIsLostToAnOlderOne) {
+    constexpr std::int64_t early = 1'800'000'000'000, late = 1'800'000'600'000;
+    const struct {
+        const char* name;
+        std::string local;
+        std::string cloud; // empty: none
+        bool takeCloud;
+        State state;
+        bool asked;
+        int localGold; // in the file afterwards
+        int cloudGold; // in the store afterwards; 0 for none
+    } cases[] = {
+        {"more logins here", document("u1", 5, early, 10, 50), document("u1", 3, late, 99, 30), true,
+         State::SyncedUpload, false, 50, 50},
+        {"more logins there", document("u1", 3, late, 99, 50), document("u1", 5, early, 10, 30), true,
+         State::SyncedDownload, true, 30, 30},
+        {"saved earlier here, declined", document("u1", 5, early, 99, 50), document("u1", 5, late, 10, 30), false,
+         State::Conflicted, true, 50, 30},
+        {"longer play here", document("u1", 5, late, 99, 50), document("u1", 5, late, 10, 30), true,
+         State::SyncedUpload, false, 50, 50},
+        {"longer play there", document("u1", 5, late, 10, 50), document("u1", 5, late, 99, 30), true,
+         State::SyncedDownload, true, 30, 30},
+        {"another game's account", document("u1", 9, late, 99, 50), document("u2", 1, early, 1, 30), true,
+         State::SyncedDownload, true, 30, 30},
+        {"the same save", document("u1", 5, late, 10, 50), document("u1", 5, late, 10, 30), true, State::SyncedUpload,
+         false, 50, 30},
+        {"no cloud copy", document("u1", 5, late, 10, 50), "", true, State::SyncedUpload, false, 50, 0},
+    };
+    const std::string playerId = signIn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(c.local);
+        const LocalUserDataPtr held = LocalUserDataController::instance().getLocalUserData();
+        standIn.store(playerId, c.cloud);
+        choices.clear();
+        takeCloudCopy = c.takeCloud;
+
+        const SyncHandler::Result result = sync();
+        EXPECT_EQ(result.state, c.state);
+        EXPECT_EQ(choices.size(), c.asked ? 1u : 0u);
+        runSeconds(3); // any save it queued
+        EXPECT_EQ(goldIn(localFile()), c.localGold);
+        EXPECT_EQ(goldIn(standIn.stored(playerId)), c.cloudGold);
+        if (c.state != State::SyncedDownload) {
+            EXPECT_EQ(LocalUserDataController::instance().getLocalUserData(), held) << "the held document stays held";
+        }
+        if (c.state == State::Conflicted) {
+            EXPECT_TRUE(isKelvoErrorDef(result.exception, KelvoServiceException::cloud_save_conflict_login_canceled));
+        }
+    }
+    EXPECT_TRUE(shown.empty());
+    log.clear();
+}
+
+TEST_F(CloudSaveTest, ADeviceWithoutASaveTakesTheCloudCopyAndNeitherCopyIsAFailure) {
+    const std::string playerId = signIn();
+    EXPECT_TRUE(isKelvoErrorDef(finish(PlayerSaveService::Sync().syncPlayerData(false)).exception(),
+                                KelvoServiceException::cloud_save_conflict_unknown_resolution));
+    standIn.store(playerId, document("u1", 4, 1'800'000'000'000, 10, 40));
+    const SyncHandler::Result result = sync();
+    EXPECT_EQ(result.state, State::SyncedDownload);
+    EXPECT_EQ(goldIn(localFile()), 40);
+    EXPECT_EQ(LocalUserDataController::instance().getLocalUserData()->data().getInt("gold"), 40);
+    log.clear();
+}
+
+TEST_F(CloudSaveTest, AfterASyncThatCouldNotSeeTheCloudCopySavesDoNotOverwriteAFurtherOne) {
+    const struct {
+        const char* name;
+        void (*breakIt)(AccountStandIn&);
+        void (*mendIt)(AccountStandIn&);
+        bool shown; // the sync's error dialog; offline, the sync fails before it fetches
+    } cases[] = {
+        {"store error", [](AccountStandIn& server) { server.failCloudWith(500); },
+         [](AccountStandIn& server) { server.failCloudWith(0); }, true},
+        {"network off", [](AccountStandIn&) { Engine::Device::instance().overrideReachability(false); },
+         [](AccountStandIn&) { Engine::Device::instance().overrideReachability(true); }, false},
+    };
+    const std::string playerId = signIn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(document("u1", 2, 1'800'000'000'000, 10, 20));
+        const std::string further = document("u1", 9, 1'800'000'000'000, 99, 90);
+        standIn.store(playerId, further);
+        shown.clear();
+
+        c.breakIt(standIn);
+        const Future<SyncHandler::Result> outcome = finish(PlayerSaveService::Sync().syncPlayerData(false));
+        EXPECT_TRUE(outcome.isFailure() || outcome.value().state == State::FailedWithException);
+        ASSERT_EQ(shown.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(shown[0].second, ErrorResolution::SoftRestart);
+        }
+        c.mendIt(standIn);
+
+        const CloudPlayerSaveResult saved = forceSave();
+        EXPECT_TRUE(isKelvoErrorDef(saved.exception, KelvoServiceException::cloud_save_conflict_cloud_play_time_longer))
+            << "the save succeeds, telling why the cloud was left alone";
+        EXPECT_EQ(standIn.stored(playerId), further);
+        EXPECT_EQ(goldIn(localFile()), 20) << "the local write went on";
+
+        standIn.store(playerId, document("u1", 1, 1'800'000'000'000, 1, 10));
+        EXPECT_FALSE(forceSave().exception) << "a copy that is not further is overwritten, and seen";
+        standIn.store(playerId, further);
+        EXPECT_FALSE(forceSave().exception);
+        EXPECT_EQ(goldIn(standIn.stored(playerId)), 20) << "once seen, a forced save uploads unchecked again";
+    }
+    log.clear();
+}
+
+} // namespace
+} // namespace Kelvo::Platform
+
+namespace Kelvo::Platform {
+namespace {
+
+/// Counts the soft restarts that a link asks for.
+class CountedRestart final : public GameState {
+public:
+    explicit CountedRestart(int& count) : count(count) {}
+    GameStateID stateId() const override { return GameStateID::RestartGame; }
+
+private:
+    void onEnter() override { ++count; }
+    void onExit(GameStateID) override {}
+
+    int& count;
+};
+
+/// Linking a Facebook account of this machine from the settings, over the account service on a loopback port.
+class LinkTest : public CloudSaveTest {
+protected:
+    LinkTest() {
+        KelvoOnlinePlatform::instance().initialize({});
+        KelvoOnlinePlatform::instance().setFacebook(facebook);
+        facebook->userId = "fb-1";
+        GameStateMachine::instance().registerState(std::make_unique<CountedRestart>(restarts),
+                                                   GameStateMachine::gameplayGroup);
+        PlayerSaveService::instance().setDialogs({[this](const CloudSaveChoice& choice) {
+                                                      choices.push_back(choice);
+                                                      return futures::success(takeCloudCopy);
+                                                  },
+                                                  [this](const LocalConfirmationData& dialog) {
+                                                      told.push_back(dialog.title + ": " + dialog.message);
+                                                      return futures::success(0);
+                                                  }});
+    }
+
+    /// What another machine of the same person saved to the account.
+    std::string savedElsewhere(int gold) {
+        KvCloudAuthentication elsewhere(std::make_shared<AccountService>(standIn.root(), ""));
+        const BackEndLoginResult signedIn = await(elsewhere.login(requestOf(Provider::Facebook, "fb-1")));
+        standIn.store(signedIn.sessionInfo.userId, document("elsewhere", 9, 1'800'000'000'000, 500, gold));
+        return signedIn.sessionInfo.userId;
+    }
+
+    std::shared_ptr<LocalFacebookBridge> facebook = std::make_shared<LocalFacebookBridge>(OnlinePlatformType::Facebook);
+    std::vector<std::string> told;
+    int restarts = 0;
+};
+
+TEST_F(LinkTest, TakingTheCloudCopyOfAnotherMachineWritesItAndStartsAgainFromIt) {
+    logIn(document("here", 2, 1'800'000'000'000, 10, 20));
+    save();
+    const std::string playerId = savedElsewhere(90);
+
+    const BackEndLoginResult result = await(OnlinePlatformService::Facebook::linkAccount());
+    EXPECT_TRUE(result.isLinkedAndNoException());
+    EXPECT_EQ(result.sessionInfo.userId, playerId) << "the identity signs in to the account that holds it";
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_TRUE(choices[0].isLinkAccount);
+    EXPECT_EQ(choices[0].playerId, playerId);
+    EXPECT_EQ(goldIn(localFile()), 90);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_THAT(told, testing::UnorderedElementsAre(HasSubstr("ui_cloud_save_RestartGame_Message"),
+                                                    HasSubstr("ui_cloud_save_cloudSyncSuccess_content")));
+    EXPECT_EQ(StatisticsController::instance()
+                  .tryGetStatisticsValue(StatisticsType::Statistics_UseFeature, "linkAccountLinked")
+                  .value_or(0),
+              1);
+    log.clear();
+}
+
+TEST_F(LinkTest, KeepingThisMachinesSaveSignsTheAccountOutAgainAndLeavesBothCopies) {
+    logIn(document("here", 2, 1'800'000'000'000, 10, 20));
+    save();
+    const std::string playerId = savedElsewhere(90);
+    takeCloudCopy = false;
+
+    const BackEndLoginResult result = await(OnlinePlatformService::Facebook::linkAccount());
+    EXPECT_FALSE(result.requestPlatformLinked);
+    EXPECT_TRUE(isKelvoErrorDef(result.exception, KelvoServiceException::cloud_save_conflict_login_canceled));
+    EXPECT_FALSE(auth()->isBackEndLoggedIn());
+    EXPECT_FALSE(Files::exists(sessionFile())) << "signed out with the credentials forgotten";
+    EXPECT_EQ(facebook->logOuts, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].second, ErrorResolution::SoftRestart);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_THAT(told, testing::ElementsAre(HasSubstr("(60014)")));
+    EXPECT_EQ(goldIn(localFile()), 20);
+    EXPECT_EQ(goldIn(standIn.stored(playerId)), 90);
+    log.clear();
+}
+
+TEST_F(LinkTest, ALinkWhoseSyncCouldNotFetchStaysLinkedAndSaysWhy) {
+    logIn(document("here", 2, 1'800'000'000'000, 10, 20));
+    save();
+    const std::string playerId = savedElsewhere(90);
+    standIn.failCloudWith(503);
+
+    const BackEndLoginResult result = await(OnlinePlatformService::Facebook::linkAccount());
+    EXPECT_TRUE(result.isLinkedAndNoException()) << "the account stays linked";
+    EXPECT_TRUE(auth()->isBackEndLoggedIn());
+    EXPECT_EQ(facebook->logOuts, 0);
+    EXPECT_THAT(told, testing::ElementsAre(HasSubstr("ui_cloud_save_error_title"))) << "not the success dialog";
+    EXPECT_EQ(restarts, 0);
+
+    standIn.failCloudWith(0);
+    EXPECT_TRUE(isKelvoErrorDef(forceSave().exception, KelvoServiceException::cloud_save_conflict_user_name_not_equal))
+        << "the unseen copy is not overwritten by the save that follows a link";
+    EXPECT_EQ(goldIn(standIn.stored(playerId)), 90);
+    log.clear();
+}
+
+TEST_F(LinkTest, ALinkWhoseSyncFailsOffersToCarryOn) {
+    const BackEndLoginResult before = await(auth()->login(requestOf(Provider::GooglePlayGames, "gp-1")));
+    ASSERT_TRUE(before.isLinkedAndNoException()) << "signed in, with neither a save here nor a cloud copy";
+
+    const Future<BackEndLoginResult> link = finish(OnlinePlatformService::Facebook::linkAccount());
+    EXPECT_TRUE(isKelvoErrorDef(link.exception(), KelvoServiceException::cloud_save_conflict_unknown_resolution));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].second, ErrorResolution::Ignore) << "a dialog that can be closed";
+    EXPECT_THAT(told, testing::ElementsAre(HasSubstr("(60010)")));
+    log.clear();
+}
+
+} // namespace
+} // namespace Kelvo::Platform
+
+namespace Kelvo::Platform {
+namespace {
+
+/// The identity platforms of a desktop, whose account is a setting of each machine.
+class DesktopIdentityTest : public LinkTest {
+protected:
+    DesktopIdentityTest() { DesktopIdentity::setPlatformAccount("alex"); }
+};
+
+TEST_F(DesktopIdentityTest, TwoMachinesWithTheSameAccountSignInAsOnePersonToOneGameAccount) {
+    DesktopFacebookBridge machine;
+    machine.initialize({});
+    log.clear(); // the start prints the signed-out status it found
+    const Future<OnlinePlatformLoginStatus> first = machine.logIn({});
+    const Future<OnlinePlatformLoginStatus> second = machine.logIn({});
+    EXPECT_EQ(first, second);
+    const OnlinePlatformLoginStatus status = await(first);
+    EXPECT_TRUE(status.isLoggedIn && machine.isLoggedIn());
+    EXPECT_EQ(status.accessToken.platformUserId, "alex");
+    EXPECT_EQ(standIn.calls("/identity/signIn"), 1) << "the platform's sign-in is asked for once";
+    for (const std::string& line : log.messages)
+        EXPECT_THAT(line, Not(HasSubstr("secret-alex")));
+
+    const BackEndLoginResult here = await(auth()->login({Provider::Facebook, status.accessToken}));
+    KvCloudAuthentication otherMachine(std::make_shared<AccountService>(standIn.root(), ""));
+    DesktopFacebookBridge otherFacebook;
+    otherFacebook.initialize({});
+    const OnlinePlatformLoginStatus there = await(otherFacebook.logIn({}));
+    const BackEndLoginResult elsewhere = await(otherMachine.login({Provider::Facebook, there.accessToken}));
+    EXPECT_TRUE(here.isLinkedAndNoException() && elsewhere.isLinkedAndNoException());
+    EXPECT_EQ(here.sessionInfo.userId, elsewhere.sessionInfo.userId);
+
+    machine.logOut();
+    EXPECT_FALSE(machine.isLoggedIn());
+    EXPECT_FALSE(machine.loginStatusProperty().getValue().isLoggedIn);
+    log.clear();
+}
+
+TEST_F(DesktopIdentityTest, GooglePlayGamesSignsInAtItsStartAndAGameSignOutLeavesItsClientSignedIn) {
+    DesktopGooglePlayGamesBridge bridge;
+    bridge.initialize({});
+    ASSERT_TRUE(runUntil([&] { return bridge.loginStatusProperty().getValue().isLoggedIn; }));
+    EXPECT_EQ(bridge.loginStatusProperty().getValue().accessToken.platformUserId, "alex");
+
+    const int before = standIn.calls("/identity/signIn");
+    const Future<OnlinePlatformLoginStatus> fetch = bridge.fetchLoginStatus();
+    EXPECT_EQ(bridge.fetchLoginStatus(), fetch) << "a fetch under way is shared";
+    EXPECT_TRUE(await(fetch).accessToken.hasTokenStr());
+    EXPECT_EQ(standIn.calls("/identity/signIn"), before + 1);
+
+    bridge.logOut();
+    EXPECT_TRUE(bridge.isLoggedIn()) << "the platform's client stays signed in";
+    log.clear();
+}
+
+TEST_F(DesktopIdentityTest, WithoutAnAccountOrAServerThePlatformsNeverSignIn) {
+    DesktopIdentity::setPlatformAccount("");
+    EXPECT_FALSE(DesktopIdentity::isAvailable());
+    DesktopIdentity::setPlatformAccount("alex");
+    APIEndpoint::setRoot("");
+    EXPECT_FALSE(DesktopIdentity::isAvailable());
+    EXPECT_FALSE(KvFacebook::createInstance()->canSignIn());
+    APIEndpoint::setRoot(standIn.root());
+}
+
+} // namespace
+} // namespace Kelvo::Platform
