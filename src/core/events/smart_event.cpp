@@ -22,9 +22,11 @@ public:
         return std::any_of(list.begin(), list.end(), [](const auto& entry) { return !entry.listener->ended; });
     }
 
-    std::uint64_t add(std::unique_ptr<Listener> listener) {
-        if (firing)
+    std::uint64_t add(std::unique_ptr<Listener> listener, DuringFire duringFire) {
+        if (firing && duringFire == DuringFire::Warn)
             LogUtil::logWarning("Registration during event firing - Queuing Registration");
+        else if (firing)
+            LogUtil::log("Registration during event firing - Queuing Registration");
         list.push_back({++lastId, std::move(listener)});
         return lastId;
     }
@@ -164,12 +166,12 @@ bool EventBase::hasListeners() const {
     return listeners && listeners->any();
 }
 
-Registration EventBase::add(std::unique_ptr<Listener> listener, bool once) const {
+Registration EventBase::add(std::unique_ptr<Listener> listener, bool once, DuringFire duringFire) const {
     if (!listeners)
         listeners = std::make_shared<Listeners>();
     listener->once = once;
     listener->owner = owner.lock();
-    return Registration(std::make_shared<Token>(listeners, listeners->add(std::move(listener))));
+    return Registration(std::make_shared<Token>(listeners, listeners->add(std::move(listener), duringFire)));
 }
 
 bool EventBase::isFiring() const {

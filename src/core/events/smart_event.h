@@ -47,7 +47,12 @@ public:
     bool hasListeners() const;
 
 protected:
-    Registration add(std::unique_ptr<Listener> listener, bool once) const;
+    /// How a subscription made while the event fires is reported. Mostly it is a listener subscribing where it should
+    /// not, and a warning; a view that follows its source reads the source as it stands and misses nothing, which is
+    /// only a note.
+    enum class DuringFire { Warn, Note };
+
+    Registration add(std::unique_ptr<Listener> listener, bool once, DuringFire duringFire = DuringFire::Warn) const;
     bool isFiring() const;
     void deliver(Arguments arguments);
     void defer(std::vector<std::shared_ptr<const void>> copies, std::string_view valueText);
@@ -73,6 +78,11 @@ public:
     Registration subscribe(Callback callback) const { return add(listenerFor(std::move(callback)), false); }
     /// The listener is called at most once.
     Registration subscribeOnce(Callback callback) const { return add(listenerFor(std::move(callback)), true); }
+    /// For a view that takes the present state of the event's source when it is made, and follows it from then on:
+    /// it may be made while the event fires without a warning.
+    Registration subscribeFollowing(Callback callback) const {
+        return add(listenerFor(std::move(callback)), false, DuringFire::Note);
+    }
 
     void registerIntoGroup(const RegistrationGroup& group, Callback callback) const {
         group.addRegistration(subscribe(std::move(callback)));

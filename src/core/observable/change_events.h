@@ -40,6 +40,13 @@ public:
                         whenUpdated ? onUpdated().subscribe(std::move(whenUpdated)) : Registration()});
     }
 
+    /// As `subscribe`, for a view that has read the collection as it stands and follows it from then on.
+    Registration subscribeFollowing(ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated) {
+        return combine({whenAdded ? onAdded().subscribeFollowing(std::move(whenAdded)) : Registration(),
+                        whenRemoved ? onRemoved().subscribeFollowing(std::move(whenRemoved)) : Registration(),
+                        whenUpdated ? onUpdated().subscribeFollowing(std::move(whenUpdated)) : Registration()});
+    }
+
     Registration registerAddedOnly(ValueCallback act) { return subscribe(std::move(act), {}, {}); }
     Registration registerRemovedOnly(ValueCallback act) { return subscribe({}, std::move(act), {}); }
     Registration registerUpdateOnly(ChangeCallback act) { return subscribe({}, {}, std::move(act)); }
@@ -113,8 +120,8 @@ protected:
     void follow(ChangeEvents<SK, SV>& source, typename ChangeEvents<SK, SV>::ValueCallback whenAdded,
                 typename ChangeEvents<SK, SV>::ValueCallback whenRemoved,
                 typename ChangeEvents<SK, SV>::ChangeCallback whenUpdated) {
-        keep(source.subscribe(pinning(std::move(whenAdded)), pinning(std::move(whenRemoved)),
-                              pinning(std::move(whenUpdated))));
+        keep(source.subscribeFollowing(pinning(std::move(whenAdded)), pinning(std::move(whenRemoved)),
+                                       pinning(std::move(whenUpdated))));
     }
 
     /// Announces every change of `source` again, as this collection's own.

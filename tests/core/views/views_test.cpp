@@ -50,6 +50,24 @@ TEST(Views, AChainLivesExactlyAsLongAsItsLastToken) {
         EXPECT_TRUE(view.expired());
 }
 
+TEST(Views, AViewMadeWhileItsSourceFiresSeesItAllAndOnlyASubscriberThatMayMissAChangeIsWarnedOf) {
+    LogCapture log;
+    const MutableSeqPtr<char> source = letters("ab");
+    SeqPtr<char> view;
+    Registration late;
+    const Registration watch = source->registerAddedOnly([&](int, char) {
+        if (view)
+            return;
+        view = source->filterBy([](char letter) { return letter != 'b'; });
+        EXPECT_TRUE(log.warnings.empty()) << "a view reads the source as it stands";
+        late = source->registerAddedOnly([](int, char) {});
+    });
+    source->add('c');
+    source->add('d');
+    EXPECT_EQ(std::vector<char>(view->begin(), view->end()), (std::vector<char>{'a', 'c', 'd'}));
+    EXPECT_THAT(log.warnings, ElementsAre("Registration during event firing - Queuing Registration"));
+}
+
 TEST(Views, AListenerMayDropTheViewInTheMiddleOfAMove) {
     const auto source = letters("abc");
     auto view = source->sortBy(std::identity());

@@ -138,8 +138,10 @@ void AchievementClaimStateButtonElement::showProgress(const LocalizationKey& des
     }
     const auto showCurrent = [this, objective] { progressBar.setCurrent(wholeNumber(objective->progress()), true); };
     showCurrent();
-    if (!isCompleted) // only the objective itself calls this, so it is still there
-        onProgressUpdateReg = objective->onUpdated().subscribe(showCurrent);
+    // Only the objective itself calls this, so it is still there. The row is often made while that very objective
+    // announces an update; it has shown the progress as it stands, and follows from there.
+    if (!isCompleted)
+        onProgressUpdateReg = objective->onUpdated().subscribeFollowing(showCurrent);
 }
 
 void AchievementClaimStateButtonElement::showFinished(const LocalizationKey& description,
