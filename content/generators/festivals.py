@@ -1,5 +1,5 @@
 """The festivals of the calendar: for the first ten days of each month the Vanguard summons, a banner that favours the
-rarest heroes, and in the middle of each month the lantern bundle in the shop's event tab. Each window is a row of its
+rarest heroes beyond the Muster's best odds, and in the middle of each month the lantern bundle in the shop's event tab. Each window is a row of its
 own, so that the banner and the bundle appear by themselves, count down and leave."""
 import sys
 from pathlib import Path
@@ -8,7 +8,7 @@ from lib import balance, roster
 from lib.output import Texts, write
 
 YEARS = range(2026, 2031)
-# The chance in a thousand of each rarity from 1 to 6: the Muster's best odds, and more of the top two.
+# The chance in a thousand of each rarity from 1 to 6: more of the top two than the Muster gives at its best.
 VANGUARD_CHANCES = (80, 140, 260, 280, 180, 60)
 GEMS_PER_SUMMON = 30
 MUSTER_LEVELS = 8  # the levels of the hero summons' table, which the Vanguard shares
@@ -48,8 +48,9 @@ def main(out):
             "displayName": texts.add("Gacha_Vanguard_Name", "The Vanguard"),
             "subtitle": texts.add("Gacha_Vanguard_Subtitle", "Ten days of the month, the best ride first"),
             "description": texts.add("Gacha_Vanguard_Description",
-                                     "Rare heroes and squads come twice as often. The banner leaves when its time "
-                                     "runs out, and returns at the start of the next month."),
+                                     "$G{Rarity_5} and $G{Rarity_6} heroes and squads come more often than at the "
+                                     "Grand Muster's best. The banner leaves when its time runs out, and returns at the "
+                                     "start of the next month."),
             "banner": "banner_muster", "templatePath": "GachaUI/MusterPanel",
             "rollInfos": [
                 {"primaryCost": balance.tickets(count), "secondaryCost": balance.gems(GEMS_PER_SUMMON * count),
