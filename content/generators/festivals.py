@@ -7,11 +7,12 @@ from pathlib import Path
 from lib import balance, roster
 from lib.output import Texts, write
 
+from summoning import LEVELS as MUSTER_LEVELS
+
 YEARS = range(2026, 2031)
 # The chance in a thousand of each rarity from 1 to 6: more of the top two than the Muster gives at its best.
 VANGUARD_CHANCES = (80, 140, 260, 280, 180, 60)
 GEMS_PER_SUMMON = 30
-MUSTER_LEVELS = 8  # the levels of the hero summons' table, which the Vanguard shares
 LANTERN_COST = balance.gems(200)
 LANTERN_REWARDS = ["currency(basicSummonTicket,3)", "currency(Pearl,20)", "consumable(potionMedium,3)"]
 
@@ -57,7 +58,7 @@ def main(out):
                  "rollCount": count}
                 for count in (1, 10)],
             # Its odds do not grow with the Muster's level, which it still counts towards.
-            "dropPoolInfos": [{"level": level, "dropPoolId": "VanguardGacha"} for level in range(1, MUSTER_LEVELS + 1)]}],
+            "dropPoolInfos": [{"level": level, "dropPoolId": "VanguardGacha"} for level in range(1, len(MUSTER_LEVELS) + 1)]}],
         "TimedGachaInfo": [
             {"id": f"Vanguard{year:04}{month:02}", "pageId": "Vanguard", "featured": True,
              "startTime": at(year, month, 1), "expiryTime": at(year, month, 11)}

@@ -6,6 +6,10 @@ from lib import balance
 from lib.balance import gems, gold, runestones, tickets
 from lib.output import Texts, write
 
+from dungeons import DUNGEONS
+from pets import UNLOCK_STAGE as PET_UNLOCK
+from powers import OPEN_AT as POWERS_UNLOCK
+
 LAST_STAGE = len(balance.WORLDS) * balance.STAGES_PER_WORLD
 HEROES, FORMATION, SUMMON = (f"ChangeState({state})" for state in ("UI_Character", "UI_Formation", "UI_Gacha"))
 
@@ -20,7 +24,14 @@ DEEDS = {
     "Story": ("ClaimCharacterStory-*", "Good Listener", "Claim story rewards: {0}", HEROES),
     "Daily": ("ClaimDailyAchievement-*", "Steady March", "Claim daily goals: {0}", "ChangeState(UI_Achievement)"),
     "Relic": ("Relic-Summon", "Relic Seeker", "Summon relics: {0}", "ChangeState(UI_Relics)"),
+    "Trait": ("UpgradeTraitLevel-*", "Keen Minds", "Learn traits: {0}", "ChangeState(UI_Traits)"),
+    "Influence": ("UpgradeInfluenceLevel-*", "Rising Renown", "Raise your influence {0} times", "ChangeState(UI_Influence)"),
+    "Pet": ("Gacha-PetGacha-*", "Faithful Friend", "Call pets: {0}", "ChangeState(UI_Pet)"),
 }
+
+# The screens that open as the player goes on, each introduced by the guide once its stage is cleared.
+UNLOCKS = {"goldVault": DUNGEONS["goldVault"]["unlock"], "pets": PET_UNLOCK, "powers": POWERS_UNLOCK,
+           "moonHunt": DUNGEONS["moonHunt"]["unlock"]}
 
 texts = Texts()
 
@@ -43,6 +54,26 @@ def fielded(count):
     return {"objective": f"HighestScore(FormationUnitCount-default,{count})", "action": FORMATION,
             "title": texts.add("Goal_Formation_Title", "Fall In!"),
             "description": texts.add("Goal_Formation", "Put {0} in your formation")}
+
+
+def first_level(dungeon, name, title, screen):
+    return {"objective": f"ClearedMission({dungeon}_1)", "action": f"ChangeState({screen})",
+            "title": texts.add(f"Goal_{dungeon}_Title", title),
+            "description": texts.add(f"Goal_{dungeon}", f"Clear the first level of the {name}")}
+
+
+def introductions(stage):
+    """The guide's steps to the screens that clearing `stage` opens."""
+    if stage == UNLOCKS["goldVault"]:
+        yield first_level("goldVault", "Gilded Vault", "Into the Vault", "UI_Challenge"), gems(40)
+    if stage == UNLOCKS["pets"]:
+        yield deed("Pet", 1), gems(60)
+    if stage == UNLOCKS["powers"]:
+        yield deed("Trait", 1), gems(40)
+        yield deed("Influence", 1), gems(40)
+        yield deed("Relic", 1), gems(40)
+    if stage == UNLOCKS["moonHunt"]:
+        yield first_level("moonHunt", "Moonlit Hunt", "The Hunt Is On", "UI_SpecialDungeon"), gems(60)
 
 
 def recruit(hero):
@@ -71,6 +102,7 @@ def guide_steps():
     for stage in range(4, LAST_STAGE + 1):
         if stage not in (5, 10):
             yield cleared(stage), gems(40)
+        yield from introductions(stage)
         if stage in opened:
             yield fielded(opened[stage]), tickets(5)
         elif stage % 4 == 0:
