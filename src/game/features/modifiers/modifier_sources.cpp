@@ -181,6 +181,14 @@ void addToCombatPower(const CharacterInfo& info, bool withInfluence, CharacterHe
         for (const auto& buff : TraitHelper::getTraitAccumulateBuff(trait->traitId, trait->levelRecord.level()))
             stats.addBuff(buff.skillActionType, buff.skillValue);
     }
+    // Every pet owned adds its collection effect for the heroes of the kinds that it names, as in battle.
+    const GlobalModifier::ConditionKey kind{info.type, info.class_};
+    for (const PetItemPtr& pet : PetGalleryController::instance().petMap()->valueList()) {
+        for (const auto& action : collectionEffectOf(*pet)) {
+            if (std::ranges::count(action.conditions, kind) > 0)
+                stats.addBuff(action.skillActionType, action.skillValue);
+        }
+    }
 }
 
 } // namespace

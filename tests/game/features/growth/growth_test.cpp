@@ -119,7 +119,10 @@ TEST_F(GrowthTest, TheActivePetGrowsAndOutlastsARestart) {
     EXPECT_EQ(refusalOf(pets.advancePetStar("owl")), "NOT_ENOUGH_COSTS");
     EXPECT_EQ(records(), before);
 
+    const CharacterItem knight("knight");
+    const BigInt powerBefore = CharacterHelper::calculateCombatPower(knight, false);
     pets.upgradePetLevel("owl", 2);
+    EXPECT_GT(CharacterHelper::calculateCombatPower(knight, false), powerBefore) << "the pets' effect counts too";
     for (int login = 0; login < 2; ++login) {
         EXPECT_EQ(pets.activePetSeq()->content()->level(), 3);
         EXPECT_EQ(attackOf("knight"), 200);
