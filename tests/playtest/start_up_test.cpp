@@ -168,6 +168,21 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndKeptAsideUntouchedByTheReload) {
     }
 }
 
+// Two flipped bytes in a table once left the loading screen up with nothing said.
+TEST_F(StartUpTest, ATableThatCannotBeLoadedEndsInADialogThatOffersANewStart) {
+    const Files::FaultInjector damagedTable([](Files::Step step, const std::string& path) {
+        return step == Files::Step::Read && path.ends_with("AssetInfo.bytes") ? EIO : 0;
+    });
+    launch();
+    const auto isDialogShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
+    for (int attempt = 0; attempt < 400 && !isDialogShown(); ++attempt)
+        Validation<>::of([&] { game.runFrame(); });
+    ASSERT_TRUE(isDialogShown());
+    EXPECT_EQ(GameStateMachine::instance().currentState(), InfoLoad);
+    EXPECT_FALSE(findShown("ErrorConfirmationUI/hardRestartButton").empty());
+    Validation<>::of([&] { game.runFrame(); });
+}
+
 TEST_F(StartUpTest, TheAutoSaveStartsEvenIfTheFirstSaveFails) {
     launch();
     {

@@ -2,6 +2,7 @@
 
 #include "app/analytics_events.h"
 #include "core/log.h"
+#include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
 
 namespace Kelvo::Marchfall {
@@ -29,10 +30,14 @@ void StartUpFlowState::setShared(std::shared_ptr<StartUpParam> param) {
 
 void StartUpFlowState::after(const Future<>& work, std::function<void()> next) {
     work.onComplete(visit.guard([next = std::move(next)](const Validation<>& outcome) {
-        if (outcome.hasException())
-            LogUtil::logException(outcome.exception());
-        else
+        if (!outcome.hasException()) {
             LogUtil::logFailures(next);
+            return;
+        }
+        // A step that failed leaves the start where it is: the player is told, and offered a new start, rather
+        // than left before the loading screen.
+        LogUtil::logException(outcome.exception());
+        ErrorHandler::handleError(outcome.exception(), ErrorResolution::HardRestart).onFailure([] {});
     }));
 }
 

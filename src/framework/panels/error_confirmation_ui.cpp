@@ -52,11 +52,13 @@ void ErrorConfirmationUI::setData(const Data& data) {
 
 void ErrorConfirmationUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     AnimatedAsyncPopupPanelElement::onPanelShown(stateParam, prevState);
-    GameStateMachine::instance().registerBlockingBackButton(*this);
+    if (!std::exchange(backKeyBlocked, true))
+        GameStateMachine::instance().registerBlockingBackButton(*this);
 }
 
 void ErrorConfirmationUI::_hidePanel() {
-    GameStateMachine::instance().unregisterBlockingBackButton(*this);
+    if (std::exchange(backKeyBlocked, false))
+        GameStateMachine::instance().unregisterBlockingBackButton(*this);
     AnimatedAsyncPopupPanelElement::_hidePanel();
 }
 

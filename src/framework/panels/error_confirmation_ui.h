@@ -37,6 +37,7 @@ private:
     LabelElement& text = add<LabelElement>("text", "text");
     std::vector<std::pair<ErrorResolution, ButtonElement*>> buttons;
     std::string userId;
+    bool backKeyBlocked = false; // the next request shows it again while it is up
 };
 
 } // namespace ZuGameEngine

@@ -314,13 +314,13 @@ void CodexDetailUI::claimAll(const std::string& claimedCodexId) {
 
 void CodexDetailUI::onPanelShown(const StateParamPtr& param, int prevState) {
     PopupPanelElement::onPanelShown(param, prevState);
-    if (HomeMenuUI::hasInstance())
+    if (HomeMenuUI::hasInstance() && !std::exchange(isBackRegistered, true))
         HomeMenuUI::instance().registerBackButton(*this);
 }
 
 void CodexDetailUI::hidePanel() {
     PopupPanelElement::hidePanel();
-    if (HomeMenuUI::hasInstance())
+    if (HomeMenuUI::hasInstance() && std::exchange(isBackRegistered, false))
         HomeMenuUI::instance().unregisterBackButton(*this);
     selectionToggler.clear();
     characterList.setSequence(std::vector<std::shared_ptr<CharacterItemElement>>());

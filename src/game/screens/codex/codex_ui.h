@@ -160,6 +160,7 @@ private:
     UIElement& empty = add<UIElement>("empty");
     NotificationElement& notification = add<NotificationElement>("notification");
     Registration reg;
+    bool isBackRegistered = false; // a show while it is up, or a second hide, must not count twice
     Registration languageReg;
     std::string codexId;
     std::string characterId;

@@ -66,11 +66,13 @@ void InGameLoadingUI::showWhileWaiting(const Future<>& future) {
 
 void InGameLoadingUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     AnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
-    GameStateMachine::instance().registerBlockingBackButton(*this);
+    if (!std::exchange(backKeyBlocked, true))
+        GameStateMachine::instance().registerBlockingBackButton(*this);
 }
 
 void InGameLoadingUI::hidePanel() {
-    GameStateMachine::instance().unregisterBlockingBackButton(*this);
+    if (std::exchange(backKeyBlocked, false))
+        GameStateMachine::instance().unregisterBlockingBackButton(*this);
     AnimatedPopupPanelElement::hidePanel();
 }
 

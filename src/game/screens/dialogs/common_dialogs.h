@@ -54,6 +54,7 @@ public:
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
 
+    bool backKeyBlocked = false; // a show while it is up, or a second hide, must not count twice
     Lifetime lifetime;
 };
 

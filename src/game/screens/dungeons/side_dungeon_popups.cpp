@@ -92,11 +92,13 @@ void SideDungeonSweepUI::sweep() {
 
 void SideDungeonSweepUI::onPanelShown(const StateParamPtr& param, int prevState) {
     AnimatedPopupPanelElement::onPanelShown(param, prevState);
-    HomeMenuUI::instance().registerBackButton(*this);
+    if (!std::exchange(isBackRegistered, true))
+        HomeMenuUI::instance().registerBackButton(*this);
 }
 
 void SideDungeonSweepUI::hidePanel() {
-    HomeMenuUI::instance().unregisterBackButton(*this);
+    if (std::exchange(isBackRegistered, false))
+        HomeMenuUI::instance().unregisterBackButton(*this);
     AnimatedPopupPanelElement::hidePanel();
 }
 

@@ -48,6 +48,7 @@ private:
     const MissionInfo* mission = nullptr;
     float multiplier = 1;
     int amount_ = 0;
+    bool isBackRegistered = false; // a show while it is up, or a second hide, must not count twice
     Lifetime lifetime;
 };
 

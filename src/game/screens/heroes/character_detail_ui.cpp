@@ -338,7 +338,8 @@ void CharacterDetailUI::openStory() {
 void CharacterDetailUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     TutorialEventManager::instance().triggerEvent("CharacterDetail");
     AsyncRequestAnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
-    if (HomeMenuUI::hasInstance()) // the frame's back button then closes this page, not the screen under it
+    // The frame's back button then closes this page, not the screen under it.
+    if (HomeMenuUI::hasInstance() && !std::exchange(isBackRegistered, true))
         HomeMenuUI::instance().registerBackButton(*this);
     setDetailState(DetailState::Portrait);
     skipAnimation(PropertyValue(DetailState::Portrait).toText());
@@ -346,7 +347,7 @@ void CharacterDetailUI::onPanelShown(const StateParamPtr& stateParam, int prevSt
 }
 
 void CharacterDetailUI::_hidePanel() {
-    if (HomeMenuUI::hasInstance())
+    if (HomeMenuUI::hasInstance() && std::exchange(isBackRegistered, false))
         HomeMenuUI::instance().unregisterBackButton(*this);
     cancelLevelUpHold(); // no release comes once the page has gone
     skillSection.clearSelection();

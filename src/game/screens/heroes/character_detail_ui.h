@@ -118,6 +118,7 @@ private:
     CharacterPager pager;
     Registration levelUpLongPressCancelAction;
     Registration characterUpdateReg;
+    bool isBackRegistered = false; // a show while it is up, or a second hide, must not count twice
     Registration characterStoryReg;
     Registration accessoryConditionReg;
     Registration accessoryReg;
