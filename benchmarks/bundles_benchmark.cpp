@@ -26,6 +26,7 @@ void useBundles() {
 void loadScreens(benchmark::State& state) {
     const bool throughBundles = state.range(0) != 0;
     std::size_t count = 0;
+    std::size_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Singletons::destroyAll();
@@ -41,15 +42,18 @@ void loadScreens(benchmark::State& state) {
             useBundles();
         for (const std::string& screen : screens) {
             const Future<TemplateHandle> load = AssetManager::instance().loadTemplateAsync(screen);
-            while (!load.isCompleted())
+            while (!load.isCompleted()) {
                 Engine::Application::instance().runFrame();
+                ++frames;
+            }
         }
         count = screens.size();
     }
     state.counters["screens"] = static_cast<double>(count);
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     Kelvo::Marchfall::endGame();
 }
-BENCHMARK(loadScreens)->ArgName("bundles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(loadScreens)->ArgName("bundles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace
 } // namespace ZuRuntime
