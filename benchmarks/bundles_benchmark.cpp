@@ -8,23 +8,28 @@
 
 #include <benchmark/benchmark.h>
 
-// The screens of the packaged folder, loaded as the start-up loads them: from the loose files, or through the
-// packaged bundles, where each load ends its use of its bundle as most loads do.
+// The screens of the packaged folder, loaded one after another as the start-up loads them, where each load ends its
+// use of its bundle as most loads do: from the loose files (0); through the packaged bundles, read as the loads need
+// them (1); and through the bundles once those have been read (2).
 
 namespace ZuRuntime {
 namespace {
 
+template <typename T>
+void waitFor(const Future<T>& future) {
+    while (!future.isCompleted())
+        Engine::Application::instance().runFrame();
+}
+
 void useBundles() {
     auto storage = std::make_shared<WebStorage>(AssetBundleProperty::localAssetBundleRoot());
-    Future<std::vector<AssetManifestData>> manifest = AssetBundleManifestHelper::loadLocalAssetManifest(*storage);
-    while (!manifest.isCompleted())
-        Engine::Application::instance().runFrame();
+    const Future<std::vector<AssetManifestData>> manifest = AssetBundleManifestHelper::loadLocalAssetManifest(*storage);
+    waitFor(manifest);
     AssetBundleLoader::instance().initLocalAssetManifest(manifest.value());
     AssetBundleLoader::instance().initialize({.localBundleStorage = storage});
 }
 
 void loadScreens(benchmark::State& state) {
-    const bool throughBundles = state.range(0) != 0;
     std::size_t count = 0;
     std::size_t frames = 0;
     for (auto _ : state) {
@@ -36,16 +41,18 @@ void loadScreens(benchmark::State& state) {
             if (path.starts_with("UI/"))
                 screens.push_back(path);
         }
+        if (state.range(0) == 2) {
+            useBundles();
+            waitFor(AssetManager::instance().loadTemplateAsync(screens.front()));
+        }
         state.ResumeTiming();
 
-        if (throughBundles)
+        if (state.range(0) == 1)
             useBundles();
         for (const std::string& screen : screens) {
             const Future<TemplateHandle> load = AssetManager::instance().loadTemplateAsync(screen);
-            while (!load.isCompleted()) {
+            for (; !load.isCompleted(); ++frames)
                 Engine::Application::instance().runFrame();
-                ++frames;
-            }
         }
         count = screens.size();
     }
@@ -53,7 +60,18 @@ void loadScreens(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     Kelvo::Marchfall::endGame();
 }
-BENCHMARK(loadScreens)->ArgName("bundles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(loadScreens)->ArgName("bundles")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+/// Opening the bundles that the screens need, which reads the list of their files and nothing else.
+void openScreenBundles(benchmark::State& state) {
+    const std::string root = AssetBundleProperty::localAssetBundleRoot();
+    for (auto _ : state) {
+        for (const char* name : {"ui", "atlases", "skeletons", "template"})
+            benchmark::DoNotOptimize(ContentBundle::fromFile(root + "/" + name + ".bundle"));
+    }
+    Singletons::destroyAll();
+}
+BENCHMARK(openScreenBundles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ZuRuntime

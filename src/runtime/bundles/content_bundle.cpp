@@ -41,15 +41,35 @@ std::shared_ptr<ContentBundle> ContentBundle::fromBytes(Bytes bytes) {
             zip_source_free(source);
         throw FormatException(std::string(corrupted));
     }
-    const zip_int64_t count = zip_get_num_entries(bundle->archive->zip, 0);
-    bundle->indices.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    bundle->indexEntries();
+    return bundle;
+}
+
+std::shared_ptr<ContentBundle> ContentBundle::fromFile(const std::string& path) {
+    if (!Files::exists(path) || Files::isDirectory(path))
+        throw FileNotFoundException("There is no bundle " + path);
+    std::shared_ptr<ContentBundle> bundle(new ContentBundle());
+    bundle->archive = std::make_unique<Archive>();
+    int error = 0;
+    bundle->archive->zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!bundle->archive->zip) {
+        if (error == ZIP_ER_OPEN || error == ZIP_ER_READ)
+            throw IOException("Cannot read the bundle " + path);
+        throw FormatException(std::string(corrupted));
+    }
+    bundle->indexEntries();
+    return bundle;
+}
+
+void ContentBundle::indexEntries() {
+    const zip_int64_t count = zip_get_num_entries(archive->zip, 0);
+    indices.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
     for (zip_int64_t index = 0; index < count; ++index) {
-        const char* name = zip_get_name(bundle->archive->zip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+        const char* name = zip_get_name(archive->zip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
         if (!name)
             throw FormatException(std::string(corrupted));
-        bundle->indices.emplace(name, static_cast<std::uint64_t>(index));
+        indices.emplace(name, static_cast<std::uint64_t>(index));
     }
-    return bundle;
 }
 
 bool ContentBundle::has(const std::string& file) const {

@@ -19,11 +19,15 @@ class ContentBundle final : public Engine::IFileSource {
 public:
     /// Throws `FormatException` "Asset bundle corrupted" for bytes that are no bundle.
     static std::shared_ptr<ContentBundle> fromBytes(Bytes bytes);
+    /// Reads the files from the bundle file as they are asked for, which must not change while the bundle lives.
+    /// Throws `IOException` for a file that cannot be opened, and `FormatException` as above.
+    static std::shared_ptr<ContentBundle> fromFile(const std::string& path);
     ~ContentBundle() override;
 
     bool has(const std::string& file) const override;
     std::string read(const std::string& file) const override;
     std::vector<std::string> files() const override;
+    /// The memory that its bytes take: none for a bundle read from its file.
     std::size_t byteSize() const { return bytes.size(); }
 
     /// Writes a bundle of these files, sorted by name. The same files always give the same bytes.
@@ -31,6 +35,7 @@ public:
 
 private:
     ContentBundle() = default;
+    void indexEntries();
 
     Bytes bytes; // the archive reads from these
     struct Archive;
