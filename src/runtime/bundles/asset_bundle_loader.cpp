@@ -340,9 +340,8 @@ Future<ContentBundlePtr> AssetBundleLoader::loadLocalBundle(const std::string& b
             });
         }
     }
-    return localBundleStorage->getContent(getFullLocalBundlePath(bundleName), "").flatmap([](const Bytes& bytes) {
-        return AssetBundleHelper::loadAssetBundleFromMemory(bytes);
-    });
+    return AssetBundleHelper::loadAssetBundleFromMemory(
+        localBundleStorage->getContent(getFullLocalBundlePath(bundleName), ""));
 }
 
 Future<ContentBundlePtr> AssetBundleLoader::loadServerBundle(const std::string& bundleName, const std::string& version,
@@ -371,12 +370,11 @@ Future<ContentBundlePtr> AssetBundleLoader::loadServerBundle(const std::string& 
 Future<ContentBundlePtr> AssetBundleLoader::getServerBundle(const std::string& path, const std::string& version,
                                                             bool downloadOnly, int retryCount) {
     return futures::exceptionToFailure([&] { return serverBundleStorage->getFile(path, version, downloadOnly); })
-        .flatmap([](const CacheFileGetResult& result) { return result.file; })
-        .flatmap([downloadOnly](const Bytes& bytes) {
+        .flatmap([downloadOnly](const CacheFileGetResult& result) {
             // The cache has checked the file against the hash and size in its name, on download and on reading.
             if (downloadOnly)
-                return futures::success(ContentBundlePtr());
-            return AssetBundleHelper::loadAssetBundleFromMemory(bytes);
+                return result.file.map([](const Bytes&) { return ContentBundlePtr(); });
+            return AssetBundleHelper::loadAssetBundleFromMemory(result.file);
         })
         .recoverWith([this, path, version, downloadOnly, retryCount](const ErrorPtr& failure) {
             LogUtil::logException(failure);

@@ -318,8 +318,7 @@ Future<bool> AssetManifestLoader::initialize(std::shared_ptr<IAssetStorage> stor
 Future<BundleManifestObject> AssetManifestLoader::getMainManifest() {
     if (mainManifest)
         return futures::success(*mainManifest);
-    return assetStorage->getContent(mainBundleName, "")
-        .flatmap([](const Bytes& bytes) { return AssetBundleHelper::loadAssetBundleFromMemory(bytes); })
+    return AssetBundleHelper::loadAssetBundleFromMemory(assetStorage->getContent(mainBundleName, ""))
         .tryMap([this](const ContentBundlePtr& bundle) {
             // The bundle goes once the manifest is read; only what was taken from it stays.
             mainManifest = BundleManifestObject::fromBytes(asBytes(bundle->read("assetbundlemanifest")));

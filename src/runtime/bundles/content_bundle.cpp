@@ -29,20 +29,33 @@ ContentBundle::~ContentBundle() = default;
 std::shared_ptr<ContentBundle> ContentBundle::fromBytes(Bytes bytes) {
     std::shared_ptr<ContentBundle> bundle(new ContentBundle());
     bundle->bytes = std::move(bytes);
-    bundle->archive = std::make_unique<Archive>();
+    bundle->view = bundle->bytes;
+    bundle->openBytes();
+    return bundle;
+}
+
+std::shared_ptr<ContentBundle> ContentBundle::fromBytes(const Future<Bytes>& loaded) {
+    std::shared_ptr<ContentBundle> bundle(new ContentBundle());
+    bundle->loaded = loaded;
+    bundle->view = loaded.value();
+    bundle->openBytes();
+    return bundle;
+}
+
+void ContentBundle::openBytes() {
+    archive = std::make_unique<Archive>();
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bundle->bytes.data(), bundle->bytes.size(), 0, &error);
+    zip_source_t* source = zip_source_buffer_create(view.data(), view.size(), 0, &error);
     if (source)
-        bundle->archive->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        archive->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
     zip_error_fini(&error);
-    if (!bundle->archive->zip) {
+    if (!archive->zip) {
         if (source)
             zip_source_free(source);
         throw FormatException(std::string(corrupted));
     }
-    bundle->indexEntries();
-    return bundle;
+    indexEntries();
 }
 
 std::shared_ptr<ContentBundle> ContentBundle::fromFile(const std::string& path) {
@@ -155,6 +168,13 @@ Bytes ContentBundle::pack(const std::vector<std::pair<std::string, std::string>>
     if (bytes.empty() && !sorted.empty())
         throw IOException("cannot read back a bundle");
     return bytes;
+}
+
+Future<ContentBundlePtr> AssetBundleHelper::loadAssetBundleFromMemory(const Future<Bytes>& data) {
+    return RoutineExecutor::instance()
+        .nextStep()
+        .flatmap([data](const Nothing&) { return data; })
+        .tryMap([data](const Bytes&) { return ContentBundle::fromBytes(data); });
 }
 
 Future<ContentBundlePtr> AssetBundleHelper::loadAssetBundleFromMemory(Bytes data) {
