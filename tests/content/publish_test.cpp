@@ -1,9 +1,14 @@
 #include "content/publish.h"
 
+#include "content/tables/table_pass.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/values/hash128.h"
+#include "engine/content/resources.h"
 #include "engine/device/device.h"
+#include "framework/tables/record_layout.h"
+#include "framework/tables/records/localization_info.h"
+#include "game/info/client_tables.h"
 #include "runtime/bundles/asset_manifest.h"
 #include "runtime/bundles/content_bundle.h"
 
@@ -20,6 +25,7 @@ class PublishTest : public testing::Test {
 protected:
     PublishTest() {
         Files::writeText(packaged + "/ConfigData/HeroInfo.bytes", "heroes");
+        Files::writeText(packaged + "/Checks/rows/HeroInfo.json", R"({"hero_1": {"id": "hero_1"}})");
         Files::writeText(packaged + "/ConfigData/configDataManifest.json",
                          R"([{"dataPrefix": "HeroInfo", "experimentId": "normal", "byteFileName": "HeroInfo.bytes"}])");
         packBundle({{"UI/Home.template", "home"}});
@@ -58,6 +64,8 @@ TEST_F(PublishTest, EverythingGoesOutAtTheFirstVersionNamedByItsHash) {
     EXPECT_EQ(Files::readBytes(content + "/assetbundles/" + AssetPlatform::currentPlatform() + "/" + uiName(1)),
               uiBytes);
     EXPECT_TRUE(Files::isDirectory(content + "/images"));
+    EXPECT_EQ(Json::parse(Files::readText(content + "/systemService/getInfo/HeroInfo.json")).getMap("hero_1")->size(),
+              1u);
 
     const Json game = status();
     EXPECT_EQ(game.getInt("assetBundleBuildNo"), 1);
@@ -85,6 +93,29 @@ TEST_F(PublishTest, ATableOrBundleGoesOutAgainUnderItsNextVersionAndTheRestStays
     EXPECT_THROW(run(Kind::Bundle, "nothing"), ArgumentException);
     EXPECT_THROW(run(Kind::Table, "../x"), ArgumentException);
     EXPECT_EQ(status().getInt("localGameDataBuildNo"), 2);
+}
+
+} // namespace
+} // namespace ContentTools
+
+namespace ContentTools {
+namespace {
+
+TEST(TableRowsTest, TheRowsOfEveryPackagedTableReadBackAsTheBackEndWouldHandThemOut) {
+    for (const ZuGameEngine::TableEntry& entry : Kelvo::Marchfall::clientTables().gameTables) {
+        const std::string file =
+            Engine::Resources::instance().folder() + "/" + tableRowsFolder + "/" + entry.dataPrefix + ".json";
+        if (entry.layout == &ZuGameEngine::LocalizationInfo::layout())
+            continue;
+        ASSERT_TRUE(Files::exists(file)) << file;
+        const Json rows = Json::parse(Files::readText(file));
+        const ZuGameEngine::RecordListPtr records = entry.layout->makeList();
+        for (const auto& [key, row] : rows.asObject()) {
+            void* record = records->append();
+            EXPECT_NO_THROW(entry.layout->readJson(row, record)) << entry.dataPrefix << " " << key;
+            EXPECT_EQ(entry.layout->keyText(record), key);
+        }
+    }
 }
 
 } // namespace

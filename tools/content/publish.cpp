@@ -1,5 +1,6 @@
 #include "content/publish.h"
 
+#include "content/tables/table_pass.h"
 #include "core/errors.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
@@ -104,6 +105,7 @@ private:
             const int version = published ? versionOf(published->getString("bytes")) + 1 : firstVersion;
             const std::string name = publishedName(item.dataPrefix, bytes, version, "bytes");
             Files::writeBytes(Paths::join(request.contentFolder, "bytes/" + name), bytes);
+            publishRows(item.dataPrefix);
             records.push(Json::object({{"type", item.dataPrefix},
                                        {"experimentId", item.experimentId},
                                        {"bytes", name},
@@ -113,6 +115,16 @@ private:
         if (request.kind == PublishRequest::Kind::Table && !found)
             throw ArgumentException("the packaged folder has no table " + request.name);
         return records;
+    }
+
+    /// The reply to a request for the whole table, when the packaged folder has its rows.
+    void publishRows(const std::string& prefix) const {
+        if (!isPlainFileName(prefix))
+            throw ArgumentException("not a name of a table: " + prefix);
+        const std::string rows = packaged(fmt::format("{}/{}.json", tableRowsFolder, prefix));
+        if (Files::exists(rows))
+            Files::writeBytes(Paths::join(request.contentFolder, "systemService/getInfo/" + prefix + ".json"),
+                              Files::readBytes(rows));
     }
 
     const Json* previousRecord(const std::string& prefix) const {

@@ -6,6 +6,7 @@
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "runtime/io/cache_storage.h"
+#include "runtime/io/web_storage.h"
 #include "runtime/threading/routine_executor.h"
 
 #include <algorithm>
@@ -43,6 +44,14 @@ InvalidCastException typeMismatch(const std::string& assetPath, const Engine::As
 
 Exception bundleNotExist(const std::string& bundleName) {
     return Exception("Bundle not exist: " + bundleName);
+}
+
+/// When the bundles have been loaded: in a later frame than this one, so that a load never ends inside its call, but
+/// no later than it must.
+Future<> afterBundles(const Future<>& bundles) {
+    if (!bundles.isCompleted())
+        return bundles;
+    return RoutineExecutor::instance().nextStep().flatmap([bundles](const Nothing&) { return bundles; });
 }
 
 /// The dependencies, each once, without the bundle itself: it is no dependency of its own.
@@ -319,9 +328,20 @@ Future<ContentBundlePtr> AssetBundleLoader::loadLocalBundle(const std::string& b
     if (!isPlainFileName(bundleName))
         return futures::failure<ContentBundlePtr>(
             ArgumentException("A bundle name may not lead elsewhere: " + bundleName));
-    return localBundleStorage->getContent(getFullLocalBundlePath(bundleName), "").flatmap([](const Bytes& bytes) {
-        return AssetBundleHelper::loadAssetBundleFromMemory(bytes);
-    });
+    // A bundle in a folder of this machine is read as its files are asked for, rather than whole: most of a bundle
+    // is never asked for at start-up.
+    const auto* folder = dynamic_cast<const WebStorage*>(localBundleStorage.get());
+    if (folder && !dynamic_cast<const EncryptedWebStorage*>(folder)) {
+        const std::string path = folder->getFullPath(getFullLocalBundlePath(bundleName), "");
+        if (!path.starts_with("http://") && !path.starts_with("https://")) {
+            return RoutineExecutor::instance().nextStep().tryMap([path] {
+                constexpr std::string_view scheme = "file://";
+                return ContentBundle::fromFile(path.starts_with(scheme) ? path.substr(scheme.size()) : path);
+            });
+        }
+    }
+    return AssetBundleHelper::loadAssetBundleFromMemory(
+        localBundleStorage->getContent(getFullLocalBundlePath(bundleName), ""));
 }
 
 Future<ContentBundlePtr> AssetBundleLoader::loadServerBundle(const std::string& bundleName, const std::string& version,
@@ -350,12 +370,11 @@ Future<ContentBundlePtr> AssetBundleLoader::loadServerBundle(const std::string& 
 Future<ContentBundlePtr> AssetBundleLoader::getServerBundle(const std::string& path, const std::string& version,
                                                             bool downloadOnly, int retryCount) {
     return futures::exceptionToFailure([&] { return serverBundleStorage->getFile(path, version, downloadOnly); })
-        .flatmap([](const CacheFileGetResult& result) { return result.file; })
-        .flatmap([downloadOnly](const Bytes& bytes) {
+        .flatmap([downloadOnly](const CacheFileGetResult& result) {
             // The cache has checked the file against the hash and size in its name, on download and on reading.
             if (downloadOnly)
-                return futures::success(ContentBundlePtr());
-            return AssetBundleHelper::loadAssetBundleFromMemory(bytes);
+                return result.file.map([](const Bytes&) { return ContentBundlePtr(); });
+            return AssetBundleHelper::loadAssetBundleFromMemory(result.file);
         })
         .recoverWith([this, path, version, downloadOnly, retryCount](const ErrorPtr& failure) {
             LogUtil::logException(failure);
@@ -684,7 +703,7 @@ Future<std::shared_ptr<void>> AssetBundleLoader::loadAssetAsync(const Engine::As
         return futures::failure<std::shared_ptr<void>>("Asset not exist: " + assetPath);
     const AssetManifestItem asset = found->second;
     Future<std::shared_ptr<void>> load =
-        loadAllRequiredBundles(asset.assetBundle).flatmap([this, &kind, asset](const Nothing&) {
+        afterBundles(loadAllRequiredBundles(asset.assetBundle)).flatmap([this, &kind, asset](const Nothing&) {
             return loadAssetFromAssetBundle(kind, asset.assetPath, asset.assetBundle);
         });
     if (!cacheBundle) {
@@ -701,7 +720,7 @@ Future<std::shared_ptr<void>> AssetBundleLoader::loadAssetFromAssetBundle(const 
     const BundleItemPtr item = find(bundleName);
     if (!item)
         return futures::failure<std::shared_ptr<void>>(bundleNotExist(bundleName));
-    return RoutineExecutor::instance().nextStep().tryMap([&kind, assetPath, item] {
+    return Future<std::shared_ptr<void>>(Validation<std::shared_ptr<void>>::of([&] {
         const std::string file = fileOfAsset(assetPath);
         if (!item->bundle || !item->bundle->has(file))
             throw typeMismatch(assetPath, kind);
@@ -716,7 +735,7 @@ Future<std::shared_ptr<void>> AssetBundleLoader::loadAssetFromAssetBundle(const 
         if (!asset)
             throw typeMismatch(assetPath, kind);
         return asset;
-    });
+    }));
 }
 
 Future<> AssetBundleLoader::loadSceneAsync(const std::string& scenePath, LoadSceneMode mode, bool cacheBundle,
@@ -725,9 +744,10 @@ Future<> AssetBundleLoader::loadSceneAsync(const std::string& scenePath, LoadSce
     if (found == assetManifest.end())
         return futures::failure("Scene not exist: " + scenePath);
     const AssetManifestItem scene = found->second;
-    Future<> load = loadAllRequiredBundles(scene.assetBundle).flatmap([this, scene, mode](const Nothing&) {
-        return loadSceneFromAssetBundle(scene.assetPath, mode);
-    });
+    Future<> load =
+        afterBundles(loadAllRequiredBundles(scene.assetBundle)).flatmap([this, scene, mode](const Nothing&) {
+            return loadSceneFromAssetBundle(scene.assetPath, mode);
+        });
     if (!cacheBundle) {
         load = load.andThen([this, bundle = scene.assetBundle, cacheDependencies](const auto&) {
             unloadMainBundle(bundle, cacheDependencies);
@@ -739,7 +759,7 @@ Future<> AssetBundleLoader::loadSceneAsync(const std::string& scenePath, LoadSce
 Future<> AssetBundleLoader::loadSceneFromAssetBundle(const std::string& scenePath, LoadSceneMode mode) {
     // Scenes are named by their path, which is unique, rather than by their file name alone.
     const std::string path = withoutExtension(fileOfAsset(scenePath));
-    return RoutineExecutor::instance().nextStep().tryMap([path, scenePath, mode] {
+    return Future<>(Validation<Nothing>::of([&] {
         Engine::Resources& resources = Engine::Resources::instance();
         if (!resources.hasTemplate(path))
             throw Exception("Unable to load scene: " + scenePath);
@@ -748,7 +768,8 @@ Future<> AssetBundleLoader::loadSceneFromAssetBundle(const std::string& scenePat
             Engine::Scene::instance().unloadAll();
         }
         Engine::Scene::instance().load(path);
-    });
+        return Nothing();
+    }));
 }
 
 Future<bool> AssetBundlePrefetchManager::canPrefetchBundles() {

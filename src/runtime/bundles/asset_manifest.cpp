@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <fmt/core.h>
+#include <functional>
 
 namespace ZuRuntime {
 namespace {
@@ -28,6 +29,22 @@ Json parseJson(ByteSpan data) {
         return Json::parse(asText(data));
     } catch (const Exception& error) {
         throw FormatException("The manifest is no JSON: " + error.message());
+    }
+}
+
+/// Reads each entry of a manifest, a JSON array of objects. Whatever is wrong is a `FormatException` that names it.
+void forEachEntry(ByteSpan data, std::string_view manifest, const std::function<void(const Json&)>& read) {
+    const Json json = parseJson(data);
+    try {
+        for (const Json& entry : arrayOf(json)) {
+            if (!entry.isObject())
+                throw FormatException(fmt::format("An entry of the {} is no object", manifest));
+            read(entry);
+        }
+    } catch (const FormatException&) {
+        throw;
+    } catch (const Exception& error) {
+        throw FormatException(fmt::format("The {} is not a list of bundles: {}", manifest, error.message()));
     }
 }
 
@@ -81,42 +98,22 @@ std::string AssetManifestData::toString() const {
 
 std::vector<AssetManifestData> AssetBundleManifestHelper::parseAssetManifest(ByteSpan data) {
     std::vector<AssetManifestData> entries;
-    const Json json = parseJson(data);
-    try {
-        for (const Json& element : arrayOf(json)) {
-            const Json& object = element;
-            if (!object.isObject())
-                throw FormatException("An entry of the asset manifest is no object");
-            entries.push_back(
-                {object.getString("assetBundle"), stringsOf(object, "assetPaths"), stringsOf(object, "dependencies")});
-        }
-    } catch (const FormatException&) {
-        throw;
-    } catch (const Exception& error) {
-        throw FormatException("The asset manifest is not a list of bundles: " + error.message());
-    }
+    forEachEntry(data, "asset manifest", [&](const Json& entry) {
+        entries.push_back(
+            {entry.getString("assetBundle"), stringsOf(entry, "assetPaths"), stringsOf(entry, "dependencies")});
+    });
     return entries;
 }
 
 std::vector<AssetBundleData> AssetBundleManifestHelper::parseBundleManifest(ByteSpan data) {
     std::vector<AssetBundleData> entries;
-    const Json json = parseJson(data);
-    try {
-        for (const Json& element : arrayOf(json)) {
-            const Json& object = element;
-            if (!object.isObject())
-                throw FormatException("An entry of the bundle list is no object");
-            const std::string hash = object.getString("hash");
-            const std::optional<Hash128> parsed = Hash128::tryParse(hash);
-            if (!hash.empty() && !parsed)
-                throw FormatException("The hash of a packaged bundle is not 32 hexadecimal digits: " + hash);
-            entries.push_back({object.getString("name"), parsed.value_or(Hash128())});
-        }
-    } catch (const FormatException&) {
-        throw;
-    } catch (const Exception& error) {
-        throw FormatException("The bundle list is not a list of bundles: " + error.message());
-    }
+    forEachEntry(data, "bundle list", [&](const Json& entry) {
+        const std::string hash = entry.getString("hash");
+        const std::optional<Hash128> parsed = Hash128::tryParse(hash);
+        if (!hash.empty() && !parsed)
+            throw FormatException("The hash of a packaged bundle is not 32 hexadecimal digits: " + hash);
+        entries.push_back({entry.getString("name"), parsed.value_or(Hash128())});
+    });
     return entries;
 }
 
@@ -318,8 +315,7 @@ Future<bool> AssetManifestLoader::initialize(std::shared_ptr<IAssetStorage> stor
 Future<BundleManifestObject> AssetManifestLoader::getMainManifest() {
     if (mainManifest)
         return futures::success(*mainManifest);
-    return assetStorage->getContent(mainBundleName, "")
-        .flatmap([](const Bytes& bytes) { return AssetBundleHelper::loadAssetBundleFromMemory(bytes); })
+    return AssetBundleHelper::loadAssetBundleFromMemory(assetStorage->getContent(mainBundleName, ""))
         .tryMap([this](const ContentBundlePtr& bundle) {
             // The bundle goes once the manifest is read; only what was taken from it stays.
             mainManifest = BundleManifestObject::fromBytes(asBytes(bundle->read("assetbundlemanifest")));

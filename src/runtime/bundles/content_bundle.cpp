@@ -29,27 +29,60 @@ ContentBundle::~ContentBundle() = default;
 std::shared_ptr<ContentBundle> ContentBundle::fromBytes(Bytes bytes) {
     std::shared_ptr<ContentBundle> bundle(new ContentBundle());
     bundle->bytes = std::move(bytes);
-    bundle->archive = std::make_unique<Archive>();
+    bundle->view = bundle->bytes;
+    bundle->openBytes();
+    return bundle;
+}
+
+std::shared_ptr<ContentBundle> ContentBundle::fromBytes(const Future<Bytes>& loaded) {
+    std::shared_ptr<ContentBundle> bundle(new ContentBundle());
+    bundle->loaded = loaded;
+    bundle->view = loaded.value();
+    bundle->openBytes();
+    return bundle;
+}
+
+void ContentBundle::openBytes() {
+    archive = std::make_unique<Archive>();
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bundle->bytes.data(), bundle->bytes.size(), 0, &error);
+    zip_source_t* source = zip_source_buffer_create(view.data(), view.size(), 0, &error);
     if (source)
-        bundle->archive->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        archive->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
     zip_error_fini(&error);
-    if (!bundle->archive->zip) {
+    if (!archive->zip) {
         if (source)
             zip_source_free(source);
         throw FormatException(std::string(corrupted));
     }
-    const zip_int64_t count = zip_get_num_entries(bundle->archive->zip, 0);
-    bundle->indices.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    indexEntries();
+}
+
+std::shared_ptr<ContentBundle> ContentBundle::fromFile(const std::string& path) {
+    if (!Files::exists(path) || Files::isDirectory(path))
+        throw FileNotFoundException("There is no bundle " + path);
+    std::shared_ptr<ContentBundle> bundle(new ContentBundle());
+    bundle->archive = std::make_unique<Archive>();
+    int error = 0;
+    bundle->archive->zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!bundle->archive->zip) {
+        if (error == ZIP_ER_OPEN || error == ZIP_ER_READ)
+            throw IOException("Cannot read the bundle " + path);
+        throw FormatException(std::string(corrupted));
+    }
+    bundle->indexEntries();
+    return bundle;
+}
+
+void ContentBundle::indexEntries() {
+    const zip_int64_t count = zip_get_num_entries(archive->zip, 0);
+    indices.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
     for (zip_int64_t index = 0; index < count; ++index) {
-        const char* name = zip_get_name(bundle->archive->zip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+        const char* name = zip_get_name(archive->zip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
         if (!name)
             throw FormatException(std::string(corrupted));
-        bundle->indices.emplace(name, static_cast<std::uint64_t>(index));
+        indices.emplace(name, static_cast<std::uint64_t>(index));
     }
-    return bundle;
 }
 
 bool ContentBundle::has(const std::string& file) const {
@@ -135,6 +168,13 @@ Bytes ContentBundle::pack(const std::vector<std::pair<std::string, std::string>>
     if (bytes.empty() && !sorted.empty())
         throw IOException("cannot read back a bundle");
     return bytes;
+}
+
+Future<ContentBundlePtr> AssetBundleHelper::loadAssetBundleFromMemory(const Future<Bytes>& data) {
+    return RoutineExecutor::instance()
+        .nextStep()
+        .flatmap([data](const Nothing&) { return data; })
+        .tryMap([data](const Bytes&) { return ContentBundle::fromBytes(data); });
 }
 
 Future<ContentBundlePtr> AssetBundleHelper::loadAssetBundleFromMemory(Bytes data) {

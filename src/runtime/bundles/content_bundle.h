@@ -19,20 +19,30 @@ class ContentBundle final : public Engine::IFileSource {
 public:
     /// Throws `FormatException` "Asset bundle corrupted" for bytes that are no bundle.
     static std::shared_ptr<ContentBundle> fromBytes(Bytes bytes);
+    /// The same over the bytes of a completed future, which the bundle keeps instead of copying them.
+    static std::shared_ptr<ContentBundle> fromBytes(const Future<Bytes>& loaded);
+    /// Reads the files from the bundle file as they are asked for, which must not change while the bundle lives.
+    /// Throws `IOException` for a file that cannot be opened, and `FormatException` as above.
+    static std::shared_ptr<ContentBundle> fromFile(const std::string& path);
     ~ContentBundle() override;
 
     bool has(const std::string& file) const override;
     std::string read(const std::string& file) const override;
     std::vector<std::string> files() const override;
-    std::size_t byteSize() const { return bytes.size(); }
+    /// The memory that its bytes take: none for a bundle read from its file.
+    std::size_t byteSize() const { return view.size(); }
 
     /// Writes a bundle of these files, sorted by name. The same files always give the same bytes.
     static Bytes pack(const std::vector<std::pair<std::string, std::string>>& files);
 
 private:
     ContentBundle() = default;
+    void indexEntries();
+    void openBytes();
 
-    Bytes bytes; // the archive reads from these
+    Bytes bytes;          // the archive reads from these, or from those of `loaded`
+    Future<Bytes> loaded; // a completed future
+    ByteSpan view;
     struct Archive;
     std::unique_ptr<Archive> archive;
     std::unordered_map<std::string, std::uint64_t> indices;
@@ -45,6 +55,8 @@ namespace AssetBundleHelper {
 
 /// Opens the bundle within a frame, never inside the call.
 Future<ContentBundlePtr> loadAssetBundleFromMemory(Bytes data);
+/// The same over the bytes of a future, once it has them, without copying them.
+Future<ContentBundlePtr> loadAssetBundleFromMemory(const Future<Bytes>& data);
 
 } // namespace AssetBundleHelper
 

@@ -50,6 +50,12 @@ TEST_F(PackagedBundleTest, PackedFilesReadBackAlwaysAsTheSameBytesAndOtherBytesA
     EXPECT_EQ(finish(AssetBundleHelper::loadAssetBundleFromMemory(damaged)).exception()->message(),
               "Asset bundle corrupted");
     EXPECT_TRUE(finish(AssetBundleHelper::loadAssetBundleFromMemory(toBytes("not a bundle"))).isFailure());
+
+    Files::writeBytes(folder + "/packed.bundle", packed);
+    EXPECT_EQ(ContentBundle::fromFile(folder + "/packed.bundle")->read("UI/a.data"), "first");
+    Files::writeBytes(folder + "/damaged.bundle", damaged);
+    EXPECT_THROW(ContentBundle::fromFile(folder + "/damaged.bundle"), FormatException);
+    EXPECT_THROW(ContentBundle::fromFile(folder + "/missing.bundle"), IOException);
 }
 
 TEST_F(PackagedBundleTest, TheAssetManagerLoadsFromBundlesAndUnloadingKeepsWhatWasLoaded) {

@@ -78,6 +78,8 @@ void compileRows(Build& build, const std::vector<SourceFile>& files, std::vector
     }
     for (const TableEntry& entry : entries) {
         writeTable(build, CONFIG_DATA_DIRECTORY, entry, tables.records(*entry.layout));
+        build.write(fmt::format("{}/{}.json", tableRowsFolder, entry.dataPrefix),
+                    tables.rowsAsJson(*entry.layout).dump());
     }
     tables.install();
     checkTables(tables);

@@ -75,6 +75,7 @@ void TableSet::readRow(Table& table, const ContentNode& row) {
     if (isBlank(key)) {
         row.fail(fmt::format("this {} has no key", table.layout->name()));
     }
+    table.keys.push_back(key);
     if (const auto [first, isNew] = table.sourceByKey.try_emplace(key, &row); !isNew) {
         row.fail(fmt::format("{} '{}' is written already, at {}", table.layout->name(), key,
                              first->second->location().toString()));
@@ -83,6 +84,36 @@ void TableSet::readRow(Table& table, const ContentNode& row) {
 
 const RecordList& TableSet::records(const RecordLayout& layout) const {
     return *tables.at(layout.name()).records;
+}
+
+namespace {
+
+Json jsonOf(const ContentNode& node) {
+    if (node.isScalar())
+        return Json(node.asString());
+    if (node.isList()) {
+        Json list = Json::array();
+        for (const ContentNode& item : node.items())
+            list.push(jsonOf(item));
+        return list;
+    }
+    if (node.isMap()) {
+        Json map = Json::object();
+        for (const ContentNode& entry : node.entries())
+            map.set(entry.key(), jsonOf(entry));
+        return map;
+    }
+    return Json();
+}
+
+} // namespace
+
+Json TableSet::rowsAsJson(const RecordLayout& layout) const {
+    const Table& table = tables.at(layout.name());
+    Json rows = Json::object();
+    for (std::size_t row = 0; row < table.sources.size() && row < table.keys.size(); ++row)
+        rows.set(table.keys[row], jsonOf(*table.sources[row]));
+    return rows;
 }
 
 void TableSet::install() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/build.h"
+#include "core/json/json.h"
 #include "framework/tables/config_info.h"
 #include "framework/tables/record_layout.h"
 #include "framework/tables/table_registry.h"
@@ -24,6 +25,9 @@ public:
     const ZuGameEngine::RecordList& records(const RecordLayout& layout) const;
     /// Checks the references between the tables, and hands their rows to the game's own managers for further checks.
     void install();
+    /// The rows of a table as written, by key: a JSON object of the records' members by name, in which every value
+    /// is a text, as the back end hands out a whole table.
+    ZuEngine::Json rowsAsJson(const RecordLayout& layout) const;
 
     /// Where an installed record, or one of its members, was written.
     template <class Record>
@@ -45,6 +49,7 @@ private:
         const RecordLayout* layout;
         ZuGameEngine::RecordListPtr records;
         std::vector<const ContentNode*> sources;
+        std::vector<std::string> keys; // of the rows in `sources`
         std::unordered_map<std::string, const ContentNode*> sourceByKey;
     };
 
