@@ -20,6 +20,7 @@
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/asset_info.h"
 #include "framework/tables/texture_prefetch.h"
+#include "framework/tables/web_request_config_info_source.h"
 #include "game/audio/audio_controller.h"
 #include "game/audio/audio_studio.h"
 #include "game/models/animated_model_studio.h"
@@ -429,8 +430,12 @@ void InfoLoadState::_onEnter() {
         if (!server)
             server = createTableCache();
     }
-    const Future<bool> load = ConfigDataLoader::instance().loadConfigInfo(
-        {{ConfigDataType::Byte, std::make_shared<ByteConfigInfoSource>(std::move(local), std::move(server))}});
+    ConfigDataLoader::Sources sources{
+        {ConfigDataType::Byte, std::make_shared<ByteConfigInfoSource>(std::move(local), std::move(server))}};
+    if (settings().loadWebRequestData)
+        sources.emplace(ConfigDataType::WebRequest,
+                        std::make_shared<WebRequestConfigInfoSource>(SystemService::Endpoints::getInfo()));
+    const Future<bool> load = ConfigDataLoader::instance().loadConfigInfo(sources);
     goToNextStateAfter(showLoading("Loading_InfoLoad", load.asAny()));
 }
 
