@@ -80,23 +80,6 @@ std::shared_ptr<ICacheStorage> createTableCache() {
                                                     downloadRetries);
 }
 
-bool hasLocation(ByteConfigDataLocation location, ByteConfigDataLocation flag) {
-    return hasFlag(location, flag);
-}
-
-/// Until the tables are in: offline, the player is asked to retry; a failed download is put to the player, and each
-/// answer but a restart tries the whole again.
-Future<> downloadTables(const std::shared_ptr<ICacheStorage>& storage) {
-    return NetworkConnectionChecker::checkConnectivity(ErrorResolution::Retry).flatmap([storage](bool) {
-        return ConfigDataLoader::instance().downloadConfigData(*storage).asAny().recoverWith(
-            [storage](const ErrorPtr& error) {
-                return ErrorHandler::handleError(error, ErrorResolution::Retry).flatmap([storage](ErrorResolution) {
-                    return downloadTables(storage);
-                });
-            });
-    });
-}
-
 std::shared_ptr<ByteConfigInfoSource> packagedTables(const std::string& root) {
     return std::make_shared<ByteConfigInfoSource>(std::make_shared<WebStorage>(root));
 }
@@ -382,7 +365,7 @@ void InfoDownloadState::_onEnter() {
     if (!settings().has(BootstrapOption::LoadGameInfos))
         return goToNextState();
     const ByteConfigDataLocation location = settings().byteDataLocation;
-    if (!hasLocation(location, ByteConfigDataLocation::LocalOnly))
+    if (!hasFlag(location, ByteConfigDataLocation::LocalOnly))
         return downloadServerTables();
 
     const auto storage = std::make_shared<WebStorage>(ByteConfigDataHelper::defaultByteRoot());
@@ -392,7 +375,7 @@ void InfoDownloadState::_onEnter() {
             ConfigDataLoader::instance().setLocalConfigData(LocalConfigDataItem::parseManifest(asText(bytes)));
         });
     after(showLoading("Loading_InfoDownload", manifest.asAny()), [this, location] {
-        if (hasLocation(location, ByteConfigDataLocation::ServerOnly))
+        if (hasFlag(location, ByteConfigDataLocation::ServerOnly))
             downloadServerTables();
         else
             goToNextState();
@@ -410,7 +393,9 @@ void InfoDownloadState::downloadServerTables() {
         const std::shared_ptr<ICacheStorage> storage = shared().serverByteConfigDataStorage;
         if (!storage)
             return LogUtil::logError("Server byte config data storage not found");
-        goToNextStateAfter(showLoading("Loading_InfoDownload", downloadTables(storage)));
+        goToNextStateAfter(showLoading("Loading_InfoDownload", downloadUntilDone(true, [storage] {
+                                           return ConfigDataLoader::instance().downloadConfigData(*storage).asAny();
+                                       })));
     }));
 }
 
@@ -419,13 +404,13 @@ void InfoLoadState::_onEnter() {
         return goToNextState();
     const ByteConfigDataLocation location = settings().byteDataLocation;
     std::shared_ptr<IAssetStorage> local;
-    if (hasLocation(location, ByteConfigDataLocation::LocalOnly)) {
+    if (hasFlag(location, ByteConfigDataLocation::LocalOnly)) {
         local = shared().localByteConfigDataStorage;
         if (!local)
             local = std::make_shared<WebStorage>(ByteConfigDataHelper::defaultByteRoot());
     }
     std::shared_ptr<ICacheStorage> server;
-    if (hasLocation(location, ByteConfigDataLocation::ServerOnly)) {
+    if (hasFlag(location, ByteConfigDataLocation::ServerOnly)) {
         server = shared().serverByteConfigDataStorage;
         if (!server)
             server = createTableCache();
