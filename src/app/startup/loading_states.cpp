@@ -14,7 +14,6 @@
 #include "framework/panels/start_screens.h"
 #include "framework/services/client_version_controller.h"
 #include "framework/services/deployment_stage.h"
-#include "framework/services/network_connection_checker.h"
 #include "framework/services/service_manager.h"
 #include "framework/services/system_service.h"
 #include "framework/tables/config_data_loader.h"
