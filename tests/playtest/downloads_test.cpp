@@ -105,6 +105,21 @@ TEST_F(TableDownloadPlay, DownloadsANewerTableOnceAndPlaysWithIt) {
     EXPECT_EQ(downloads(), 1u);
 }
 
+TEST_F(TableDownloadPlay, ANewerVersionReplacesTheCachedOneAndDeletesIt) {
+    startAndReachHome();
+    game.stop();
+    const std::string older = cachedFile();
+    const Bytes bytes = PackedBinarySerializer().serialize(
+        GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: newer_term, localizationKey: k}]"));
+    published = fmt::format("GlossaryInfo.{}.{}.10.bytes", Hash128::of(bytes).toString(), bytes.size());
+    server.serve("/bytes/" + published, {std::string(asText(bytes))});
+
+    startAndReachHome();
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("newer_term"), nullptr);
+    EXPECT_THAT(Files::listFiles(file("ConfigData/GlossaryInfo")), testing::ElementsAre(cachedFile()));
+    EXPECT_FALSE(Files::exists(older));
+}
+
 TEST_F(TableDownloadPlay, ADamagedCachedTableIsDownloadedAgain) {
     Files::writeText(cachedFile(), "damaged");
     startAndReachHome();
