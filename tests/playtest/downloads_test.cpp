@@ -69,6 +69,7 @@ protected:
     RunSettings runSettings() {
         const auto start = [this](const LaunchOptions& options) {
             // Stands in for the back end's list of table versions, which the login registers.
+            Engine::Device::instance().overrideReachability(online);
             stateWatch =
                 GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
                     if (to == InfoDownload)
@@ -87,6 +88,7 @@ protected:
     Engine::LoopbackServer server;
     std::string table;
     std::string published;
+    std::optional<bool> online = true; ///< The loopback is enough.
     Engine::Device folder;
     Registration stateWatch;
     GameRun game{runSettings()};
@@ -100,8 +102,9 @@ TEST_F(TableDownloadPlay, DownloadsANewerTableOnceAndPlaysWithIt) {
     EXPECT_EQ(downloads(), 1u);
 
     game.stop();
+    online = false;
     startAndReachHome();
-    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr) << "read from the cache";
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr) << "read from the cache, offline";
     EXPECT_EQ(downloads(), 1u);
 }
 

@@ -79,6 +79,24 @@ std::shared_ptr<ICacheStorage> createTableCache() {
                                                     downloadRetries);
 }
 
+/// Whether a table that is read from the server lacks its file in the cache: only then does the start need the network.
+Future<bool> isAnyTableMissing(ICacheStorage& storage) {
+    const std::vector<std::string>& roots = WebStorageEndpoint::bytesRoots();
+    if (roots.empty())
+        return futures::sTrue();
+    std::vector<Future<CacheStatus>> statuses;
+    for (const auto& [prefix, item] : ConfigDataLoader::instance().gameDataVersionItems()) {
+        const auto* file = dynamic_cast<const ByteGameDataVersionItem*>(item.get());
+        if (file && file->location() == ByteConfigInfoLocation::Server)
+            statuses.push_back(storage.checkCacheStatus(roots.front() + "/" + file->byteFileName(), ""));
+    }
+    return futures::sequence(statuses)
+        .map([](const std::vector<CacheStatus>& each) {
+            return std::ranges::any_of(each, [](CacheStatus status) { return status != CacheStatus::Available; });
+        })
+        .recoverWith([](const ErrorPtr&) { return futures::sTrue(); }); // the download says what is wrong
+}
+
 std::shared_ptr<ByteConfigInfoSource> packagedTables(const std::string& root) {
     return std::make_shared<ByteConfigInfoSource>(std::make_shared<WebStorage>(root));
 }
@@ -392,9 +410,11 @@ void InfoDownloadState::downloadServerTables() {
         const std::shared_ptr<ICacheStorage> storage = shared().serverByteConfigDataStorage;
         if (!storage)
             return LogUtil::logError("Server byte config data storage not found");
-        goToNextStateAfter(showLoading("Loading_InfoDownload", downloadUntilDone(true, [storage] {
-                                           return ConfigDataLoader::instance().downloadConfigData(*storage).asAny();
-                                       })));
+        const Future<> download = isAnyTableMissing(*storage).flatmap([storage](bool needsNetwork) {
+            return downloadUntilDone(
+                needsNetwork, [storage] { return ConfigDataLoader::instance().downloadConfigData(*storage).asAny(); });
+        });
+        goToNextStateAfter(showLoading("Loading_InfoDownload", download));
     }));
 }
 
