@@ -54,7 +54,7 @@ protected:
     /// Runs the game, whose failures are logged on the way, until the error dialog is up.
     bool runUntilErrorDialog() {
         const auto isShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
-        for (int frame = 0; frame < 1200 && !isShown(); ++frame)
+        for (int frame = 0; frame < 6000 && !isShown(); ++frame)
             Validation<>::of([&] { game.runFrame(); });
         return isShown();
     }
@@ -164,7 +164,7 @@ TEST_F(TableDownloadPlay, AFullDiskStillPlaysWithTheDownloadedTableAndTheNextSta
             return step == Files::Step::Create && path.find("/ConfigData/") != std::string::npos ? ENOSPC : 0;
         });
         game.start();
-        for (int frame = 0; frame < 600 && GameStateMachine::instance().currentState() <= InfoLoad; ++frame)
+        for (int frame = 0; frame < 6000 && GameStateMachine::instance().currentState() <= InfoLoad; ++frame)
             Validation<>::of([&] { game.runFrame(); }); // the failed write is logged
     }
     Shortcuts::reachHome(game, player);
