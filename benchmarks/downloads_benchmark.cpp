@@ -1,4 +1,5 @@
 #include "core/json/json.h"
+#include "core/support/temporary_folder.h"
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
 #include "engine/support/loopback_server.h"
@@ -10,7 +11,6 @@
 #include "runtime/bundles/asset_manifest.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 
 // The start of the game up to its loaded tables, and up to its loaded bundles, with them from the packaged folder,
 // downloaded from a content server on this machine, or read back from the download cache of an earlier start.
@@ -93,110 +93,85 @@ private:
     Engine::LoopbackServer server;
 };
 
-struct ScratchFolder {
-    ScratchFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "marchfall-benchmark-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            throw IOException("Cannot create " + pattern);
-        path = pattern;
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-    std::string path;
-};
-
 /// Where the tables or bundles of a start come from.
 enum class Tables { Packaged, Downloaded, Cached };
 
-bool areTablesLoaded() {
-    return GameStateMachine::instance().currentState() > GameStateID::InfoLoad;
+/// What one kind of start is measured by.
+struct StartUp {
+    std::string settings;                        ///< The settings file's text.
+    GameStateID lastState;                       ///< Measured until the game has left it.
+    std::string cacheFolder;                     ///< Emptied before each start that downloads.
+    std::function<void(GameStateID to)> onState; ///< Before each change of state.
+};
+
+/// From the start of the program's work until it leaves `lastState`, on the same data folder each time.
+void measureStart(benchmark::State& state, Tables source, const StartUp& startUp) {
+    const TemporaryFolder folder;
+    const std::string settingsFile = folder / "settings.json";
+    Files::writeText(settingsFile, startUp.settings);
+    Registration stateWatch;
+    RunSettings settings{.seed = 7, .clock = *DateTime::tryParse("2027-01-04T12:00:00Z")};
+    settings.launch = {.dataFolder = folder / "player", .settingsFile = settingsFile};
+    settings.start = [&](const LaunchOptions& options) {
+        Engine::Device::instance().overrideReachability(true); // the loopback is enough
+        stateWatch = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe(
+            [&](GameStateID, GameStateID to) { startUp.onState(to); });
+        startGame(options);
+    };
+    const auto isThrough = [&] { return GameStateMachine::instance().currentState() > startUp.lastState; };
+
+    const auto run = [&](bool timed) {
+        GameRun game(settings);
+        game.start();
+        const bool through = game.runUntil(isThrough, 60);
+        if (timed)
+            state.PauseTiming();
+        game.stop();
+        if (!through)
+            state.SkipWithError("the start did not get through");
+        if (source == Tables::Downloaded)
+            Files::removeAll(folder / "player/" + startUp.cacheFolder);
+        if (timed)
+            state.ResumeTiming();
+    };
+    if (source == Tables::Cached)
+        run(false); // fills the cache
+    for (auto _ : state)
+        run(true);
 }
 
 void startToTables(benchmark::State& state, Tables tables) {
-    const ScratchFolder folder;
-    const std::string settingsFile = folder.path + "/settings.json";
-    Files::writeText(settingsFile, tables == Tables::Packaged ? "{}"
-                                                              : fmt::format(R"({{"byteDataLocation": "ServerAndLocal",
-                                           "deploymentStage": {{"webStorageEndpointRoots": ["{}"]}}}})",
-                                                                            TableServer::instance().root()));
-    Registration stateWatch;
-    RunSettings settings{.seed = 7, .clock = *DateTime::tryParse("2027-01-04T12:00:00Z")};
-    settings.launch = {.dataFolder = folder.path + "/player", .settingsFile = settingsFile};
-    settings.start = [&](const LaunchOptions& options) {
-        if (tables != Tables::Packaged) {
-            stateWatch =
-                GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([](GameStateID, GameStateID to) {
-                    if (to == GameStateID::InfoDownload)
-                        TableServer::instance().nameEveryTable();
-                });
-        }
-        startGame(options);
-    };
-
-    const auto run = [&](bool timed) {
-        GameRun game(settings);
-        game.start();
-        const bool loaded = game.runUntil(areTablesLoaded, 60);
-        if (timed)
-            state.PauseTiming();
-        game.stop();
-        if (!loaded)
-            state.SkipWithError("the tables did not load");
-        if (tables == Tables::Downloaded)
-            Files::removeAll(folder.path + "/player/ConfigData");
-        if (timed)
-            state.ResumeTiming();
-    };
-    if (tables == Tables::Cached)
-        run(false); // fills the cache
-    for (auto _ : state)
-        run(true);
+    const bool isPackaged = tables == Tables::Packaged;
+    measureStart(state, tables,
+                 {.settings = isPackaged ? "{}"
+                                         : fmt::format(R"({{"byteDataLocation": "ServerAndLocal",
+                                               "deploymentStage": {{"webStorageEndpointRoots": ["{}"]}}}})",
+                                                       TableServer::instance().root()),
+                  .lastState = GameStateID::InfoLoad,
+                  .cacheFolder = "ConfigData",
+                  .onState = [isPackaged](GameStateID to) {
+                      if (to == GameStateID::InfoDownload && !isPackaged)
+                          TableServer::instance().nameEveryTable();
+                  }});
 }
+
 void startToBundles(benchmark::State& state, Tables bundles) {
-    const ScratchFolder folder;
-    const std::string settingsFile = folder.path + "/settings.json";
-    Files::writeText(settingsFile,
-                     fmt::format(R"({{"bootstrapOption": ["CheckGameStatus", "LoadGameInfos", "LoadBundle",
-                                                          "UseLocalImages"],
-                                     "bundleLocation": "{1}",
-                                     "deploymentStage": {{"apiEndpointRoot": "{0}/api",
-                                                          "webStorageEndpointRoots": ["{0}"]}}}})",
-                                 BundleServer::instance().root(),
-                                 bundles == Tables::Packaged ? "LocalOnly" : "ServerOnly"));
-    Registration stateWatch;
-    RunSettings settings{.seed = 7, .clock = *DateTime::tryParse("2027-01-04T12:00:00Z")};
-    settings.launch = {.dataFolder = folder.path + "/player", .settingsFile = settingsFile};
-    settings.start = [&](const LaunchOptions& options) {
-        Engine::Device::instance().overrideReachability(true); // the loopback is enough
-        stateWatch =
-            GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([](GameStateID, GameStateID to) {
-                if (to == GameStateID::UILoad)
-                    BundleServer::instance().serveBanners();
-            });
-        startGame(options);
-    };
-    const auto areBundlesLoaded = [] {
-        return GameStateMachine::instance().currentState() > GameStateID::AssetBundleDownload;
-    };
-
-    const auto run = [&](bool timed) {
-        GameRun game(settings);
-        game.start();
-        const bool loaded = game.runUntil(areBundlesLoaded, 60);
-        if (timed)
-            state.PauseTiming();
-        game.stop();
-        if (!loaded)
-            state.SkipWithError("the bundles did not load");
-        if (bundles == Tables::Downloaded)
-            Files::removeAll(folder.path + "/player/AssetBundles");
-        if (timed)
-            state.ResumeTiming();
-    };
-    if (bundles == Tables::Cached)
-        run(false); // fills the cache
-    for (auto _ : state)
-        run(true);
+    measureStart(state, bundles,
+                 {.settings = fmt::format(R"({{"bootstrapOption": ["CheckGameStatus", "LoadGameInfos", "LoadBundle",
+                                                                    "UseLocalImages"],
+                                               "bundleLocation": "{1}",
+                                               "deploymentStage": {{"apiEndpointRoot": "{0}/api",
+                                                                    "webStorageEndpointRoots": ["{0}"]}}}})",
+                                          BundleServer::instance().root(),
+                                          bundles == Tables::Packaged ? "LocalOnly" : "ServerOnly"),
+                  .lastState = GameStateID::AssetBundleDownload,
+                  .cacheFolder = "AssetBundles",
+                  .onState = [](GameStateID to) {
+                      if (to == GameStateID::UILoad)
+                          BundleServer::instance().serveBanners();
+                  }});
 }
+
 BENCHMARK_CAPTURE(startToBundles, packaged, Tables::Packaged)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startToBundles, downloaded, Tables::Downloaded)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startToBundles, cached, Tables::Cached)->Iterations(5)->Unit(benchmark::kMillisecond);
