@@ -64,11 +64,13 @@ struct ClientSettings {
     AssetBundleLocation bundleLocation = AssetBundleLocation::LocalOnly;
     LocalAssetBundleManifestType localBundleManifestType = LocalAssetBundleManifestType::AssetPathToBundle;
     bool bundleEncrypted = false; ///< Bundle files are byte-inverted.
+    /// Tables of the web-request kind are asked of the back end.
+    bool loadWebRequestData = false;
 };
 BOOST_DESCRIBE_STRUCT(ClientSettings, (),
                       (deploymentStage, bootstrapOption, authMethod, userDataLocation, byteDataLocation, uiRootPath,
                        battleSceneName, audioStudioPath, imageNotFoundPlaceholderPath, adUnitId, attributionDevKey,
                        startupLanguageSetting, animatedModelStudioPath, bundleLocation, localBundleManifestType,
-                       bundleEncrypted))
+                       bundleEncrypted, loadWebRequestData))
 
 } // namespace Kelvo::Marchfall

@@ -54,7 +54,7 @@ protected:
     /// Runs the game, whose failures are logged on the way, until the error dialog is up.
     bool runUntilErrorDialog() {
         const auto isShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
-        for (int frame = 0; frame < 1200 && !isShown(); ++frame)
+        for (int frame = 0; frame < 6000 && !isShown(); ++frame)
             Validation<>::of([&] { game.runFrame(); });
         return isShown();
     }
@@ -69,6 +69,7 @@ protected:
     RunSettings runSettings() {
         const auto start = [this](const LaunchOptions& options) {
             // Stands in for the back end's list of table versions, which the login registers.
+            Engine::Device::instance().overrideReachability(online);
             stateWatch =
                 GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
                     if (to == InfoDownload)
@@ -87,6 +88,7 @@ protected:
     Engine::LoopbackServer server;
     std::string table;
     std::string published;
+    std::optional<bool> online = true; ///< The loopback is enough.
     Engine::Device folder;
     Registration stateWatch;
     GameRun game{runSettings()};
@@ -100,9 +102,25 @@ TEST_F(TableDownloadPlay, DownloadsANewerTableOnceAndPlaysWithIt) {
     EXPECT_EQ(downloads(), 1u);
 
     game.stop();
+    online = false;
     startAndReachHome();
-    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr) << "read from the cache";
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr) << "read from the cache, offline";
     EXPECT_EQ(downloads(), 1u);
+}
+
+TEST_F(TableDownloadPlay, ANewerVersionReplacesTheCachedOneAndDeletesIt) {
+    startAndReachHome();
+    game.stop();
+    const std::string older = cachedFile();
+    const Bytes bytes = PackedBinarySerializer().serialize(
+        GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: newer_term, localizationKey: k}]"));
+    published = fmt::format("GlossaryInfo.{}.{}.10.bytes", Hash128::of(bytes).toString(), bytes.size());
+    server.serve("/bytes/" + published, {std::string(asText(bytes))});
+
+    startAndReachHome();
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("newer_term"), nullptr);
+    EXPECT_THAT(Files::listFiles(file("ConfigData/GlossaryInfo")), testing::ElementsAre(cachedFile()));
+    EXPECT_FALSE(Files::exists(older));
 }
 
 TEST_F(TableDownloadPlay, ADamagedCachedTableIsDownloadedAgain) {
@@ -146,7 +164,7 @@ TEST_F(TableDownloadPlay, AFullDiskStillPlaysWithTheDownloadedTableAndTheNextSta
             return step == Files::Step::Create && path.find("/ConfigData/") != std::string::npos ? ENOSPC : 0;
         });
         game.start();
-        for (int frame = 0; frame < 600 && GameStateMachine::instance().currentState() <= InfoLoad; ++frame)
+        for (int frame = 0; frame < 6000 && GameStateMachine::instance().currentState() <= InfoLoad; ++frame)
             Validation<>::of([&] { game.runFrame(); }); // the failed write is logged
     }
     Shortcuts::reachHome(game, player);

@@ -36,7 +36,7 @@ protected:
     /// Runs until the error dialog shows, swallowing what is logged on the way; its buttons.
     std::vector<std::string> dialogButtons() {
         const auto isShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
-        for (int frame = 0; frame < 1200 && !isShown(); ++frame)
+        for (int frame = 0; frame < 6000 && !isShown(); ++frame)
             Validation<>::of([&] { game.runFrame(); });
         std::vector<std::string> buttons;
         for (const char* button : {"ignoreButton", "retryButton", "softRestartButton", "hardRestartButton"}) {
@@ -84,9 +84,10 @@ TEST_F(VersionCheckTest, ASoftRestartGoesOnUnlessTheBackEndHasNewerContentWhichR
 
 TEST_F(VersionCheckTest, ADemandedUpdateStopsAtTheStorePromptEvenWithAHotUpdateOnOffer) {
     launch(R"({"clientUpdateUrl": "https://store.invalid/marchfall", "minHotPatchBuildNo": 4})");
-    game.runFor(3);
+    // The answer comes in real time, while the frames run in virtual time.
+    EXPECT_TRUE(game.runUntil([] { return AppUpdateConfirmationUI::instance().enabled(); }, 600));
+    game.runFor(1);
     EXPECT_EQ(state(), VersionCheck);
-    EXPECT_TRUE(AppUpdateConfirmationUI::instance().enabled());
     EXPECT_FALSE(findShown("okButton").empty());
     EXPECT_TRUE(findShown("ErrorConfirmationUI").empty());
 }

@@ -3,7 +3,6 @@
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "engine/application.h"
-#include "framework/errors/error_handler.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/services/network_connection_checker.h"
 #include "framework/tables/records/asset_info.h"
@@ -164,22 +163,10 @@ void AssetBundleDownloadState::_onEnter() {
         }));
 }
 
-/// Until the bundles are in: offline, the player is asked to retry; a failed download is put to the player, and each
-/// answer but a restart tries the whole again.
 Future<>
 AssetBundleDownloadState::downloadMinRequiredBundles(const std::vector<std::string>& minRequiredBundles) const {
-    const Future<bool> connected = hasServer(settings().bundleLocation)
-                                       ? NetworkConnectionChecker::checkConnectivity(ErrorResolution::Retry)
-                                       : futures::sFalse();
-    return connected.flatmap([this, minRequiredBundles](bool) {
-        return AssetBundleLoader::instance()
-            .downloadMinRequiredBundles(minRequiredBundles)
-            .recoverWith([this, minRequiredBundles](const ErrorPtr& error) {
-                return ErrorHandler::handleError(error, ErrorResolution::Retry)
-                    .flatmap([this, minRequiredBundles](ErrorResolution) {
-                        return downloadMinRequiredBundles(minRequiredBundles);
-                    });
-            });
+    return downloadUntilDone(hasServer(settings().bundleLocation), [minRequiredBundles] {
+        return AssetBundleLoader::instance().downloadMinRequiredBundles(minRequiredBundles);
     });
 }
 

@@ -14,12 +14,12 @@
 #include "framework/panels/start_screens.h"
 #include "framework/services/client_version_controller.h"
 #include "framework/services/deployment_stage.h"
-#include "framework/services/network_connection_checker.h"
 #include "framework/services/service_manager.h"
 #include "framework/services/system_service.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/asset_info.h"
 #include "framework/tables/texture_prefetch.h"
+#include "framework/tables/web_request_config_info_source.h"
 #include "game/audio/audio_controller.h"
 #include "game/audio/audio_studio.h"
 #include "game/models/animated_model_studio.h"
@@ -79,21 +79,22 @@ std::shared_ptr<ICacheStorage> createTableCache() {
                                                     downloadRetries);
 }
 
-bool hasLocation(ByteConfigDataLocation location, ByteConfigDataLocation flag) {
-    return hasFlag(location, flag);
-}
-
-/// Until the tables are in: offline, the player is asked to retry; a failed download is put to the player, and each
-/// answer but a restart tries the whole again.
-Future<> downloadTables(const std::shared_ptr<ICacheStorage>& storage) {
-    return NetworkConnectionChecker::checkConnectivity(ErrorResolution::Retry).flatmap([storage](bool) {
-        return ConfigDataLoader::instance().downloadConfigData(*storage).asAny().recoverWith(
-            [storage](const ErrorPtr& error) {
-                return ErrorHandler::handleError(error, ErrorResolution::Retry).flatmap([storage](ErrorResolution) {
-                    return downloadTables(storage);
-                });
-            });
-    });
+/// Whether a table that is read from the server lacks its file in the cache: only then does the start need the network.
+Future<bool> isAnyTableMissing(ICacheStorage& storage) {
+    const std::vector<std::string>& roots = WebStorageEndpoint::bytesRoots();
+    if (roots.empty())
+        return futures::sTrue();
+    std::vector<Future<CacheStatus>> statuses;
+    for (const auto& [prefix, item] : ConfigDataLoader::instance().gameDataVersionItems()) {
+        const auto* file = dynamic_cast<const ByteGameDataVersionItem*>(item.get());
+        if (file && file->location() == ByteConfigInfoLocation::Server)
+            statuses.push_back(storage.checkCacheStatus(roots.front() + "/" + file->byteFileName(), ""));
+    }
+    return futures::sequence(statuses)
+        .map([](const std::vector<CacheStatus>& each) {
+            return std::ranges::any_of(each, [](CacheStatus status) { return status != CacheStatus::Available; });
+        })
+        .recoverWith([](const ErrorPtr&) { return futures::sTrue(); }); // the download says what is wrong
 }
 
 std::shared_ptr<ByteConfigInfoSource> packagedTables(const std::string& root) {
@@ -381,7 +382,7 @@ void InfoDownloadState::_onEnter() {
     if (!settings().has(BootstrapOption::LoadGameInfos))
         return goToNextState();
     const ByteConfigDataLocation location = settings().byteDataLocation;
-    if (!hasLocation(location, ByteConfigDataLocation::LocalOnly))
+    if (!hasFlag(location, ByteConfigDataLocation::LocalOnly))
         return downloadServerTables();
 
     const auto storage = std::make_shared<WebStorage>(ByteConfigDataHelper::defaultByteRoot());
@@ -391,7 +392,7 @@ void InfoDownloadState::_onEnter() {
             ConfigDataLoader::instance().setLocalConfigData(LocalConfigDataItem::parseManifest(asText(bytes)));
         });
     after(showLoading("Loading_InfoDownload", manifest.asAny()), [this, location] {
-        if (hasLocation(location, ByteConfigDataLocation::ServerOnly))
+        if (hasFlag(location, ByteConfigDataLocation::ServerOnly))
             downloadServerTables();
         else
             goToNextState();
@@ -409,7 +410,11 @@ void InfoDownloadState::downloadServerTables() {
         const std::shared_ptr<ICacheStorage> storage = shared().serverByteConfigDataStorage;
         if (!storage)
             return LogUtil::logError("Server byte config data storage not found");
-        goToNextStateAfter(showLoading("Loading_InfoDownload", downloadTables(storage)));
+        const Future<> download = isAnyTableMissing(*storage).flatmap([storage](bool needsNetwork) {
+            return downloadUntilDone(
+                needsNetwork, [storage] { return ConfigDataLoader::instance().downloadConfigData(*storage).asAny(); });
+        });
+        goToNextStateAfter(showLoading("Loading_InfoDownload", download));
     }));
 }
 
@@ -418,19 +423,23 @@ void InfoLoadState::_onEnter() {
         return goToNextState();
     const ByteConfigDataLocation location = settings().byteDataLocation;
     std::shared_ptr<IAssetStorage> local;
-    if (hasLocation(location, ByteConfigDataLocation::LocalOnly)) {
+    if (hasFlag(location, ByteConfigDataLocation::LocalOnly)) {
         local = shared().localByteConfigDataStorage;
         if (!local)
             local = std::make_shared<WebStorage>(ByteConfigDataHelper::defaultByteRoot());
     }
     std::shared_ptr<ICacheStorage> server;
-    if (hasLocation(location, ByteConfigDataLocation::ServerOnly)) {
+    if (hasFlag(location, ByteConfigDataLocation::ServerOnly)) {
         server = shared().serverByteConfigDataStorage;
         if (!server)
             server = createTableCache();
     }
-    const Future<bool> load = ConfigDataLoader::instance().loadConfigInfo(
-        {{ConfigDataType::Byte, std::make_shared<ByteConfigInfoSource>(std::move(local), std::move(server))}});
+    ConfigDataLoader::Sources sources{
+        {ConfigDataType::Byte, std::make_shared<ByteConfigInfoSource>(std::move(local), std::move(server))}};
+    if (settings().loadWebRequestData)
+        sources.emplace(ConfigDataType::WebRequest,
+                        std::make_shared<WebRequestConfigInfoSource>(SystemService::Endpoints::getInfo()));
+    const Future<bool> load = ConfigDataLoader::instance().loadConfigInfo(sources);
     goToNextStateAfter(showLoading("Loading_InfoLoad", load.asAny()));
 }
 

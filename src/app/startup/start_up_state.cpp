@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/services/network_connection_checker.h"
 
 namespace Kelvo::Marchfall {
 
@@ -43,6 +44,18 @@ void StartUpFlowState::after(const Future<>& work, std::function<void()> next) {
 
 void StartUpFlowState::goToNextStateAfter(const Future<>& work) {
     after(work, [this] { goToNextState(); });
+}
+
+Future<> StartUpFlowState::downloadUntilDone(bool checkNetwork, std::function<Future<>()> download) {
+    const Future<bool> online =
+        checkNetwork ? NetworkConnectionChecker::checkConnectivity(ErrorResolution::Retry) : futures::sFalse();
+    return online.flatmap([checkNetwork, download](bool) {
+        return download().recoverWith([checkNetwork, download](const ErrorPtr& error) {
+            return ErrorHandler::handleError(error, ErrorResolution::Retry)
+                .flatmap(
+                    [checkNetwork, download](ErrorResolution) { return downloadUntilDone(checkNetwork, download); });
+        });
+    });
 }
 
 void StartUpFlowState::showLoading(const char* textKey) {

@@ -49,6 +49,10 @@ protected:
     void after(const Future<>& work, std::function<void()> next);
     void goToNextStateAfter(const Future<>& work);
 
+    /// Runs `download` until it succeeds. With `checkNetwork`, an offline device first has the player retry; a failed
+    /// download is put to the player, and each answer but a restart runs the whole again.
+    static Future<> downloadUntilDone(bool checkNetwork, std::function<Future<>()> download);
+
     /// The loading screen with that text, and with a bar that follows `work`.
     static void showLoading(const char* textKey);
     static Future<> showLoading(const char* textKey, const Future<>& work);
