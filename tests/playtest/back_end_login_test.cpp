@@ -6,6 +6,9 @@
 #include "framework/errors/error_message.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/services/system_service.h"
+#include "framework/support/tables.h"
+#include "framework/tables/packed_binary_serializer.h"
+#include "framework/tables/records/localization_info.h"
 #include "platform/login/login_bridge.h"
 #include "platform/platform_controller.h"
 #include "playtest/screen.h"
@@ -106,15 +109,18 @@ protected:
 
     Engine::Device folder;
     std::optional<bool> online = true; ///< The loopback is enough.
+    int launches = 0;
     GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = file("settings.json")},
                   .clock = realNow(),
                   .start = [this](const LaunchOptions& options) {
+                      ++launches;
                       Engine::Device::instance().overrideReachability(online);
                       startGame(options);
                   }}};
     Player player{game};
     LogUtil::Loggers gameLoggers;
     std::string logged;
+    LoopbackServer stub; ///< Answers as told, for what the development server cannot be made to say.
 };
 
 TEST_F(BackEndLoginTest, ANewPlayerPlaysInSessionsOfTheDevelopmentServer) {
@@ -202,7 +208,6 @@ TEST_F(BackEndLoginTest, OtherFailuresOfTheLoginAreRetriedOrRestartedAsThePlayer
     const auto refusal = [](int status, std::string_view message) {
         return LoopbackServer::Reply{.body = fmt::format(R"({{"message": "{}"}})", message), .status = status};
     };
-    LoopbackServer stub;
     const std::string newUser = "/authenticationService/androidNewUserAuth";
     stub.serve(newUser, refusal(403, ErrorMessage::SERVER_ACCESS_DENIED));
     launch(stub.url());
@@ -224,6 +229,44 @@ TEST_F(BackEndLoginTest, OtherFailuresOfTheLoginAreRetriedOrRestartedAsThePlayer
     player.tap(player.reach("ErrorConfirmationUI/retryButton"));
     Shortcuts::reachHome(game, player);
     EXPECT_EQ(userId(), "player-1");
+}
+
+TEST_F(BackEndLoginTest, TheLoginNamesTheTablesToPlayWithAndARestartAfterTheyChangedRelaunches) {
+    const Bytes bytes = PackedBinarySerializer().serialize(
+        GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: downloaded_term, localizationKey: k}]"));
+    const std::string published =
+        fmt::format("GlossaryInfo.{}.{}.9.bytes", Hash128::of(bytes).toString(), bytes.size());
+    std::string records =
+        fmt::format(R"([{{"type": "GlossaryInfo", "gameDataType": "local", "bytes": "{}"}}])", published);
+    const auto serveLogin = [&] {
+        stub.serve("/authenticationService/androidNewUserAuth",
+                   {.body = fmt::format(R"({{"profile": {{"userId": "player-1"}}, "sessionToken": "session-1",
+                                            "timestamp": {}, "gameDataRecords": {}}})",
+                                        realNow().toUnixTimeMilliseconds(), records)});
+        stub.serve("/authenticationService/androidUserAuth", {.body = fmt::format(R"({{"profile": {{"userId":
+                                  "player-1"}}, "sessionToken": "session-1", "gameDataRecords": {}}})",
+                                                                                  records)});
+    };
+    stub.serve("/bytes/" + published, {std::string(asText(bytes))});
+    serveLogin();
+    Files::writeText(file("settings.json"),
+                     fmt::format(R"({{"userDataLocation": "ServerAndLocal", "byteDataLocation": "ServerAndLocal",
+                                     "deploymentStage": {{"apiEndpointRoot": "{0}", "webStorageEndpointRoots": ["{0}"]}}}})",
+                                 stub.url()));
+    game.toleratedError = "Download file failed"; // the stand-in has no pictures
+    game.start();
+    Shortcuts::reachHome(game, player);
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr);
+
+    // A soft restart keeps the tables while the back end names the same ones.
+    GameStateMachine::instance().restartGame();
+    Shortcuts::reachHome(game, player);
+    EXPECT_EQ(launches, 1);
+
+    records = R"([{"type": "GlossaryInfo", "gameDataType": "local", "bytes": "GlossaryInfo.newer.bytes"}])";
+    serveLogin();
+    GameStateMachine::instance().restartGame();
+    EXPECT_TRUE(game.runUntil([&] { return launches == 2; }, 10));
 }
 
 } // namespace
