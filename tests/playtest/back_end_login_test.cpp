@@ -6,37 +6,36 @@
 #include "framework/errors/error_message.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/services/system_service.h"
+#include "framework/support/tables.h"
+#include "framework/tables/packed_binary_serializer.h"
+#include "framework/tables/records/localization_info.h"
 #include "platform/login/login_bridge.h"
 #include "platform/platform_controller.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace Playtest {
 namespace {
 
 using Engine::LoopbackServer;
-using enum GameStateID;
 using Kelvo::Marchfall::ServerProcess;
+using enum GameStateID;
 using testing::HasSubstr;
 using testing::Not;
+using Buttons = std::vector<std::string>;
 
-constexpr const char* sessionToken = "SESSION-SECRET-1";
-constexpr const char* newUserPath = "/api/authenticationService/androidNewUserAuth";
-constexpr const char* userPath = "/api/authenticationService/androidUserAuth";
-
-std::string loginReply(bool isNewUser) {
-    return fmt::format(R"({{"profile": {{"userId": "player-1", "username": "player-1", "createdAt": 1798977600000}},
-                            "sessionToken": "{}", "timestamp": 1798977600000, "isNewUser": {}}})",
-                       sessionToken, isNewUser);
+DateTime realNow() {
+    using namespace std::chrono;
+    return DateTime::fromUnixTimeMilliseconds(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-LoopbackServer::Reply refusalOf(int status, std::string_view message) {
-    return {.body = fmt::format(R"({{"message": "{}"}})", message), .status = status};
-}
-
-/// The shipped game on an empty data folder, logging in with a back end on this machine.
+/// The shipped game, logging in with a back end on this machine. The device's clock is the real one, which the
+/// back end holds the time in a session's authorization to.
 class BackEndLoginTest : public testing::Test {
 protected:
     BackEndLoginTest() {
@@ -66,16 +65,31 @@ protected:
                                      apiRoot));
         game.start();
     }
+    void launchAndReachHome(const std::string& apiRoot) {
+        launch(apiRoot);
+        Shortcuts::reachHome(game, player);
+    }
+    /// A machine that has never met the back end, while the game is stopped.
+    void forgetThePlayer() {
+        for (const char* name : {"preferences.json", "sac.ii"})
+            Files::remove(file(name));
+    }
     std::string file(const std::string& name) { return Paths::join(folder.dataFolder(), name); }
 
-    /// Runs until the error dialog shows, swallowing what it logs; the enabled buttons, in order.
-    std::vector<std::string> dialogButtons() {
+    static std::string userId() {
+        return Engine::PreferenceStore::instance().getString(Kelvo::Platform::PlayerPrefKeys::localUserIdKey());
+    }
+    static std::string keptSession() { return Kelvo::Platform::BackEndSession::keptSession(userId()); }
+    static Future<> checkConnectivity() { return ServiceManager::getService<ISystemService>()->checkConnectivity(); }
+
+    /// Runs until the error dialog shows, swallowing what is logged meanwhile: its enabled buttons, in order.
+    Buttons dialogButtons() {
         const auto isShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
         for (int frame = 0; frame < 6000 && !isShown(); ++frame)
             Validation<>::of([&] { game.runFrame(); });
-        std::vector<std::string> buttons;
         if (!isShown())
             return {"no dialog"};
+        Buttons buttons;
         for (const char* button : {"ignoreButton", "retryButton", "softRestartButton", "hardRestartButton"}) {
             if (!findShown(std::string("ErrorConfirmationUI/") + button).empty())
                 buttons.emplace_back(button);
@@ -83,154 +97,176 @@ protected:
         return buttons;
     }
 
+    /// The session shows nowhere but in the requests that carry it.
+    void expectNoSecret(const std::string& secret) {
+        EXPECT_THAT(logged, Not(HasSubstr(secret)));
+        EXPECT_THAT(Files::readText(file("analytics.jsonl")), Not(HasSubstr(secret)));
+        Bytes save = Files::readBytes(file("sac.ii"));
+        for (std::uint8_t& byte : save)
+            byte = static_cast<std::uint8_t>(~byte);
+        EXPECT_THAT(std::string(asText(save)), Not(HasSubstr(secret)));
+    }
+
     Engine::Device folder;
     std::optional<bool> online = true; ///< The loopback is enough.
+    int launches = 0;
     GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = file("settings.json")},
-                  .clock = DateTime::parse("2027-01-04T12:00:00Z"),
+                  .clock = realNow(),
                   .start = [this](const LaunchOptions& options) {
+                      ++launches;
                       Engine::Device::instance().overrideReachability(online);
                       startGame(options);
                   }}};
     Player player{game};
     LogUtil::Loggers gameLoggers;
     std::string logged;
-    LoopbackServer server; ///< Answers as the back end is agreed to, and as told.
-    std::optional<ServerProcess> devServer;
+    LoopbackServer stub; ///< Answers as told, for what the development server cannot be made to say.
 };
 
-/// The session never shows outside the requests that carry it.
-void expectNoSecret(const std::string& secret, const std::string& logged, const std::string& dataFolder) {
-    EXPECT_THAT(logged, Not(HasSubstr(secret)));
-    EXPECT_THAT(Files::readText(Paths::join(dataFolder, "analytics.jsonl")), Not(HasSubstr(secret)));
-    Bytes save = Files::readBytes(Paths::join(dataFolder, "sac.ii"));
-    for (std::uint8_t& byte : save)
-        byte = static_cast<std::uint8_t>(~byte);
-    EXPECT_THAT(std::string(asText(save)), Not(HasSubstr(secret)));
-}
-
-TEST_F(BackEndLoginTest, PlaysInASessionOfTheDevelopmentServerUntilItBansThePlayer) {
-    ServerProcess& backEnd = devServer.emplace();
-    launch(backEnd.url());
-    Shortcuts::reachHome(game, player);
-    const std::string userId =
-        Engine::PreferenceStore::instance().getString(Kelvo::Platform::PlayerPrefKeys::localUserIdKey());
-    const std::string session = Kelvo::Platform::BackEndSession::keptSession(userId);
-    ASSERT_FALSE(session.empty());
-
-    ISystemService& system = *ServiceManager::getService<ISystemService>();
-    const Future<> call = system.checkConnectivity();
+TEST_F(BackEndLoginTest, ANewPlayerPlaysInSessionsOfTheDevelopmentServer) {
+    ServerProcess backEnd;
+    launchAndReachHome(backEnd.url());
+    const std::string firstSession = keptSession();
+    ASSERT_FALSE(firstSession.empty());
+    const Future<> call = checkConnectivity();
     ASSERT_TRUE(game.runUntil([&] { return call.isCompleted(); }, 10));
     EXPECT_TRUE(call.isSuccess());
 
-    backEnd.administer({"ban", userId});
-    system.checkConnectivity().onFailure([] {});
-    EXPECT_EQ(dialogButtons(), std::vector<std::string>{}); // frozen
+    // The next start logs the same player in with that session, and gets a fresh one.
+    const std::string player1 = userId();
     game.stop();
-    expectNoSecret(session, logged, folder.dataFolder());
-}
-
-TEST_F(BackEndLoginTest, TheDevelopmentServerInMaintenanceFreezesTheLoginAndAKilledOneIsRetried) {
-    ServerProcess& backEnd = devServer.emplace();
-    backEnd.administer({"status", "MAINTENANCE"});
-    launch(backEnd.url());
-    EXPECT_EQ(dialogButtons(), std::vector<std::string>{});
-    EXPECT_EQ(GameStateMachine::instance().currentState(), BackEndLogin);
+    launchAndReachHome(backEnd.url());
+    EXPECT_EQ(userId(), player1);
+    const std::string secondSession = keptSession();
+    EXPECT_NE(secondSession, firstSession);
+    EXPECT_FALSE(secondSession.empty());
     game.stop();
-
-    backEnd.administer({"status", "OK"});
-    launch(backEnd.url());
-    Shortcuts::reachHome(game, player);
-    backEnd.kill();
-    ServiceManager::getService<ISystemService>()->checkConnectivity().onFailure([] {});
-    EXPECT_EQ(dialogButtons(), std::vector<std::string>{"retryButton"});
-}
-
-TEST_F(BackEndLoginTest, ANewPlayerIsMadeByTheBackEndAndLogsInWithTheKeptSessionNextTime) {
-    server.serve(newUserPath, {.body = loginReply(true)});
-    server.serve(userPath, {.body = loginReply(false)});
-    launch(server.url("/api"));
-    Shortcuts::reachHome(game, player);
-
-    std::vector<LoopbackServer::Request> sent = server.requests();
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].path, newUserPath);
-    EXPECT_EQ(sent[0].body, "{}");
-    EXPECT_EQ(sent[0].headers.at("Authorization"), "MarchfallGuestKey");
-    EXPECT_EQ(Engine::PreferenceStore::instance().getString(Kelvo::Platform::PlayerPrefKeys::localUserIdKey()),
-              "player-1");
-    EXPECT_EQ(UserServerRequestClient::instance().getAuthorizationToken().rfind("player-1&SESSION-SECRET-1&", 0), 0);
-
-    game.stop();
-    game.start();
-    Shortcuts::reachHome(game, player);
-    sent = server.requests();
-    ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[1].path, userPath);
-    EXPECT_EQ(sent[1].body, R"({"userId":"player-1"})");
-    EXPECT_THAT(sent[1].headers.at("Authorization"), testing::StartsWith("player-1&SESSION-SECRET-1&"));
-    game.stop();
-    expectNoSecret(sessionToken, logged, folder.dataFolder());
+    expectNoSecret(firstSession);
+    expectNoSecret(secondSession);
 }
 
 TEST_F(BackEndLoginTest, ASessionThatExpiresDuringPlayIsRenewedByTheSoftRestartOnOffer) {
-    server.serve(newUserPath, {.body = loginReply(true)});
-    server.serve(userPath, {.body = loginReply(false)});
-    server.serve("/api/systemService/checkConnectivity", refusalOf(401, ErrorMessage::SERVER_UNAUTHORIZED));
-    launch(server.url("/api"));
-    Shortcuts::reachHome(game, player);
+    ServerProcess backEnd({"--session-lifetime", "1"});
+    launchAndReachHome(backEnd.url());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-    const Future<> call = ServiceManager::getService<ISystemService>()->checkConnectivity();
+    const Future<> call = checkConnectivity();
     call.onFailure([] {}); // the restart is the answer
-    EXPECT_EQ(dialogButtons(), std::vector<std::string>{"softRestartButton"});
+    EXPECT_EQ(dialogButtons(), Buttons{"softRestartButton"});
     player.tap(player.reach("ErrorConfirmationUI/softRestartButton"));
     Shortcuts::reachHome(game, player);
     EXPECT_TRUE(call.exception().is<RestartGameException>());
-    EXPECT_EQ(server.requests().back().path, userPath);
+    const Future<> renewed = checkConnectivity();
+    ASSERT_TRUE(game.runUntil([&] { return renewed.isCompleted(); }, 10));
+    EXPECT_TRUE(renewed.isSuccess());
 }
 
-TEST_F(BackEndLoginTest, ARefusedLoginEndsInTheDialogOfItsKind) {
+TEST_F(BackEndLoginTest, TheDevelopmentServersRefusalsEndInTheDialogsOfTheirKinds) {
     struct Case {
         const char* name;
-        LoopbackServer::Reply reply;
-        std::vector<std::string> buttons;
+        std::function<void(ServerProcess& backEnd)> refuse; ///< Between a player's first start and the next
+        Buttons buttons;
     };
-    const auto refusal = refusalOf;
     const std::vector<Case> cases = {
-        {"maintenance", refusal(503, ErrorMessage::MAINTENANCE), {}}, // frozen: nothing to press
-        {"banned", refusal(403, ErrorMessage::BANNED), {}},
-        {"refused session", refusal(401, ErrorMessage::SERVER_UNAUTHORIZED), {"softRestartButton"}},
-        {"denied session", refusal(403, ErrorMessage::SERVER_ACCESS_DENIED), {"softRestartButton"}},
-        {"unknown failure", refusal(500, "SERVER_UNKNOWN_ERROR"), {"retryButton"}},
+        {"maintenance",
+         [](ServerProcess& backEnd) {
+             backEnd.administer({"status", "MAINTENANCE"});
+         },
+         {}}, // frozen
+        {"banned",
+         [](ServerProcess& backEnd) {
+             backEnd.administer({"ban", userId()});
+         },
+         {}},
+        {"forged session",
+         [](ServerProcess&) { Kelvo::Platform::BackEndSession::keep(userId(), "not-the-servers"); },
+         {"softRestartButton"}},
+        {"server down", [](ServerProcess& backEnd) { backEnd.kill(); }, {"retryButton"}},
     };
     for (const Case& test : cases) {
-        server.serve(newUserPath, test.reply);
-        launch(server.url("/api"));
+        ServerProcess backEnd;
+        launchAndReachHome(backEnd.url());
+        test.refuse(backEnd);
+        game.stop();
+        game.start();
         EXPECT_EQ(dialogButtons(), test.buttons) << test.name;
         EXPECT_EQ(GameStateMachine::instance().currentState(), BackEndLogin) << test.name;
         game.stop();
+        EXPECT_TRUE(Files::exists(file("sac.ii"))) << test.name; // the player's progress stays
+        forgetThePlayer();
     }
 
-    // Offline, or with nobody listening, the player may only try again.
+    // A player who is banned during play is stopped at once.
+    ServerProcess backEnd;
+    launchAndReachHome(backEnd.url());
+    backEnd.administer({"ban", userId()});
+    checkConnectivity().onFailure([] {});
+    EXPECT_EQ(dialogButtons(), Buttons{});
+}
+
+TEST_F(BackEndLoginTest, OtherFailuresOfTheLoginAreRetriedOrRestartedAsThePlayerChooses) {
+    const auto refusal = [](int status, std::string_view message) {
+        return LoopbackServer::Reply{.body = fmt::format(R"({{"message": "{}"}})", message), .status = status};
+    };
+    const std::string newUser = "/authenticationService/androidNewUserAuth";
+    stub.serve(newUser, refusal(403, ErrorMessage::SERVER_ACCESS_DENIED));
+    launch(stub.url());
+    EXPECT_EQ(dialogButtons(), Buttons{"softRestartButton"});
+    game.stop();
+
     online = false;
-    launch(server.url("/api"));
-    EXPECT_EQ(dialogButtons(), std::vector<std::string>{"retryButton"});
+    launch(stub.url());
+    EXPECT_EQ(dialogButtons(), Buttons{"retryButton"});
     game.stop();
     online = true;
 
-    const std::string closed = [] { return LoopbackServer().url("/api"); }();
-    launch(closed);
-    EXPECT_EQ(dialogButtons(), std::vector<std::string>{"retryButton"});
-    EXPECT_EQ(GameStateMachine::instance().currentState(), BackEndLogin);
-    game.stop();
-    EXPECT_FALSE(Files::exists(file("sac.ii"))); // nothing was written for a player whom nobody knows
-
     // A retry once the back end answers again goes on with the login.
-    server.serve(newUserPath, refusal(500, "SERVER_UNKNOWN_ERROR"));
-    launch(server.url("/api"));
-    ASSERT_EQ(dialogButtons(), std::vector<std::string>{"retryButton"});
-    server.serve(newUserPath, {.body = loginReply(true)});
+    stub.serve(newUser, refusal(500, ErrorMessage::SERVER_UNKNOWN_ERROR));
+    launch(stub.url());
+    ASSERT_EQ(dialogButtons(), Buttons{"retryButton"});
+    stub.serve(newUser, {.body = R"({"profile": {"userId": "player-1"}, "sessionToken": "session-1",
+                                     "timestamp": 1798977600000, "isNewUser": true})"});
     player.tap(player.reach("ErrorConfirmationUI/retryButton"));
     Shortcuts::reachHome(game, player);
+    EXPECT_EQ(userId(), "player-1");
+}
+
+TEST_F(BackEndLoginTest, TheLoginNamesTheTablesToPlayWithAndARestartAfterTheyChangedRelaunches) {
+    const Bytes bytes = PackedBinarySerializer().serialize(
+        GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: downloaded_term, localizationKey: k}]"));
+    const std::string published =
+        fmt::format("GlossaryInfo.{}.{}.9.bytes", Hash128::of(bytes).toString(), bytes.size());
+    std::string records =
+        fmt::format(R"([{{"type": "GlossaryInfo", "gameDataType": "local", "bytes": "{}"}}])", published);
+    const auto serveLogin = [&] {
+        stub.serve("/authenticationService/androidNewUserAuth",
+                   {.body = fmt::format(R"({{"profile": {{"userId": "player-1"}}, "sessionToken": "session-1",
+                                            "timestamp": {}, "gameDataRecords": {}}})",
+                                        realNow().toUnixTimeMilliseconds(), records)});
+        stub.serve("/authenticationService/androidUserAuth", {.body = fmt::format(R"({{"profile": {{"userId":
+                                  "player-1"}}, "sessionToken": "session-1", "gameDataRecords": {}}})",
+                                                                                  records)});
+    };
+    stub.serve("/bytes/" + published, {std::string(asText(bytes))});
+    serveLogin();
+    Files::writeText(file("settings.json"),
+                     fmt::format(R"({{"userDataLocation": "ServerAndLocal", "byteDataLocation": "ServerAndLocal",
+                                     "deploymentStage": {{"apiEndpointRoot": "{0}", "webStorageEndpointRoots": ["{0}"]}}}})",
+                                 stub.url()));
+    game.toleratedError = "Download file failed"; // the stand-in has no pictures
+    game.start();
+    Shortcuts::reachHome(game, player);
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr);
+
+    // A soft restart keeps the tables while the back end names the same ones.
+    GameStateMachine::instance().restartGame();
+    Shortcuts::reachHome(game, player);
+    EXPECT_EQ(launches, 1);
+
+    records = R"([{"type": "GlossaryInfo", "gameDataType": "local", "bytes": "GlossaryInfo.newer.bytes"}])";
+    serveLogin();
+    GameStateMachine::instance().restartGame();
+    EXPECT_TRUE(game.runUntil([&] { return launches == 2; }, 10));
 }
 
 } // namespace

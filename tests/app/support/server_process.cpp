@@ -53,13 +53,15 @@ int waitFor(pid_t process) {
 
 } // namespace
 
-ServerProcess::ServerProcess() {
+ServerProcess::ServerProcess(const std::vector<std::string>& options) {
     Files::createDirectories(data);
     Files::createDirectories(content);
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0)
         throw IOException("Cannot make a pipe");
-    process = spawn({serverProgram(), "--port", "0", "--data", data, "--content", content}, output[1]);
+    std::vector<std::string> arguments = {serverProgram(), "--port", "0", "--data", data, "--content", content};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    process = spawn(arguments, output[1]);
     close(output[1]);
 
     // Its first line names where it listens.

@@ -13,7 +13,8 @@ namespace Kelvo::Marchfall {
 /// beside the running program.
 class ServerProcess {
 public:
-    ServerProcess();
+    /// `options` go on its command line, such as {"--session-lifetime", "1"}.
+    explicit ServerProcess(const std::vector<std::string>& options = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
