@@ -1,3 +1,4 @@
+#include "app/support/server_process.h"
 #include "core/io/files.h"
 #include "engine/device/device.h"
 #include "framework/player_data/local_user_data_controller.h"
@@ -6,15 +7,15 @@
 #include "framework/support/player_data_test.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/cloud/kv_cloud_save.h"
+#include "platform/login/desktop_identity.h"
 #include "platform/login/kv_cloud_authentication.h"
-#include "platform/support/account_stand_in.h"
 #include "support/late_game_document.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 
-// The cloud save against the account service on a loopback port, each beside the local save of the same document in
-// the same run, as the ratio of their times.
+// The cloud save against the development server on a loopback port, each beside the local save of the same document
+// in the same run, as the ratio of their times.
 
 namespace Kelvo::Platform {
 namespace {
@@ -28,13 +29,16 @@ public:
         Engine::Device::instance().overrideReachability(true);
         // As the game ships: a build for development also logs each uploaded document.
         DeploymentStage::setDeploymentStage(
-            {.stageName = "Production", .type = DeploymentStageType::Production, .apiEndpointRoot = standIn.root()});
+            {.stageName = "Production", .type = DeploymentStageType::Production, .apiEndpointRoot = server.url()});
         ZuEngineService::instance().initialize();
         logIn(lateGameDocument().dump());
         save();
+        DesktopIdentity::setPlatformAccount("late-player");
+        const DesktopIdentity::SignIn identity = await(DesktopIdentity::signIn("facebook"));
         const BackEndLoginRequest request(BackEndIdentityProvider::Facebook,
-                                          {OnlinePlatformType::Facebook, "secret-late", "late", {}, {}});
-        await(KelvoService::instance().auth()->login(request));
+                                          {OnlinePlatformType::Facebook, identity.token, identity.userId, {}, {}});
+        if (!await(KelvoService::instance().auth()->login(request)).isLinkedAndNoException())
+            throw InvalidOperationException("The late player did not sign in");
         await(PlayerSaveService::instance().savePlayerDataAsyncDirect(SaveOption::Cloud |
                                                                       SaveOption::NotRequireCloudConflictCheck));
     }
@@ -52,7 +56,7 @@ public:
     /// Signs in again with the session kept on the machine, as the next start does, and syncs.
     double signInAndSync() {
         const auto service = std::make_shared<AccountService>(
-            standIn.root(), Paths::join(Engine::Device::instance().dataFolder(), "account_session.json"));
+            server.url(), Paths::join(Engine::Device::instance().dataFolder(), "account_session.json"));
         const auto account = std::make_shared<KvCloudAuthentication>(service);
         KelvoService::instance().setAuth(account);
         KelvoService::instance().setCloud(std::make_shared<KvCloudSave>(service, account));
@@ -74,7 +78,7 @@ private:
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
 
-    AccountStandIn standIn;
+    Marchfall::ServerProcess server;
 };
 
 void report(benchmark::State& state, double cloud, double local) {
