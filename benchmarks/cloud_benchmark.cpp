@@ -81,7 +81,17 @@ private:
     Marchfall::ServerProcess server;
 };
 
-void report(benchmark::State& state, double cloud, double local) {
+/// Times the cloud's work and the local save in turns, and reports their ratio.
+void besideTheLocalSave(benchmark::State& state, double (SignedInLatePlayer::*cloudWork)()) {
+    double cloud = 0, local = 0;
+    {
+        SignedInLatePlayer player;
+        for (auto _ : state) {
+            cloud += (player.*cloudWork)();
+            local += player.localSave();
+        }
+        player.forgetLog();
+    }
     const double runs = static_cast<double>(state.iterations());
     state.counters["cloud_ms"] = cloud / runs;
     state.counters["local_ms"] = local / runs;
@@ -89,30 +99,12 @@ void report(benchmark::State& state, double cloud, double local) {
 }
 
 void signInAndSyncLatePlayer(benchmark::State& state) {
-    double cloud = 0, local = 0;
-    {
-        SignedInLatePlayer player;
-        for (auto _ : state) {
-            cloud += player.signInAndSync();
-            local += player.localSave();
-        }
-        player.forgetLog();
-    }
-    report(state, cloud, local);
+    besideTheLocalSave(state, &SignedInLatePlayer::signInAndSync);
 }
 BENCHMARK(signInAndSyncLatePlayer)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void cloudSaveLatePlayer(benchmark::State& state) {
-    double cloud = 0, local = 0;
-    {
-        SignedInLatePlayer player;
-        for (auto _ : state) {
-            cloud += player.cloudSave();
-            local += player.localSave();
-        }
-        player.forgetLog();
-    }
-    report(state, cloud, local);
+    besideTheLocalSave(state, &SignedInLatePlayer::cloudSave);
 }
 BENCHMARK(cloudSaveLatePlayer)->Unit(benchmark::kMillisecond)->Iterations(20);
 
