@@ -24,7 +24,10 @@ add_test(NAME play_kills COMMAND xvfb-run --auto-servernum python3 ${CMAKE_SOURC
                                  $<TARGET_FILE:marchfall> $<TARGET_FILE:playtest> 6)
 set_tests_properties(play_kills PROPERTIES LABELS slow TIMEOUT 900 ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
 
-# The play tests of the back end start the development server beside them.
+# The play tests of the back end, and the tests of the cloud save, start the development server beside them.
 if(TARGET playtest_tests)
     add_dependencies(playtest_tests marchfall-server)
+endif()
+if(TARGET app_tests)
+    add_dependencies(app_tests marchfall-server)
 endif()

@@ -60,7 +60,16 @@ void DesktopFacebookBridge::initialize(const KelvoConsent::Status&) {
     onInitComplete();
 }
 
+const std::vector<std::string>& DesktopFacebookBridge::s_loginPermissions() {
+    static const std::vector<std::string> permissions{"public_profile"};
+    return permissions;
+}
+
 void DesktopFacebookBridge::onInitComplete() {
+    proceedAutoLogin();
+}
+
+void DesktopFacebookBridge::proceedAutoLogin() {
     if (!initialized)
         return;
     resolveLoginResult(getCurrentLoginStatus());
@@ -118,7 +127,7 @@ OnlinePlatformLoginStatus DesktopFacebookBridge::fromAccessToken(const std::opti
     status.isLoggedIn = true;
     status.userId = token->userId;
     status.accessToken = {OnlinePlatformType::Facebook, token->token, token->userId, token->expiration, {}};
-    status.permissions = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"public_profile"});
+    status.permissions = std::make_shared<const std::vector<std::string>>(s_loginPermissions());
     return status;
 }
 

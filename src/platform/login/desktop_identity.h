@@ -44,8 +44,12 @@ public:
     Future<OnlinePlatformLoginStatus> logIn(const OnlinePlatformLoginParam& param) override;
     void logOut() override;
 
+    /// The read permissions that a sign-in asks for.
+    static const std::vector<std::string>& s_loginPermissions();
+
 private:
     void onInitComplete();
+    void proceedAutoLogin();
     void onLoginAuthResult(const Validation<DesktopIdentity::SignIn>& result);
     OnlinePlatformLoginStatus getCurrentLoginStatus() const;
     static OnlinePlatformLoginStatus fromAccessToken(const std::optional<DesktopIdentity::SignIn>& token);

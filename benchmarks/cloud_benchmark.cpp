@@ -1,0 +1,112 @@
+#include "app/support/server_process.h"
+#include "core/io/files.h"
+#include "engine/device/device.h"
+#include "framework/player_data/local_user_data_controller.h"
+#include "framework/player_data/player_save_service.h"
+#include "framework/services/deployment_stage.h"
+#include "framework/support/player_data_test.h"
+#include "platform/cloud/engine_service.h"
+#include "platform/cloud/kv_cloud_save.h"
+#include "platform/login/desktop_identity.h"
+#include "platform/login/kv_cloud_authentication.h"
+#include "support/late_game_document.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+// The cloud save against the development server on a loopback port, each beside the local save of the same document
+// in the same run, as the ratio of their times.
+
+namespace Kelvo::Platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// A late player signed in to an account whose cloud copy is the same save.
+class SignedInLatePlayer final : public PlayerDataTest {
+public:
+    SignedInLatePlayer() {
+        Engine::Device::instance().overrideReachability(true);
+        // As the game ships: a build for development also logs each uploaded document.
+        DeploymentStage::setDeploymentStage(
+            {.stageName = "Production", .type = DeploymentStageType::Production, .apiEndpointRoot = server.url()});
+        ZuEngineService::instance().initialize();
+        logIn(lateGameDocument().dump());
+        save();
+        DesktopIdentity::setPlatformAccount("late-player");
+        const DesktopIdentity::SignIn identity = await(DesktopIdentity::signIn("facebook"));
+        const BackEndLoginRequest request(BackEndIdentityProvider::Facebook,
+                                          {OnlinePlatformType::Facebook, identity.token, identity.userId, {}, {}});
+        if (!await(KelvoService::instance().auth()->login(request)).isLinkedAndNoException())
+            throw InvalidOperationException("The late player did not sign in");
+        await(PlayerSaveService::instance().savePlayerDataAsyncDirect(SaveOption::Cloud |
+                                                                      SaveOption::NotRequireCloudConflictCheck));
+    }
+
+    /// The local save alone, in milliseconds.
+    double localSave() {
+        return timed([this] { await(LocalUserDataController::instance().saveLocalUserData()); });
+    }
+    double cloudSave() {
+        return timed([this] {
+            await(PlayerSaveService::instance().savePlayerDataAsyncDirect(SaveOption::Cloud |
+                                                                          SaveOption::NotRequireCloudConflictCheck));
+        });
+    }
+    /// Signs in again with the session kept on the machine, as the next start does, and syncs.
+    double signInAndSync() {
+        const auto service = std::make_shared<AccountService>(
+            server.url(), Paths::join(Engine::Device::instance().dataFolder(), "account_session.json"));
+        const auto account = std::make_shared<KvCloudAuthentication>(service);
+        KelvoService::instance().setAuth(account);
+        KelvoService::instance().setCloud(std::make_shared<KvCloudSave>(service, account));
+        return timed([&] {
+            if (!await(account->loginByCache()).isLinkedAndNoException())
+                throw InvalidOperationException("The kept session did not sign in");
+            await(PlayerSaveService::Sync().syncPlayerData(false));
+        });
+    }
+    void forgetLog() { log.clear(); }
+
+private:
+    void TestBody() override {}
+
+    template <class Work>
+    static double timed(Work work) {
+        const Clock::time_point start = Clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+    Marchfall::ServerProcess server;
+};
+
+/// Times the cloud's work and the local save in turns, and reports their ratio.
+void besideTheLocalSave(benchmark::State& state, double (SignedInLatePlayer::*cloudWork)()) {
+    double cloud = 0, local = 0;
+    {
+        SignedInLatePlayer player;
+        for (auto _ : state) {
+            cloud += (player.*cloudWork)();
+            local += player.localSave();
+        }
+        player.forgetLog();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["cloud_ms"] = cloud / runs;
+    state.counters["local_ms"] = local / runs;
+    state.counters["ratio_to_local"] = local > 0 ? cloud / local : 0;
+}
+
+void signInAndSyncLatePlayer(benchmark::State& state) {
+    besideTheLocalSave(state, &SignedInLatePlayer::signInAndSync);
+}
+BENCHMARK(signInAndSyncLatePlayer)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void cloudSaveLatePlayer(benchmark::State& state) {
+    besideTheLocalSave(state, &SignedInLatePlayer::cloudSave);
+}
+BENCHMARK(cloudSaveLatePlayer)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+} // namespace Kelvo::Platform
