@@ -122,9 +122,7 @@ TEST_F(StartUpTest, ADamagedSaveIsToldAndKeptAsideUntouchedByTheReload) {
          ""},
         {"a file that is not a save", nullptr, "garbage"},
         {"a pipe in its place", nullptr, ""},
-        {"a file cut short", nullptr,
-         std::string(invertBytes(asBytes(sound.dump().substr(0, 99))).begin(),
-                     invertBytes(asBytes(sound.dump().substr(0, 99))).end())},
+        {"a file cut short", nullptr, std::string(asText(invertBytes(asBytes(sound.dump().substr(0, 99)))))},
     };
     const auto isDialogShown = [] { return !findShown("ErrorConfirmationUI").empty(); };
     for (const Case& damaged : cases) {
