@@ -1,5 +1,7 @@
+#include "app/support/server_process.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
+#include "core/support/temporary_folder.h"
 #include "engine/host/image_codec.h"
 #include "engine/support/loopback_server.h"
 #include "framework/game_states/game_state_machine.h"
@@ -16,6 +18,8 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 
 namespace Playtest {
 namespace {
@@ -247,6 +251,53 @@ TEST_F(BundleDownloadPlay, DownloadsTheBundlesOnceAndPlaysFromTheCache) {
     game.start();
     Shortcuts::reachHome(game, player);
     EXPECT_EQ(bundleDownloads(), downloaded) << "the second start reads the cache";
+}
+
+/// The shipped game against the development server itself, which publishes a glossary with one row more than the
+/// packaged one: the login names it, and the start downloads it and loads it.
+TEST(DevelopmentServerPlay, ATablePublishedAnewIsDownloadedOnceAndPlayed) {
+    Kelvo::Marchfall::ServerProcess server;
+    const TemporaryFolder packaged;
+    const std::string shipped = Paths::join(Engine::Device::executableFolder(), "content");
+    for (const char* folder : {"ConfigData", "AssetBundles"})
+        std::filesystem::copy(Paths::join(shipped, folder), packaged / folder,
+                              std::filesystem::copy_options::recursive);
+    Files::writeBytes(
+        packaged / "ConfigData/GlossaryInfo.bytes",
+        PackedBinarySerializer().serialize(
+            GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: downloaded_term, localizationKey: k}]")));
+    const std::string publish =
+        fmt::format("'{}/compile_content' publish '{}' '{}' > /dev/null", Engine::Device::executableFolder(),
+                    packaged.path(), server.contentFolder());
+    ASSERT_EQ(std::system(publish.c_str()), 0);
+    // The pictures that the start-up fetches: those of the summoning pages.
+    const RecordListPtr pages = PackedBinarySerializer().deserialize(
+        GachaInfo::layout(), Files::readBytes(packaged / "ConfigData/GachaInfo.bytes"));
+    for (std::size_t page = 0; page < pages->size(); ++page) {
+        const std::string& banner = static_cast<const GachaInfo*>(pages->at(page))->banner;
+        Files::writeText(Paths::join(server.contentFolder(), "images/" + banner),
+                         Engine::encodePng(Engine::Bitmap(2, 2)));
+    }
+
+    Engine::Device folder;
+    const std::string settings = Paths::join(folder.dataFolder(), "settings.json");
+    Files::writeText(settings,
+                     fmt::format(R"({{"userDataLocation": "ServerAndLocal", "byteDataLocation": "ServerAndLocal",
+                                              "deploymentStage": {{"apiEndpointRoot": "{0}",
+                                                                   "webStorageEndpointRoots": ["{0}"]}}}})",
+                                 server.url()));
+    GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = settings},
+                  .clock = DateTime::parse("2027-01-04T12:00:00Z"),
+                  .start = [](const LaunchOptions& options) {
+                      Engine::Device::instance().overrideReachability(true); // the loopback is enough
+                      startGame(options);
+                  }}};
+
+    game.start();
+    ASSERT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() > InfoLoad; }, 600));
+    EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr);
+    EXPECT_EQ(Files::listFiles(Paths::join(folder.dataFolder(), "ConfigData/GlossaryInfo")).size(), 1u);
+    game.stop();
 }
 
 } // namespace
