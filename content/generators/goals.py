@@ -57,7 +57,8 @@ def fielded(count):
 
 
 def first_level(dungeon, name, title, screen):
-    return {"objective": f"ClearedMission({dungeon}_1)", "action": f"ChangeState({screen})",
+    # A dungeon's levels are the stages of a world of its own.
+    return {"objective": f"Statistics_UseFeature(StageComplete-dungeon_{dungeon}-1,1)", "action": f"ChangeState({screen})",
             "title": texts.add(f"Goal_{dungeon}_Title", title),
             "description": texts.add(f"Goal_{dungeon}", f"Clear the first level of the {name}")}
 

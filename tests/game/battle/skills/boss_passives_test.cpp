@@ -266,16 +266,25 @@ protected:
         log.clear();
         return boss;
     }
+
+    /// How many statuses of that type reach the unit from now on.
+    const int& countStatusesTaken(UnitController& unit, Type type) {
+        int& taken = *counts.emplace_back(std::make_unique<int>(0));
+        unit.assignPassiveEvent(std::make_shared<BeforeTakeEffectPassiveEvent>(
+            UnitPassiveEvent::TriggerMode::Repeated,
+            [&taken, type](UnitController&, UnitPassiveEvent::BeforeTakeEffectParam& param) {
+                taken += param.targetingStats.statusRequest.type == type;
+            }));
+        return taken;
+    }
+
+    std::vector<std::unique_ptr<int>> counts;
 };
 
 TEST_F(BespokeBossPassivesWithoutRowsTest, TheEmberwardenStillBurnsBackWhoeverChillsHim) {
     BossController& boss = fightWithoutRow("boss_trial_1003", 102);
     CharacterController& knight = characterOf("knight");
-    int burns = 0;
-    knight.assignPassiveEvent(std::make_shared<BeforeTakeEffectPassiveEvent>(
-        UnitPassiveEvent::TriggerMode::Repeated, [&](UnitController&, UnitPassiveEvent::BeforeTakeEffectParam& param) {
-            burns += param.targetingStats.statusRequest.type == Type::Burn;
-        }));
+    const int& burns = countStatusesTaken(knight, Type::Burn);
     give(boss, Type::Frostbite, knight);
     EXPECT_EQ(burns, 1);
 }
@@ -290,11 +299,7 @@ TEST_F(BespokeBossPassivesWithoutRowsTest, TheTwiceBornStillRisesOnce) {
 TEST_F(BespokeBossPassivesWithoutRowsTest, TheTwiceBornStillKnocksBackWhomeverItHits) {
     BossController& boss = fightWithoutRow("boss_trial_1006", 103);
     CharacterController& knight = characterOf("knight");
-    int knockbacks = 0;
-    knight.assignPassiveEvent(std::make_shared<BeforeTakeEffectPassiveEvent>(
-        UnitPassiveEvent::TriggerMode::Repeated, [&](UnitController&, UnitPassiveEvent::BeforeTakeEffectParam& param) {
-            knockbacks += param.targetingStats.statusRequest.type == Type::Knockback;
-        }));
+    const int& knockbacks = countStatusesTaken(knight, Type::Knockback);
     strike(knight, boss);
     EXPECT_EQ(knockbacks, 1);
     EXPECT_THAT(log.errors, testing::Contains(testing::HasSubstr("knockbackDistance"))) << "at distance 0";

@@ -98,6 +98,15 @@ protected:
             ids.push_back(row->popupId);
         return ids;
     }
+    /// Pays for card A through its purchase window.
+    std::shared_ptr<UIElement> buyCardA() {
+        const auto card = MonthCardUI::instance().shownCards().items().back().second;
+        give({"currency(hardCurrency,10)"});
+        click(*card, "");
+        click(PurchaseWindowUI::instance(), "buyButton");
+        runSeconds(3);
+        return card;
+    }
     static std::vector<std::string> cardNames() {
         std::vector<std::string> names;
         for (const auto& [path, card] : MonthCardUI::instance().shownCards().items())
@@ -183,11 +192,7 @@ TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
 }
 
 TEST_F(OffersTest, ABoughtCardRunsItsTimerMailsItsRewardsAndReturnsWhenItExpires) {
-    const auto card = MonthCardUI::instance().shownCards().items().back().second;
-    give({"currency(hardCurrency,10)"});
-    click(*card, "");
-    click(PurchaseWindowUI::instance(), "buyButton");
-    runSeconds(3);
+    const auto card = buyCardA();
     EXPECT_TRUE(SubscriptionController::instance().isActive("passA"));
     EXPECT_EQ(card->getProperty(BinderProperty::state).toText(), "purchased");
     EXPECT_EQ(card->add("timer").getProperty(BinderProperty::enable).toText(), "True");
@@ -224,11 +229,7 @@ TEST_F(OffersTest, ACardBoughtWhileTheCloudRefusesTheSaveStillShowsWhatItGave) {
         notices.push_back(rewards);
         return futures::success(true);
     });
-    const auto card = MonthCardUI::instance().shownCards().items().back().second;
-    give({"currency(hardCurrency,10)"});
-    click(*card, "");
-    click(PurchaseWindowUI::instance(), "buyButton");
-    runSeconds(3);
+    buyCardA();
     EXPECT_TRUE(SubscriptionController::instance().isActive("passA"));
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_THAT(log.errors, testing::Each(testing::HasSubstr("the cloud is down")));
