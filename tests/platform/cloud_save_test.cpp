@@ -484,3 +484,31 @@ TEST_F(DesktopIdentityTest, WithoutAnAccountOrAServerThePlatformsNeverSignIn) {
 
 } // namespace
 } // namespace Kelvo::Platform
+
+namespace Kelvo::Platform {
+namespace {
+
+TEST(IdentityListTest, TheFirstIdentityOfAProviderCountsAndUnknownOrBlankOnesAreLoggedAndLeftOut) {
+    LogCapture log;
+    const std::vector<AccountIdentity> identities{{"facebook.com", "fb-1"},
+                                                  {"facebook.com", "fb-2"},
+                                                  {"myspace.com", "m-1"},
+                                                  {"google-play-games", "  "},
+                                                  {"apple.com", "ap-1"}};
+    const ExternalIdentityStatus status = KvCloudAuthenticationUtil::toExternalIdentityStatusStatus(&identities);
+    EXPECT_TRUE(status.isLinkedBy(Provider::Facebook, "fb-1"));
+    EXPECT_FALSE(status.isLinked(Provider::GooglePlayGames));
+    EXPECT_TRUE(status.isLinked(Provider::Apple));
+    EXPECT_EQ(status.entries->size(), 2u);
+    EXPECT_THAT(log.errors, testing::ElementsAre("Unknown Identity Provider Key: myspace.com",
+                                                 "Empty User Id for Identity Provider: google-play-games"));
+    EXPECT_FALSE(KvCloudAuthenticationUtil::toExternalIdentityStatusStatus(nullptr).isAnyPlatformLinked());
+
+    Provider parsed = Provider::Facebook;
+    EXPECT_FALSE(KvCloudAuthenticationUtil::tryParseIdProviderKey("anonymous", parsed)) << "outward only";
+    EXPECT_EQ(parsed, Provider::Unknown);
+    EXPECT_EQ(KvCloudAuthenticationUtil::toExternalIdentityKeysString(static_cast<Provider>(9)), "Not Supported");
+}
+
+} // namespace
+} // namespace Kelvo::Platform
