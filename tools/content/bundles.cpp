@@ -3,12 +3,14 @@
 #include "content/build.h"
 #include "core/io/files.h"
 #include "core/values/hash128.h"
+#include "engine/content/resources.h"
 #include "runtime/bundles/asset_manifest.h"
 #include "runtime/bundles/content_bundle.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 namespace ContentTools {
 
@@ -61,24 +63,83 @@ void compileBundles(Build& build) {
 
 namespace {
 
+/// Every text in a template that names a packaged file of another bundle, by its path without the extension, as an
+/// asset does ("Sounds/click") and a template does ("@Template/Parts/Arrow").
+void addReferencedBundles(const ContentNode& node, const std::string& bundle,
+                          const std::map<std::string, std::string>& bundleOfStem, std::set<std::string>& needed) {
+    if (node.isScalar()) {
+        std::string_view text = node.asString();
+        if (text.starts_with('@'))
+            text.remove_prefix(1);
+        if (const auto found = bundleOfStem.find(std::string(text));
+            found != bundleOfStem.end() && found->second != bundle)
+            needed.insert(found->second);
+    } else if (node.isList()) {
+        for (const ContentNode& item : node.items())
+            addReferencedBundles(item, bundle, bundleOfStem, needed);
+    } else if (node.isMap()) {
+        for (const ContentNode& entry : node.entries())
+            addReferencedBundles(entry, bundle, bundleOfStem, needed);
+    }
+}
+
+/// The bundles that each bundle needs, directly or through another one, as the loader follows no list further.
+std::map<std::string, std::set<std::string>>
+dependenciesOf(const std::map<std::string, std::vector<std::string>>& filesOfBundles,
+               const std::map<std::string, std::string>& contents) {
+    std::map<std::string, std::string> bundleOfStem;
+    for (const auto& [name, files] : filesOfBundles) {
+        for (const std::string& file : files)
+            bundleOfStem.try_emplace(file.substr(0, file.size() - Paths::extension(file).size()), name);
+    }
+    std::map<std::string, std::set<std::string>> needs;
+    for (const auto& [name, files] : filesOfBundles) {
+        std::set<std::string>& needed = needs[name];
+        for (const std::string& file : files) {
+            if (!file.ends_with(Engine::Resources::templateExtension))
+                continue;
+            // Sprites are found by their names alone, and so are animations: any template may need them.
+            for (const std::string_view shared : sharedBundles) {
+                if (filesOfBundles.contains(std::string(shared)) && shared != name)
+                    needed.emplace(shared);
+            }
+            addReferencedBundles(ContentNode::decode(contents.at(file), file), name, bundleOfStem, needed);
+        }
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto& [name, needed] : needs) {
+            for (const std::string& dependency : std::vector<std::string>(needed.begin(), needed.end())) {
+                for (const std::string& further : needs[dependency]) {
+                    if (further != name)
+                        grew = needed.insert(further).second || grew;
+                }
+            }
+        }
+    }
+    return needs;
+}
+
 void packBundles(Build& build, const std::map<std::string, std::vector<std::string>>& filesOfBundles) {
+    std::map<std::string, std::string> contents;
+    for (const auto& [name, files] : filesOfBundles) {
+        for (const std::string& file : files)
+            contents.emplace(file, Files::readText(Paths::join(build.outputFolder(), file)));
+    }
+    const std::map<std::string, std::set<std::string>> needs = dependenciesOf(filesOfBundles, contents);
+
     const std::string folder(AssetBundleProperty::localAssetBundleFolder);
     std::vector<AssetManifestData> assets;
     std::vector<AssetBundleData> bundles;
     for (const auto& [name, files] : filesOfBundles) {
-        std::vector<std::pair<std::string, std::string>> contents;
+        std::vector<std::pair<std::string, std::string>> packed;
         AssetManifestData entry{name + ".bundle", {}, {}};
         for (const std::string& file : files) {
-            contents.emplace_back(file, Files::readText(Paths::join(build.outputFolder(), file)));
+            packed.emplace_back(file, contents.at(file));
             entry.assetPaths.push_back(assetPathOfFile(file));
         }
-        const bool holdsTemplates = std::any_of(files.begin(), files.end(),
-                                                [](const std::string& file) { return file.ends_with(".template"); });
-        for (const std::string_view shared : sharedBundles) {
-            if (holdsTemplates && shared != name && filesOfBundles.contains(std::string(shared)))
-                entry.dependencies.emplace_back(shared);
-        }
-        const Bytes bytes = ContentBundle::pack(contents);
+        entry.dependencies.assign(needs.at(name).begin(), needs.at(name).end());
+        const Bytes bytes = ContentBundle::pack(packed);
         build.write(Paths::join(folder, entry.assetBundle), asText(bytes));
         bundles.push_back({name, Hash128::of(bytes)});
         assets.push_back(std::move(entry));
