@@ -2,13 +2,16 @@
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/observable/collections.h"
+#include "engine/content/resources.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/tables/records/game_setting_info.h"
 #include "game/audio/audio_studio.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/advertisement_info.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/info/stage_info.h"
 #include "game/screens/battle/battle_screens_presenter.h"
 #include "game/screens/dungeons/dungeon_states.h"
 #include "playtest/autoplayer.h"
@@ -78,6 +81,22 @@ TEST_F(StartUpTest, WalksBothChainsToARunningBattle) {
                                      Landing, DUNGEON_PRELOAD, UI_Home));
     EXPECT_FALSE(Dungeon::DungeonManager::getFormationCharacters().empty());
     EXPECT_EQ(launches, 1);
+}
+
+// An opening battle that cannot be loaded is skipped: the new player lands at home instead of waiting on a hidden
+// loading screen with nothing to tap.
+TEST_F(StartUpTest, AnOpeningBattleThatCannotBeLoadedGoesOnToLanding) {
+    launch();
+    while (GameStateMachine::instance().currentState() <= InfoLoad)
+        game.runFrame();
+    ASSERT_LT(GameStateMachine::instance().currentState(), TutorialCinematic);
+    const WorldInfo& world = WorldInfo::manager().at(GameSettingInfo::manager().getAsString("tutorialWorldId"));
+    Engine::Resources::instance().mount("Template/" + world.templatePath + ".template", "not a template");
+    game.toleratedError = "ZuEngine::"; // the failed load of the damaged world is logged
+
+    reachHome();
+    EXPECT_THAT(visited, testing::IsSupersetOf({TutorialCinematic, Landing, UI_Home}));
+    EXPECT_GT(heroCount(), 0);
 }
 
 TEST_F(StartUpTest, ANewPlayerWhoQuitsAtAnyStepStillGetsTheStartingHeroes) {

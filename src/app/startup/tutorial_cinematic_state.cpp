@@ -58,9 +58,17 @@ void TutorialCinematicState::_onEnter() {
     }
 
     const Dungeon::StageParam stage(worldId, 1, formation);
+    // An opening battle that cannot be loaded or started is skipped, as a missing one is: the new player would
+    // otherwise wait on a hidden loading screen with nothing to tap.
     ThreadUtil::currentThreadResolve(Dungeon::DungeonManager::ensureInstance().preload(stage))
-        .onSuccess(visit.guard([this, stage] { LogUtil::logFailures([&] { startBattle(stage); }); }))
-        .onFailure([](const ErrorPtr& error) { LogUtil::logException(error); });
+        .onSuccess(visit.guard([this, stage] {
+            if (!LogUtil::logFailures([&] { startBattle(stage); }))
+                goToNextState();
+        }))
+        .onFailure(visit.guard([this](const ErrorPtr& error) {
+            LogUtil::logException(error);
+            goToNextState();
+        }));
 }
 
 void TutorialCinematicState::startBattle(const Dungeon::StageParam& stage) {
