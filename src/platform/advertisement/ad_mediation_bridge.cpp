@@ -21,6 +21,9 @@ constexpr int maxBackOffExponent = 6;
 ZuAdvertisementException::ZuAdvertisementException(Error error)
     : ZuException(fmt::format("Exception thrown in advertisement with error: {}", enumName(error))), error(error) {}
 
+ZuAdvertisementException::ZuAdvertisementException(Error error, const std::string& text)
+    : ZuException(fmt::format("{} thrown in advertisement with error: {}", enumName(error), text)), error(error) {}
+
 std::string ZuAdvertisementException::localized() const {
     return getLocalized(ErrorMessage::ADVERTISEMENT_NOT_AVAILABLE);
 }

@@ -23,6 +23,8 @@ public:
                                DisplayRewardedAdvertisementFailed)
 
     explicit ZuAdvertisementException(Error error);
+    /// With what went wrong, in the words of whoever failed.
+    ZuAdvertisementException(Error error, const std::string& text);
     std::string localized() const override;
 
     Error error;

@@ -1,4 +1,5 @@
 #include "platform/advertisement/ad_mediation_bridge.h"
+#include "platform/advertisement/dummy_advertisement_bridge.h"
 
 #include "runtime/support/runtime_test.h"
 
@@ -68,6 +69,17 @@ TEST_F(AdMediationBridgeTest, SaysWhyAVideoIsNotShown) {
     EXPECT_EQ(provider.shows, 1);
     provider.onDisplayFailed.fire();
     EXPECT_EQ(errorOf(second), Error::DisplayRewardedAdvertisementFailed);
+}
+
+// A build without videos says so on every call, in words that name the reason.
+TEST_F(AdMediationBridgeTest, TheBridgeOfABuildWithoutVideosRefusesEveryCall) {
+    DummyAdvertisementBridge none;
+    for (const Future<bool>& answer : {none.loadRewardedAdvertisementFuture(), none.initialize({.adUnitId = "unit"}),
+                                       none.showRewardedAdvertisement("")}) {
+        EXPECT_EQ(errorOf(answer), Error::ServiceNotInitialized);
+        EXPECT_EQ(answer.exception()->message(),
+                  "ServiceNotInitialized thrown in advertisement with error: Advertisement not supported");
+    }
 }
 
 TEST_F(AdMediationBridgeTest, TriesAgainEverMoreSlowlyUntilALoadSucceeds) {
