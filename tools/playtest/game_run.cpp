@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "engine/application.h"
+#include "engine/net/http.h"
 #include "engine/render/renderer.h"
 #include "runtime/threading/thread_util.h"
 
@@ -9,6 +10,12 @@
 #include <fmt/core.h>
 
 namespace Playtest {
+namespace {
+
+/// Real seconds that a frame waits for news of a request under way.
+constexpr double networkPatienceSeconds = 10;
+
+} // namespace
 
 GameRun::GameRun(RunSettings runSettings) : settings(std::move(runSettings)) {
     if (settings.launch.dataFolder.empty())
@@ -47,12 +54,17 @@ void GameRun::stop() {
 void GameRun::runFrame() {
     Engine::Application& application = Engine::Application::instance();
     skipTime(frameDuration);
+    // In virtual time the network is never slow: a frame takes a sliver of real time, so a request under way is waited
+    // for rather than outrun by the clock, however loaded the machine. The bound is only for a server that never
+    // answers.
+    if (Engine::Http::hasInstance())
+        Engine::Http::instance().awaitNews(networkPatienceSeconds);
     const auto began = std::chrono::steady_clock::now();
     application.runFrame();
     if (isDrawing)
         Engine::Renderer::instance().record(application.screenSize().x, application.screenSize().y);
     frameTimes.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count());
-    ThreadUtil::waitForWorkers(); // in virtual time, the disk is never slow
+    ThreadUtil::waitForWorkers(); // in virtual time, the disk is never slow either
     checkLog();
 
     if (!application.isQuitting())

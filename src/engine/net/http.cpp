@@ -5,6 +5,7 @@
 #include "engine/application.h"
 
 #include <algorithm>
+#include <chrono>
 #include <curl/curl.h>
 #include <fmt/core.h>
 
@@ -159,15 +160,39 @@ HttpOperation Http::send(HttpRequest request) {
             }};
 }
 
+void Http::awaitNews(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (!transfers.empty() && std::ranges::none_of(transfers, &Transfer::isDone)) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return;
+        int ready = 0;
+        curl_multi_poll(multi, nullptr, 0, saturatingCast<int>(left), &ready);
+        if (ready > 0)
+            return;
+        // Nothing to read yet, but curl's own timers may be due, such as those of a connection attempt.
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        collectEnded();
+    }
+}
+
+void Http::collectEnded() {
+    int count = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &count)) {
+        if (message->msg == CURLMSG_DONE)
+            Transfer::of(message->easy_handle).finish(message->data.result);
+    }
+}
+
 void Http::advance() {
     if (transfers.empty())
         return;
     int count = 0;
     curl_multi_perform(multi, &count);
-    while (const CURLMsg* message = curl_multi_info_read(multi, &count)) {
-        if (message->msg == CURLMSG_DONE)
-            Transfer::of(message->easy_handle).finish(message->data.result);
-    }
+    collectEnded();
 
     // Taken out before they are delivered, as handlers send further requests.
     const auto firstDone = std::stable_partition(transfers.begin(), transfers.end(),

@@ -58,11 +58,17 @@ public:
 
     HttpOperation send(HttpRequest request);
     bool isBusy() const { return !transfers.empty(); }
+    /// Blocks until a request under way has news (bytes, its end or its failure), for at most that many real seconds;
+    /// at once when none is under way. For a clock that runs ahead of real time, which would otherwise outrun the
+    /// network.
+    void awaitNews(double seconds);
 
 private:
     class Transfer;
 
     void advance();
+    /// Marks the transfers that curl has ended.
+    void collectEnded();
 
     void* multi; // CURLM
     std::vector<std::shared_ptr<Transfer>> transfers;

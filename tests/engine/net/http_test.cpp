@@ -62,6 +62,28 @@ TEST_F(HttpTest, ASilentServerIsTimedOutOrAborted) {
     EXPECT_EQ(await(patient).error, "Request aborted");
 }
 
+TEST_F(HttpTest, AwaitingNewsWaitsForTheAnswerOfASlowServerAndNoLongerThanTheBoundForASilentOne) {
+    server.handle("/slow", [](const auto&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return LoopbackServer::Reply{"late"};
+    });
+    const HttpOperation slow = Http::instance().send({.url = server.url("/slow")});
+    for (int frame = 0; frame < 100 && !slow.future.isCompleted(); ++frame) {
+        Http::instance().awaitNews(30);
+        runFrames();
+    }
+    ASSERT_TRUE(slow.future.isCompleted()) << "a hundred frames never outrun the answer";
+    EXPECT_EQ(slow.future.value().text(), "late");
+
+    server.serve("/silent", {.stall = true});
+    const HttpOperation silent = Http::instance().send({.url = server.url("/silent")});
+    runFrames();
+    Http::instance().awaitNews(0.2); // returns, with nothing come
+    EXPECT_FALSE(silent.future.isCompleted());
+    silent.abort();
+    EXPECT_EQ(await(silent).error, "Request aborted");
+}
+
 TEST_F(HttpTest, RefusesOtherSchemesAndForgedHeaders) {
     EXPECT_EQ(exchange({.url = "file:///etc/hostname"}).result, ConnectionError);
     EXPECT_EQ(exchange({.url = server.url("/"), .headers = {{"A", "b\r\nC: d"}}}).result, ConnectionError);
