@@ -189,13 +189,27 @@ void UserInfoUI::onEditPortraitClick() {
 
 EditUserNameUI::EditUserNameUI() {
     inputReg = input.onValueChange.subscribe([this](const std::string& value) { onInputValueChange(value); });
+    confirmButton.setLeftClick([this] { onConfirmClick(); });
     confirmButton.setInteractable(false);
 }
 
 void EditUserNameUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     PopupPanelElement::onPanelShown(stateParam, prevState);
+    showPrice();
     input.setValue(UserProfileController::instance().username());
     onInputValueChange(input.currentValue());
+}
+
+void EditUserNameUI::showPrice() {
+    // The price is on the button before any premium currency is spent; a shortfall greys it, and a tap says so.
+    const StackableItemPtr cost =
+        UserProfileController::isUsernameSet() ? UserProfileController::changeUsernameCostItem() : nullptr;
+    price.setCurrentState(cost ? PriceState::paid : PriceState::free);
+    if (cost)
+        return confirmButton.setPrice({cost});
+    confirmButton.setPrice({});
+    confirmButton.setProperty(BinderProperty::spriteName, "");
+    confirmButton.setProperty(BinderProperty::value, LocalizationKey("EditUserNameUI_Free").localized());
 }
 
 void EditUserNameUI::onInputValueChange(const std::string& value) {
