@@ -8,6 +8,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/influence/influence_controller.h"
 #include "game/info/character_info.h"
+#include "game/screens/settings/account_setting.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -39,14 +40,14 @@ const CharacterInfo* heroOf(const std::string& portrait) {
 
 UserInfoElement::UserInfoElement(bool portraitShowsWidget) : portraitShowsWidget(portraitShowsWidget) {
     const UserProfileController& profile = UserProfileController::instance();
-    setProperty(accountIdLabel, profile.userId());
+    setProperty(accountIdLabel, AccountSettingElement::readableUserId(profile.userId()));
     setPlayerName(profile.username());
     setPlayerIcon(profile.lobbyPortrait());
     setPlayerLevel(profile.levelRecord());
     reg = profile.profile()->registerNewValue(
         [this](const std::string& key, const ProfileValue& value, const ProfileValue&) {
             if (key == Keys::userId && std::holds_alternative<std::string>(value))
-                setProperty(accountIdLabel, std::get<std::string>(value));
+                setProperty(accountIdLabel, AccountSettingElement::readableUserId(std::get<std::string>(value)));
             else if (key == Keys::username && std::holds_alternative<std::string>(value))
                 setPlayerName(std::get<std::string>(value));
             else if (key == Keys::levelRecord && std::holds_alternative<LevelRecord>(value))
