@@ -87,7 +87,7 @@ void linkHomeScreen() {
     links.editMainFormation = FormationState::goToMainFormation;
     links.showMail = [] { MailUI::instance().showPanel(); };
     links.inquireDailyLogin = [] { return DailyLoginUI::instance().inquire(); };
-    links.editUserName = [] { EditUserNameUI::instance().showPanel(); };
+    links.showProfile = [] { UserInfoUI::instance().showPanel(); };
     links.selectStage = [](const std::string& worldId, int stage) {
         StageSelectUI::instance().inquire(worldId, stage);
     };

@@ -49,6 +49,8 @@ Registration GameStateMachine::onBeforeRestart(std::function<void()> action) con
 void GameStateMachine::backButton() {
     if (forceDisableBackButton || !blockingBackButtons.empty())
         return;
+    if (OpenDetails::closeLatest())
+        return;
     if (PopupPanelElement::hideTopPopup())
         return;
     if (GameState* state = stateMachine.currentGameState())

@@ -128,15 +128,22 @@ void PopupPackageController::followSubscription(const std::string& subscriptionI
 }
 
 void PopupPackageController::closeOffersOf(const std::string& productId) {
+    const ProductPtr product = ShopController::instance().tryGetProduct(productId);
     for (const PopupPackage& package : packages->valueList()) {
-        if (package.info->productId == productId)
+        if (package.info->productId == productId && (!product || isBoughtUp(*package.info, *product)))
             SubscriptionController::instance().unsubscribe(package.subscriptionId);
     }
 }
 
+bool PopupPackageController::isBoughtUp(const PopupPackageInfo& info, const Product& product) {
+    // An offer of several claims stays open, with its time left, until the last of them; one of a single claim ends
+    // at its purchase.
+    return info.maxBuy <= 1 || product.purchaseCount >= info.maxBuy;
+}
+
 bool PopupPackageController::alreadyPurchased(const PopupPackageInfo& info) {
     const ProductPtr product = ShopController::instance().tryGetProduct(info.productId);
-    return product && product->purchaseCount > 0 &&
+    return product && product->purchaseCount > 0 && isBoughtUp(info, *product) &&
            SynchronizedTime::timeSince(product->lastPurchaseTime).totalMinutes() < info.durationMinutes;
 }
 

@@ -7,6 +7,7 @@
 namespace ZuGameEngine {
 
 struct SubscriptionRecord;
+struct Product;
 
 /// An offer that is open now.
 struct PopupPackage {
@@ -38,8 +39,10 @@ public:
     void displayPopup(const PopupPackage& package, std::function<void()> onClose = {});
     void unlockPopupPackage(const PopupPackageInfo& info);
 
-    /// Bought so recently that the purchase can have been this offer's.
+    /// Bought up so recently that the purchases can have been this offer's.
     static bool alreadyPurchased(const PopupPackageInfo& info);
+    /// Every claim of the offer is taken: its one claim, or as many as its row allows.
+    static bool isBoughtUp(const PopupPackageInfo& info, const Product& product);
 
 private:
     class PopupMonitor;

@@ -25,7 +25,38 @@ struct PopupStack : Singleton<PopupStack> {
     std::uint64_t changes = 0;
 };
 
+struct OpenDetailList : Singleton<OpenDetailList> {
+    struct Entry {
+        std::uint64_t id;
+        std::function<void()> close;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t nextId = 0;
+};
+
 } // namespace
+
+Registration OpenDetails::add(std::function<void()> close) {
+    OpenDetailList& list = OpenDetailList::instance();
+    const std::uint64_t id = list.nextId++;
+    list.entries.push_back({id, std::move(close)});
+    return Registration::ending([id] {
+        if (OpenDetailList* open = Singletons::find<OpenDetailList>())
+            std::erase_if(open->entries, [id](const OpenDetailList::Entry& entry) { return entry.id == id; });
+    });
+}
+
+bool OpenDetails::closeLatest() {
+    OpenDetailList* list = Singletons::find<OpenDetailList>();
+    if (!list || list->entries.empty())
+        return false;
+    // Off the list before it runs, as a close usually ends its own registration, and may open another detail.
+    const std::function<void()> close = std::move(list->entries.back().close);
+    list->entries.pop_back();
+    if (close)
+        close();
+    return true;
+}
 
 UIPanelElement::UIPanelElement() {
     UIElement::setEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/state_param.h"
 #include "ui/core/stateful.h"
@@ -56,5 +57,16 @@ protected:
     /// Tells the stack that this popup has moved on to another request, and so keeps its entry.
     static void keepStackEntry();
 };
+
+/// Details that lie open inside a screen, such as a skill's tooltip or a node's description: the back key closes the
+/// latest of them before it reaches the popups and the screen under them.
+namespace OpenDetails {
+
+/// The detail stays listed until the registration ends or the back key runs `close`.
+[[nodiscard]] Registration add(std::function<void()> close);
+/// Runs the latest detail's close; false when none is open.
+bool closeLatest();
+
+} // namespace OpenDetails
 
 } // namespace ZuRuntime::UI

@@ -171,5 +171,24 @@ TEST_F(PanelTest, APopupAnsweredBeforeItsViewLoadsNeverAppears) {
     EXPECT_THAT(stack(), IsEmpty());
 }
 
+TEST_F(PanelTest, TheBackKeyClosesTheLatestOpenDetailOnceAndSkipsEndedOnes) {
+    std::vector<std::string> closed;
+    Registration first = OpenDetails::add([&] { closed.push_back("first"); });
+    Registration second = OpenDetails::add([&] { closed.push_back("second"); });
+    Registration third = OpenDetails::add([&] { closed.push_back("third"); });
+    third.unregister();
+    EXPECT_TRUE(OpenDetails::closeLatest());
+    // A close that opens another detail leaves the new one listed.
+    Registration reopened;
+    first = OpenDetails::add([&] {
+        closed.push_back("first");
+        reopened = OpenDetails::add([&] { closed.push_back("reopened"); });
+    });
+    EXPECT_TRUE(OpenDetails::closeLatest());
+    EXPECT_TRUE(OpenDetails::closeLatest());
+    EXPECT_THAT(closed, ElementsAre("second", "first", "reopened"));
+    EXPECT_FALSE(OpenDetails::closeLatest());
+}
+
 } // namespace
 } // namespace ZuRuntime::UI

@@ -29,7 +29,8 @@ struct HomeLinks : Singleton<HomeLinks> {
     std::function<void()> showMail;
     /// Answers false when there is nothing to claim today.
     std::function<Future<bool>()> inquireDailyLogin;
-    std::function<void()> editUserName;
+    /// The player's profile, from which the name and the portrait are changed.
+    std::function<void()> showProfile;
     std::function<void()> showPopupOffers;
     std::function<void(const std::string& monthCardId)> showMonthCardPromotion;
     std::function<void()> showInventory;

@@ -393,8 +393,8 @@ HomeUI::HomeUI() : formation(add<FormationSlotSequence>("formation")), potion(ad
 
     // What points the player at things to do.
     userInfo.setLeftClick([] {
-        if (const auto edit = HomeLinks::instance().editUserName)
-            edit();
+        if (const auto show = HomeLinks::instance().showProfile)
+            show();
     });
     const auto popups = PopupPackageController::instance().activePopups()->sortBy(
         [](const PopupPackage& p) { return p.expiryTime; }, [](const PopupPackage& p) { return p.popupId(); });

@@ -163,6 +163,8 @@ public:
     void registerBackButton(UIPanelElement& panel) { backButton.registerPanel(panel); }
     void unregisterBackButton(UIPanelElement& panel) { backButton.unregisterPanel(panel); }
     void forceSelectNavigationBar(const std::string& stateId) { navigationBar.selectTab(stateId); }
+    /// Whether the tab of that state is the one lit for the current screen.
+    bool isTabSelected(GameStateID state) const { return navigationBar.selectedTabName() == toStr(state); }
     void setCustomCurrencyList(const std::vector<std::string>& currencyIds);
 
     BackButtonState backButtonState() const { return backButton.currentState(); }

@@ -8,6 +8,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/influence/influence_controller.h"
 #include "game/info/character_info.h"
+#include "game/screens/settings/account_setting.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -39,14 +40,14 @@ const CharacterInfo* heroOf(const std::string& portrait) {
 
 UserInfoElement::UserInfoElement(bool portraitShowsWidget) : portraitShowsWidget(portraitShowsWidget) {
     const UserProfileController& profile = UserProfileController::instance();
-    setProperty(accountIdLabel, profile.userId());
+    setProperty(accountIdLabel, AccountSettingElement::readableUserId(profile.userId()));
     setPlayerName(profile.username());
     setPlayerIcon(profile.lobbyPortrait());
     setPlayerLevel(profile.levelRecord());
     reg = profile.profile()->registerNewValue(
         [this](const std::string& key, const ProfileValue& value, const ProfileValue&) {
             if (key == Keys::userId && std::holds_alternative<std::string>(value))
-                setProperty(accountIdLabel, std::get<std::string>(value));
+                setProperty(accountIdLabel, AccountSettingElement::readableUserId(std::get<std::string>(value)));
             else if (key == Keys::username && std::holds_alternative<std::string>(value))
                 setPlayerName(std::get<std::string>(value));
             else if (key == Keys::levelRecord && std::holds_alternative<LevelRecord>(value))
@@ -189,13 +190,27 @@ void UserInfoUI::onEditPortraitClick() {
 
 EditUserNameUI::EditUserNameUI() {
     inputReg = input.onValueChange.subscribe([this](const std::string& value) { onInputValueChange(value); });
+    confirmButton.setLeftClick([this] { onConfirmClick(); });
     confirmButton.setInteractable(false);
 }
 
 void EditUserNameUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     PopupPanelElement::onPanelShown(stateParam, prevState);
+    showPrice();
     input.setValue(UserProfileController::instance().username());
     onInputValueChange(input.currentValue());
+}
+
+void EditUserNameUI::showPrice() {
+    // The price is on the button before any premium currency is spent; a shortfall greys it, and a tap says so.
+    const StackableItemPtr cost =
+        UserProfileController::isUsernameSet() ? UserProfileController::changeUsernameCostItem() : nullptr;
+    price.setCurrentState(cost ? PriceState::paid : PriceState::free);
+    if (cost)
+        return confirmButton.setPrice({cost});
+    confirmButton.setPrice({});
+    confirmButton.setProperty(BinderProperty::spriteName, "");
+    confirmButton.setProperty(BinderProperty::value, LocalizationKey("EditUserNameUI_Free").localized());
 }
 
 void EditUserNameUI::onInputValueChange(const std::string& value) {

@@ -6,6 +6,7 @@
 #include "framework/levels/level_record.h"
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/cell.h"
+#include "game/screens/widgets/cost_buttons.h"
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/bars.h"
@@ -98,9 +99,13 @@ private:
     MutableMapPtr<ModifyStatType, BigIntFloat> modifiers;
 };
 
-/// Renames the player. Digits cannot be typed.
+/// Renames the player. Digits cannot be typed. The first change is free; a later one shows its price on the button,
+/// which turns grey while the player cannot pay it.
 class EditUserNameUI final : public PopupPanelElement, public Singleton<EditUserNameUI> {
 public:
+    enum class PriceState : std::uint8_t { free, paid };
+    BOOST_DESCRIBE_NESTED_ENUM(PriceState, free, paid)
+
     EditUserNameUI();
 
     void onInputValueChange(const std::string& value);
@@ -110,9 +115,12 @@ public:
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
 
+    void showPrice();
+
     ValueInputElement& input = add<ValueInputElement>("");
-    ButtonElement& confirmButton = add<ButtonElement>("confirmButton", [this] { onConfirmClick(); });
+    CurrencyCostButtonElement& confirmButton = add<CurrencyCostButtonElement>("confirmButton");
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
+    StateControl<PriceState>& price = add<StateControl<PriceState>>("price");
     Registration inputReg;
 };
 

@@ -22,6 +22,9 @@
 #include "platform/login/cloud_account.h"
 #include "platform/platform_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Kelvo::Marchfall::UI {
 
 using Platform::BackEndLoginResult;
@@ -150,7 +153,7 @@ bool AccountSettingElement::isSignedIn() {
 
 void AccountSettingElement::onShown() {
     showAccount();
-    setProperty(userIdLabel, UserProfileController::instance().userId());
+    setProperty(userIdLabel, readableUserId(UserProfileController::instance().userId()));
     setLinkAccountAchievement();
     accountButtonGroup.refreshButtonStatus();
 
@@ -221,6 +224,41 @@ void AccountSettingElement::takeReward() {
         StatisticsController::instance().useFeature(SettingUI::linkAccountRewardClaimedFeatureId).value();
     });
     setLinkAccountAchievement();
+}
+
+std::string AccountSettingElement::readableUserId(std::string_view userId) {
+    // A generated id takes its characters from the space to '|', which reads as a line of punctuation; any other id
+    // is taken byte by byte. Either way it is a number, written again in base 32 without I, L, O and U.
+    static constexpr std::string_view digits = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    constexpr unsigned char first = ' ';
+    constexpr unsigned char last = '|';
+    const bool generated = std::ranges::all_of(userId, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= first && byte <= last;
+    });
+    const unsigned radix = generated ? last - first + 1 : 256;
+    std::vector<unsigned> number; // most significant first, each below `radix`
+    for (const char c : userId)
+        number.push_back(static_cast<unsigned char>(c) - (generated ? first : 0));
+
+    const auto width = static_cast<std::size_t>(std::ceil(double(number.size()) * std::log2(double(radix)) / 5));
+    std::string encoded; // least significant first
+    while (encoded.size() < width) {
+        unsigned remainder = 0;
+        for (unsigned& digit : number) {
+            const unsigned value = remainder * radix + digit;
+            digit = value / 32;
+            remainder = value % 32;
+        }
+        encoded.push_back(digits[remainder]);
+    }
+    std::string grouped;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (i > 0 && i % 9 == 0)
+            grouped.push_back('-');
+        grouped.push_back(encoded[encoded.size() - 1 - i]);
+    }
+    return grouped;
 }
 
 void AccountSettingElement::copyToClipboard() {

@@ -77,6 +77,9 @@ public:
     /// The address that `sendMail` opens; empty where no support address is set.
     static std::string deletionRequestUrl();
     static bool isSignedIn();
+    /// The player's id as the tab shows it: the same number in letters and digits that cannot be mistaken for one
+    /// another, in groups of nine, and of the same length for every id of one length.
+    static std::string readableUserId(std::string_view userId);
 
     ClaimState claimState() const { return claimButton.currentState(); }
 

@@ -27,7 +27,12 @@ bool areOfOneGroup(GameStateID first, GameStateID second) {
 } // namespace
 
 void DungeonGameState::gotoPage(GameStateID state) {
-    if (state == GameStateID::UI_Home || !areOfOneGroup(state, GameStateMachine::instance().currentState()))
+    const GameStateID current = GameStateMachine::instance().currentState();
+    // Two screens of one group may each have a tab on the bar (the heroes and the team): only the tab lit for the
+    // current screen is a second tap, and the other opens its own screen.
+    const bool tappedAgain =
+        state == current || (areOfOneGroup(state, current) && HomeMenuUI::instance().isTabSelected(state));
+    if (state == GameStateID::UI_Home || !tappedAgain)
         return goToFeature(state);
     UIPanelController::instance().clearUIStacks();
     UIPanelController::instance().backToPreviousUI();

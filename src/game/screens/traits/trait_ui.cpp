@@ -271,6 +271,7 @@ void TraitUI::showTraitSkillDetail(const std::string& traitId, int level, TraitS
     traitSkillDetailUI.setOnConfirmCallback([this, traitId, level] { onUpgradeTraitLevelClick(traitId, level); });
     raycastBlocker.setLeftClick([this] { hideTraitSkillDetail(); });
     raycastBlocker.setEnabled(true);
+    openDetail = OpenDetails::add([this] { hideTraitSkillDetail(); });
 }
 
 void TraitUI::hideTraitSkillDetail() {
@@ -278,6 +279,7 @@ void TraitUI::hideTraitSkillDetail() {
     raycastBlocker.setLeftClick({});
     raycastBlocker.setEnabled(false);
     traitSkillSelectionToggler.clear();
+    openDetail = {};
 }
 
 void TraitUI::onUpgradeTraitLevelClick(const std::string& traitId, int level) {

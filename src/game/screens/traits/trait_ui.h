@@ -136,6 +136,7 @@ private:
     std::string defaultSelectTraitId;
     std::string defaultCurrencyId;
     Registration resetAllReg;
+    Registration openDetail; // the back key closes the node's detail first
     RegistrationGroup registrationGroup;
 };
 

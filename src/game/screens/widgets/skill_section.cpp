@@ -120,7 +120,9 @@ void SkillSectionElement::setCharacter(const CharacterInfo& characterInfo, int s
 
 void SkillSectionElement::select(SkillButtonElement* button) {
     selectionToggler.select(button);
-    backdrop.setEnabled(button && button->tooltip.content());
+    const bool isOpen = button && button->tooltip.content();
+    backdrop.setEnabled(isOpen);
+    openTooltip = isOpen ? OpenDetails::add([this] { clearSelection(); }) : Registration();
 }
 
 void SkillSectionElement::fill(SkillButtonElement& button, SkillType type, const CharacterStatLevelInfo& statLevelInfo,

@@ -5,6 +5,7 @@
 #include "ui/core/sub_element.h"
 #include "ui/elements/display.h"
 #include "ui/elements/selection.h"
+#include "ui/panels/panel.h"
 
 namespace Kelvo::Marchfall::UI {
 
@@ -58,6 +59,7 @@ private:
     ButtonElement& closeButton = add<ButtonElement>("", [this] { clearSelection(); });
     ButtonElement& backdrop = add<ButtonElement>("backdrop", [this] { clearSelection(); });
     SelectionToggler<SkillButtonElement> selectionToggler;
+    Registration openTooltip; // the back key's way to close the tooltip; a member, so it may capture `this`
 };
 
 } // namespace Kelvo::Marchfall::UI

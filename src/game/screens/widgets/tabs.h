@@ -95,6 +95,8 @@ public:
         toggler.clear();
         currentTab.clear();
     }
+    /// The tab last asked for, shown or not yet; empty when none is.
+    const std::string& selectedTabName() const { return currentTab; }
 
 protected:
     explicit TabButtonSequence(std::function<std::string(const T&)> keySelectFn)

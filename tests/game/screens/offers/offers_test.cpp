@@ -166,9 +166,11 @@ TEST_F(OffersTest, TheHomeButtonPagesThroughActiveOffersAndDropsThoseBoughtUp) {
     buyShown(); // sold out: the offer leaves, and the popup shows the next at the same place
     EXPECT_THAT(rows(), ElementsAre("many"));
     EXPECT_EQ(title(), "Many");
-    buyShown(); // purchases left: it stays
+    buyShown(); // purchases left: it stays, and so does its time
     EXPECT_THAT(rows(), ElementsAre("many"));
     EXPECT_EQ(popup().add("buyButton").getProperty("current").toText(), "2");
+    EXPECT_EQ(PopupPackageController::instance().activePopups()->count(), 1);
+    EXPECT_THAT(log.warnings, testing::Not(testing::Contains("Popup package probably expired")));
     buyShown();
     buyShown();
     EXPECT_TRUE(rows().empty());

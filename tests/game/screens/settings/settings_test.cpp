@@ -196,7 +196,8 @@ TEST_F(AccountTest, ASignedInPlayerCanTakeTheLinkRewardOnceAndCopyTheWholeId) {
     AccountSettingElement& tab = open(true);
     EXPECT_EQ(tab.claimState(), ClaimState::canClaim) << "signed in counts as linked from the first refresh";
     EXPECT_EQ(text(tab, "", AccountSettingElement::playerIdLabel), "player-0");
-    EXPECT_EQ(text(tab, "", AccountSettingElement::userIdLabel), UserProfileController::instance().userId());
+    EXPECT_EQ(text(tab, "", AccountSettingElement::userIdLabel),
+              AccountSettingElement::readableUserId(UserProfileController::instance().userId()));
     shootScreen("WIDGET_SHOTS", "settings-account-signed-in");
 
     const int before = gems();
@@ -268,6 +269,41 @@ TEST_F(AccountTest, WithoutAnOnlineAccountNothingIsOfferedThatNeedsOne) {
     EXPECT_EQ(toasts.shown, std::vector<std::string>{LocalizationKey("SettingUI_CannotDelete").localized()});
     EXPECT_THAT(host().openedUrls(), testing::IsEmpty());
     EXPECT_EQ(used(SettingUI::linkAccountLinkedFeatureId), 0);
+}
+
+/// Reads a shown id back, as support would, into the characters of the generated id.
+std::string decodeGeneratedId(std::string_view shown, std::size_t length) {
+    static constexpr std::string_view digits = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    std::vector<unsigned> number(length, 0); // base 93, most significant first
+    for (const char c : shown) {
+        if (c == '-')
+            continue;
+        unsigned carry = static_cast<unsigned>(digits.find(c));
+        for (auto digit = number.rbegin(); digit != number.rend(); ++digit) {
+            const unsigned value = *digit * 32 + carry;
+            *digit = value % 93;
+            carry = value / 93;
+        }
+        EXPECT_EQ(carry, 0u) << shown;
+    }
+    std::string id;
+    for (const unsigned digit : number)
+        id.push_back(static_cast<char>(' ' + digit));
+    return id;
+}
+
+TEST(ReadableUserIdTest, AGeneratedIdIsShownInPlainLettersAndReadsBackWhole) {
+    for (const std::string id : {"af],%]&p]:M/ L'/=-.h", "                    ", "||||||||||||||||||||", "a|b c"}) {
+        const std::string shown = AccountSettingElement::readableUserId(id);
+        EXPECT_EQ(shown.find_first_not_of("0123456789ABCDEFGHJKMNPQRSTVWXYZ-"), std::string::npos) << shown;
+        EXPECT_EQ(decodeGeneratedId(shown, id.size()), id) << shown;
+    }
+    // Every twenty-character id takes the same room: 27 digits in three groups.
+    EXPECT_EQ(AccountSettingElement::readableUserId("                    "), "000000000-000000000-000000000");
+    EXPECT_EQ(AccountSettingElement::readableUserId("||||||||||||||||||||").size(), 29u);
+    // Another kind of id is taken byte by byte.
+    EXPECT_EQ(AccountSettingElement::readableUserId("~"), "3Y");
+    EXPECT_EQ(AccountSettingElement::readableUserId(""), "");
 }
 
 } // namespace
