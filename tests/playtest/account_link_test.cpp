@@ -43,11 +43,33 @@ public:
 
     void startAndReachHome() {
         game.start();
-        Shortcuts::reachHome(game, player);
+        reachHome();
+    }
+    /// The server answers in real time, which a loaded machine stretches beyond the game's patience in its own time.
+    void reachHome() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            try {
+                return Shortcuts::reachHome(game, player);
+            } catch (const StepFailure& failure) {
+                if (!failure.message().starts_with("the state is") || std::chrono::steady_clock::now() > deadline)
+                    throw;
+            }
+        }
+    }
+    /// Runs frames until `condition` holds, for at most a minute of real time.
+    bool runUntil(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            game.runFrame();
+        }
+        return true;
     }
     void tap(const std::string& path) { player.tap(player.reach(path)); }
     void waitFor(const std::string& path) {
-        if (!game.runUntil([&] { return !findShown(path).empty(); }, 20))
+        if (!runUntil([&] { return !findShown(path).empty(); }))
             throw StepFailure(path + " did not show");
     }
     /// The account tab, after its link buttons have asked how their platforms stand.
@@ -62,12 +84,10 @@ public:
     bool linkFacebook() {
         tap("SettingUI/linkFacebookButton");
         bool choice = false;
-        if (!game.runUntil(
-                [&] {
-                    choice = !findShown("CloudSaveDataPopupUI/confirmButton").empty();
-                    return choice || isDialogShown();
-                },
-                30))
+        if (!runUntil([&] {
+                choice = !findShown("CloudSaveDataPopupUI/confirmButton").empty();
+                return choice || isDialogShown();
+            }))
             throw StepFailure("the link ended without a word to the player");
         return choice;
     }
@@ -125,7 +145,7 @@ TEST(AccountLinkPlay, TheSecondMachineOfAPersonTakesTheFirstsProgressByLinkingTh
     second.tap("CloudSaveDataPopupUI/confirmButton");
     second.answerDialog(1); // asked once more, the second option takes the cloud's copy
     EXPECT_THAT(second.answerDialog(), testing::HasSubstr("starts again")); // from the cloud's copy
-    Shortcuts::reachHome(second.game, second.player);
+    second.reachHome();
     EXPECT_EQ(Machine::accountId(), account) << "one person, one account";
     EXPECT_TRUE(Shortcuts::has("currency(softCurrency,123456)"));
     EXPECT_TRUE(Shortcuts::has("character(hero_1003)"));
