@@ -22,6 +22,7 @@
 #include "platform/analytics/analytics_controller.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/consent/consent.h"
+#include "platform/login/desktop_identity.h"
 #include "platform/login/online_platform.h"
 #include "platform/platform_controller.h"
 #include "platform/store/store_manager.h"
@@ -53,6 +54,8 @@ void setUpServices(const ClientSettings& settings) {
     DeploymentStage::setDeploymentStage(settings.deploymentStage);
     ZuEngineService::instance().setDeploymentStage(settings.deploymentStage.engineServiceEnvironmentId);
     connectBackEnd(settings);
+    // Before the consent step makes the platforms' bridges, which sign this account in.
+    DesktopIdentity::setPlatformAccount(settings.platformAccount);
     if (settings.has(BootstrapOption::EnableAnalytics)) {
         AttributionInitParam analytics;
         analytics.appId = Engine::Device::applicationId;

@@ -66,11 +66,13 @@ struct ClientSettings {
     bool bundleEncrypted = false; ///< Bundle files are byte-inverted.
     /// Tables of the web-request kind are asked of the back end.
     bool loadWebRequestData = false;
+    /// The identity platforms' account of this machine, which a desktop does not have of its own; none when empty.
+    std::string platformAccount;
 };
 BOOST_DESCRIBE_STRUCT(ClientSettings, (),
                       (deploymentStage, bootstrapOption, authMethod, userDataLocation, byteDataLocation, uiRootPath,
                        battleSceneName, audioStudioPath, imageNotFoundPlaceholderPath, adUnitId, attributionDevKey,
                        startupLanguageSetting, animatedModelStudioPath, bundleLocation, localBundleManifestType,
-                       bundleEncrypted, loadWebRequestData))
+                       bundleEncrypted, loadWebRequestData, platformAccount))
 
 } // namespace Kelvo::Marchfall

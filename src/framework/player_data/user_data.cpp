@@ -1,5 +1,6 @@
 #include "framework/player_data/user_data.h"
 
+#include "core/text/strings.h"
 #include "framework/protocol/protocol.h"
 
 namespace ZuGameEngine {
@@ -41,8 +42,15 @@ std::optional<Json> merge(const Json* server, const Json* local, const UserData:
 
 UserData::UserData(Json serverData, LocalUserDataPtr localData) : local(std::move(localData)) {
     const Json& server = login->serverData = std::move(serverData);
-    if (const auto record = getSingletonRecord("profile"))
+    if (const auto record = getSingletonRecord("profile")) {
         login->profile = Protocol::fromJson<UserProfileData>(*record);
+        // The back end names a player by the id, as it keeps no name of its own: the name that the player has on
+        // this device stays.
+        if (const Json* own = getLocalSingletonRecord("profile"); own && own->isObject()) {
+            if (const std::string name = own->getString("username"); !isBlank(name))
+                login->profile->username = name;
+        }
+    }
     if (const auto record = getSingletonRecord("experiment"))
         login->experiment = Protocol::fromJson<ExperimentData>(*record);
 

@@ -70,5 +70,24 @@ TEST_F(PlayerDocument, MergesTheServerPartIntoTheLocalOne) {
     EXPECT_THAT(both.toString(), testing::Not(testing::HasSubstr("secret")));
 }
 
+TEST_F(PlayerDocument, TheBackEndsProfileKeepsTheNameThePlayerHasOnTheDevice) {
+    // The back end answers the user id in place of a name, at every login.
+    const Json server = Json::parse(R"({"profile":{"userId":"u-1","username":"u-1","createdAt":5}})");
+    const struct {
+        const char* local;
+        const char* name;
+    } cases[] = {
+        {R"({"profile":{"userId":"u-1","username":"Rowan","createdAt":4}})", "Rowan"},
+        {R"({"profile":{"userId":"u-1","username":"","createdAt":4}})", "u-1"},
+        {R"({"wallet":{}})", "u-1"},
+    };
+    for (const auto& test : cases) {
+        const UserData data(server, std::make_shared<LocalUserData>(Json::parse(test.local)));
+        ASSERT_TRUE(data.profile()) << test.local;
+        EXPECT_EQ(data.profile()->username, test.name) << test.local;
+        EXPECT_EQ(data.profile()->userId, "u-1");
+    }
+}
+
 } // namespace
 } // namespace ZuGameEngine

@@ -1,0 +1,161 @@
+#include "app/support/server_process.h"
+#include "core/io/files.h"
+#include "core/support/temporary_folder.h"
+#include "platform/login/cloud_account.h"
+#include "playtest/screen.h"
+#include "playtest/shortcuts.h"
+
+#include <chrono>
+#include <fmt/ranges.h>
+#include <gmock/gmock.h>
+
+namespace Playtest {
+namespace {
+
+using Kelvo::Marchfall::ServerProcess;
+
+DateTime realNow() {
+    using namespace std::chrono;
+    return DateTime::fromUnixTimeMilliseconds(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+/// One machine of the player: a data folder of its own, whose settings name the development server and the same
+/// platform account as every other machine of this person.
+class Machine {
+public:
+    Machine(const std::string& dataFolder, const std::string& serverUrl)
+        : settingsFile(Paths::join(dataFolder, "settings.json")),
+          game({.launch = {.dataFolder = dataFolder, .settingsFile = settingsFile},
+                .clock = realNow(),
+                .start = [](const LaunchOptions& options) {
+                    Engine::Device::instance().overrideReachability(true); // the loopback is enough
+                    startGame(options);
+                }}) {
+        // The fetch logs what the cloud answers for an account that has never saved, which is where every first
+        // link starts.
+        game.toleratedError = "cloud_save_player_data_not_found";
+        Files::createDirectories(dataFolder);
+        Files::writeText(settingsFile, fmt::format(R"({{"userDataLocation": "ServerAndLocal", "platformAccount": "alex",
+                                                       "deploymentStage": {{"apiEndpointRoot": "{}"}}}})",
+                                                   serverUrl));
+    }
+
+    void startAndReachHome() {
+        game.start();
+        reachHome();
+    }
+    /// The server answers in real time, which a loaded machine stretches beyond the game's patience in its own time.
+    void reachHome() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            try {
+                return Shortcuts::reachHome(game, player);
+            } catch (const StepFailure& failure) {
+                if (!failure.message().starts_with("the state is") || std::chrono::steady_clock::now() > deadline)
+                    throw;
+            }
+        }
+    }
+    /// Runs frames until `condition` holds, for at most a minute of real time.
+    bool runUntil(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            game.runFrame();
+        }
+        return true;
+    }
+    void tap(const std::string& path) { player.tap(player.reach(path)); }
+    void waitFor(const std::string& path) {
+        if (!runUntil([&] { return !findShown(path).empty(); }))
+            throw StepFailure(path + " did not show");
+    }
+    /// The account tab, after its link buttons have asked how their platforms stand.
+    void openAccountTab() {
+        tap("HomeUI/settingButton");
+        waitFor("SettingUI/accountTabButton");
+        tap("SettingUI/accountTabButton");
+        game.runFor(1);
+    }
+    /// Taps the tab's Facebook button, and runs until the link asks or tells the player something: true when that is
+    /// the choice between this machine's copy and the cloud's.
+    bool linkFacebook() {
+        tap("SettingUI/linkFacebookButton");
+        bool choice = false;
+        if (!runUntil([&] {
+                choice = !findShown("CloudSaveDataPopupUI/confirmButton").empty();
+                return choice || isDialogShown();
+            }))
+            throw StepFailure("the link ended without a word to the player");
+        return choice;
+    }
+    static bool isDialogShown() { return !findShown("LocalConfirmationUI/buttons").empty(); }
+    /// Takes an option of the dialog in front, and answers its texts.
+    std::string answerDialog(std::size_t option = 0) {
+        waitFor("LocalConfirmationUI/buttons");
+        game.runFor(0.5); // until it has come up
+        const std::vector<std::string> texts = textsOf(*findShown("LocalConfirmationUI").front());
+        const std::vector<Engine::SceneObject*> options = findShown("LocalConfirmationUI/buttons").front()->children();
+        if (option >= options.size())
+            throw StepFailure("the dialog has no such option");
+        // The options share one name, so the one meant is tapped where it is.
+        player.tap(options[option]->rectTransform().worldBounds().center());
+        return fmt::format("{}", fmt::join(texts, " | "));
+    }
+
+    static std::string accountId() {
+        return Kelvo::Platform::KelvoService::instance().auth()->getCurrentUserSession().userId;
+    }
+
+    std::string settingsFile;
+    GameRun game;
+    Player player{game};
+};
+
+/// Two data folders as two machines of one person: the second takes the progress that the first linked and saved.
+TEST(AccountLinkPlay, TheSecondMachineOfAPersonTakesTheFirstsProgressByLinkingTheSameIdentity) {
+    ServerProcess server;
+    ZuEngine::TemporaryFolder folders;
+
+    std::string account;
+    {
+        Machine first(folders / "first", server.url());
+        first.startAndReachHome();
+        Shortcuts::give("currency(softCurrency,123456)");
+        Shortcuts::give("character(hero_1003)");
+        first.openAccountTab();
+        EXPECT_FALSE(first.linkFacebook()) << "a cloud without a copy takes this one";
+        const std::string told = first.answerDialog();
+        EXPECT_THAT(told, testing::Not(testing::HasSubstr("rror")));
+        account = Machine::accountId();
+        ASSERT_FALSE(account.empty());
+        Shortcuts::save(first.game);
+        first.game.runFor(5); // the save queue takes the cloud's copy within seconds
+        first.game.stop();
+    }
+
+    Machine second(folders / "second", server.url());
+    second.startAndReachHome();
+    EXPECT_FALSE(Shortcuts::has("currency(softCurrency,123456)"));
+    EXPECT_FALSE(Shortcuts::has("character(hero_1003)"));
+    second.openAccountTab();
+    ASSERT_TRUE(second.linkFacebook()) << "offered the choice between its own copy and the cloud's";
+    second.tap("CloudSaveDataPopupUI/confirmButton");
+    second.answerDialog(1); // asked once more, the second option takes the cloud's copy
+    EXPECT_THAT(second.answerDialog(), testing::HasSubstr("starts again")); // from the cloud's copy
+    second.reachHome();
+    EXPECT_EQ(Machine::accountId(), account) << "one person, one account";
+    EXPECT_TRUE(Shortcuts::has("currency(softCurrency,123456)"));
+    EXPECT_TRUE(Shortcuts::has("character(hero_1003)"));
+
+    // And it plays on with them.
+    Shortcuts::give("currency(softCurrency,1)");
+    Shortcuts::save(second.game);
+    EXPECT_TRUE(Shortcuts::has("currency(softCurrency,123457)"));
+    second.game.stop();
+}
+
+} // namespace
+} // namespace Playtest
