@@ -73,7 +73,11 @@ int getAllTargetsInOvalRange(Engine::Vec2 center, float scanRange, int targetLay
 }
 
 ITarget* tryGetValidTarget(const Engine::CircleCollider& collider) {
-    auto* target = collider.isActiveAndEnabled() ? collider.getComponent<ITarget>() : nullptr;
+    if (!collider.isActiveAndEnabled())
+        return nullptr;
+    // A unit owns the collider beside it; anything else is looked up.
+    Engine::Component* owner = collider.owner();
+    ITarget* target = owner ? static_cast<UnitController*>(owner) : collider.getComponent<ITarget>();
     return target && target->isValid() ? target : nullptr;
 }
 

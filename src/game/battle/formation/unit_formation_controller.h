@@ -5,6 +5,10 @@
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/formation/unit_group.h"
 
+namespace Engine {
+class CircleCollider;
+}
+
 namespace Kelvo::Marchfall {
 class PetItem;
 namespace Info {
@@ -81,6 +85,9 @@ public:
     /// Listen with `AddOnce`; `clear` drops the listeners.
     const RelayLink<>& onAllUnitsDieEventOnce() const { return onAllUnitsDie; }
 
+    /// The colliders on those layers in the circle of the activity area around the leader, as a query would find
+    /// them now. The members searching it share one query while no collider moves, and the leader stays put.
+    const std::vector<Engine::CircleCollider*>& scanActivityArea(int targetLayerMask) const;
     bool isTargetInActivityArea(const ITarget& target) const;
     bool isTargetInSafeArea(const ITarget& target) const;
     void onStartAttack(int attackerTargetId);
@@ -111,6 +118,14 @@ private:
     Registration leaderWatch;
     Relay<> onAllUnitsDie;
     std::vector<ITarget*> combatTargets;
+    struct ActivityAreaScan {
+        std::uint64_t generation = 0;
+        Engine::Vec2 center{};
+        int targetLayerMask = 0;
+        bool isKept = false;
+        std::vector<Engine::CircleCollider*> colliders;
+    };
+    mutable ActivityAreaScan activityAreaScan;
     TargetHandle pet_;
 };
 

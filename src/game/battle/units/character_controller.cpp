@@ -261,10 +261,16 @@ bool CharacterController::isAttacking() const {
 /// Of the last scan's finds, the nearest that may be attacked and that `accept(target, squaredDistance)` lets through.
 template <typename Accept>
 ITarget* CharacterController::nearestScanned(Accept accept) const {
+    return nearestOf(scanResults, accept);
+}
+
+/// Of those colliders, the nearest that may be attacked and that `accept(target, squaredDistance)` lets through.
+template <typename Accept>
+ITarget* CharacterController::nearestOf(std::span<Engine::CircleCollider* const> colliders, Accept accept) const {
     const Vec2 here = position();
     ITarget* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (const Engine::CircleCollider* found : scanResults) {
+    for (const Engine::CircleCollider* found : colliders) {
         ITarget* target = CombatUtil::tryGetValidTarget(*found);
         if (!target)
             continue;
@@ -278,9 +284,12 @@ ITarget* CharacterController::nearestScanned(Accept accept) const {
 }
 
 ITarget* CharacterController::trySearchCombatTargetInActivityArea() const {
-    CombatUtil::getAllTargetsInRange(isLeader_ ? position() : formation->leaderPosition(),
-                                     formation->settings().formationActivityAreaRadius, targetLayerMask(), scanResults);
-    return nearestScanned([](const ITarget&, float) { return true; });
+    const auto any = [](const ITarget&, float) { return true; };
+    if (!isLeader_)
+        return nearestOf(formation->scanActivityArea(targetLayerMask()), any);
+    CombatUtil::getAllTargetsInRange(position(), formation->settings().formationActivityAreaRadius, targetLayerMask(),
+                                     scanResults);
+    return nearestScanned(any);
 }
 
 ITarget* CharacterController::trySearchCombatTargetInActivityAreaAndAttackRange() const {
