@@ -298,20 +298,26 @@ void UnitFormationController::placeUnitsOnOrigins() {
 
 // Combat
 
-const std::vector<Engine::CircleCollider*>& UnitFormationController::scanActivityArea(int targetLayerMask) const {
+const UnitFormationController::ActivityAreaScan& UnitFormationController::scanActivityArea(int targetLayerMask) const {
     ActivityAreaScan& scan = activityAreaScan;
     const Vec2 center = leaderPosition();
     const std::uint64_t generation = Engine::Physics::generation();
-    if (!scan.isKept || scan.generation != generation || scan.center != center ||
-        scan.targetLayerMask != targetLayerMask) {
-        CombatUtil::getAllTargetsInRange(center, settings_.formationActivityAreaRadius, targetLayerMask,
-                                         scan.colliders);
-        scan.generation = generation;
-        scan.center = center;
-        scan.targetLayerMask = targetLayerMask;
-        scan.isKept = true;
+    if (scan.isKept && scan.generation == generation && scan.center == center &&
+        scan.targetLayerMask == targetLayerMask)
+        return scan;
+    CombatUtil::getAllTargetsInRange(center, settings_.formationActivityAreaRadius, targetLayerMask, scan.colliders);
+    scan.targets.clear();
+    scan.positions.clear();
+    for (const Engine::CircleCollider* collider : scan.colliders) {
+        ITarget* target = CombatUtil::tryGetTarget(*collider);
+        scan.targets.push_back(target);
+        scan.positions.push_back(target ? target->targetingPosition() : Vec2());
     }
-    return scan.colliders;
+    scan.generation = generation;
+    scan.center = center;
+    scan.targetLayerMask = targetLayerMask;
+    scan.isKept = true;
+    return scan;
 }
 
 bool UnitFormationController::isTargetInActivityArea(const ITarget& target) const {

@@ -85,9 +85,22 @@ public:
     /// Listen with `AddOnce`; `clear` drops the listeners.
     const RelayLink<>& onAllUnitsDieEventOnce() const { return onAllUnitsDie; }
 
-    /// The colliders on those layers in the circle of the activity area around the leader, as a query would find
-    /// them now. The members searching it share one query while no collider moves, and the leader stays put.
-    const std::vector<Engine::CircleCollider*>& scanActivityArea(int targetLayerMask) const;
+    /// What a query for the colliders on some layers in the circle of the activity area around the leader finds.
+    struct ActivityAreaScan {
+        /// In the query's order, with the target of each (null for none, even when it is not valid) and that
+        /// target's position.
+        std::vector<Engine::CircleCollider*> colliders;
+        std::vector<ITarget*> targets;
+        std::vector<Engine::Vec2> positions;
+
+        std::uint64_t generation = 0;
+        Engine::Vec2 center{};
+        int targetLayerMask = 0;
+        bool isKept = false;
+    };
+    /// As the query would answer now. The members searching the area share one query while no collider moves or
+    /// changes its layer and the leader stays put; whether a target is valid is for the caller to ask.
+    const ActivityAreaScan& scanActivityArea(int targetLayerMask) const;
     bool isTargetInActivityArea(const ITarget& target) const;
     bool isTargetInSafeArea(const ITarget& target) const;
     void onStartAttack(int attackerTargetId);
@@ -118,13 +131,6 @@ private:
     Registration leaderWatch;
     Relay<> onAllUnitsDie;
     std::vector<ITarget*> combatTargets;
-    struct ActivityAreaScan {
-        std::uint64_t generation = 0;
-        Engine::Vec2 center{};
-        int targetLayerMask = 0;
-        bool isKept = false;
-        std::vector<Engine::CircleCollider*> colliders;
-    };
     mutable ActivityAreaScan activityAreaScan;
     TargetHandle pet_;
 };

@@ -261,16 +261,10 @@ bool CharacterController::isAttacking() const {
 /// Of the last scan's finds, the nearest that may be attacked and that `accept(target, squaredDistance)` lets through.
 template <typename Accept>
 ITarget* CharacterController::nearestScanned(Accept accept) const {
-    return nearestOf(scanResults, accept);
-}
-
-/// Of those colliders, the nearest that may be attacked and that `accept(target, squaredDistance)` lets through.
-template <typename Accept>
-ITarget* CharacterController::nearestOf(std::span<Engine::CircleCollider* const> colliders, Accept accept) const {
     const Vec2 here = position();
     ITarget* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (const Engine::CircleCollider* found : colliders) {
+    for (const Engine::CircleCollider* found : scanResults) {
         ITarget* target = CombatUtil::tryGetValidTarget(*found);
         if (!target)
             continue;
@@ -284,12 +278,28 @@ ITarget* CharacterController::nearestOf(std::span<Engine::CircleCollider* const>
 }
 
 ITarget* CharacterController::trySearchCombatTargetInActivityArea() const {
-    const auto any = [](const ITarget&, float) { return true; };
-    if (!isLeader_)
-        return nearestOf(formation->scanActivityArea(targetLayerMask()), any);
-    CombatUtil::getAllTargetsInRange(position(), formation->settings().formationActivityAreaRadius, targetLayerMask(),
-                                     scanResults);
-    return nearestScanned(any);
+    if (isLeader_) {
+        CombatUtil::getAllTargetsInRange(position(), formation->settings().formationActivityAreaRadius,
+                                         targetLayerMask(), scanResults);
+        return nearestScanned([](const ITarget&, float) { return true; });
+    }
+    // The members share the scan around the leader. Distance comes first, since it is the cheaper test and most
+    // colliders fail it; the choice is the same.
+    const UnitFormationController::ActivityAreaScan& scan = formation->scanActivityArea(targetLayerMask());
+    const Vec2 here = position();
+    ITarget* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t index = 0; index < scan.targets.size(); ++index) {
+        ITarget* target = scan.targets[index];
+        if (!target)
+            continue;
+        const float distance = squaredDistance(here, scan.positions[index]);
+        if (distance < best && target->isValid() && canBeCombatTarget(*target)) {
+            nearest = target;
+            best = distance;
+        }
+    }
+    return nearest;
 }
 
 ITarget* CharacterController::trySearchCombatTargetInActivityAreaAndAttackRange() const {

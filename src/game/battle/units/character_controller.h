@@ -3,7 +3,6 @@
 #include "game/battle/units/character_state.h"
 
 #include <functional>
-#include <span>
 
 namespace Kelvo::Marchfall {
 class CharacterItem;
@@ -106,8 +105,6 @@ private:
 
     template <typename Accept>
     ITarget* nearestScanned(Accept accept) const;
-    template <typename Accept>
-    ITarget* nearestOf(std::span<Engine::CircleCollider* const> colliders, Accept accept) const;
     void resetStat();
     void applyModifier(std::shared_ptr<const GlobalModifier> modifier);
     void applyGlobalModifiers();
