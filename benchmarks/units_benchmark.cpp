@@ -15,17 +15,22 @@ namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
 /// Squads of four in a pitched fight with a few more enemies than soldiers. Nobody dies, so the crowd keeps its size.
+/// Past 30 squads the formation grows by columns and the enemies spread as wide, so that the crowd stays as dense.
 class Melee final : public UnitsTest {
 public:
     explicit Melee(int unitCount) {
         constexpr int soldiersInSquad = 4;
+        constexpr int rows = 5;
+        constexpr int fewestColumns = 6;
         const int squadCount = unitCount * 12 / 25 / soldiersInSquad;
+        const int columns = std::max(fewestColumns, (squadCount + rows - 1) / rows);
+        const float spread = static_cast<float>(columns) / fewestColumns;
         makeEverybodyTough();
-        installRows<FormationSizeInfo>({{.key = "default", .row = 5, .column = 6}});
+        installRows<FormationSizeInfo>({{.key = "default", .row = rows, .column = columns}});
         field(std::vector<std::string>(squadCount, "pikemen"));
         Random random(1);
         for (int count = squadCount * soldiersInSquad; count < unitCount; ++count)
-            spawnEnemy({random.range(-20.f, 45.f), random.range(-25.f, 25.f)});
+            spawnEnemy({random.range(-20.f * spread, 45.f * spread), random.range(-25.f, 25.f)});
         runSeconds(5);
     }
 
@@ -60,7 +65,16 @@ void battleFrame(benchmark::State& state) {
     state.counters["median_us"] = frames[frames.size() / 2];
     state.counters["x_real_time"] = {static_cast<double>(frames.size()) / 60, benchmark::Counter::kIsRate};
 }
-BENCHMARK(battleFrame)->Arg(40)->Arg(60)->Arg(125)->Arg(250)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(battleFrame)
+    ->Arg(40)
+    ->Arg(60)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(1800)
+    ->Unit(benchmark::kMicrosecond);
 
 /// A stage as it is played: camps that refill, deaths, drops, texts and the stage's own flow.
 class OrdinaryStage final : public BattleTest {

@@ -64,6 +64,8 @@ void Transform::refresh() const {
 void Transform::invalidate() {
     if (std::exchange(stale, true))
         return;
+    for (TransformWatcher* watcher : watchers)
+        watcher->onTransformInvalidated();
     for (const SceneObject* child : sceneObject().children())
         child->transform().invalidate();
 }

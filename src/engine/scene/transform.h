@@ -4,8 +4,19 @@
 #include "engine/scene/component.h"
 
 #include <array>
+#include <vector>
 
 namespace Engine {
+
+/// Hears when the place of a transform that it watches may have changed: once, until the transform's place is read
+/// again. A move of an ancestor counts.
+class TransformWatcher {
+public:
+    virtual void onTransformInvalidated() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 /// Where an object is, relative to its parent and in the world. Y points up; angles are degrees, counter-clockwise.
 /// Reads are current right after any write.
@@ -39,6 +50,10 @@ public:
         return version;
     }
 
+    /// A watcher stays until it is removed; it must be removed before it dies.
+    void addWatcher(TransformWatcher& watcher) { watchers.push_back(&watcher); }
+    void removeWatcher(TransformWatcher& watcher) { std::erase(watchers, &watcher); }
+
 private:
     friend class RectTransform;
     friend class SceneObject;
@@ -55,6 +70,7 @@ private:
     mutable Affine world;
     mutable std::uint32_t version = 0;
     mutable bool stale = true; // if set, it is set in all descendants too
+    std::vector<TransformWatcher*> watchers;
 
     ENGINE_FIELDS(Component, position_, rotation_, scale_)
 };

@@ -6,50 +6,185 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <unordered_map>
 
 namespace Engine {
-namespace {
 
-/// A query walks all colliders. For the few hundred of a battle that takes about a microsecond, and unlike a spatial
-/// index it cannot miss one whose parent moved or whose layer changed.
-struct PhysicsWorld : Singleton<PhysicsWorld> {
+/// Keeps the enabled colliders in square cells by their centres, so that a query tests only those in the cells that its
+/// shape, grown by the largest collider, covers. A collider whose transform may have moved is put back in its cell
+/// before the next query; the transform tells it so, also when a parent moved. A query whose shape covers more cells
+/// than are taken walks all colliders instead, which answers the same.
+struct PhysicsGrid : Singleton<PhysicsGrid> {
+    static constexpr float cellSize = 8;
+    /// Beyond this many cells from the origin, and for a centre that is not a number, a collider is tested by every
+    /// query.
+    static constexpr double farthestCell = 1 << 30;
+
     auto placeOf(const CircleCollider& collider) {
         return std::ranges::lower_bound(colliders, collider.instanceId(), {}, &CircleCollider::instanceId);
     }
 
+    static Vec2 centreOf(const CircleCollider& collider) {
+        return collider.sceneObject().transform().localToWorld().apply(collider.offset());
+    }
+
+    static float reachOf(const CircleCollider& collider) {
+        const Affine& map = collider.sceneObject().transform().localToWorld();
+        return collider.radius() * std::sqrt(std::max(map.a * map.a + map.b * map.b, map.c * map.c + map.d * map.d));
+    }
+
+    static std::uint64_t keyOf(std::int64_t x, std::int64_t y) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 | static_cast<std::uint32_t>(y);
+    }
+
+    static std::optional<std::int64_t> cellOf(float coordinate) {
+        const double cell = std::floor(static_cast<double>(coordinate) / cellSize);
+        return std::abs(cell) < farthestCell ? std::optional(static_cast<std::int64_t>(cell)) : std::nullopt;
+    }
+
+    void place(CircleCollider& collider) {
+        link(collider);
+        collider.isPlaced = true;
+        collider.sceneObject().transform().addWatcher(collider);
+    }
+
+    void remove(CircleCollider& collider) {
+        unlink(collider);
+        collider.isPlaced = false;
+        if (std::exchange(collider.hasMoved, false))
+            std::erase(moved, &collider);
+    }
+
+    void noteMove(CircleCollider& collider) {
+        if (collider.isPlaced && !std::exchange(collider.hasMoved, true))
+            moved.push_back(&collider);
+    }
+
+    /// Puts the colliders that may have moved back in their cells.
+    void settle() {
+        if (moved.empty())
+            return;
+        for (CircleCollider* collider : moved) {
+            collider->hasMoved = false;
+            unlink(*collider);
+            link(*collider);
+        }
+        moved.clear();
+    }
+
+    void link(CircleCollider& collider) {
+        const Vec2 centre = centreOf(collider);
+        largestReach = std::max(largestReach, reachOf(collider));
+        const std::optional<std::int64_t> x = cellOf(centre.x), y = cellOf(centre.y);
+        collider.cell = x && y ? keyOf(*x, *y) : stray;
+        std::vector<CircleCollider*>& held = x && y ? cells[collider.cell] : strays;
+        if (held.empty() && collider.cell != stray)
+            ++takenCells;
+        held.push_back(&collider);
+        ++generation;
+    }
+
+    /// Empty cells keep their memory until there are no colliders at all.
+    void unlink(CircleCollider& collider) {
+        std::vector<CircleCollider*>& held = collider.cell == stray ? strays : cells.at(collider.cell);
+        std::erase(held, &collider);
+        if (held.empty() && collider.cell != stray)
+            --takenCells;
+        if (colliders.empty()) {
+            cells.clear();
+            takenCells = 0;
+            largestReach = 0;
+        }
+        ++generation;
+    }
+
+    /// A box with rounded corners, which covers both shapes of query.
+    static bool touches(const CircleCollider& collider, Vec2 center, Vec2 halfSize, float rounding) {
+        const Affine& map = collider.sceneObject().transform().localToWorld();
+        const Vec2 position = map.apply(collider.offset());
+        const float scale = std::sqrt(std::max(map.a * map.a + map.b * map.b, map.c * map.c + map.d * map.d));
+        const float reach = rounding + collider.radius() * scale;
+        const float dx = std::max(std::abs(position.x - center.x) - halfSize.x, 0.0f);
+        const float dy = std::max(std::abs(position.y - center.y) - halfSize.y, 0.0f);
+        return reach >= 0 && dx * dx + dy * dy <= reach * reach;
+    }
+
+    int overlap(Vec2 center, Vec2 halfSize, float rounding, int layerMask, std::vector<CircleCollider*>& results) {
+        results.clear();
+        settle();
+        const auto search = [&](CircleCollider* collider) {
+            if ((layerMask >> collider->sceneObject().layer() & 1) != 0 &&
+                touches(*collider, center, halfSize, rounding))
+                results.push_back(collider);
+        };
+        // A little more, for the rounding of the test itself.
+        const double margin = (static_cast<double>(rounding) + largestReach) * (1 + 1e-5) +
+                              (std::abs(center.x) + std::abs(center.y) + halfSize.x + halfSize.y) * 1e-5 + 1e-3;
+        const double left = std::floor((center.x - halfSize.x - margin) / cellSize);
+        const double right = std::floor((center.x + halfSize.x + margin) / cellSize);
+        const double bottom = std::floor((center.y - halfSize.y - margin) / cellSize);
+        const double top = std::floor((center.y + halfSize.y + margin) / cellSize);
+        // Also when a bound is not a number, which the comparison refuses.
+        if (!((right - left + 1) * (top - bottom + 1) <= static_cast<double>(takenCells))) {
+            std::ranges::for_each(colliders, search);
+            return static_cast<int>(results.size());
+        }
+        for (auto x = static_cast<std::int64_t>(left); x <= static_cast<std::int64_t>(right); ++x) {
+            for (auto y = static_cast<std::int64_t>(bottom); y <= static_cast<std::int64_t>(top); ++y) {
+                if (const auto found = cells.find(keyOf(x, y)); found != cells.end())
+                    std::ranges::for_each(found->second, search);
+            }
+        }
+        std::ranges::for_each(strays, search);
+        std::ranges::sort(results, {}, &CircleCollider::instanceId);
+        return static_cast<int>(results.size());
+    }
+
+    static constexpr std::uint64_t stray = std::numeric_limits<std::uint64_t>::max();
+
     std::vector<CircleCollider*> colliders; // oldest first
+    std::unordered_map<std::uint64_t, std::vector<CircleCollider*>> cells;
+    std::size_t takenCells = 0;
+    std::vector<CircleCollider*> strays;
+    std::vector<CircleCollider*> moved;
+    float largestReach = 0; ///< of all placed since there were none
+    std::uint64_t generation = 0;
     bool isFrozen = false;
 };
 
-/// A box with rounded corners, which covers both shapes of query.
-int overlap(Vec2 center, Vec2 halfSize, float rounding, int layerMask, std::vector<CircleCollider*>& results) {
-    results.clear();
-    for (CircleCollider* collider : PhysicsWorld::instance().colliders) {
-        const SceneObject& object = collider->sceneObject();
-        if ((layerMask >> object.layer() & 1) == 0)
-            continue;
-        const Affine& map = object.transform().localToWorld();
-        const Vec2 position = map.apply(collider->offset());
-        const float scale = std::sqrt(std::max(map.a * map.a + map.b * map.b, map.c * map.c + map.d * map.d));
-        const float reach = rounding + collider->radius() * scale;
-        const float dx = std::max(std::abs(position.x - center.x) - halfSize.x, 0.0f);
-        const float dy = std::max(std::abs(position.y - center.y) - halfSize.y, 0.0f);
-        if (reach >= 0 && dx * dx + dy * dy <= reach * reach)
-            results.push_back(collider);
-    }
-    return static_cast<int>(results.size());
+void CircleCollider::setRadius(float radius) {
+    radius_ = radius;
+    if (PhysicsGrid::hasInstance())
+        PhysicsGrid::instance().noteMove(*this);
 }
 
-} // namespace
+void CircleCollider::setOffset(Vec2 offset) {
+    offset_ = offset;
+    if (PhysicsGrid::hasInstance())
+        PhysicsGrid::instance().noteMove(*this);
+}
 
 void CircleCollider::onEnabled() {
-    PhysicsWorld& world = PhysicsWorld::instance();
-    world.colliders.insert(world.placeOf(*this), this);
+    PhysicsGrid& grid = PhysicsGrid::instance();
+    grid.colliders.insert(grid.placeOf(*this), this);
+    grid.place(*this);
 }
 
 void CircleCollider::onDisabled() {
-    if (PhysicsWorld::hasInstance())
-        std::erase(PhysicsWorld::instance().colliders, this);
+    transform().removeWatcher(*this);
+    isPlaced = false;
+    if (!PhysicsGrid::hasInstance())
+        return;
+    PhysicsGrid& grid = PhysicsGrid::instance();
+    std::erase(grid.colliders, this);
+    grid.remove(*this);
+}
+
+void CircleCollider::onTransformInvalidated() {
+    if (PhysicsGrid::hasInstance())
+        PhysicsGrid::instance().noteMove(*this);
 }
 
 Vec2 Body::position() const {
@@ -77,11 +212,11 @@ Vec2 Body::drawOffset() const {
 }
 
 int Physics::overlapCircle(Vec2 center, float radius, int layerMask, std::vector<CircleCollider*>& results) {
-    return overlap(center, Vec2(0), radius, layerMask, results);
+    return PhysicsGrid::instance().overlap(center, Vec2(0), radius, layerMask, results);
 }
 
 int Physics::overlapBox(Vec2 center, Vec2 size, int layerMask, std::vector<CircleCollider*>& results) {
-    return overlap(center, glm::abs(size) / 2.0f, 0, layerMask, results);
+    return PhysicsGrid::instance().overlap(center, glm::abs(size) / 2.0f, 0, layerMask, results);
 }
 
 std::vector<CircleCollider*> Physics::overlapCircle(Vec2 center, float radius, int layerMask) {
@@ -96,12 +231,18 @@ std::vector<CircleCollider*> Physics::overlapBox(Vec2 center, Vec2 size, int lay
     return results;
 }
 
+std::uint64_t Physics::generation() {
+    PhysicsGrid& grid = PhysicsGrid::instance();
+    grid.settle();
+    return grid.generation;
+}
+
 bool Physics::isFrozen() {
-    return PhysicsWorld::instance().isFrozen;
+    return PhysicsGrid::instance().isFrozen;
 }
 
 void Physics::setFrozen(bool frozen) {
-    PhysicsWorld::instance().isFrozen = frozen;
+    PhysicsGrid::instance().isFrozen = frozen;
 }
 
 } // namespace Engine

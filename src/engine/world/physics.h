@@ -2,23 +2,37 @@
 
 #include "engine/math/rect.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 
 namespace Engine {
 
 /// A circle that queries find while it is enabled. It is on its object's layer, and grows with its object's scale.
-class CircleCollider final : public Component {
+class CircleCollider final : public Component, TransformWatcher {
 public:
     float radius() const { return radius_; }
-    void setRadius(float radius) { radius_ = radius; }
+    void setRadius(float radius);
     Vec2 offset() const { return offset_; }
-    void setOffset(Vec2 offset) { offset_ = offset; }
+    void setOffset(Vec2 offset);
+
+    /// The component that those who find the collider deal with, kept here so that they need not look it up. Whoever
+    /// sets it knows its class, and clears it before it dies. Null until set.
+    Component* owner() const { return owner_; }
+    void setOwner(Component* owner) { owner_ = owner; }
 
 private:
+    friend struct PhysicsGrid;
+
     void onEnabled() override;
     void onDisabled() override;
+    void onTransformInvalidated() override;
 
     float radius_ = 0.5f;
     Vec2 offset_{};
+    Component* owner_ = nullptr;
+    // Where the index holds it, while it is enabled.
+    std::uint64_t cell = 0;
+    bool isPlaced = false;
+    bool hasMoved = false;
 
     ENGINE_FIELDS(Component, radius_, offset_)
 };
@@ -46,7 +60,8 @@ private:
 };
 
 /// Finds colliders. Results come in the order the colliders were created, and reflect every move made so far.
-/// A layer mask has the bit of each layer to search.
+/// A layer mask has the bit of each layer to search. A query looks only at the colliders near its shape, so its cost
+/// follows what it covers rather than how many colliders there are.
 namespace Physics {
 
 /// Those that touch the circle. These two refill `results`, which keeps its memory, and answer their number.
@@ -56,6 +71,10 @@ int overlapBox(Vec2 center, Vec2 size, int layerMask, std::vector<CircleCollider
 
 std::vector<CircleCollider*> overlapCircle(Vec2 center, float radius, int layerMask);
 std::vector<CircleCollider*> overlapBox(Vec2 center, Vec2 size, int layerMask);
+
+/// Changes whenever a collider is enabled, disabled, moved or resized, so that an answer kept with it holds while it
+/// stays the same. Layers are read by each query and do not count.
+std::uint64_t generation();
 
 /// While frozen, `Body::movePosition` does nothing. Queries still work.
 bool isFrozen();

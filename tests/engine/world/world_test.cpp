@@ -90,6 +90,46 @@ children:
     EXPECT_THAT(names(Physics::overlapCircle({}, 0, -1)), ElementsAre("A"));
 }
 
+TEST_F(WorldTest, QueriesFollowEveryMoveAndKeepTheOrderOfCreation) {
+    SceneObject& root = instantiate(R"(
+children:
+  A: {pos: [30, 0], CircleCollider: {radius: 1}}
+  Group:
+    pos: [-30, 0]
+    children:
+      B: {CircleCollider: {radius: 1}}
+  C: {pos: [0, 0], CircleCollider: {radius: 1}}
+)");
+    // A crowd far off, in cells of its own, so that the queries below look only near their shapes.
+    for (int index = 0; index < 300; ++index) {
+        SceneObject& far = SceneObject::create("Far");
+        far.addComponent<CircleCollider>();
+        far.transform().setPosition({static_cast<float>(index) * 20, 5000});
+    }
+    CircleCollider& c = *root.find("C")->getComponent<CircleCollider>();
+    EXPECT_THAT(names(Physics::overlapCircle({}, 40, -1)), ElementsAre("A", "B", "C"));
+
+    // A parent's move, a collider that grows and one taken far away are all seen by the next query.
+    const std::uint64_t before = Physics::generation();
+    root.find("Group")->transform().setPosition({100, -50});
+    EXPECT_NE(Physics::generation(), before);
+    EXPECT_THAT(names(Physics::overlapCircle({100, -50}, 1, -1)), ElementsAre("B"));
+    EXPECT_THAT(names(Physics::overlapCircle({-30, 0}, 5, -1)), IsEmpty());
+    c.setRadius(20);
+    EXPECT_THAT(names(Physics::overlapBox({19, 0}, {1, 1}, -1)), ElementsAre("C"));
+    root.find("A")->transform().setPosition({3e20f, 0});
+    EXPECT_THAT(names(Physics::overlapCircle({3e20f, 0}, 1, -1)), ElementsAre("A"));
+    EXPECT_EQ(Physics::overlapCircle({}, std::numeric_limits<float>::max(), -1).size(), 303);
+
+    // Nothing moved: the answers stand.
+    const std::uint64_t still = Physics::generation();
+    Physics::overlapCircle({}, 10, -1);
+    EXPECT_EQ(Physics::generation(), still);
+    root.find("C")->setActive(false);
+    EXPECT_NE(Physics::generation(), still);
+    EXPECT_THAT(names(Physics::overlapCircle({}, 40, -1)), IsEmpty());
+}
+
 TEST_F(WorldTest, AFrozenBodyOnlyJumps) {
     Body& body = *instantiate("Body:").getComponent<Body>();
     Physics::setFrozen(true);

@@ -72,8 +72,16 @@ int getAllTargetsInOvalRange(Engine::Vec2 center, float scanRange, int targetLay
     return static_cast<int>(results.size());
 }
 
+ITarget* tryGetTarget(const Engine::CircleCollider& collider) {
+    // A unit owns the collider beside it; anything else is looked up.
+    Engine::Component* owner = collider.owner();
+    return owner ? static_cast<UnitController*>(owner) : collider.getComponent<ITarget>();
+}
+
 ITarget* tryGetValidTarget(const Engine::CircleCollider& collider) {
-    auto* target = collider.isActiveAndEnabled() ? collider.getComponent<ITarget>() : nullptr;
+    if (!collider.isActiveAndEnabled())
+        return nullptr;
+    ITarget* target = tryGetTarget(collider);
     return target && target->isValid() ? target : nullptr;
 }
 

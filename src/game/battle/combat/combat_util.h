@@ -39,6 +39,8 @@ float calculateMoveSpeed(const UnitStatComponent& unitStat, float moveSpeedMulti
 int getAllTargetsInRange(Engine::Vec2 center, float scanRange, int targetLayerMask, ColliderList& results);
 int getAllTargetsInOvalRange(Engine::Vec2 center, float scanRange, int targetLayerMask, ColliderList& results);
 
+/// The target that the collider belongs to, living or not.
+ITarget* tryGetTarget(const Engine::CircleCollider& collider);
 /// The living target that the collider belongs to.
 ITarget* tryGetValidTarget(const Engine::CircleCollider& collider);
 /// The nearest living target in the circle that passes the filter, if there is one.

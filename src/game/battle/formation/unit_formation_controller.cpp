@@ -3,6 +3,7 @@
 #include "core/containers/lists.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "engine/world/physics.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/formation/character_loadout.h"
 #include "game/battle/pets/pet_unit_controller.h"
@@ -296,6 +297,28 @@ void UnitFormationController::placeUnitsOnOrigins() {
 }
 
 // Combat
+
+const UnitFormationController::ActivityAreaScan& UnitFormationController::scanActivityArea(int targetLayerMask) const {
+    ActivityAreaScan& scan = activityAreaScan;
+    const Vec2 center = leaderPosition();
+    const std::uint64_t generation = Engine::Physics::generation();
+    if (scan.isKept && scan.generation == generation && scan.center == center &&
+        scan.targetLayerMask == targetLayerMask)
+        return scan;
+    CombatUtil::getAllTargetsInRange(center, settings_.formationActivityAreaRadius, targetLayerMask, scan.colliders);
+    scan.targets.clear();
+    scan.positions.clear();
+    for (const Engine::CircleCollider* collider : scan.colliders) {
+        ITarget* target = CombatUtil::tryGetTarget(*collider);
+        scan.targets.push_back(target);
+        scan.positions.push_back(target ? target->targetingPosition() : Vec2());
+    }
+    scan.generation = generation;
+    scan.center = center;
+    scan.targetLayerMask = targetLayerMask;
+    scan.isKept = true;
+    return scan;
+}
 
 bool UnitFormationController::isTargetInActivityArea(const ITarget& target) const {
     return CombatUtil::isWithinDistanceOf(target.targetingPosition(), leaderGroupOriginPosition(),

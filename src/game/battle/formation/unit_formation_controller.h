@@ -5,6 +5,10 @@
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/formation/unit_group.h"
 
+namespace Engine {
+class CircleCollider;
+}
+
 namespace Kelvo::Marchfall {
 class PetItem;
 namespace Info {
@@ -81,6 +85,22 @@ public:
     /// Listen with `AddOnce`; `clear` drops the listeners.
     const RelayLink<>& onAllUnitsDieEventOnce() const { return onAllUnitsDie; }
 
+    /// What a query for the colliders on some layers in the circle of the activity area around the leader finds.
+    struct ActivityAreaScan {
+        /// In the query's order, with the target of each (null for none, even when it is not valid) and that
+        /// target's position.
+        std::vector<Engine::CircleCollider*> colliders;
+        std::vector<ITarget*> targets;
+        std::vector<Engine::Vec2> positions;
+
+        std::uint64_t generation = 0;
+        Engine::Vec2 center{};
+        int targetLayerMask = 0;
+        bool isKept = false;
+    };
+    /// As the query would answer now. The members searching the area share one query while no collider moves or
+    /// changes its layer and the leader stays put; whether a target is valid is for the caller to ask.
+    const ActivityAreaScan& scanActivityArea(int targetLayerMask) const;
     bool isTargetInActivityArea(const ITarget& target) const;
     bool isTargetInSafeArea(const ITarget& target) const;
     void onStartAttack(int attackerTargetId);
@@ -111,6 +131,7 @@ private:
     Registration leaderWatch;
     Relay<> onAllUnitsDie;
     std::vector<ITarget*> combatTargets;
+    mutable ActivityAreaScan activityAreaScan;
     TargetHandle pet_;
 };
 

@@ -278,9 +278,28 @@ ITarget* CharacterController::nearestScanned(Accept accept) const {
 }
 
 ITarget* CharacterController::trySearchCombatTargetInActivityArea() const {
-    CombatUtil::getAllTargetsInRange(isLeader_ ? position() : formation->leaderPosition(),
-                                     formation->settings().formationActivityAreaRadius, targetLayerMask(), scanResults);
-    return nearestScanned([](const ITarget&, float) { return true; });
+    if (isLeader_) {
+        CombatUtil::getAllTargetsInRange(position(), formation->settings().formationActivityAreaRadius,
+                                         targetLayerMask(), scanResults);
+        return nearestScanned([](const ITarget&, float) { return true; });
+    }
+    // The members share the scan around the leader. Distance comes first, since it is the cheaper test and most
+    // colliders fail it; the choice is the same.
+    const UnitFormationController::ActivityAreaScan& scan = formation->scanActivityArea(targetLayerMask());
+    const Vec2 here = position();
+    ITarget* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t index = 0; index < scan.targets.size(); ++index) {
+        ITarget* target = scan.targets[index];
+        if (!target)
+            continue;
+        const float distance = squaredDistance(here, scan.positions[index]);
+        if (distance < best && target->isValid() && canBeCombatTarget(*target)) {
+            nearest = target;
+            best = distance;
+        }
+    }
+    return nearest;
 }
 
 ITarget* CharacterController::trySearchCombatTargetInActivityAreaAndAttackRange() const {

@@ -44,6 +44,9 @@ void UnitController::onCreated() {
     animationPlayer_ = getComponentInChildren<AnimationPlayer>();
     collider = getComponentInChildren<Engine::CircleCollider>();
     if (collider) {
+        // What a search finds is then this unit, without looking it up.
+        if (&collider->sceneObject() == &sceneObject())
+            collider->setOwner(this);
         size_ = collider->radius();
         UnitSizes::instance().largest = std::max(maxUnitSize(), size_);
     }

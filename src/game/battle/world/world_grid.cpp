@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <fmt/core.h>
+#include <limits>
 #include <vector>
 
 namespace Kelvo::Marchfall::Dungeon::WorldGrid {
@@ -18,29 +19,102 @@ using SearchOrder = std::array<Cell, 8>;
 
 constexpr int maxGridRange = 50;
 
-/// A set of cells that keeps its memory. It holds a few hundred at most.
+/// A set of cells that keeps its memory: open addressing with linear probing, where a removal shifts back the entries
+/// that follow it instead of leaving a mark. A battle reserves a cell for about each unit, and a search checks a few
+/// hundred, so each operation must cost the same however many there are.
 class CellSet {
 public:
-    bool contains(Cell cell) const { return std::binary_search(keys.begin(), keys.end(), keyOf(cell)); }
-    int size() const { return static_cast<int>(keys.size()); }
-    void clear() { keys.clear(); }
-    void remove(Cell cell) { std::erase(keys, keyOf(cell)); }
+    bool contains(Cell cell) const { return count > 0 && find(keyOf(cell)) != none; }
+    int size() const { return static_cast<int>(count); }
+    void clear() {
+        if (count > 0)
+            used.assign(used.size(), false);
+        count = 0;
+    }
+
+    void remove(Cell cell) {
+        if (count == 0)
+            return;
+        std::size_t hole = find(keyOf(cell));
+        if (hole == none)
+            return;
+        --count;
+        used[hole] = false;
+        for (std::size_t next = (hole + 1) & mask();; next = (next + 1) & mask()) {
+            if (!used[next])
+                return;
+            const std::size_t home = homeOf(keys[next]);
+            // It stays when its home lies after the hole, up to where it stands.
+            const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
+            if (stays)
+                continue;
+            keys[hole] = keys[next];
+            used[hole] = true;
+            used[next] = false;
+            hole = next;
+        }
+    }
 
     /// False when it was there already.
     bool add(Cell cell) {
-        const auto place = std::lower_bound(keys.begin(), keys.end(), keyOf(cell));
-        if (place != keys.end() && *place == keyOf(cell))
-            return false;
-        keys.insert(place, keyOf(cell));
+        if ((count + 1) * 2 > keys.size())
+            grow();
+        const std::uint64_t key = keyOf(cell);
+        std::size_t place = homeOf(key);
+        for (; used[place]; place = (place + 1) & mask()) {
+            if (keys[place] == key)
+                return false;
+        }
+        keys[place] = key;
+        used[place] = true;
+        ++count;
         return true;
     }
 
 private:
+    static constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
     static std::uint64_t keyOf(Cell cell) {
         return std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32 | static_cast<std::uint32_t>(cell.y);
     }
 
-    std::vector<std::uint64_t> keys; // sorted
+    std::size_t mask() const { return keys.size() - 1; }
+
+    std::size_t homeOf(std::uint64_t key) const {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdULL;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key) & mask();
+    }
+
+    std::size_t find(std::uint64_t key) const {
+        for (std::size_t place = homeOf(key); used[place]; place = (place + 1) & mask()) {
+            if (keys[place] == key)
+                return place;
+        }
+        return none;
+    }
+
+    void grow() {
+        std::vector<std::uint64_t> oldKeys(std::max<std::size_t>(keys.size() * 2, 64));
+        std::vector<bool> oldUsed(oldKeys.size());
+        std::swap(keys, oldKeys);
+        std::swap(used, oldUsed);
+        count = 0;
+        for (std::size_t index = 0; index < oldKeys.size(); ++index) {
+            if (oldUsed[index])
+                add(unkeyed(oldKeys[index]));
+        }
+    }
+
+    static Cell unkeyed(std::uint64_t key) {
+        return {static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)),
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(key))};
+    }
+
+    std::vector<std::uint64_t> keys; // a power of two in size, or empty
+    std::vector<bool> used;
+    std::size_t count = 0;
 };
 
 struct Grid : Singleton<Grid> {

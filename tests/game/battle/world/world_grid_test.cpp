@@ -36,6 +36,33 @@ TEST_F(WorldGridTest, SearchesPreferTheGivenSideAndStopAtTheirDepth) {
     EXPECT_TRUE(WorldGrid::tryGetPosition({}).isValid);
 }
 
+TEST_F(WorldGridTest, ThousandsOfCellsAreReservedAndFreedOneByOne) {
+    // Clustered cells collide in the set, so freeing some moves others; the negative ones test the keys' sign.
+    const auto handle = [](int index) {
+        const Vec2i cell(index % 61 - 30, index / 61 - 20);
+        return WorldGrid::Handle{true, cell, WorldGrid::convertToWorldPosition(cell)};
+    };
+    constexpr int count = 3000;
+    for (int index = 0; index < count; ++index)
+        WorldGrid::reserve(handle(index));
+    WorldGrid::reserve(handle(7));
+    EXPECT_EQ(WorldGrid::reservedCount(), count);
+    for (int index = 0; index < count; index += 3)
+        WorldGrid::free(handle(index));
+    WorldGrid::free(handle(0));
+    int reserved = 0;
+    for (int index = 0; index < count; ++index) {
+        const bool isFree = WorldGrid::isGridAvailable(handle(index).gridPosition);
+        EXPECT_EQ(isFree, index % 3 == 0) << index;
+        reserved += isFree ? 0 : 1;
+    }
+    EXPECT_EQ(WorldGrid::reservedCount(), reserved);
+    EXPECT_TRUE(WorldGrid::isGridAvailable({1000, 1000}));
+    WorldGrid::clear();
+    EXPECT_TRUE(WorldGrid::isGridAvailable(handle(1).gridPosition));
+    EXPECT_EQ(WorldGrid::reservedCount(), 0);
+}
+
 TEST_F(WorldGridTest, AShooterStandsAsFarBackAsItsRangeAllows) {
     const auto take = [](float range) {
         const WorldGrid::Handle cell = WorldGrid::getTargetFarthestAvailableGridInDistance({-50, 0}, {}, range);
