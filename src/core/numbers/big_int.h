@@ -4,7 +4,6 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,13 +12,33 @@ namespace ZuEngine {
 
 /// A signed integer of any size: health, attack, prices and balances.
 ///
-/// A value that fits 128 bits is held inline and computed without allocating; a larger one is immutable and shared
-/// between copies. Division truncates toward zero, and a zero divisor throws DivideByZeroException.
+/// A value that fits 128 bits is held and computed as one machine integer. A larger one is an array of 64-bit limbs,
+/// held inline up to `inlineLimbs` of them (about 230 decimal digits) and only past that on the heap, so the amounts
+/// of a late game are computed without allocating. Division truncates toward zero, and a zero divisor throws
+/// DivideByZeroException.
 class BigInt {
 public:
-    BigInt() = default;
+    using Limb = std::uint64_t;
+    static constexpr int inlineLimbs = 12;
+
+    BigInt() : small(0) {}
     template <std::integral T>
     requires(!std::same_as<T, bool>) BigInt(T value) : small(value) {}
+    BigInt(const BigInt& other);
+    BigInt(BigInt&& other) noexcept : length(other.length) {
+        if (length == 0) {
+            small = other.small;
+        } else {
+            moveLimbs(other);
+        }
+    }
+    BigInt& operator=(const BigInt& other);
+    BigInt& operator=(BigInt&& other) noexcept;
+    ~BigInt() {
+        if (onHeap()) {
+            releaseHeap();
+        }
+    }
 
     /// Drops the fraction. Throws OverflowException for a value that is not finite.
     static BigInt fromDouble(double value);
@@ -30,9 +49,9 @@ public:
     static BigInt pow(const BigInt& base, int exponent);
     static BigInt pow10(int exponent);
 
-    bool isZero() const { return !large && small == 0; }
+    bool isZero() const { return length == 0 && small == 0; }
     /// -1, 0 or 1.
-    int sign() const { return (small > 0) - (small < 0); }
+    int sign() const { return length != 0 ? (length > 0) - (length < 0) : (small > 0) - (small < 0); }
     BigInt abs() const { return sign() < 0 ? -*this : *this; }
 
     std::string toString() const;
@@ -51,17 +70,20 @@ public:
 
     friend BigInt operator+(const BigInt& a, const BigInt& b) {
         Int128 sum;
-        return a.large || b.large || __builtin_add_overflow(a.small, b.small, &sum) ? addLarge(a, b) : inlined(sum);
+        return a.length != 0 || b.length != 0 || __builtin_add_overflow(a.small, b.small, &sum) ? addLarge(a, b)
+                                                                                                : inlined(sum);
     }
     friend BigInt operator-(const BigInt& a, const BigInt& b) {
         Int128 difference;
-        return a.large || b.large || __builtin_sub_overflow(a.small, b.small, &difference) ? subtractLarge(a, b)
-                                                                                           : inlined(difference);
+        return a.length != 0 || b.length != 0 || __builtin_sub_overflow(a.small, b.small, &difference)
+                   ? subtractLarge(a, b)
+                   : inlined(difference);
     }
     friend BigInt operator*(const BigInt& a, const BigInt& b) {
         Int128 product;
-        return a.large || b.large || __builtin_mul_overflow(a.small, b.small, &product) ? multiplyLarge(a, b)
-                                                                                        : inlined(product);
+        return a.length != 0 || b.length != 0 || __builtin_mul_overflow(a.small, b.small, &product)
+                   ? multiplyLarge(a, b)
+                   : inlined(product);
     }
     friend BigInt operator/(const BigInt& a, const BigInt& b) { return divide(a, b); }
     /// Has the sign of `a`.
@@ -77,13 +99,14 @@ public:
     BigInt& operator--() { return *this -= 1; }
 
     friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b) {
-        return a.large || b.large ? compareLarge(a, b) <=> 0 : a.small <=> b.small;
+        return a.length != 0 || b.length != 0 ? compareLarge(a, b) <=> 0 : a.small <=> b.small;
     }
     friend bool operator==(const BigInt& a, const BigInt& b) { return (a <=> b) == 0; }
 
 private:
     using Int128 = __int128;
-    class Large;
+    class Magnitude;
+    class Builder;
 
     static BigInt inlined(Int128 value) {
         BigInt result;
@@ -92,12 +115,27 @@ private:
     }
     static BigInt addLarge(const BigInt& a, const BigInt& b);
     static BigInt subtractLarge(const BigInt& a, const BigInt& b);
+    /// `a` plus the magnitude of `b` with the sign given.
+    static BigInt addSigned(const BigInt& a, const BigInt& b, bool bNegative);
     static BigInt multiplyLarge(const BigInt& a, const BigInt& b);
     static BigInt divide(const BigInt& a, const BigInt& b);
     static int compareLarge(const BigInt& a, const BigInt& b);
+    static int compareMagnitudes(const Magnitude& a, const Magnitude& b);
 
-    Int128 small = 0;                   // the value, or only its sign while `large` is set
-    std::shared_ptr<const Large> large; // set exactly when the value does not fit `small`
+    bool onHeap() const { return length > inlineLimbs || length < -inlineLimbs; }
+    int limbCount() const { return length < 0 ? -length : length; }
+    const Limb* limbs() const { return onHeap() ? heap : inlineStorage; }
+    void moveLimbs(BigInt& other) noexcept;
+    void releaseHeap() noexcept;
+
+    // 0 while the value is `small`; otherwise the number of limbs of its magnitude (more than two, the highest not
+    // zero), negated for a negative value.
+    std::int32_t length = 0;
+    union {
+        Int128 small;
+        Limb inlineStorage[inlineLimbs];
+        Limb* heap; // while there are more than `inlineLimbs` limbs, exactly as many as there are
+    };
 };
 
 } // namespace ZuEngine

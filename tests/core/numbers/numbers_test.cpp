@@ -12,7 +12,9 @@ namespace {
 
 TEST(BigInt, ArithmeticHoldsAcrossTheInlineLimit) {
     std::vector<BigInt> values;
-    for (const int bits : {0, 31, 63, 64, 126, 127, 128, 300}) {
+    // Around one machine word, 128 bits, the limbs held inline and past them.
+    constexpr int inlineBits = BigInt::inlineLimbs * 64;
+    for (const int bits : {0, 31, 63, 64, 126, 127, 128, 300, inlineBits - 1, inlineBits, inlineBits + 1, 1400}) {
         for (const int offset : {-1, 0, 1}) {
             values.push_back(BigInt::pow(2, bits) + offset);
             values.push_back(-values.back());
@@ -33,6 +35,33 @@ TEST(BigInt, ArithmeticHoldsAcrossTheInlineLimit) {
         EXPECT_THROW(a / 0, DivideByZeroException);
     }
     EXPECT_EQ(BigInt::pow(2, 127).toString(), "170141183460469231731687303715884105728");
+}
+
+TEST(BigInt, KeepsEveryDigitOfLongValues) {
+    const BigInt big = BigInt::pow10(400);
+    EXPECT_EQ(big.toString(), "1" + std::string(400, '0'));
+    EXPECT_EQ((big - 1).toString(), std::string(400, '9'));
+    EXPECT_EQ((1 - big).toString(), "-" + std::string(400, '9'));
+    EXPECT_EQ(BigInt::parse(" -000" + std::string(400, '9')), 1 - big);
+    EXPECT_EQ(big / BigInt::pow10(150), BigInt::pow10(250));
+    EXPECT_EQ(-big / BigInt::pow10(399), -10);
+    EXPECT_EQ((big + 7) % BigInt::pow10(200), 7);
+    EXPECT_EQ(BigInt::pow10(200) / big, 0);
+    EXPECT_EQ(big * big, BigInt::pow10(800));
+    EXPECT_EQ(big.toDouble(), INFINITY);
+    EXPECT_EQ(BigInt::pow10(300).toDouble(), 1e300);
+    EXPECT_EQ(BigInt::fromDouble(-0x1p900), -BigInt::pow(2, 900));
+    EXPECT_EQ(BigInt::fromDouble(0x1.8p700), BigInt::pow(2, 699) * 3);
+
+    // Values that only just leave 128 bits, and results that come back within them.
+    const BigInt limit = BigInt::pow(2, 127);
+    EXPECT_EQ((limit - 1 + 1).toString(), "170141183460469231731687303715884105728");
+    EXPECT_EQ((-limit).toString(), "-170141183460469231731687303715884105728");
+    EXPECT_EQ((-limit - 1) + 1, -limit);
+    EXPECT_EQ(limit * limit / limit, limit);
+    EXPECT_LT(-big, -limit);
+    EXPECT_GT(big, limit);
+    EXPECT_EQ(BigInt(-limit).hash(), (-limit * 2 / 2).hash());
 }
 
 TEST(BigInt, ConversionsAreChecked) {
