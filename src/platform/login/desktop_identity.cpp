@@ -89,13 +89,13 @@ const IVariable<OnlinePlatformLoginStatus>& DesktopFacebookBridge::loginStatusPr
 Future<OnlinePlatformLoginStatus> DesktopFacebookBridge::logIn(const OnlinePlatformLoginParam&) {
     if (!initialized)
         return OnlinePlatformLoginStatus::logout(OnlinePlatformType::Facebook).toFuture();
-    if (!loginPromise || loginPromise->isCompleted()) {
-        loginPromise.emplace();
+    if (!_loginStatusPr || _loginStatusPr->isCompleted()) {
+        _loginStatusPr.emplace();
         DesktopIdentity::signIn("facebook")
             .onComplete(lifetime.guard(
                 [this](const Validation<DesktopIdentity::SignIn>& result) { onLoginAuthResult(result); }));
     }
-    return loginPromise->future();
+    return _loginStatusPr->future();
 }
 
 void DesktopFacebookBridge::onLoginAuthResult(const Validation<DesktopIdentity::SignIn>& result) {
@@ -132,8 +132,8 @@ OnlinePlatformLoginStatus DesktopFacebookBridge::fromAccessToken(const std::opti
 }
 
 void DesktopFacebookBridge::resolveLoginResult(const OnlinePlatformLoginStatus& status) {
-    if (loginPromise && !loginPromise->isCompleted())
-        loginPromise->resolve(status);
+    if (_loginStatusPr && !_loginStatusPr->isCompleted())
+        _loginStatusPr->resolve(status);
     loginStatus.setValue(status);
 }
 
@@ -174,11 +174,11 @@ void DesktopGooglePlayGamesBridge::authenticate() {
 Future<OnlinePlatformLoginStatus> DesktopGooglePlayGamesBridge::logIn(const OnlinePlatformLoginParam&) {
     if (!activated)
         return OnlinePlatformLoginStatus::logout(OnlinePlatformType::GooglePlayGames).toFuture();
-    if (!loginPromise || loginPromise->isCompleted()) {
-        loginPromise.emplace();
+    if (!_loginStatusPr || _loginStatusPr->isCompleted()) {
+        _loginStatusPr.emplace();
         authenticate();
     }
-    return loginPromise->future();
+    return _loginStatusPr->future();
 }
 
 void DesktopGooglePlayGamesBridge::onLoginAuthResult(SignInStatus status) {
@@ -196,7 +196,7 @@ Future<OnlinePlatformLoginStatus> DesktopGooglePlayGamesBridge::refreshAccessTok
     if (!activated || !authenticated)
         return OnlinePlatformLoginStatus::logout(OnlinePlatformType::GooglePlayGames).toFuture();
     const Promise<OnlinePlatformLoginStatus> promise;
-    fetchPromise = promise;
+    _fetchStatusPr = promise;
     // Server-side access with a forced refresh: a new code each time.
     DesktopIdentity::signIn("google-play-games")
         .onComplete(lifetime.guard([this, promise](const Validation<DesktopIdentity::SignIn>& result) {
@@ -206,8 +206,8 @@ Future<OnlinePlatformLoginStatus> DesktopGooglePlayGamesBridge::refreshAccessTok
 }
 
 Future<OnlinePlatformLoginStatus> DesktopGooglePlayGamesBridge::fetchLoginStatus() {
-    if (fetchPromise && !fetchPromise->isCompleted())
-        return fetchPromise->future();
+    if (_fetchStatusPr && !_fetchStatusPr->isCompleted())
+        return _fetchStatusPr->future();
     return refreshAccessToken().onComplete(
         lifetime.guard([this](const Validation<OnlinePlatformLoginStatus>& refreshed) {
             loginStatus.setValue(refreshed.hasException() ? fromAccessToken({}) : refreshed.value());
@@ -234,8 +234,8 @@ OnlinePlatformLoginStatus DesktopGooglePlayGamesBridge::fromAccessToken(const st
 }
 
 void DesktopGooglePlayGamesBridge::resolveLoginResult(const OnlinePlatformLoginStatus& status) {
-    if (loginPromise && !loginPromise->isCompleted())
-        loginPromise->resolve(status);
+    if (_loginStatusPr && !_loginStatusPr->isCompleted())
+        _loginStatusPr->resolve(status);
     loginStatus.setValue(status);
 }
 

@@ -56,7 +56,7 @@ private:
     void resolveLoginResult(const OnlinePlatformLoginStatus& status);
 
     Variable<OnlinePlatformLoginStatus> loginStatus;
-    std::optional<Promise<OnlinePlatformLoginStatus>> loginPromise;
+    std::optional<Promise<OnlinePlatformLoginStatus>> _loginStatusPr;
     std::optional<DesktopIdentity::SignIn> current;
     bool initialized = false;
     Lifetime lifetime;
@@ -101,8 +101,8 @@ private:
     void recordInitState();
 
     Variable<OnlinePlatformLoginStatus> loginStatus;
-    std::optional<Promise<OnlinePlatformLoginStatus>> loginPromise;
-    std::optional<Promise<OnlinePlatformLoginStatus>> fetchPromise;
+    std::optional<Promise<OnlinePlatformLoginStatus>> _loginStatusPr;
+    std::optional<Promise<OnlinePlatformLoginStatus>> _fetchStatusPr;
     InitStateDebug initState_;
     std::string userId;
     bool activated = false;
