@@ -45,6 +45,7 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
     }
 
     void place(CircleCollider& collider) {
+        collider.hasMoved = false;
         link(collider);
         collider.isPlaced = true;
         collider.sceneObject().transform().addWatcher(collider);
@@ -122,10 +123,14 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
         // A little more, for the rounding of the test itself.
         const double margin = (static_cast<double>(rounding) + largestReach) * (1 + 1e-5) +
                               (std::abs(center.x) + std::abs(center.y) + halfSize.x + halfSize.y) * 1e-5 + 1e-3;
-        const double left = std::floor((center.x - halfSize.x - margin) / cellSize);
-        const double right = std::floor((center.x + halfSize.x + margin) / cellSize);
-        const double bottom = std::floor((center.y - halfSize.y - margin) / cellSize);
-        const double top = std::floor((center.y + halfSize.y + margin) / cellSize);
+        // Cells lie within the farthest; beyond them there are only strays.
+        const auto cellBound = [](double coordinate) {
+            return std::clamp(std::floor(coordinate / cellSize), -farthestCell, farthestCell);
+        };
+        const double left = cellBound(center.x - halfSize.x - margin);
+        const double right = cellBound(center.x + halfSize.x + margin);
+        const double bottom = cellBound(center.y - halfSize.y - margin);
+        const double top = cellBound(center.y + halfSize.y + margin);
         // Also when a bound is not a number, which the comparison refuses.
         if (!((right - left + 1) * (top - bottom + 1) <= static_cast<double>(takenCells))) {
             std::ranges::for_each(colliders, search);
