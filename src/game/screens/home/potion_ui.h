@@ -44,10 +44,11 @@ private:
 /// which one is drunk, which potion, and which replaces it when it runs out.
 class PotionSettingUI final : public AnimatedPopupPanelElement, public Singleton<PotionSettingUI> {
 public:
-    /// A potion of the list: selectable while owned, masked otherwise.
+    /// A potion of the list: selectable while owned, masked otherwise. A pick drinks nothing, so no cooldown shows.
     class ItemElement final : public ConsumableItemElement {
     public:
-        explicit ItemElement(std::string templateId) : templateId(std::move(templateId)) {}
+        explicit ItemElement(std::string templateId)
+            : ConsumableItemElement(Cooldown::hidden), templateId(std::move(templateId)) {}
 
         const std::string templateId;
         UIElement& mask = add<UIElement>("mask");

@@ -51,7 +51,7 @@ void ConsumableItemElement::setItem(const ConsumableItem& item) {
     setItem(static_cast<const IDisplayableItem&>(item));
     const ConsumableInfo& info = item.info();
 
-    if (!isBlank(info.disallowCooldown)) {
+    if (cooldownShown && !isBlank(info.disallowCooldown)) {
         const auto show = [this, group = info.disallowCooldown] {
             showCooldown(ConsumableController::instance().consumableRecordMap()->tryGetValue(group));
         };

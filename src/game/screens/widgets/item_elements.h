@@ -39,8 +39,16 @@ public:
 /// Adds a consumable's cooldown, during which it cannot be tapped, and the time away that it grants.
 class ConsumableItemElement : public GameItemElement {
 public:
+    enum class Cooldown : std::uint8_t { shown, hidden };
+
     ConsumableItemElement() = default;
-    explicit ConsumableItemElement(const ConsumableItem& item) { setItem(item); }
+    /// A tile that only shows the item, as a reward or a price, hides the drink cooldown: it shows only where the item
+    /// is used.
+    explicit ConsumableItemElement(const ConsumableItem& item, Cooldown cooldown = Cooldown::shown)
+        : cooldownShown(cooldown == Cooldown::shown) {
+        setItem(item);
+    }
+    explicit ConsumableItemElement(Cooldown cooldown) : cooldownShown(cooldown == Cooldown::shown) {}
 
     void setItem(const ConsumableItem& item);
     /// Shows neither.
@@ -53,6 +61,7 @@ private:
     TextElement& offlineTime = add<TextElement>("offlineTime");
     Registration cooldownReg;
     Registration offlineTimeReg;
+    bool cooldownShown = true;
 };
 
 } // namespace Kelvo::Marchfall::UI

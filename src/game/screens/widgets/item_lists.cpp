@@ -61,7 +61,8 @@ std::shared_ptr<ButtonElement> GameElementExtension::createGameElement(const Gam
     }
     const auto* consumable = item->as<ConsumableItem>();
     const auto tile =
-        consumable ? std::make_shared<ConsumableItemElement>(*consumable) : std::make_shared<GameItemElement>(*look);
+        consumable ? std::make_shared<ConsumableItemElement>(*consumable, ConsumableItemElement::Cooldown::hidden)
+                   : std::make_shared<GameItemElement>(*look);
     tile->setLeftClick([look] { TooltipUI::instance().inquire(look); });
     return tile;
 }
