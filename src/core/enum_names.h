@@ -110,6 +110,8 @@ constexpr bool hasFlag(E flags, E flag) {
 } // namespace ZuEngine
 
 /// Gives an enumeration of flags its bit operators. Use it in the enumeration's namespace.
+// E names a type, which takes no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZU_FLAG_OPERATORS(E)                                                                                           \
     constexpr E operator|(E a, E b) {                                                                                  \
         return E(std::underlying_type_t<E>(a) | std::underlying_type_t<E>(b));                                         \
@@ -126,3 +128,4 @@ constexpr bool hasFlag(E flags, E flag) {
     constexpr E& operator&=(E& a, E b) {                                                                               \
         return a = a & b;                                                                                              \
     }
+// NOLINTEND(bugprone-macro-parentheses)

@@ -25,7 +25,9 @@ public:
     Lifetime() = default;
     /// A copy of the owner has a life of its own.
     Lifetime(const Lifetime&) {}
-    Lifetime& operator=(const Lifetime&) { return *this; }
+    /// An owner that is assigned to keeps its own life, so the callbacks that it guards go on. As nothing is copied,
+    /// assigning one to itself needs no care either.
+    Lifetime& operator=(const Lifetime&) { return *this; } // NOLINT(bugprone-unhandled-self-assignment)
 
     LifetimeToken token() const {
         if (!life)
@@ -47,7 +49,7 @@ private:
     struct Guarded {
         template <typename... Args>
         requires std::invocable<Callback&, Args...>
-        void operator()(Args&&... args) const {
+        void operator()(Args&&... args) const { // NOLINT(clang-diagnostic-unused-parameter): with no arguments
             if (token.isAlive())
                 static_cast<void>(callback(std::forward<Args>(args)...));
         }

@@ -62,7 +62,7 @@ TEST_F(CombatTestSceneTest, TheFormationFightsTheEnemiesThatTheButtonsSpawn) {
 
     tap("DebugGui/Spawn Enemy");
     ASSERT_TRUE(game.runUntil([] { return !camp().enemies().empty(); }, 10));
-    EXPECT_TRUE(game.runUntil([this] { return kills("enemy_slime") >= 1; }, 30));
+    EXPECT_TRUE(game.runUntil([] { return kills("enemy_slime") >= 1; }, 30));
     EXPECT_TRUE(camp().enemies().empty());
     // What the fights change is saved apart: the player's save is never written.
     bool saved = false;
@@ -117,6 +117,7 @@ TEST_F(CombatTestSceneTest, EachGridRowFillsAFormationRowFromTheRight) {
     group.updateTestInfo(6, {"hero_1007", 1, 1, 0}); // beyond the grid
     const std::vector<CharacterItemPtr> slots = group.createFormationCharacterItems();
     std::vector<std::string> placed;
+    placed.reserve(slots.size());
     for (const CharacterItemPtr& item : slots)
         placed.push_back(item ? item->templateId() : "");
     // A B C / D E F: C and F in column 0, B and E in column 1, A and D in column 2.

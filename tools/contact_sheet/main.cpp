@@ -192,7 +192,7 @@ void describeOptions(CLI::App& command, Options& options) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) { // NOLINT(bugprone-exception-escape): a fault in the options ends the tool
     Options options;
     CLI::App command("Draws sprites, skeletons or templates into a PNG, and prints their names row by row.");
     describeOptions(command, options);

@@ -264,7 +264,7 @@ private:
 
     /// Like `completeWith`, but after the completion handlers of `stage`.
     void follow(const Future<T>& stage, MapProgressFn mapProgress) const {
-        const Future<T> pinned = stage;
+        const Future<T> pinned = stage; // NOLINT(performance-unnecessary-copy-initialization): keeps it to the end
         setProgressFn(pinned.progressFn(std::move(mapProgress)));
         pinned.onSuccess([self = *this](const T& value) { self.resolve(value); });
         pinned.onFailure([self = *this](const ErrorPtr& exception) { self.reject(exception); });

@@ -55,7 +55,7 @@ private:
     void breakLine() {
         if (indent > 0) {
             text += '\n';
-            text.append(static_cast<std::size_t>(depth * indent), ' ');
+            text.append(static_cast<std::size_t>(depth) * static_cast<std::size_t>(indent), ' ');
         }
     }
 

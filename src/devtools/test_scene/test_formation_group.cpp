@@ -232,7 +232,8 @@ void TestFormationGroup::onCharacterDie(CharacterController& unit) {
 }
 
 void TestFormationGroup::updateFormationSize() {
-    testFormationInfos.resize(static_cast<std::size_t>(std::max(row, 0) * std::max(column, 0)));
+    testFormationInfos.resize(static_cast<std::size_t>(std::max(row, 0)) *
+                              static_cast<std::size_t>(std::max(column, 0)));
 }
 
 void TestFormationGroup::updateTestInfo(int formationIndex, const TestInfo& info) {

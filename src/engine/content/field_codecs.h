@@ -247,6 +247,7 @@ const FieldType& fieldTypeOf() {
                                     [](void* to, const void* from, const CloneMap& clones) {
                                         codecs::redirect(*static_cast<T*>(to) = *static_cast<const T*>(from), clones);
                                     },
+                                    // NOLINTNEXTLINE(bugprone-sizeof-expression): only for types made of floats
                                     codecs::consistsOfFloats<T> ? static_cast<int>(sizeof(T) / sizeof(float)) : 0};
     return type;
 }

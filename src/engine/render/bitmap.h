@@ -37,13 +37,18 @@ public:
 
     std::span<Rgba8> pixels() { return pixels_; }
     std::span<const Rgba8> pixels() const { return pixels_; }
-    Rgba8& at(int x, int y) { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
-    const Rgba8& at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    Rgba8& at(int x, int y) { return pixels_[offset(x, y)]; }
+    const Rgba8& at(int x, int y) const { return pixels_[offset(x, y)]; }
 
     /// Copies `area` of `source` to (x, y). Both rectangles must lie inside their bitmaps.
     void copy(const Bitmap& source, PixelRect area, int x, int y);
 
 private:
+    /// Widened before multiplying, as a large bitmap has more pixels than an `int` counts.
+    std::size_t offset(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    }
+
     int width_ = 0;
     int height_ = 0;
     std::vector<Rgba8> pixels_;

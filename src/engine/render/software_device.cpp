@@ -82,7 +82,9 @@ void fillTriangle(Bitmap& target, PixelRect clip, const Bitmap& texture, std::ar
     if (area == 0)
         return;
 
-    const auto& [a, b, c] = corners;
+    const DrawVertex& a = corners[0];
+    const DrawVertex& b = corners[1];
+    const DrawVertex& c = corners[2];
     const Channels tint = channelsOf(a.color) / 255.0f;
     const Channels tintToB = channelsOf(b.color) / 255.0f - tint;
     const Channels tintToC = channelsOf(c.color) / 255.0f - tint;

@@ -59,7 +59,7 @@ bool isShared(PixelRect area) {
 /// The smallest page that rasters of that many pixels would fill half of at most.
 Vec2i pageSizeFor(std::int64_t pixels) {
     for (const Vec2i size : {Vec2i(smallestPage), Vec2i(largestPage, smallestPage)}) {
-        if (2 * pixels <= size.x * size.y)
+        if (2 * pixels <= std::int64_t{size.x} * size.y)
             return size;
     }
     return Vec2i(largestPage);
@@ -130,7 +130,7 @@ SpriteCache::Raster SpriteCache::rasterise(const Sprite& sprite, int level, Spri
     };
     Bitmap pixels(1, 1);
     LogUtil::logFailures([&] { pixels = sprite.rasterise(pixelsFor(sprite.size().x), pixelsFor(sprite.size().y)); });
-    pixelBudget -= pixels.width() * pixels.height();
+    pixelBudget -= std::int64_t{pixels.width()} * pixels.height();
     applyLook(pixels, look);
 
     Raster raster{.level = level};
@@ -177,7 +177,7 @@ void SpriteCache::repack() {
 
     std::int64_t pixelCount = 0;
     for (const Raster* raster : kept)
-        pixelCount += raster->area.width * raster->area.height;
+        pixelCount += std::int64_t{raster->area.width} * raster->area.height;
     pageSize = pageSizeFor(pixelCount);
     pages.clear();
     for (Raster* raster : kept) {

@@ -44,7 +44,8 @@ GlyphBitmap render(OwnedGlyph glyph) {
     GlyphBitmap bitmap{int(source.width), int(source.rows), rendered.left, rendered.top};
     bitmap.coverage.resize(std::size_t(source.width) * source.rows);
     for (int row = 0; row < bitmap.height && bitmap.width > 0; ++row)
-        std::copy_n(source.buffer + row * source.pitch, bitmap.width, &bitmap.coverage[row * bitmap.width]);
+        std::copy_n(source.buffer + std::ptrdiff_t{row} * source.pitch, bitmap.width,
+                    &bitmap.coverage[std::size_t(row) * std::size_t(bitmap.width)]);
     return bitmap;
 }
 

@@ -67,7 +67,7 @@ std::string resolveLookupVariable(std::string variable, const LookupTable& looku
     if (lookupTable.empty())
         throw NotSupportedException("$ Syntax Not Supported - No LookUp Table is available");
     for (const auto& [key, value] : lookupTable)
-        variable = replaceAll(variable, GameItemFactory::LOOKUP_PREFIX + key, value);
+        variable = replaceAll(variable, std::string(1, GameItemFactory::LOOKUP_PREFIX).append(key), value);
     return variable;
 }
 

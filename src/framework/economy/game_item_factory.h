@@ -81,6 +81,7 @@ template <class T>
 std::vector<std::shared_ptr<const T>> decodeListAs(const std::vector<std::string>& data,
                                                    const LookupTable& lookupTable = {}) {
     std::vector<std::shared_ptr<const T>> items;
+    items.reserve(data.size());
     for (const std::string& text : data)
         items.push_back(decodeAs<T>(text, lookupTable));
     return items;

@@ -20,7 +20,8 @@ struct Handlers : Singleton<Handlers> {
 
 Future<ErrorResolution> askForResolution(const ErrorPtr& error, ErrorResolution options) {
     const auto& handlers = Handlers::instance().byType;
-    if (const auto custom = handlers.find(typeid(*error)); custom != handlers.end())
+    const Exception& thrown = *error;
+    if (const auto custom = handlers.find(typeid(thrown)); custom != handlers.end())
         return custom->second(error, options);
     return ErrorHandler::showErrorPopup(error, ErrorHandler::finalizeErrorResolution(options, error));
 }

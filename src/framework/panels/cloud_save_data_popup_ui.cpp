@@ -8,7 +8,7 @@
 namespace ZuGameEngine {
 namespace {
 
-constexpr std::uint64_t secondsPerDay = 24 * 60 * 60;
+constexpr std::uint64_t secondsPerDay = std::uint64_t{24} * 60 * 60;
 
 /// A save from before play time was recorded counts a day for each login.
 std::uint64_t playSeconds(const LocalUserData& save) {
@@ -38,7 +38,7 @@ void CloudSaveDataPopupUI::setData(const Data& data) {
 }
 
 void CloudSaveDataPopupUI::showConfirmPrompt() {
-    using enum LocalConfirmationUI::ButtonStyle;
+    using enum LocalConfirmationData::ButtonStyle;
     constexpr int confirmed = 1;
     const auto text = [](const char* key) { return LocalizationKey(key).localized(); };
     LocalConfirmationUI::instance()

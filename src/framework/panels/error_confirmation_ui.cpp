@@ -20,7 +20,7 @@ void ErrorConfirmationUI::addButton(std::string_view path, ErrorResolution answe
 
 Future<ErrorResolution> ErrorConfirmationUI::showError(const ErrorPtr& error, ErrorResolution options) {
     // A plain refusal of what the player asked for (a name in use, too little gold) is shown, not a fault of the game.
-    if (error && typeid(*error) == typeid(ZuException))
+    if (const Exception* thrown = error.get(); thrown && typeid(*thrown) == typeid(ZuException))
         LogUtil::logWarning("Refused: " + error->message());
     else if (error)
         LogUtil::logException(error);

@@ -19,6 +19,8 @@ const ValueType& valueTypeOf();
 template <class T>
 struct Codec;
 
+// T names a type, which takes no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define DECLARE_CODEC(T)                                                                                               \
     template <>                                                                                                        \
     struct Codec<T> {                                                                                                  \
@@ -26,6 +28,7 @@ struct Codec;
         static void write(TableWriter& writer, const T& value);                                                        \
         static void readNode(const Engine::ContentNode& node, T& value, const DocumentRules& rules);                   \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 DECLARE_CODEC(bool);
 DECLARE_CODEC(std::string);
 DECLARE_CODEC(std::optional<std::string>);

@@ -34,7 +34,7 @@ auto executeInThreadWithFuture(Job job) {
     } else {
         using T = std::invoke_result_t<Job&>;
         auto promise = std::make_shared<Promise<T>>();
-        const Future<T> result = promise->future();
+        Future<T> result = promise->future();
         // The promise is handed on, not copied, so that only the main thread ever releases its handlers.
         executeInThread([job = std::move(job), promise = std::move(promise)]() mutable {
             executeInMainThread([outcome = Validation<T>::of(job), promise = std::move(promise)]() mutable {

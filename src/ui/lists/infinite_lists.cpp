@@ -225,7 +225,7 @@ CanvasInfiniteListBinderBase::Batches CanvasInfiniteGridListBinder::recalculateV
 void CanvasInfiniteGridListBinder::place(RectTransform& rect, int index) const {
     constexpr Vec2 topLeft(0, 1);
     Vec2 cell;
-    cell[along()] = static_cast<float>(index / batchSize);
+    cell[along()] = static_cast<float>(index / batchSize); // NOLINT(bugprone-integer-division): a whole row
     cell[across()] = static_cast<float>(index % batchSize);
     // The item keeps its own pivot, about which its clips scale it.
     const Vec2 corner = (startOffset + cell * (cellSize + spacing)) * Vec2(1, -1);

@@ -91,7 +91,7 @@ public:
             settle(aborted());
         if (isReshown && this->isTopPopup())
             this->popSelf();
-        const Future<T> answer = promise.emplace().future();
+        Future<T> answer = promise.emplace().future();
         showPanel();
         return answer;
     }

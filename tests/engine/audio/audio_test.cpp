@@ -41,7 +41,7 @@ TEST_F(AudioTest, WithoutADeviceSourcesStillKeepTime) {
     source.setTimeSamples(rate / 2);
     source.play();
     runFrames(15);
-    EXPECT_NEAR(source.timeSamples(), rate * 3 / 4, 2);
+    EXPECT_NEAR(source.timeSamples(), rate * 0.75, 2);
     runFrames(16);
     EXPECT_FALSE(source.isPlaying());
 }
@@ -59,7 +59,7 @@ TEST_F(AudioTest, TheMixFollowsEveryGainAndAddsOneShots) {
     source.play();
     const float full = heard();
     ASSERT_GT(full, 0.1f);
-    EXPECT_NEAR(source.timeSamples(), rate / 5, 2);
+    EXPECT_NEAR(source.timeSamples(), rate / 5.0, 2);
 
     source.setVolume(0.5f);
     source.setChannelGain(0.5f);

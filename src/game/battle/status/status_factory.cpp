@@ -163,7 +163,7 @@ private:
             add(down, highest, negated(maker));
         };
         using enum Type;
-        using enum Stage;
+        using enum SingleStat::Stage;
         stat(&Stats::AttackDamage, BasePercentAdd, {FinalAttackUp, AttackOrder}, FinalAttackDown);
         stat(&Stats::Defense, BasePercentAdd, {FinalDefenseUp, DefenseOrder}, FinalDefenseDown);
         stat(&Stats::Accuracy, BasePercentAdd, {FinalAccuracyUp, AccuracyOrder}, FinalAccuracyDown);

@@ -126,7 +126,7 @@ void HomeMenuUI::BackButtonElement::updateState() {
 
 HomeMenuUI::TabElement::TabElement(std::string tabName, GameStateID state, std::function<void(GameStateID)> onClick)
     : tabName_(std::move(tabName)), state_(state) {
-    setLeftClick(std::move(onClick) ? [this, onClick] { onClick(state_); } : Action{});
+    setLeftClick(onClick ? [this, onClick] { onClick(state_); } : Action{});
     updateUnlock();
 }
 
@@ -329,6 +329,7 @@ void HomeMenuUI::setMenuBar(GameStateID current, const std::vector<GameStateID>&
 void HomeMenuUI::setCustomCurrencyList(const std::vector<std::string>& currencyIds) {
     const int maxLength = GameSettingInfo::manager().amountMaxLength();
     std::vector<std::shared_ptr<CustomCurrencyElement>> items;
+    items.reserve(currencyIds.size());
     for (const std::string& id : currencyIds)
         items.push_back(std::make_shared<CustomCurrencyElement>(id, maxLength));
     customCurrencyList.setSequence(items);

@@ -434,7 +434,7 @@ private:
         return [self = Engine::Handle<SilencingOnFailureState>(this),
                 caster = TargetHandle(unit)](const HitResponse& response) {
             SilencingOnFailureState* state = self.get();
-            if (!state || !caster.get())
+            if (!state || !caster)
                 return;
             if (!hasFlag(response.combatResultType, ResultType::Miss) &&
                 !hasFlag(response.combatResultType, ResultType::IsBlocked))
