@@ -8,6 +8,7 @@
 #include "support/late_game_document.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/json.hpp>
 
 namespace {
 
@@ -39,5 +40,72 @@ void writeAndLoadLateGameSave(benchmark::State& state) {
     Singletons::destroyAll();
 }
 BENCHMARK(writeAndLoadLateGameSave)->Unit(benchmark::kMillisecond);
+
+/// The document's text alone, and the same document read back.
+void dumpLateGameDocument(benchmark::State& state) {
+    const Json document = lateGameDocument();
+    std::size_t length = 0;
+    for (auto _ : state) {
+        length = document.dump().size();
+    }
+    state.counters["bytes"] = static_cast<double>(length);
+}
+BENCHMARK(dumpLateGameDocument)->Unit(benchmark::kMicrosecond);
+
+void parseLateGameDocument(benchmark::State& state) {
+    const std::string text = lateGameDocument().dump();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Json::parse(text));
+    }
+}
+BENCHMARK(parseLateGameDocument)->Unit(benchmark::kMicrosecond);
+
+/// The anchors: the same document in Boost.JSON's own value. Its one integer too long for 64 bits becomes a double.
+boost::json::value boostValue(const Json& value) {
+    switch (value.kind()) {
+    case Json::Kind::Null: return nullptr;
+    case Json::Kind::Boolean: return value.asBool();
+    case Json::Kind::Integer: {
+        const BigInt integer = value.asBigInt();
+        const auto small = integer.tryToInt64();
+        return small ? boost::json::value(*small) : boost::json::value(integer.toDouble());
+    }
+    case Json::Kind::Real: return value.asDouble();
+    case Json::Kind::String: return boost::json::string_view(value.asString());
+    case Json::Kind::Array: {
+        boost::json::array elements;
+        for (const Json& element : value.asArray()) {
+            elements.push_back(boostValue(element));
+        }
+        return elements;
+    }
+    case Json::Kind::Object: {
+        boost::json::object members;
+        for (const auto& [key, member] : value.asObject()) {
+            members.emplace(key, boostValue(member));
+        }
+        return members;
+    }
+    }
+    return nullptr;
+}
+
+void boostSerializeLateGameDocument(benchmark::State& state) {
+    const boost::json::value document = boostValue(lateGameDocument());
+    std::size_t length = 0;
+    for (auto _ : state) {
+        length = boost::json::serialize(document).size();
+    }
+    state.counters["bytes"] = static_cast<double>(length);
+}
+BENCHMARK(boostSerializeLateGameDocument)->Unit(benchmark::kMicrosecond);
+
+void boostParseLateGameDocument(benchmark::State& state) {
+    const std::string text = lateGameDocument().dump();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(boost::json::parse(text));
+    }
+}
+BENCHMARK(boostParseLateGameDocument)->Unit(benchmark::kMicrosecond);
 
 } // namespace

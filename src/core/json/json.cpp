@@ -78,14 +78,27 @@ const Json* JsonObject::find(std::string_view key) const {
 }
 
 Json& JsonObject::operator[](std::string_view key) {
-    if (Json* present = find(key)) {
-        return *present;
+    if (index.empty()) {
+        if (Json* present = find(key)) {
+            return *present;
+        }
+        members.push_back({std::string(key), {}});
+        rebuildIndex();
+        return members.back().value;
+    }
+    // The key is hashed once, for looking it up and for indexing it.
+    const std::size_t mask = index.size() - 1;
+    std::size_t bucket = hashKey(key) & mask;
+    for (; index[bucket] != 0; bucket = (bucket + 1) & mask) {
+        if (JsonMember& member = members[index[bucket] - 1]; member.key == key) {
+            return member.value;
+        }
     }
     members.push_back({std::string(key), {}});
     if (members.size() * 2 > index.size()) {
         rebuildIndex();
     } else {
-        indexMember(members.size() - 1);
+        index[bucket] = static_cast<std::uint32_t>(members.size());
     }
     return members.back().value;
 }

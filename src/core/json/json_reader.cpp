@@ -30,7 +30,10 @@ public:
     bool on_array_end(std::size_t, Error&) { return close(); }
     bool on_key_part(Text part, std::size_t, Error&) { return gather(part); }
     bool on_key(Text last, std::size_t, Error&) {
-        key = finish(last);
+        // The member is made at once, so that its key is copied only into its place.
+        gather(last);
+        slot = &openContainers.back()->asObject()[pending];
+        pending.clear();
         return true;
     }
     bool on_string_part(Text part, std::size_t, Error&) { return gather(part); }
@@ -55,19 +58,22 @@ private:
     }
 
     std::string finish(Text last) {
+        if (pending.empty()) {
+            return {last.data(), last.size()};
+        }
         gather(last);
         return std::exchange(pending, {});
     }
 
-    Json& place(Json value) {
+    Json& place(Json&& value) {
         if (openContainers.empty()) {
             return root = std::move(value);
         }
         Json& parent = *openContainers.back();
-        return parent.isArray() ? parent.push(std::move(value)) : parent.set(key, std::move(value));
+        return parent.isArray() ? parent.push(std::move(value)) : *slot = std::move(value);
     }
 
-    bool add(Json value) {
+    bool add(Json&& value) {
         place(std::move(value));
         return true;
     }
@@ -77,7 +83,7 @@ private:
         return add(std::move(number));
     }
 
-    bool open(Json container) {
+    bool open(Json&& container) {
         openContainers.push_back(&place(std::move(container)));
         return true;
     }
@@ -88,7 +94,7 @@ private:
     }
 
     std::vector<Json*> openContainers; // only the innermost grows, so the pointers stay valid
-    std::string key;
+    Json* slot = nullptr;              // the value of the innermost object's last key
     std::string pending;
 };
 

@@ -113,10 +113,8 @@ private:
     } result;
 };
 
-BigInt::BigInt(const BigInt& other) : length(other.length) {
-    if (length == 0) {
-        small = other.small;
-    } else if (onHeap()) {
+void BigInt::copyLimbs(const BigInt& other) {
+    if (onHeap()) {
         heap = new Limb[static_cast<std::size_t>(limbCount())];
         std::copy_n(other.heap, limbCount(), heap);
     } else {
@@ -291,10 +289,6 @@ double BigInt::toDouble() const {
 
 float BigInt::toFloat() const {
     return length != 0 ? std::strtof(toString().c_str(), nullptr) : static_cast<float>(small);
-}
-
-std::optional<std::int64_t> BigInt::tryToInt64() const {
-    return length == 0 && fits64(small) ? std::optional(static_cast<std::int64_t>(small)) : std::nullopt;
 }
 
 std::int64_t BigInt::toInt64() const {

@@ -24,7 +24,13 @@ public:
     BigInt() : small(0) {}
     template <std::integral T>
     requires(!std::same_as<T, bool>) BigInt(T value) : small(value) {}
-    BigInt(const BigInt& other);
+    BigInt(const BigInt& other) : length(other.length) {
+        if (length == 0) {
+            small = other.small;
+        } else {
+            copyLimbs(other);
+        }
+    }
     BigInt(BigInt&& other) noexcept : length(other.length) {
         if (length == 0) {
             small = other.small;
@@ -59,7 +65,11 @@ public:
     double toDouble() const;
     /// The nearest float, or an infinity.
     float toFloat() const;
-    std::optional<std::int64_t> tryToInt64() const;
+    std::optional<std::int64_t> tryToInt64() const {
+        return length == 0 && small == static_cast<std::int64_t>(small)
+                   ? std::optional(static_cast<std::int64_t>(small))
+                   : std::nullopt;
+    }
     /// Both throw OverflowException when the value does not fit.
     std::int64_t toInt64() const;
     int toInt() const;
@@ -125,6 +135,7 @@ private:
     bool onHeap() const { return length > inlineLimbs || length < -inlineLimbs; }
     int limbCount() const { return length < 0 ? -length : length; }
     const Limb* limbs() const { return onHeap() ? heap : inlineStorage; }
+    void copyLimbs(const BigInt& other);
     void moveLimbs(BigInt& other) noexcept;
     void releaseHeap() noexcept;
 

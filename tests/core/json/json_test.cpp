@@ -18,6 +18,19 @@ TEST(Json, TextSurvivesARoundTripWithOrderAndLongIntegers) {
     EXPECT_EQ(Json::parse("\xEF\xBB\xBF [\"\\ud83d\\ude00\"] \n"), Json::array({"😀"}));
 }
 
+TEST(Json, ARepeatedKeyReplacesTheValueInItsPlace) {
+    EXPECT_EQ(Json::parse(R"({"a":1,"b":[2],"a":{"c":3,"c":4}})").dump(), R"({"a":{"c":4},"b":[2]})");
+    std::string text = "{";
+    for (int number = 0; number < 40; ++number) {
+        text += "\"" + std::to_string(number % 30) + "\":" + std::to_string(number) + ",";
+    }
+    const Json large = Json::parse(text + "\"last\":[]}");
+    EXPECT_EQ(large.size(), 31u);
+    EXPECT_EQ(large.at("5"), 35);
+    EXPECT_EQ(large.asObject().begin()[5].value, 35);
+    EXPECT_EQ(large.at("15"), 15);
+}
+
 TEST(Json, RefusesBadText) {
     for (const char* text : {"", " ", "{", "[1,]", "{}{}", "1 2", "nul", "\"\xFF\"", "{\"a\" 1}", "01"}) {
         EXPECT_THROW(Json::parse(text), FormatException) << text;
