@@ -2,6 +2,7 @@
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "engine/device/device.h"
+#include "engine/net/http.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
@@ -124,6 +125,7 @@ TEST_F(CloudServerTest, AServerThatDiesOrASessionThatEndsLosesNeitherCopy) {
     EXPECT_FALSE(await(PlayerSaveService::forceSaveToCloud(true)).exception);
 
     machine.service->signOut(false);
+    waitUntil([] { return !Engine::Http::instance().isBusy(); }); // the sign-out is told to the server unawaited
     KvCloudAuthentication nextStart(std::make_shared<AccountService>(server.url(), sessionFile("machine")));
     const BackEndLoginResult refused = await(nextStart.loginByCache());
     EXPECT_TRUE(isKelvoErrorDef(refused.exception, KelvoServiceException::auth_cloud_unhandled));

@@ -458,7 +458,9 @@ TEST_F(DesktopIdentityTest, TwoMachinesWithTheSameAccountSignInAsOnePersonToOneG
 TEST_F(DesktopIdentityTest, GooglePlayGamesSignsInAtItsStartAndAGameSignOutLeavesItsClientSignedIn) {
     DesktopGooglePlayGamesBridge bridge;
     bridge.initialize({});
-    ASSERT_TRUE(runUntil([&] { return bridge.loginStatusProperty().getValue().isLoggedIn; }));
+    // The sign-in is a request to the stand-in, which takes real time.
+    waitUntil([&] { return bridge.loginStatusProperty().getValue().isLoggedIn; });
+    ASSERT_TRUE(bridge.loginStatusProperty().getValue().isLoggedIn);
     EXPECT_EQ(bridge.loginStatusProperty().getValue().accessToken.platformUserId, "alex");
 
     const int before = standIn.calls("/identity/signIn");

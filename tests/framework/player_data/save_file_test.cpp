@@ -226,8 +226,8 @@ TEST_F(SaveFile, AWriteThatFailsIsToldOnceWithItsReasonAndAgainWhenItWorks) {
             Files::removeAll(backup);
         }
         setGold(4);
-        for (int second = 0; second < 600 && told.size() < 2; ++second) // the auto-save's next try, on a real disk
-            runSeconds(1);
+        // The auto-save's next try, whose write takes real time on a real disk, however little the clock moves.
+        waitUntil([&] { return told.size() >= 2; });
         EXPECT_EQ(told, (std::vector<std::string>{fault.reason, ErrorMessage::SAVE_WRITE_RESUMED}));
         EXPECT_EQ(savedGold(), 4);
         EXPECT_THAT(log.warnings, testing::Not(Contains(HasSubstr("Unhandled"))));

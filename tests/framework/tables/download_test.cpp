@@ -91,6 +91,8 @@ TEST_F(TableDownload, TriesEachRootInTurnAndFailsWithAllTheirFailures) {
     const Future<std::vector<Bytes>> download = finish(loader.downloadConfigData(*cache));
     ASSERT_TRUE(download.isFailure());
     EXPECT_THAT(download.exception()->message(), testing::StartsWith("Download info failed: GachaInfo\nRethrown by:"));
+    // The failure of one table is told at once, while the other's download from the second root goes on.
+    waitUntil([&] { return Files::exists(cache->cacheDirPath() + "/CurrencyInfo/" + currencies); });
     EXPECT_TRUE(Files::exists(cache->cacheDirPath() + "/CurrencyInfo/" + currencies)) << "the second root has it";
     EXPECT_THAT(log.exceptions, Contains("Unable to download info: " + server.url("/missing/bytes/") + currencies));
     log.clear();

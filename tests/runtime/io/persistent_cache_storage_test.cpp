@@ -242,8 +242,7 @@ TEST_F(PersistentCacheStorageTest, TheSharedCacheWaitsForAFileThatAnotherProcess
     runFrames(30);
     EXPECT_FALSE(read.isCompleted()) << "it waits while the other holds the file";
     other.reset();
-    EXPECT_TRUE(runUntil([&] { return read.isCompleted(); }, 3));
-    EXPECT_EQ(read.value(), toBytes("pet"));
+    EXPECT_EQ(await(read), toBytes("pet")); // read on a worker thread, in real time
     EXPECT_TRUE(await(shared.deleteCache(url, "")));
     EXPECT_FALSE(Files::exists(MultiProcessPersistentCacheStorage::getLockFilePath(file)));
 }

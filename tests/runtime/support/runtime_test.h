@@ -35,8 +35,7 @@ protected:
     T await(Future<T> future) {
         return finish(std::move(future)).value();
     }
-
-private:
+    /// Runs frames until `isDone`, waiting in real time for requests and worker threads as `finish` does.
     void waitUntil(const std::function<bool()>& isDone);
 };
 
