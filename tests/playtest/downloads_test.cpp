@@ -26,6 +26,12 @@ namespace {
 
 using enum GameStateID;
 
+DateTime realNow() {
+    using namespace std::chrono;
+    return DateTime::fromUnixTimeMilliseconds(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
 /// The pictures of the summoning pages, which the start-up fetches from the image server once the tables are in.
 void serveBanners(Engine::LoopbackServer& server) {
     const std::string picture = Engine::encodePng(Engine::Bitmap(2, 2));
@@ -253,31 +259,53 @@ TEST_F(BundleDownloadPlay, DownloadsTheBundlesOnceAndPlaysFromTheCache) {
     EXPECT_EQ(bundleDownloads(), downloaded) << "the second start reads the cache";
 }
 
+/// A packaged folder of tables and bundles, copied from the shipped one, for the content compiler to publish.
+class PackagedCopy {
+public:
+    PackagedCopy() {
+        const std::string shipped = Paths::join(Engine::Device::executableFolder(), "content");
+        for (const char* name : {"ConfigData", "AssetBundles"})
+            std::filesystem::copy(Paths::join(shipped, name), folder / name, std::filesystem::copy_options::recursive);
+    }
+
+    /// A glossary of one row, with this key.
+    void writeGlossary(const std::string& key) const {
+        Files::writeBytes(
+            folder / "ConfigData/GlossaryInfo.bytes",
+            PackedBinarySerializer().serialize(
+                GlossaryInfo::layout(),
+                *readRows(GlossaryInfo::layout(), fmt::format("[{{key: {}, localizationKey: k}}]", key))));
+    }
+    /// Publishes it on the server, all of it or what `options` name, such as "--table GlossaryInfo".
+    bool publish(const Kelvo::Marchfall::ServerProcess& server, const std::string& options = {}) const {
+        const std::string command =
+            fmt::format("'{}/compile_content' publish '{}' '{}' {} > /dev/null", Engine::Device::executableFolder(),
+                        folder.path(), server.contentFolder(), options);
+        return std::system(command.c_str()) == 0;
+    }
+    /// The pictures that the start-up fetches: those of the summoning pages.
+    void publishBanners(const Kelvo::Marchfall::ServerProcess& server) const {
+        const RecordListPtr pages = PackedBinarySerializer().deserialize(
+            GachaInfo::layout(), Files::readBytes(folder / "ConfigData/GachaInfo.bytes"));
+        for (std::size_t page = 0; page < pages->size(); ++page) {
+            const std::string& banner = static_cast<const GachaInfo*>(pages->at(page))->banner;
+            Files::writeText(Paths::join(server.contentFolder(), "images/" + banner),
+                             Engine::encodePng(Engine::Bitmap(2, 2)));
+        }
+    }
+
+private:
+    TemporaryFolder folder;
+};
+
 /// The shipped game against the development server itself, which publishes a glossary with one row more than the
 /// packaged one: the login names it, and the start downloads it and loads it.
 TEST(DevelopmentServerPlay, ATablePublishedAnewIsDownloadedOnceAndPlayed) {
     Kelvo::Marchfall::ServerProcess server;
-    const TemporaryFolder packaged;
-    const std::string shipped = Paths::join(Engine::Device::executableFolder(), "content");
-    for (const char* folder : {"ConfigData", "AssetBundles"})
-        std::filesystem::copy(Paths::join(shipped, folder), packaged / folder,
-                              std::filesystem::copy_options::recursive);
-    Files::writeBytes(
-        packaged / "ConfigData/GlossaryInfo.bytes",
-        PackedBinarySerializer().serialize(
-            GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: downloaded_term, localizationKey: k}]")));
-    const std::string publish =
-        fmt::format("'{}/compile_content' publish '{}' '{}' > /dev/null", Engine::Device::executableFolder(),
-                    packaged.path(), server.contentFolder());
-    ASSERT_EQ(std::system(publish.c_str()), 0);
-    // The pictures that the start-up fetches: those of the summoning pages.
-    const RecordListPtr pages = PackedBinarySerializer().deserialize(
-        GachaInfo::layout(), Files::readBytes(packaged / "ConfigData/GachaInfo.bytes"));
-    for (std::size_t page = 0; page < pages->size(); ++page) {
-        const std::string& banner = static_cast<const GachaInfo*>(pages->at(page))->banner;
-        Files::writeText(Paths::join(server.contentFolder(), "images/" + banner),
-                         Engine::encodePng(Engine::Bitmap(2, 2)));
-    }
+    const PackagedCopy packaged;
+    packaged.writeGlossary("downloaded_term");
+    ASSERT_TRUE(packaged.publish(server));
+    packaged.publishBanners(server);
 
     Engine::Device folder;
     const std::string settings = Paths::join(folder.dataFolder(), "settings.json");
@@ -298,6 +326,61 @@ TEST(DevelopmentServerPlay, ATablePublishedAnewIsDownloadedOnceAndPlayed) {
     EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr);
     EXPECT_EQ(Files::listFiles(Paths::join(folder.dataFolder(), "ConfigData/GlossaryInfo")).size(), 1u);
     game.stop();
+}
+
+/// The shipped game against the development server while it publishes the glossary and the "ui" bundle anew, twice:
+/// each start takes the newest version and leaves only that one in the cache.
+TEST(DevelopmentServerPlay, EachNewerVersionReplacesTheCachedFilesAndDeletesThem) {
+    Kelvo::Marchfall::ServerProcess server;
+    const PackagedCopy packaged;
+    packaged.writeGlossary("first_term");
+    ASSERT_TRUE(packaged.publish(server));
+    packaged.publishBanners(server);
+
+    Engine::Device folder;
+    const std::string settings = Paths::join(folder.dataFolder(), "settings.json");
+    Files::writeText(settings, fmt::format(R"({{"bootstrapOption": ["CheckGameStatus", "LoadGameInfos", "LoadBundle",
+                                                                     "UseLocalImages"],
+                                               "userDataLocation": "ServerAndLocal",
+                                               "byteDataLocation": "ServerAndLocal", "bundleLocation": "ServerOnly",
+                                               "deploymentStage": {{"apiEndpointRoot": "{0}",
+                                                                    "webStorageEndpointRoots": ["{0}"]}}}})",
+                                           server.url()));
+    GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = settings},
+                  .clock = realNow(), // which the back end checks a returning player's login against
+                  .start = [](const LaunchOptions& options) {
+                      Engine::Device::instance().overrideReachability(true); // the loopback is enough
+                      startGame(options);
+                  }}};
+    const auto cached = [&](const std::string& cacheFolder) {
+        std::vector<std::string> names;
+        for (const std::string& file : Files::listFiles(Paths::join(folder.dataFolder(), cacheFolder)))
+            names.push_back(Paths::fileName(file));
+        return names;
+    };
+    const auto startPastTheBundles = [&] {
+        game.start();
+        return game.runUntil([] { return GameStateMachine::instance().currentState() > UILoad; }, 600);
+    };
+
+    ASSERT_TRUE(startPastTheBundles());
+    ASSERT_THAT(cached("ConfigData/GlossaryInfo"), testing::ElementsAre(testing::EndsWith(".1.bytes")));
+    ASSERT_THAT(cached("AssetBundles/ui"), testing::ElementsAre(testing::EndsWith(".1.bundle")));
+    game.stop();
+
+    for (const auto& [key, version] : {std::pair{"second_term", 2}, std::pair{"third_term", 3}}) {
+        SCOPED_TRACE(key);
+        packaged.writeGlossary(key);
+        ASSERT_TRUE(packaged.publish(server, "--table GlossaryInfo"));
+        ASSERT_TRUE(packaged.publish(server, "--bundle ui"));
+        ASSERT_TRUE(startPastTheBundles());
+        EXPECT_NE(GlossaryInfo::manager().tryGetValue(key), nullptr);
+        EXPECT_THAT(cached("ConfigData/GlossaryInfo"),
+                    testing::ElementsAre(testing::EndsWith(fmt::format(".{}.bytes", version))));
+        EXPECT_THAT(cached("AssetBundles/ui"),
+                    testing::ElementsAre(testing::EndsWith(fmt::format(".{}.bundle", version))));
+        game.stop();
+    }
 }
 
 } // namespace
