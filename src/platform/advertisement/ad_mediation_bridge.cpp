@@ -57,35 +57,35 @@ void ZuAdMediationBridge::onSdkInitialized(bool succeeded) {
         return initPromise.resolve(true);
     }
     LogUtil::logError("[ZuAdMediation] Initialize SDK failed, retry in 10 seconds");
-    retryTask = cancelWhenDropped(
+    reloadAdCancelAction = cancelWhenDropped(
         DateTimeScheduler::Shared().addTask(initRetrySeconds, [this] { provider->initialize(param); }));
 }
 
 void ZuAdMediationBridge::expectVideo() {
-    loadPromise = {};
-    loadFuture = ThreadUtil::currentThreadResolve(loadPromise.future());
+    loadRewardedAdvertisementPromise = {};
+    loadFuture = ThreadUtil::currentThreadResolve(loadRewardedAdvertisementPromise.future());
 }
 
 void ZuAdMediationBridge::loadNextRewardedAdvertisement() {
     if (provider->isReady())
         return onLoaded();
-    if (loadPromise.isCompleted()) {
+    if (loadRewardedAdvertisementPromise.isCompleted()) {
         expectVideo();
         provider->load();
     }
 }
 
 void ZuAdMediationBridge::onLoaded() {
-    retryAttempt = 0;
-    retryTask = {};
-    loadPromise.resolve(true);
+    rewardedAdvertisementsRetryAttempt = 0;
+    reloadAdCancelAction = {};
+    loadRewardedAdvertisementPromise.resolve(true);
 }
 
 void ZuAdMediationBridge::onLoadFailed(const std::string& errorInfo) {
-    LogUtil::logError(fmt::format("[ZuAdMediation]Load rewarded ad failed: adUnitId={}, retryAttempt={}, errorInfo={}",
-                                  param.adUnitId, retryAttempt, errorInfo));
-    const double delay = 1 << std::min(++retryAttempt, maxBackOffExponent);
-    retryTask = cancelWhenDropped(DateTimeScheduler::Shared().addTask(delay, [this] { provider->load(); }));
+    LogUtil::logError(fmt::format("[ZuAdMediation]Load rewarded ad failed: adUnitId={}, rewardedAdvertisementsRetryAttempt={}, errorInfo={}",
+                                  param.adUnitId, rewardedAdvertisementsRetryAttempt, errorInfo));
+    const double delay = 1 << std::min(++rewardedAdvertisementsRetryAttempt, maxBackOffExponent);
+    reloadAdCancelAction = cancelWhenDropped(DateTimeScheduler::Shared().addTask(delay, [this] { provider->load(); }));
 }
 
 Future<bool> ZuAdMediationBridge::showRewardedAdvertisement(const std::string&) {
@@ -95,15 +95,15 @@ Future<bool> ZuAdMediationBridge::showRewardedAdvertisement(const std::string&) 
         loadNextRewardedAdvertisement();
         return futures::failure<bool>(ZuAdvertisementException(Error::NoLoadedAdvertisement));
     }
-    if (showPromise)
-        showPromise->reject(ZuAdvertisementException(Error::AdvertisementRequestExpired));
+    if (showRewardedAdvertisementPromise)
+        showRewardedAdvertisementPromise->reject(ZuAdvertisementException(Error::AdvertisementRequestExpired));
     rewardReceived = false;
     showTask = cancelWhenDropped(FrameTimeScheduler::Shared().addTask(showDelaySeconds, [this] { provider->show(); }));
-    return ThreadUtil::currentThreadResolve(showPromise.emplace().future());
+    return ThreadUtil::currentThreadResolve(showRewardedAdvertisementPromise.emplace().future());
 }
 
 void ZuAdMediationBridge::endShow(const Validation<bool>& outcome) {
-    if (const auto show = std::exchange(showPromise, std::nullopt))
+    if (const auto show = std::exchange(showRewardedAdvertisementPromise, std::nullopt))
         show->completeWith(outcome);
     loadNextRewardedAdvertisement();
 }

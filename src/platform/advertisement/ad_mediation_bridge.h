@@ -71,12 +71,12 @@ private:
     AdServiceInitParam param;
     Promise<bool> initPromise;
     Future<bool> initFuture; // empty until `initialize`
-    Promise<bool> loadPromise;
+    Promise<bool> loadRewardedAdvertisementPromise;
     Future<bool> loadFuture;
-    int retryAttempt = 0;
-    std::optional<Promise<bool>> showPromise;
+    int rewardedAdvertisementsRetryAttempt = 0;
+    std::optional<Promise<bool>> showRewardedAdvertisementPromise;
     bool rewardReceived = false;
-    Registration retryTask;
+    Registration reloadAdCancelAction;
     Registration showTask;
     RegistrationGroup providerWatches;
 };
