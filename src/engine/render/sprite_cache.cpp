@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Engine {
 namespace {
@@ -17,7 +16,6 @@ constexpr int largestSharedArea = 640 * 640;
 constexpr float longestSide = 2400;
 constexpr float tolerance = 1.08f;
 constexpr float leastDensity = 1.0f / 16;
-constexpr std::int64_t pixelsPerFrame = 200'000; // about three milliseconds
 constexpr int framesKeptWhenFull = 120;
 constexpr int framesBetweenSweeps = 1800;
 
@@ -80,11 +78,12 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
     return {0, y, width, height};
 }
 
-SpriteCache::SpriteCache() : pageSize(smallestPage) {}
+SpriteCache::SpriteCache(std::chrono::nanoseconds timePerFrame) : pageSize(smallestPage), timePerFrame(timePerFrame) {}
 
-void SpriteCache::beginFrame(bool mayBeCoarse) {
+void SpriteCache::beginFrame(bool coarse) {
     ++frame;
-    pixelBudget = mayBeCoarse ? pixelsPerFrame : std::numeric_limits<std::int64_t>::max();
+    mayBeCoarse = coarse;
+    timeSpent = {};
     if (pages.size() > pagesNeeded) {
         dropUnused(framesKeptWhenFull);
         repack();
@@ -104,7 +103,7 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
 }
 
 const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float density, SpriteLook look) {
-    if (pixelBudget <= 0) {
+    if (isOutOfTime()) {
         const auto sizes = rasters.find(sprite.fingerprint() + static_cast<std::uint64_t>(look));
         if (sizes == rasters.end() || sizes->second.empty())
             return nullptr;
@@ -121,20 +120,22 @@ SpriteCache::Raster* SpriteCache::reuse(std::vector<Raster>& sizes, int level) c
         if (!best || misfit(raster) < misfit(*best))
             best = &raster;
     }
-    return best && (misfit(*best) <= 1 || pixelBudget <= 0) ? best : nullptr;
+    return best && (misfit(*best) <= 1 || isOutOfTime()) ? best : nullptr;
 }
 
 SpriteCache::Raster SpriteCache::rasterise(const Sprite& sprite, int level, SpriteLook look) {
     const auto pixelsFor = [level](float length) {
         return static_cast<int>(std::clamp(std::round(length * std::exp2(float(level) / 2)), 1.0f, longestSide));
     };
+    // The whole of it counts, the upload as well as the drawing: it is what the frame waits for.
+    const auto start = std::chrono::steady_clock::now();
     Bitmap pixels(1, 1);
     LogUtil::logFailures([&] { pixels = sprite.rasterise(pixelsFor(sprite.size().x), pixelsFor(sprite.size().y)); });
-    pixelBudget -= std::int64_t{pixels.width()} * pixels.height();
     applyLook(pixels, look);
 
     Raster raster{.level = level};
     store(raster, withMargin(pixels));
+    timeSpent += std::chrono::steady_clock::now() - start;
     return raster;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/sprite.h"
 
+#include <chrono>
 #include <unordered_map>
 
 namespace Engine {
@@ -25,14 +26,17 @@ public:
         std::int64_t lastUsed = 0;
     };
 
-    SpriteCache();
+    /// How long a coarse frame may spend rasterising before it makes do with what it has.
+    static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::milliseconds(3);
 
-    /// With `mayBeCoarse`, a frame that has rasterised much makes do with the sizes it has for the rest.
+    explicit SpriteCache(std::chrono::nanoseconds timePerFrame = defaultTimePerFrame);
+
+    /// With `mayBeCoarse`, a frame that has spent its time rasterising makes do with the sizes it has for the rest.
     void beginFrame(bool mayBeCoarse);
 
     /// The sprite with about `density` pixels to the art pixel. The answer is good until the next call.
     const Raster& find(const Sprite& sprite, float density, SpriteLook look);
-    /// As `find`, but null for a sprite that has no pixels yet when a coarse frame has rasterised its share: it waits
+    /// As `find`, but null for a sprite that has no pixels yet when a coarse frame has spent its time: it waits
     /// for a later frame, so that a screen full of new pictures comes in over a few frames instead of one long one.
     const Raster* findInTime(const Sprite& sprite, float density, SpriteLook look);
     /// A patch of plain white.
@@ -53,6 +57,7 @@ private:
         PixelRect reserve(int width, int height);
     };
 
+    bool isOutOfTime() const { return mayBeCoarse && timeSpent >= timePerFrame; }
     Raster* reuse(std::vector<Raster>& sizes, int level) const;
     Raster rasterise(const Sprite& sprite, int level, SpriteLook look);
     void store(Raster& raster, Bitmap pixels);
@@ -65,7 +70,9 @@ private:
     std::vector<Page> pages;
     std::size_t pagesNeeded = 1; ///< as the last repacking found
     std::int64_t frame = 0;
-    std::int64_t pixelBudget = 0;
+    std::chrono::nanoseconds timePerFrame;
+    std::chrono::nanoseconds timeSpent{}; ///< rasterising, in this frame
+    bool mayBeCoarse = false;
 };
 
 } // namespace Engine

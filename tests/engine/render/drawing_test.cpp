@@ -155,8 +155,8 @@ TEST(SpriteCache, MakesRoomByDroppingWhatIsNoLongerDrawn) {
     EXPECT_EQ(cache.pageCount(), 1u);
 }
 
-TEST(SpriteCache, ACoarseFrameLeavesNewSpritesPastItsShareForTheNextFrames) {
-    SpriteCache cache;
+TEST(SpriteCache, ACoarseFrameLeavesNewSpritesPastItsTimeForTheNextFrames) {
+    SpriteCache cache(std::chrono::nanoseconds(1)); // any rasterising uses up a frame's time
     std::vector<Sprite> portraits;
     for (int i = 0; i < 12; ++i)
         portraits.push_back(Sprite({.size = {200, 200 + i}}));
@@ -166,8 +166,7 @@ TEST(SpriteCache, ACoarseFrameLeavesNewSpritesPastItsShareForTheNextFrames) {
             portraits, [&](const Sprite& sprite) { return cache.findInTime(sprite, 1, SpriteLook::Normal); });
     };
     const auto first = drawAll(true);
-    EXPECT_GE(first, 1);
-    EXPECT_LT(first, 12);
+    EXPECT_EQ(first, 1);
     const auto second = drawAll(true);
     EXPECT_GT(second, first); // what was drawn stays, and more comes in
     int frames = 2;
