@@ -316,8 +316,9 @@ Future<CacheFileGetResult> PersistentCacheStorage::getFile(const std::string& pa
 
 void PersistentCacheStorage::prefetch(const std::string& path, const std::string& version) {
     try {
+        // Nobody waits for a prefetch: its failure is logged where the download ends, and is no unhandled one.
         if (getCacheStatus(path, version) != CacheStatus::Available)
-            downloadFile(path, version, CacheDownloadPriority::Prefetch);
+            downloadFile(path, version, CacheDownloadPriority::Prefetch).onFailure([](const ErrorPtr&) {});
     } catch (const Exception& error) {
         LogUtil::logException(error);
     }

@@ -6,6 +6,7 @@
 #include "runtime/support/runtime_test.h"
 
 #include <gmock/gmock.h>
+#include <thread>
 
 #include <atomic>
 
@@ -191,6 +192,21 @@ TEST_F(PersistentCacheStorageTest, UrgentRequestsTakeTheSlotOfAPrefetch) {
     EXPECT_EQ(storage.pendingTasks()[1]->getUrl(), server.url("/p0"));
     EXPECT_EQ(await(urgent), toBytes("now"));
     EXPECT_EQ(storage.slots()[0]->getUrl(), server.url("/p4")) << "the freed slot goes to the next waiting task";
+}
+
+// A picture that the server lacks is logged once it has been tried, and nothing is left unhandled.
+TEST_F(PersistentCacheStorageTest, APrefetchThatFailsIsLoggedAndLeavesNothingUnhandled) {
+    server.serve("/gone", {.status = 404});
+    storage.prefetch(server.url("/gone"), "");
+    const auto isOver = [&] { return storage.slots()[0] == nullptr && storage.pendingTasks().empty(); };
+    for (int round = 0; round < 300 && !(isOver() && !log.problems().empty()); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the download runs on a worker
+        runFrames();
+    }
+    runFrames();
+    EXPECT_THAT(log.problems(), testing::Contains(HasSubstr("/gone")));
+    EXPECT_THAT(log.warnings, testing::Not(testing::Contains(HasSubstr("Unhandled"))));
+    log.clear();
 }
 
 TEST_F(PersistentCacheStorageTest, WebImagesOfOneNameInTwoFoldersStayApart) {
