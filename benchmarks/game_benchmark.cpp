@@ -47,7 +47,7 @@ struct ScratchFolder {
 const std::string& returningPlayer() {
     static const ScratchFolder scratch;
     static const std::string folder = [] {
-        const std::string made = scratch.path + "/player";
+        std::string made = scratch.path + "/player";
         GameRun game(settingsFor(made));
         Player player(game);
         game.start();
