@@ -47,7 +47,7 @@ struct ScratchFolder {
 const std::string& returningPlayer() {
     static const ScratchFolder scratch;
     static const std::string folder = [] {
-        const std::string made = scratch.path + "/player";
+        std::string made = scratch.path + "/player";
         GameRun game(settingsFor(made));
         Player player(game);
         game.start();
@@ -100,12 +100,13 @@ void homeFrame(benchmark::State& state) {
 }
 BENCHMARK(homeFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
+/// How a screen is opened from the home screen.
+enum class Opening { Tap, Shortcut, StageRestart };
+
 /// The longest frame from the tap that opens a screen until it has been shown for a second, on its first opening
-/// since the launch. The time reported is that frame's.
-void firstOpening(benchmark::State& state, const std::string& opener, const std::string& shownPath) {
-    // A tab or a button is tapped; a screen that has neither on the home screen is entered as its shortcut does.
-    const bool isState =
-        opener.starts_with("UI_") && opener != "UI_Character" && opener != "UI_Formation" && opener != "UI_Gacha";
+/// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
+/// a path to wait for, the screen is shown once its state is the current one.
+void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath) {
     for (auto _ : state) {
         state.PauseTiming();
         GameRun game(settingsFor(returningPlayer()));
@@ -113,14 +114,28 @@ void firstOpening(benchmark::State& state, const std::string& opener, const std:
         game.start();
         Shortcuts::reachHome(game, player);
         game.setDrawing(true);
-        const std::optional<Engine::Vec2> point = isState ? std::nullopt : std::optional(player.reach(opener));
+        game.runFor(3); // the home screen's own first frames are not the opening's
+        const std::optional<Engine::Vec2> point =
+            opening == Opening::Tap ? std::optional(player.reach(opener)) : std::nullopt;
+        const GameState* target = GameStateMachine::instance().tryGetStateByName(opener);
         game.takeFrameTimes();
         if (point)
             player.tap(*point);
-        else
+        else if (opening == Opening::Shortcut)
             Shortcuts::goTo(opener, {});
-        game.runUntil([&] { return !findShown(shownPath).empty(); }, 10);
-        game.runFor(1);
+        else
+            Shortcuts::fightBoss();
+        const auto isShown = [&] {
+            if (!shownPath.empty())
+                return !findShown(shownPath).empty();
+            return !target || GameStateMachine::instance().currentState() == target->stateId();
+        };
+        if (!game.runUntil(isShown, 10)) {
+            state.ResumeTiming();
+            state.SkipWithError("the screen did not open");
+            break;
+        }
+        game.runFor(opening == Opening::StageRestart ? 3 : 1);
         const std::vector<float> times = game.takeFrameTimes();
         const float worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
         state.SetIterationTime(worst / 1000);
@@ -129,13 +144,23 @@ void firstOpening(benchmark::State& state, const std::string& opener, const std:
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(firstOpening, heroes, "UI_Character", "HeroRow")->UseManualTime()->Iterations(3);
-BENCHMARK_CAPTURE(firstOpening, formation, "UI_Formation", "FormationUI/Card")->UseManualTime()->Iterations(3);
-BENCHMARK_CAPTURE(firstOpening, summoning, "UI_Gacha", "GachaUI/RollButton")->UseManualTime()->Iterations(3);
-BENCHMARK_CAPTURE(firstOpening, achievements, "UI_Achievement", "AchievementUI")->UseManualTime()->Iterations(3);
-BENCHMARK_CAPTURE(firstOpening, stages, "HomeUI/stageProgressButton", "StageSelectUI/confirmButton")
+BENCHMARK_CAPTURE(firstOpening, heroes, Opening::Tap, "UI_Character", "HeroRow")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, formation, Opening::Tap, "UI_Formation", "FormationUI/Card")
     ->UseManualTime()
     ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, summoning, Opening::Tap, "UI_Gacha", "GachaUI/RollButton")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, achievements, Opening::Shortcut, "UI_Achievement", "AchievementUI")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, powers, Opening::Shortcut, "UI_Traits", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, dungeons, Opening::Tap, "UI_Challenge", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, shop, Opening::Tap, "UI_Shop", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, stages, Opening::Tap, "HomeUI/stageProgressButton", "StageSelectUI/confirmButton")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, stageRestart, Opening::StageRestart, "", "")->UseManualTime()->Iterations(3);
 
 } // namespace
 } // namespace Playtest

@@ -10,13 +10,13 @@
 namespace Engine {
 namespace {
 
-/// Fills the screen with 200 cells, each a panel with an outlined label, and answers the labels.
-std::vector<Text*> buildScreen() {
+/// Fills the screen with cells, each a panel with an outlined label, and answers the labels.
+std::vector<Text*> buildScreen(int cells) {
     SceneObject& canvas = SceneObject::create("Canvas");
     canvas.addComponent<Canvas>();
     canvas.addComponent<GridLayout>().cellSize = {108, 96};
     std::vector<Text*> labels;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < cells; ++i) {
         SceneObject& cell = SceneObject::create("Cell", &canvas);
         cell.addComponent<Image>();
         Text& label = SceneObject::create("Label", &cell).addComponent<Text>();
@@ -27,13 +27,14 @@ std::vector<Text*> buildScreen() {
     return labels;
 }
 
-/// A frame, up to its triangles, in which the given number of labels change.
+/// A frame, up to its triangles, of a screen of that many cells in which the given number of labels change. The
+/// empty screen is the anchor: a still one should cost about as much.
 void canvasFrame(benchmark::State& state) {
     Singletons::destroyAll();
-    const std::vector<Text*> labels = buildScreen();
+    const std::vector<Text*> labels = buildScreen(static_cast<int>(state.range(0)));
     int value = 1000;
     for (auto _ : state) {
-        for (Text* label : std::span(labels).first(state.range(0)))
+        for (Text* label : std::span(labels).first(state.range(1)))
             label->setText(std::to_string(++value % 9973));
         Application::instance().runFrame();
         Renderer::instance().record(1080, 1920);
@@ -42,7 +43,12 @@ void canvasFrame(benchmark::State& state) {
     Application::instance().shutDown();
     Singletons::destroyAll();
 }
-BENCHMARK(canvasFrame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(canvasFrame)
+    ->ArgNames({"cells", "changed"})
+    ->Args({0, 0})
+    ->Args({200, 0})
+    ->Args({200, 50})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace Engine

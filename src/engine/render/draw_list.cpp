@@ -128,9 +128,15 @@ void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& textur
     if (shape.indices.empty() || clips.back().isEmpty() || !(tint.a > faintest))
         return;
     DrawBatch& batch = batchFor(texture);
-    for (const int index : shape.indices)
-        indices_.push_back(batch.vertexCount + index);
+    // Grown once and written in place: this is the innermost loop of every frame.
+    const std::size_t firstIndex = indices_.size();
+    indices_.resize(firstIndex + shape.indices.size());
+    std::ranges::transform(shape.indices, indices_.begin() + std::ptrdiff_t(firstIndex),
+                           [offset = batch.vertexCount](int index) { return offset + index; });
 
+    const std::size_t firstVertex = vertices_.size();
+    vertices_.resize(firstVertex + shape.vertices.size());
+    DrawVertex* out = vertices_.data() + firstVertex;
     Color32 color = shape.vertices.front().color;
     Rgba8 shaded = shade(color, tint, blend);
     for (const Vertex& vertex : shape.vertices) {
@@ -139,9 +145,8 @@ void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& textur
             shaded = shade(color, tint, blend);
         }
         const Vec2 position = shape.toPixels.apply(vertex.position);
-        vertices_.push_back({position.x, float(height) - position.y, shaded,
-                             uvOrigin.x + clamp01(vertex.uv.x) * uvSize.x,
-                             uvOrigin.y + clamp01(vertex.uv.y) * uvSize.y});
+        *out++ = {position.x, float(height) - position.y, shaded, uvOrigin.x + clamp01(vertex.uv.x) * uvSize.x,
+                  uvOrigin.y + clamp01(vertex.uv.y) * uvSize.y};
     }
     batch.vertexCount += static_cast<int>(shape.vertices.size());
     batch.indexCount += static_cast<int>(shape.indices.size());
