@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <fmt/core.h>
+#include <xxhash.h>
 
 namespace ZuEngine {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr std::size_t largestUnindexedObject = 12;
 
 std::size_t hashKey(std::string_view key) {
-    return std::hash<std::string_view>{}(key);
+    return XXH3_64bits(key.data(), key.size());
 }
 
 [[noreturn]] void throwWrongKind(Json::Kind found, std::string_view expected) {

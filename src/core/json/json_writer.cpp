@@ -42,9 +42,11 @@ private:
             throw FormatException("JSON is nested too deeply to be read back");
         }
         text += opening;
-        std::string_view separator;
+        bool first = true;
         for (const auto& item : items) {
-            text += std::exchange(separator, ",");
+            if (!std::exchange(first, false)) {
+                text += ',';
+            }
             breakLine();
             write(item);
         }
