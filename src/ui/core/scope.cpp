@@ -64,8 +64,9 @@ public:
     }
 
     bool isMonitored(RouteCode route) const {
-        return std::ranges::any_of(
-            propertyListenerDict, [&](const auto& entry) { return entry.first.routeCode == route && isMonitored(entry.first); });
+        return std::ranges::any_of(propertyListenerDict, [&](const auto& entry) {
+            return entry.first.routeCode == route && isMonitored(entry.first);
+        });
     }
 
     bool isDisposed = false;
