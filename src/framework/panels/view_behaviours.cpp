@@ -16,28 +16,59 @@ struct ItemTooltip : Singleton<ItemTooltip> {
 
 } // namespace
 
+namespace {
+
+void watch(ConditionList& conditions, RegistrationGroup& regs, const std::vector<std::string>& commands,
+           const std::function<void()>& onChange) {
+    conditions = ConditionFactory::makeConditions(commands);
+    for (const auto& condition : conditions)
+        regs += condition->onCompletionChanged().subscribe(onChange);
+}
+
+void release(ConditionList& conditions, RegistrationGroup& regs) {
+    regs.unregister();
+    for (const ConditionPtr& condition : std::exchange(conditions, {}))
+        condition->dispose();
+}
+
+} // namespace
+
 void ConditionalBehaviour::resetEnableCondition() {
-    watch(enabling, enableConditions);
+    release(_enableConditions, enableRegs);
+    watch(_enableConditions, enableRegs, enableConditions, [this] { updateVisible(); });
+    updateVisible();
 }
 
 void ConditionalBehaviour::reenableDisableCondition() {
-    watch(disabling, disableConditions);
+    clearDisableCondition();
+    watch(_disableConditions, disableRegs, disableConditions, [this] { updateVisible(); });
+    updateVisible();
 }
 
 void ConditionalBehaviour::resetDisableCondition() {
-    watch(disabling, {});
+    clearDisableCondition();
+    updateVisible();
 }
 
-void ConditionalBehaviour::watch(Watched& watched, const std::vector<std::string>& commands) {
-    const auto updateVisible = [this] {
-        sceneObject().setActive(!ConditionHelper::isAnyCompleted(disabling.conditions) &&
-                                ConditionHelper::isAnyCompleted(enabling.conditions));
-    };
-    watched.regs.unregister();
-    watched.conditions = ConditionFactory::makeConditions(commands);
-    for (const auto& condition : watched.conditions)
-        watched.regs += condition->onCompletionChanged().subscribe(updateVisible);
-    updateVisible();
+void ConditionalBehaviour::clearDisableCondition() {
+    release(_disableConditions, disableRegs);
+}
+
+void ConditionalBehaviour::updateVisible() {
+    if (!ConditionHelper::isAnyCompleted(_disableConditions) && ConditionHelper::isAnyCompleted(_enableConditions))
+        enableSceneObject();
+    else
+        disableSceneObject();
+}
+
+void ConditionalBehaviour::enableSceneObject() {
+    if (!sceneObject().activeSelf())
+        sceneObject().setActive(true);
+}
+
+void ConditionalBehaviour::disableSceneObject() {
+    if (sceneObject().activeSelf())
+        sceneObject().setActive(false);
 }
 
 void ShowTooltipOnButtonClick::setPresenter(Presenter presenter) {

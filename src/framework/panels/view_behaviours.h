@@ -19,15 +19,15 @@ public:
     void onEnabled() override { reenableDisableCondition(); }
 
 private:
-    struct Watched {
-        ConditionList conditions;
-        RegistrationGroup regs;
-    };
-
-    void watch(Watched& watched, const std::vector<std::string>& commands);
+    void updateVisible();
+    /// Ends the disable conditions and their watches.
+    void clearDisableCondition();
+    void enableSceneObject();
+    void disableSceneObject();
 
     std::vector<std::string> enableConditions, disableConditions;
-    Watched enabling, disabling;
+    ConditionList _enableConditions, _disableConditions;
+    RegistrationGroup enableRegs, disableRegs;
 
     ENGINE_FIELDS(Engine::Component, enableConditions, disableConditions)
     ENGINE_ACTIONS(Engine::Component, resetEnableCondition, reenableDisableCondition, resetDisableCondition)

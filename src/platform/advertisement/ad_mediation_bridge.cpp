@@ -82,9 +82,8 @@ void ZuAdMediationBridge::onLoaded() {
 }
 
 void ZuAdMediationBridge::onLoadFailed(const std::string& errorInfo) {
-    LogUtil::logError(fmt::format(
-        "[ZuAdMediation]Load rewarded ad failed: adUnitId={}, rewardedAdvertisementsRetryAttempt={}, errorInfo={}",
-        param.adUnitId, rewardedAdvertisementsRetryAttempt, errorInfo));
+    LogUtil::logError(fmt::format("[ZuAdMediation]Load rewarded ad failed: adUnitId={}, retryAttempt={}, errorInfo={}",
+                                  param.adUnitId, rewardedAdvertisementsRetryAttempt, errorInfo));
     const double delay = 1 << std::min(++rewardedAdvertisementsRetryAttempt, maxBackOffExponent);
     reloadAdCancelAction = cancelWhenDropped(DateTimeScheduler::Shared().addTask(delay, [this] { provider->load(); }));
 }

@@ -42,14 +42,14 @@ public:
         for (const RouteKey key : newMap->keys()) {
             if (map_ != newMap) // a listener has bound yet another
                 return;
-            if (const PropertyValue* value = audiences.contains(key) ? find(key) : nullptr)
-                handlePropertyChange(key, PropertyValue(*value));
+            if (const PropertyValue* value = propertyListenerDict.contains(key) ? find(key) : nullptr)
+                issueChange(key, PropertyValue(*value));
         }
     }
 
-    Registration monitor(RouteKey key, PropertyListener callback) {
+    Registration monitorProperty(RouteKey key, PropertyListener callback) {
         const auto listener = std::make_shared<Listener>(std::move(callback));
-        Audience& audience = audiences[key];
+        Audience& audience = propertyListenerDict[key];
         if (audience.deliveriesRunning == 0)
             std::erase_if(audience.listeners, hasEnded);
         audience.listeners.push_back(listener);
@@ -59,13 +59,14 @@ public:
     }
 
     bool isMonitored(RouteKey key) const {
-        const auto found = audiences.find(key);
-        return found != audiences.end() && !std::ranges::all_of(found->second.listeners, hasEnded);
+        const auto found = propertyListenerDict.find(key);
+        return found != propertyListenerDict.end() && !std::ranges::all_of(found->second.listeners, hasEnded);
     }
 
     bool isMonitored(RouteCode route) const {
-        return std::ranges::any_of(
-            audiences, [&](const auto& entry) { return entry.first.routeCode == route && isMonitored(entry.first); });
+        return std::ranges::any_of(propertyListenerDict, [&](const auto& entry) {
+            return entry.first.routeCode == route && isMonitored(entry.first);
+        });
     }
 
     bool isDisposed = false;
@@ -95,9 +96,12 @@ private:
         return !alive || alive->ended;
     }
 
-    void handlePropertyChange(RouteKey key, const PropertyValue& value) override {
-        const auto found = audiences.find(key);
-        if (found == audiences.end())
+    void handlePropertyChange(RouteKey key, const PropertyValue& value) override { issueChange(key, value); }
+
+    /// Calls the key's listeners in the order they subscribed. One that subscribes meanwhile has had the value already.
+    void issueChange(RouteKey key, const PropertyValue& value) {
+        const auto found = propertyListenerDict.find(key);
+        if (found == propertyListenerDict.end())
             return;
         Audience& audience = found->second;
         const std::uint64_t delivery = ++audience.deliveries;
@@ -111,7 +115,7 @@ private:
     }
 
     PropertyMapPtr map_;
-    std::unordered_map<RouteKey, Audience> audiences; // never erased, so a delivery can hold on to one
+    std::unordered_map<RouteKey, Audience> propertyListenerDict; // never erased, so a delivery can hold on to one
 };
 
 ZuScope::ZuScope() : broadcaster(std::make_unique<PropertyChangeBroadcaster>()) {}
@@ -139,7 +143,7 @@ Registration ZuScope::monitorProperty(RouteKey key, PropertyListener listener) {
         LogUtil::log("Broadcaster is null");
         return {};
     }
-    return broadcaster->monitor(key, std::move(listener));
+    return broadcaster->monitorProperty(key, std::move(listener));
 }
 
 const PropertyValue* ZuScope::findProperty(RouteKey key) {

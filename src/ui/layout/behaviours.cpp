@@ -69,8 +69,11 @@ public:
             disableTarget();
     }
     void onLateFrame() override {
-        if (selected && transform().position() != lastPosition)
-            place();
+        if (!selected || transform().position() == lastPosition)
+            return;
+        lastPosition = transform().position();
+        if (graphic && relocate)
+            doPositionFix();
     }
 
 protected:
@@ -84,6 +87,8 @@ protected:
             graphic->setActive(false);
     }
     virtual void doRelocate() { graphic->transform().setPosition(transform().position()); }
+    /// Keeps the marker on this object while it moves.
+    virtual void doPositionFix() { doRelocate(); }
 
     Handle<SceneObject> graphic;
     bool relocate = false; ///< moves the marker onto this object
@@ -141,6 +146,8 @@ class CanvasSelectionBarTweenGraphic final : public SelectedGraphic {
 public:
     CanvasSelectionBarTweenGraphic() { relocate = true; }
 
+    void onCreated() override { followingTarget = getComponent<RectFollowingTarget>(); }
+
     void setTarget(PositionTween& barTween, RectFollowerBase* rectFollower) {
         tween = &barTween;
         graphic = &barTween.sceneObject();
@@ -151,14 +158,18 @@ public:
 
 private:
     void doRelocate() override {
-        if (auto* target = getComponent<RectFollowingTarget>(); target && follower)
-            follower->setFollowing(target);
+        if (followingTarget && follower)
+            follower->setFollowing(followingTarget.get());
+        doPositionFix();
+    }
+    void doPositionFix() override {
         if (tween)
             tween->start(transform().position());
     }
 
     Handle<PositionTween> tween;
     Handle<RectFollowerBase> follower;
+    Handle<RectFollowingTarget> followingTarget;
 
     ENGINE_FIELDS(SelectedGraphic, tween)
 };
@@ -191,13 +202,14 @@ class EnableDisableEvent final : public Component {
 class OnChildExistChangeEvent final : public Component {
     void onCreated() override { onChildrenChanged(); }
     void onChildrenChanged() override {
-        const bool hasChildren = !sceneObject().children().empty();
-        if (std::exchange(hadChildren, hasChildren) != hasChildren)
-            (hasChildren ? onExistEvent : onNoneEvent).invoke();
+        const std::size_t childCount = sceneObject().children().size();
+        const std::optional<std::size_t> before = std::exchange(childCountCache, childCount);
+        if (!before || (*before > 0) != (childCount > 0))
+            (childCount > 0 ? onExistEvent : onNoneEvent).invoke();
     }
 
     EventList onExistEvent, onNoneEvent;
-    std::optional<bool> hadChildren;
+    std::optional<std::size_t> childCountCache; // empty until first counted
 
     ENGINE_FIELDS(Component, onExistEvent, onNoneEvent)
 };
@@ -205,13 +217,26 @@ class OnChildExistChangeEvent final : public Component {
 /// Reports a press anywhere outside its rectangle, by which a tooltip closes.
 class DisableOnAnywhereClicked final : public Component {
     void onFrame() override {
-        const Input& input = Input::instance();
-        if (input.wasPointerPressed() && canDisable(pressPosition(input)))
+        int pointerId = -1;
+        Vec2 press{};
+        if (isPointerDown(pointerId, press) && canDisable(press))
             onDisableEvent.invoke();
     }
-    static Vec2 pressPosition(const Input& input) {
+    /// A touch that began in this frame, else the mouse button pressed in it (id -1).
+    static bool isPointerDown(int& pointerId, Vec2& position) {
+        pointerId = -1;
+        position = {};
+        const Input& input = Input::instance();
+        if (!input.wasPointerPressed())
+            return false;
         const auto began = std::ranges::find(input.touches(), TouchPhase::Began, &Touch::phase);
-        return began == input.touches().end() ? input.pointerPosition() : began->position;
+        if (began != input.touches().end()) {
+            pointerId = began->fingerId;
+            position = began->position;
+        } else {
+            position = input.pointerPosition();
+        }
+        return true;
     }
     bool canDisable(Vec2 press) const {
         return includeSelf || !EventSystem::instance().hitTest(press) || !rectTransform().worldBounds().contains(press);

@@ -57,16 +57,22 @@ class CanvasScrollCallbackBinder final : public CanvasBinder {
 
     void onFrame() override {
         const Rect viewport = myScrollRect->viewport().rect();
-        if (viewport == viewportRect || !dispatch(BinderProperty::scrollGetItemCountCallback, {itemsPerPage()}))
+        if (viewport == viewportRect ||
+            !dispatch(BinderProperty::scrollGetItemCountCallback, {calculateItemsPerPage()}))
             return;
         viewportRect = viewport;
+        resetScrollPositions();
+    }
+
+    /// Back to the start of the content.
+    void resetScrollPositions() {
         if (myScrollRect->horizontal)
             myScrollRect->setNormalizedPosition(0, 0);
         if (myScrollRect->vertical)
             myScrollRect->setNormalizedPosition(1, 1);
     }
 
-    int itemsPerPage() const {
+    int calculateItemsPerPage() const {
         const GridLayout& grid = *myGridLayout;
         const Vec2 room = grid.padding.inset(myScrollRect->viewport().rect()).size() + grid.spacing + 0.001f;
         const Vec2 cells = room / glm::max(grid.cellSize + grid.spacing, 1.0f);
@@ -80,7 +86,7 @@ class CanvasScrollCallbackBinder final : public CanvasBinder {
         for (const int axis : {0, 1}) {
             const bool scrolls = axis == 0 ? myScrollRect->horizontal : myScrollRect->vertical;
             if (scrolls && before[axis] <= mark[axis] && mark[axis] < travelled[axis])
-                dispatch(BinderProperty::scrollExpandCallback, {itemsPerPage()});
+                dispatch(BinderProperty::scrollExpandCallback, {calculateItemsPerPage()});
         }
     }
 
@@ -192,13 +198,29 @@ void CanvasScrollRectBinder::onCreated() {
 void CanvasScrollRectBinder::monitorProperties() {
     CanvasBinder::monitorProperties();
     if (canChangeHorizontalPosition)
-        monitorProperty(BinderProperty::posX, [this](float x) { myScrollRect->setNormalizedPosition(0, x); });
+        monitorProperty(BinderProperty::posX, [this](float x) { changeHorizontalPosition(x); });
     if (canChangeVerticalPosition)
-        monitorProperty(BinderProperty::posY, [this](float y) { myScrollRect->setNormalizedPosition(1, y); });
+        monitorProperty(BinderProperty::posY, [this](float y) { changeVerticalPosition(y); });
     if (canChangeHorizontalScroll)
-        monitorProperty(BinderProperty::scrollHorizontal, [this](bool on) { myScrollRect->horizontal = on; });
+        monitorProperty(BinderProperty::scrollHorizontal, [this](bool on) { changeHorizontalScroll(on); });
     if (canChangeVerticalScroll)
-        monitorProperty(BinderProperty::scrollVertical, [this](bool on) { myScrollRect->vertical = on; });
+        monitorProperty(BinderProperty::scrollVertical, [this](bool on) { changeVerticalScroll(on); });
+}
+
+void CanvasScrollRectBinder::changeHorizontalPosition(float x) {
+    myScrollRect->setNormalizedPosition(0, x);
+}
+
+void CanvasScrollRectBinder::changeVerticalPosition(float y) {
+    myScrollRect->setNormalizedPosition(1, y);
+}
+
+void CanvasScrollRectBinder::changeHorizontalScroll(bool isOn) {
+    myScrollRect->horizontal = isOn;
+}
+
+void CanvasScrollRectBinder::changeVerticalScroll(bool isOn) {
+    myScrollRect->vertical = isOn;
 }
 
 void LerpingScrollRect::lerpTo(const RectTransform& target) {

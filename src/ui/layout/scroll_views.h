@@ -15,6 +15,11 @@ public:
 
 protected:
     void monitorProperties() override;
+    /// Normalized positions, from 0 to 1.
+    virtual void changeHorizontalPosition(float x);
+    virtual void changeVerticalPosition(float y);
+    void changeHorizontalScroll(bool isOn);
+    void changeVerticalScroll(bool isOn);
 
     Engine::Handle<Engine::ScrollRect> myScrollRect;
 

@@ -1,6 +1,8 @@
 #include "core/observable/collections.h"
+#include "engine/scene/scene_object.h"
 #include "framework/conditions/objectives.h"
 #include "framework/conditions/trigger_factory.h"
+#include "framework/panels/view_behaviours.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/economy_test.h"
 #include "runtime/time/synchronized_time.h"
@@ -38,6 +40,26 @@ TEST_F(Conditions, CombinationsFollowTheirChildrenBothWays) {
     spend("gem", 1);
     EXPECT_EQ(heard, "cc");
     EXPECT_TRUE(log.warnings.empty());
+}
+
+TEST_F(Conditions, AConditionalObjectShowsWhileAnEnableRuleHoldsAndNoDisableRule) {
+    registry().add<ConditionalBehaviour>();
+    Engine::SceneObject& badge = instantiate(R"yaml(
+ConditionalBehaviour: {enableConditions: ["Currency(gem,2)"], disableConditions: ["Currency(ticket,1)"]}
+)yaml");
+    runFrames();
+    EXPECT_FALSE(badge.activeSelf());
+    gain("gem", 2);
+    EXPECT_TRUE(badge.activeSelf());
+    gain("ticket", 1);
+    EXPECT_FALSE(badge.activeSelf());
+    // The disable rule is made afresh at the next enable, and its old watch is gone.
+    badge.setActive(true);
+    EXPECT_FALSE(badge.activeSelf());
+    spend("ticket", 1);
+    EXPECT_TRUE(badge.activeSelf());
+    spend("gem", 1);
+    EXPECT_FALSE(badge.activeSelf());
 }
 
 TEST_F(Conditions, ASuccessHoldsForGoodAndANegatedObjectiveCountsWhatIsLeft) {

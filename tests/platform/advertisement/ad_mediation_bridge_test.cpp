@@ -104,6 +104,8 @@ TEST_F(AdMediationBridgeTest, TriesAgainEverMoreSlowlyUntilALoadSucceeds) {
     provider.onLoadFailed.fire("no fill");
     expectRetryAfter(2, provider.loads);
     EXPECT_EQ(log.errors.size(), 9u);
+    EXPECT_NE(log.errors.at(7).find("adUnitId=, retryAttempt=6, errorInfo=no fill"), std::string::npos)
+        << log.errors.at(7);
     log.clear();
 }
 

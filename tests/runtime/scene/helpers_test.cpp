@@ -1,6 +1,8 @@
 #include "core/containers/property_block.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/text.h"
 #include "engine/world/sprite_renderer.h"
+#include "runtime/scene/gui_debug.h"
 #include "runtime/scene/math_helpers.h"
 #include "runtime/scene/scene_helpers.h"
 #include "runtime/support/runtime_test.h"
@@ -80,6 +82,25 @@ TEST_F(SceneHelpersTest, OneDebugCircleOfEachColourGoesWhereverItIsShown) {
     EXPECT_EQ(red.transform().localScale(), Vec2(3, 3));
     EXPECT_EQ(shown[1]->sceneObject().transform().rotation(), 90);
     EXPECT_EQ(shown[1]->color(), Engine::Color::rgb(0x0000ff));
+}
+
+TEST_F(SceneHelpersTest, TheOnScreenLogKeepsItsNewestLinesOnOneObject) {
+    for (int i = 1; i <= 25; ++i)
+        GUIDebug::LogString("line " + std::to_string(i));
+    GUIDebug::Log({"hp", "12"});
+    runFrames();
+    ASSERT_EQ(GUIDebug::mLines().size(), GUIDebug::maxLines);
+    EXPECT_EQ(GUIDebug::mLines().front(), "line 6");
+    EXPECT_EQ(GUIDebug::mLines().back(), "hp, 12");
+    ASSERT_NE(GUIDebug::mInstance(), nullptr);
+    EXPECT_EQ(Engine::Scene::instance().findComponents<GUIDebug>().size(), 1u);
+    const Engine::Text* shown = GUIDebug::mInstance()->getComponentInChildren<Engine::Text>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text().starts_with("line 6\nline 7\n"));
+    GUIDebug::Clear();
+    runFrames();
+    EXPECT_TRUE(GUIDebug::mLines().empty());
+    EXPECT_EQ(shown->text(), "");
 }
 
 TEST(LayerMasks, NamedLayersBuildAndShowMasks) {

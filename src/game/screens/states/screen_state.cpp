@@ -49,7 +49,7 @@ void UIPanelGameState::onEnter() {
 void UIPanelGameState::onExit(GameStateID nextState) {
     visit.reset();
     if (!std::exchange(goingBack, false) && allowBack(nextState))
-        UIPanelController::instance().push({stateId(), stateParam()});
+        pushCurrentState();
     hidePanelFuture.setFuture(onHidePanel(nextState), [this] { myPanel().hidePanel(); });
 }
 
@@ -72,6 +72,10 @@ std::string ClientUIPanelGameState::bgm() const {
 }
 
 Future<> ClientUIPanelGameState::preloadResources() {
+    return preloadBGM();
+}
+
+Future<> ClientUIPanelGameState::preloadBGM() {
     const std::string music = bgm();
     if (isBlank(music))
         return futures::success();

@@ -51,6 +51,8 @@ protected:
     /// The panel is hidden once this succeeds; `futures::abort()` keeps it up.
     virtual Future<> onHidePanel(GameStateID /*nextState*/) { return futures::success(); }
 
+    /// Records this visit, with its present parameter, in the history.
+    void pushCurrentState() { UIPanelController::instance().push({stateId(), stateParam()}); }
     /// Replaces this visit's parameter, so that the history keeps the screen's latest selection.
     void updateCurrentState(StateParamPtr latestState) { setStateParam(std::move(latestState)); }
     /// The back rule of a screen that ignores the history.
@@ -76,6 +78,9 @@ protected:
     void showPanel(const StateParamPtr& param, GameStateID prevState) override;
 
 private:
+    /// Loads the screen's music once; a failure is logged and lets the screen open without it.
+    Future<> preloadBGM();
+
     Future<> loadBGMFuture;
 };
 
