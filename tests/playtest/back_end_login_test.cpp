@@ -192,11 +192,12 @@ TEST_F(BackEndLoginTest, TheDevelopmentServersRefusalsEndInTheDialogsOfTheirKind
         launchAndReachHome(backEnd.url());
         test.refuse(backEnd);
         game.stop();
+        const Bytes progress = Files::readBytes(file("sac.ii"));
         game.start();
         EXPECT_EQ(dialogButtons(), test.buttons) << test.name;
         EXPECT_EQ(GameStateMachine::instance().currentState(), BackEndLogin) << test.name;
         game.stop();
-        EXPECT_TRUE(Files::exists(file("sac.ii"))) << test.name; // the player's progress stays
+        EXPECT_EQ(Files::readBytes(file("sac.ii")), progress) << test.name << ": the player's progress stays as it was";
         forgetThePlayer();
     }
 
