@@ -399,7 +399,8 @@ TEST_F(LinkTest, ASaveWhileTheChoiceIsOpenDoesNotOverwriteTheCopyOfTheAccountSig
 
     await(OnlinePlatformService::Facebook::linkAccount());
     ASSERT_TRUE(racing.isCompleted());
-    EXPECT_TRUE(isKelvoErrorDef(racing.value().exception, KelvoServiceException::cloud_save_conflict_user_name_not_equal))
+    EXPECT_TRUE(
+        isKelvoErrorDef(racing.value().exception, KelvoServiceException::cloud_save_conflict_user_name_not_equal))
         << "the save succeeds, telling why the cloud was left alone";
     EXPECT_EQ(goldIn(standIn.stored(playerId)), 90) << "the other machine's progress stays";
     EXPECT_EQ(goldIn(localFile()), 20);
