@@ -382,6 +382,31 @@ TEST_F(LinkTest, KeepingThisMachinesSaveSignsTheAccountOutAgainAndLeavesBothCopi
     log.clear();
 }
 
+TEST_F(LinkTest, ASaveWhileTheChoiceIsOpenDoesNotOverwriteTheCopyOfTheAccountSignedInTo) {
+    logIn(document("here", 2, 1'800'000'000'000, 10, 20));
+    save();
+    const std::string playerId = savedElsewhere(90);
+    takeCloudCopy = false;
+    Future<CloudPlayerSaveResult> racing;
+    PlayerSaveService::instance().setDialogs({[&](const CloudSaveChoice&) {
+                                                  // A stage won behind the panel forces a save.
+                                                  racing = PlayerSaveService::instance().savePlayerDataAsyncDirect(
+                                                      SaveOption::Local | SaveOption::Cloud |
+                                                      SaveOption::NotRequireCloudConflictCheck);
+                                                  return racing.map([](const CloudPlayerSaveResult&) { return false; });
+                                              },
+                                              [](const LocalConfirmationData&) { return futures::success(0); }});
+
+    await(OnlinePlatformService::Facebook::linkAccount());
+    ASSERT_TRUE(racing.isCompleted());
+    EXPECT_TRUE(
+        isKelvoErrorDef(racing.value().exception, KelvoServiceException::cloud_save_conflict_user_name_not_equal))
+        << "the save succeeds, telling why the cloud was left alone";
+    EXPECT_EQ(goldIn(standIn.stored(playerId)), 90) << "the other machine's progress stays";
+    EXPECT_EQ(goldIn(localFile()), 20);
+    log.clear();
+}
+
 TEST_F(LinkTest, ALinkWhoseSyncCouldNotFetchStaysLinkedAndSaysWhy) {
     logIn(document("here", 2, 1'800'000'000'000, 10, 20));
     save();

@@ -15,6 +15,7 @@
 #include "playtest/shortcuts.h"
 
 #include <chrono>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -105,6 +106,9 @@ protected:
         for (std::uint8_t& byte : save)
             byte = static_cast<std::uint8_t>(~byte);
         EXPECT_THAT(std::string(asText(save)), Not(HasSubstr(secret)));
+        EXPECT_EQ(std::filesystem::status(file("preferences.json")).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << "the file that keeps the session is the owner's alone";
     }
 
     Engine::Device folder;
@@ -188,11 +192,12 @@ TEST_F(BackEndLoginTest, TheDevelopmentServersRefusalsEndInTheDialogsOfTheirKind
         launchAndReachHome(backEnd.url());
         test.refuse(backEnd);
         game.stop();
+        const Bytes progress = Files::readBytes(file("sac.ii"));
         game.start();
         EXPECT_EQ(dialogButtons(), test.buttons) << test.name;
         EXPECT_EQ(GameStateMachine::instance().currentState(), BackEndLogin) << test.name;
         game.stop();
-        EXPECT_TRUE(Files::exists(file("sac.ii"))) << test.name; // the player's progress stays
+        EXPECT_EQ(Files::readBytes(file("sac.ii")), progress) << test.name << ": the player's progress stays as it was";
         forgetThePlayer();
     }
 

@@ -143,10 +143,13 @@ void writeAll(const Operation& writing, int file, ByteSpan bytes) {
     }
 }
 
-void writeAndSync(const Operation& writing, const std::string& temporary, ByteSpan bytes) {
+void writeAndSync(const Operation& writing, const std::string& temporary, ByteSpan bytes, ::mode_t mode) {
     writing.reach(Step::Create);
     const Descriptor file(
-        writing.run([&] { return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }));
+        writing.run([&] { return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode); }));
+    // A temporary file left over from an earlier write keeps its own mode: a private write narrows it first.
+    if (mode != 0666)
+        writing.run([&] { return ::fchmod(file, mode); });
     writeAll(writing, file, bytes.first(bytes.size() / 2));
     writing.reach(Step::Write);
     writeAll(writing, file, bytes.subspan(bytes.size() / 2));
@@ -220,18 +223,30 @@ std::string readText(const std::string& path, std::uint64_t maxBytes) {
     return readAll<std::string>(path, maxBytes);
 }
 
-void writeBytes(const std::string& path, ByteSpan bytes) {
+namespace {
+
+void writeReplacing(const std::string& path, ByteSpan bytes, ::mode_t mode) {
     createDirectories(Paths::directory(path));
     const Operation writing{"write", path};
     // The thread's id keeps two writers of one path apart, also across processes.
     const std::string temporary = fmt::format("{}.{}{}", path, ::gettid(), temporarySuffix);
     try {
-        writeAndSync(writing, temporary, bytes);
+        writeAndSync(writing, temporary, bytes, mode);
         renameOver(writing, temporary, path);
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
     }
+}
+
+} // namespace
+
+void writeBytes(const std::string& path, ByteSpan bytes) {
+    writeReplacing(path, bytes, 0666);
+}
+
+void writePrivateText(const std::string& path, std::string_view text) {
+    writeReplacing(path, asBytes(text), 0600);
 }
 
 void writeText(const std::string& path, std::string_view text) {

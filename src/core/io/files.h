@@ -54,6 +54,8 @@ std::string readText(const std::string& path, std::uint64_t maxBytes = defaultRe
 /// beside it, which is synced and then renamed. Missing folders are created.
 void writeBytes(const std::string& path, ByteSpan bytes);
 void writeText(const std::string& path, std::string_view text);
+/// As `writeText`, for a file that holds a secret: it is readable by its owner alone from the first byte on.
+void writePrivateText(const std::string& path, std::string_view text);
 /// As safe as `writeBytes`.
 void copy(const std::string& from, const std::string& to);
 /// Replaces what is at `to`.

@@ -109,7 +109,8 @@ void PreferenceStore::save() {
             document.set(section, Json::object());
         for (const auto& [key, value] : values)
             document[sections[value.index()]].set(key, std::visit([](const auto& held) { return Json(held); }, value));
-        Files::writeText(file, document.dump(2));
+        // It keeps the back end's session among its values.
+        Files::writePrivateText(file, document.dump(2));
     });
 }
 

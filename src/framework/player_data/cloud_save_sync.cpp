@@ -75,6 +75,18 @@ Future<Result> SyncHandler::syncPlayerData(bool isLinkAccount) {
 
 Future<Result> SyncHandler::fetchPlayerSaveData(bool isLinkAccount) {
     const Promise<Result> promise;
+    // Until this sync has compared the copies, a save does not upload over the cloud copy unseen: after a link that
+    // signed in to another account, that copy may hold another machine's further progress.
+    const bool wasUnseen = PlayerSaveService::instance().isCloudCopyUnseen();
+    PlayerSaveService::instance().markCloudCopyUnseen();
+    promise.future().onComplete([wasUnseen](const Validation<Result>& outcome) {
+        const State state = outcome.hasException() ? State::None : outcome.value().state;
+        PlayerSaveService& service = PlayerSaveService::instance();
+        if (state == State::FailedWithException)
+            service.markCloudCopyUnseen();
+        else if (state == State::SyncedUpload || state == State::SyncedDownload || !wasUnseen)
+            service.markCloudCopySeen();
+    });
     PlayerSaveService::cloud().fetchPlayerSaveData().onComplete(
         [promise, isLinkAccount](const Validation<LocalUserDataPtr>& fetched) {
             SyncHandler& sync = PlayerSaveService::Sync();
@@ -88,11 +100,6 @@ Future<Result> SyncHandler::fetchPlayerSaveData(bool isLinkAccount) {
                     LogUtil::log("fetchPlayerSaveData: newResultVal.hasException: " + outcome.exception()->toString());
                     return promise.reject(outcome.exception());
                 }
-                PlayerSaveService& service = PlayerSaveService::instance();
-                if (outcome.value().state == State::FailedWithException)
-                    service.markCloudCopyUnseen();
-                else if (outcome.value().state == State::SyncedUpload || outcome.value().state == State::SyncedDownload)
-                    service.markCloudCopySeen();
                 promise.resolve(outcome.value());
             });
         });
