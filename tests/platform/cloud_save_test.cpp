@@ -185,26 +185,26 @@ TEST_F(CloudSaveTest, EachConflictReachesItsChoiceAndNeitherCopyIsLostToAnOlderO
         std::string local;
         std::string cloud; // empty: none
         bool takeCloud;
-        State state;
         bool asked;
+        State state;
         int localGold; // in the file afterwards
         int cloudGold; // in the store afterwards; 0 for none
     } cases[] = {
-        {"more logins here", document("u1", 5, early, 10, 50), document("u1", 3, late, 99, 30), true,
-         State::SyncedUpload, false, 50, 50},
-        {"more logins there", document("u1", 3, late, 99, 50), document("u1", 5, early, 10, 30), true,
-         State::SyncedDownload, true, 30, 30},
-        {"saved earlier here, declined", document("u1", 5, early, 99, 50), document("u1", 5, late, 10, 30), false,
-         State::Conflicted, true, 50, 30},
-        {"longer play here", document("u1", 5, late, 99, 50), document("u1", 5, late, 10, 30), true,
-         State::SyncedUpload, false, 50, 50},
-        {"longer play there", document("u1", 5, late, 10, 50), document("u1", 5, late, 99, 30), true,
-         State::SyncedDownload, true, 30, 30},
-        {"another game's account", document("u1", 9, late, 99, 50), document("u2", 1, early, 1, 30), true,
-         State::SyncedDownload, true, 30, 30},
-        {"the same save", document("u1", 5, late, 10, 50), document("u1", 5, late, 10, 30), true, State::SyncedUpload,
-         false, 50, 30},
-        {"no cloud copy", document("u1", 5, late, 10, 50), "", true, State::SyncedUpload, false, 50, 0},
+        {"more logins here", document("u1", 5, early, 10, 50), document("u1", 3, late, 99, 30), true, false,
+         State::SyncedUpload, 50, 50},
+        {"more logins there", document("u1", 3, late, 99, 50), document("u1", 5, early, 10, 30), true, true,
+         State::SyncedDownload, 30, 30},
+        {"saved earlier here, declined", document("u1", 5, early, 99, 50), document("u1", 5, late, 10, 30), false, true,
+         State::Conflicted, 50, 30},
+        {"longer play here", document("u1", 5, late, 99, 50), document("u1", 5, late, 10, 30), true, false,
+         State::SyncedUpload, 50, 50},
+        {"longer play there", document("u1", 5, late, 10, 50), document("u1", 5, late, 99, 30), true, true,
+         State::SyncedDownload, 30, 30},
+        {"another game's account", document("u1", 9, late, 99, 50), document("u2", 1, early, 1, 30), true, true,
+         State::SyncedDownload, 30, 30},
+        {"the same save", document("u1", 5, late, 10, 50), document("u1", 5, late, 10, 30), true, false,
+         State::SyncedUpload, 50, 30},
+        {"no cloud copy", document("u1", 5, late, 10, 50), "", true, false, State::SyncedUpload, 50, 0},
     };
     const std::string playerId = signIn();
     for (const auto& c : cases) {

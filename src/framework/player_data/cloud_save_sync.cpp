@@ -205,7 +205,7 @@ Future<bool> LoadHandler::saveDataToLocal(const LocalUserDataPtr& data) {
 }
 
 Future<LocalUserDataPtr> LoadHandler::loadFromCloud(bool promptResultDialogue) {
-    const Future<LocalUserDataPtr> fetched = PlayerSaveService::cloud().fetchPlayerSaveData();
+    Future<LocalUserDataPtr> fetched = PlayerSaveService::cloud().fetchPlayerSaveData();
     fetched.onSuccess([](const LocalUserDataPtr& copy) { PlayerSaveService::Load().saveDataToLocal(copy); });
     fetched.onFailure([](const ErrorPtr& error) { LogUtil::logError(error->message()); });
     if (promptResultDialogue)
