@@ -5,13 +5,6 @@
 #include "core/log.h"
 #include "engine/net/http.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace Kelvo::Platform {
 namespace {
 
@@ -45,28 +38,6 @@ Json parseReply(const std::string& text) {
 std::optional<std::int64_t> optionalLong(const Json& item, std::string_view key) {
     const Json* value = item.find(key);
     return value && value->isNumber() ? std::optional(value->asLong()) : std::nullopt;
-}
-
-/// Replaces the file all or nothing, readable by its owner alone from the first byte on, as it holds the session's
-/// secret.
-void writePrivately(const std::string& path, std::string_view text) {
-    Files::createDirectories(Paths::directory(path));
-    const std::string temporary = path + ".writing";
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (file < 0)
-        throw IOException("Cannot write " + temporary + ": " + std::strerror(errno));
-    bool written = ::fchmod(file, 0600) == 0;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t count = ::write(file, text.data() + done, text.size() - done);
-        written = count > 0;
-        done += written ? static_cast<std::size_t>(count) : 0;
-    }
-    written = written && ::fsync(file) == 0;
-    ::close(file);
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        Files::remove(temporary);
-        throw IOException("Cannot write " + path);
-    }
 }
 
 } // namespace
@@ -197,10 +168,10 @@ void AccountService::keep(Session session) {
     if (sessionFile.empty())
         return;
     try {
-        writePrivately(sessionFile, Json::object({{"playerId", kept.playerId},
-                                                  {"sessionToken", kept.sessionToken},
-                                                  {"expiresAt", kept.expiresAt}})
-                                        .dump());
+        Files::writePrivateText(sessionFile, Json::object({{"playerId", kept.playerId},
+                                                           {"sessionToken", kept.sessionToken},
+                                                           {"expiresAt", kept.expiresAt}})
+                                                 .dump());
     } catch (const Exception& error) {
         LogUtil::logWarning("The account session could not be kept: " + error.message());
     }
