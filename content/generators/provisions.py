@@ -73,11 +73,20 @@ def pool(pool_id, drops):
     return {"dropPoolId": pool_id, "dropInfo": [{"portion": weight, "value": item} for weight, item in drops]}
 
 
+def video(dish_id):
+    return f"dailyDish-{dish_id}"
+
+
+def videos():
+    # A dish's video pays exactly that dish's price, so that watching cooks the dish shown.
+    return [{"advertisementId": video(dish_id), "rewards": [cost]} for dish_id, (*_, cost, _action) in DISHES.items()]
+
+
 def dishes():
     for order, (dish_id, (title, story, icon, minutes, cost, action)) in enumerate(DISHES.items(), start=1):
         seconds = minutes * MINUTE
         yield {"dishId": dish_id, "order": order, "iconName": icon, "durationSeconds": seconds, "costs": [cost],
-               "actions": [action.format(seconds=seconds)], "advertisementIds": ["dailyDish"],
+               "actions": [action.format(seconds=seconds)], "advertisementIds": [video(dish_id)],
                **name(f"Dish_{dish_id}", title, story)}
 
 
@@ -149,7 +158,7 @@ def main(out):
         "ConsumableInfo": list(consumables()),
         "ClientDropPoolInfo": [pool("chestSupply", SUPPLY_CHEST), pool("chestWar", WAR_CHEST)],
         "DailyDishInfo": list(dishes()),
-        "AdvertisementInfo": [{"advertisementId": "dailyDish"}],
+        "AdvertisementInfo": videos(),
     })
     write(out, "text/provisions", texts)
     folder = out / "art" / "Icons"

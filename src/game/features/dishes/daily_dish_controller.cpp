@@ -105,20 +105,45 @@ Validation<RewardData> DailyDishController::useDailyDish(const std::string& dish
     return use({&record->info()}, costs.value());
 }
 
-Validation<RewardData> DailyDishController::useAllDailyDish() {
-    InfoList<DailyDishInfo> dishes;
-    StackableList allCosts;
+StackableList DailyDishController::lessGranted(const StackableList& costs, const StackableList& granted) {
+    StackableList left;
+    for (const StackableItemPtr& cost : GameItemExtension::collapse(costs)) {
+        StackableItemPtr net = cost;
+        for (const StackableItemPtr& gift : granted) {
+            if (gift->uniqueKey() == net->uniqueKey())
+                net = net->cloneWithDeduct(*gift);
+        }
+        if (net->bigAmount().sign() > 0)
+            left.push_back(net);
+    }
+    return left;
+}
+
+bool DailyDishController::Serving::serves(const std::string& dishId) const {
+    return std::ranges::any_of(dishes, [&](const DailyDishInfo* dish) { return dish->dishId == dishId; });
+}
+
+DailyDishController::Serving DailyDishController::servingAll(const StackableList& granted) const {
+    Serving serving;
     for (const DailyDishRecord& record : dailyDishSet->valueList()) {
         const StackableList costs = costsOf(record.info());
-        if (record.isActive() || !CostHelper::hasEnough(costs))
+        if (record.isActive() || !CostHelper::hasEnough(lessGranted(costs, granted)))
             continue;
-        dishes.push_back(&record.info());
-        allCosts.insert(allCosts.end(), costs.begin(), costs.end());
+        serving.dishes.push_back(&record.info());
+        serving.costs.insert(serving.costs.end(), costs.begin(), costs.end());
     }
-    GameItemExtension::collapseSelf(allCosts);
-    if (dishes.empty() || !CostHelper::hasEnough(allCosts))
+    GameItemExtension::collapseSelf(serving.costs);
+    serving.spent = lessGranted(serving.costs, granted);
+    if (serving.dishes.empty() || !CostHelper::hasEnough(serving.spent))
+        return {};
+    return serving;
+}
+
+Validation<RewardData> DailyDishController::useAllDailyDish() {
+    const Serving serving = servingAll();
+    if (serving.dishes.empty())
         return RewardData();
-    return use(dishes, allCosts);
+    return use(serving.dishes, serving.costs);
 }
 
 Validation<RewardData> DailyDishController::use(const InfoList<DailyDishInfo>& dishes, const StackableList& costs) {

@@ -30,9 +30,22 @@ public:
     MapPtr<std::string, DailyDishRecord> dailyDishMap() const { return dailyDishSet; }
     const SeqPtr<DailyDishRecord>& sortedDailyDish() const { return sortedDailyDish_; }
 
+    /// What one use of every dish would serve, and what it would take from the player's own holdings.
+    struct Serving {
+        InfoList<DailyDishInfo> dishes;
+        StackableList costs; ///< All that is paid, `granted` included.
+        StackableList spent; ///< What the player pays beyond `granted`.
+
+        bool serves(const std::string& dishId) const;
+    };
+
     Validation<RewardData> useDailyDish(const std::string& dishId);
     /// All that are not running and that the player can pay for; none, if they cannot pay for those together.
     Validation<RewardData> useAllDailyDish();
+    /// What `useAllDailyDish` would serve now, or once `granted` has been received.
+    Serving servingAll(const StackableList& granted = {}) const;
+    /// `costs` merged, less what `granted` holds of the same items, without those that are then paid in full.
+    static StackableList lessGranted(const StackableList& costs, const StackableList& granted);
 
 private:
     void load(const UserData& data) override;

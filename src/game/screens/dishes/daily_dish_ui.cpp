@@ -1,14 +1,17 @@
 #include "game/screens/dishes/daily_dish_ui.h"
 
 #include "core/log.h"
+#include "core/text/rich_text.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
+#include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/advertisement_info.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/time/synchronized_time.h"
 #include "ui/text/timer_formatter.h"
@@ -90,6 +93,11 @@ void DailyDishUI::setDish(const DailyDishRecord& record) {
     _setDish(record);
     reg = DailyDishController::instance().dailyDishMap()->monitorNewValue(
         record.dishId, [this](const DailyDishRecord& next) { setDish(next); });
+    // What a tap serves follows the purse, which the battle fills while the kitchen is open.
+    purseReg = InventoryController::instance().currencyMap()->onAnyChange([this, id = record.dishId] {
+        if (const auto current = DailyDishController::instance().dailyDishMap()->tryGetValue(id))
+            _setDish(*current);
+    });
 }
 
 void DailyDishUI::_setDish(const DailyDishRecord& record) {
@@ -99,24 +107,51 @@ void DailyDishUI::_setDish(const DailyDishRecord& record) {
         return lockButton();
     }
     timer.setEnabled(false);
+    // A tap serves every dish that can be paid for at once, so the button says how many and what they take before any
+    // gems go; the dish shown alone is served when the others cannot be paid for with it.
     const DailyDishInfo& info = record.info();
     const StackableList costs = info.costs.empty() ? StackableList() : CostHelper::asStackableCosts(info.costs);
-    if (costs.empty() || CostHelper::hasEnough(costs)) {
+    const DailyDishController::Serving all = DailyDishController::instance().servingAll();
+    if (all.serves(record.dishId) || costs.empty() || CostHelper::hasEnough(costs)) {
+        const bool together = all.serves(record.dishId);
+        showServing(together ? all.dishes.size() : 1, together ? all.spent : costs);
         advertisementButton.unsetAdvertisement();
         advertisementButton.setSkip();
         advertisementButton.setInteractable(true);
-        advertisementButton.setLeftClick(useDailyDish);
+        if (together)
+            advertisementButton.setLeftClick([] { useDailyDish(); });
+        else
+            advertisementButton.setLeftClick([id = record.dishId] { useDailyDish(id); });
         return;
     }
     for (const std::string& id : info.advertisementIds) {
-        if (AdvertisementController::instance().canShowAdvertisement(id)) {
-            advertisementButton.setAdvertisement(id);
-            advertisementButton.setLeftClick([id] { watchAdvertisementAndUseDailyDish(id); });
-            return;
-        }
+        if (!AdvertisementController::instance().canShowAdvertisement(id))
+            continue;
+        // What the video pays is received before the dishes are served.
+        const auto granted = GameItemFactory::decodeListAs<StackableItem>(AdvertisementInfo::manager().at(id).rewards);
+        const DailyDishController::Serving watched = DailyDishController::instance().servingAll(granted);
+        if (watched.serves(record.dishId))
+            showServing(watched.dishes.size(), watched.spent);
+        else
+            showServing(1, DailyDishController::lessGranted(costs, granted));
+        advertisementButton.setAdvertisement(id);
+        advertisementButton.setLeftClick(
+            [id, dishId = record.dishId] { watchAdvertisementAndUseDailyDish(id, dishId); });
+        return;
     }
     // Neither paid for nor any video to be shown: nothing of the dish shown before may stay on the button.
     lockButton();
+}
+
+void DailyDishUI::showServing(std::size_t dishes, const StackableList& spent) {
+    std::string spend;
+    for (const StackableItemPtr& cost : spent) {
+        if (const auto item = cost->as<IDisplayableItem>())
+            spend +=
+                (spend.empty() ? "" : " ") + RichTextUtils::sprite(item->displayIconName()) + item->displayAmount();
+    }
+    advertisementButton.setProperty("dishes", std::to_string(dishes));
+    advertisementButton.setProperty("spend", spend.empty() ? LocalizationKey("DailyDishUI_Free").localized() : spend);
 }
 
 void DailyDishUI::lockButton() {
@@ -127,7 +162,14 @@ void DailyDishUI::lockButton() {
 }
 
 void DailyDishUI::useDailyDish() {
-    const Validation<RewardData> used = DailyDishController::instance().useAllDailyDish();
+    showServed(DailyDishController::instance().useAllDailyDish());
+}
+
+void DailyDishUI::useDailyDish(const std::string& dishId) {
+    showServed(DailyDishController::instance().useDailyDish(dishId));
+}
+
+void DailyDishUI::showServed(const Validation<RewardData>& used) {
     if (used.hasException()) {
         ErrorHandler::handleError(used.exception(), ErrorResolution::Ignore).onFailure([] {});
         return;
@@ -135,15 +177,22 @@ void DailyDishUI::useDailyDish() {
     RewardDispatcher::showNotice(used.value());
 }
 
-void DailyDishUI::watchAdvertisementAndUseDailyDish(const std::string& advertisementId) {
+void DailyDishUI::watchAdvertisementAndUseDailyDish(const std::string& advertisementId, const std::string& dishId) {
     showMiniLoadingWhileWaiting(
         ErrorHandler::handleFailure(AdvertisementController::instance().showAdvertisement(advertisementId)))
-        .onSuccess([](const RewardData&) { useDailyDish(); });
+        .onSuccess([dishId](const RewardData&) {
+            // The video paid for the dish shown; when the others cannot be paid for with it, that one is served.
+            if (DailyDishController::instance().servingAll().serves(dishId))
+                useDailyDish();
+            else
+                useDailyDish(dishId);
+        });
 }
 
 void DailyDishUI::hidePanel() {
     selectionToggler.clear();
     reg = {};
+    purseReg = {};
     advertisementButton.unsetAdvertisement();
     UIPanelElement::hidePanel();
 }

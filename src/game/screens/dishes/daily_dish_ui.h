@@ -39,7 +39,8 @@ public:
     void setDish(const DailyDishRecord& record);
     void togglerSelect(const std::string& dishName);
     static void useDailyDish();
-    static void watchAdvertisementAndUseDailyDish(const std::string& advertisementId);
+    static void useDailyDish(const std::string& dishId);
+    static void watchAdvertisementAndUseDailyDish(const std::string& advertisementId, const std::string& dishId);
     static std::optional<DailyDishRecord> getFirstDish();
     void hidePanel() override;
 
@@ -51,6 +52,9 @@ private:
     void onPanelShown(const StateParamPtr& param, int prevState) override;
     void _setDish(const DailyDishRecord& record);
     void lockButton();
+    /// How many dishes a tap serves and what it takes from the player.
+    void showServing(std::size_t dishes, const StackableList& spent);
+    static void showServed(const Validation<RewardData>& used);
 
     SpriteElement& icon = add<SpriteElement>("");
     CountdownTimer& timer = add<CountdownTimer>("timer");
@@ -61,6 +65,7 @@ private:
     ButtonElement& monthCardButton = advertisementButton.add<ButtonElement>("monthCardButton");
     NotificationElement& notification = advertisementButton.add<NotificationElement>("notification");
     Registration reg;
+    Registration purseReg;
     Registration togglerReg;
     Registration languageReg;
 };

@@ -1,3 +1,4 @@
+#include "framework/economy/stackable_item.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/codex/codex_helper.h"
 #include "game/features/dishes/daily_dish_controller.h"
@@ -100,6 +101,20 @@ TEST_F(CollectionTest, DishesThatCanOnlyBePaidForApartAreNotCookedTogether) {
     EXPECT_EQ(owned("hardCurrency"), 0);
     EXPECT_EQ(timesUsed("UseDailyDish-bread"), 1);
     EXPECT_EQ(timesUsed("UseDailyDish-stew"), 1);
+}
+
+TEST_F(CollectionTest, AServingCountsWhatIsGrantedBeforeItAndSaysWhatThePlayerPays) {
+    logIn();
+    auto& dishes = DailyDishController::instance();
+    give({"currency(hardCurrency,6)"});
+    EXPECT_TRUE(dishes.servingAll().dishes.empty()) << "apart only";
+    const auto granted = GameItemFactory::decodeListAs<StackableItem>({"currency(hardCurrency,4)"});
+    const DailyDishController::Serving serving = dishes.servingAll(granted);
+    EXPECT_TRUE(serving.serves("stew") && serving.serves("bread"));
+    ASSERT_EQ(serving.spent.size(), 1U);
+    EXPECT_EQ(serving.spent.front()->bigAmount(), BigInt(4));
+    EXPECT_TRUE(DailyDishController::lessGranted(granted, granted).empty());
+    EXPECT_EQ(owned("hardCurrency"), 6) << "a serving spends nothing";
 }
 
 } // namespace
