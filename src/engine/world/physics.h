@@ -2,6 +2,7 @@
 
 #include "engine/math/rect.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 #include "engine/scene/transform.h"
 
 namespace Engine {
@@ -15,8 +16,9 @@ public:
     void setOffset(Vec2 offset);
 
     /// The component that those who find the collider deal with, kept here so that they need not look it up. Whoever
-    /// sets it knows its class, and clears it before it dies. Null until set.
-    Component* owner() const { return owner_; }
+    /// sets it knows its class. Null until set, and again once that component is destroyed, which may be before the
+    /// collider is.
+    Component* owner() const { return owner_.get(); }
     void setOwner(Component* owner) { owner_ = owner; }
 
 private:
@@ -28,7 +30,7 @@ private:
 
     float radius_ = 0.5f;
     Vec2 offset_{};
-    Component* owner_ = nullptr;
+    Handle<Component> owner_;
     // Where the index holds it, while it is enabled.
     std::uint64_t cell = 0;
     bool isPlaced = false;

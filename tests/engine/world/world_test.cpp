@@ -130,6 +130,19 @@ children:
     EXPECT_THAT(names(Physics::overlapCircle({}, 40, -1)), IsEmpty());
 }
 
+// The owner that a query hands out is gone with its component, while the collider beside it stays findable.
+TEST_F(WorldTest, AColliderForgetsAnOwnerThatWasDestroyedBeforeIt) {
+    SceneObject& unit = SceneObject::create("Unit");
+    CircleCollider& collider = unit.addComponent<CircleCollider>();
+    Component& owner = unit.addComponent<CircleCollider>(); // any component of the object will do
+    collider.setOwner(&owner);
+    EXPECT_EQ(collider.owner(), &owner);
+    owner.destroyComponent();
+    runFrames(); // the end of the frame destroys it
+    EXPECT_EQ(collider.owner(), nullptr);
+    EXPECT_THAT(Physics::overlapCircle({}, 1, -1), ElementsAre(&collider));
+}
+
 TEST_F(WorldTest, AFrozenBodyOnlyJumps) {
     Body& body = *instantiate("Body:").getComponent<Body>();
     Physics::setFrozen(true);
