@@ -150,9 +150,10 @@ TEST_F(BackEndLoginTest, ANewPlayerPlaysInSessionsOfTheDevelopmentServer) {
 }
 
 TEST_F(BackEndLoginTest, ASessionThatExpiresDuringPlayIsRenewedByTheSoftRestartOnOffer) {
-    ServerProcess backEnd({"--session-lifetime", "1"});
+    // Long enough for the session that the restart renews to outlive the way back home, also under the sanitizers.
+    ServerProcess backEnd({"--session-lifetime", "8"});
     launchAndReachHome(backEnd.url());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(8500));
 
     const Future<> call = checkConnectivity();
     call.onFailure([] {}); // the restart is the answer
