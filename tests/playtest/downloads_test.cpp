@@ -360,7 +360,9 @@ TEST(DevelopmentServerPlay, EachNewerVersionReplacesTheCachedFilesAndDeletesThem
     };
     const auto startPastTheBundles = [&] {
         game.start();
-        return game.runUntil([] { return GameStateMachine::instance().currentState() > UILoad; }, 600);
+        // On to where every load of the start has ended: a stop in the middle of the sounds' load leaves their
+        // futures waiting on one another.
+        return game.runUntil([] { return GameStateMachine::instance().currentState() >= TutorialCheck; }, 600);
     };
 
     ASSERT_TRUE(startPastTheBundles());
