@@ -360,9 +360,9 @@ TEST(DevelopmentServerPlay, EachNewerVersionReplacesTheCachedFilesAndDeletesThem
     };
     const auto startPastTheBundles = [&] {
         game.start();
-        // On to where every load of the start has ended: a stop in the middle of the sounds' load leaves their
-        // futures waiting on one another.
-        return game.runUntil([] { return GameStateMachine::instance().currentState() >= TutorialCheck; }, 600);
+        // On to the home screen, where every load of the start has ended: a stop in the middle of the sounds' loads
+        // leaves their futures waiting on one another.
+        return game.runUntil([] { return GameStateMachine::instance().currentState() == UI_Home; }, 600);
     };
 
     ASSERT_TRUE(startPastTheBundles());
