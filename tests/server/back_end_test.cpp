@@ -116,8 +116,6 @@ TEST_F(BackEndTest, RefusesWhatItCannotCheck) {
          "Unauthorized"},
         {"login of another user than the session's", login, aliceBody, userAuthorization(bobId, bobSession), 401,
          "Unauthorized"},
-        {"login with a stale time", login, aliceBody, userAuthorization(aliceId, aliceSession, 3'600'000), 401,
-         "Unauthorized"},
         {"login with a user id of another kind", login, R"({"userId":7})", userAuthorization(aliceId, aliceSession),
          400, "PROTOCOL_ERROR"},
         {"login without client token", "/authenticationService/androidNewUserAuth", "{}", "", 401, "Unauthorized"},
@@ -125,10 +123,8 @@ TEST_F(BackEndTest, RefusesWhatItCannotCheck) {
         {"another user's session", connectivity, "", userAuthorization(aliceId, bobSession), 401, "Unauthorized"},
         {"session never issued", connectivity, "", userAuthorization(aliceId, std::string(64, 'a')), 401,
          "Unauthorized"},
-        {"stale time", connectivity, "", userAuthorization(aliceId, aliceSession, -3'600'000), 401, "Unauthorized"},
-        {"time without the mask", connectivity, "", aliceId + "&" + aliceSession + "&" + std::to_string(Store::now()),
-         401, "Unauthorized"},
         {"missing time", connectivity, "", aliceId + "&" + aliceSession, 401, "Unauthorized"},
+        {"time that is no number", connectivity, "", aliceId + "&" + aliceSession + "&12ab", 401, "Unauthorized"},
     });
     // The right session still works after all that.
     EXPECT_EQ(postText(connectivity, "", userAuthorization(aliceId, aliceSession)).status, 200);

@@ -113,9 +113,8 @@ void ServerTest::publish(const std::string& path, const std::string& text) {
     ZuEngine::Files::writeText(ZuEngine::Paths::join(content, path), text);
 }
 
-std::string ServerTest::userAuthorization(const std::string& userId, const std::string& sessionToken,
-                                          std::int64_t offsetMilliseconds) const {
-    const auto stamp = static_cast<std::uint64_t>(Store::now() + offsetMilliseconds) ^ settings.timeMask;
+std::string ServerTest::userAuthorization(const std::string& userId, const std::string& sessionToken) const {
+    const auto stamp = static_cast<std::uint64_t>(Store::now()) ^ settings.timeMask;
     return userId + "&" + sessionToken + "&" + std::to_string(stamp);
 }
 

@@ -40,9 +40,8 @@ protected:
     /// Writes a file into the content folder, whose path starts with "content/".
     void publish(const std::string& path, const std::string& text);
 
-    /// The header of a call with the player's session, stamped now or `offsetMilliseconds` away.
-    std::string userAuthorization(const std::string& userId, const std::string& sessionToken,
-                                  std::int64_t offsetMilliseconds = 0) const;
+    /// The header of a call with the player's session, stamped now.
+    std::string userAuthorization(const std::string& userId, const std::string& sessionToken) const;
     std::string clientToken() const { return settings.clientToken; }
 
     /// A request that must be refused: with `status`, and with `message` from the back end, or the status as the

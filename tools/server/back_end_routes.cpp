@@ -10,10 +10,6 @@ namespace {
 
 using ZuEngine::Json;
 
-/// How far the time in a player's authorization may be from the server's: the client keeps its clock in step with
-/// the login reply, so this only allows for the time a request travels and waits.
-constexpr std::int64_t authorizationTimeWindow = 10 * 60 * 1000;
-
 using Handler = std::function<void(const Json& body, httplib::Response& response)>;
 using UserHandler = std::function<void(const std::string& userId, const Json& body, httplib::Response& response)>;
 
@@ -27,22 +23,21 @@ struct UserAuthorization {
     std::string sessionToken;
 };
 
-/// What a request carries as "ID&SESSION&STAMP", when the stamp is now in Unix milliseconds, XORed with the mask.
-/// Whether the session is the user's is for the caller to check.
-std::optional<UserAuthorization> userAuthorization(Context& context, const httplib::Request& request) {
+/// What a request carries as "ID&SESSION&STAMP", the stamp being the client's time in Unix milliseconds, XORed with the
+/// mask. The stamp is not held against the server's clock: a login comes before the client has set its clock by the
+/// server's, and a scripted game runs on a clock of its own. Whether the session is the user's is for the caller.
+std::optional<UserAuthorization> userAuthorization(const httplib::Request& request) {
     const std::vector<std::string> parts = ZuEngine::split(request.get_header_value("Authorization"), '&');
     if (parts.size() != 3 || parts[0].empty() || parts[1].empty() || parts[2].empty() ||
-        !std::ranges::all_of(parts[2], [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const std::optional<std::int64_t> stamp = ZuEngine::tryParseLong(parts[2]);
-    if (!stamp || std::abs((*stamp ^ context.settings.timeMask) - Store::now()) > authorizationTimeWindow)
+        !std::ranges::all_of(parts[2], [](char c) { return c >= '0' && c <= '9'; }) ||
+        !ZuEngine::tryParseLong(parts[2]))
         return std::nullopt;
     return UserAuthorization{parts[0], parts[1]};
 }
 
 /// The user of a request whose session is that user's latest and unexpired.
 std::optional<std::string> authorizedUser(Context& context, const httplib::Request& request) {
-    const std::optional<UserAuthorization> authorization = userAuthorization(context, request);
+    const std::optional<UserAuthorization> authorization = userAuthorization(request);
     if (!authorization || !context.store.isUserSession(authorization->userId, authorization->sessionToken))
         return std::nullopt;
     return authorization->userId;
@@ -149,7 +144,7 @@ void addBackEndRoutes(httplib::Server& http, Context& context) {
 
     // The session of the user's last login proves the id, even once it has expired; the login ends it.
     http.Post("/authenticationService/androidUserAuth", [&context](const httplib::Request& in, httplib::Response& out) {
-        const std::optional<UserAuthorization> authorization = userAuthorization(context, in);
+        const std::optional<UserAuthorization> authorization = userAuthorization(in);
         if (!authorization)
             return Replies::backEndError(out, 401, "Unauthorized");
         const std::optional<Json> body = Replies::objectBody(in);
