@@ -1,3 +1,4 @@
+#include "app/support/packaged_bundles.h"
 #include "core/json/json.h"
 #include "core/support/temporary_folder.h"
 #include "engine/content/resources.h"
@@ -74,21 +75,7 @@ public:
     }
 
 private:
-    BundleServer() {
-        const std::string packaged = Paths::join(Engine::Device::executableFolder(), "content/AssetBundles");
-        const std::string platform = AssetPlatform::currentPlatform();
-        Json manifest = Json::parse(Files::readText(packaged + "/assetManifest.json"));
-        for (Json& entry : manifest.asArray()) {
-            const std::string file = entry.getString("assetBundle");
-            const Bytes bundle = Files::readBytes(packaged + "/" + file);
-            const std::string name =
-                fmt::format("{}.{}.{}.1.bundle", Paths::stem(file), Hash128::of(bundle).toString(), bundle.size());
-            server.serve(fmt::format("/assetbundles/{}/{}", platform, name), {std::string(asText(bundle))});
-            entry.set("assetBundle", name);
-        }
-        server.serve(fmt::format("/assetManifest/{}/1.json", platform), {manifest.dump()});
-        server.serve("/api/systemService/checkGameStatus", {R"({"assetBundleBuildNo": 1})"});
-    }
+    BundleServer() { Kelvo::Marchfall::servePackagedBundles(server, 1); }
 
     Engine::LoopbackServer server;
 };

@@ -1,3 +1,4 @@
+#include "app/support/packaged_bundles.h"
 #include "app/support/server_process.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
@@ -153,7 +154,8 @@ TEST_F(TableDownloadPlay, AFailedDownloadIsPutToThePlayerAndRetriedUntilItComesW
                  {"no such file", {.status = 404}}};
     for (const auto& [fault, reply] : cases) {
         std::atomic<bool> mended = false;
-        server.handle("/bytes/" + published, [&, reply](const auto&) { return mended ? Reply{.body = table} : reply; });
+        server.handle("/bytes/" + published,
+                      [&, faulty = reply](const auto&) { return mended ? Reply{.body = table} : faulty; });
         game.start();
         ASSERT_TRUE(runUntilErrorDialog()) << fault;
         EXPECT_EQ(GameStateMachine::instance().currentState(), InfoDownload) << fault;
@@ -198,19 +200,7 @@ TEST_F(TableDownloadPlay, ATableNameThatStepsOutOfTheRootIsRefusedWithoutAReques
 class BundleDownloadPlay : public testing::Test {
 protected:
     BundleDownloadPlay() {
-        const std::string packaged = Paths::join(Engine::Device::executableFolder(), "content/AssetBundles");
-        const std::string platform = AssetPlatform::currentPlatform();
-        Json manifest = Json::parse(Files::readText(packaged + "/assetManifest.json"));
-        for (Json& entry : manifest.asArray()) {
-            const std::string file = entry.getString("assetBundle");
-            const Bytes bundle = Files::readBytes(packaged + "/" + file);
-            const std::string name =
-                fmt::format("{}.{}.{}.1.bundle", Paths::stem(file), Hash128::of(bundle).toString(), bundle.size());
-            server.serve(fmt::format("/assetbundles/{}/{}", platform, name), {std::string(asText(bundle))});
-            entry.set("assetBundle", name);
-        }
-        server.serve(fmt::format("/assetManifest/{}/5.json", platform), {manifest.dump()});
-        server.serve("/api/systemService/checkGameStatus", {R"({"assetBundleBuildNo": 5})"});
+        Kelvo::Marchfall::servePackagedBundles(server, 5);
         Files::writeText(file("settings.json"),
                          fmt::format(R"({{"bootstrapOption": ["CheckGameStatus", "LoadGameInfos", "LoadBundle",
                                                               "UseLocalImages"],
