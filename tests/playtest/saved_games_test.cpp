@@ -108,8 +108,7 @@ protected:
     /// Starts the game a second after the save was written, so that no time away pays anything, and stops once the
     /// player's data is in place, before a battle wins or loses anything.
     void load(const std::string& file) {
-        const std::string text =
-            Files::readText((std::filesystem::path(__FILE__).parent_path() / "saves" / file).string());
+        const std::string text = Files::readText((std::filesystem::path(SAVED_GAMES_FOLDER) / file).string());
         const DateTime savedAt = DateTime::fromUnixTimeMilliseconds(Json::parse(text).getLong("lastTimestamp"));
         Files::writeBytes(Paths::join(folder.dataFolder(), "sac.ii"), invertBytes(asBytes(text)));
         game.emplace(RunSettings{.launch = {.dataFolder = folder.dataFolder()}, .clock = savedAt.addSeconds(1)});
