@@ -52,6 +52,21 @@ TEST(Json, WritesOnlyWhatItCanRead) {
     EXPECT_THROW(Json::array({deep}).dump(), FormatException);
 }
 
+// Plain text is copied eight bytes at a time: a character to escape is caught wherever it falls in those eight.
+TEST(Json, EscapesACharacterAtAnyPlaceInAText) {
+    const std::vector<std::pair<std::string, std::string>> escapes = {
+        {"\"", "\\\""},      {"\\", "\\\\"}, {"\n", "\\n"},    {"\x01", "\\u0001"},
+        {"\x1f", "\\u001f"}, {"é", "é"},     {"\x7f", "\x7f"}, {"\xFF", "\uFFFD"}};
+    for (const auto& [character, written] : escapes) {
+        for (std::size_t place = 0; place <= 17; ++place) {
+            const std::string before(place, 'a');
+            const std::string after(17 - place, ' ');
+            EXPECT_EQ(Json(before + character + after).dump(), "\"" + before + written + after + "\"")
+                << "at " << place;
+        }
+    }
+}
+
 TEST(Json, MembersKeepTheirPlaceInSmallAndLargeObjects) {
     for (const int count : {3, 200}) {
         Json object;
