@@ -6,6 +6,7 @@
 #include "framework/tables/records/localization_info.h"
 #include "game/audio/components.h"
 #include "game/info/client_tables.h"
+#include "game/models/components.h"
 #include "game/screens/components.h"
 #include "ui/binders/image_binder.h"
 #include "ui/core/scope.h"
@@ -18,6 +19,7 @@ namespace Kelvo::Marchfall::UI {
 
 void useGameViews(Engine::ComponentRegistry& registry) {
     registerAudioComponents(registry);
+    registerAnimatedModelComponents(registry);
     registerScreenComponents(registry);
     ImageLoader::initialize("", true);
     const std::vector<LocalizationInfo> own = LocalizationInfo::manager().values();

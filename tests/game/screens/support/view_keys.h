@@ -11,8 +11,8 @@ class ComponentRegistry;
 namespace Kelvo::Marchfall::UI {
 
 /// Readies what the game's own views need, so that a screen can be shown over its packaged template rather than over
-/// an empty one: the binders of the screens and of the sound, the image loader, and the shipped texts beneath those
-/// that the test wrote, since labels watch the tokens of their texts.
+/// an empty one: the binders of the screens, of the sound and of the figures, the image loader, and the shipped texts
+/// beneath those that the test wrote, since labels watch the tokens of their texts.
 void useGameViews(Engine::ComponentRegistry& registry);
 
 /// The keys that the screen attached at `viewPath` wrote and no binder of its view watches, as "Object/Path: route.key"
