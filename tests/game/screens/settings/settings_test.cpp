@@ -134,6 +134,12 @@ TEST_F(SettingsTest, EveryShowStartsOnTheGameTab) {
     EXPECT_TRUE(unboundKeysAre("UI/SettingUI", settingKeys));
     click(settings, "accountTabButton");
     EXPECT_EQ(settings.currentState(), SettingUI::State::account);
+    runSeconds(0.5);
+    const std::vector<std::string> accountTabKeys = {
+        "SettingUI: accountSetting.playerId", "SettingUI: bgmVolume.fillPercent", "SettingUI: masterVolume.fillPercent",
+        "SettingUI: sfxVolume.fillPercent",   "SettingUI: uiVolume.fillPercent",  "SettingUI: voVolume.fillPercent",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/SettingUI", accountTabKeys));
     EXPECT_EQ(text(settings, "accountTabButton", "state"), "active");
     EXPECT_EQ(text(settings, "settingTabButton", "state"), "inactive");
     settings.hidePanel();
