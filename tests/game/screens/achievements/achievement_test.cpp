@@ -14,6 +14,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/achievements/achievement_ui.h"
 #include "game/screens/components.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/binders/image_binder.h"
 #include "ui/panels/ui_root.h"
 
@@ -89,6 +90,28 @@ TEST_F(AchievementScreenTest, AClaimedRowGoesBelowTheOthersAndTheTrackFollowsThe
 
     AchievementUI::instance().showPanel(std::make_shared<AchievementUI::Param>(AchievementType::Daily));
     runSeconds(0.5);
+    const std::vector<std::string> achievementKeys = {
+        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: description",
+        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: displayName",
+        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: fullAmount.enable",
+        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: fullAmount.value",
+        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: selectElement",
+        "AchievementUI/Page/Board/achievementList/Rows/Content/Row: type.state",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: description",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: displayName",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: "
+        "fullAmount.enable",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: "
+        "fullAmount.value",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: selectElement",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: description",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: displayName",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: fullAmount.enable",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: fullAmount.value",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: selectElement",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward: frameState.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/AchievementUI", achievementKeys));
     const auto row = AchievementUI::instance().getAchievementElementList(AchievementType::Daily)->at(0);
     invoke(*row, BinderProperty::leftClickCallback);
     runSeconds(0.5);
@@ -105,6 +128,14 @@ TEST_F(AchievementScreenTest, ACategoryThatIsNotThereShowsNoRowsOfTheOneBefore) 
     popup.inquire(AchievementCategoryInfo::manager().values().back().category);
     runSeconds(0.5);
     shoot("category");
+    const std::vector<std::string> achievementCategoryEnquiryKeys = {
+        "AchievementCategoryEnquiryUI/Stage/Window/Rows/Content/CategoryRow/Rewards/ItemTile: description",
+        "AchievementCategoryEnquiryUI/Stage/Window/Rows/Content/CategoryRow/Rewards/ItemTile: displayName",
+        "AchievementCategoryEnquiryUI/Stage/Window/Rows/Content/CategoryRow/Rewards/ItemTile: fullAmount.enable",
+        "AchievementCategoryEnquiryUI/Stage/Window/Rows/Content/CategoryRow/Rewards/ItemTile: fullAmount.value",
+        "AchievementCategoryEnquiryUI/Stage/Window/Rows/Content/CategoryRow/Rewards/ItemTile: selectElement",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/AchievementCategoryEnquiryUI", achievementCategoryEnquiryKeys));
     EXPECT_FALSE(popup.getProperty(BinderProperty::list).isNull());
     popup.inquire("nowhere");
     runSeconds(0.5);

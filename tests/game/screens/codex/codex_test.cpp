@@ -7,6 +7,7 @@
 #include "game/screens/codex/codex_ui.h"
 #include "game/screens/dishes/daily_dish_ui.h"
 #include "game/screens/support/popup_test.h"
+#include "game/screens/support/view_keys.h"
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -54,6 +55,24 @@ TEST_F(CodexScreenTest, CardsFollowTheDisplayOrderAndPagingWalksTheTableRoundAnd
     EXPECT_FALSE(detail.enabled()) << "an index past the end opens nothing";
     detail.inquire(entries, 0);
     EXPECT_EQ(detail.shownCodexId(), "late");
+    runSeconds(0.5);
+    const std::vector<std::string> codexDetailKeys = {
+        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward/reward/ItemTile: description",
+        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward/reward/ItemTile: displayName",
+        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward/reward/ItemTile: fullAmount.enable",
+        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward/reward/ItemTile: fullAmount.value",
+        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward/reward/ItemTile: selectElement",
+        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward: canClaim.interactable",
+        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward: canClaim/notification.count",
+        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward: canClaim/notification.enable",
+        "CodexDetailUI/Stage/Window/characterList/Content/Hero: amount.enable",
+        "CodexDetailUI/Stage/Window/characterList/Content/Hero: bonus.enable",
+        "CodexDetailUI/Stage/Window/characterList/Content/Hero: displayName",
+        "CodexDetailUI/Stage/Window/characterList/Content/Hero: fullAmount.enable",
+        "CodexDetailUI/Stage/Window/characterList/Content/Hero: selectElement",
+        "CodexDetailUI/Stage/Window/characterList/Content/Hero: type.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/CodexUI/CodexDetailUI", codexDetailKeys));
     click(detail, "previousButton");
     EXPECT_EQ(detail.shownCodexId(), "early") << "from the first record to the last";
     click(detail, "nextButton");
@@ -87,6 +106,15 @@ TEST_F(CodexScreenTest, TheKitchenOpensOnTheFirstDishThatIsNotServingAndLocksWhe
     give("currency(softCurrency,5000)");
     give("currency(hardCurrency,100)");
     kitchen.showPanel();
+    runSeconds(0.5);
+    const std::vector<std::string> dailyDishKeys = {
+        "DailyDishUI/Page/Board/Price/costs/ItemTile: description",
+        "DailyDishUI/Page/Board/Price/costs/ItemTile: displayName",
+        "DailyDishUI/Page/Board/Price/costs/ItemTile: fullAmount.enable",
+        "DailyDishUI/Page/Board/Price/costs/ItemTile: fullAmount.value",
+        "DailyDishUI/Page/Board/Price/costs/ItemTile: selectElement",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/DailyDishUI", dailyDishKeys));
     ASSERT_NE(kitchen.selected(), nullptr);
     EXPECT_EQ(kitchen.selected()->dishId, DailyDishController::instance().sortedDailyDish()->at(0).dishId);
     EXPECT_EQ(kitchen.buttonState(), AdvertisementState::skip) << "paid for: one tap cooks";

@@ -21,6 +21,7 @@
 #include "game/screens/rewards/offline_reward_ui.h"
 #include "game/screens/rewards/rating_ui.h"
 #include "game/screens/support/popup_test.h"
+#include "game/screens/support/view_keys.h"
 #include "runtime/time/synchronized_time.h"
 
 #include <cstdlib>
@@ -53,6 +54,7 @@ TEST_F(DialogGallery, Questions) {
     attach("UI/BooleanRequestConfirmationUI", question);
     question.show("Skip the boss?", "You can come back to fight it whenever you like.").onFailure([] {});
     shoot("question");
+    EXPECT_TRUE(unboundKeysAre("UI/BooleanRequestConfirmationUI", {}));
     question.hideAndResolve(false);
 
     ConfirmCurrencyMessageUI& price = ConfirmCurrencyMessageUI::instance();
@@ -62,6 +64,7 @@ TEST_F(DialogGallery, Questions) {
                  CostHelper::asStackableCosts({"currency(hardCurrency,50)", "currency(softCurrency,12000)"}))
         .onFailure([] {});
     shoot("price");
+    EXPECT_TRUE(unboundKeysAre("UI/ConfirmCurrencyMessageUI", {}));
     price.hideAndResolve(false);
 
     InformationUI& info = InformationUI::instance();
@@ -69,6 +72,7 @@ TEST_F(DialogGallery, Questions) {
     info.inquire("Influence",
                  "Influence strengthens every hero at once. Each level adds to attack, defense or health.");
     shoot("information");
+    EXPECT_TRUE(unboundKeysAre("UI/InformationUI", {}));
     info.hidePanel();
 }
 
@@ -79,12 +83,14 @@ TEST_F(DialogGallery, TheBattle) {
     attach("UI/StageEntryUI", entry);
     entry.inquire(param).onFailure([] {});
     shoot("stage-entry", 0.8);
+    EXPECT_TRUE(unboundKeysAre("UI/StageEntryUI", {}));
     runSeconds(3);
 
     BossAppearUI& boss = BossAppearUI::instance();
     attach("UI/BossAppearUI", boss);
     boss.inquire(param.worldInfo(), EnemyInfo::manager().values().back()).onFailure([] {});
     shoot("boss-appear", 0.9);
+    EXPECT_TRUE(unboundKeysAre("UI/BossAppearUI", {}));
     runSeconds(3);
 
     StageCompleteUI& complete = StageCompleteUI::instance();
@@ -94,6 +100,25 @@ TEST_F(DialogGallery, TheBattle) {
                                                      "characterShard(hero_1002,2)"}))
         .onFailure([] {});
     shoot("stage-complete", 0.8);
+    const std::vector<std::string> stageCompleteKeys = {
+        "StageCompleteUI/Stage/Band/Rewards/Content/ItemTile: description",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ItemTile: displayName",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ItemTile: fullAmount.enable",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ItemTile: fullAmount.value",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ItemTile: selectElement",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: bonus.enable",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: class.state",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: displayName",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: fullAmount.enable",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: fullAmount.value",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: level.enable",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: selectElement",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: squad.enable",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: star.enable",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: star.state",
+        "StageCompleteUI/Stage/Band/Rewards/Content/ShardTile: type.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/StageCompleteUI", stageCompleteKeys));
     runSeconds(3);
 
     LoseUI& lose = LoseUI::instance();
@@ -102,18 +127,21 @@ TEST_F(DialogGallery, TheBattle) {
     enterState(GameStateID::DUNGEON_PRELOAD);
     lose.inquire(Dungeon::CompleteStatus::BossTimeout, LoseUI::Group::DungeonGame).onFailure([] {});
     shoot("defeat");
+    EXPECT_TRUE(unboundKeysAre("UI/LoseUI", {"LoseUI: dungeonGroupState.state"}));
     lose.abort();
 
     BossSummonSettingUI& settings = BossSummonSettingUI::instance();
     attach("UI/BossSummonSettingUI", settings);
     settings.showPanel();
     shoot("boss-settings");
+    EXPECT_TRUE(unboundKeysAre("UI/BossSummonSettingUI", {}));
     settings.hidePanel();
 
     UnlockFormationSlotUI& slot = UnlockFormationSlotUI::instance();
     attach("UI/UnlockFormationSlotUI", slot);
     slot.showPanel();
     shoot("unlock-slot", 1);
+    EXPECT_TRUE(unboundKeysAre("UI/UnlockFormationSlotUI", {}));
     slot.hidePanel();
 
     InGameLoadingUI& curtain = InGameLoadingUI::instance();
@@ -121,12 +149,14 @@ TEST_F(DialogGallery, TheBattle) {
     Promise<> loading;
     curtain.showWhileWaiting(loading.future());
     shoot("curtain");
+    EXPECT_TRUE(unboundKeysAre("UI/InGameLoadingUI", {}));
     loading.resolve();
 
     NewPlayerStoryUI& story = NewPlayerStoryUI::instance();
     attach("UI/NewPlayerStoryUI", story);
     story.inquire().onFailure([] {});
     shoot("story", 7);
+    EXPECT_TRUE(unboundKeysAre("UI/NewPlayerStoryUI", {}));
     story.hidePanel();
 }
 
@@ -135,6 +165,19 @@ TEST_F(DialogGallery, Rewards) {
     attach("UI/DailyLoginUI", calendars);
     calendars.inquireForClaim().onFailure([] {});
     shoot("calendar");
+    const std::vector<std::string> dailyLoginKeys = {
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ConsumableTile: description",
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ConsumableTile: displayName",
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ConsumableTile: fullAmount.enable",
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ConsumableTile: fullAmount.value",
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ConsumableTile: selectElement",
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ItemTile: description",
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ItemTile: displayName",
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ItemTile: fullAmount.enable",
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ItemTile: fullAmount.value",
+        "DailyLoginUI/Stage/Slot/WeeklyCalendar/Window/Days/Day/Rewards/ItemTile: selectElement",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/DailyLoginUI", dailyLoginKeys));
     invoke(calendars.add("nextButton"), BinderProperty::leftClickCallback);
     shoot("calendar-claimed", 1.5);
     calendars.hidePanel();
@@ -143,6 +186,20 @@ TEST_F(DialogGallery, Rewards) {
     attach("UI/OfflineRewardUI", offline);
     offline.inquire(TimeSpan::fromMinutes(200)).onFailure([] {});
     shoot("offline");
+    const std::vector<std::string> offlineRewardKeys = {
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ConsumableTile: description",
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ConsumableTile: displayName",
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ConsumableTile: fullAmount.enable",
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ConsumableTile: fullAmount.value",
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ConsumableTile: selectElement",
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ItemTile: description",
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ItemTile: displayName",
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ItemTile: fullAmount.enable",
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ItemTile: fullAmount.value",
+        "OfflineRewardUI/Stage/Window/Rewards/List/Content/ItemTile: selectElement",
+        "OfflineRewardUI: extraRewardButton.multiplier",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/OfflineRewardUI", offlineRewardKeys));
     offline.hideAndAbort();
 
     MailController& mails = MailController::instance();
@@ -170,12 +227,29 @@ TEST_F(DialogGallery, Rewards) {
     attach("UI/MailUI", mailbox);
     mailbox.showPanel();
     shoot("mailbox");
+    const std::vector<std::string> mailKeys = {
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ConsumableTile: description",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ConsumableTile: displayName",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ConsumableTile: fullAmount.enable",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ConsumableTile: fullAmount.value",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ConsumableTile: selectElement",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ItemTile: description",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ItemTile: displayName",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ItemTile: fullAmount.enable",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ItemTile: fullAmount.value",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ItemTile: selectElement",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow: expiryState.countdownEnable",
+        "MailUI/Stage/Window/Box/Mails/Content/MailRow: posX",
+        "MailUI: posY",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/MailUI", mailKeys));
     mailbox.hidePanel();
 
     RatingUI& rating = RatingUI::instance();
     attach("UI/RatingUI", rating);
     rating.showPanel();
     shoot("rating");
+    EXPECT_TRUE(unboundKeysAre("UI/RatingUI", {}));
     rating.hidePanel();
 }
 
@@ -184,6 +258,7 @@ TEST_F(DialogGallery, TheProfile) {
     attach("UI/HomeUI/PlayerInfoPopupUI", profile);
     profile.showPanel();
     shoot("profile");
+    EXPECT_TRUE(unboundKeysAre("UI/HomeUI/PlayerInfoPopupUI", {"PlayerInfoPopupUI: filterButton.value"}));
     invoke(profile.add("filterButton"), BinderProperty::leftClickCallback);
     shoot("profile-filter", 0.3);
     profile.hidePanel();
@@ -192,12 +267,14 @@ TEST_F(DialogGallery, TheProfile) {
     attach("UI/ChangeNameOverframeUI", rename);
     rename.showPanel();
     shoot("rename");
+    EXPECT_TRUE(unboundKeysAre("UI/ChangeNameOverframeUI", {}));
     rename.hidePanel();
 
     EditUserIconUI& picker = EditUserIconUI::instance();
     attach("UI/HomeUI/ChangeIconOverFrameUI", picker);
     picker.showPanel();
     shoot("portrait");
+    EXPECT_TRUE(unboundKeysAre("UI/HomeUI/ChangeIconOverFrameUI", {"ChangeIconOverFrameUI: posY"}));
     picker.hidePanel();
 }
 

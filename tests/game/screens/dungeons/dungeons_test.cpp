@@ -17,6 +17,7 @@
 #include "game/screens/dungeons/side_dungeon_detail_ui.h"
 #include "game/screens/dungeons/side_dungeon_popups.h"
 #include "game/screens/support/popup_test.h"
+#include "game/screens/support/view_keys.h"
 #include "runtime/scheduler/schedulers.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -61,6 +62,12 @@ TEST_F(DungeonsTest, TheSweepOffersWhatThePlayerCanPayForAndCountsDownAsItIsSpen
 
     sweep.enquire(&dungeon(), &level(1));
     EXPECT_EQ(sweep.amount(), 3);
+    runSeconds(0.5);
+    const std::vector<std::string> sideDungeonSweepKeys = {
+        "SideDungeonSweepUI/Stage/Window/costList/CardKeyLine: watchAdButton.interactable",
+        "SideDungeonSweepUI/Stage/Window/costList/CardKeyLine: watchAdButton.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/SideDungeonSweepUI", sideDungeonSweepKeys));
     EXPECT_FALSE(interactable(sweep, "plusButton"));
     EXPECT_TRUE(interactable(sweep, "minusButton"));
     EXPECT_TRUE(interactable(sweep, "confirmButton"));
@@ -99,6 +106,18 @@ TEST_F(DungeonsTest, TheVictoryGoesOnWhenTheNextLevelCanBePaidAndLeavesAtTheTop)
     const Future<bool> onward = victory.inquire(level(1), dungeon(), RewardData({"currency(softCurrency,100)"}));
     EXPECT_EQ(text(victory, "", "state"), "active");
     EXPECT_EQ(text(victory, "nextButton", "state"), "skip");
+    const std::vector<std::string> sideDungeonVictoryKeys = {
+        "SideDungeonVictoryUI: closeButton.leftClickCallback",
+        "SideDungeonVictoryUI: countdown",
+        "SideDungeonVictoryUI: countdownEnable",
+        "SideDungeonVictoryUI: list",
+        "SideDungeonVictoryUI: nextButton.interactable",
+        "SideDungeonVictoryUI: nextButton.leftClickCallback",
+        "SideDungeonVictoryUI: nextButton.state",
+        "SideDungeonVictoryUI: posY",
+        "SideDungeonVictoryUI: state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/SideDungeonVictoryUI", sideDungeonVictoryKeys));
     runSeconds(SideDungeonVictoryUI::COUNT_DOWN_TIME() + 0.5);
     EXPECT_TRUE(onward.value()) << "the countdown goes on";
 
@@ -149,6 +168,18 @@ TEST_F(DungeonsTest, AFirstClearClaimTakesTheEarlierClaimableLevelsAlong) {
     EXPECT_FLOAT_EQ(popup.scrollPosition(), 0) << "a few rows above the level, but not above the top";
     popup.inquire(AchievementController::instance().categories()->at(vault), vault, "Riches", vault, 12);
     EXPECT_FLOAT_EQ(popup.scrollPosition(), 12.f / 20) << "in the last ten, at the level itself";
+    runSeconds(0.5);
+    const std::vector<std::string> sideDungeonFirstClearRewardKeys = {
+        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: enable",
+        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: gameItem.description",
+        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: gameItem.displayName",
+        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: gameItem.selectElement",
+        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: "
+        "gameItem/fullAmount.enable",
+        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: "
+        "gameItem/fullAmount.value",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/SideDungeonFirstClearRewardUI", sideDungeonFirstClearRewardKeys));
     EXPECT_TRUE(interactable(popup, "claimAllButton"));
     SideDungeonFirstClearRewardUI::ItemElement::claimReward(third);
     runSeconds(0.5);
@@ -168,6 +199,38 @@ TEST_F(DungeonsTest, AFreshDungeonOpensOnItsFirstLevelAndBrowsesUpToTheHighestOp
     EXPECT_FALSE(interactable(detail, "clearButton"));
     EXPECT_FALSE(interactable(detail, "previousButton"));
     EXPECT_EQ(text(detail, "enterButtonState", "state"), "enter");
+    runSeconds(0.5);
+    const std::vector<std::string> sideDungeonDetailKeys = {
+        "SideDungeonDetailUI/Page/Window/Actions/costList/CardKeyLine: watchAdButton.interactable",
+        "SideDungeonDetailUI/Page/Window/Actions/costList/CardKeyLine: watchAdButton.state",
+        "SideDungeonDetailUI/Page/Window/Details/Rewards/rewardList/ItemTile: description",
+        "SideDungeonDetailUI/Page/Window/Details/Rewards/rewardList/ItemTile: displayName",
+        "SideDungeonDetailUI/Page/Window/Details/Rewards/rewardList/ItemTile: fullAmount.enable",
+        "SideDungeonDetailUI/Page/Window/Details/Rewards/rewardList/ItemTile: fullAmount.value",
+        "SideDungeonDetailUI/Page/Window/Details/Rewards/rewardList/ItemTile: selectElement",
+        "SideDungeonDetailUI/Page/Window/RewardMultipliers/multiplierCharacterList/BonusHero: amount.enable",
+        "SideDungeonDetailUI/Page/Window/RewardMultipliers/multiplierCharacterList/BonusHero: bonus.enable",
+        "SideDungeonDetailUI/Page/Window/RewardMultipliers/multiplierCharacterList/BonusHero: displayName",
+        "SideDungeonDetailUI/Page/Window/RewardMultipliers/multiplierCharacterList/BonusHero: fullAmount.enable",
+        "SideDungeonDetailUI/Page/Window/RewardMultipliers/multiplierCharacterList/BonusHero: selectElement",
+        "SideDungeonDetailUI/Page/Window/RewardMultipliers/multiplierCharacterList/BonusHero: type.state",
+        "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: character.displayName",
+        "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: character.selectElement",
+        "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: character/amount.enable",
+        "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: character/bonus.enable",
+        "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: character/fullAmount.enable",
+        "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: character/type.state",
+        "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: state",
+        "SideDungeonDetailUI: bossSkill.posX",
+        "SideDungeonDetailUI: bossSkill/abilityAttackButton/tooltip.enable",
+        "SideDungeonDetailUI: bossSkill/abilityAttackButton/tooltip.list",
+        "SideDungeonDetailUI: bossSkill/criticalAttackButton/tooltip.enable",
+        "SideDungeonDetailUI: bossSkill/criticalAttackButton/tooltip.list",
+        "SideDungeonDetailUI: bossSkill/normalAttackButton/tooltip.enable",
+        "SideDungeonDetailUI: bossSkill/normalAttackButton/tooltip.list",
+        "SideDungeonDetailUI: dungeonIdState.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/SideDungeonDetailUI", sideDungeonDetailKeys));
 
     setKeys(10);
     clear(1);

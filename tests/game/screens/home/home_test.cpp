@@ -1,3 +1,4 @@
+#include "engine/content/resources.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/support/tables.h"
@@ -17,6 +18,7 @@
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/core/property_map.h"
 #include "ui/panels/ui_root.h"
 
@@ -52,10 +54,13 @@ protected:
             "[{key: default, infos: [{capacity: 1}, {capacity: 2}, {capacity: 3}, "
             "{capacity: 4, displayStage: 5, condition: 'Currency(hardCurrency,9)'}]}]");
         BattlePresenter::setActive(std::make_shared<HomeOnlyPresenter>());
+        useGameViews(registry());
     }
 
+    /// Over the game's view, or an empty one for a stand-in.
     void attach(const std::string& path, UIPanelElement& panel) {
-        addTemplate(path, "{}");
+        if (!Engine::Resources::instance().hasTemplate(path))
+            addTemplate(path, "{}");
         UIRoot::instance().attachUI(path, panel);
         await(UIRoot::instance().loadPanel(path, true));
     }
@@ -221,6 +226,43 @@ TEST_F(HomeScreenTest, HomeEmptiesTheHistorySoBackNeverOpensAScreenLeftForHome) 
     EXPECT_EQ(menu.backButtonState(), HomeMenuUI::BackButtonState::close);
 }
 
+TEST_F(HomeScreenTest, TheViewsWatchEveryKeyButThoseListed) {
+    GameStateMachine& machine = GameStateMachine::instance();
+    machine.registerStates<DungeonGameState>(GameStateMachine::gameplayGroup);
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    attach("UI/HomeMenuUI", menu);
+    attach("UI/HomeUI", home);
+    attach("UI/JoystickUI", JoystickUI::instance());
+    menu.initializeCallback(
+        DungeonGameState::gotoPage, DungeonGameState::goToFeature, [&] { machine.goToState(UI_Home); },
+        [&] { machine.backButton(); });
+    machine.goToState(UI_Home);
+    startStage();
+
+    // What the views leave unwatched today. A key that joins the list is a renamed object or a lost binding.
+    const std::vector<std::string> homeKeys = {
+        "HomeUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.enable",
+        "HomeUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.fillPercent",
+        "HomeUI/Hud/formation/Tray/Slots/FormationSlot: squadBadge",
+        "HomeUI/Hud/formation/Tray/Slots/FormationSlot: squadCount",
+        "HomeUI/Hud/formation/Tray/Slots/FormationSlot: type.state",
+        "HomeUI: accumStageProgressButton.animatedModel",
+        "HomeUI: accumStageProgressButton.current",
+        "HomeUI: accumStageProgressButton.fillPercent",
+        "HomeUI: accumStageProgressButton.max",
+        "HomeUI: formation.state",
+        "HomeUI: sideButton.enable",
+        "HomeUI: sideButton/notification.count",
+        "HomeUI: sideButton/notification.enable",
+        "HomeUI: userInfo.level",
+        "HomeUI: userInfo.name",
+        "HomeUI: userInfo.state",
+        "HomeUI: userInfo/animationButton.leftClickCallback",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/HomeUI", homeKeys));
+    EXPECT_TRUE(unboundKeysAre("UI/HomeMenuUI", {}));
+}
+
 TEST_F(HomeScreenTest, TheMenuFrameShowsTheOverlaysPartsAndHidesAnEmptyMenuBar) {
     HomeMenuUI& menu = HomeMenuUI::instance();
     menu.setOverlayOptions(OverlayOption::Combat);
@@ -301,7 +343,7 @@ TEST_F(HomeScreenTest, ATabNamedForNoScreenStaysAndSaysTheFeatureIsComing) {
         EXPECT_TRUE(tabKey(tab.map, "interactable").as<bool>());
         tabKey(tab.map, "leftClickCallback").as<OnElementCallback>().dispatch(nullptr, {});
     }
-    EXPECT_THAT(toasts.shown, testing::ElementsAre("General_ComingSoon", "General_ComingSoon"));
+    EXPECT_THAT(toasts.shown, testing::ElementsAre("Coming soon", "Coming soon"));
     EXPECT_EQ(GameStateMachine::instance().currentState(), None) << "and leads nowhere";
     SystemMessage::clear();
 }

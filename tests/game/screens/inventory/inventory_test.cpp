@@ -3,6 +3,7 @@
 #include "framework/support/tables.h"
 #include "game/screens/inventory/inventory_ui.h"
 #include "game/screens/support/popup_test.h"
+#include "game/screens/support/view_keys.h"
 
 #include <gmock/gmock.h>
 
@@ -58,6 +59,13 @@ TEST_F(InventoryTest, TheAmountStartsAtTheDefaultWithinTheLimitAndTheSliderKeeps
     const Future<UseConsumableParam> five = popup.inquire(*owned("bundleOfFive"), 5);
     EXPECT_TRUE(most.isFailure()) << "a second question aborts the first";
     EXPECT_EQ(popup.amount(), 5);
+    runSeconds(0.5);
+    const std::vector<std::string> inventoryConsumeKeys = {
+        "InventoryConsumeUI: item.interactable",      "InventoryConsumeUI: item.selectElement",
+        "InventoryConsumeUI: item/fullAmount.enable", "InventoryConsumeUI: item/fullAmount.value",
+        "InventoryConsumeUI: selection.fillPercent",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/InventoryConsumeUI", inventoryConsumeKeys));
 
     for (const auto& [slid, amount] : std::vector<std::pair<float, int>>{{0, 1}, {2.5f, 2}, {3.5f, 4}, {100, 100}}) {
         slide(popup, slid);
@@ -78,6 +86,26 @@ TEST_F(InventoryTest, AChoiceScalesWithTheAmountAndIsTakenOnlyOnceOneIsPicked) {
 
     const Future<UseRewardSelectableConsumableParam> answer = popup.inquire(*owned("pick"), choices, 3);
     runSeconds(0.5);
+    const std::vector<std::string> inventoryConsumeSelectRewardKeys = {
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/HeroTile: amount.enable",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/HeroTile: bonus.enable",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/HeroTile: displayName",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/HeroTile: fullAmount.enable",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/HeroTile: selectElement",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/HeroTile: type.state",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/ItemTile: description",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/ItemTile: displayName",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/ItemTile: fullAmount.enable",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/ItemTile: fullAmount.value",
+        "InventoryConsumeSelectRewardUI/Stage/Window/Rewards/Content/ItemTile: selectElement",
+        "InventoryConsumeSelectRewardUI: item.description",
+        "InventoryConsumeSelectRewardUI: item.interactable",
+        "InventoryConsumeSelectRewardUI: item.selectElement",
+        "InventoryConsumeSelectRewardUI: item/fullAmount.enable",
+        "InventoryConsumeSelectRewardUI: item/fullAmount.value",
+        "InventoryConsumeSelectRewardUI: selection.fillPercent",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/InventoryConsumeSelectRewardUI", inventoryConsumeSelectRewardKeys));
     const auto& tiles = popup.rewardElements();
     ASSERT_EQ(tiles.size(), 2U);
     EXPECT_EQ(text(*tiles[0], "amount", "value"), "300");
@@ -149,6 +177,16 @@ TEST_F(InventoryTest, TappingAnotherItemWhileAskingAsksAboutThatOneInstead) {
     give("consumable(bundleOfFive,9)");
     screen.showPanel(std::make_shared<InventoryUI::Param>(ConsumableCategory::GeneralGood, [] {}));
     ASSERT_EQ(screen.items().count(), 2);
+    runSeconds(0.5);
+    const std::vector<std::string> inventoryKeys = {
+        "InventoryUI/Sheet/Shelf/Items/Content/Item: description",
+        "InventoryUI/Sheet/Shelf/Items/Content/Item: displayName",
+        "InventoryUI/Sheet/Shelf/Items/Content/Item: fullAmount.enable",
+        "InventoryUI/Sheet/Shelf/Items/Content/Item: fullAmount.value",
+        "InventoryUI/Sheet/Shelf/Items/Content/Item: selectElement",
+        "InventoryUI: closeButton.leftClickCallback",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/InventoryUI", inventoryKeys));
 
     click(*screen.items().at(0));
     click(*screen.items().at(1));

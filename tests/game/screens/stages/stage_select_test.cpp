@@ -15,6 +15,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/components.h"
 #include "game/screens/stages/stage_select_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/binders/image_binder.h"
 #include "ui/panels/ui_root.h"
 
@@ -88,6 +89,11 @@ TEST_F(StageSelectTest, TheStripShowsTheStageAskedForAndFollowsItsPage) {
     EXPECT_EQ(text("displayName"), LocalizationKey(WorldInfo::manager().at("world_1").displayName).toString());
     EXPECT_EQ(state("confirmButton"), "active");
     shoot("stages");
+    const std::vector<std::string> stageSelectKeys = {
+        "StageSelectUI/Stage/Window/enemyList/Strip/Content/EnemyButton: displayName",
+        "StageSelectUI: highestButton.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/StageSelectUI", stageSelectKeys));
 
     // A later world on the same chain: the page is the stage's number along the whole chain.
     const StageInfo& later = *StageInfo::manager().getInfosByWorld("world_2").front();
@@ -141,6 +147,19 @@ TEST_F(StageSelectTest, ABossListedTwiceIsShownOnceBeforeTheEnemies) {
     tap("EnemyButton");
     EXPECT_EQ(shownNamed("enemyStat"), 1);
     shoot("stages-enemy");
+    const std::vector<std::string> stageSelectKeys = {
+        "StageSelectUI/Stage/Window/enemyList/Strip/Content/EnemyButton: displayName",
+        "StageSelectUI: enemyList/enemyStat.posY",
+        "StageSelectUI: enemyList/enemyStat.totalHealth",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/abilityAttackButton/tooltip.enable",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/abilityAttackButton/tooltip.list",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/criticalAttackButton/tooltip.enable",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/criticalAttackButton/tooltip.list",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/normalAttackButton/tooltip.enable",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/normalAttackButton/tooltip.list",
+        "StageSelectUI: highestButton.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/StageSelectUI", stageSelectKeys));
     StageSelectUI::instance().hidePanel();
     runSeconds(0.5);
 }

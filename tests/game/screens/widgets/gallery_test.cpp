@@ -15,6 +15,7 @@
 #include "game/features/items/stacks.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/components.h"
+#include "game/screens/support/view_keys.h"
 #include "game/screens/widgets/achievement_row.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/character_elements.h"
@@ -202,9 +203,44 @@ TEST_F(WidgetGallery, RewardsJoinTheOpenNoticeAndExplainThemselves) {
     const Future<bool> second = RewardNoticeUI::instance().inquire(RewardData(samples()));
     runSeconds(1);
     shoot("notice");
+    const std::vector<std::string> rewardNoticeKeys = {
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ConsumableTile: description",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ConsumableTile: displayName",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ConsumableTile: fullAmount.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ConsumableTile: fullAmount.value",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ConsumableTile: selectElement",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/HeroTile: amount.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/HeroTile: bonus.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/HeroTile: displayName",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/HeroTile: fullAmount.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/HeroTile: selectElement",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/HeroTile: type.state",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ItemTile: description",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ItemTile: displayName",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ItemTile: fullAmount.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ItemTile: fullAmount.value",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ItemTile: selectElement",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: bonus.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: class.state",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: displayName",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: fullAmount.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: fullAmount.value",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: level.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: selectElement",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: squad.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: star.enable",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: star.state",
+        "RewardNoticeUI/Stage/Band/Rewards/Content/ShardTile: type.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/RewardNoticeUI", rewardNoticeKeys));
     tap("ConsumableTile");
     EXPECT_TRUE(TooltipUI::instance().enabled());
     shoot("tooltip");
+    const std::vector<std::string> tooltipKeys = {
+        "TooltipUI: fullAmount.enable", "TooltipUI: fullAmount.value",   "TooltipUI: interactable",
+        "TooltipUI: selectElement",     "TooltipUI: stateControl.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/TooltipUI", tooltipKeys));
     PopupPanelElement::hideTopPopup();
     runSeconds(0.5);
     tap("Hint");
@@ -218,6 +254,22 @@ TEST_F(WidgetGallery, RewardsJoinTheOpenNoticeAndExplainThemselves) {
     const Future<bool> rates = ConsumableRewardContentUI::instance().inquireDropRate("sample");
     runSeconds(1);
     shoot("rates");
+    const std::vector<std::string> consumableRewardContentKeys = {
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: bonus.enable",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: class.state",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: description",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: fullAmount.enable",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: fullAmount.value",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: level.enable",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: level.text",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: selectElement",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: squad.enable",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: squad.text",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: star.enable",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: star.state",
+        "ConsumableRewardContentUI/Stage/Window/Rewards/Content/RewardRow: type.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/ConsumableRewardContentUI", consumableRewardContentKeys));
     tap("closeButton");
     EXPECT_TRUE(rates.isSuccess());
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class ComponentRegistry;
+}
+
+namespace Kelvo::Marchfall::UI {
+
+/// Readies what the game's own views need, so that a screen can be shown over its packaged template rather than over
+/// an empty one: the binders of the screens, of the sound and of the figures, the image loader, and the shipped texts
+/// beneath those that the test wrote, since labels watch the tokens of their texts.
+void useGameViews(Engine::ComponentRegistry& registry);
+
+/// The keys that the screen attached at `viewPath` wrote and no binder of its view watches, as "Object/Path: route.key"
+/// from the view's root down.
+std::vector<std::string> unboundKeys(const std::string& viewPath);
+
+/// Whether `unboundKeys` are those `expected`; otherwise names each key that differs: one that an object renamed in the
+/// template or a binding that no longer reaches it leaves unwatched, or one on the list that a binder now watches or
+/// the screen no longer writes.
+///
+///     EXPECT_TRUE(unboundKeysAre("UI/HomeUI", {"HomeUI: userInfo.name"}));
+testing::AssertionResult unboundKeysAre(const std::string& viewPath, std::vector<std::string> expected);
+
+} // namespace Kelvo::Marchfall::UI
