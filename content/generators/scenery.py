@@ -57,6 +57,9 @@ ROAD_WIDTH = 10
 CLEARING_RADIUS = 15
 DISC_DIAMETER = 9.8  # of the sprite ground_disc, in world units
 PATCH, VERGE, ROAD, LITTER = range(1, 5)
+# Props stand among the units but behind every one of them, whatever their depth, so that no tree or rock hides a
+# fighter or the boss; among themselves they still sort by depth. Units take -10 orders per world unit of height.
+BEHIND_UNITS = -100000
 
 
 class Scenery:
@@ -129,7 +132,8 @@ class Scenery:
             roll = self.chance.random()
             kinds = self.theme.trees if roll < (0.8 if is_woods else 0.2) else self.theme.props
             if (is_woods or roll < 0.62) and self.is_free(x, y, 3):
-                self.add(f"prop_{self.pick(kinds)}", x, y, self.either_way(0.85, 1.15), sortingLayer="Unit", ySort=True)
+                self.add(f"prop_{self.pick(kinds)}", x, y, self.either_way(0.85, 1.15), sortingLayer="Unit",
+                         sortingOrder=BEHIND_UNITS, ySort=True)
 
 
 def main(out):

@@ -21,6 +21,18 @@ using CombatText::Style;
 
 namespace {
 
+// The room that one line of combat text takes, in world units: its height, and its width per letter.
+constexpr float lineHeight = 2.6f;
+constexpr float letterWidth = 1.5f;
+// The highest that a text is lifted above its place; a text that would go higher ends.
+constexpr float highestLift = 3 * lineHeight;
+// Texts that touch within this are apart: it keeps rounding from lifting a text again and again.
+constexpr float overlapTolerance = 0.01f;
+
+float widthOf(const CombatTextInstance& text) {
+    return letterWidth * static_cast<float>(std::max<std::size_t>(text.displayValue().size(), 1));
+}
+
 Style damageStyle(const CombatResultLog& log) {
     constexpr std::pair<ResultType, Style> marks[] = {{ResultType::HitBarrier, Style::Barrier},
                                                       {ResultType::IsCriticalDamage, Style::Critical},
@@ -77,9 +89,12 @@ Style CombatText::getStyle(StatusEffect::Type statusType) {
 void CombatTextInstance::show(const CombatText::Request& request, bool followTarget, Random& random) {
     const Engine::Vec2 position = request.target->targetingPosition();
     followed = followTarget ? request.target : nullptr;
+    lift_ = 0;
     transform().setPosition(position);
-    if (text)
+    if (text) {
         text->setText(request.displayValue);
+        text->setVisible(true);
+    }
 
     const bool isLeft = request.sender ? position.x < request.sender->targetingPosition().x : random.chance(0.5f);
     const std::vector<std::string>& clips = isLeft ? leftClips : rightClips;
@@ -96,13 +111,28 @@ void CombatTextInstance::show(const CombatText::Request& request, bool followTar
 
 bool CombatTextInstance::update(float deltaTime) {
     if (const ITarget* target = followed.getValid())
-        transform().setPosition(target->targetingPosition());
+        transform().setPosition(target->targetingPosition() + Engine::Vec2{0, lift_});
     timer -= deltaTime;
     return timer > 0;
 }
 
 const std::string& CombatTextInstance::displayValue() const {
     return text->text();
+}
+
+Engine::Vec2 CombatTextInstance::labelPosition() const {
+    return text ? text->transform().position() : transform().position();
+}
+
+void CombatTextInstance::expire() {
+    timer = 0;
+    if (text)
+        text->setVisible(false);
+}
+
+void CombatTextInstance::raise(float height) {
+    lift_ += height;
+    transform().setPosition(transform().position() + Engine::Vec2{0, height});
 }
 
 void CombatTextInstance::onCreated() {
@@ -183,6 +213,37 @@ void CombatTextManager::onFrame() {
             text->recycle();
         return true;
     });
+}
+
+void CombatTextManager::onLateFrame() {
+    stack();
+}
+
+void CombatTextManager::stack() {
+    // Newest first: each text is placed against those after it, which are already in place. A lift can meet another
+    // newer text higher up, so it is measured again until the text is clear.
+    for (auto older = texts_.rbegin(); older != texts_.rend(); ++older) {
+        CombatTextInstance& text = **older;
+        for (bool isClear = text.isEnding(); !isClear;) {
+            const Engine::Vec2 at = text.labelPosition();
+            float needed = 0;
+            for (auto newer = texts_.rbegin(); newer != older; ++newer) {
+                const CombatTextInstance& other = **newer;
+                const Engine::Vec2 otherAt = other.labelPosition();
+                if (!other.isEnding() && std::abs(otherAt.x - at.x) < (widthOf(text) + widthOf(other)) / 2 &&
+                    std::abs(otherAt.y - at.y) < lineHeight - overlapTolerance)
+                    needed = std::max(needed, otherAt.y + lineHeight - at.y);
+            }
+            isClear = needed <= 0;
+            if (isClear)
+                break;
+            if (text.lift() + needed > highestLift) {
+                text.expire();
+                break;
+            }
+            text.raise(needed);
+        }
+    }
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -18,6 +18,14 @@ public:
     /// Answers false once its time is up.
     bool update(float deltaTime);
     const std::string& displayValue() const;
+    /// Where its words are drawn now, in the world.
+    Engine::Vec2 labelPosition() const;
+    /// How far it has been lifted above its place to keep clear of the texts that came after it.
+    float lift() const { return lift_; }
+    void raise(float height);
+    /// Hides it, and ends it at the next frame.
+    void expire();
+    bool isEnding() const { return timer <= 0; }
 
     void onCreated() override;
 
@@ -29,6 +37,7 @@ private:
     Engine::Handle<Engine::Animation> animation;
     TargetHandle followed;
     float timer = 0;
+    float lift_ = 0;
 
     ENGINE_FIELDS(SimpleRecyclable, text, leftClips, rightClips)
 };
@@ -68,8 +77,14 @@ public:
 
     void onCreated() override;
     void onFrame() override;
+    /// Once the texts' clips have moved them.
+    void onLateFrame() override;
 
 private:
+    /// Lifts each text clear of the newer ones beside it, so that blows landing together, or on units that stand
+    /// close, read one above the other with the newest at the bottom. A text pushed too high gives way at once.
+    void stack();
+
     std::shared_ptr<CombatTextConfigSO> config;
     std::map<CombatText::Style, const CombatTextConfig*> looks; // by the style asked for
     TemplatePoolCollection<CombatText::Style> pools;            // by the look's style

@@ -48,6 +48,48 @@ TEST_F(FeedbackTest, EachResultHasItsTextUntilTheyAreSwitchedOff) {
     EXPECT_EQ(textsOf(ResultType::Hit, 5), Texts{});
 }
 
+TEST_F(FeedbackTest, BlowsThatLandTogetherReadOneAboveTheOther) {
+    startStage();
+    CombatTextManager& manager = *CombatTextManager::instance();
+    const auto strike = [&](int blows) {
+        for (int blow = 1; blow <= blows; ++blow) {
+            const CombatEffectSystem::CombatResultLog logs[] = {
+                {.type = ResultType::Hit, .target = characters()[0], .bigValue = 1000 * blow}};
+            CombatText::emit(logs);
+        }
+    };
+    const auto expectApart = [&] {
+        const auto& texts = manager.texts();
+        for (std::size_t first = 0; first < texts.size(); ++first) {
+            for (std::size_t second = first + 1; second < texts.size(); ++second) {
+                if (texts[first]->isEnding() || texts[second]->isEnding())
+                    continue;
+                const Engine::Vec2 a = texts[first]->labelPosition(), b = texts[second]->labelPosition();
+                if (std::abs(a.x - b.x) < 4) {
+                    EXPECT_GE(std::abs(a.y - b.y), 2.4f)
+                        << texts[first]->displayValue() << " over " << texts[second]->displayValue();
+                }
+            }
+        }
+    };
+
+    manager.clear();
+    strike(3);
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 15)
+            strike(2); // while the first ones still show
+        runSeconds(1.0 / 60);
+        expectApart();
+    }
+
+    // A column holds a few; the oldest of a longer one gives way.
+    manager.clear();
+    strike(8);
+    runSeconds(1.0 / 60);
+    expectApart();
+    EXPECT_EQ(std::ranges::count_if(manager.texts(), [](const auto& text) { return !text->isEnding(); }), 4);
+}
+
 TEST(CombatTextLooks, ALookFitsWhenItHasNoFlagThatTheTextLacks) {
     const CombatTextConfigSO looks{{{Style::Damage}, {Style::Target | Style::Damage}, {Style::Self | Style::Damage}}};
     EXPECT_EQ(looks.tryGetConfig(Style::Target | Style::Damage | Style::Critical), &looks.configs[1]);
