@@ -354,7 +354,7 @@ void RelicUI::setContent() {
         }
         button->setInteractable(flag->contentOr(false));
         registrationGroup +=
-            flag->registerNewValue([button](int, bool value, bool) { button->setInteractable(value); });
+            flag->registerNewValue([target = button](int, bool value, bool) { target->setInteractable(value); });
     }
 }
 
@@ -436,7 +436,7 @@ void RelicUI::setSummonButtons(int rarity) {
     const StackableList costs = summonCostsOf(*row);
     if (costs.empty())
         return setMaxLevelSummonButton(*row);
-    const StackableItemPtr main = costs.front();
+    const StackableItemPtr& main = costs.front();
     std::vector<std::string> currencyIds;
     for (const StackableItemPtr& cost : costs)
         currencyIds.push_back(cost->templateId());
@@ -458,6 +458,8 @@ void RelicUI::setSummonButtons(int rarity) {
         summonMultipleRelicsButton.setProperty(summonAmountLabel, std::to_string(count));
         summonMultipleRelicsButton.setInteractable(affordable != 0);
         summonMultipleRelicsButton.setLeftClick([this, count] { onSummonRelicClick(count); });
+        // A summon of one is the single button's, and two buttons alike would only ask which one to press.
+        summonMultipleRelicsButton.setEnabled(count > 1);
     };
 
     const auto shardMapOf = [](const std::string& type) {
@@ -491,6 +493,7 @@ void RelicUI::setMaxLevelSummonButton(const RelicRarityInfo& relicRarityInfo) {
     summonRelicButton.setInteractable(false);
     summonRelicButton.setProperty(costLabel, plain(main));
     summonRelicButton.setLeftClick(refuse);
+    summonMultipleRelicsButton.setEnabled(true);
     summonMultipleRelicsButton.setInteractable(false);
     summonMultipleRelicsButton.setProperty(costLabel,
                                            main ? (main->bigAmount() * BigInt(maxSummonAmount)).toString() : "0");

@@ -22,6 +22,7 @@ public:
     void setValues(const std::vector<T>& values, std::function<void(std::optional<T>)> setValue,
                    std::function<std::optional<T>()> getValue) {
         std::vector<std::string> texts;
+        texts.reserve(values.size());
         for (const T& value : values)
             texts.push_back(PropertyValue(value).toText());
         setOptions(
