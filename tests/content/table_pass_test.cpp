@@ -122,6 +122,11 @@ TEST_F(TablePass, BadRowsAreRefusedAtTheirLine) {
         source("tables/bad.yaml", table + ":\n  - {" + row + "}");
         EXPECT_THAT(compile(), Contains(HasSubstr("tables/bad.yaml:2: " + reason)));
     }
+    // The game's own loader tells of a malformed enemy too, as it leaves it out.
+    source("tables/bad.yaml", "BossPatternInfo:\n  - {key: a, enemies: ['ogre(1)']}");
+    EXPECT_THAT(compile(), Contains(HasSubstr("tables/bad.yaml:2: the offset of 'ogre(1)' needs two numbers")));
+    EXPECT_THAT(log.errors, Contains(HasSubstr("BossPatternInfo 'a' leaves out an enemy")));
+    log.clear();
     source("tables/bad.yaml", "EnergyInfo: []");
     EXPECT_THAT(compile(), ElementsAre(HasSubstr("bad.yaml:1: 'EnergyInfo' is no table")));
     source("tables/bad.yaml", "GameSettingInfo:\n  DiscordLink:\n  startingQuestIds: [q]");

@@ -1,6 +1,7 @@
 #include "engine/support/engine_test.h"
 #include "framework/tables/packed_binary_serializer.h"
 #include "game/info/character_skill_info.h"
+#include "game/info/enemy_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/game_state_info.h"
 #include "game/info/influence_info.h"
@@ -66,6 +67,22 @@ TEST_F(GameRecords, GroupsKeepTableOrderOrAreSorted) {
     const auto& dungeons = SideDungeonInfo::manager();
     EXPECT_THAT(*dungeons.tryGetInfosByGroup("g"), ElementsAre(dungeons.get("b"), dungeons.get("a")));
     EXPECT_EQ(dungeons.tryGetInfosByGroup("x"), nullptr);
+}
+
+TEST_F(GameRecords, ABossPatternsEnemiesAreReadWhenTheTableLoads) {
+    installTables(R"yaml(BossPatternInfo: [
+        {key: camp, enemies: [imp, " ogre ( 1.5 , -2 )", "imp(0,3)"]},
+        {key: bad, enemies: [imp, "ogre(1)", "ogre(a,2)", "(1,2)", "ogre(1,2", "ogre(1,2,3)", "ogre()"]}])yaml");
+    const auto& patterns = BossPatternInfo::manager();
+    EXPECT_THAT(patterns.at("camp").spawns,
+                ElementsAre(BossSpawnInfo{"imp", std::nullopt}, BossSpawnInfo{"ogre", Engine::Vec2(1.5f, -2)},
+                            BossSpawnInfo{"imp", Engine::Vec2(0, 3)}));
+    EXPECT_THAT(patterns.at("bad").spawns, ElementsAre(BossSpawnInfo{"imp", std::nullopt}));
+    ASSERT_EQ(log.errors.size(), 6u);
+    for (const std::string& error : log.errors)
+        EXPECT_THAT(error, testing::StartsWith("BossPatternInfo 'bad' leaves out an enemy: "));
+    EXPECT_THAT(log.errors[0], testing::HasSubstr("'ogre(1)'"));
+    log.clear();
 }
 
 TEST_F(GameRecords, WorldChainsEndAtMissingWorldsAndCycles) {

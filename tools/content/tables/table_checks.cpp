@@ -129,8 +129,12 @@ void checkStage(const StageInfo& stage, const RowCheck<StageInfo>& check) {
 }
 
 void checkBossPattern(const BossPatternInfo& pattern, const RowCheck<BossPatternInfo>& check) {
-    for (const std::string& spawn : pattern.enemies) {
-        check.refersTo<EnemyInfo>("enemies", InfoUtil::parseCommand(spawn).name);
+    for (const std::string& entry : pattern.enemies) {
+        try {
+            check.refersTo<EnemyInfo>("enemies", BossSpawnInfo::parse(entry).enemyId);
+        } catch (const FormatException& error) {
+            check.fail("enemies", "{}", error.message());
+        }
     }
 }
 

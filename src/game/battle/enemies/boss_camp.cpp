@@ -1,7 +1,5 @@
 #include "game/battle/enemies/boss_camp.h"
 
-#include "core/text/command.h"
-#include "core/text/parse.h"
 #include "core/views/views.h"
 #include "game/battle/effects/layers.h"
 #include "game/battle/enemies/boss_controller.h"
@@ -15,9 +13,9 @@ BossCamp::BossCamp() : counts(MutableMap<EnemyType, int>::create()) {}
 
 void BossCamp::spawn(const StageInfo& stageInfo, const BossPatternInfo& patternInfo) {
     shelteredMinions.clear();
-    if (patternInfo.enemies.empty())
+    if (patternInfo.spawns.empty())
         return;
-    for (const std::string& entry : patternInfo.enemies)
+    for (const BossSpawnInfo& entry : patternInfo.spawns)
         spawnEntry(entry, stageInfo, patternInfo.forceTargetBoss);
     refreshDisplayBoss();
     if (patternInfo.requireBossDefeatOnly)
@@ -26,14 +24,10 @@ void BossCamp::spawn(const StageInfo& stageInfo, const BossPatternInfo& patternI
         requiredBossCountSeq_ = counts->values()->sumBy();
 }
 
-void BossCamp::spawnEntry(const std::string& entry, const StageInfo& stageInfo, bool forceTargetBoss) {
-    const auto [enemyId, args] = InfoUtil::parseCommand(entry);
-    if (args.size() == 1)
-        throw FormatException("A boss's offset needs two numbers: " + entry);
-    const EnemyInfo& info = EnemyInfo::manager().at(enemyId);
+void BossCamp::spawnEntry(const BossSpawnInfo& entry, const StageInfo& stageInfo, bool forceTargetBoss) {
+    const EnemyInfo& info = EnemyInfo::manager().at(entry.enemyId);
     const EnemyStat stat = EnemyStat::get(stageInfo, EnemyStatInfo::manager().at(info.enemyStatId), info.type);
-    const Engine::Vec2 offset =
-        args.empty() ? randomInsideUnitCircle() * spawnRadius : Engine::Vec2(parseFloat(args[0]), parseFloat(args[1]));
+    const Engine::Vec2 offset = entry.offset ? *entry.offset : randomInsideUnitCircle() * spawnRadius;
 
     BossController& unit = spawnBoss(info, stat, transform().position() + offset);
     if (forceTargetBoss && info.type != EnemyType::Boss) {

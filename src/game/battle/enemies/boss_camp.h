@@ -9,6 +9,7 @@
 
 namespace Kelvo::Marchfall::Info {
 struct BossPatternInfo;
+struct BossSpawnInfo;
 struct EnemyInfo;
 struct StageInfo;
 } // namespace Kelvo::Marchfall::Info
@@ -46,7 +47,7 @@ public:
     const RelayLink<BossController*>& onBossDieEvent() const { return onBossDieRelay; }
 
 private:
-    void spawnEntry(const std::string& entry, const StageInfo& stageInfo, bool forceTargetBoss);
+    void spawnEntry(const BossSpawnInfo& entry, const StageInfo& stageInfo, bool forceTargetBoss);
     void onBossDie(BossController* boss);
     void onBossRecycle(BossController* boss);
     void releaseShelteredMinions();

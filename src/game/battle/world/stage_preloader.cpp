@@ -25,8 +25,8 @@ constexpr int campsPerEnemy = 10;
 OrderedMap<std::string, int> countEnemies(const std::string& worldId) {
     OrderedMap<std::string, int> counts;
     for (const StageInfo* stage : StageInfo::manager().getInfosByWorld(worldId)) {
-        for (const std::string& entry : BossPatternInfo::manager().at(stage->bossPatternId).enemies)
-            ++counts[entry.substr(0, entry.find('('))];
+        for (const BossSpawnInfo& spawn : BossPatternInfo::manager().at(stage->bossPatternId).spawns)
+            ++counts[spawn.enemyId];
         for (const std::string& enemyId : stage->enemyIds) {
             const EnemyStatInfo& stat = EnemyStatInfo::manager().at(EnemyInfo::manager().at(enemyId).enemyStatId);
             counts[enemyId] = campsPerEnemy * std::min(stat.unitCount, maxPreloadSize);

@@ -16,6 +16,7 @@
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/features/stages/stage_util.h"
 #include "game/info/enemy_info.h"
@@ -209,7 +210,7 @@ float WorldInstance::summonBoss() {
     const StageInfo& stage = currentStage().stageInfo();
     const BossPatternInfo& pattern = BossPatternInfo::manager().at(stage.bossPatternId);
     bossCamp_->spawn(stage, pattern);
-    _onBossSummonedEvent.fire(&EnemyInfo::manager().at(pattern.displayEnemyId));
+    _onBossSummonedEvent.fire(&StageBoss::getDisplayBoss(stage));
     DungeonGameplayUtil::setCameraCutsceneTarget(getCutSceneTarget(), stage.bossCameraFocusTime);
     return pattern.timeLimit;
 }

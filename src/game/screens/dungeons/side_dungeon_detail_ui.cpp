@@ -19,6 +19,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/features/stages/stage_boss.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/formation_info.h"
@@ -137,8 +138,7 @@ void SideDungeonDetailUI::setLevel(const SideDungeonInfo& dungeon, const Mission
 
     // The boss of the level.
     const StageInfo* stage = StageInfo::manager().tryGetValue({shown->worldId, shown->stage});
-    const BossPatternInfo* pattern = stage ? BossPatternInfo::manager().tryGetValue(stage->bossPatternId) : nullptr;
-    const EnemyInfo* enemy = pattern ? EnemyInfo::manager().tryGetValue(pattern->displayEnemyId) : nullptr;
+    const EnemyInfo* enemy = stage ? StageBoss::tryGetDisplayBoss(*stage) : nullptr;
     const EnemyStatInfo* stats = enemy ? EnemyStatInfo::manager().tryGetValue(enemy->enemyStatId) : nullptr;
     setProperty(monsterNameLabel, enemy ? enemy->displayName.toStringOrEmpty() : std::string());
     setProperty(monsterPowerLabel,

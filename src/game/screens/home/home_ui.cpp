@@ -32,6 +32,7 @@
 #include "game/features/dishes/daily_dish_controller.h"
 #include "game/features/display/system_message.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_param.h"
 #include "game/info/character_info.h"
 #include "game/info/consumable_info.h"
@@ -55,12 +56,6 @@ constexpr std::string_view ANIM_SHOW = "show";
 constexpr std::string_view ANIM_HIDE = "hide";
 constexpr const char* guideQuestGroup = "guide";
 constexpr const char* monthCardSubscriptionPrefix = "subscription-monthCardExtraGold-";
-
-/// The enemy that stands for the stage's boss fight, or null.
-const EnemyInfo* displayBossOf(const StageInfo& stage) {
-    const BossPatternInfo* pattern = BossPatternInfo::manager().tryGetValue(stage.bossPatternId);
-    return pattern ? EnemyInfo::manager().tryGetValue(pattern->displayEnemyId) : nullptr;
-}
 
 double secondsUntil(DateTime time) {
     return std::max(0.0, (time - SynchronizedTime::now()).totalSeconds());
@@ -564,12 +559,12 @@ void HomeUI::onStageChanged(const StageParam& currentStage) {
         stageProgressButton.setCurrent(currentStage.stage);
         accumStageProgressButton.updateMinMax(0, last.stage);
         accumStageProgressButton.setCurrent(stageInfo.stage);
-        if (const EnemyInfo* lastBoss = displayBossOf(last)) {
+        if (const EnemyInfo* lastBoss = StageBoss::tryGetDisplayBoss(last)) {
             stageProgressButton.setModel(lastBoss->uiModelPath);
             accumStageProgressButton.setModel(lastBoss->uiModelPath);
         }
     }
-    if (const EnemyInfo* boss = displayBossOf(stageInfo))
+    if (const EnemyInfo* boss = StageBoss::tryGetDisplayBoss(stageInfo))
         bossIcon.setSpriteName(boss->iconName);
     // The title of the bar: the world's name and the stage's number.
     stageTitleReg = localizeProperty(stageProgressButton, "worldName", currentStage.worldInfo().displayName);

@@ -274,9 +274,9 @@ void StageSelectUI::setStage(const std::string& worldId, int stage) {
     std::vector<std::shared_ptr<EnemyButtonElement>> enemies;
     if (const BossPatternInfo* pattern = BossPatternInfo::manager().tryGetValue(stageInfo->bossPatternId)) {
         std::vector<std::string> seen;
-        for (const std::string& entry : pattern->enemies) {
-            const std::string id(trim(std::string_view(entry).substr(0, entry.find('('))));
-            if (isBlank(id) || std::ranges::find(seen, id) != seen.end())
+        for (const BossSpawnInfo& spawn : pattern->spawns) {
+            const std::string& id = spawn.enemyId;
+            if (std::ranges::find(seen, id) != seen.end())
                 continue;
             seen.push_back(id);
             // The minions that come with a boss are listed with it, but only the boss is marked as one.

@@ -34,6 +34,7 @@ protected:
         preloadUnit("imp");
         auto& camp = *instantiate("{pos: [100, 0], BossCamp: {}}").getComponent<BossCamp>();
         pattern.enemies = {"imp(2,0)", "ogre", "imp(-2, 1)"};
+        pattern.readSpawns();
         camp.spawn(stage, pattern);
         return camp;
     }

@@ -1,8 +1,10 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/statistics/statistics_controller.h"
+#include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/features/stages/stage_util.h"
 #include "game/features/support/features_test.h"
+#include "game/info/support/shipped_tables.h"
 #include "game/stats/reward_drop_modifier.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +46,27 @@ TEST_F(Stages, DropsAreMergedAndRaisedByTheBonusOfTheirSide) {
 
     const RewardData offline = OfflineRewardUtil::getRewards(*StageUtil::getLatestStage(), 30);
     EXPECT_EQ(GameItemFactory::encode(*offline.first()), "currency(softCurrency,600)");
+}
+
+TEST_F(Stages, TheDisplayBossIsThePatternsOwnOrNone) {
+    installTables(R"yaml(
+EnemyInfo: [{enemyId: ogre, type: Boss}, {enemyId: imp, type: BossEnemy}]
+BossPatternInfo:
+  - {key: camp, displayEnemyId: ogre, enemies: [imp, "ogre(0,-5)"]}
+  - {key: lost, displayEnemyId: ghost, enemies: [imp]}
+)yaml");
+    const StageInfo camp{.bossPatternId = "camp"};
+    const StageInfo lost{.bossPatternId = "lost"};
+    const StageInfo none{.bossPatternId = "none"};
+    ASSERT_NE(StageBoss::tryGetDisplayBoss(camp), nullptr);
+    EXPECT_EQ(StageBoss::tryGetDisplayBoss(camp)->enemyId, "ogre");
+    EXPECT_EQ(&StageBoss::getDisplayBoss(camp), StageBoss::tryGetDisplayBoss(camp));
+    EXPECT_EQ(StageBoss::tryGetDisplayBoss(lost), nullptr);
+    EXPECT_EQ(StageBoss::tryGetDisplayBoss(none), nullptr);
+    EXPECT_THROW(StageBoss::getDisplayBoss(lost), KeyNotFoundException);
+    EXPECT_THROW(StageBoss::getDisplayBoss(none), KeyNotFoundException);
+    EXPECT_THAT(log.errors, testing::ElementsAre(testing::EndsWith(": ghost"), testing::EndsWith(": none")));
+    log.clear();
 }
 
 } // namespace

@@ -140,6 +140,8 @@ TEST_F(StageSelectTest, ABossListedTwiceIsShownOnceBeforeTheEnemies) {
     BossPatternInfo twice = pattern;
     twice.enemies = {pattern.enemies.front(), pattern.enemies.front() + "(2,2)", "", pattern.enemies.front()};
     addRows<BossPatternInfo>({twice});
+    EXPECT_THAT(log.errors, testing::ElementsAre(testing::HasSubstr("'' names no enemy")));
+    log.clear();
     StageSelectUI::instance().inquire("world_1", 3);
     runSeconds(1);
     EXPECT_EQ(shownNamed("bossIndicator"), 1);

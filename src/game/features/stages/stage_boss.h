@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/info/enemy_info.h"
+#include "game/info/stage_info.h"
+
+/// Which enemy stands for a stage's boss fight: on the home screen's progress bar and boss icon, in a side dungeon's
+/// detail, and in the announcement when the fight begins. It is the one that the stage's boss pattern displays.
+namespace Kelvo::Marchfall::Dungeon::StageBoss {
+
+/// Null when the stage has no pattern, or its pattern names no enemy that exists.
+const EnemyInfo* tryGetDisplayBoss(const StageInfo& stage);
+/// For a fight that is starting: throws KeyNotFoundException for a pattern or an enemy that does not exist.
+const EnemyInfo& getDisplayBoss(const StageInfo& stage);
+
+} // namespace Kelvo::Marchfall::Dungeon::StageBoss
