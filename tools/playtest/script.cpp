@@ -23,6 +23,7 @@
 #include "ui/panels/panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/core.h>
 #include <fstream>
 #include <iomanip>
@@ -159,8 +160,19 @@ private:
             };
             if (!holdsInTime([&] { return std::ranges::any_of(textsAt(subject), matches); }))
                 throw StepFailure(fmt::format("it still reads \"{}\"", join(textsAt(subject), "\", \"")));
+        } else if (kind == "apart") {
+            const std::string other = words.word("the second PATH");
+            const auto area = [](const std::string& path) -> std::optional<Engine::Rect> {
+                const std::vector<SceneObject*> shown = findShown(path);
+                return shown.empty() ? std::nullopt : std::optional(shown.front()->rectTransform().worldBounds());
+            };
+            if (!holdsInTime([&] {
+                    const std::optional<Engine::Rect> first = area(subject), second = area(other);
+                    return first && second && !first->overlaps(*second);
+                }))
+                throw StepFailure(!area(subject) || !area(other) ? "one of them is not shown" : "they still overlap");
         } else {
-            throw StepFailure("expected state, stage, has, lacks, shown, hidden, text or contains");
+            throw StepFailure("expected state, stage, has, lacks, shown, hidden, text, contains or apart");
         }
     }
 
@@ -200,7 +212,7 @@ private:
         const std::string name = words.word("KEY");
         if (name != "enter" && name != "backspace")
             throw StepFailure("expected enter or backspace");
-        for (double left = words.numberOr(1, "TIMES"); left > 0; --left)
+        for (auto left = static_cast<long>(std::ceil(words.numberOr(1, "TIMES"))); left > 0; --left)
             player.pressKey(name == "enter" ? Engine::Key::Enter : Engine::Key::Backspace);
     }
 
@@ -274,7 +286,7 @@ private:
     }
 
     void monkey(Words& words) {
-        for (double left = words.number("N"); left > 0; --left)
+        for (auto left = static_cast<long>(std::ceil(words.number("N"))); left > 0; --left)
             player.fumble();
     }
 

@@ -1,6 +1,7 @@
 #include "framework/shop/popup_package_controller.h"
 
 #include "core/log.h"
+#include "core/threading/main_thread.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/trigger_factory.h"
@@ -158,7 +159,11 @@ void PopupPackageController::unlockPopupPackage(const PopupPackageInfo& info) {
     ServiceManager::getService<IPromotionService>()->unlockPopupPackage(info.popupId);
     startWindow(COOLDOWN_PREFIX + info.popupId, info.cooldownMinutes);
     startWindow(ACTIVE_PREFIX + info.popupId, info.durationMinutes);
-    StatisticsController::instance().useFeature(STATISTICS_PREFIX + info.popupId);
+    // An offer's trigger is often a statistic, and its news comes from within the change of the statistics: counting
+    // the unlock there would change them again in the middle of telling of that change. It is counted once all have
+    // been told.
+    MainThreadUtils::post(
+        [feature = STATISTICS_PREFIX + info.popupId] { StatisticsController::instance().useFeature(feature); });
     if (const auto package = packages->tryGetValue(info.popupId)) {
         ++shownPopups;
         displayPopup(*package, lifetime.guard([this] { --shownPopups; }));

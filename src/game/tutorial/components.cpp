@@ -3,6 +3,7 @@
 #include "engine/scene/component_type.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/enemy_camp.h"
+#include "game/tutorial/guide_caption.h"
 #include "game/tutorial/tutorial_event_behaviours.h"
 #include "game/tutorial/tutorial_states.h"
 #include "game/tutorial/tutorial_world_instance.h"
@@ -13,6 +14,7 @@ void registerTutorialGameComponents(Engine::ComponentRegistry& registry) {
     registry.add<TutorialController, TutorialStartState, TutorialSpawnBossState, TutorialFightState,
                  TutorialEndFightState, TutorialClearState>();
     registry.add<TutorialWorldInstance, TutorialEventTriggerBehaviour, TutorialEventListenerBehaviour>();
+    registry.add<GuideCaption>();
 }
 
 } // namespace Kelvo::Marchfall::Tutorial

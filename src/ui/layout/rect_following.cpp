@@ -17,6 +17,7 @@ namespace {
 
 struct Claims : Singleton<Claims> {
     std::unordered_map<std::string, Handle<Component>> byId;
+    std::unordered_map<std::string, std::vector<Handle<Component>>> waiting; // oldest first
     Relay<std::string> changed;
 };
 
@@ -41,13 +42,20 @@ class CanvasScopeRequesterBinder final : public CanvasBinder {
     ENGINE_FIELDS(CanvasBinder, id)
 };
 
+/// Claims an id while it is enabled. The newest claim wins, unless it waits its turn.
 class UIScopeRequester final : public Component {
-    void onEnabled() override { ScopeRequest::request(id, *this); }
+    void onEnabled() override {
+        if (inTurn)
+            ScopeRequest::requestInTurn(id, *this);
+        else
+            ScopeRequest::request(id, *this);
+    }
     void onDisabled() override { ScopeRequest::cancel(id, *this); }
 
     std::string id;
+    bool inTurn = false;
 
-    ENGINE_FIELDS(Component, id)
+    ENGINE_FIELDS(Component, id, inTurn)
 };
 
 /// Is shown while an id is claimed, and has the follower beside it follow the claimant.
@@ -96,11 +104,34 @@ void ScopeRequest::request(const std::string& id, Component& claimant) {
     Claims::instance().changed.Dispatch(std::string(id));
 }
 
+void ScopeRequest::requestInTurn(const std::string& id, Component& claimant) {
+    if (ScopeRequest::claimant(id))
+        Claims::instance().waiting[id].emplace_back(&claimant);
+    else
+        request(id, claimant);
+}
+
 void ScopeRequest::cancel(const std::string& id, const Component& claimant) {
-    if (!Claims::hasInstance() || ScopeRequest::claimant(id) != &claimant)
+    if (!Claims::hasInstance())
         return;
-    Claims::instance().byId.erase(id);
-    Claims::instance().changed.Dispatch(std::string(id));
+    Claims& claims = Claims::instance();
+    const auto queue = claims.waiting.find(id);
+    if (queue != claims.waiting.end()) {
+        std::erase_if(queue->second, [&](const Handle<Component>& waiter) { return waiter.get() == &claimant; });
+        std::erase_if(queue->second, [](const Handle<Component>& waiter) { return !waiter; });
+    }
+    if (ScopeRequest::claimant(id) != &claimant)
+        return;
+    claims.byId.erase(id);
+    if (queue != claims.waiting.end() && !queue->second.empty()) {
+        Component& next = *queue->second.front();
+        queue->second.erase(queue->second.begin());
+        if (queue->second.empty())
+            claims.waiting.erase(queue);
+        request(id, next);
+        return;
+    }
+    claims.changed.Dispatch(std::string(id));
 }
 
 Component* ScopeRequest::claimant(const std::string& id) {

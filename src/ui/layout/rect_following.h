@@ -12,7 +12,11 @@ namespace ScopeRequest {
 
 /// The newest claim wins.
 void request(const std::string& id, Engine::Component& claimant);
-/// Does nothing when another component has claimed the id since.
+/// Claims the id if it is free, and else waits behind those that already wait for it, to take it when the claims
+/// before it have ended: of many alike widgets, the first one shown holds it.
+void requestInTurn(const std::string& id, Engine::Component& claimant);
+/// Does nothing when another component has claimed the id since. It ends a wait too, and hands the id to the next one
+/// waiting for it.
 void cancel(const std::string& id, const Engine::Component& claimant);
 /// Null when there is none.
 Engine::Component* claimant(const std::string& id);

@@ -109,7 +109,8 @@ TEST_F(BehavioursTest, TwoFingersZoomUpToTheLimit) {
     show("{size: 800, PinchInputDetector: , PinchableScrollRect: {horizontal: true}, children: {Map: {size: 800}}}");
     pointer(PointerDown, {500, 960}, 0);
     pointer(PointerDown, {580, 960}, 1);
-    for (float spread = 20; spread < 300; spread += 20) {
+    for (int step = 1; step < 15; ++step) {
+        const auto spread = static_cast<float>(20 * step);
         pointer(PointerMove, {500 - spread, 960}, 0);
         pointer(PointerMove, {580 + spread, 960}, 1);
     }
@@ -194,6 +195,28 @@ children:
     EXPECT_EQ(boundsOf("Frame"), boundsOf("A"));
     object("B").setActive(true);
     object("A").setActive(false);
+    runFrames();
+    EXPECT_EQ(boundsOf("Frame"), boundsOf("B"));
+    object("B").setActive(false);
+    EXPECT_FALSE(object("Frame").activeSelf());
+}
+
+TEST_F(BehavioursTest, AClaimInTurnGoesToTheFirstShownAndPassesOnWhenItEnds) {
+    show(R"(
+children:
+  A: {size: 100, pos: [-200, 0], RectFollowingTarget: , UIScopeRequester: {id: pick, inTurn: true}}
+  B: {size: 100, pos: [0, 0], RectFollowingTarget: , UIScopeRequester: {id: pick, inTurn: true}}
+  C: {size: 100, pos: [200, 0], RectFollowingTarget: , UIScopeRequester: {id: pick, inTurn: true}}
+  Frame: {RectFollower: , UIRectFollowingScopeObserver: {id: pick}}
+)");
+    runFrames();
+    EXPECT_EQ(boundsOf("Frame"), boundsOf("A")); // not the newest, as a plain claim would be
+    object("B").setActive(false);                // a wait ends without a claim
+    object("A").setActive(false);
+    runFrames();
+    EXPECT_EQ(boundsOf("Frame"), boundsOf("C"));
+    object("B").setActive(true); // back in the queue, behind nobody
+    object("C").setActive(false);
     runFrames();
     EXPECT_EQ(boundsOf("Frame"), boundsOf("B"));
     object("B").setActive(false);

@@ -1,4 +1,5 @@
 #include "core/random.h"
+#include "core/support/log_capture.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/currency_item.h"
@@ -8,6 +9,7 @@
 #include "framework/shop/daily_product_helper.h"
 #include "framework/shop/popup_package_controller.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/currency_info.h"
 #include "framework/tutorial/tutorial_controller.h"
@@ -18,8 +20,14 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/reward_drop_modifier.h"
 
+#include <gmock/gmock.h>
+
 namespace Kelvo::Marchfall {
 namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr const char* tables = R"yaml(
 ClientDropPoolInfo:
@@ -42,6 +50,8 @@ ProductInfo:
   - {productId: card, rewards: ["subscription(subscription-monthCardExtraGold-0.5,600)"]}
 PopupPackageInfo:
   - {popupId: deal, productId: card, triggers: ["StateChangedTo(UI_Shop)"], durationMinutes: 30, cooldownMinutes: 60}
+  - {popupId: star, productId: card, triggers: ["Statistics_UseFeature(Star-*)"], durationMinutes: 30,
+     cooldownMinutes: 60}
 )yaml";
 
 class ShopTest : public FeaturesTest {
@@ -163,6 +173,7 @@ TEST_F(ShopTest, AnOfferSurvivesARestartAndClosesWhenBought) {
         TutorialController::instance().resolveTutorialFinishedPromise(TutorialTypes::MainTutorial);
         enterState(GameStateID::UI_Home);
         enterState(GameStateID::UI_Shop);
+        runFrames(); // the unlock is counted after the change of state has been told
     };
     visitShop();
     saveAndRestart();
@@ -174,6 +185,17 @@ TEST_F(ShopTest, AnOfferSurvivesARestartAndClosesWhenBought) {
     visitShop();
     EXPECT_EQ(offers->count(), 1);
     EXPECT_EQ(timesUsed("UnlockPopupPackage-deal"), 2);
+}
+
+TEST_F(ShopTest, AnOfferTriggeredByAStatisticCountsItsUnlockOnceThatStatisticHasBeenTold) {
+    logIn();
+    TutorialController::instance().resolveTutorialFinishedPromise(TutorialTypes::MainTutorial);
+    const LogCapture log;
+    StatisticsController::instance().useFeature("Star-knight");
+    runFrames();
+    EXPECT_EQ(PopupPackageController::instance().activePopups()->count(), 1);
+    EXPECT_EQ(timesUsed("UnlockPopupPackage-star"), 1);
+    EXPECT_THAT(log.warnings, Not(Contains(HasSubstr("Recursive"))));
 }
 
 TEST_F(ShopTest, StoredDynamicShopsFollowTheirProductsAndUnknownOnesAreSkipped) {

@@ -1,0 +1,92 @@
+#include "game/tutorial/guide_caption.h"
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "ui/layout/rect_following.h"
+#include "ui/layout/screen_fitting.h"
+
+#include <algorithm>
+
+namespace Kelvo::Marchfall::Tutorial {
+
+using namespace Engine;
+
+namespace {
+
+/// Moves `card` up or down past whatever it overlaps, until nothing is left in its way.
+Rect pastBlocked(Rect card, const std::vector<Rect>& blocked, float gap, bool up) {
+    for (std::size_t pass = 0; pass <= blocked.size(); ++pass) {
+        const auto overlap = std::ranges::find_if(blocked, [&](const Rect& other) { return card.overlaps(other); });
+        if (overlap == blocked.end())
+            break;
+        card.y = up ? overlap->yMax() + gap : overlap->y - gap - card.height;
+    }
+    return card;
+}
+
+bool fitsIn(const Rect& card, const Rect& area) {
+    return card.y >= area.y && card.yMax() <= area.yMax();
+}
+
+} // namespace
+
+Rect GuideCaption::place(Vec2 size, const Rect& target, const std::vector<Rect>& blocked, const Rect& area, float gap) {
+    const float width = std::min(size.x, area.width);
+    const float x = area.center().x - width / 2;
+    const Rect above = pastBlocked({x, target.yMax() + gap, width, size.y}, blocked, gap, true);
+    const Rect below = pastBlocked({x, target.y - gap - size.y, width, size.y}, blocked, gap, false);
+    const bool lowerHalf = target.center().y < area.center().y;
+    const Rect& preferred = lowerHalf ? above : below;
+    const Rect& other = lowerHalf ? below : above;
+    if (fitsIn(preferred, area) || !fitsIn(other, area)) {
+        Rect kept = preferred;
+        kept.y = std::clamp(kept.y, area.y, std::max(area.y, area.yMax() - kept.height));
+        return kept;
+    }
+    return other;
+}
+
+std::vector<Rect> GuideCaption::shownHints(bool& hasHints) const {
+    std::vector<Rect> hints;
+    hasHints = false;
+    const SceneObject* look = sceneObject().parent();
+    if (!look)
+        return hints;
+    const float scale = transform().worldScale().y;
+    for (const SceneObject* sibling : look->children()) {
+        if (sibling == &sceneObject() || !sibling->getComponent<ZuRuntime::UI::RectFollower>())
+            continue;
+        hasHints = true;
+        Rect area = sibling->rectTransform().worldBounds();
+        if (!sibling->activeInHierarchy() || area.isEmpty())
+            continue;
+        area.height += handRoom * scale; // the hand rests on its top edge
+        hints.push_back(area);
+    }
+    return hints;
+}
+
+void GuideCaption::onLateFrame() {
+    SceneObject* card = sceneObject().find("Card");
+    if (!card)
+        return;
+    bool hasHints = false;
+    std::vector<Rect> blocked = shownHints(hasHints);
+    if (!hasHints)
+        return; // it stays where its template puts it
+    card->setActive(!blocked.empty());
+    if (blocked.empty())
+        return;
+    const Rect target = blocked.back();
+    for (const std::string& id : clear) {
+        if (const Component* widget = ZuRuntime::UI::ScopeRequest::claimant(id))
+            blocked.push_back(widget->rectTransform().worldBounds());
+    }
+    const Rect screen = ZuRuntime::UI::ZuResolutionManager::instance().safeArea();
+    const Rect lookArea = sceneObject().parent()->rectTransform().worldBounds().intersection(screen);
+    const float scale = transform().worldScale().y;
+    const Rect placed = place(card->rectTransform().size() * scale, target, blocked, lookArea, gap * scale);
+    card->transform().setPosition(placed.min() + placed.size() * card->rectTransform().pivot());
+}
+
+} // namespace Kelvo::Marchfall::Tutorial

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/math/rect.h"
+#include "engine/scene/component.h"
+#include "game/info/namespaces.h"
+
+#include <optional>
+#include <vector>
+
+namespace Kelvo::Marchfall::Tutorial {
+
+/// Keeps the guide's caption clear of what its step points at. It stands beside the hints of its look and moves its
+/// card next to the last hint shown: above it when that lies in the lower half of the screen, below it otherwise, past
+/// the other hints and the widgets that claim one of `clear`, and within the safe area. While its look has hints and
+/// none is shown, the step is done or out of sight, and so is the card; a look without hints leaves the card where its
+/// template puts it.
+class GuideCaption final : public Engine::Component {
+public:
+    /// Where a card of `size` goes beside `target` without covering it or any of `blocked`, within `area`; all in the
+    /// same space, y up. `gap` is the room kept around each.
+    static Engine::Rect place(Engine::Vec2 size, const Engine::Rect& target, const std::vector<Engine::Rect>& blocked,
+                              const Engine::Rect& area, float gap);
+
+    void onLateFrame() override;
+
+private:
+    /// The rectangles in pixels of the hints beside it that are shown, in their order.
+    std::vector<Engine::Rect> shownHints(bool& hasHints) const;
+
+    std::vector<std::string> clear; ///< ids of the widgets that the player must see besides the target
+    float gap = 24;                 ///< around each, in the canvas's units
+    float handRoom = 64;            ///< above a hint, where its hand rests, in the canvas's units
+
+    ENGINE_FIELDS(Engine::Component, clear, gap, handRoom)
+};
+
+} // namespace Kelvo::Marchfall::Tutorial
