@@ -8,6 +8,7 @@
 #include "game/screens/codex/codex_ui.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
+#include "game/screens/dialogs/defeat_notice_ui.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/dishes/daily_dish_ui.h"
 #include "game/screens/dungeons/dungeon_list.h"
@@ -175,6 +176,7 @@ void attachUIs() {
     attach<InGameLoadingUI>("UI/InGameLoadingUI");
     attach<JoystickUI>("UI/JoystickUI");
     attach<LoseUI>("UI/LoseUI");
+    attach<DefeatNoticeUI>("UI/DefeatNoticeUI");
     attach<NewPlayerStoryUI>("UI/NewPlayerStoryUI");
     attach<StageCompleteUI>("UI/StageCompleteUI");
     attach<StageEntryUI>("UI/StageEntryUI");

@@ -86,6 +86,8 @@ public:
     /// The back key does nothing while any panel is registered.
     void registerBlockingBackButton(const UIElement& panel);
     void unregisterBlockingBackButton(const UIElement& panel);
+    /// Whether a panel that holds the back key, such as a loading curtain, is shown.
+    bool isBackButtonBlocked() const { return !blockingBackButtons.empty(); }
 
     bool forceDisableBackButton = false; ///< Set while a tutorial runs.
     Hooks hooks;

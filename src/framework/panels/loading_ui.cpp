@@ -92,6 +92,9 @@ void MiniLoadingUI::showPanel(bool showLoadingBar) {
     if (showingCount == 0) {
         UIPanelElement::showPanel();
         GameStateMachine::instance().registerBlockingBackButton(*this);
+        const auto& stack = PopupPanelElement::popupUIStack();
+        popupsBelow.assign(stack.begin(), stack.end());
+        watchPopups();
     }
     loadingBar.setFill(0);
     loadingBar.setEnabled(showLoadingBar);
@@ -102,9 +105,28 @@ void MiniLoadingUI::hidePanel() {
     if (showingCount == 0 || --showingCount > 0)
         return;
     nextStep.unregister();
+    popupWatch.unregister();
     loadingFutures.clear();
+    stepAside(false);
+    popupsBelow.clear();
     UIPanelElement::hidePanel();
     GameStateMachine::instance().unregisterBlockingBackButton(*this);
+}
+
+void MiniLoadingUI::watchPopups() {
+    const auto& stack = PopupPanelElement::popupUIStack();
+    stepAside(!stack.empty() && std::ranges::find(popupsBelow, stack.back()) == popupsBelow.end());
+    popupWatch = cancelWhenDropped(NextFrame::execute([this] { watchPopups(); }));
+}
+
+void MiniLoadingUI::stepAside(bool aside) {
+    if (std::exchange(isAside, aside) == aside)
+        return;
+    setProperty(BinderProperty::canvasEnable, !aside);
+    if (aside)
+        GameStateMachine::instance().unregisterBlockingBackButton(*this);
+    else
+        GameStateMachine::instance().registerBlockingBackButton(*this);
 }
 
 void MiniLoadingUI::updateLoadingProgress() {

@@ -48,7 +48,9 @@ private:
 };
 
 /// The small overlay that blocks touches and the back key while something is awaited. Shows nest: it goes with the
-/// last hide.
+/// last hide. A popup that comes up while it is shown waits for the player, such as a video or the rewards of what was
+/// awaited: the overlay steps out of sight and lets go of the back key until that popup has gone, so that nothing the
+/// player must answer lies under it. What lay open before it came up stays covered.
 class MiniLoadingUI final : public UIPanelElement, public Singleton<MiniLoadingUI> {
 public:
     void showPanel(bool showLoadingBar = false);
@@ -71,8 +73,15 @@ public:
 
 private:
     void updateLoadingProgress();
+    /// Each frame while it is shown.
+    void watchPopups();
+    void stepAside(bool aside);
 
     SpriteElement& loadingBar = add<SpriteElement>("loadingBar");
+    /// The popups that lay open when the overlay came up.
+    std::vector<const PopupPanelElement*> popupsBelow;
+    bool isAside = false;
+    Registration popupWatch;
     std::vector<Future<>> loadingFutures;
     int showingCount = 0;
     Registration nextStep;

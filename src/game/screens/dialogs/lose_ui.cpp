@@ -1,5 +1,7 @@
 #include "game/screens/dialogs/lose_ui.h"
 
+#include "game/screens/dialogs/defeat_notice_ui.h"
+
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
@@ -29,14 +31,17 @@ LoseUI::SuggestionElement::SuggestionElement(const LoseSuggestionInfo& info, Act
 LoseUI::LoseUI()
     : countDownSeconds(GameSettingInfo::manager().getAsFloat("loseUICountDownTimeSecond")),
       _suggestionSeq(MutableSeq<const LoseSuggestionInfo*>::create()) {
-    suggestionGroup = _suggestionSeq->groupBy([](const LoseSuggestionInfo* info) { return info->group; })
-                          ->mapValue([this](const SeqPtr<const LoseSuggestionInfo*>& group) -> SuggestionSeq {
-                              return group->sortBy([](const LoseSuggestionInfo* info) { return info->order; })
-                                  ->map([this](const LoseSuggestionInfo* info) {
-                                      return std::make_shared<SuggestionElement>(
-                                          *info, [this] { resolveWith(Response::RetryStage); });
-                                  });
-                          });
+    suggestionInfoGroup =
+        _suggestionSeq->groupBy([](const LoseSuggestionInfo* info) { return info->group; })
+            ->mapValue([](const SeqPtr<const LoseSuggestionInfo*>& group) -> SeqPtr<const LoseSuggestionInfo*> {
+                return group->sortBy([](const LoseSuggestionInfo* info) { return info->order; });
+            });
+    suggestionGroup =
+        suggestionInfoGroup->mapValue([this](const SeqPtr<const LoseSuggestionInfo*>& group) -> SuggestionSeq {
+            return group->map([this](const LoseSuggestionInfo* info) {
+                return std::make_shared<SuggestionElement>(*info, [this] { resolveWith(Response::RetryStage); });
+            });
+        });
     shownGroup = suggestionGroup->at(Group::DungeonGame);
     timer.setTimeUpCallback([this] { hidePanel(); });
     stateWatch =
@@ -46,6 +51,10 @@ LoseUI::LoseUI()
             else if (next == GameStateID::RestartGame)
                 clearSuggestions();
         });
+}
+
+SeqPtr<const LoseSuggestionInfo*> LoseUI::suggestionInfos(const std::string& group) const {
+    return suggestionInfoGroup->at(group);
 }
 
 void LoseUI::initializeSuggestions() {
@@ -86,6 +95,7 @@ void LoseUI::clearSuggestions() {
 }
 
 Future<LoseUI::Response> LoseUI::inquire(CompleteStatus status, const std::string& group) {
+    shownGroupName = group;
     dungeonGroupState.setCurrentState(group);
     shownGroup = suggestionGroup->at(group);
     suggestionList.setSequence(shownGroup);
@@ -96,11 +106,13 @@ Future<LoseUI::Response> LoseUI::inquire(CompleteStatus status, const std::strin
         return futures::success(Response::RetryStage);
     }
     if (Dungeon::isFightBoss(status)) {
-        state.setCurrentState(status == CompleteStatus::BossTimeout ? State::BossTimeout : State::BossDefeat);
+        shownState = status == CompleteStatus::BossTimeout ? State::BossTimeout : State::BossDefeat;
+        state.setCurrentState(shownState);
         retryButton.setLeftClick([this] { resolveWith(Response::RetryBoss); });
         hidePanelAction = Response::RetryStage;
     } else {
-        state.setCurrentState(State::StageDefeat);
+        shownState = State::StageDefeat;
+        state.setCurrentState(shownState);
         retryButton.setLeftClick([this] { resolveWith(Response::RetryStage); });
         hidePanelAction = Response::PreviousStage;
     }
@@ -114,8 +126,13 @@ void LoseUI::resolveWith(Response response) {
 }
 
 void LoseUI::hidePanel() {
-    if (hidePanelAction)
-        resolveWith(*hidePanelAction);
+    if (!hidePanelAction || !hasPendingRequest())
+        return;
+    // Muted, the countdown answers while the player is on another screen and sees nothing of the defeat: they are
+    // told of it once they are back on the home screen.
+    if (isMuted && shownGroupName == Group::DungeonGame)
+        DefeatNoticeUI::instance().inquireLater(shownState);
+    resolveWith(*hidePanelAction);
 }
 
 void LoseUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
@@ -123,6 +140,8 @@ void LoseUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     if (!isSessionMuted) {
         GameStateMachine::instance().registerBlockingBackButton(*this);
         backKeyBlocked = true;
+        if (DefeatNoticeUI::hasInstance())
+            DefeatNoticeUI::instance().forget();
     }
 }
 

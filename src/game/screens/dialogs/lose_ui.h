@@ -48,6 +48,8 @@ public:
     void hidePanel() override;
     /// Those of the group last asked for.
     const Seq<std::shared_ptr<SuggestionElement>>& shownSuggestions() const { return *shownGroup; }
+    /// The suggestions of a group unlocked so far, in their order; live.
+    SeqPtr<const LoseSuggestionInfo*> suggestionInfos(const std::string& group) const;
 
 private:
     using SuggestionSeq = SeqPtr<std::shared_ptr<SuggestionElement>>;
@@ -69,11 +71,14 @@ private:
     UISequence<SuggestionElement>& suggestionList = add<UISequence<SuggestionElement>>("");
 
     MutableSeqPtr<const LoseSuggestionInfo*> _suggestionSeq;
+    GroupPtr<std::string, const LoseSuggestionInfo*> suggestionInfoGroup;
     GroupPtr<std::string, std::shared_ptr<SuggestionElement>> suggestionGroup;
     SuggestionSeq shownGroup;
     std::vector<ConditionPtr> _conditions;
     RegistrationGroup regs;
     std::optional<Response> hidePanelAction;
+    State shownState = State::StageDefeat;
+    std::string shownGroupName;
     bool backKeyBlocked = false;
     Registration stateWatch;
 };
