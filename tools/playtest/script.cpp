@@ -9,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
+#include "engine/input/event_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
@@ -88,6 +89,25 @@ std::vector<std::string> textsAt(const std::string& path) {
     return all;
 }
 
+std::string pixelRect(const SceneObject& object) {
+    const Engine::Rect area = object.rectTransform().worldBounds();
+    const auto screenHeight = static_cast<float>(Engine::Application::instance().screenSize().y);
+    return fmt::format("{} [{:.0f},{:.0f} {:.0f}x{:.0f}]", object.path(), area.x, screenHeight - area.yMax(),
+                       area.width, area.height);
+}
+
+/// How the first of the shown objects that `path` names overlaps one that `otherPath` names; none when none does.
+std::optional<std::string> firstOverlap(const std::string& path, const std::string& otherPath) {
+    for (const SceneObject* object : findShown(path)) {
+        for (const SceneObject* other : findShown(otherPath)) {
+            const Engine::Rect area = object->rectTransform().worldBounds();
+            if (object != other && !area.isEmpty() && area.overlaps(other->rectTransform().worldBounds()))
+                return pixelRect(*object) + " overlaps " + pixelRect(*other);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string gameStateName() {
     return toStr(GameStateMachine::instance().currentState());
 }
@@ -159,8 +179,21 @@ private:
             };
             if (!holdsInTime([&] { return std::ranges::any_of(textsAt(subject), matches); }))
                 throw StepFailure(fmt::format("it still reads \"{}\"", join(textsAt(subject), "\", \"")));
+        } else if (kind == "apart") {
+            const std::string other = words.word("the second PATH");
+            if (!holdsInTime([&] { return !firstOverlap(subject, other); }))
+                throw StepFailure(firstOverlap(subject, other).value_or("they are no longer shown"));
+        } else if (kind == "covered") {
+            const auto isCovered = [&] {
+                const std::vector<SceneObject*> shown = findShown(subject);
+                return !shown.empty() && std::ranges::none_of(shown, [](const SceneObject* object) {
+                    return Engine::EventSystem::instance().reachablePoint(*object).has_value();
+                });
+            };
+            if (!holdsInTime(isCovered))
+                throw StepFailure(findShown(subject).empty() ? "it is not shown" : "it can still be pressed");
         } else {
-            throw StepFailure("expected state, stage, has, lacks, shown, hidden, text or contains");
+            throw StepFailure("expected state, stage, has, lacks, shown, hidden, text, contains, apart or covered");
         }
     }
 
