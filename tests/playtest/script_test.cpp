@@ -77,8 +77,10 @@ TEST_F(ScriptTest, PlaysThroughRealInputAndKeepsDataAndClockAcrossLaunches) {
         until text Count "2 at 13" 0
         relaunch 7200
         until text Game "2 at 15" 0
+        until apart Row[1] Row[2] 0
         tap Panel/Row[2]
         until shown Cover 0
+        until covered Row 0
         relaunch
         tap Restart
         until hidden Cover 0
@@ -98,6 +100,9 @@ TEST_F(ScriptTest, AFailureNamesItsLine) {
         {"tap Row[2]\ntap Row", "test:2: tap Row: Row cannot be reached: a press there hits Game/Cover"},
         {"until text Count other 1", "it still reads \"0 at 12\""},
         {"until state UI_Home 1", "the state is still None"},
+        {"tap Row[2]\nuntil apart Complain Cover 1",
+         "Game/Complain [690,910 100x100] overlaps Game/Cover [0,0 1080x1920]"},
+        {"until covered Row 1", "it can still be pressed"},
         {"tap Complain\nwait 1", "test:1: tap Complain: the game logged an error: ouch"},
     };
     for (const auto& [script, failure] : cases)

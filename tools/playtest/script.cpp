@@ -9,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
+#include "engine/input/event_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
@@ -23,7 +24,6 @@
 #include "ui/panels/panel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fmt/core.h>
 #include <fstream>
 #include <iomanip>
@@ -87,6 +87,25 @@ std::vector<std::string> textsAt(const std::string& path) {
         all.insert(all.end(), texts.begin(), texts.end());
     }
     return all;
+}
+
+std::string pixelRect(const SceneObject& object) {
+    const Engine::Rect area = object.rectTransform().worldBounds();
+    const auto screenHeight = static_cast<float>(Engine::Application::instance().screenSize().y);
+    return fmt::format("{} [{:.0f},{:.0f} {:.0f}x{:.0f}]", object.path(), area.x, screenHeight - area.yMax(),
+                       area.width, area.height);
+}
+
+/// How the first of the shown objects that `path` names overlaps one that `otherPath` names; none when none does.
+std::optional<std::string> firstOverlap(const std::string& path, const std::string& otherPath) {
+    for (const SceneObject* object : findShown(path)) {
+        for (const SceneObject* other : findShown(otherPath)) {
+            const Engine::Rect area = object->rectTransform().worldBounds();
+            if (object != other && !area.isEmpty() && area.overlaps(other->rectTransform().worldBounds()))
+                return pixelRect(*object) + " overlaps " + pixelRect(*other);
+        }
+    }
+    return std::nullopt;
 }
 
 std::string gameStateName() {
@@ -162,17 +181,19 @@ private:
                 throw StepFailure(fmt::format("it still reads \"{}\"", join(textsAt(subject), "\", \"")));
         } else if (kind == "apart") {
             const std::string other = words.word("the second PATH");
-            const auto area = [](const std::string& path) -> std::optional<Engine::Rect> {
-                const std::vector<SceneObject*> shown = findShown(path);
-                return shown.empty() ? std::nullopt : std::optional(shown.front()->rectTransform().worldBounds());
+            if (!holdsInTime([&] { return !firstOverlap(subject, other); }))
+                throw StepFailure(firstOverlap(subject, other).value_or("they are no longer shown"));
+        } else if (kind == "covered") {
+            const auto isCovered = [&] {
+                const std::vector<SceneObject*> shown = findShown(subject);
+                return !shown.empty() && std::ranges::none_of(shown, [](const SceneObject* object) {
+                    return Engine::EventSystem::instance().reachablePoint(*object).has_value();
+                });
             };
-            if (!holdsInTime([&] {
-                    const std::optional<Engine::Rect> first = area(subject), second = area(other);
-                    return first && second && !first->overlaps(*second);
-                }))
-                throw StepFailure(!area(subject) || !area(other) ? "one of them is not shown" : "they still overlap");
+            if (!holdsInTime(isCovered))
+                throw StepFailure(findShown(subject).empty() ? "it is not shown" : "it can still be pressed");
         } else {
-            throw StepFailure("expected state, stage, has, lacks, shown, hidden, text, contains or apart");
+            throw StepFailure("expected state, stage, has, lacks, shown, hidden, text, contains, apart or covered");
         }
     }
 
@@ -212,7 +233,7 @@ private:
         const std::string name = words.word("KEY");
         if (name != "enter" && name != "backspace")
             throw StepFailure("expected enter or backspace");
-        for (auto left = static_cast<long>(std::ceil(words.numberOr(1, "TIMES"))); left > 0; --left)
+        for (double left = words.numberOr(1, "TIMES"); left > 0; --left)
             player.pressKey(name == "enter" ? Engine::Key::Enter : Engine::Key::Backspace);
     }
 
@@ -286,7 +307,7 @@ private:
     }
 
     void monkey(Words& words) {
-        for (auto left = static_cast<long>(std::ceil(words.number("N"))); left > 0; --left)
+        for (double left = words.number("N"); left > 0; --left)
             player.fumble();
     }
 

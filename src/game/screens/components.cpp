@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_type.h"
 #include "game/screens/achievements/achievement_ui.h"
+#include "game/screens/battle/battle_view_area.h"
 #include "game/screens/dungeons/dungeon_list.h"
 #include "game/screens/formation/formation_drag_binders.h"
 #include "game/screens/gacha/gacha_page_scroll.h"
@@ -26,6 +27,7 @@ void registerScreenComponents(Engine::ComponentRegistry& registry) {
     registry.add<GachaResultUIAnimationListBinder>();
 
     // Home.
+    registry.add<BattleViewArea>();
     registry.add<HomeMenuUIRectSizeDeltaTween>();
     registry.add<HomeMenuUITopBarSizeDeltaTweenBinder>();
     registry.add<HomeUIStageProgressBinder>();

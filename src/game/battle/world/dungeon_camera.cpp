@@ -3,8 +3,11 @@
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "engine/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/world/camera.h"
 #include "framework/options/options_controller.h"
+#include "game/battle/enemies/boss_camp.h"
+#include "game/battle/enemies/boss_controller.h"
 #include "game/battle/formation/unit_group.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/battle_presenter.h"
@@ -71,7 +74,8 @@ void DungeonCamera::setCameraEnable(bool enable) {
 }
 
 void DungeonCamera::zoom(float increment) {
-    camera->setOrthographicSize(std::clamp(camera->orthographicSize() - increment, minZoom, maxZoom));
+    zoomLevel = std::clamp(zoomLevel - increment, minZoom, maxZoom);
+    fitScreen();
     if (increment > 0)
         BattleSinks::instance().tutorialEvent("OnZoomIn");
 }
@@ -87,22 +91,64 @@ void DungeonCamera::onCreated() {
         LogUtil::logError("DungeonCamera requires a Camera component in its children.");
         return sceneObject().setActive(false);
     }
+    zoomLevel = camera->orthographicSize();
     const auto readOption = [this] { isAuto = OptionsController::instance().autoCamera(); };
     autoChangeReg = OptionsController::instance().preferences()->monitor(OptionTypes::AUTO_CAMERA, readOption);
     readOption();
 }
 
 void DungeonCamera::onFrame() {
-    const Engine::Transform* goal = overridingTarget.get();
-    if (!goal && isAuto)
-        goal = target.get();
-    if (!goal || !camera)
+    if (!camera)
+        return;
+    fitScreen();
+    const Vec2 shown = 2 * camera->orthographicSize() * Vec2(camera->aspect(), 1);
+    std::optional<Vec2> goal;
+    if (const Engine::Transform* overriding = overridingTarget.get()) {
+        goal = overriding->position();
+    } else if (const Engine::Transform* formation = target.get(); formation && isAuto) {
+        // A fight taller than the framed area keeps its top in sight, where the boss stands.
+        const Engine::Rect fight = fightAround(formation->position());
+        const float roomAbove = framedArea.height * shown.y / 2;
+        goal = fight.center();
+        goal->y = std::max(goal->y, fight.yMax() - roomAbove);
+    }
+    if (!goal)
         return;
 
-    Vec2 position = smoothDamp(goal->position() + offset, Engine::Time::deltaTime());
+    // The camera stands off the centre of the framed area by as much as that area stands off the screen's centre.
+    const Vec2 framing = (framedArea.center() - Vec2(0.5f)) * shown;
+    Vec2 position = smoothDamp(*goal + offset - framing, Engine::Time::deltaTime());
     if (const WorldInstance* world = DungeonManager::getWorld())
-        world->clampWithinCameraBound(position, camera->orthographicSize() * Vec2(camera->aspect(), 1));
+        world->clampWithinCameraBound(position, shown / 2.0f);
     transform().setPosition(position);
+}
+
+Engine::Rect DungeonCamera::fightAround(Vec2 leader) const {
+    Vec2 low = leader, high = leader;
+    const auto frame = [&](const UnitController& unit) {
+        if (!unit.isAlive() || glm::distance(unit.position(), leader) > fightRadius)
+            return;
+        for (const Vec2 point : {unit.position(), unit.getRefPoint("Head") + Vec2(0, headroom)}) {
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+    };
+    for (const CharacterController* character : DungeonManager::getFormationCharacters())
+        frame(*character);
+    const WorldInstance* world = DungeonManager::getWorld();
+    if (const BossCamp* camp = world ? world->bossCamp() : nullptr; camp && camp->isActive()) {
+        for (const BossController* boss : camp->bosses())
+            frame(*boss);
+    }
+    return Engine::Rect::fromMinMax(low, high);
+}
+
+void DungeonCamera::fitScreen() {
+    constexpr float standardAspect =
+        Engine::CanvasScaler::standardResolution.x / Engine::CanvasScaler::standardResolution.y;
+    const float aspect = camera->aspect();
+    camera->setOrthographicSize(aspect > 0 && aspect < standardAspect ? zoomLevel * standardAspect / aspect
+                                                                      : zoomLevel);
 }
 
 /// One step of a critically damped spring, which never overshoots.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "engine/math/rect.h"
 #include "game/battle/effects/target.h"
 #include "runtime/pooling/recyclable.h"
 
@@ -26,7 +27,12 @@ private:
 };
 
 /// The battle's view. It glides after a cut-scene or a chosen group's leader if there is one, and otherwise, unless
-/// the player has switched that off, after the formation. It never shows what lies outside the world's bounds.
+/// the player has switched that off, after the formation: the fighters around its leader, and the boss once they meet
+/// it. It never shows what lies outside the world's bounds.
+///
+/// Its zoom is the half height that it shows on a screen of the standard shape; a narrower screen shows as much width
+/// and more height. What it follows is centred in the framed area, the part of the screen that the screens over the
+/// battle leave free.
 class DungeonCamera final : public SimpleRecyclable {
 public:
     float followTime() const { return followTime_; }
@@ -44,6 +50,9 @@ public:
     void setCameraEnable(bool enable);
     /// A positive increment moves closer.
     void zoom(float increment);
+    /// In fractions of the screen, from its lower left corner; the whole screen by default.
+    void setFramedArea(const Engine::Rect& area) { framedArea = area; }
+    const Engine::Rect& getFramedArea() const { return framedArea; }
 
     /// Forgets every target.
     void clear() override;
@@ -54,11 +63,22 @@ private:
     void setGroupLeaderTarget(CharacterController* leader);
     void forgetGroup();
     Engine::Vec2 smoothDamp(Engine::Vec2 goal, float deltaTime);
+    /// Around the formation's fighters near `leader`, from their feet to above their heads, and the boss if it is among
+    /// them.
+    Engine::Rect fightAround(Engine::Vec2 leader) const;
+    /// Gives the camera the height that shows the zoom's width on this screen.
+    void fitScreen();
 
     Engine::Vec2 offset{};
     float minZoom = 45;
     float maxZoom = 90;
     float followTime_ = 0.3f;
+    /// How far from the leader a fighter, or the boss, is still framed with it.
+    float fightRadius = 24;
+    /// What is framed above a head: the health bar and the numbers that rise from it.
+    float headroom = 4;
+    float zoomLevel = 0;
+    Engine::Rect framedArea{0, 0, 1, 1};
 
     Engine::Handle<Engine::Camera> camera;
     FollowTarget target;
@@ -69,7 +89,7 @@ private:
     Registration autoChangeReg;
     Registration leaderChangeReg;
 
-    ENGINE_FIELDS(SimpleRecyclable, offset, minZoom, maxZoom, followTime_)
+    ENGINE_FIELDS(SimpleRecyclable, offset, minZoom, maxZoom, followTime_, fightRadius, headroom)
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -1,6 +1,7 @@
 #include "game/battle/support/battle_test.h"
 
 #include "core/random.h"
+#include "engine/world/camera.h"
 #include "engine/world/physics.h"
 #include "framework/options/options_controller.h"
 #include "game/battle/effects/dungeon_time.h"
@@ -19,6 +20,7 @@
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
+using Engine::Vec2;
 using Shown = std::vector<std::string>;
 
 class StageFlowTest : public BattleTest {
@@ -160,6 +162,26 @@ TEST_F(StageFlowTest, TheCameraReturnsFromTheBossToTheChosenGroup) {
 
     archer.groupLeader()->forceDie();
     EXPECT_EQ(camera.currentUnitGroup(), nullptr);
+}
+
+TEST_F(StageFlowTest, TheFightIsFramedWhereTheScreensLeaveRoomWithTheBossInSight) {
+    host().setScreenSize({540, 1260}); // narrower than the standard screen
+    startStage(1, true);
+    DungeonCamera& camera = *DungeonManager::getCamera();
+    const Engine::Camera& view = *camera.getComponentInChildren<Engine::Camera>();
+    const Engine::Rect band{0, 0.5f, 1, 0.35f}; // above the bars at the bottom
+    camera.setFramedArea(band);
+    const BossController& boss = *world().bossCamp()->bosses().at(0);
+    const CharacterController& leader = *characters().at(0);
+    runUntil([&] { return glm::distance(boss.position(), leader.position()) < 16; }, 30);
+    runSeconds(1);
+
+    // As much width as on the standard screen, and more height.
+    EXPECT_NEAR(view.orthographicSize() * view.aspect(), 56 * 1080.0f / 1920, 0.01f);
+    for (const Vec2 point : {boss.getRefPoint("Head"), boss.position(), leader.position()}) {
+        const Vec2 onScreen = view.worldToScreenPoint(point) / Vec2(540, 1260);
+        EXPECT_TRUE(band.contains(onScreen)) << onScreen.x << ", " << onScreen.y;
+    }
 }
 
 /// Four minutes of battle by default; BATTLE_SOAK_MINUTES asks for a longer run, say an hour under the sanitizers.
