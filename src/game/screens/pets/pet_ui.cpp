@@ -202,6 +202,18 @@ std::optional<std::string> PetUI::SelectionElement::tryGetFirstPetId() const {
     return petList.items().front()->petId();
 }
 
+void PetUI::SelectionElement::markShown(const std::string& petId) {
+    selectionToggler.clear();
+    for (const Row& row : petList.items())
+        if (row && row->petId() == petId)
+            return selectionToggler.setCurrent(*row);
+}
+
+std::string PetUI::SelectionElement::markedPetId() const {
+    const ItemElement* marked = selectionToggler.getCurrent();
+    return marked ? marked->petId() : std::string();
+}
+
 std::vector<std::string> PetUI::SelectionElement::shownPetIds() const {
     std::vector<std::string> ids;
     for (const Row& row : petList.items())
@@ -318,9 +330,9 @@ PetUI::PetUI()
     : model(add<ModelElement>("")), selectionElement(add<SelectionElement>("")),
       equippedPet(add<UIElement>("equippedPet")), equippedPortrait(equippedPet.add<SpriteElement>("portrait")),
       equippedSkillButton(equippedPet.add<SkillButtonElement>("equippedSkillButton")),
-      noPet(equippedPet.add<UIElement>("noPet")), levelContent(add<UIElement>("levelContent")),
-      rarity(add<StateControl<int>>("rarity")), star(add<StateControl<int>>("star")),
-      collectionEffect(add<UIElement>("collectionEffect")),
+      noPet(equippedPet.add<UIElement>("noPet")), noDetail(add<UIElement>("noDetail")),
+      levelContent(add<UIElement>("levelContent")), rarity(add<StateControl<int>>("rarity")),
+      star(add<StateControl<int>>("star")), collectionEffect(add<UIElement>("collectionEffect")),
       effectList(collectionEffect.add<UISequence<CollectionEffectItem>>("")),
       skillContent(add<UIElement>("skillContent")), skillButton(skillContent.add<SkillButtonElement>("skillButton")),
       skillToolTipRaycastBlocker(add<ButtonElement>("skillToolTipRaycastBlocker")),
@@ -375,8 +387,10 @@ void PetUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     UIPanelElement::onPanelShown(stateParam, prevState);
     selectionElement.reset();
     buttonState.setCurrentState(ActiveInactiveState::inactive);
-    if (const std::optional<std::string> first = selectionElement.tryGetFirstPetId())
+    if (const std::optional<std::string> first = selectionElement.tryGetFirstPetId()) {
         setPet(*first);
+        selectionElement.markShown(*first);
+    }
 }
 
 void PetUI::hidePanel() {
@@ -458,7 +472,7 @@ void PetUI::setLevelUpButton(const PetItem& item) {
         cancelPetLevelUpLongPress();
         return;
     }
-    const std::string petId = item.templateId();
+    const std::string& petId = item.templateId();
     levelUpButton.setLeftClick([this, petId] { onPetLevelUpClicked(petId); });
     levelUpButtonUpDown.setLeftMouseDown([this, petId] { startLevelUpHold(petId); });
 }
@@ -497,6 +511,7 @@ void PetUI::enablePetDisplayInfo(bool enable) {
     levelContent.setEnabled(enable);
     rarity.setEnabled(enable);
     skillContent.setEnabled(enable);
+    noDetail.setEnabled(!enable);
 }
 
 void PetUI::enableSkillPopup(SkillButtonElement& button) {

@@ -85,6 +85,10 @@ public:
         void reset();
         /// Empty without any owned pet, or when the shown list is empty.
         std::optional<std::string> tryGetFirstPetId() const;
+        /// Highlights the row of that pet, as a tap on it would, without calling back; none when it is not listed.
+        void markShown(const std::string& petId);
+        /// The pet whose row is highlighted; empty for none.
+        std::string markedPetId() const;
         /// The ids of the list as it is shown.
         std::vector<std::string> shownPetIds() const;
         std::vector<Row> shownRows() const { return petList.items(); }
@@ -159,6 +163,8 @@ private:
     SpriteElement& equippedPortrait;
     SkillButtonElement& equippedSkillButton;
     UIElement& noPet;
+    /// Covers the detail while no pet is shown, saying where pets come from.
+    UIElement& noDetail;
     /// Carries the level too, so that the line stays hidden until there is a pet to show.
     UIElement& levelContent;
     StateControl<int>& rarity;

@@ -90,26 +90,26 @@ TEST_F(AchievementScreenTest, AClaimedRowGoesBelowTheOthersAndTheTrackFollowsThe
 
     AchievementUI::instance().showPanel(std::make_shared<AchievementUI::Param>(AchievementType::Daily));
     runSeconds(0.5);
+    const std::string goal = "AchievementUI/Page/Board/achievementList/Rows/Content/Row";
+    const std::string reward = "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward";
     const std::vector<std::string> achievementKeys = {
-        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: description",
-        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: displayName",
-        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: fullAmount.enable",
-        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: fullAmount.value",
-        "AchievementUI/Page/Board/achievementList/Rows/Content/Row/Rewards/ItemTile: selectElement",
-        "AchievementUI/Page/Board/achievementList/Rows/Content/Row: type.state",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: description",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: displayName",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: "
-        "fullAmount.enable",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: "
-        "fullAmount.value",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ConsumableTile: selectElement",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: description",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: displayName",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: fullAmount.enable",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: fullAmount.value",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward/Frame/reward/ItemTile: selectElement",
-        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward: frameState.state",
+        goal + "/Rewards/ItemTile: description",
+        goal + "/Rewards/ItemTile: displayName",
+        goal + "/Rewards/ItemTile: fullAmount.enable",
+        goal + "/Rewards/ItemTile: fullAmount.value",
+        goal + "/Rewards/ItemTile: selectElement",
+        goal + ": type.state",
+        reward + "/Frame/reward/ConsumableTile: description",
+        reward + "/Frame/reward/ConsumableTile: displayName",
+        reward + "/Frame/reward/ConsumableTile: fullAmount.enable",
+        reward + "/Frame/reward/ConsumableTile: fullAmount.value",
+        reward + "/Frame/reward/ConsumableTile: selectElement",
+        reward + "/Frame/reward/ItemTile: description",
+        reward + "/Frame/reward/ItemTile: displayName",
+        reward + "/Frame/reward/ItemTile: fullAmount.enable",
+        reward + "/Frame/reward/ItemTile: fullAmount.value",
+        reward + "/Frame/reward/ItemTile: selectElement",
+        reward + ": frameState.state",
     };
     EXPECT_TRUE(unboundKeysAre("UI/AchievementUI", achievementKeys));
     const auto row = AchievementUI::instance().getAchievementElementList(AchievementType::Daily)->at(0);
@@ -144,6 +144,37 @@ TEST_F(AchievementScreenTest, ACategoryThatIsNotThereShowsNoRowsOfTheOneBefore) 
     EXPECT_FALSE(popup.add("claimAllButton").getProperty(BinderProperty::interactable).as<bool>());
     popup.hidePanel();
     runSeconds(0.5);
+}
+
+TEST_F(AchievementScreenTest, EachRewardOfTheTrackStandsWhereTheFillReachesWhenItsTargetIsMet) {
+    start();
+    for (const AchievementType type : {AchievementType::Daily, AchievementType::Weekly}) {
+        AchievementUI::instance().showPanel(std::make_shared<AchievementUI::Param>(type));
+        runSeconds(0.5);
+        Engine::SceneObject& view = UIRoot::instance().findPanel("UI/AchievementUI")->sceneObject();
+        const Engine::SceneObject* bar = view.findDescendant("progressBar");
+        const Engine::SceneObject* rewards = view.findDescendant("Rewards");
+        ASSERT_TRUE(bar && rewards);
+        const Engine::Rect fill = bar->rectTransform().worldBounds();
+        std::vector<float> centres;
+        for (const auto* frame : rewards->getComponentsInChildren<Engine::RectTransform>())
+            if (frame->sceneObject().name() == "Frame")
+                centres.push_back(frame->worldBounds().center().x);
+        std::vector<double> checkpoints;
+        SeqPtr<double> seq = type == AchievementType::Daily
+                                 ? DailyAchievementController::instance().progressRewardCheckpointSeq()
+                                 : WeeklyAchievementController::instance().progressRewardCheckpointSeq();
+        for (const double target : *seq)
+            checkpoints.push_back(target);
+        ASSERT_EQ(centres.size(), checkpoints.size());
+        for (std::size_t i = 0; i < checkpoints.size(); ++i) {
+            const int target = static_cast<int>(checkpoints[i]);
+            EXPECT_NEAR(centres[i], fill.x + fill.width * AchievementUI::progressFill(target, checkpoints), 1.5)
+                << "the reward for " << target;
+        }
+        AchievementUI::instance().hidePanel();
+        runSeconds(0.5);
+    }
 }
 
 TEST_F(AchievementScreenTest, TheTrackKeepsItsGapsAtTheReferenceWidthAndLosesThemAtHalfOfIt) {

@@ -139,6 +139,8 @@ TEST_F(PetScreens, TheFollowingPetLeadsThenOwnedPetsThenTheRestEachByRarity) {
     open();
     EXPECT_THAT(list().shownPetIds(), ElementsAre("owl", "mouse", "drake")); // the hidden pet is never listed
     EXPECT_EQ(screen().shownPetId(), "owl");
+    EXPECT_EQ(list().markedPetId(), "owl"); // its row is marked as if tapped
+    EXPECT_FALSE(enabled(screen(), "noDetail"));
     EXPECT_EQ(screen().getProperty("max").toText(), "3");
     EXPECT_EQ(screen().getProperty("current").toText(), "2");
 
@@ -171,6 +173,16 @@ TEST_F(PetScreens, TheFollowingPetLeadsThenOwnedPetsThenTheRestEachByRarity) {
     EXPECT_FALSE(pets().activePetSeq()->hasContent());
     EXPECT_TRUE(enabled(screen(), "equippedPet/noPet"));
     EXPECT_EQ(errorsShown, 0);
+
+    // Back on the screen, the first pet is shown and marked again, whichever was tapped before.
+    invoke(at(list(), "ownedOnlyToggle"), BinderProperty::toggle, {false});
+    invoke(*row("drake"), BinderProperty::leftClickCallback);
+    EXPECT_EQ(list().markedPetId(), "drake");
+    screen().hidePanel();
+    screen().showPanel();
+    runFrames(2);
+    EXPECT_EQ(screen().shownPetId(), "owl");
+    EXPECT_EQ(list().markedPetId(), "owl");
 }
 
 TEST_F(PetScreens, APlayerWithoutPetsSeesNoDetailAndAPetNotOwnedIsOnlyPreviewed) {
@@ -180,6 +192,8 @@ TEST_F(PetScreens, APlayerWithoutPetsSeesNoDetailAndAPetNotOwnedIsOnlyPreviewed)
     EXPECT_FALSE(enabled(screen(), "skillContent"));
     EXPECT_FALSE(enabled(screen(), "levelContent")); // no "Level /" with nothing around it
     EXPECT_EQ(text(screen(), "buttonState", "state"), "inactive");
+    EXPECT_TRUE(enabled(screen(), "noDetail")); // says where pets come from, over the empty card
+    EXPECT_TRUE(list().markedPetId().empty());
     invoke(at(list(), "ownedOnlyToggle"), BinderProperty::toggle, {true});
     EXPECT_EQ(text(list(), "emptyText", "state"), "unowned");
     EXPECT_TRUE(enabled(list(), "emptyText"));
@@ -187,6 +201,8 @@ TEST_F(PetScreens, APlayerWithoutPetsSeesNoDetailAndAPetNotOwnedIsOnlyPreviewed)
 
     invoke(*row("drake"), BinderProperty::leftClickCallback);
     EXPECT_EQ(screen().shownPetId(), "drake");
+    EXPECT_EQ(list().markedPetId(), "drake");
+    EXPECT_FALSE(enabled(screen(), "noDetail"));
     EXPECT_EQ(screen().getProperty("level").toText(), "1");
     EXPECT_TRUE(enabled(screen(), "levelContent"));
     EXPECT_EQ(text(screen(), "levelContent", "maxLevel"), screen().getProperty("maxLevel").toText());

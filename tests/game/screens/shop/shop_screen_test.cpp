@@ -8,6 +8,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/features/shop/new_indicator_controller.h"
 #include "game/features/support/features_test.h"
+#include "game/info/shop_catalog_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/shop/shop_ui.h"
@@ -94,7 +95,7 @@ protected:
     }
     /// Opens the purchase window for the product, and answers it with the amount chosen by pressing plus.
     Future<int> ask(const std::string& productId, int plusPresses = 0) {
-        const Future<int> answer = window().inquireProduct(ShopController::instance().tryGetProduct(productId));
+        Future<int> answer = window().inquireProduct(ShopController::instance().tryGetProduct(productId));
         runFrames();
         for (int press = 0; press < plusPresses; ++press)
             invoke(window().add("selection").add("addButton"), BinderProperty::leftClickCallback);
@@ -102,6 +103,30 @@ protected:
     }
     static void pressBuy() { invoke(window().add("buyButton"), BinderProperty::leftClickCallback); }
 };
+
+/// The shipped shop, without its screens.
+class ShippedShopTest : public FeaturesTest {
+protected:
+    ShippedShopTest() { loadShippedTables(); }
+};
+
+// The gem tab is where a summon short of tickets leads, and a product whose first cost is not gems shows as free.
+TEST_F(ShippedShopTest, EveryProductOfTheGemTabIsPaidInGems) {
+    int products = 0;
+    for (const Info::ShopCatalogInfo& catalog : Info::ShopCatalogInfo::manager().values()) {
+        if (catalog.shopType != "Gem")
+            continue;
+        for (const Info::ProductGroup& group : catalog.productGroups)
+            for (const std::string& id : group.productIds) {
+                const ProductInfo* product = ProductInfo::manager().tryGetValue(id);
+                ASSERT_NE(product, nullptr) << id;
+                ASSERT_FALSE(product->costs.empty()) << id;
+                EXPECT_EQ(product->costs.front().rfind("currency(hardCurrency,", 0), 0U) << id;
+                ++products;
+            }
+    }
+    EXPECT_GT(products, 0);
+}
 
 TEST_F(ShopScreenTest, OpensOnTheTabOfItsParameterAndListsVisibleCataloguesByIndex) {
     screen().showPanel();
