@@ -19,6 +19,9 @@ constexpr float tolerance = 1.08f;
 constexpr float leastDensity = 1.0f / 16;
 constexpr int framesKeptWhenFull = 120;
 constexpr int framesBetweenSweeps = 1800;
+/// A worker's pixels come a frame later at best, so a coarse frame still makes small sprites itself while its time
+/// lasts; a large one could overrun the frame alone.
+constexpr int largestMadeInFrame = 96 * 96;
 
 int levelFor(const Sprite& sprite, float density) {
     const float detail = sprite.definition().detail;
@@ -123,7 +126,7 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
     if (!raster)
         raster = takeDelivery(sizes, key, level, false);
     if (!raster)
-        raster = &sizes.emplace_back(rasterise(sprite, level, look));
+        raster = &sizes.emplace_back(*rasterise(sprite, level, look, false));
     raster->lastUsed = frame;
     return *raster;
 }
@@ -137,6 +140,13 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
     Raster* raster = fitting(sizes, level);
     if (!raster && !isOutOfTime())
         raster = takeDelivery(sizes, key, level, true);
+    if (!raster && sizes.empty() && !isOutOfTime()) {
+        const Vec2i size = pixelsFor(sprite, level);
+        if (size.x * size.y <= largestMadeInFrame) {
+            if (std::optional<Raster> made = rasterise(sprite, level, look, true))
+                raster = &sizes.emplace_back(std::move(*made));
+        }
+    }
     if (!raster) {
         order(sprite, key, level, look);
         raster = nearest(sizes, level);
@@ -221,7 +231,8 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     return &sizes.emplace_back(std::move(raster));
 }
 
-SpriteCache::Raster SpriteCache::rasterise(const Sprite& sprite, int level, SpriteLook look) {
+std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, int level, SpriteLook look,
+                                                          bool mayWait) {
     // The whole of it counts, the upload as well as the drawing: it is what the frame waits for.
     const auto start = std::chrono::steady_clock::now();
     const Vec2i size = pixelsFor(sprite, level);
@@ -231,9 +242,9 @@ SpriteCache::Raster SpriteCache::rasterise(const Sprite& sprite, int level, Spri
 
     Raster raster{.level = level};
     Bitmap withEdges = withMargin(pixels);
-    store(raster, withEdges, false);
+    const bool isStored = store(raster, withEdges, mayWait);
     timeSpent += std::chrono::steady_clock::now() - start;
-    return raster;
+    return isStored ? std::optional(std::move(raster)) : std::nullopt;
 }
 
 bool SpriteCache::store(Raster& raster, Bitmap& pixels, bool mayWait) {

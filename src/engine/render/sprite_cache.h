@@ -16,10 +16,10 @@ enum class SpriteLook : std::uint8_t { Normal, Grey, Silhouette };
 /// packed into a shared page; what has not been drawn for a while makes room. A sprite is therefore never shrunk to
 /// less than half, which is what keeps it from shimmering, and what is on screen together nearly always shares a page.
 ///
-/// A coarse frame rasterises nothing itself: it orders what it lacks from the picture workers and shows the nearest
-/// size it has meanwhile, or nothing. What it does spend, on taking in the workers' pixels and on repacking the pages,
-/// is bounded by measured time, and the memory of a new page comes from a worker too. Answers that arrive after the
-/// cache has gone are dropped.
+/// A coarse frame rasterises only small sprites itself: it orders what it lacks from the picture workers and shows the
+/// nearest size it has meanwhile, or nothing. What it does spend, on small sprites, on taking in the workers' pixels
+/// and on repacking the pages, is bounded by measured time, and the memory of a new page comes from a worker too.
+/// Answers that arrive after the cache has gone are dropped.
 class SpriteCache {
 public:
     /// Where a sprite's pixels are.
@@ -45,7 +45,8 @@ public:
     /// until the next call.
     const Raster& find(const Sprite& sprite, float density, SpriteLook look);
     /// As `find`, but a coarse frame waits for nothing: a size that is not there yet is ordered from the workers, and
-    /// meanwhile the nearest size stands in, or null for a sprite that has none. A screen full of new pictures thus
+    /// meanwhile the nearest size stands in, or null for a sprite that has none; only a small sprite that has none is
+    /// made at once, while the frame's time lasts. A screen full of new pictures thus
     /// comes in a frame or two later instead of in one long frame.
     const Raster* findInTime(const Sprite& sprite, float density, SpriteLook look);
     /// Orders the pixels of a sprite that is about to be drawn, so that they are there when it is.
@@ -94,7 +95,8 @@ private:
     void order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look);
     /// Null if the page that it needs is not there yet.
     Raster* takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait);
-    Raster rasterise(const Sprite& sprite, int level, SpriteLook look);
+    /// Empty if it needs a new page while that may not be made in the frame.
+    std::optional<Raster> rasterise(const Sprite& sprite, int level, SpriteLook look, bool mayWait);
     /// False, and nothing done, if it needs a new page while that may not be made in the frame. Unshared pixels are
     /// moved into a texture of their own.
     bool store(Raster& raster, Bitmap& pixels, bool mayWait);

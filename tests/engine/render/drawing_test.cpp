@@ -192,7 +192,7 @@ protected:
     }
 };
 
-TEST_F(CoarseSpriteCache, RasterisesNothingInTheFrameAndTakesTheWorkersPixelsInAsTimeAllows) {
+TEST_F(CoarseSpriteCache, MakesOnlySmallSpritesInTheFrameAndTakesTheWorkersPixelsInAsTimeAllows) {
     SpriteCache cache(std::chrono::nanoseconds(1)); // any upload uses up a frame's time
     std::vector<Sprite> sprites = portraits(12);
     EXPECT_EQ(drawAll(cache, sprites), 0);
@@ -205,6 +205,8 @@ TEST_F(CoarseSpriteCache, RasterisesNothingInTheFrameAndTakesTheWorkersPixelsInA
         ASSERT_LT(++frames, 12);
     for (const Sprite& sprite : sprites)
         EXPECT_TRUE(showsFlag(*cache.findInTime(sprite, 1, SpriteLook::Normal)));
+    EXPECT_EQ(drawAll(cache, {flagOfSize({40, 40})}), 1);
+    EXPECT_EQ(drawAll(cache, {flagOfSize({41, 41}), flagOfSize({42, 42})}), 1); // as far as the frame's time goes
 
     sprites.push_back(flagOfSize({300, 300}));
     cache.beginFrame(false);
