@@ -100,12 +100,13 @@ void homeFrame(benchmark::State& state) {
 }
 BENCHMARK(homeFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
-/// How a screen is opened from the home screen.
-enum class Opening { Tap, Shortcut, StageRestart };
+/// How a screen is opened from the home screen, or the battle behind it changed.
+enum class Opening { Tap, Shortcut, StageRestart, StageChange, SoftRestart };
 
 /// The longest frame from the tap that opens a screen until it has been shown for a second, on its first opening
 /// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
-/// a path to wait for, the screen is shown once its state is the current one.
+/// a path to wait for, the screen is shown once its state is the current one. A stage change goes to the first stage of
+/// the next world, with its new scenery and enemies; a soft restart waits for the home screen to come back.
 void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -123,9 +124,17 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
             player.tap(*point);
         else if (opening == Opening::Shortcut)
             Shortcuts::goTo(opener, {});
+        else if (opening == Opening::StageChange)
+            Shortcuts::clearStagesBefore(opener);
+        else if (opening == Opening::SoftRestart)
+            GameStateMachine::instance().restartGame();
         else
             Shortcuts::fightBoss();
+        if (opening == Opening::SoftRestart)
+            game.runFrame(); // it leaves the home screen first
         const auto isShown = [&] {
+            if (opening == Opening::StageChange)
+                return Shortcuts::currentStage() == opener;
             if (!shownPath.empty())
                 return !findShown(shownPath).empty();
             return !target || GameStateMachine::instance().currentState() == target->stateId();
@@ -135,7 +144,7 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
             state.SkipWithError("the screen did not open");
             break;
         }
-        game.runFor(opening == Opening::StageRestart ? 3 : 1);
+        game.runFor(opening == Opening::Tap || opening == Opening::Shortcut ? 1 : 3);
         const std::vector<float> times = game.takeFrameTimes();
         const float worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
         state.SetIterationTime(worst / 1000);
@@ -161,6 +170,8 @@ BENCHMARK_CAPTURE(firstOpening, stages, Opening::Tap, "HomeUI/stageProgressButto
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, stageRestart, Opening::StageRestart, "", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, stageChange, Opening::StageChange, "world_2-21", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, softRestart, Opening::SoftRestart, "UI_Home", "")->UseManualTime()->Iterations(3);
 
 } // namespace
 } // namespace Playtest

@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "engine/application.h"
 #include "engine/net/http.h"
+#include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 #include "runtime/threading/thread_util.h"
 
@@ -64,7 +65,8 @@ void GameRun::runFrame() {
     if (isDrawing)
         Engine::Renderer::instance().record(application.screenSize().x, application.screenSize().y);
     frameTimes.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count());
-    ThreadUtil::waitForWorkers(); // in virtual time, the disk is never slow either
+    ThreadUtil::waitForWorkers(); // in virtual time, the disk is never slow either, nor are the picture workers
+    Engine::PictureWorkers::waitUntilIdle();
     checkLog();
 
     if (!application.isQuitting())

@@ -41,11 +41,12 @@ SDL_RWops appendingStream(std::string& output) {
     return stream;
 }
 
-} // namespace
+SDL_RWops* streamOf(std::string_view bytes) {
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+}
 
-Bitmap decodeImage(std::string_view bytes) {
-    const int length = static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX));
-    Surface surface(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), length), 1), SDL_FreeSurface);
+/// Takes the pixels of a freshly read surface, which may be null.
+Bitmap bitmapOf(Surface surface) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32)
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!surface)
@@ -55,6 +56,22 @@ Bitmap decodeImage(std::string_view bytes) {
     for (int y = 0; y < surface->h; ++y)
         std::transform(rowOf(*surface, y), rowOf(*surface, y) + surface->w, &bitmap.at(0, y), premultiplied);
     return bitmap;
+}
+
+} // namespace
+
+Bitmap decodeImage(std::string_view bytes) {
+    return bitmapOf(Surface(IMG_Load_RW(streamOf(bytes), 1), SDL_FreeSurface));
+}
+
+Bitmap rasteriseSvg(std::string_view document) {
+    // Straight to the SVG reader: the search for the format would ask the readers of other formats, some of which
+    // keep state of their own.
+    SDL_RWops* stream = streamOf(document);
+    Surface surface(stream ? IMG_LoadSVG_RW(stream) : nullptr, SDL_FreeSurface);
+    if (stream)
+        SDL_RWclose(stream);
+    return bitmapOf(std::move(surface));
 }
 
 std::string encodePng(const Bitmap& bitmap) {

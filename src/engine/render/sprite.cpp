@@ -74,11 +74,20 @@ Rect Sprite::bounds() const {
 }
 
 Bitmap Sprite::rasterise(int width, int height) const {
+    return rasterise(document(width, height), width, height);
+}
+
+std::string Sprite::document(int width, int height) const {
     if (definition_.shapes.empty())
+        return "";
+    return fmt::format(R"svg(<svg width="{}" height="{}"><g transform="scale({} {})">{}</g></svg>)svg", width, height,
+                       float(width) / size().x, float(height) / size().y, definition_.shapes);
+}
+
+Bitmap Sprite::rasterise(const std::string& document, int width, int height) {
+    if (document.empty())
         return Bitmap(width, height, {255, 255, 255, 255});
-    return decodeImage(fmt::format(R"svg(<svg width="{}" height="{}"><g transform="scale({} {})">{}</g></svg>)svg",
-                                   width, height, float(width) / size().x, float(height) / size().y,
-                                   definition_.shapes));
+    return rasteriseSvg(document);
 }
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::loadAsset(const std::string& path) {

@@ -57,6 +57,10 @@ public:
     std::uint64_t fingerprint() const { return fingerprint_; }
 
     Bitmap rasterise(int width, int height) const;
+    /// The SVG document that draws it at that many pixels, or empty for solid white. `rasterise` turns it into pixels
+    /// on any thread, so that the sprite itself need not be there.
+    std::string document(int width, int height) const;
+    static Bitmap rasterise(const std::string& document, int width, int height);
 
 private:
     Definition definition_;

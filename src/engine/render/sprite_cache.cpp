@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "engine/namespaces.h"
+#include "engine/render/picture_workers.h"
 #include "engine/render/texture.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ constexpr float tolerance = 1.08f;
 constexpr float leastDensity = 1.0f / 16;
 constexpr int framesKeptWhenFull = 120;
 constexpr int framesBetweenSweeps = 1800;
+/// A worker's pixels come a frame later at best, so a coarse frame still makes small sprites itself while its time
+/// lasts; a large one could overrun the frame alone.
+constexpr int largestMadeInFrame = 96 * 96;
 
 int levelFor(const Sprite& sprite, float density) {
     const float detail = sprite.definition().detail;
@@ -50,6 +54,18 @@ Bitmap withMargin(const Bitmap& bitmap) {
     return result;
 }
 
+Vec2i pixelsFor(const Sprite& sprite, int level) {
+    const auto pixels = [level](float length) {
+        return static_cast<int>(std::clamp(std::round(length * std::exp2(float(level) / 2)), 1.0f, longestSide));
+    };
+    return {pixels(sprite.size().x), pixels(sprite.size().y)};
+}
+
+/// Whether a raster of `level` serves one wanted at `wanted`: a little larger is fine, smaller is not.
+int misfit(int level, int wanted) {
+    return level >= wanted ? level - wanted : 2 * (wanted - level);
+}
+
 bool isShared(PixelRect area) {
     return area.width * area.height <= largestSharedArea && std::max(area.width, area.height) <= smallestPage / 2;
 }
@@ -70,7 +86,7 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
         if (height <= shelf.height && shelf.height <= height * 3 / 2 + 8 && shelf.filled + width <= texture->width())
             return {std::exchange(shelf.filled, shelf.filled + width), shelf.y, width, height};
     }
-    const int y = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+    const int y = usedHeight();
     const int shelfHeight = (height + 7) / 8 * 8;
     if (y + shelfHeight > texture->height())
         return {};
@@ -78,77 +94,168 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
     return {0, y, width, height};
 }
 
-SpriteCache::SpriteCache(std::chrono::nanoseconds timePerFrame) : pageSize(smallestPage), timePerFrame(timePerFrame) {}
+SpriteCache::SpriteCache(std::chrono::nanoseconds timePerFrame)
+    : pageSize(smallestPage), mailbox(std::make_shared<Mailbox>()), timePerFrame(timePerFrame) {}
+
+SpriteCache::~SpriteCache() = default;
 
 void SpriteCache::beginFrame(bool coarse) {
-    ++frame;
+    mailbox->frame = ++frame;
     mayBeCoarse = coarse;
     timeSpent = {};
-    if (pages.size() > pagesNeeded) {
-        dropUnused(framesKeptWhenFull);
-        repack();
-    } else if (frame % framesBetweenSweeps == 0 && dropUnused(framesBetweenSweeps) && pages.size() > 1) {
-        repack();
+    dropStaleOrders();
+    if (retiring.empty()) {
+        if (pages.size() > pagesNeeded) {
+            dropUnused(framesKeptWhenFull);
+            startRepacking();
+        } else if (frame % framesBetweenSweeps == 0) {
+            if (dropUnused(framesBetweenSweeps) && pages.size() > 1)
+                startRepacking();
+            else if (pages.empty() || 2 * pages.back().usedHeight() <= pages.back().texture->height())
+                mailbox->sparePage.reset(); // it will not be needed soon
+        }
     }
+    continueRepacking();
 }
 
 const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density, SpriteLook look) {
     const int level = levelFor(sprite, density);
-    std::vector<Raster>& sizes = rasters[sprite.fingerprint() + static_cast<std::uint64_t>(look)];
-    Raster* raster = reuse(sizes, level);
+    const std::uint64_t key = keyOf(sprite, look);
+    std::vector<Raster>& sizes = rasters[key];
+    Raster* raster = fitting(sizes, level);
     if (!raster)
-        raster = &sizes.emplace_back(rasterise(sprite, level, look));
+        raster = takeDelivery(sizes, key, level, false);
+    if (!raster)
+        raster = &sizes.emplace_back(*rasterise(sprite, level, look, false));
     raster->lastUsed = frame;
     return *raster;
 }
 
 const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float density, SpriteLook look) {
-    if (isOutOfTime()) {
-        const auto sizes = rasters.find(sprite.fingerprint() + static_cast<std::uint64_t>(look));
-        if (sizes == rasters.end() || sizes->second.empty())
-            return nullptr;
+    if (!mayBeCoarse)
+        return &find(sprite, density, look);
+    const int level = levelFor(sprite, density);
+    const std::uint64_t key = keyOf(sprite, look);
+    std::vector<Raster>& sizes = rasters[key];
+    Raster* raster = fitting(sizes, level);
+    if (!raster && !isOutOfTime())
+        raster = takeDelivery(sizes, key, level, true);
+    if (!raster && sizes.empty() && !isOutOfTime()) {
+        const Vec2i size = pixelsFor(sprite, level);
+        if (size.x * size.y <= largestMadeInFrame) {
+            if (std::optional<Raster> made = rasterise(sprite, level, look, true))
+                raster = &sizes.emplace_back(std::move(*made));
+        }
     }
-    return &find(sprite, density, look);
-}
-
-SpriteCache::Raster* SpriteCache::reuse(std::vector<Raster>& sizes, int level) const {
-    const auto misfit = [level](const Raster& raster) {
-        return raster.level >= level ? raster.level - level : 2 * (level - raster.level);
-    };
-    Raster* best = nullptr;
-    for (Raster& raster : sizes) {
-        if (!best || misfit(raster) < misfit(*best))
-            best = &raster;
+    if (!raster) {
+        order(sprite, key, level, look);
+        raster = nearest(sizes, level);
     }
-    return best && (misfit(*best) <= 1 || isOutOfTime()) ? best : nullptr;
-}
-
-SpriteCache::Raster SpriteCache::rasterise(const Sprite& sprite, int level, SpriteLook look) {
-    const auto pixelsFor = [level](float length) {
-        return static_cast<int>(std::clamp(std::round(length * std::exp2(float(level) / 2)), 1.0f, longestSide));
-    };
-    // The whole of it counts, the upload as well as the drawing: it is what the frame waits for.
-    const auto start = std::chrono::steady_clock::now();
-    Bitmap pixels(1, 1);
-    LogUtil::logFailures([&] { pixels = sprite.rasterise(pixelsFor(sprite.size().x), pixelsFor(sprite.size().y)); });
-    applyLook(pixels, look);
-
-    Raster raster{.level = level};
-    store(raster, withMargin(pixels));
-    timeSpent += std::chrono::steady_clock::now() - start;
+    if (raster)
+        raster->lastUsed = frame;
     return raster;
 }
 
-void SpriteCache::store(Raster& raster, Bitmap pixels) {
+void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look) {
+    const int level = levelFor(sprite, density);
+    const std::uint64_t key = keyOf(sprite, look);
+    const auto sizes = rasters.find(key);
+    if (sizes == rasters.end() || !fitting(sizes->second, level))
+        order(sprite, key, level, look);
+}
+
+SpriteCache::Raster* SpriteCache::fitting(std::vector<Raster>& sizes, int level) {
+    Raster* best = nearest(sizes, level);
+    return best && misfit(best->level, level) <= 1 ? best : nullptr;
+}
+
+SpriteCache::Raster* SpriteCache::nearest(std::vector<Raster>& sizes, int level) {
+    Raster* best = nullptr;
+    for (Raster& raster : sizes) {
+        if (!best || misfit(raster.level, level) < misfit(best->level, level))
+            best = &raster;
+    }
+    return best;
+}
+
+void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look) {
+    std::vector<Order>& orders = mailbox->orders[key];
+    if (std::ranges::any_of(orders, [level](const Order& order) { return misfit(order.level, level) <= 1; }))
+        return;
+    orders.push_back({.level = level});
+    if (pages.empty())
+        orderSparePage(); // so that the first pixels have somewhere to go when they come
+    const Vec2i size = pixelsFor(sprite, level);
+    PictureWorkers::instance().submit(
+        [document = sprite.document(size.x, size.y), size, look] {
+            Bitmap pixels = Sprite::rasterise(document, size.x, size.y);
+            applyLook(pixels, look);
+            return withMargin(pixels);
+        },
+        [weakMailbox = std::weak_ptr(mailbox), key, level](Bitmap pixels) {
+            const auto box = weakMailbox.lock();
+            if (!box)
+                return;
+            const auto orders = box->orders.find(key);
+            if (orders == box->orders.end())
+                return;
+            for (Order& order : orders->second) {
+                if (order.level == level && !order.pixels) {
+                    // A worker that failed has logged why; the sprite shows as nothing, as it would have in the frame.
+                    order.pixels = pixels.width() > 0 ? std::move(pixels) : withMargin(Bitmap(1, 1));
+                    order.arrived = box->frame;
+                    return;
+                }
+            }
+        });
+}
+
+SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait) {
+    const auto orders = mailbox->orders.find(key);
+    if (orders == mailbox->orders.end())
+        return nullptr;
+    const auto delivered = std::ranges::find_if(
+        orders->second, [level](const Order& order) { return order.pixels && misfit(order.level, level) <= 1; });
+    if (delivered == orders->second.end())
+        return nullptr;
+
+    const auto start = std::chrono::steady_clock::now();
+    Raster raster{.level = delivered->level};
+    const bool isStored = store(raster, *delivered->pixels, mayWait);
+    timeSpent += std::chrono::steady_clock::now() - start;
+    if (!isStored)
+        return nullptr;
+    orders->second.erase(delivered);
+    if (orders->second.empty())
+        mailbox->orders.erase(orders);
+    return &sizes.emplace_back(std::move(raster));
+}
+
+std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, int level, SpriteLook look,
+                                                          bool mayWait) {
+    // The whole of it counts, the upload as well as the drawing: it is what the frame waits for.
+    const auto start = std::chrono::steady_clock::now();
+    const Vec2i size = pixelsFor(sprite, level);
+    Bitmap pixels(1, 1);
+    LogUtil::logFailures([&] { pixels = sprite.rasterise(size.x, size.y); });
+    applyLook(pixels, look);
+
+    Raster raster{.level = level};
+    Bitmap withEdges = withMargin(pixels);
+    const bool isStored = store(raster, withEdges, mayWait);
+    timeSpent += std::chrono::steady_clock::now() - start;
+    return isStored ? std::optional(std::move(raster)) : std::nullopt;
+}
+
+bool SpriteCache::store(Raster& raster, Bitmap& pixels, bool mayWait) {
     if (isShared(pixels.bounds())) {
-        raster.area = {};
-        for (std::size_t i = 0; raster.area.isEmpty(); ++i) {
-            if (i == pages.size())
-                pages.push_back({Texture::create(pageSize.x, pageSize.y), {}});
-            raster.area = pages[i].reserve(pixels.width(), pixels.height());
-            raster.texture = pages[i].texture;
-        }
-        raster.texture->update(raster.area.x, raster.area.y, pixels);
+        std::shared_ptr<Texture> texture;
+        const PixelRect area = reserve(pixels.width(), pixels.height(), mayWait, texture);
+        if (area.isEmpty())
+            return false;
+        texture->update(area.x, area.y, pixels);
+        raster.area = area;
+        raster.texture = std::move(texture);
     } else {
         raster.area = pixels.bounds();
         raster.texture = Texture::create(std::move(pixels));
@@ -156,6 +263,48 @@ void SpriteCache::store(Raster& raster, Bitmap pixels) {
     const Vec2 textureSize(raster.texture->width(), raster.texture->height());
     raster.uvOrigin = Vec2(raster.area.x + 1, raster.area.y + 1) / textureSize;
     raster.uvSize = Vec2(raster.area.width - 2, raster.area.height - 2) / textureSize;
+    return true;
+}
+
+PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture) {
+    for (Page& page : pages) {
+        const PixelRect area = page.reserve(width, height);
+        if (area.isEmpty())
+            continue;
+        texture = page.texture;
+        // The next page's memory is made on a worker while this one fills, as a frame would stall on it.
+        if (&page == &pages.back() && 2 * page.usedHeight() > page.texture->height())
+            orderSparePage();
+        return area;
+    }
+    std::optional<Bitmap>& spare = mailbox->sparePage;
+    if (spare && Vec2i(spare->width(), spare->height()) == pageSize) {
+        pages.push_back({Texture::create(std::move(*spare)), {}});
+        spare.reset();
+    } else if (mayWait) {
+        orderSparePage();
+        return {};
+    } else {
+        pages.push_back({Texture::create(pageSize.x, pageSize.y), {}});
+    }
+    texture = pages.back().texture;
+    return pages.back().reserve(width, height);
+}
+
+void SpriteCache::orderSparePage() {
+    Mailbox& box = *mailbox;
+    if (box.isSpareOrdered || (box.sparePage && Vec2i(box.sparePage->width(), box.sparePage->height()) == pageSize))
+        return;
+    box.sparePage.reset();
+    box.isSpareOrdered = true;
+    PictureWorkers::instance().submit([size = pageSize] { return Bitmap(size.x, size.y); },
+                                      [weakMailbox = std::weak_ptr(mailbox)](Bitmap pixels) {
+                                          if (const auto box = weakMailbox.lock()) {
+                                              box->isSpareOrdered = false;
+                                              if (pixels.width() > 0)
+                                                  box->sparePage = std::move(pixels);
+                                          }
+                                      });
 }
 
 bool SpriteCache::dropUnused(int frames) {
@@ -166,26 +315,53 @@ bool SpriteCache::dropUnused(int frames) {
     return dropped > 0;
 }
 
-void SpriteCache::repack() {
+void SpriteCache::dropStaleOrders() {
+    for (auto& [key, orders] : mailbox->orders) {
+        std::erase_if(
+            orders, [this](const Order& order) { return order.pixels && frame - order.arrived > framesKeptWhenFull; });
+    }
+    std::erase_if(mailbox->orders, [](const auto& entry) { return entry.second.empty(); });
+}
+
+void SpriteCache::startRepacking() {
+    std::int64_t pixelCount = 0;
+    for (const auto& [key, sizes] : rasters) {
+        for (const Raster& raster : sizes) {
+            if (isShared(raster.area))
+                pixelCount += std::int64_t{raster.area.width} * raster.area.height;
+        }
+    }
+    pageSize = pageSizeFor(pixelCount);
+    for (Page& page : pages)
+        retiring.push_back(std::move(page.texture));
+    pages.clear();
+}
+
+void SpriteCache::continueRepacking() {
+    if (retiring.empty())
+        return;
     std::vector<Raster*> kept;
     for (auto& [key, sizes] : rasters) {
         for (Raster& raster : sizes) {
-            if (isShared(raster.area))
+            if (isShared(raster.area) && std::ranges::count(retiring, raster.texture) > 0)
                 kept.push_back(&raster);
         }
     }
     std::ranges::stable_sort(kept, std::greater(), [](const Raster* raster) { return raster->area.height; });
 
-    std::int64_t pixelCount = 0;
-    for (const Raster* raster : kept)
-        pixelCount += std::int64_t{raster->area.width} * raster->area.height;
-    pageSize = pageSizeFor(pixelCount);
-    pages.clear();
+    // A coarse frame moves what its time allows, and the rest stays on the old pages until a later one.
     for (Raster* raster : kept) {
+        if (isOutOfTime())
+            return;
+        const auto start = std::chrono::steady_clock::now();
         Bitmap pixels(raster->area.width, raster->area.height);
         pixels.copy(raster->texture->bitmap(), raster->area, 0, 0);
-        store(*raster, std::move(pixels));
+        const bool isMoved = store(*raster, pixels, mayBeCoarse);
+        timeSpent += std::chrono::steady_clock::now() - start;
+        if (!isMoved)
+            return;
     }
+    retiring.clear();
     pagesNeeded = std::max<std::size_t>(pages.size(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/sprite.h"
 
 #include <chrono>
+#include <optional>
 #include <unordered_map>
 
 namespace Engine {
@@ -14,6 +15,11 @@ enum class SpriteLook : std::uint8_t { Normal, Grey, Silhouette };
 /// Gives sprites their pixels. Each is rasterised when it is first drawn at a size, in steps of half an octave, and
 /// packed into a shared page; what has not been drawn for a while makes room. A sprite is therefore never shrunk to
 /// less than half, which is what keeps it from shimmering, and what is on screen together nearly always shares a page.
+///
+/// A coarse frame rasterises only small sprites itself: it orders what it lacks from the picture workers and shows the
+/// nearest size it has meanwhile, or nothing. What it does spend, on small sprites, on taking in the workers' pixels
+/// and on repacking the pages, is bounded by measured time, and the memory of a new page comes from a worker too.
+/// Answers that arrive after the cache has gone are dropped.
 class SpriteCache {
 public:
     /// Where a sprite's pixels are.
@@ -26,19 +32,25 @@ public:
         std::int64_t lastUsed = 0;
     };
 
-    /// How long a coarse frame may spend rasterising before it makes do with what it has.
+    /// How long a coarse frame may spend on pixels before it makes do with what it has.
     static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::milliseconds(3);
 
     explicit SpriteCache(std::chrono::nanoseconds timePerFrame = defaultTimePerFrame);
+    ~SpriteCache();
 
-    /// With `mayBeCoarse`, a frame that has spent its time rasterising makes do with the sizes it has for the rest.
+    /// With `mayBeCoarse`, a frame that lacks pixels makes do with the sizes it has for the rest.
     void beginFrame(bool mayBeCoarse);
 
-    /// The sprite with about `density` pixels to the art pixel. The answer is good until the next call.
+    /// The sprite with about `density` pixels to the art pixel, rasterised at once if need be. The answer is good
+    /// until the next call.
     const Raster& find(const Sprite& sprite, float density, SpriteLook look);
-    /// As `find`, but null for a sprite that has no pixels yet when a coarse frame has spent its time: it waits
-    /// for a later frame, so that a screen full of new pictures comes in over a few frames instead of one long one.
+    /// As `find`, but a coarse frame waits for nothing: a size that is not there yet is ordered from the workers, and
+    /// meanwhile the nearest size stands in, or null for a sprite that has none; only a small sprite that has none is
+    /// made at once, while the frame's time lasts. A screen full of new pictures thus
+    /// comes in a frame or two later instead of in one long frame.
     const Raster* findInTime(const Sprite& sprite, float density, SpriteLook look);
+    /// Orders the pixels of a sprite that is about to be drawn, so that they are there when it is.
+    void prepare(const Sprite& sprite, float density, SpriteLook look);
     /// A patch of plain white.
     const Raster& solid() { return find(white, 1, SpriteLook::Normal); }
 
@@ -55,23 +67,58 @@ private:
 
         /// Empty if there is no room.
         PixelRect reserve(int width, int height);
+        /// How far down its shelves reach.
+        int usedHeight() const { return shelves.empty() ? 0 : shelves.back().y + shelves.back().height; }
+    };
+    /// Pixels ordered from the workers: with their margin and look, once they have come.
+    struct Order {
+        int level = 0;
+        std::optional<Bitmap> pixels;
+        std::int64_t arrived = 0;
+    };
+    /// What the workers' answers reach, which goes with the cache.
+    struct Mailbox {
+        std::unordered_map<std::uint64_t, std::vector<Order>> orders;
+        std::optional<Bitmap> sparePage;
+        bool isSpareOrdered = false;
+        std::int64_t frame = 0;
     };
 
+    static std::uint64_t keyOf(const Sprite& sprite, SpriteLook look) {
+        return sprite.fingerprint() + static_cast<std::uint64_t>(look);
+    }
     bool isOutOfTime() const { return mayBeCoarse && timeSpent >= timePerFrame; }
-    Raster* reuse(std::vector<Raster>& sizes, int level) const;
-    Raster rasterise(const Sprite& sprite, int level, SpriteLook look);
-    void store(Raster& raster, Bitmap pixels);
+    /// The size that would serve that level, if it is near enough.
+    static Raster* fitting(std::vector<Raster>& sizes, int level);
+    static Raster* nearest(std::vector<Raster>& sizes, int level);
+    /// Unless something that would serve has been ordered already.
+    void order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look);
+    /// Null if the page that it needs is not there yet.
+    Raster* takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait);
+    /// Empty if it needs a new page while that may not be made in the frame.
+    std::optional<Raster> rasterise(const Sprite& sprite, int level, SpriteLook look, bool mayWait);
+    /// False, and nothing done, if it needs a new page while that may not be made in the frame. Unshared pixels are
+    /// moved into a texture of their own.
+    bool store(Raster& raster, Bitmap& pixels, bool mayWait);
+    /// Where a shared raster of that size goes; empty if it needs a new page while that may not be made in the frame.
+    PixelRect reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture);
+    void orderSparePage();
     bool dropUnused(int frames);
-    void repack();
+    void dropStaleOrders();
+    void startRepacking();
+    void continueRepacking();
 
     Sprite white{{.size = Vec2(4)}};
     std::unordered_map<std::uint64_t, std::vector<Raster>> rasters;
     Vec2i pageSize; ///< grows before a second page is settled for
     std::vector<Page> pages;
+    /// Pages of an earlier packing, whose rasters are being moved to `pages`.
+    std::vector<std::shared_ptr<Texture>> retiring;
     std::size_t pagesNeeded = 1; ///< as the last repacking found
+    std::shared_ptr<Mailbox> mailbox;
     std::int64_t frame = 0;
     std::chrono::nanoseconds timePerFrame;
-    std::chrono::nanoseconds timeSpent{}; ///< rasterising, in this frame
+    std::chrono::nanoseconds timeSpent{}; ///< on pixels, in this frame
     bool mayBeCoarse = false;
 };
 

@@ -4,6 +4,8 @@
 #include "engine/render/texture.h"
 #include "engine/support/engine_test.h"
 
+#include <fmt/core.h>
+
 namespace Engine {
 namespace {
 
@@ -123,7 +125,8 @@ TEST(SpriteCache, HasBetweenOneAndTwoPixelsForEachOneShown) {
     SpriteCache cache;
     cache.beginFrame(false);
     const Sprite sprite({.size = {100, 100}});
-    for (float scale = 7; scale > 0.2f; scale *= 0.93f) {
+    float scale = 7;
+    for (int step = 0; step < 49; ++step, scale *= 0.93f) { // down to a thirtieth
         const float pixels = float(cache.find(sprite, scale, SpriteLook::Normal).area.width - 2);
         EXPECT_GE(pixels, 91 * scale);
         EXPECT_LE(pixels, 200 * scale);
@@ -155,25 +158,101 @@ TEST(SpriteCache, MakesRoomByDroppingWhatIsNoLongerDrawn) {
     EXPECT_EQ(cache.pageCount(), 1u);
 }
 
-TEST(SpriteCache, ACoarseFrameLeavesNewSpritesPastItsTimeForTheNextFrames) {
-    SpriteCache cache(std::chrono::nanoseconds(1)); // any rasterising uses up a frame's time
-    std::vector<Sprite> portraits;
-    for (int i = 0; i < 12; ++i)
-        portraits.push_back(Sprite({.size = {200, 200 + i}}));
-    const auto drawAll = [&](bool mayBeCoarse) {
-        cache.beginFrame(mayBeCoarse);
+/// The sprite cache of coarse frames, which wait for the picture workers.
+class CoarseSpriteCache : public EngineTest {
+protected:
+    /// How many of the sprites a coarse frame shows.
+    static long drawAll(SpriteCache& cache, const std::vector<Sprite>& sprites, float density = 1) {
+        cache.beginFrame(true);
         return std::ranges::count_if(
-            portraits, [&](const Sprite& sprite) { return cache.findInTime(sprite, 1, SpriteLook::Normal); });
-    };
-    const auto first = drawAll(true);
-    EXPECT_EQ(first, 1);
-    const auto second = drawAll(true);
-    EXPECT_GT(second, first); // what was drawn stays, and more comes in
+            sprites, [&](const Sprite& sprite) { return cache.findInTime(sprite, density, SpriteLook::Normal); });
+    }
+
+    static std::vector<Sprite> portraits(int count) {
+        std::vector<Sprite> sprites;
+        sprites.reserve(count);
+        for (int i = 0; i < count; ++i)
+            sprites.push_back(flagOfSize({200, float(200 + i)}));
+        return sprites;
+    }
+
+    /// Red above blue.
+    static Sprite flagOfSize(Vec2 size) {
+        return Sprite({.size = size,
+                       .shapes = fmt::format(R"(<rect width="{0}" height="{1}" fill="#00f"/>)"
+                                             R"(<rect width="{0}" height="{2}" fill="#f00"/>)",
+                                             size.x, size.y, size.y / 2)});
+    }
+
+    /// Whether the raster shows red above blue.
+    static bool showsFlag(const SpriteCache::Raster& raster) {
+        const Bitmap& pixels = raster.texture->bitmap();
+        return pixels.at(raster.area.x + 2, raster.area.y + 2) == red &&
+               pixels.at(raster.area.x + 2, raster.area.y + raster.area.height - 3) == blue;
+    }
+};
+
+TEST_F(CoarseSpriteCache, MakesOnlySmallSpritesInTheFrameAndTakesTheWorkersPixelsInAsTimeAllows) {
+    SpriteCache cache(std::chrono::nanoseconds(1)); // any upload uses up a frame's time
+    std::vector<Sprite> sprites = portraits(12);
+    EXPECT_EQ(drawAll(cache, sprites), 0);
+    EXPECT_EQ(drawAll(cache, sprites), 0); // ordered once, and not yet there
+    awaitPictures();
+    EXPECT_EQ(drawAll(cache, sprites), 1);
+    EXPECT_EQ(drawAll(cache, sprites), 2); // what was drawn stays, and more comes in
     int frames = 2;
-    while (drawAll(true) < 12)
+    while (drawAll(cache, sprites) < 12)
         ASSERT_LT(++frames, 12);
-    portraits.push_back(Sprite({.size = {300, 300}}));
-    EXPECT_EQ(drawAll(false), 13); // a screenshot waits for nothing
+    for (const Sprite& sprite : sprites)
+        EXPECT_TRUE(showsFlag(*cache.findInTime(sprite, 1, SpriteLook::Normal)));
+    EXPECT_EQ(drawAll(cache, {flagOfSize({40, 40})}), 1);
+    EXPECT_EQ(drawAll(cache, {flagOfSize({41, 41}), flagOfSize({42, 42})}), 1); // as far as the frame's time goes
+
+    sprites.push_back(flagOfSize({300, 300}));
+    cache.beginFrame(false);
+    EXPECT_TRUE(showsFlag(cache.find(sprites.back(), 1, SpriteLook::Normal))); // a screenshot waits for nothing
+}
+
+TEST_F(CoarseSpriteCache, ShowsTheNearestSizeWhileTheRightOneIsOnItsWay) {
+    SpriteCache cache;
+    const std::vector<Sprite> sprites{flagOfSize({100, 100})};
+    drawAll(cache, sprites);
+    awaitPictures();
+    ASSERT_EQ(drawAll(cache, sprites), 1);
+    const int small = cache.findInTime(sprites[0], 1, SpriteLook::Normal)->area.width;
+
+    cache.beginFrame(true);
+    const SpriteCache::Raster* standIn = cache.findInTime(sprites[0], 4, SpriteLook::Normal);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->area.width, small);
+    awaitPictures();
+    cache.beginFrame(true);
+    EXPECT_GT(cache.findInTime(sprites[0], 4, SpriteLook::Normal)->area.width, 3 * small);
+}
+
+TEST_F(CoarseSpriteCache, RepacksAPageAtATimeAndKeepsEveryPictureWhole) {
+    SpriteCache cache(std::chrono::microseconds(200));
+    std::vector<Sprite> sprites;
+    sprites.reserve(40);
+    for (int i = 0; i < 40; ++i)
+        sprites.push_back(flagOfSize({400, float(360 + i)}));
+    int frames = 0;
+    while (drawAll(cache, sprites) < 40 || cache.pageCount() != 1) {
+        for (const Sprite& sprite : sprites) {
+            if (const auto* raster = cache.findInTime(sprite, 1, SpriteLook::Normal)) {
+                ASSERT_TRUE(showsFlag(*raster)) << "frame " << frames;
+            }
+        }
+        awaitPictures();
+        ASSERT_LT(++frames, 400);
+    }
+}
+
+TEST_F(CoarseSpriteCache, DropsAnswersThatComeAfterTheCacheHasGone) {
+    auto cache = std::make_unique<SpriteCache>();
+    drawAll(*cache, portraits(4));
+    cache.reset();
+    awaitPictures();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/components.h"
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
+#include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 
 #include <cmath>
@@ -46,6 +47,11 @@ EngineTest::~EngineTest() {
     Application::instance().shutDown();
     Singletons::destroyAll();
     EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+void EngineTest::awaitPictures() {
+    PictureWorkers::waitUntilIdle();
+    MainThreadUtils::drain();
 }
 
 void EngineTest::shootScreen(const char* folderVariable, const std::string& name) {

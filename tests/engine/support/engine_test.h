@@ -29,6 +29,8 @@ protected:
     /// An instance of a template written in place. The root is called "Root" unless it has a `name`.
     SceneObject& instantiate(const std::string& yaml, SceneObject* parent = nullptr);
     void addDataAsset(const std::string& path, const std::string& yaml);
+    /// Lets the picture workers finish what they were given and takes in their answers, as the next frame would.
+    static void awaitPictures();
     /// Draws the screen now and leaves it as `name`.png in the folder that the environment variable `folderVariable`
     /// names, so that a view can be looked at; does nothing while the variable is unset.
     static void shootScreen(const char* folderVariable, const std::string& name);

@@ -24,6 +24,7 @@ Rgba8 middlePixel() {
 
 std::vector<std::string> names(const std::vector<CircleCollider*>& colliders) {
     std::vector<std::string> result;
+    result.reserve(colliders.size());
     for (const CircleCollider* collider : colliders)
         result.push_back(collider->name());
     return result;
@@ -68,6 +69,8 @@ children: {Dot: {pos: [5, 2], SpriteRenderer: {size: 2, color: "ff0000"}}}
 TEST_F(WorldTest, OnlyTheTilesInViewAreDrawn) {
     SceneObject& root = instantiate("{Camera: {orthographicSize: 10}, SpriteRenderer: {size: 100000, tiled: true}}");
     root.getComponent<SpriteRenderer>()->setSprite(std::make_shared<Sprite>(Sprite::Definition{.size = Vec2(200)}));
+    Renderer::instance().record(100, 100); // orders the tile's pixels
+    awaitPictures();
     Renderer::instance().record(100, 100);
     EXPECT_THAT(Renderer::instance().stats().triangles, testing::AllOf(testing::Ge(8), testing::Le(32)));
 }

@@ -1,0 +1,111 @@
+#include "engine/render/picture_workers.h"
+
+#include "core/log.h"
+#include "core/singleton.h"
+#include "core/threading/main_thread.h"
+#include "engine/namespaces.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+/// One is left for the main thread, and a few are enough for the pictures of one screen.
+unsigned workerCount() {
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+}
+
+} // namespace
+
+struct PictureWorkers::State {
+    struct Task {
+        Job job;
+        Answer answer;
+    };
+
+    void work() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !tasks.empty(); });
+            if (stopping)
+                return;
+            Task task = std::move(tasks.front());
+            tasks.pop_front();
+            ++running;
+            lock.unlock();
+
+            Bitmap pixels;
+            ErrorPtr failure;
+            try {
+                pixels = task.job();
+            } catch (...) {
+                failure = currentError();
+            }
+            task.job = nullptr;
+            MainThreadUtils::post(
+                [answer = std::move(task.answer), pixels = std::move(pixels), failure = std::move(failure)]() mutable {
+                    if (failure)
+                        LogUtil::logException(failure);
+                    answer(std::move(pixels));
+                });
+
+            lock.lock();
+            if (--running == 0 && tasks.empty())
+                idle.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Task> tasks;
+    int running = 0;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+};
+
+PictureWorkers& PictureWorkers::instance() {
+    return Singletons::get<PictureWorkers>();
+}
+
+PictureWorkers::PictureWorkers() : state(std::make_unique<State>()) {}
+
+PictureWorkers::~PictureWorkers() {
+    std::deque<State::Task> dropped;
+    {
+        const std::scoped_lock lock(state->mutex);
+        state->stopping = true;
+        dropped.swap(state->tasks);
+    }
+    state->wake.notify_all();
+    for (std::thread& thread : state->threads)
+        thread.join();
+}
+
+void PictureWorkers::submit(Job job, Answer answer) {
+    if (state->threads.empty()) {
+        for (unsigned i = 0; i < workerCount(); ++i)
+            state->threads.emplace_back([shared = state.get()] { shared->work(); });
+    }
+    {
+        const std::scoped_lock lock(state->mutex);
+        state->tasks.push_back({std::move(job), std::move(answer)});
+    }
+    state->wake.notify_one();
+}
+
+void PictureWorkers::waitUntilIdle() {
+    PictureWorkers* workers = Singletons::find<PictureWorkers>();
+    if (!workers)
+        return;
+    State& state = *workers->state;
+    std::unique_lock lock(state.mutex);
+    state.idle.wait(lock, [&] { return state.running == 0 && state.tasks.empty(); });
+}
+
+} // namespace Engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/render/bitmap.h"
+
+#include <functional>
+#include <memory>
+
+namespace Engine {
+
+/// The threads that make pixels away from the frame. A job has bytes of its own and touches nothing of the game; it
+/// answers a bitmap, and its answer comes back through the main thread's queue, so whoever asked hears of it on the
+/// main thread at the start of a later frame. Jobs start in the order they were given. When the workers go, the jobs
+/// that have not started are dropped and the running ones are waited for.
+class PictureWorkers {
+public:
+    using Job = std::function<Bitmap()>;
+    using Answer = std::function<void(Bitmap)>;
+
+    static PictureWorkers& instance();
+
+    PictureWorkers();
+    ~PictureWorkers();
+
+    /// `answer` gets what `job` made, or an empty bitmap if it threw, which is logged. Main thread only.
+    void submit(Job job, Answer answer);
+    /// Blocks until every job given so far has ended and posted its answer; does nothing if there are no workers. In
+    /// virtual time a worker is never slow.
+    static void waitUntilIdle();
+
+private:
+    struct State;
+
+    std::unique_ptr<State> state;
+};
+
+} // namespace Engine
