@@ -203,7 +203,7 @@ TEST_F(RelicScreens, DropRatesShareOutTheRelicsNotYetAtTheirLastLevel) {
     EXPECT_TRUE(flag(popup, "nextLevelButton", "interactable")); // rarity 3 has a relic, though no summon row
     popup.hidePanel();
     EXPECT_EQ(rates(), "");
-    runSeconds(1); // its hide clip
+    runSeconds(1);    // its hide clip
     popup.inquire(7); // no relics of it: nothing opens
     EXPECT_FALSE(popup.enabled());
 }
