@@ -193,6 +193,18 @@ TEST_F(OffersTest, TheHomeButtonPagesThroughActiveOffersAndDropsThoseBoughtUp) {
 
 TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
     EXPECT_THAT(cardNames(), ElementsAre("B", "A"));
+    MonthCardUI::instance().showPanel();
+    runSeconds(0.5);
+    const std::vector<std::string> monthCardKeys = {
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: description",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: displayName",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: fullAmount.enable",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: fullAmount.value",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: selectElement",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard: timer.countdownEnable",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard: timer.enable",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/MonthCardUI", monthCardKeys));
     const auto [path, cardA] = MonthCardUI::instance().shownCards().items().back();
     EXPECT_EQ(path, "UI/MonthCardUI/GoldCard");
     EXPECT_EQ(cardA->getProperty(BinderProperty::state).toText(), "normal");

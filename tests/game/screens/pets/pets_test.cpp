@@ -310,6 +310,8 @@ TEST_F(PetScreens, TheOwnedBonusesAddUpOverAllPetsAndFollowTheirGrowth) {
     open();
     EXPECT_FLOAT_EQ(PetModifiers::cumulatedPetModifiers()->at("PercentAddAttackDamage"), 0.06f);
     EXPECT_FALSE(enabled(PetCollectionEffectUI::instance(), "emptyText"));
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/VuzidarozUI/PetCollectionEffectUI", {}));
     invoke(*row("mouse"), BinderProperty::leftClickCallback);
     call(screen(), "buttonState/levelUpButton", BinderProperty::leftClickCallback);
     EXPECT_FLOAT_EQ(PetModifiers::cumulatedPetModifiers()->at("PercentAddAttackDamage"), 0.07f);
