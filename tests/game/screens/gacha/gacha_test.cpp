@@ -68,6 +68,7 @@ children:
         }
         std::sort(placed.begin(), placed.end());
         std::vector<std::string> texts;
+        texts.reserve(placed.size());
         for (const auto& [x, text] : placed)
             texts.push_back(text);
         return texts;

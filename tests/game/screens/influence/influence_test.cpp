@@ -26,6 +26,7 @@ InfluenceInfo:
   - {tier: 2, levelTableId: ten, extraData: {attackValue: "50", attackIncrement: "50"}}
 )yaml");
         std::vector<LevelUpgradeInfo> rows;
+        rows.reserve(11);
         for (int level = 0; level < 10; ++level)
             rows.push_back({.level = level, .costsToNextLevel = {"currency(softCurrency,10)"}});
         rows.push_back({.level = 10});

@@ -94,7 +94,7 @@ protected:
     }
     /// Opens the purchase window for the product, and answers it with the amount chosen by pressing plus.
     Future<int> ask(const std::string& productId, int plusPresses = 0) {
-        const Future<int> answer = window().inquireProduct(ShopController::instance().tryGetProduct(productId));
+        Future<int> answer = window().inquireProduct(ShopController::instance().tryGetProduct(productId));
         runFrames();
         for (int press = 0; press < plusPresses; ++press)
             invoke(window().add("selection").add("addButton"), BinderProperty::leftClickCallback);
