@@ -266,7 +266,6 @@ TEST_F(RelicScreens, FinishingARarityRaisesTheSummonAndTheLastLeavesTheBarFull) 
         "RelicUI/Page/Relics/Content/RelicRow: value",
         "RelicUI: summonLevel",
         "RelicUI: summonLevelState.state",
-        "RelicUI: summonMultipleRelicsButton.summonAmount",
     };
     EXPECT_TRUE(unboundKeysAre("UI/RelicUI", relicKeys));
     press("axe");
