@@ -79,6 +79,17 @@ TEST_F(CodexScreenTest, CardsFollowTheDisplayOrderAndPagingWalksTheTableRoundAnd
     EXPECT_EQ(detail.shownCodexId(), "late");
 }
 
+TEST_F(CodexScreenTest, TheListAndTheSumOfAllEffectsLeaveOnlyTheListedKeysUnwatched) {
+    attach("UI/CodexUI/CodexUI", CodexUI::instance());
+    attach("UI/CodexUI/CodexAllEffectsUI", CodexAllEffectsUI::instance());
+    CodexUI::instance().showPanel();
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/CodexUI/CodexUI", {}));
+    CodexAllEffectsUI::instance().inquire();
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/CodexUI/CodexAllEffectsUI", {}));
+}
+
 TEST_F(CodexScreenTest, ARewardTurnsClaimableWhileOpenAndClaimedOnceTaken) {
     auto& detail = CodexDetailUI::instance();
     attach("UI/CodexUI/CodexDetailUI", detail);

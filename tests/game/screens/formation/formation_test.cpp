@@ -5,7 +5,9 @@
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/formation/formation_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/core/property_map.h"
+#include "ui/panels/ui_root.h"
 
 #include <gmock/gmock.h>
 
@@ -215,6 +217,32 @@ TEST_F(FormationEditTest, ARefusedSaveStopsAndKeepsTheRemainingPagesDirty) {
     EXPECT_FALSE(canSave());
     EXPECT_EQ(saved(2).characters.at(3), "archer");
     editor.cleanCache(1);
+}
+
+TEST_F(FormationEditTest, TheEditorOnItsViewLeavesOnlyTheListedKeysUnwatched) {
+    useGameViews(registry());
+    UIRoot::instance().attachUI("UI/FormationUI", FormationUI::instance());
+    FormationUI::instance().showPanel(std::make_shared<FormationUI::Param>("default", 1, "", false));
+    runSeconds(0.5);
+    const std::vector<std::string> formationKeys = {
+        "FormationUI/Page/characterList/Cards/Content/Card: amount.enable",
+        "FormationUI/Page/characterList/Cards/Content/Card: bonus.enable",
+        "FormationUI/Page/characterList/Cards/Content/Card: fullAmount.enable",
+        "FormationUI/Page/characterList/Cards/Content/Card: level.text",
+        "FormationUI/Page/characterList/Cards/Content/Card: selectElement",
+        "FormationUI/Page/characterList/Cards/Content/Card: type.state",
+        "FormationUI/Page/characterList/Cards/Content/Card: upgradeBar.owned",
+        "FormationUI/Page/characterList/Cards/Content/Card: upgradeBar.spriteName",
+        "FormationUI/Page/characterList/Cards/Content/Card: upgradeBar.value",
+        "FormationUI: characterList.current",
+        "FormationUI: characterList.max",
+        "FormationUI: formationKeyState.state",
+        "FormationUI: formationSlots/heroIndicators.fillPercent",
+        "FormationUI: state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/FormationUI", formationKeys));
+    FormationUI::instance().hidePanel();
+    runSeconds(0.5);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "game/screens/gacha/gacha_result_ui.h"
 #include "game/screens/gacha/gacha_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/elements/display.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/probe.h"
@@ -67,6 +68,7 @@ children:
         }
         std::sort(placed.begin(), placed.end());
         std::vector<std::string> texts;
+        texts.reserve(placed.size());
         for (const auto& [x, text] : placed)
             texts.push_back(text);
         return texts;
@@ -177,9 +179,8 @@ protected:
                                   .levelingMethod = "exp",
                                   .levelInfos = {{.level = 1, .expToNextLevel = 100}, {.level = 2}}}});
         addSettings({{"defaultGachaGroupId", "heroes"}, {"newCharacterForceDisplayRarity", "99"}});
-        for (const char* path : {"Mini", "UI/GachaUI", "UI/GachaUI/GachaResultUI", "UI/UnlockGachaLevelUI"})
-            addTemplate(path, "{}");
-        UIRoot::instance().attachUI("Mini", MiniLoadingUI::instance());
+        useGameViews(registry());
+        UIRoot::instance().attachUI("LocalUI/MiniLoadingUI", MiniLoadingUI::instance());
         UIRoot::instance().attachUI("UI/GachaUI", GachaUI::instance());
         UIRoot::instance().attachUI("UI/GachaUI/GachaResultUI", GachaResultUI::instance());
         UIRoot::instance().attachUI("UI/UnlockGachaLevelUI", UnlockGachaLevelUI::instance());
@@ -222,6 +223,16 @@ TEST_F(GachaScreensTest, APageWhoseConditionsDoNotHoldIsNeitherRolledNorPaid) {
 TEST_F(GachaScreensTest, ARepeatPaysAsAtThePressUntilThatCurrencyRunsOut) {
     give({"currency(hardCurrency,30)"});
     showResult();
+    const std::vector<std::string> gachaResultKeys = {
+        "GachaResultUI/Stage/Cards/Content/GachaCard: description",
+        "GachaResultUI/Stage/Cards/Content/GachaCard: displayName",
+        "GachaResultUI/Stage/Cards/Content/GachaCard: fullAmount.enable",
+        "GachaResultUI/Stage/Cards/Content/GachaCard: fullAmount.value",
+        "GachaResultUI/Stage/Cards/Content/GachaCard: selectElement",
+        "GachaResultUI/Stage/state/finish/gachaButtons/RollButton: rollCount",
+        "GachaResultUI: closeButton.leftClickCallback",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/GachaUI/GachaResultUI", gachaResultKeys));
     switchAuto(true);
     result().gacha("open", 0, tenGems());
     runSeconds(0.1);

@@ -11,6 +11,7 @@
 #include "game/screens/heroes/character_story_ui.h"
 #include "game/screens/heroes/character_ui.h"
 #include "game/screens/heroes/new_character_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -29,6 +30,7 @@ CharacterSkillDisplayInfo:
   - {characterId: archer, skillIndex: 1, iconName: icon_attack}
   - {characterId: pikemen, skillIndex: 1, iconName: icon_attack}
 )yaml");
+        useGameViews(registry());
         attach<CharacterUI>("UI/CharacterUI");
         attach<CharacterDetailUI>("UI/CharacterDetailUI");
         attach<CharacterAdvanceResultUI>("UI/CharacterAdvanceResultUI");
@@ -52,10 +54,8 @@ CharacterSkillDisplayInfo:
         std::vector<std::string> messages;
     };
 
-    /// To an empty view, so that showing works.
     template <class Screen>
     void attach(const std::string& path) {
-        addTemplate(path, "{}");
         UIRoot::instance().attachUI(path, Screen::instance());
     }
 
@@ -87,6 +87,32 @@ CharacterSkillDisplayInfo:
 TEST_F(HeroScreens, AHoldLevelsAfterHalfASecondThenTwentyTimesASecondAndItsReleaseOnceMore) {
     give({"character(knight)", "currency(softCurrency,100000)"});
     detail().inspect("knight").onFailure([] {});
+    runSeconds(0.5);
+    const std::vector<std::string> characterDetailKeys = {
+        "CharacterDetailUI: bonusStatsButton.leftClickCallback",
+        "CharacterDetailUI: combatPower",
+        "CharacterDetailUI: detailStat.accuracy",
+        "CharacterDetailUI: detailStat.attackRange",
+        "CharacterDetailUI: detailStat.attackSpeed",
+        "CharacterDetailUI: detailStat.criticalDamageMultiplier",
+        "CharacterDetailUI: detailStat.criticalResist",
+        "CharacterDetailUI: detailStat.evasion",
+        "CharacterDetailUI: detailStat.healthRegenMultiplier",
+        "CharacterDetailUI: detailStat.movementSpeed",
+        "CharacterDetailUI: detailStat.posY",
+        "CharacterDetailUI: detailStat.reductionRate",
+        "CharacterDetailUI: detailStat.totalHealth",
+        "CharacterDetailUI: detailStat.weaknessAttackRate",
+        "CharacterDetailUI: level",
+        "CharacterDetailUI: levelUpButton.owned",
+        "CharacterDetailUI: maxLevel",
+        "CharacterDetailUI: portrait.list",
+        "CharacterDetailUI: potentialButton.leftClickCallback",
+        "CharacterDetailUI: storyButton/notification.count",
+        "CharacterDetailUI: type.current",
+        "CharacterDetailUI: type.max",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterDetailUI", characterDetailKeys));
     press();
     runSeconds(0.45);
     EXPECT_EQ(level(), 1);
@@ -198,6 +224,24 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
     const std::vector<std::string> shown = list.shownCharacterIds();
     ASSERT_EQ(shown.size(), 3U);
     EXPECT_EQ(shown.back(), "pikemen"); // not owned, so last
+    list.showPanel();
+    runSeconds(0.5);
+    const std::vector<std::string> characterKeys = {
+        "CharacterUI/Page/Heroes/Content/HeroRow: amount.enable",
+        "CharacterUI/Page/Heroes/Content/HeroRow: bonus.enable",
+        "CharacterUI/Page/Heroes/Content/HeroRow: fullAmount.enable",
+        "CharacterUI/Page/Heroes/Content/HeroRow: level.text",
+        "CharacterUI/Page/Heroes/Content/HeroRow: selectElement",
+        "CharacterUI/Page/Heroes/Content/HeroRow: type.state",
+        "CharacterUI/Page/Heroes/Content/HeroRow: upgradeBar.owned",
+        "CharacterUI/Page/Heroes/Content/HeroRow: upgradeBar.spriteName",
+        "CharacterUI/Page/Heroes/Content/HeroRow: upgradeBar.value",
+        "CharacterUI: current",
+        "CharacterUI: max",
+        "CharacterUI: raycastBlocker.enable",
+        "CharacterUI: raycastBlocker.leftClickCallback",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterUI", characterKeys));
 
     const int shards = owned("knight", ItemTypes::CharacterShard);
     list.onAdvanceAllButtonClicked();
@@ -210,6 +254,46 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
     list.onAdvanceAllButtonClicked(); // only the knight can pay for its third star: the comparison of one
     EXPECT_EQ(star("knight"), 3);
     EXPECT_EQ(text(CharacterAdvanceResultUI::instance(), "newStar", "state"), "3");
+    runSeconds(0.5);
+    const std::vector<std::string> characterAdvanceResultKeys = {
+        "CharacterAdvanceResultUI: character.displayName",
+        "CharacterAdvanceResultUI: character.selectElement",
+        "CharacterAdvanceResultUI: character/amount.enable",
+        "CharacterAdvanceResultUI: character/bonus.enable",
+        "CharacterAdvanceResultUI: character/fullAmount.enable",
+        "CharacterAdvanceResultUI: character/level.text",
+        "CharacterAdvanceResultUI: character/type.state",
+        "CharacterAdvanceResultUI: newStat.accuracy",
+        "CharacterAdvanceResultUI: newStat.attackRange",
+        "CharacterAdvanceResultUI: newStat.attackSpeed",
+        "CharacterAdvanceResultUI: newStat.criticalChance",
+        "CharacterAdvanceResultUI: newStat.criticalDamageMultiplier",
+        "CharacterAdvanceResultUI: newStat.criticalResist",
+        "CharacterAdvanceResultUI: newStat.evasion",
+        "CharacterAdvanceResultUI: newStat.healthRegenMultiplier",
+        "CharacterAdvanceResultUI: newStat.movementSpeed",
+        "CharacterAdvanceResultUI: newStat.reductionRate",
+        "CharacterAdvanceResultUI: newStat.totalHealth",
+        "CharacterAdvanceResultUI: newStat.weaknessAttackRate",
+        "CharacterAdvanceResultUI: oldStat.accuracy",
+        "CharacterAdvanceResultUI: oldStat.attackRange",
+        "CharacterAdvanceResultUI: oldStat.attackSpeed",
+        "CharacterAdvanceResultUI: oldStat.criticalChance",
+        "CharacterAdvanceResultUI: oldStat.criticalDamageMultiplier",
+        "CharacterAdvanceResultUI: oldStat.criticalResist",
+        "CharacterAdvanceResultUI: oldStat.evasion",
+        "CharacterAdvanceResultUI: oldStat.healthRegenMultiplier",
+        "CharacterAdvanceResultUI: oldStat.movementSpeed",
+        "CharacterAdvanceResultUI: oldStat.reductionRate",
+        "CharacterAdvanceResultUI: oldStat.totalHealth",
+        "CharacterAdvanceResultUI: oldStat.weaknessAttackRate",
+        "CharacterAdvanceResultUI: posY",
+        "CharacterAdvanceResultUI: type.current",
+        "CharacterAdvanceResultUI: type.max",
+        "CharacterAdvanceResultUI: type.previous",
+        "CharacterAdvanceResultUI: type.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterAdvanceResultUI", characterAdvanceResultKeys));
     EXPECT_EQ(text(list, "advanceAllButton", "state"), "inactive");
 }
 

@@ -8,6 +8,7 @@
 #include "game/screens/components.h"
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/heroes/character_stat_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/binders/image_binder.h"
 #include "ui/panels/ui_root.h"
 
@@ -18,8 +19,7 @@ class StatPopup : public Dungeon::UnitsTest {
 protected:
     StatPopup() {
         addRows<CharacterSkillDisplayInfo>({{.characterId = "knight", .skillIndex = 1, .iconName = "icon_attack"}});
-        for (const char* path : {"UI/CharacterStatUI", "UI/CharacterDetailUI"})
-            addTemplate(path, "{}");
+        useGameViews(registry());
         UIRoot::instance().attachUI("UI/CharacterStatUI", CharacterStatUI::instance());
         UIRoot::instance().attachUI("UI/CharacterDetailUI", CharacterDetailUI::instance());
     }
@@ -35,6 +35,8 @@ TEST_F(StatPopup, ASquadShowsItsSoldiersAtTheLeadersStarAndLeadsOnToTheHerosPage
     runFrames();
     EXPECT_EQ(text("health", "count"), "x4");
     EXPECT_EQ(text("classState", "state"), "Melee");
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterStatUI", {}));
 
     CharacterStatUI::instance().inquire(group(0));
     runFrames();

@@ -55,6 +55,7 @@ protected:
             "{capacity: 4, displayStage: 5, condition: 'Currency(hardCurrency,9)'}]}]");
         BattlePresenter::setActive(std::make_shared<HomeOnlyPresenter>());
         useGameViews(registry());
+        addShippedTexts();
     }
 
     /// Over the game's view, or an empty one for a stand-in.

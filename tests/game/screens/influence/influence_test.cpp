@@ -6,6 +6,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/influence/influence_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 
 #include <fmt/core.h>
@@ -25,6 +26,7 @@ InfluenceInfo:
   - {tier: 2, levelTableId: ten, extraData: {attackValue: "50", attackIncrement: "50"}}
 )yaml");
         std::vector<LevelUpgradeInfo> rows;
+        rows.reserve(11);
         for (int level = 0; level < 10; ++level)
             rows.push_back({.level = level, .costsToNextLevel = {"currency(softCurrency,10)"}});
         rows.push_back({.level = 10});
@@ -39,8 +41,8 @@ InfluenceInfo:
     ~InfluenceScreen() override { SystemMessage::clear(); }
 
     void show() {
-        for (const char* path : {"UI/InfluenceUI", "UI/HomeMenuUI"})
-            addTemplate(path, "{}");
+        useGameViews(registry());
+        addShippedTexts();
         UIRoot::instance().attachUI("UI/InfluenceUI", screen());
         screen().showPanel();
         runSeconds(0.2);
@@ -73,6 +75,7 @@ InfluenceInfo:
 TEST_F(InfluenceScreen, APressBuysOneStepAtOnceAndAHoldRepeatsUntilItCannotPay) {
     give({"currency(softCurrency,60)"});
     show();
+    EXPECT_TRUE(unboundKeysAre("UI/InfluenceUI", {}));
     press();
     EXPECT_EQ(level(), 1);
     runSeconds(0.3);

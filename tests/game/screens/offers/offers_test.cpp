@@ -10,6 +10,7 @@
 #include "game/screens/offers/month_card_ui.h"
 #include "game/screens/offers/popup_bundle_ui.h"
 #include "game/screens/shop/purchase_window_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 
 #include <gmock/gmock.h>
@@ -35,10 +36,10 @@ ProductInfo:
   - {productId: thrice, maxBuy: 3, costs: ["currency(token,1)"], rewards: ["currency(softCurrency,5)"],
      extraData: {advertisementId: video}}
   - {productId: cardA, index: 2, costs: ["currency(hardCurrency,10)"], rewards: ["subscription(passA,600)"],
-     displayName: A, extraData: {templatePath: T/Card, hotTag: "true", plainTag: "0"}}
+     displayName: A, extraData: {templatePath: UI/MonthCardUI/GoldCard, hotTag: "true", plainTag: "0"}}
   - {productId: cardB, index: 1, costs: ["currency(hardCurrency,10)"], rewards: ["subscription(passB,600)"],
-     displayName: B, extraData: {templatePath: T/Card}}
-  - {productId: cardHidden, costs: ["currency(hardCurrency,10)"], extraData: {templatePath: T/Card}}
+     displayName: B, extraData: {templatePath: UI/MonthCardUI/GoldCard}}
+  - {productId: cardHidden, costs: ["currency(hardCurrency,10)"], extraData: {templatePath: UI/MonthCardUI/GoldCard}}
   - {productId: cardBare, costs: ["currency(hardCurrency,10)"]}
 PopupPackageInfo:
   - {popupId: soon, productId: once, durationMinutes: 10, extraData: {popupTitle: Soon}}
@@ -60,16 +61,15 @@ protected:
         installTables(offerTables);
         addSettings({{"dailyResetStackables", ""}, {"purchaseWindowMaxBuyAmount", "10"}});
         useControllers<NewIndicatorController, PopupPackageController>();
-        for (const char* path : {"Mini", "P", "A", "W", "M", "MP"})
-            addTemplate(path, "{}");
-        UIRoot::instance().attachUI("Mini", MiniLoadingUI::instance());
-        UIRoot::instance().attachUI("P", PopupBundleUI::instance());
-        UIRoot::instance().attachUI("A", AllBundlePopupUI::instance());
-        UIRoot::instance().attachUI("W", PurchaseWindowUI::instance());
+        useGameViews(registry());
+        UIRoot::instance().attachUI("LocalUI/MiniLoadingUI", MiniLoadingUI::instance());
+        UIRoot::instance().attachUI("UI/PopupBundleUI", PopupBundleUI::instance());
+        UIRoot::instance().attachUI("UI/AllBundlePopupUI", AllBundlePopupUI::instance());
+        UIRoot::instance().attachUI("UI/PurchaseWindowUI", PurchaseWindowUI::instance());
         logIn();
         // As in the game, the cards are made once the shop has its products.
-        UIRoot::instance().attachUI("M", MonthCardUI::instance());
-        UIRoot::instance().attachUI("MP", MonthCardPromotionUI::instance());
+        UIRoot::instance().attachUI("UI/MonthCardUI", MonthCardUI::instance());
+        UIRoot::instance().attachUI("UI/MonthCardPromotionUI", MonthCardPromotionUI::instance());
     }
 
     static PopupBundleUI& popup() { return PopupBundleUI::instance(); }
@@ -120,6 +120,19 @@ TEST_F(OffersTest, OffersUnlockedTogetherAreShownFirstToExpireFirstAndClosedOneB
     unlock("soon");
     runFrames();
     EXPECT_EQ(title(), "Soon");
+    runSeconds(0.5);
+    const std::vector<std::string> popupBundleKeys = {
+        "PopupBundleUI/Stage/Window/Rewards/List/ItemTile: description",
+        "PopupBundleUI/Stage/Window/Rewards/List/ItemTile: displayName",
+        "PopupBundleUI/Stage/Window/Rewards/List/ItemTile: fullAmount.enable",
+        "PopupBundleUI/Stage/Window/Rewards/List/ItemTile: fullAmount.value",
+        "PopupBundleUI/Stage/Window/Rewards/List/ItemTile: selectElement",
+        "PopupBundleUI: buyButton.current",
+        "PopupBundleUI: buyButton.max",
+        "PopupBundleUI: state",
+        "PopupBundleUI: timer.enable",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/PopupBundleUI", popupBundleKeys));
     click(popup(), "closeButton");
     EXPECT_EQ(title(), "Late");
     EXPECT_TRUE(isOpen(popup()));
@@ -180,8 +193,20 @@ TEST_F(OffersTest, TheHomeButtonPagesThroughActiveOffersAndDropsThoseBoughtUp) {
 
 TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
     EXPECT_THAT(cardNames(), ElementsAre("B", "A"));
+    MonthCardUI::instance().showPanel();
+    runSeconds(0.5);
+    const std::vector<std::string> monthCardKeys = {
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: description",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: displayName",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: fullAmount.enable",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: fullAmount.value",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: selectElement",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard: timer.countdownEnable",
+        "MonthCardUI/Page/Board/Scroll/Content/GoldCard: timer.enable",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/MonthCardUI", monthCardKeys));
     const auto [path, cardA] = MonthCardUI::instance().shownCards().items().back();
-    EXPECT_EQ(path, "T/Card");
+    EXPECT_EQ(path, "UI/MonthCardUI/GoldCard");
     EXPECT_EQ(cardA->getProperty(BinderProperty::state).toText(), "normal");
     EXPECT_EQ(cardA->getProperty(BinderProperty::value).toText(), "10");
 
@@ -191,6 +216,12 @@ TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
     MonthCardPromotionUI::instance().inquire("b");
     runFrames();
     EXPECT_TRUE(isOpen(MonthCardPromotionUI::instance()));
+    runSeconds(0.5);
+    const std::vector<std::string> monthCardPromotionKeys = {
+        "MonthCardPromotionUI/Stage/Window/Card/GoldCard: timer.countdownEnable",
+        "MonthCardPromotionUI/Stage/Window/Card/GoldCard: timer.enable",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/MonthCardPromotionUI", monthCardPromotionKeys));
 }
 
 TEST_F(OffersTest, ABoughtCardRunsItsTimerMailsItsRewardsAndReturnsWhenItExpires) {

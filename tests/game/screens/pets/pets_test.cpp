@@ -7,6 +7,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/pets/pet_popups.h"
 #include "game/screens/pets/pet_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 
 #include <gmock/gmock.h>
@@ -67,6 +68,7 @@ PetCollectionEffectInfo:
         const std::string gold = "currency(softCurrency,100)";
         addRows<LevelTableInfo>(
             {levels("petLevels", {gold, gold, gold}), levels("petStars", {"petShard(own,2)", "petShard(own,2)"})});
+        useGameViews(registry());
         attach<PetUI>("UI/VuzidarozUI/PetUI");
         attach<PetAdvanceResultUI>("UI/PetAdvanceResultUI");
         attach<PetAdvanceAllResultUI>("UI/PetAdvanceAllResultUI");
@@ -88,7 +90,6 @@ PetCollectionEffectInfo:
 
     template <class Screen>
     void attach(const std::string& path) {
-        addTemplate(path, "{}");
         UIRoot::instance().attachUI(path, Screen::instance());
     }
 
@@ -143,6 +144,24 @@ TEST_F(PetScreens, TheFollowingPetLeadsThenOwnedPetsThenTheRestEachByRarity) {
     EXPECT_FALSE(enabled(screen(), "noDetail"));
     EXPECT_EQ(screen().getProperty("max").toText(), "3");
     EXPECT_EQ(screen().getProperty("current").toText(), "2");
+    runSeconds(0.5);
+    const std::vector<std::string> petKeys = {
+        "PetUI/Page/List/Pets/Content/PetRow: amount.enable",
+        "PetUI/Page/List/Pets/Content/PetRow: fullAmount.enable",
+        "PetUI/Page/List/Pets/Content/PetRow: level.text",
+        "PetUI/Page/List/Pets/Content/PetRow: selectElement",
+        "PetUI/Page/List/Pets/Content/PetRow: upgradeBar.owned",
+        "PetUI/Page/List/Pets/Content/PetRow: upgradeBar.spriteName",
+        "PetUI/Page/List/Pets/Content/PetRow: upgradeBar.value",
+        "PetUI: buttonState/levelUpButton.owned",
+        "PetUI: current",
+        "PetUI: level",
+        "PetUI: levelContent.level",
+        "PetUI: levelContent.maxLevel",
+        "PetUI: max",
+        "PetUI: maxLevel",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/VuzidarozUI/PetUI", petKeys));
 
     call(*row("mouse"), "addButton", BinderProperty::leftClickCallback);
     EXPECT_THAT(list().shownPetIds(), ElementsAre("mouse", "owl", "drake"));
@@ -254,6 +273,13 @@ TEST_F(PetScreens, AdvancingShowsHowTheOwnedBonusGrewAndAdvanceAllRaisesEachList
     PetAdvanceResultUI& result = PetAdvanceResultUI::instance();
     EXPECT_EQ(text(result, "oldStar", "state"), "1");
     EXPECT_EQ(text(result, "newStar", "state"), "2");
+    runSeconds(0.5);
+    const std::vector<std::string> petAdvanceResultKeys = {
+        "PetAdvanceResultUI: pet.displayName",   "PetAdvanceResultUI: pet.selectElement",
+        "PetAdvanceResultUI: pet/amount.enable", "PetAdvanceResultUI: pet/fullAmount.enable",
+        "PetAdvanceResultUI: pet/level.text",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/PetAdvanceResultUI", petAdvanceResultKeys));
     const auto pairs = PetAdvanceResultUI::tryGetNewOldAction("mouse", 1, 2);
     ASSERT_TRUE(pairs);
     EXPECT_THAT(*pairs, ElementsAre(std::pair<std::string, std::string>("PercentAddAttackDamage(mouse,0.1)",
@@ -282,6 +308,14 @@ TEST_F(PetScreens, AdvancingShowsHowTheOwnedBonusGrewAndAdvanceAllRaisesEachList
     EXPECT_EQ(star("owl"), 2);
     EXPECT_EQ(star("drake"), 2);
     EXPECT_TRUE(std::ranges::count(PopupPanelElement::popupUIStack(), &PetAdvanceAllResultUI::instance()));
+    runSeconds(0.5);
+    const std::vector<std::string> petAdvanceAllResultKeys = {
+        "PetAdvanceAllResultUI/Stage/Window/Pets/Content/PetResult: amount.enable",
+        "PetAdvanceAllResultUI/Stage/Window/Pets/Content/PetResult: fullAmount.enable",
+        "PetAdvanceAllResultUI/Stage/Window/Pets/Content/PetResult: level.text",
+        "PetAdvanceAllResultUI/Stage/Window/Pets/Content/PetResult: selectElement",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/PetAdvanceAllResultUI", petAdvanceAllResultKeys));
     EXPECT_EQ(errorsShown, 0);
 }
 
@@ -292,6 +326,8 @@ TEST_F(PetScreens, TheOwnedBonusesAddUpOverAllPetsAndFollowTheirGrowth) {
     open();
     EXPECT_FLOAT_EQ(PetModifiers::cumulatedPetModifiers()->at("PercentAddAttackDamage"), 0.06f);
     EXPECT_FALSE(enabled(PetCollectionEffectUI::instance(), "emptyText"));
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/VuzidarozUI/PetCollectionEffectUI", {}));
     invoke(*row("mouse"), BinderProperty::leftClickCallback);
     call(screen(), "buttonState/levelUpButton", BinderProperty::leftClickCallback);
     EXPECT_FLOAT_EQ(PetModifiers::cumulatedPetModifiers()->at("PercentAddAttackDamage"), 0.07f);

@@ -8,6 +8,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/relics/relic_popups.h"
 #include "game/screens/relics/relic_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/ui_test.h"
 
@@ -50,8 +51,7 @@ protected:
                                  {.levelId = "two", .levelingMethod = "costs", .levelInfos = {sure, {.level = 2}}}});
         addTexts(
             {{"Axe_Effect", "Melee heroes deal {0:0.#%} more."}, {"ERROR_NOT_ENOUGH_COSTS_CUSTOM", "Short of {0}."}});
-        for (const char* path : {"UI/RelicUI", "UI/RelicDropRateUI", "UI/RelicLevelUpUI", "UI/RelicUpgradeResultUI"})
-            addTemplate(path, "{}");
+        useGameViews(registry());
         UIRoot::instance().attachUI("UI/RelicUI", RelicUI::instance());
         UIRoot::instance().attachUI("UI/RelicDropRateUI", RelicDropRateUI::instance());
         UIRoot::instance().attachUI("UI/RelicLevelUpUI", RelicSummonLevelUpUI::instance());
@@ -179,6 +179,8 @@ TEST_F(RelicScreens, DropRatesShareOutTheRelicsNotYetAtTheirLastLevel) {
     };
     popup.inquire(1);
     EXPECT_TRUE(popup.enabled());
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/RelicDropRateUI", {"RelicDropRateUI: summonRarity"}));
     EXPECT_EQ(rates(), "1:33.3333% 1:33.3333% 1:33.3333% ");
     EXPECT_FALSE(flag(popup, "emptyLabel", "enable"));
     EXPECT_EQ(popup.getProperty("summonRarity").toText(), "1");
@@ -201,6 +203,7 @@ TEST_F(RelicScreens, DropRatesShareOutTheRelicsNotYetAtTheirLastLevel) {
     EXPECT_TRUE(flag(popup, "nextLevelButton", "interactable")); // rarity 3 has a relic, though no summon row
     popup.hidePanel();
     EXPECT_EQ(rates(), "");
+    runSeconds(1);    // its hide clip
     popup.inquire(7); // no relics of it: nothing opens
     EXPECT_FALSE(popup.enabled());
 }
@@ -255,10 +258,22 @@ TEST_F(RelicScreens, FinishingARarityRaisesTheSummonAndTheLastLeavesTheBarFull) 
     give({"currency(softCurrency,1000)"});
     show();
     EXPECT_EQ(text(screen(), "levelBar", "current") + "/" + text(screen(), "levelBar", "max"), "14/15");
+    runSeconds(0.5);
+    const std::vector<std::string> relicKeys = {
+        "RelicUI/Page/Relics/Content/RelicRow: level",
+        "RelicUI/Page/Relics/Content/RelicRow: owned",
+        "RelicUI/Page/Relics/Content/RelicRow: successRate",
+        "RelicUI/Page/Relics/Content/RelicRow: value",
+        "RelicUI: summonLevel",
+        "RelicUI: summonLevelState.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/RelicUI", relicKeys));
     press("axe");
     release("axe");
     EXPECT_EQ(relics().currentRarity().getValue(), 2);
     EXPECT_TRUE(RelicSummonLevelUpUI::instance().enabled());
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/RelicLevelUpUI", {"RelicLevelUpUI: state"}));
     EXPECT_EQ(text(screen(), "summonLevelState", "state"), "2");
     EXPECT_EQ(text(screen(), "levelBar", "state"), "inProgress");
     EXPECT_EQ(text(screen(), "levelBar", "max"), "4");
@@ -281,6 +296,14 @@ TEST_F(RelicScreens, LevelUpAllAndRecycleAllGatherTheirResultsIntoOnePopup) {
     EXPECT_FALSE(flag(screen(), "recycleAllButton", "interactable"));
     invoke(screen().add("levelUpAllButton"), BinderProperty::leftClickCallback);
     EXPECT_TRUE(RelicUpgradeResultUI::instance().enabled());
+    runSeconds(0.5);
+    const std::vector<std::string> relicUpgradeResultKeys = {
+        "RelicUpgradeResultUI/Stage/Window/Results/Content/ResultRow: newLv",
+        "RelicUpgradeResultUI/Stage/Window/Results/Content/ResultRow: oldLv",
+        "RelicUpgradeResultUI/Stage/Window/Results/Content/ResultRow: successCount",
+        "RelicUpgradeResultUI/Stage/Window/Results/Content/ResultRow: total",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/RelicUpgradeResultUI", relicUpgradeResultKeys));
     EXPECT_EQ(level("axe"), 3);
     EXPECT_EQ(level("bow"), 2);
     EXPECT_FALSE(flag(screen(), "levelUpAllButton", "interactable"));

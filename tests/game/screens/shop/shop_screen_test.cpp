@@ -12,6 +12,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/shop/shop_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "game/screens/widgets/quantity_picker.h"
 #include "runtime/time/synchronized_time.h"
 #include "ui/panels/ui_root.h"
@@ -36,21 +37,21 @@ ShopCatalogInfo:
   - {shopType: Event, catalogId: event, productGroups: [{index: 0, productIds: [promoted]}]}
   - {shopType: Event, catalogId: aside, productGroups: [{index: 0, productIds: [asidePromoted]}]}
 ProductInfo:
-  - {productId: a, catalogId: first, index: 0, costs: ["currency(hardCurrency,10)"], extraData: {templatePath: T/Card}}
+  - {productId: a, catalogId: first, index: 0, costs: ["currency(hardCurrency,10)"], extraData: {templatePath: UI/ShopUI/Card}}
   - {productId: b, catalogId: first, index: 1, condition: "Subscription(promo)", costs: ["currency(hardCurrency,10)"]}
   - {productId: c, catalogId: first, index: 2, costs: ["currency(hardCurrency,10)"]}
   - {productId: promo, catalogId: later, condition: "Subscription(promo)", costs: ["currency(hardCurrency,10)"],
-     extraData: {templatePath: T/Card}}
+     extraData: {templatePath: UI/ShopUI/Card}}
   - {productId: single, catalogId: once, maxBuy: 1, costs: ["currency(hardCurrency,10)"],
-     rewards: ["currency(softCurrency,5)"], extraData: {templatePath: T/Card}}
+     rewards: ["currency(softCurrency,5)"], extraData: {templatePath: UI/ShopUI/Card}}
   - {productId: many, catalogId: gems, maxBuy: 5, costs: ["currency(hardCurrency,10)"],
-     rewards: ["currency(softCurrency,1)"], extraData: {templatePath: T/Card, canBuyMultiple: "true"}}
+     rewards: ["currency(softCurrency,1)"], extraData: {templatePath: UI/ShopUI/Card, canBuyMultiple: "true"}}
   - {productId: gift, catalogId: gems, costs: ["currency(allowance,1)"], rewards: ["currency(softCurrency,100)"],
-     extraData: {templatePath: T/Card}}
+     extraData: {templatePath: UI/ShopUI/Card}}
   - {productId: bulk, costs: ["currency(hardCurrency,10)"], rewards: ["currency(softCurrency,1)"],
      extraData: {canBuyMultiple: "1"}}
-  - {productId: promoted, catalogId: event, condition: "Subscription(promo)", extraData: {templatePath: T/Card}}
-  - {productId: asidePromoted, catalogId: aside, condition: "Subscription(promo)", extraData: {templatePath: T/Card}}
+  - {productId: promoted, catalogId: event, condition: "Subscription(promo)", extraData: {templatePath: UI/ShopUI/Card}}
+  - {productId: asidePromoted, catalogId: aside, condition: "Subscription(promo)", extraData: {templatePath: UI/ShopUI/Card}}
 )yaml";
 
 class ShopScreenTest : public FeaturesTest {
@@ -59,9 +60,8 @@ protected:
         installTables(shopTables);
         addSettings({{"dailyResetStackables", "currency(allowance,1)"}, {"purchaseWindowMaxBuyAmount", "10"}});
         useControllers<NewIndicatorController>();
-        for (const char* path : {"Mini", "UI/ShopUI/ShopUI", "UI/PurchaseWindowUI"})
-            addTemplate(path, "{}");
-        UIRoot::instance().attachUI("Mini", MiniLoadingUI::instance());
+        useGameViews(registry());
+        UIRoot::instance().attachUI("LocalUI/MiniLoadingUI", MiniLoadingUI::instance());
         UIRoot::instance().attachUI("UI/ShopUI/ShopUI", ShopUI::instance());
         UIRoot::instance().attachUI("UI/PurchaseWindowUI", PurchaseWindowUI::instance());
         logIn();
@@ -137,6 +137,16 @@ TEST_F(ShopScreenTest, OpensOnTheTabOfItsParameterAndListsVisibleCataloguesByInd
     openOn(ShopUI::Type::Basic);
     EXPECT_EQ(screen().getProperty(ShopUI::groupLabel).toText(), "Basic");
     EXPECT_THAT(listedCatalogs(), ElementsAre("first"));
+    runSeconds(0.5);
+    const std::vector<std::string> shopKeys = {
+        "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: background.spriteName",
+        "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: button.interactable",
+        "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: button.state",
+        "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: offlineItemAmount.enable",
+        "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: portrait.spriteName",
+        "ShopUI: group",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/ShopUI/ShopUI", shopKeys));
     promote(true);
     EXPECT_THAT(listedCatalogs(), ElementsAre("first", "later"));
     promote(false);
@@ -168,7 +178,7 @@ TEST_F(ShopScreenTest, AGroupShowsItsFirstVisibleProductAndStepsThroughAllInInde
     const auto arrows = [&group] {
         return std::pair(isShown(group, "leftArrowButton"), isShown(group, "rightArrowButton"));
     };
-    EXPECT_EQ(group.getProperty(BinderProperty::assetPath).toText(), "T/Card");
+    EXPECT_EQ(group.getProperty(BinderProperty::assetPath).toText(), "UI/ShopUI/Card");
     EXPECT_EQ(arrows(), std::pair(false, true));
     group.setProductByIndex(products, 1); // "b", which is not on offer, is still shown by the arrows
     EXPECT_EQ(arrows(), std::pair(true, true));
@@ -192,6 +202,19 @@ TEST_F(ShopScreenTest, ThePickerStopsAtTheLimitLeftBeforeWhatThePlayerAffords) {
     give({"currency(hardCurrency,100)"});
     ASSERT_TRUE(ShopController::instance().currencyBuy("many", 3).isSuccess());
     Future<int> answer = ask("many", 9); // 7 affordable, the setting's 10, but 2 left of 5
+    runSeconds(0.5);
+    const std::vector<std::string> purchaseWindowKeys = {
+        "PurchaseWindowUI/Stage/Window/Rewards/List/ItemTile: description",
+        "PurchaseWindowUI/Stage/Window/Rewards/List/ItemTile: displayName",
+        "PurchaseWindowUI/Stage/Window/Rewards/List/ItemTile: fullAmount.enable",
+        "PurchaseWindowUI/Stage/Window/Rewards/List/ItemTile: fullAmount.value",
+        "PurchaseWindowUI/Stage/Window/Rewards/List/ItemTile: selectElement",
+        "PurchaseWindowUI: limitText.available",
+        "PurchaseWindowUI: limitText.limit",
+        "PurchaseWindowUI: paymentState/adsState.interactable",
+        "PurchaseWindowUI: paymentState/adsState.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/PurchaseWindowUI", purchaseWindowKeys));
     EXPECT_EQ(window().selectedAmount(), 2);
     EXPECT_EQ(window().add("limitText").getProperty(BinderProperty::state).toText(), "Account");
     pressBuy();

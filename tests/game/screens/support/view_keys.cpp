@@ -22,6 +22,9 @@ void useGameViews(Engine::ComponentRegistry& registry) {
     registerAnimatedModelComponents(registry);
     registerScreenComponents(registry);
     ImageLoader::initialize("", true);
+}
+
+void addShippedTexts() {
     const std::vector<LocalizationInfo> own = LocalizationInfo::manager().values();
     loadShippedTable(LocalizationInfo::layout());
     addRows(own);

@@ -11,9 +11,11 @@ class ComponentRegistry;
 namespace Kelvo::Marchfall::UI {
 
 /// Readies what the game's own views need, so that a screen can be shown over its packaged template rather than over
-/// an empty one: the binders of the screens, of the sound and of the figures, the image loader, and the shipped texts
-/// beneath those that the test wrote, since labels watch the tokens of their texts.
+/// an empty one: the binders of the screens, of the sound and of the figures, and the image loader.
 void useGameViews(Engine::ComponentRegistry& registry);
+/// Lays the shipped texts beneath those that the test wrote. Labels watch the tokens of their texts, so a screen that
+/// writes tokens needs them; a name written in place of a text key then reads as a missing text.
+void addShippedTexts();
 
 /// The keys that the screen attached at `viewPath` wrote and no binder of its view watches, as "Object/Path: route.key"
 /// from the view's root down.

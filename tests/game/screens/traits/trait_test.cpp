@@ -5,6 +5,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/menu/home_menu_ui.h"
+#include "game/screens/support/view_keys.h"
 #include "game/screens/traits/trait_popups.h"
 #include "game/screens/traits/trait_ui.h"
 #include "game/screens/widgets/item_popups.h"
@@ -53,9 +54,8 @@ TraitInfo:
             return futures::success(ErrorResolution::Ignore);
         });
         logIn();
-        for (const char* path : {"UI/TraitUI", "UI/TraitUpgradeConfirmUI", "UI/TraitUpgradeResultUI",
-                                 "UI/ConfirmCurrencyMessageUI", "UI/RewardNoticeUI", "UI/HomeMenuUI"})
-            addTemplate(path, "{}");
+        useGameViews(registry());
+        addShippedTexts();
         UIRoot::instance().attachUI("UI/TraitUI", screen());
         UIRoot::instance().attachUI("UI/TraitUpgradeConfirmUI", confirm());
         UIRoot::instance().attachUI("UI/TraitUpgradeResultUI", result());
@@ -116,6 +116,8 @@ TEST_F(TraitScreen, BarsAndScrollFollowTheRowOfTheLevelAndTheFirstTraitIsShownFi
     }
     EXPECT_EQ(screen().column("luck")->currentState(), ActiveInactiveState::active);
     EXPECT_EQ(screen().column("might")->currentState(), ActiveInactiveState::inactive);
+    EXPECT_TRUE(
+        unboundKeysAre("UI/TraitUI", {"TraitUI/Page/Board/Tree/Content/Column/Nodes/Node: notification.enable"}));
     EXPECT_EQ(node(2).currentState(), Node::State::empty); // might has no level on row 2
     EXPECT_EQ(node(2, "luck").currentState(), Node::State::inactive);
 }
@@ -129,6 +131,7 @@ TEST_F(TraitScreen, ANodeTwoLevelsUpAsksWithTheSumAndTheNextIsLearnedAtOnce) {
     ASSERT_TRUE(confirm().hasPendingRequest());
     EXPECT_EQ(effects(confirm()), std::vector<std::string>{"+20.00%"});
     EXPECT_EQ(text(confirm(), "", "value"), "30");
+    EXPECT_TRUE(unboundKeysAre("UI/TraitUpgradeConfirmUI", {}));
     click(confirm(), "closeButton");
     EXPECT_EQ(level(), 0);
     EXPECT_EQ(owned("softCurrency"), 60);
@@ -139,6 +142,7 @@ TEST_F(TraitScreen, ANodeTwoLevelsUpAsksWithTheSumAndTheNextIsLearnedAtOnce) {
     EXPECT_EQ(level(), 2);
     EXPECT_EQ(text(result(), "", "state"), "Multiple");
     EXPECT_EQ(effects(result()), std::vector<std::string>{"+20.00%"});
+    EXPECT_TRUE(unboundKeysAre("UI/TraitUpgradeResultUI", {}));
     result().hidePanel();
 
     click(node(3));
