@@ -18,7 +18,7 @@ using Stages = FeaturesTest;
 constexpr const char* bosses = R"yaml(
 EnemyInfo: [{enemyId: ogre, type: Boss}, {enemyId: imp, type: BossEnemy}, {enemyId: slime}]
 BossPatternInfo:
-  - {key: camp, displayEnemyId: ogre, enemies: [imp, "ogre(0,-5)", " imp (1, 1)", ghost]}
+  - {key: camp, displayEnemyId: ogre, enemies: [imp, "ogre(0,-5)", " imp (1, 1)", ghost], timeLimit: 45}
   - {key: lost, displayEnemyId: ghost, enemies: [imp]}
 )yaml";
 
@@ -65,6 +65,8 @@ TEST_F(Stages, TheDisplayBossIsThePatternsOwnOrNone) {
     EXPECT_EQ(&StageBoss::getDisplayBoss(camp), StageBoss::tryGetDisplayBoss(camp));
     EXPECT_EQ(StageBoss::tryGetDisplayBoss(lost), nullptr);
     EXPECT_EQ(StageBoss::tryGetDisplayBoss(none), nullptr);
+    EXPECT_EQ(StageBoss::getTimeLimit(camp), 45);
+    EXPECT_EQ(StageBoss::getTimeLimit(none), 0);
     EXPECT_THROW(StageBoss::getDisplayBoss(lost), KeyNotFoundException);
     EXPECT_THROW(StageBoss::getDisplayBoss(none), KeyNotFoundException);
     EXPECT_THAT(log.errors, testing::ElementsAre(testing::EndsWith(": ghost"), testing::EndsWith(": none")));
