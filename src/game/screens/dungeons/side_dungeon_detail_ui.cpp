@@ -189,11 +189,12 @@ void SideDungeonDetailUI::setCosts(const MissionInfo& shown, const SideDungeonIn
 
 void SideDungeonDetailUI::setLevelButtons(const SideDungeonInfo& dungeon, const SideDungeonLevels::LevelView& level,
                                           int highest) {
-    for (auto [button, other] : {std::pair(&previousButton, level.previous), std::pair(&nextButton, level.next)}) {
-        button->setInteractable(other != nullptr);
-        button->setLeftClick({});
+    for (const auto& step : {std::pair(&previousButton, level.previous), std::pair(&nextButton, level.next)}) {
+        const MissionInfo* other = step.second;
+        step.first->setInteractable(other != nullptr);
+        step.first->setLeftClick({});
         if (other)
-            button->setLeftClick([this, &dungeon, other, highest] { setLevel(dungeon, other, highest); });
+            step.first->setLeftClick([this, &dungeon, other, highest] { setLevel(dungeon, other, highest); });
     }
 }
 
@@ -304,7 +305,7 @@ void SideDungeonDetailUI::setFormation(const std::string& dungeonId, const std::
         }
     }
     if (const FormationSizeInfo* size = FormationSizeInfo::manager().tryGetValue(formationKey)) {
-        while (std::ssize(slots) < size->row * size->column)
+        while (std::ssize(slots) < static_cast<std::ptrdiff_t>(size->row) * size->column)
             slots.push_back(std::make_shared<CharacterElement>(nullptr));
     }
     characterList.setSequence(std::move(slots));

@@ -78,6 +78,7 @@ TEST_F(Stages, TheSelectionListsTheBossFightOnceAndThenTheStagesEnemies) {
     const std::vector<StageUtil::ListedEnemy> listed =
         StageUtil::listEnemies({.bossPatternId = "camp", .enemyIds = {"slime", "wisp", "slime"}});
     std::vector<std::pair<std::string, bool>> seen;
+    seen.reserve(listed.size());
     for (const StageUtil::ListedEnemy& enemy : listed)
         seen.emplace_back(enemy.info->enemyId, enemy.isBoss);
     EXPECT_THAT(seen, testing::ElementsAre(std::pair("imp", false), std::pair("ogre", true), std::pair("slime", false),
