@@ -10,6 +10,7 @@
 #include "game/battle/world/dungeon_camera.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/stage_flow.h"
+#include "game/features/stages/stage_util.h"
 #include "runtime/scheduler/schedulers.h"
 
 namespace Kelvo::Marchfall::Dungeon::DungeonGameplayUtil {
@@ -129,11 +130,10 @@ void setChangeStageAction(std::function<void(const StageParam&)> action) {
 
 void changeStage(const std::string& worldId, int stage) {
     const WorldInstance* world = DungeonManager::getWorld();
-    if (!world)
+    if (!world || !StageUtil::quoteChangeStage(worldId, stage).isAllowed())
         return;
     const StageParam& current = world->currentStage();
-    if (current.worldId != worldId || current.stage != stage)
-        goToStage({worldId, stage, current.formationKey, current.formationPage, current.skipToBossFight});
+    goToStage({worldId, stage, current.formationKey, current.formationPage, current.skipToBossFight});
 }
 
 Future<> pauseWorldWhileWaiting(const Future<>& future, WorldInstance& world) {

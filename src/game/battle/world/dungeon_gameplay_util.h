@@ -23,7 +23,7 @@ void cleanUp();
 
 /// How a change of stage is carried out. Until one is set, the new stage is simply started.
 void setChangeStageAction(std::function<void(const StageParam&)> action);
-/// With the current formation. Does nothing for the current stage, or without one.
+/// With the current formation. Does nothing for a stage that its quote refuses, or without a battle.
 void changeStage(const std::string& worldId, int stage);
 
 /// Holds the world and the dungeon clock until the future completes, however it does.

@@ -10,21 +10,13 @@
 #include "framework/profile/user_profile_controller.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/stage_flow.h"
+#include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/enemy_info.h"
 #include "game/info/side_dungeon_info.h"
 
 namespace Kelvo::Marchfall::Dungeon::SideDungeonUtil {
 namespace {
-
-const MissionInfo* missionBeside(const MissionInfo& mission, int step) {
-    const InfoList<MissionInfo>& ladder = MissionInfo::manager().getInfosByWorldId(mission.worldId);
-    const auto own =
-        std::find_if(ladder.begin(), ladder.end(), [&](auto* each) { return each->stage == mission.stage; });
-    const auto index = own - ladder.begin() + step;
-    return own != ladder.end() && index >= 0 && index < std::ssize(ladder) ? ladder[static_cast<std::size_t>(index)]
-                                                                           : nullptr;
-}
 
 /// One attempt at a mission, from its battle to the player's choice of what follows. Its records are the tables' own.
 struct MissionRun {
@@ -52,10 +44,10 @@ struct MissionRun {
         const auto carryOn = [*this, world](bool toNextMission) {
             if (!world)
                 return;
-            const MissionInfo* next = toNextMission ? tryGetNextDungeonStage(mission) : nullptr;
+            const MissionInfo* next = toNextMission ? SideDungeonLevels::tryGetNextDungeonStage(mission) : nullptr;
             // A refused start would leave the player in the finished battle, so a level that cannot be paid for, or
             // the end of the ladder, leaves the dungeon.
-            if (next && CostHelper::hasEnough(CostHelper::asStackableCosts(next->costs)))
+            if (next && SideDungeonLevels::quoteEntry(*next).isAllowed())
                 enterDungeon(*next, dungeon);
             else
                 exitDungeon(dungeon);
@@ -77,7 +69,7 @@ struct MissionRun {
         case LoseResponse::RetryBoss: return world.restartStage(true);
         case LoseResponse::RetryStage: return exitDungeon(dungeon);
         case LoseResponse::PreviousStage:
-            if (const MissionInfo* previous = tryGetPreviousDungeonStage(mission))
+            if (const MissionInfo* previous = SideDungeonLevels::tryGetPreviousDungeonStage(mission))
                 return enterDungeon(*previous, dungeon);
             return world.restartStage(true);
         }
@@ -91,37 +83,11 @@ struct MissionRun {
 
 } // namespace
 
-const MissionInfo* tryGetHighestClearedStage(const std::string& worldId) {
-    const MissionInfo* highest = nullptr;
-    for (const MissionInfo* mission : MissionInfo::manager().getInfosByWorldId(worldId)) {
-        const auto record = MissionController::instance().missionMap()->tryGetValue(mission->missionId);
-        if (!record || !record->isCleared)
-            break;
-        highest = mission;
-    }
-    return highest;
-}
-
-const MissionInfo* getHighestUnlockedStage(const std::string& worldId) {
-    if (const MissionInfo* cleared = tryGetHighestClearedStage(worldId)) {
-        const MissionInfo* next = tryGetNextDungeonStage(*cleared);
-        return next ? next : cleared;
-    }
-    const InfoList<MissionInfo>& ladder = MissionInfo::manager().getInfosByWorldId(worldId);
-    return ladder.empty() ? nullptr : ladder.front();
-}
-
-const MissionInfo* tryGetNextDungeonStage(const MissionInfo& mission) {
-    return missionBeside(mission, 1);
-}
-
-const MissionInfo* tryGetPreviousDungeonStage(const MissionInfo& mission) {
-    return missionBeside(mission, -1);
-}
-
 void enterDungeon(const MissionInfo& mission, const SideDungeonInfo& dungeon) {
+    if (!SideDungeonLevels::quoteEntry(mission).isAllowed())
+        return;
     MissionController::instance()
-        .startMission(mission.missionId, getRewardMultiplier(dungeon))
+        .startMission(mission.missionId, SideDungeonLevels::getRewardMultiplier(dungeon))
         .onSuccess([&mission, &dungeon](const StartMissionResult& result) {
             const int page =
                 std::min(OptionsController::instance().getPreferenceInt(dungeon.formationPreferenceKey(), 1),
@@ -142,40 +108,6 @@ void exitDungeon(const SideDungeonInfo& dungeon) {
                                   [&](auto* each) { return each->dungeonId == dungeon.dungeonId; });
     BattlePresenter::active().returnToDungeonDetail(
         dungeons, own == dungeons.end() ? 0 : static_cast<int>(own - dungeons.begin()));
-}
-
-float getRewardMultiplier(const SideDungeonInfo& dungeon) {
-    float multiplier = 1;
-    for (const std::string& id : dungeon.dungeonRewardMultipliers) {
-        const DungeonRewardMultiplierInfo* info = DungeonRewardMultiplierInfo::manager().tryGetValue(id);
-        const CharacterItemPtr hero =
-            info ? CharacterGalleryController::instance().tryGetCharacter(info->characterId) : nullptr;
-        if (const RewardMultiplierInfo* atStar = hero ? info->multiplierInfos.find(hero->starLevel()) : nullptr)
-            multiplier += atStar->rewardIncrease;
-    }
-    return multiplier;
-}
-
-BigIntFloat calculateCombatPower(const EnemyStatInfo& enemy, const StageInfo& stage) {
-    const BigIntFloat health(enemy.health * stage.bossHealthMultiplier);
-    const BigIntFloat attack(enemy.attack * stage.bossAttackMultiplier);
-    const BigIntFloat defense(enemy.defense * stage.bossDefenseMultiplier);
-    const BigIntFloat meanAttack =
-        attack * BigIntFloat(enemy.criticalChance) * BigIntFloat(enemy.criticalDamageMultiplier) +
-        attack * BigIntFloat(1 - enemy.criticalChance);
-    return BigIntFloat(0.2) * health + BigIntFloat(4) * meanAttack + defense;
-}
-
-bool sweepHasEnough(const std::string& missionId, int count) {
-    const auto record = MissionController::instance().missionMap()->tryGetValue(missionId);
-    if (!record)
-        return false;
-    StackableList total;
-    for (const StackableList& costs : {record->costs(), record->sweepCosts()}) {
-        for (const StackableItemPtr& cost : costs)
-            total.push_back(cost->cloneWithScaleUp(count));
-    }
-    return total.empty() || CostHelper::hasEnough(GameItemExtension::collapse(total));
 }
 
 } // namespace Kelvo::Marchfall::Dungeon::SideDungeonUtil

@@ -11,4 +11,9 @@ const EnemyInfo& getDisplayBoss(const StageInfo& stage) {
     return EnemyInfo::manager().at(BossPatternInfo::manager().at(stage.bossPatternId).displayEnemyId);
 }
 
+float getTimeLimit(const StageInfo& stage) {
+    const BossPatternInfo* pattern = BossPatternInfo::manager().tryGetValue(stage.bossPatternId);
+    return pattern ? pattern->timeLimit : 0;
+}
+
 } // namespace Kelvo::Marchfall::Dungeon::StageBoss

@@ -11,5 +11,7 @@ namespace Kelvo::Marchfall::Dungeon::StageBoss {
 const EnemyInfo* tryGetDisplayBoss(const StageInfo& stage);
 /// For a fight that is starting: throws KeyNotFoundException for a pattern or an enemy that does not exist.
 const EnemyInfo& getDisplayBoss(const StageInfo& stage);
+/// The seconds that the fight lasts at most; 0 when the stage has no pattern.
+float getTimeLimit(const StageInfo& stage);
 
 } // namespace Kelvo::Marchfall::Dungeon::StageBoss

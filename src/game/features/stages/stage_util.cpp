@@ -1,5 +1,6 @@
 #include "game/features/stages/stage_util.h"
 
+#include "core/log.h"
 #include "core/text/strings.h"
 #include "framework/statistics/statistics_controller.h"
 
@@ -96,6 +97,39 @@ bool isCurrentStage(const std::string& worldId, int stage) {
     const auto& source = CurrentStage::instance().source;
     const StageInfo* current = source ? source() : nullptr;
     return current && current->worldId == worldId && current->stage == stage;
+}
+
+Quote quoteChangeStage(const std::string& worldId, int stage) {
+    if (!isStageUnlocked(worldId, stage))
+        return {{}, STAGE_LOCKED};
+    if (isCurrentStage(worldId, stage))
+        return {{}, STAGE_CURRENT};
+    return {};
+}
+
+std::vector<ListedEnemy> listEnemies(const StageInfo& stage) {
+    std::vector<ListedEnemy> listed;
+    if (const BossPatternInfo* pattern = BossPatternInfo::manager().tryGetValue(stage.bossPatternId)) {
+        std::vector<std::string> seen;
+        for (const BossSpawnInfo& spawn : pattern->spawns) {
+            if (std::ranges::find(seen, spawn.enemyId) != seen.end())
+                continue;
+            seen.push_back(spawn.enemyId);
+            if (const EnemyInfo* enemy = EnemyInfo::manager().tryGetValue(spawn.enemyId))
+                listed.push_back({enemy, enemy->type == EnemyType::Boss});
+            else
+                LogUtil::logError("Boss Pattern Info Enemy Does Not Exist - patternId: " + pattern->key +
+                                  ", enemyId: " + spawn.enemyId);
+        }
+    }
+    for (const std::string& id : stage.enemyIds) {
+        if (const EnemyInfo* enemy = EnemyInfo::manager().tryGetValue(id))
+            listed.push_back({enemy, false});
+        else
+            LogUtil::logError("Stage Info Enemy Does Not Exist - stage: " + std::to_string(stage.stage) +
+                              ", enemyId: " + id);
+    }
+    return listed;
 }
 
 void setCurrentStageSource(std::function<const StageInfo*()> source) {

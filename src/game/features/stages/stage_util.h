@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "game/features/quotes/quote.h"
+#include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
 
 #include <functional>
@@ -28,6 +30,23 @@ const StageInfo* getLatestStage();
 
 /// Whether the battle scene is on that stage.
 bool isCurrentStage(const std::string& worldId, int stage);
+
+/// Why the player may not go to a stage.
+inline constexpr const char* STAGE_LOCKED = "STAGE_LOCKED";
+inline constexpr const char* STAGE_CURRENT = "STAGE_CURRENT";
+/// Going to a stage from the stage selection, which costs nothing: refused for one that is not open yet, and for the
+/// one that the battle is on.
+Quote quoteChangeStage(const std::string& worldId, int stage);
+
+/// An enemy that the stage selection lists.
+struct ListedEnemy {
+    const EnemyInfo* info = nullptr;
+    bool isBoss = false;
+};
+/// The enemies of the boss fight first, each once, in their pattern's order; the minions that come with a boss are
+/// listed too, but only a boss is marked as one. Then the stage's own enemies, as its row lists them. Those that do not
+/// exist are logged and left out.
+std::vector<ListedEnemy> listEnemies(const StageInfo& stage);
 /// The battle's answer to which stage it is on; null between battles.
 void setCurrentStageSource(std::function<const StageInfo*()> source);
 

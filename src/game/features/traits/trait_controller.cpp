@@ -41,24 +41,41 @@ void TraitController::load(const UserData& data) {
     writeBackRecords(data, traitSet, stored);
 }
 
-Validation<> TraitController::unlockTrait(const std::string& traitId, int levelInc) {
+TraitController::UnlockQuote TraitController::quoteUnlockTrait(const std::string& traitId, int levelInc) const {
+    UnlockQuote quote;
+    quote.traitId = traitId;
     const TraitPtr trait = traitSet->valueOr(traitId);
     if (!trait)
-        return SanityCheckException::create(ErrorMessage::TRAIT_NOT_FOUND);
-    if (levelInc < 1)
-        return SanityCheckException::create(ErrorMessage::TRAIT_INVALID_LEVEL_INC);
-    if (trait->levelRecord.isMaxLevel())
-        return SanityCheckException::create(ErrorMessage::MAX_LEVEL_REACHED);
-    const int levels = LevelCosts::clampLevelUpToMax(trait->levelRecord, levelInc);
-    const auto costs = CostHelper::validateEnoughCosts(LevelCosts::getUpgradeCosts(trait->levelRecord, levels));
-    if (costs.hasException())
-        return costs.exception();
+        quote.refusal = ErrorMessage::TRAIT_NOT_FOUND;
+    else if (levelInc < 1)
+        quote.refusal = ErrorMessage::TRAIT_INVALID_LEVEL_INC;
+    else if (trait->levelRecord.isMaxLevel())
+        quote.refusal = ErrorMessage::MAX_LEVEL_REACHED;
+    if (!quote.isAllowed())
+        return quote;
+    quote.levels = LevelCosts::clampLevelUpToMax(trait->levelRecord, levelInc);
+    static_cast<Quote&>(quote) = quoteCosts(LevelCosts::getUpgradeCosts(trait->levelRecord, quote.levels));
+    return quote;
+}
 
+TraitController::UnlockQuote TraitController::quoteUnlockTraitTo(const std::string& traitId, int level) const {
+    const TraitPtr trait = traitSet->valueOr(traitId);
+    return quoteUnlockTrait(traitId, trait ? level - trait->levelRecord.level() : 1);
+}
+
+Validation<> TraitController::unlockTrait(const std::string& traitId, int levelInc) {
+    return apply(quoteUnlockTrait(traitId, levelInc));
+}
+
+Validation<> TraitController::apply(const UnlockQuote& quote) {
+    if (!quote.isAllowed())
+        return quote.error();
     return ZuFeatureProcessException::guard([&] {
-        traitSet->update(trait->traitId, [levels](TraitRecord& next) { next.levelRecord.incrementLevelIndex(levels); });
-        InventoryController::instance().deductStackableItems(costs.value());
-        StatisticsController::instance().spendCosts(costs.value());
-        StatisticsController::instance().useFeature("UpgradeTraitLevel-" + trait->traitId, levels);
+        traitSet->update(quote.traitId,
+                         [levels = quote.levels](TraitRecord& next) { next.levelRecord.incrementLevelIndex(levels); });
+        InventoryController::instance().deductStackableItems(quote.costs);
+        StatisticsController::instance().spendCosts(quote.costs);
+        StatisticsController::instance().useFeature("UpgradeTraitLevel-" + quote.traitId, quote.levels);
     });
 }
 

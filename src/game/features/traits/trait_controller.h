@@ -4,6 +4,7 @@
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/features/notifications/cost_monitor.h"
+#include "game/features/quotes/quote.h"
 
 namespace Kelvo::Marchfall {
 
@@ -21,14 +22,25 @@ public:
 
     TraitController();
 
+    /// What `unlockTrait` would do now: how many levels it would add, and at what cost.
+    struct UnlockQuote : Quote {
+        std::string traitId;
+        int levels = 0;
+    };
+
     MapPtr<std::string, TraitPtr> traitMap() const { return traitSet; }
-    /// Raises the trait by `levelInc` levels, or to its last if that is nearer.
+    /// Raising the trait by `levelInc` levels, or to its last if that is nearer.
+    UnlockQuote quoteUnlockTrait(const std::string& traitId, int levelInc) const;
+    /// Raising it to `level`, as far as its table goes.
+    UnlockQuote quoteUnlockTraitTo(const std::string& traitId, int level) const;
+    /// The quote, applied.
     Validation<> unlockTrait(const std::string& traitId, int levelInc);
     Validation<RewardData> resetAllTraits();
     StackableList getAllRefundItems() const;
 
 private:
     void load(const UserData& data) override;
+    Validation<> apply(const UnlockQuote& quote);
 
     KeyedSetPtr<std::string, TraitPtr> traitSet;
 };

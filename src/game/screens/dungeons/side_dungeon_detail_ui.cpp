@@ -16,11 +16,10 @@
 #include "game/battle/combat/bonus_effects.h"
 #include "game/battle/world/side_dungeon_util.h"
 #include "game/features/advertisement/advertisement_controller.h"
+#include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/features/notifications/notification_path.h"
-#include "game/features/stages/stage_boss.h"
-#include "game/info/character_skill_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/stage_info.h"
@@ -106,7 +105,7 @@ void SideDungeonDetailUI::setDungeon(const Param& param) {
     const SideDungeonInfo& dungeon = *param.info;
     dungeonIdState.setCurrentState(dungeon.dungeonId);
     dungeonGroup = dungeon.dungeonGroup;
-    const MissionInfo* highest = SideDungeonUtil::getHighestUnlockedStage(dungeon.worldId);
+    const MissionInfo* highest = SideDungeonLevels::getHighestUnlockedStage(dungeon.worldId);
     setLevel(dungeon, highest, highest ? highest->stage : 0);
     if (!highest)
         return;
@@ -132,81 +131,70 @@ void SideDungeonDetailUI::setLevel(const SideDungeonInfo& dungeon, const Mission
         LogUtil::logError("LEVEL DOES NOT EXIST " + dungeon.dungeonId);
         return hidePanel();
     }
+    const SideDungeonLevels::LevelView level = SideDungeonLevels::viewLevel(*shown, highest);
     monsterIcon_bg.setSpriteName(dungeon.monsterBackgroundImage);
     setProperty(titleLabel, dungeon.name.toStringOrEmpty());
     setProperty(levelLabel, static_cast<std::int32_t>(shown->stage));
-
-    // The boss of the level.
-    const StageInfo* stage = StageInfo::manager().tryGetValue({shown->worldId, shown->stage});
-    const EnemyInfo* enemy = stage ? StageBoss::tryGetDisplayBoss(*stage) : nullptr;
-    const EnemyStatInfo* stats = enemy ? EnemyStatInfo::manager().tryGetValue(enemy->enemyStatId) : nullptr;
-    setProperty(monsterNameLabel, enemy ? enemy->displayName.toStringOrEmpty() : std::string());
-    setProperty(monsterPowerLabel,
-                stats ? toDisplayString(SideDungeonUtil::calculateCombatPower(*stats, *stage).toBigInt()) : "0");
-    model.setModel(enemy ? enemy->uiModelPath : std::string());
-    // The row goes away for a boss none of whose skills has a text to show.
-    const auto& skills = enemy ? EnemySkillInfo::manager().getEnemySkills(enemy->enemyId) : InfoList<EnemySkillInfo>();
-    const bool anyShown = std::ranges::any_of(skills, [&](const EnemySkillInfo* skill) {
-        return CharacterSkillDisplayInfo::manager().tryGetValue({enemy->enemyId, skill->skillIdx}) != nullptr;
-    });
-    bossSkill.setEnabled(anyShown);
-    if (enemy && anyShown) {
-        bossSkill.setCharacter(*enemy);
-        bossSkill.scrollToLeft();
-    }
-
-    // Its bonus.
-    const SideDungeonBonusEffectInfo* effect =
-        SideDungeonBonusEffectInfo::manager().tryGetValue(shown->bonusStatusEffectId);
-    effectIcon.setSpriteName(effect ? effect->iconName : std::string());
-    effectIcon.setEnabled(effect != nullptr);
-    if (effect && stage)
-        setBonusEffectDescription(*effect, stage->bonusModifiers, stage->bonusEffects);
-    else
-        setProperty(effectDescriptionLabel, std::string());
-
-    // What it costs.
-    const StackableList costs = CostHelper::asStackableCosts(shown->costs);
-    std::vector<std::shared_ptr<DungeonCostElement>> lines;
-    for (const StackableItemPtr& cost : costs) {
-        if (auto line = createCostElement(cost))
-            lines.push_back(std::move(line));
-        costsRegs +=
-            InventoryController::instance().currencyMap()->monitor(cost->templateId(), [this, costs, &dungeon] {
-                if (!mission)
-                    return;
-                setEnterButton(costs, *mission, dungeon);
-                setClearButton(*mission, dungeon);
-            });
-    }
-    costList.setSequence(std::move(lines));
-    setEnterButton(costs, *shown, dungeon);
-    setClearButton(*shown, dungeon);
-
+    setBoss(level);
+    setBonus(level);
+    setCosts(*shown, dungeon);
     setRewardButton(dungeon.achievementCategory, dungeon.dungeonGroup, dungeon.dungeonId, highest);
 
     std::vector<std::shared_ptr<ButtonElement>> rewards;
     for (const GameItemPtr& item : GameItemFactory::decodeList(shown->rewards))
         rewards.push_back(GameElementExtension::createGameElement(item));
     rewardList.setSequence(std::move(rewards));
+    setLevelButtons(dungeon, level, highest);
+}
 
-    if (const MissionInfo* previous = SideDungeonUtil::tryGetPreviousDungeonStage(*shown)) {
-        previousButton.setInteractable(true);
-        previousButton.setLeftClick([this, &dungeon, previous, highest] { setLevel(dungeon, previous, highest); });
-    } else {
-        previousButton.setInteractable(false);
-        previousButton.setLeftClick({});
+void SideDungeonDetailUI::setBoss(const SideDungeonLevels::LevelView& level) {
+    const EnemyInfo* enemy = level.boss;
+    setProperty(monsterNameLabel, enemy ? enemy->displayName.toStringOrEmpty() : std::string());
+    setProperty(monsterPowerLabel, level.bossPower ? toDisplayString(*level.bossPower) : "0");
+    model.setModel(enemy ? enemy->uiModelPath : std::string());
+    // The row goes away for a boss none of whose skills has a text to show.
+    bossSkill.setEnabled(level.showsBossSkills);
+    if (enemy && level.showsBossSkills) {
+        bossSkill.setCharacter(*enemy);
+        bossSkill.scrollToLeft();
     }
+}
 
-    const auto record = MissionController::instance().missionMap()->tryGetValue(shown->missionId);
-    const MissionInfo* next = SideDungeonUtil::tryGetNextDungeonStage(*shown);
-    const bool firstNotCleared = shown->stage == 1 && record && !record->isCleared;
-    if (firstNotCleared || shown->stage >= highest || !next) {
-        nextButton.setInteractable(false);
-        nextButton.setLeftClick({});
-    } else {
-        nextButton.setInteractable(true);
-        nextButton.setLeftClick([this, &dungeon, next, highest] { setLevel(dungeon, next, highest); });
+void SideDungeonDetailUI::setBonus(const SideDungeonLevels::LevelView& level) {
+    const SideDungeonBonusEffectInfo* effect = level.bonus;
+    effectIcon.setSpriteName(effect ? effect->iconName : std::string());
+    effectIcon.setEnabled(effect != nullptr);
+    if (effect && level.stage)
+        setBonusEffectDescription(*effect, level.stage->bonusModifiers, level.stage->bonusEffects);
+    else
+        setProperty(effectDescriptionLabel, std::string());
+}
+
+void SideDungeonDetailUI::setCosts(const MissionInfo& shown, const SideDungeonInfo& dungeon) {
+    std::vector<std::shared_ptr<DungeonCostElement>> lines;
+    for (const StackableItemPtr& cost : CostHelper::asStackableCosts(shown.costs)) {
+        if (auto line = createCostElement(cost))
+            lines.push_back(std::move(line));
+        costsRegs += InventoryController::instance().currencyMap()->monitor(cost->templateId(), [this, &dungeon] {
+            if (!mission)
+                return;
+            setEnterButton(*mission, dungeon);
+            setClearButton(*mission, dungeon);
+        });
+    }
+    costList.setSequence(std::move(lines));
+    setEnterButton(shown, dungeon);
+    setClearButton(shown, dungeon);
+}
+
+void SideDungeonDetailUI::setLevelButtons(const SideDungeonInfo& dungeon, const SideDungeonLevels::LevelView& level,
+                                          int highest) {
+    for (const auto& step : {std::pair(&previousButton, level.previous), std::pair(&nextButton, level.next)}) {
+        const MissionInfo* other = step.second;
+        step.first->setInteractable(other != nullptr);
+        step.first->setLeftClick({});
+        if (other)
+            step.first->setLeftClick([this, &dungeon, other, highest] { setLevel(dungeon, other, highest); });
     }
 }
 
@@ -216,9 +204,9 @@ std::shared_ptr<DungeonCostElement> SideDungeonDetailUI::createCostElement(const
     return std::make_shared<DungeonCostElement>(ICurrencyItem::create(cost->templateId(), 0), "", "", "", "");
 }
 
-void SideDungeonDetailUI::setEnterButton(const StackableList& costs, const MissionInfo& shown,
-                                         const SideDungeonInfo& dungeon) {
-    if (CostHelper::hasEnough(costs)) {
+void SideDungeonDetailUI::setEnterButton(const MissionInfo& shown, const SideDungeonInfo& dungeon) {
+    const Quote entry = SideDungeonLevels::quoteEntry(shown);
+    if (entry.isAllowed()) {
         enterButton.setInteractable(true);
         enterButton.setLeftClick([this, &shown, &dungeon] {
             SideDungeonUtil::enterDungeon(shown, dungeon);
@@ -231,6 +219,12 @@ void SideDungeonDetailUI::setEnterButton(const StackableList& costs, const Missi
     }
     enterButton.setInteractable(false);
     enterButton.setLeftClick({});
+    if (!entry.lacksOnlyCosts()) {
+        // A video brings keys, which would not open this level.
+        watchAdButton.setLeftClick({});
+        watchAdButton.setLocked();
+        return enterButtonState.setCurrentState(State::enter);
+    }
     setAdvertisement(dungeon);
     enterButtonState.setCurrentState(State::ad);
 }
@@ -256,10 +250,11 @@ void SideDungeonDetailUI::setAdvertisement(const SideDungeonInfo& info) {
 }
 
 void SideDungeonDetailUI::setClearButton(const MissionInfo& shown, const SideDungeonInfo& dungeon) {
-    const MissionInfo* cleared = SideDungeonUtil::tryGetHighestClearedStage(shown.worldId);
-    if (cleared && SideDungeonUtil::sweepHasEnough(shown.missionId, 1)) {
+    const SideDungeonLevels::SweepQuote sweep = SideDungeonLevels::quoteSweep(shown.worldId);
+    if (sweep.isAllowed()) {
         clearButton.setInteractable(true);
-        clearButton.setLeftClick([&dungeon, cleared] { SideDungeonSweepUI::instance().enquire(&dungeon, cleared); });
+        clearButton.setLeftClick(
+            [&dungeon, cleared = sweep.mission] { SideDungeonSweepUI::instance().enquire(&dungeon, cleared); });
         return;
     }
     clearButton.setInteractable(false);
@@ -310,7 +305,7 @@ void SideDungeonDetailUI::setFormation(const std::string& dungeonId, const std::
         }
     }
     if (const FormationSizeInfo* size = FormationSizeInfo::manager().tryGetValue(formationKey)) {
-        while (std::ssize(slots) < size->row * size->column)
+        while (std::ssize(slots) < static_cast<std::ptrdiff_t>(size->row) * size->column)
             slots.push_back(std::make_shared<CharacterElement>(nullptr));
     }
     characterList.setSequence(std::move(slots));

@@ -3,6 +3,7 @@
 #include "core/singleton.h"
 #include "core/state_param.h"
 #include "framework/tables/records/mission_info.h"
+#include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/features/heroes/character_item.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/screens/dungeons/dungeon_list.h"
@@ -81,7 +82,7 @@ public:
     void setRewardMultiplierList(const std::vector<std::string>& ids);
     void setBonusEffectDescription(const SideDungeonBonusEffectInfo& effect, const std::vector<StringPair>& modifiers,
                                    const std::vector<std::string>& effects);
-    void setEnterButton(const StackableList& costs, const MissionInfo& mission, const SideDungeonInfo& dungeon);
+    void setEnterButton(const MissionInfo& mission, const SideDungeonInfo& dungeon);
     void setClearButton(const MissionInfo& mission, const SideDungeonInfo& dungeon);
     void setRewardButton(const std::string& category, const std::string& group, const std::string& dungeonId,
                          int highest);
@@ -92,6 +93,11 @@ public:
 
 private:
     void onPanelShown(const StateParamPtr& param, int prevState) override;
+    void setBoss(const Dungeon::SideDungeonLevels::LevelView& level);
+    void setBonus(const Dungeon::SideDungeonLevels::LevelView& level);
+    void setCosts(const MissionInfo& mission, const SideDungeonInfo& dungeon);
+    void setLevelButtons(const SideDungeonInfo& dungeon, const Dungeon::SideDungeonLevels::LevelView& level,
+                         int highest);
     std::shared_ptr<DungeonCostElement> createCostElement(const StackableItemPtr& cost);
 
     UISequence<ButtonElement>& rewardList = add<UISequence<ButtonElement>>("rewardList");

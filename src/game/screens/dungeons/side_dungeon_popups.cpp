@@ -11,8 +11,8 @@
 #include "framework/mission/mission_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/tables/records/game_setting_info.h"
-#include "game/battle/world/side_dungeon_util.h"
 #include "game/features/advertisement/advertisement_controller.h"
+#include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/item_popups.h"
@@ -44,7 +44,7 @@ SideDungeonSweepUI::SideDungeonSweepUI() {
 
 int SideDungeonSweepUI::getHighestSweepCount(const std::string& missionId) {
     int count = 0;
-    while (count < MAX_SWEEP_COUNT && SideDungeonUtil::sweepHasEnough(missionId, count + 1))
+    while (count < MAX_SWEEP_COUNT && SideDungeonLevels::sweepHasEnough(missionId, count + 1))
         ++count;
     return count;
 }
@@ -54,7 +54,7 @@ void SideDungeonSweepUI::enquire(const SideDungeonInfo* dungeonInfo, const Missi
         return LogUtil::logWarning("Not yet cleared the first stage, no stages to sweep");
     dungeon = dungeonInfo;
     mission = missionInfo;
-    multiplier = SideDungeonUtil::getRewardMultiplier(*dungeon);
+    multiplier = SideDungeonLevels::getRewardMultiplier(*dungeon);
     setProperty("dungeonName", dungeon->name.toStringOrEmpty());
     setProperty("stage", static_cast<std::int32_t>(mission->stage));
     setAmount(getHighestSweepCount(mission->missionId));
@@ -67,17 +67,17 @@ void SideDungeonSweepUI::setAmount(int amount) {
     setProperty("amount", static_cast<std::int32_t>(amount));
     const std::string missionId = mission ? mission->missionId : std::string();
     const bool canAddOne =
-        mission && amount < MAX_SWEEP_COUNT && SideDungeonUtil::sweepHasEnough(missionId, amount + 1);
+        mission && amount < MAX_SWEEP_COUNT && SideDungeonLevels::sweepHasEnough(missionId, amount + 1);
     plusButton.setInteractable(canAddOne);
     plusButton.setLeftClick(canAddOne ? Action([this] { setAmount(amount_ + 1); }) : Action());
     const bool canTakeOne = amount > 1;
     minusButton.setInteractable(canTakeOne);
     minusButton.setLeftClick(canTakeOne ? Action([this] { setAmount(amount_ - 1); }) : Action());
-    confirmButton.setInteractable(mission && amount > 0 && SideDungeonUtil::sweepHasEnough(missionId, amount));
+    confirmButton.setInteractable(mission && amount > 0 && SideDungeonLevels::sweepHasEnough(missionId, amount));
 }
 
 void SideDungeonSweepUI::sweep() {
-    if (!mission || amount_ < 1 || !SideDungeonUtil::sweepHasEnough(mission->missionId, amount_))
+    if (!mission || amount_ < 1 || !SideDungeonLevels::sweepHasEnough(mission->missionId, amount_))
         return;
     const std::string missionId = mission->missionId;
     showMiniLoadingWhileWaiting(
@@ -137,7 +137,7 @@ Future<bool> SideDungeonVictoryUI::inquire(const MissionInfo& missionInfo, const
             rewardList.add(item);
     }
 
-    const MissionInfo* next = SideDungeonUtil::tryGetNextDungeonStage(missionInfo);
+    const MissionInfo* next = SideDungeonLevels::tryGetNextDungeonStage(missionInfo);
     if (!next) {
         disableNextStage();
     } else {

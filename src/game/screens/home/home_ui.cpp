@@ -99,9 +99,7 @@ void HomeUI::BossInfoElement::onStartBossFight(WorldInstance& world) {
 }
 
 void HomeUI::BossInfoElement::setBossFightTimer(WorldInstance& world) {
-    const BossPatternInfo* pattern =
-        BossPatternInfo::manager().tryGetValue(world.currentStage().stageInfo().bossPatternId);
-    const float limit = pattern ? pattern->timeLimit : 0;
+    const float limit = StageBoss::getTimeLimit(world.currentStage().stageInfo());
     timer.setFill(1);
     worldRegs += world.onTimerUpdateEvent().subscribe(
         [this, limit](float remaining) { timer.setFill(limit > 0 ? std::max(0.f, remaining / limit) : 0.f); });
@@ -361,6 +359,14 @@ HomeUI::UserInfoButtonElement::UserInfoButtonElement() {
 // ---- The screen ----
 
 HomeUI::HomeUI() : formation(add<FormationSlotSequence>("formation")), potion(add<PotionElement>("potion")) {
+    setUpBattleButtons();
+    setUpPrompts();
+    setUpMonthCardPromotion();
+    setUpMenuButtons();
+    showLinkedButtons();
+}
+
+void HomeUI::setUpBattleButtons() {
     autoBossCombatButton.setOption(OptionTypes::AUTO_BOSS_COMBAT);
     autoBossCombatButton.setLeftClick([] {
         TutorialEventManager::instance().triggerEvent("OnClickAutoBossCombat");
@@ -385,8 +391,10 @@ HomeUI::HomeUI() : formation(add<FormationSlotSequence>("formation")), potion(ad
         if (clip == ANIM_SHOW)
             rewardDataTooltip.setEnabled(false);
     });
+}
 
-    // What points the player at things to do.
+/// What points the player at things to do: the profile card and the offers that are running.
+void HomeUI::setUpPrompts() {
     userInfo.setLeftClick([] {
         if (const auto show = HomeLinks::instance().showProfile)
             show();
@@ -406,7 +414,9 @@ HomeUI::HomeUI() : formation(add<FormationSlotSequence>("formation")), potion(ad
         if (const auto show = HomeLinks::instance().showPopupOffers)
             show();
     });
+}
 
+void HomeUI::setUpMonthCardPromotion() {
     const std::string monthCardId = GameSettingInfo::manager().containsKey("homeUIMonthCardPromotionId")
                                         ? GameSettingInfo::manager().getAsString("homeUIMonthCardPromotionId")
                                         : "";
@@ -425,7 +435,9 @@ HomeUI::HomeUI() : formation(add<FormationSlotSequence>("formation")), potion(ad
             SubscriptionController::instance().subscriptions()->monitor(SUBSCRIPTION_NO_AD_ID, showPromotion);
         showPromotion();
     }
+}
 
+void HomeUI::setUpMenuButtons() {
     sideButton.setNotificationPath(NotificationPath::PathConstraints::HomeUISideMenuPath());
     mailButton.setNotificationPath(NotificationPath::PathConstraints::MailPath());
     calendarButton.setNotification(0);
@@ -458,7 +470,6 @@ HomeUI::HomeUI() : formation(add<FormationSlotSequence>("formation")), potion(ad
         if (const auto show = HomeLinks::instance().showDailyDish)
             show();
     });
-    showLinkedButtons();
 }
 
 void HomeUI::showLinkedButtons() {

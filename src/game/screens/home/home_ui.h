@@ -181,6 +181,10 @@ public:
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
     void onWorldStateChanged(Dungeon::WorldInstance& world, int from, int to);
+    void setUpBattleButtons();
+    void setUpPrompts();
+    void setUpMonthCardPromotion();
+    void setUpMenuButtons();
     void showLinkedButtons();
 
     CanvasElement& canvas = add<CanvasElement>("");

@@ -10,7 +10,6 @@
 #include "game/features/display/resolvers.h"
 #include "game/features/display/system_message.h"
 #include "game/features/stages/stage_util.h"
-#include "game/info/enemy_info.h"
 #include "game/screens/widgets/cell.h"
 
 #include <algorithm>
@@ -245,90 +244,78 @@ void StageSelectUI::setStage(const std::string& worldId, int stage) {
     const StageInfo* stageInfo = StageInfo::manager().tryGetValue({worldId, stage});
     if (!world || !stageInfo)
         return LogUtil::logError("Stage Select UI has no stage " + worldId + "-" + std::to_string(stage));
-    const InfoList<StageInfo>& stages = stagesOf(worldId);
+    setChapter(*world);
+    enemyStat.setEnabled(false);
+    raycastBlocker.setEnabled(false);
+    enemySelector.clear();
+    setEnemies(*stageInfo);
+    if (const auto button = stageMap->valueOr({worldId, stage}, nullptr))
+        stageSelector.select(button);
+    setConfirmButtons(worldId, stage);
+}
 
-    background.setSpriteName(world->banner);
+void StageSelectUI::setChapter(const WorldInfo& world) {
+    const InfoList<StageInfo>& stages = stagesOf(world.worldId);
+    background.setSpriteName(world.banner);
     setProperty(BinderProperty::min, static_cast<std::int64_t>(stages.front()->stage));
     setProperty(BinderProperty::max, static_cast<std::int64_t>(stages.back()->stage));
-    setProperty(displayNameLabel, world->displayName.toStringOrEmpty());
-    chapterSelection.selectWorld(worldId);
+    setProperty(displayNameLabel, world.displayName.toStringOrEmpty());
+    chapterSelection.selectWorld(world.worldId);
 
-    const StageInfo* previous = Dungeon::StageUtil::tryGetPreviousStage(worldId, stages.front()->stage);
+    const StageInfo* previous = Dungeon::StageUtil::tryGetPreviousStage(world.worldId, stages.front()->stage);
     previousChapterButton.setEnabled(previous != nullptr);
     previousChapterButton.setLeftClick({});
     if (previous) {
         const int first = stagesOf(previous->worldId).front()->stage;
         previousChapterButton.setLeftClick([this, first] { stagePage.setPage(first); });
     }
-    const StageInfo* next = Dungeon::StageUtil::tryGetNextStage(worldId, stages.back()->stage);
+    const StageInfo* next = Dungeon::StageUtil::tryGetNextStage(world.worldId, stages.back()->stage);
     nextChapterButton.setEnabled(next != nullptr);
     nextChapterButton.setLeftClick({});
     if (next)
         nextChapterButton.setLeftClick([this, page = next->stage] { stagePage.setPage(page); });
+}
 
-    enemyStat.setEnabled(false);
-    raycastBlocker.setEnabled(false);
-    enemySelector.clear();
-
-    // Bosses first, each once, then the stage's enemies as listed.
+void StageSelectUI::setEnemies(const StageInfo& stageInfo) {
     std::vector<std::shared_ptr<EnemyButtonElement>> enemies;
-    if (const BossPatternInfo* pattern = BossPatternInfo::manager().tryGetValue(stageInfo->bossPatternId)) {
-        std::vector<std::string> seen;
-        for (const BossSpawnInfo& spawn : pattern->spawns) {
-            const std::string& id = spawn.enemyId;
-            if (std::ranges::find(seen, id) != seen.end())
-                continue;
-            seen.push_back(id);
-            // The minions that come with a boss are listed with it, but only the boss is marked as one.
-            if (const EnemyInfo* enemy = EnemyInfo::manager().tryGetValue(id))
-                enemies.push_back(std::make_shared<EnemyButtonElement>(*enemy, enemy->type == EnemyType::Boss));
-            else
-                LogUtil::logError("Boss Pattern Info Enemy Does Not Exist - patternId: " + pattern->key +
-                                  ", enemyId: " + id);
-        }
-    }
-    for (const std::string& id : stageInfo->enemyIds) {
-        if (const EnemyInfo* enemy = EnemyInfo::manager().tryGetValue(id))
-            enemies.push_back(std::make_shared<EnemyButtonElement>(*enemy, false));
-        else
-            LogUtil::logError("Stage Info Enemy Does Not Exist - stage: " + std::to_string(stage) + ", enemyId: " + id);
-    }
-    for (const auto& button : enemies) {
+    for (const Dungeon::StageUtil::ListedEnemy& listed : Dungeon::StageUtil::listEnemies(stageInfo)) {
+        auto button = std::make_shared<EnemyButtonElement>(*listed.info, listed.isBoss);
         EnemyButtonElement& self = *button;
-        button->setLeftClick([this, &self, worldId, stage] {
+        button->setLeftClick([this, &self, worldId = stageInfo.worldId, stage = stageInfo.stage] {
             const StageInfo* shown = StageInfo::manager().tryGetValue({worldId, stage});
             if (shown && enemySelector.select(self))
                 showEnemyDetail(*shown, self.enemyInfo);
         });
+        enemies.push_back(std::move(button));
     }
     enemySeq->replaceWith(std::move(enemies));
+}
 
-    if (const auto button = stageMap->valueOr({worldId, stage}, nullptr))
-        stageSelector.select(button);
-
-    if (isStageUnlocked(worldId, stage)) {
-        const bool isCurrent = Dungeon::StageUtil::isCurrentStage(worldId, stage);
-        confirmButton.setCurrentState(isCurrent ? ActiveInactiveLockState::inactive : ActiveInactiveLockState::active);
-        confirmButton.setInteractable(!isCurrent);
-        confirmButton.setLeftClick([this, worldId, stage] {
-            hidePanel();
-            Dungeon::DungeonGameplayUtil::changeStage(worldId, stage);
-        });
-        favouriteButton.setEnabled(true);
-        const bool isFavourite = OptionsController::instance().favouriteStage() == WorldStage{worldId, stage};
-        favouriteButton.setCurrentState(activeIf(isFavourite));
-        favouriteButton.setLeftClick([this, worldId, stage] {
-            const bool wasFavourite = OptionsController::instance().favouriteStage() == WorldStage{worldId, stage};
-            OptionsController::instance().setFavouriteStage(wasFavourite ? WorldStage{} : WorldStage{worldId, stage});
-            setStage(worldId, stage);
-        });
-    } else {
+void StageSelectUI::setConfirmButtons(const std::string& worldId, int stage) {
+    const Quote change = Dungeon::StageUtil::quoteChangeStage(worldId, stage);
+    if (change.refusal == Dungeon::StageUtil::STAGE_LOCKED) {
         // It stays clickable, so that a tap can say why it is closed.
         confirmButton.setCurrentState(ActiveInactiveLockState::locked);
         confirmButton.setInteractable(true);
         confirmButton.setLeftClick([] { toast(lockedMessage); });
         favouriteButton.setEnabled(false);
+        return;
     }
+    confirmButton.setCurrentState(change.isAllowed() ? ActiveInactiveLockState::active
+                                                     : ActiveInactiveLockState::inactive);
+    confirmButton.setInteractable(change.isAllowed());
+    confirmButton.setLeftClick([this, worldId, stage] {
+        hidePanel();
+        Dungeon::DungeonGameplayUtil::changeStage(worldId, stage);
+    });
+    favouriteButton.setEnabled(true);
+    const bool isFavourite = OptionsController::instance().favouriteStage() == WorldStage{worldId, stage};
+    favouriteButton.setCurrentState(activeIf(isFavourite));
+    favouriteButton.setLeftClick([this, worldId, stage] {
+        const bool wasFavourite = OptionsController::instance().favouriteStage() == WorldStage{worldId, stage};
+        OptionsController::instance().setFavouriteStage(wasFavourite ? WorldStage{} : WorldStage{worldId, stage});
+        setStage(worldId, stage);
+    });
 }
 
 void StageSelectUI::updateGoToFavourite() {

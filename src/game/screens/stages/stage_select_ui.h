@@ -49,6 +49,9 @@ public:
     void hidePanel() override;
 
 private:
+    void setChapter(const WorldInfo& world);
+    void setEnemies(const StageInfo& stageInfo);
+    void setConfirmButtons(const std::string& worldId, int stage);
     void updateGoToFavourite();
 
     ButtonElement& closeButton;

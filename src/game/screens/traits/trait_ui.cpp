@@ -9,7 +9,6 @@
 #include "framework/levels/level_helper.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tables/records/level_table_info.h"
-#include "game/features/items/level_costs.h"
 #include "game/features/traits/trait_helper.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/menu/home_menu_ui.h"
@@ -24,12 +23,6 @@ namespace {
 
 TraitController& traits() {
     return TraitController::instance();
-}
-
-/// The costs of every level from the record's up to `level`, merged; none when it is reached already.
-StackableList costsUpTo(const TraitRecord& record, int level) {
-    const int levels = LevelCosts::clampLevelUpToMax(record.levelRecord, level - record.levelRecord.level());
-    return levels > 0 ? LevelCosts::getUpgradeCosts(record.levelRecord, levels) : StackableList();
 }
 
 std::string firstCostCurrency(const std::string& levelTableId) {
@@ -105,11 +98,13 @@ void TraitUI::TraitSkillElement::setRecord(int skillLevel, const TraitRecord& re
         notification.setEnabled(false); // a dot left over from its locked days would mislead
         return;
     }
-    const StackableList costs = costsUpTo(record, skillLevel);
-    notification.setEnabled(!costs.empty() && CostHelper::hasEnough(costs));
-    if (!costs.empty())
-        costRegistration =
-            GameItemExtension::monitorEnough(costs, [this](bool enough) { notification.setEnabled(enough); });
+    const auto showDot = [this, traitId = record.traitId, skillLevel] {
+        const TraitController::UnlockQuote quote = traits().quoteUnlockTraitTo(traitId, skillLevel);
+        notification.setEnabled(quote.isAllowed() && !quote.costs.empty());
+        return quote.costs;
+    };
+    if (const StackableList costs = showDot(); !costs.empty())
+        costRegistration = GameItemExtension::monitorEnough(costs, [showDot](bool) { showDot(); });
 }
 
 void TraitUI::TraitSkillElement::setDetail() {
@@ -139,7 +134,8 @@ void TraitUI::SkillDetailElement::set(const std::string& traitId, const TraitLev
     setProperty(descriptionLabel, TraitHelper::getDescription(traitLevelInfo));
 
     const bool locked = record->levelRecord.level() < traitLevelInfo.level;
-    const StackableList total = locked ? costsUpTo(*record, traitLevelInfo.level) : StackableList();
+    const auto quote = [traitId, level = traitLevelInfo.level] { return traits().quoteUnlockTraitTo(traitId, level); };
+    const StackableList total = locked ? quote().costs : StackableList();
     StackableList shown = getDisplayCosts(record->levelRecord.levelTable(), traitLevelInfo.level);
     if (shown.empty())
         shown = total; // no row below the node: its price is all there is to show
@@ -149,9 +145,9 @@ void TraitUI::SkillDetailElement::set(const std::string& traitId, const TraitLev
     }
     if (locked) {
         upgradeButton.setCosts(total);
-        upgradeButton.setInteractable(CostHelper::hasEnough(total));
-        costReg =
-            GameItemExtension::monitorEnough(total, [this](bool enough) { upgradeButton.setInteractable(enough); });
+        upgradeButton.setInteractable(quote().isAllowed());
+        costReg = GameItemExtension::monitorEnough(
+            total, [this, quote](bool) { upgradeButton.setInteractable(quote().isAllowed()); });
     } else {
         upgradeButton.unsetCost();
         upgradeButton.setEnough(true);
@@ -287,11 +283,7 @@ void TraitUI::onUpgradeTraitLevelClick(const std::string& traitId, int level) {
     if (!record)
         return;
     const int increase = level - record->levelRecord.level();
-    if (increase <= 0)
-        return;
-    const int levels = LevelCosts::clampLevelUpToMax(record->levelRecord, increase);
-    if (levels <= 0 ||
-        CostHelper::validateEnoughCosts(LevelCosts::getUpgradeCosts(record->levelRecord, levels)).hasException())
+    if (!traits().quoteUnlockTrait(traitId, increase).isAllowed())
         return;
     if (increase >= 2)
         upgradeTraitMultiple(traitId, increase);

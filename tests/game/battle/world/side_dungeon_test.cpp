@@ -6,6 +6,7 @@
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/support/battle_test.h"
+#include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/info/enemy_info.h"
 #include "game/info/side_dungeon_info.h"
 
@@ -37,15 +38,15 @@ protected:
 };
 
 TEST_F(SideDungeonTest, AWinPaysAndLeadsOnAndADefeatLeadsBackToTheMainStage) {
-    EXPECT_TRUE(SideDungeonUtil::sweepHasEnough("first", 2));
-    EXPECT_FALSE(SideDungeonUtil::sweepHasEnough("first", 3));
-    EXPECT_EQ(SideDungeonUtil::tryGetHighestClearedStage("meadow"), nullptr);
+    EXPECT_TRUE(SideDungeonLevels::sweepHasEnough("first", 2));
+    EXPECT_FALSE(SideDungeonLevels::sweepHasEnough("first", 3));
+    EXPECT_EQ(SideDungeonLevels::tryGetHighestClearedStage("meadow"), nullptr);
 
     const int shardsBefore = owned("knight", ItemTypes::CharacterShard);
     fellTheBoss();
     runUntil([&] { return presenter->hasShown("victory"); });
     EXPECT_EQ(owned("knight", ItemTypes::CharacterShard), shardsBefore + 6);
-    EXPECT_EQ(SideDungeonUtil::getHighestUnlockedStage("meadow")->missionId, "second");
+    EXPECT_EQ(SideDungeonLevels::getHighestUnlockedStage("meadow")->missionId, "second");
 
     presenter->victoryPopup.resolve(true);
     runUntilState(WorldStateID::FightBoss);

@@ -4,6 +4,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"
 #include "framework/options/options_controller.h"
+#include "framework/statistics/statistics_controller.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
@@ -12,6 +13,7 @@
 #include "game/battle/world/dungeon_camera.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/features/stages/stage_util.h"
 #include "game/stats/unit_stat_component.h"
 
 #include <cstdlib>
@@ -195,6 +197,8 @@ TEST_F(StageFlowTest, RandomRestartsPausesAndStageChangesLeaveNothingBehind) {
     setSlime(200, 60);
     presenter->holdsPopups = true;
     startStage();
+    for (const int cleared : {1, 2}) // so that every stage of the world may be gone to
+        StatisticsController::instance().useFeature(StageUtil::getStageCompleteStatisticsKey("meadow", cleared));
     for (int frames = soakFrames(); frames > 0;) {
         WorldInstance* current = DungeonManager::getWorld();
         const int move = dice.next(10);

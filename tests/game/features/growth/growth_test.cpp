@@ -1,4 +1,6 @@
 #include "core/observable/collections.h"
+#include "framework/economy/game_item_factory.h"
+#include "framework/economy/stackable_item.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/features/dishes/daily_dish_controller.h"
@@ -155,6 +157,37 @@ TEST_F(GrowthTest, TraitsAddUpAndRefundWhatWasPaid) {
     EXPECT_EQ(owned("softCurrency"), 30);
     EXPECT_EQ(attackOf("knight"), 100);
     EXPECT_EQ(goldBonus(), 0);
+}
+
+TEST_F(GrowthTest, ATraitsQuoteIsWhatRaisingItWouldTakeOrWhyNot) {
+    start();
+    auto& traits = TraitController::instance();
+    const TraitController::UnlockQuote beyond = traits.quoteUnlockTraitTo("might", 9);
+    EXPECT_EQ(beyond.levels, 2);
+    ASSERT_EQ(beyond.costs.size(), 1u);
+    EXPECT_EQ(GameItemFactory::encode(*beyond.costs.front()), "currency(softCurrency,20)");
+    EXPECT_TRUE(beyond.lacksOnlyCosts());
+    EXPECT_EQ(refusalOf(traits.unlockTrait("might", 9)), beyond.refusal);
+
+    give({"currency(softCurrency,15)"});
+    EXPECT_FALSE(traits.quoteUnlockTrait("might", 2).isAllowed());
+    const TraitController::UnlockQuote next = traits.quoteUnlockTraitTo("might", 2);
+    EXPECT_TRUE(next.isAllowed());
+    EXPECT_EQ(next.levels, 1);
+    EXPECT_EQ(refusalOf(traits.unlockTrait("might", 1)), "");
+    EXPECT_EQ(owned("softCurrency"), 5);
+
+    give({"currency(softCurrency,5)"});
+    EXPECT_EQ(refusalOf(traits.unlockTrait("might", 1)), "");
+    const std::tuple<const char*, int, const char*> refused[] = {
+        {"ghost", 1, "TRAIT_NOT_FOUND"}, {"might", 0, "TRAIT_INVALID_LEVEL_INC"}, {"might", 1, "MAX_LEVEL_REACHED"}};
+    for (const auto& [traitId, levels, reason] : refused) {
+        const TraitController::UnlockQuote quote = traits.quoteUnlockTrait(traitId, levels);
+        EXPECT_EQ(quote.refusal, reason) << traitId << " " << levels;
+        EXPECT_FALSE(quote.lacksOnlyCosts());
+        EXPECT_EQ(refusalOf(traits.unlockTrait(traitId, levels)), reason);
+    }
+    EXPECT_EQ(timesUsed("UpgradeTraitLevel-might"), 2);
 }
 
 TEST_F(GrowthTest, FinishingARarityOfRelicsOpensTheNext) {

@@ -15,6 +15,13 @@ namespace {
 using namespace Dungeon;
 using Stages = FeaturesTest;
 
+constexpr const char* bosses = R"yaml(
+EnemyInfo: [{enemyId: ogre, type: Boss}, {enemyId: imp, type: BossEnemy}, {enemyId: slime}]
+BossPatternInfo:
+  - {key: camp, displayEnemyId: ogre, enemies: [imp, "ogre(0,-5)", " imp (1, 1)", ghost], timeLimit: 45}
+  - {key: lost, displayEnemyId: ghost, enemies: [imp]}
+)yaml";
+
 void win(const std::string& worldId, int stage) {
     StatisticsController::instance().useFeature(StageUtil::getStageCompleteStatisticsKey(worldId, stage));
 }
@@ -49,12 +56,7 @@ TEST_F(Stages, DropsAreMergedAndRaisedByTheBonusOfTheirSide) {
 }
 
 TEST_F(Stages, TheDisplayBossIsThePatternsOwnOrNone) {
-    installTables(R"yaml(
-EnemyInfo: [{enemyId: ogre, type: Boss}, {enemyId: imp, type: BossEnemy}]
-BossPatternInfo:
-  - {key: camp, displayEnemyId: ogre, enemies: [imp, "ogre(0,-5)"]}
-  - {key: lost, displayEnemyId: ghost, enemies: [imp]}
-)yaml");
+    installTables(bosses);
     const StageInfo camp{.bossPatternId = "camp"};
     const StageInfo lost{.bossPatternId = "lost"};
     const StageInfo none{.bossPatternId = "none"};
@@ -63,10 +65,40 @@ BossPatternInfo:
     EXPECT_EQ(&StageBoss::getDisplayBoss(camp), StageBoss::tryGetDisplayBoss(camp));
     EXPECT_EQ(StageBoss::tryGetDisplayBoss(lost), nullptr);
     EXPECT_EQ(StageBoss::tryGetDisplayBoss(none), nullptr);
+    EXPECT_EQ(StageBoss::getTimeLimit(camp), 45);
+    EXPECT_EQ(StageBoss::getTimeLimit(none), 0);
     EXPECT_THROW(StageBoss::getDisplayBoss(lost), KeyNotFoundException);
     EXPECT_THROW(StageBoss::getDisplayBoss(none), KeyNotFoundException);
     EXPECT_THAT(log.errors, testing::ElementsAre(testing::EndsWith(": ghost"), testing::EndsWith(": none")));
     log.clear();
+}
+
+TEST_F(Stages, TheSelectionListsTheBossFightOnceAndThenTheStagesEnemies) {
+    installTables(bosses);
+    const std::vector<StageUtil::ListedEnemy> listed =
+        StageUtil::listEnemies({.bossPatternId = "camp", .enemyIds = {"slime", "wisp", "slime"}});
+    std::vector<std::pair<std::string, bool>> seen;
+    seen.reserve(listed.size());
+    for (const StageUtil::ListedEnemy& enemy : listed)
+        seen.emplace_back(enemy.info->enemyId, enemy.isBoss);
+    EXPECT_THAT(seen, testing::ElementsAre(std::pair("imp", false), std::pair("ogre", true), std::pair("slime", false),
+                                           std::pair("slime", false)));
+    EXPECT_THAT(log.errors,
+                testing::ElementsAre(testing::EndsWith("enemyId: ghost"), testing::EndsWith("enemyId: wisp")));
+    log.clear();
+}
+
+TEST_F(Stages, GoingToAStageIsRefusedWhileItIsClosedAndWhileItIsFought) {
+    logIn();
+    EXPECT_EQ(StageUtil::quoteChangeStage("meadow", 2).refusal, StageUtil::STAGE_LOCKED);
+    win("meadow", 1);
+    EXPECT_TRUE(StageUtil::quoteChangeStage("meadow", 2).isAllowed());
+    const StageInfo* fought = StageInfo::manager().get("meadow", 2);
+    StageUtil::setCurrentStageSource([fought] { return fought; });
+    EXPECT_EQ(StageUtil::quoteChangeStage("meadow", 2).refusal, StageUtil::STAGE_CURRENT);
+    EXPECT_TRUE(StageUtil::quoteChangeStage("meadow", 1).isAllowed());
+    EXPECT_TRUE(StageUtil::quoteChangeStage("meadow", 1).costs.empty());
+    StageUtil::setCurrentStageSource({});
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+#include "game/features/dungeons/side_dungeon_levels.h"
+
+#include "core/observable/map.h"
+#include "framework/economy/cost_helper.h"
+#include "framework/economy/stackable_item.h"
+#include "framework/errors/error_message.h"
+#include "framework/mission/mission_controller.h"
+#include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/stages/stage_boss.h"
+#include "game/info/character_skill_info.h"
+#include "game/info/enemy_info.h"
+#include "game/info/side_dungeon_info.h"
+#include "game/info/stage_info.h"
+
+namespace Kelvo::Marchfall::Dungeon::SideDungeonLevels {
+namespace {
+
+const MissionInfo* missionBeside(const MissionInfo& mission, int step) {
+    const InfoList<MissionInfo>& ladder = MissionInfo::manager().getInfosByWorldId(mission.worldId);
+    const auto own =
+        std::find_if(ladder.begin(), ladder.end(), [&](auto* each) { return each->stage == mission.stage; });
+    const auto index = own - ladder.begin() + step;
+    return own != ladder.end() && index >= 0 && index < std::ssize(ladder) ? ladder[static_cast<std::size_t>(index)]
+                                                                           : nullptr;
+}
+
+bool showsSkills(const EnemyInfo& enemy) {
+    return std::ranges::any_of(
+        EnemySkillInfo::manager().getEnemySkills(enemy.enemyId), [&](const EnemySkillInfo* skill) {
+            return CharacterSkillDisplayInfo::manager().tryGetValue({enemy.enemyId, skill->skillIdx}) != nullptr;
+        });
+}
+
+} // namespace
+
+const MissionInfo* tryGetHighestClearedStage(const std::string& worldId) {
+    const MissionInfo* highest = nullptr;
+    for (const MissionInfo* mission : MissionInfo::manager().getInfosByWorldId(worldId)) {
+        const auto record = MissionController::instance().missionMap()->tryGetValue(mission->missionId);
+        if (!record || !record->isCleared)
+            break;
+        highest = mission;
+    }
+    return highest;
+}
+
+const MissionInfo* getHighestUnlockedStage(const std::string& worldId) {
+    if (const MissionInfo* cleared = tryGetHighestClearedStage(worldId)) {
+        const MissionInfo* next = tryGetNextDungeonStage(*cleared);
+        return next ? next : cleared;
+    }
+    const InfoList<MissionInfo>& ladder = MissionInfo::manager().getInfosByWorldId(worldId);
+    return ladder.empty() ? nullptr : ladder.front();
+}
+
+const MissionInfo* tryGetNextDungeonStage(const MissionInfo& mission) {
+    return missionBeside(mission, 1);
+}
+
+const MissionInfo* tryGetPreviousDungeonStage(const MissionInfo& mission) {
+    return missionBeside(mission, -1);
+}
+
+float getRewardMultiplier(const SideDungeonInfo& dungeon) {
+    float multiplier = 1;
+    for (const std::string& id : dungeon.dungeonRewardMultipliers) {
+        const DungeonRewardMultiplierInfo* info = DungeonRewardMultiplierInfo::manager().tryGetValue(id);
+        const CharacterItemPtr hero =
+            info ? CharacterGalleryController::instance().tryGetCharacter(info->characterId) : nullptr;
+        if (const RewardMultiplierInfo* atStar = hero ? info->multiplierInfos.find(hero->starLevel()) : nullptr)
+            multiplier += atStar->rewardIncrease;
+    }
+    return multiplier;
+}
+
+BigIntFloat calculateCombatPower(const EnemyStatInfo& enemy, const StageInfo& stage) {
+    const BigIntFloat health(enemy.health * stage.bossHealthMultiplier);
+    const BigIntFloat attack(enemy.attack * stage.bossAttackMultiplier);
+    const BigIntFloat defense(enemy.defense * stage.bossDefenseMultiplier);
+    const BigIntFloat meanAttack =
+        attack * BigIntFloat(enemy.criticalChance) * BigIntFloat(enemy.criticalDamageMultiplier) +
+        attack * BigIntFloat(1 - enemy.criticalChance);
+    return BigIntFloat(0.2) * health + BigIntFloat(4) * meanAttack + defense;
+}
+
+bool sweepHasEnough(const std::string& missionId, int count) {
+    const auto record = MissionController::instance().missionMap()->tryGetValue(missionId);
+    if (!record)
+        return false;
+    StackableList total;
+    for (const StackableList& costs : {record->costs(), record->sweepCosts()}) {
+        for (const StackableItemPtr& cost : costs)
+            total.push_back(cost->cloneWithScaleUp(count));
+    }
+    return total.empty() || CostHelper::hasEnough(GameItemExtension::collapse(total));
+}
+
+LevelView viewLevel(const MissionInfo& mission, int highest) {
+    LevelView view{.mission = &mission};
+    view.stage = StageInfo::manager().tryGetValue({mission.worldId, mission.stage});
+    view.boss = view.stage ? StageBoss::tryGetDisplayBoss(*view.stage) : nullptr;
+    if (view.boss) {
+        if (const EnemyStatInfo* stats = EnemyStatInfo::manager().tryGetValue(view.boss->enemyStatId))
+            view.bossPower = calculateCombatPower(*stats, *view.stage).toBigInt();
+        view.showsBossSkills = showsSkills(*view.boss);
+    }
+    view.bonus = SideDungeonBonusEffectInfo::manager().tryGetValue(mission.bonusStatusEffectId);
+    view.previous = tryGetPreviousDungeonStage(mission);
+    const auto record = MissionController::instance().missionMap()->tryGetValue(mission.missionId);
+    const bool firstNotCleared = mission.stage == 1 && record && !record->isCleared;
+    if (!firstNotCleared && mission.stage < highest)
+        view.next = tryGetNextDungeonStage(mission);
+    return view;
+}
+
+Quote quoteEntry(const MissionInfo& mission) {
+    const auto record = MissionController::instance().missionMap()->tryGetValue(mission.missionId);
+    if (!record)
+        return {{}, ErrorMessage::MISSION_NOT_FOUND};
+    const StackableList costs = mission.costs.empty() ? StackableList() : CostHelper::asStackableCosts(mission.costs);
+    Quote quote = quoteCosts(costs);
+    if (!record->isUnlocked)
+        quote.refusal = ErrorMessage::MISSION_LOCKED;
+    return quote;
+}
+
+SweepQuote quoteSweep(const std::string& worldId) {
+    SweepQuote quote;
+    quote.mission = tryGetHighestClearedStage(worldId);
+    if (!quote.mission) {
+        quote.refusal = ErrorMessage::MISSION_NOT_CLEARED;
+        return quote;
+    }
+    const auto record = MissionController::instance().missionMap()->tryGetValue(quote.mission->missionId);
+    if (!record) {
+        quote.refusal = ErrorMessage::MISSION_NOT_FOUND;
+        return quote;
+    }
+    StackableList costs = record->costs();
+    std::ranges::copy(record->sweepCosts(), std::back_inserter(costs));
+    static_cast<Quote&>(quote) = quoteCosts(costs);
+    return quote;
+}
+
+} // namespace Kelvo::Marchfall::Dungeon::SideDungeonLevels
