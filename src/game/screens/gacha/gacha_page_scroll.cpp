@@ -326,12 +326,22 @@ void GachaUIInfinitePageScrollBinder::setAllScopeProperties() {
     if (itemCount() < 1)
         return;
     for (int i = 0; i < visibleCount(); ++i) {
-        const ListItem item = itemAt(getNormalizedPageFromSelectedOffset(currentPage(), i - visibleCountFromStart));
+        const int offset = i - visibleCountFromStart;
+        const ListItem item = itemAt(getNormalizedPageFromSelectedOffset(currentPage(), offset));
         ZuScope& scope = i < entryCount() ? getSubUI(i) : createSubUI(i, item);
-        scope.sceneObject().setActive(true);
+        scope.sceneObject().setActive(!repeatsNearerPage(offset));
         scope.setProperty(item.map);
     }
     myScroll->distributePages();
+}
+
+bool GachaUIInfinitePageScrollBinder::repeatsNearerPage(int offset) const {
+    // Nearer means closer to the selected page, and after it before before it at the same distance, so that a list
+    // of two shows its other item once, ahead.
+    const int count = itemCount();
+    const int distance = std::abs(offset);
+    const int nearer = offset > 0 ? 2 * distance - 1 : 2 * distance; // how many pages come nearer
+    return count > 0 && nearer >= count;
 }
 
 void GachaUIInfinitePageScrollBinder::moveEntry(int from, int to) {

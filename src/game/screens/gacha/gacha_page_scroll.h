@@ -104,7 +104,8 @@ BOOST_DESCRIBE_STRUCT(GachaUIHorizontalPageScroll::AspectFitterData, (), (mode, 
 /// Shows a list of any length in the few page objects of a pager, and goes round it without end: the selected page
 /// and `visibleCountFromStart` before and `visibleCountFromEnd` after it are live, each bound to the item whose index
 /// is its page number modulo the list's length. As the selection moves, objects that fall out at one end are bound
-/// anew at the other.
+/// anew at the other. A list shorter than the live pages shows each item once: the pages that would repeat one are
+/// hidden, those behind the selected page first.
 class GachaUIInfinitePageScrollBinder final : public CanvasListBinder {
 public:
     int visibleCount() const { return visibleCountFromStart + visibleCountFromEnd + 1; }
@@ -142,6 +143,9 @@ protected:
 private:
     void onPageChange(int oldPage, int newPage);
     void moveEntry(int from, int to);
+    /// Whether the page at that offset from the selected one would show again an item that a nearer page shows, as it
+    /// does in a list shorter than the live pages; such a page is hidden.
+    bool repeatsNearerPage(int offset) const;
 
     Registration pageWatch;
 

@@ -119,6 +119,26 @@ TEST_F(GachaCarouselTest, APageAskedForScrollsForwardWithinTheTurn) {
     EXPECT_THAT(shown(), ElementsAre("p3", "p4", "p0"));
 }
 
+TEST_F(GachaCarouselTest, AListShorterThanThePagesShowsEachItemOnceWhereverItTurns) {
+    pages->removeAt(4);
+    pages->removeAt(3);
+    EXPECT_THAT(shown(), ElementsAre("p2", "p0", "p1"));
+    pages->removeAt(2); // two: the other one ahead, none behind
+    EXPECT_THAT(shown(), ElementsAre("p0", "p1"));
+    pager().goToNextPage();
+    runSeconds(0.5);
+    EXPECT_THAT(shown(), ElementsAre("p1", "p0"));
+    pager().goToPrevPage();
+    runSeconds(0.5);
+    EXPECT_THAT(shown(), ElementsAre("p0", "p1"));
+    EXPECT_THAT(reported, ElementsAre(1, 0));
+    pages->removeAt(1);
+    EXPECT_THAT(shown(), ElementsAre("p0"));
+    pages->add(std::make_shared<TextElement>("p1"));
+    pages->add(std::make_shared<TextElement>("p2"));
+    EXPECT_THAT(shown(), ElementsAre("p2", "p0", "p1")); // long enough to go round again
+}
+
 TEST_F(GachaCarouselTest, AnEmptyListShowsNoPage) {
     pages->clear();
     EXPECT_TRUE(shown().empty());
@@ -127,7 +147,7 @@ TEST_F(GachaCarouselTest, AnEmptyListShowsNoPage) {
     EXPECT_TRUE(reported.empty());
     list.setSequence(pages);
     pages->add(std::make_shared<TextElement>("again"));
-    EXPECT_THAT(shown(), ElementsAre("again", "again", "again"));
+    EXPECT_THAT(shown(), ElementsAre("again"));
     list.release(); // no list at all
     EXPECT_TRUE(shown().empty());
 }
