@@ -137,6 +137,13 @@ TEST_F(AchievementScreenTest, ACategoryThatIsNotThereShowsNoRowsOfTheOneBefore) 
     };
     EXPECT_TRUE(unboundKeysAre("UI/AchievementCategoryEnquiryUI", achievementCategoryEnquiryKeys));
     EXPECT_FALSE(popup.getProperty(BinderProperty::list).isNull());
+    // The list is as tall as its one row, not as tall as room for three: the window holds no empty page.
+    const Engine::SceneObject* rows =
+        UIRoot::instance().findPanel("UI/AchievementCategoryEnquiryUI")->sceneObject().findDescendant("Rows");
+    const Engine::SceneObject* row = rows ? rows->findDescendant("CategoryRow") : nullptr;
+    ASSERT_TRUE(rows && row);
+    EXPECT_GT(rows->rectTransform().size().x, 0);
+    EXPECT_NEAR(rows->rectTransform().size().y, row->rectTransform().size().y, 20);
     popup.inquire("nowhere");
     runSeconds(0.5);
     EXPECT_TRUE(popup.getProperty(BinderProperty::list).isNull());
