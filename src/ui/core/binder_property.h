@@ -133,6 +133,7 @@ inline constexpr std::string_view registerTabButtonCallback = "registerTabButton
 inline constexpr std::string_view playAudio = "playAudio";
 inline constexpr std::string_view canvasEnable = "canvasEnable";
 inline constexpr std::string_view canvasState = "canvasState";
+inline constexpr std::string_view canvasCovered = "canvasCovered";
 inline constexpr std::string_view constraintCount = "constraintCount";
 inline constexpr std::string_view scopeRequestId = "scopeRequestId";
 inline constexpr std::string_view maxQueue = "maxQueue";

@@ -52,20 +52,38 @@ private:
 /// Switches the nearest canvas on and off, and moves it between sorting orders.
 class CanvasCanvasBinder final : public CanvasBinder {
     void monitorProperties() override {
-        const Handle<Canvas> canvas = getComponentInParent<Canvas>(Search::IncludeInactive);
+        canvas = getComponentInParent<Canvas>(Search::IncludeInactive);
         CanvasBinder::monitorProperties();
         if (!canvas)
             return;
-        monitorProperty(BinderProperty::canvasEnable, [canvas](bool on) { canvas->setEnabled(on); });
-        monitorProperty(BinderProperty::canvasState, [this, canvas](const std::string& state) {
+        monitorProperty(BinderProperty::canvasEnable, [this](bool on) {
+            isOn = on;
+            apply();
+        });
+        if (hideWhenCovered) {
+            monitorProperty(BinderProperty::canvasCovered, [this](bool covered) {
+                isCovered = covered;
+                apply();
+            });
+        }
+        monitorProperty(BinderProperty::canvasState, [this](const std::string& state) {
             if (const int* order = states.find(state))
                 canvas->sortingOrder = *order;
         });
     }
+    void apply() {
+        if (canvas)
+            canvas->setEnabled(isOn && !isCovered);
+    }
 
     StateTable<int> states;
+    /// For a popup: out of sight while another popup lies over it.
+    bool hideWhenCovered = false;
+    Handle<Canvas> canvas;
+    bool isOn = true;
+    bool isCovered = false;
 
-    ENGINE_FIELDS(CanvasBinder, states)
+    ENGINE_FIELDS(CanvasBinder, states, hideWhenCovered)
 };
 
 /// Sets how many rows a grid of fixed rows has, and otherwise how many columns.

@@ -5,8 +5,8 @@
 #include "ui/panels/ui_root.h"
 
 namespace ZuRuntime::UI {
-namespace {
 
+/// The popups in the order in which they came up; the front one is last.
 struct PopupStack : Singleton<PopupStack> {
     /// A popup shown again while it is up moves to the top instead of standing in the stack twice: the stale entry
     /// would eat a later back key and report the popup as hidden twice.
@@ -14,16 +14,47 @@ struct PopupStack : Singleton<PopupStack> {
         std::erase(entries, &popup);
         entries.push_back(&popup);
         ++changes;
+        updateCovers();
     }
     void pop() {
         entries.pop_back();
         ++changes;
+        updateCovers();
     }
-    void remove(PopupPanelElement& popup) { changes += std::erase(entries, &popup); }
+    void remove(PopupPanelElement& popup) {
+        changes += std::erase(entries, &popup);
+        updateCovers();
+    }
+    void forget(PopupPanelElement& popup) {
+        changes += std::erase(entries, &popup);
+        std::erase(coveredOnes, &popup);
+    }
+
+    /// Every popup behind the frontmost one that is shown and covers is covered; the others are not.
+    void updateCovers() {
+        std::vector<PopupPanelElement*> nowCovered;
+        bool behindCover = false;
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+            if (behindCover)
+                nowCovered.push_back(*entry);
+            else if ((*entry)->enabled() && (*entry)->coversPopupsBehind())
+                behindCover = true;
+        }
+        const std::vector<PopupPanelElement*> before = std::exchange(coveredOnes, nowCovered);
+        for (PopupPanelElement* popup : before) {
+            if (std::ranges::find(nowCovered, popup) == nowCovered.end())
+                popup->setCovered(false);
+        }
+        for (PopupPanelElement* popup : nowCovered)
+            popup->setCovered(true);
+    }
 
     std::vector<PopupPanelElement*> entries;
+    std::vector<PopupPanelElement*> coveredOnes;
     std::uint64_t changes = 0;
 };
+
+namespace {
 
 struct OpenDetailList : Singleton<OpenDetailList> {
     struct Entry {
@@ -80,7 +111,12 @@ bool UIPanelElement::hasView() const {
 
 PopupPanelElement::~PopupPanelElement() {
     if (PopupStack* stack = Singletons::find<PopupStack>())
-        stack->changes += std::erase(stack->entries, this);
+        stack->forget(*this);
+}
+
+void PopupPanelElement::setCovered(bool value) {
+    if (std::exchange(covered, value) != value)
+        setProperty(BinderProperty::canvasCovered, value);
 }
 
 const std::vector<PopupPanelElement*>& PopupPanelElement::popupUIStack() {

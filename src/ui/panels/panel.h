@@ -50,12 +50,24 @@ public:
     /// Leaves the stack if this popup is on top.
     void popSelf();
 
+    /// Whether, shown in front, it hides the popups behind it, so that no other title or close button shows around
+    /// it. A small popup that tells about a part of the one behind, such as a tooltip, leaves that one in sight.
+    virtual bool coversPopupsBehind() const { return true; }
+    /// While a popup in front covers this one, "canvasCovered" is true, and a view that asks for it is out of sight.
+    bool isCovered() const { return covered; }
+
 protected:
     /// An override calls this, which pushes the popup.
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
     bool isTopPopup() const;
     /// Tells the stack that this popup has moved on to another request, and so keeps its entry.
     static void keepStackEntry();
+
+private:
+    friend struct PopupStack;
+    void setCovered(bool value);
+
+    bool covered = false;
 };
 
 /// Details that lie open inside a screen, such as a skill's tooltip or a node's description: the back key closes the

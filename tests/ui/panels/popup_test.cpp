@@ -1,3 +1,4 @@
+#include "engine/ui/canvas.h"
 #include "ui/panels/animated_popup.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/probe.h"
@@ -157,6 +158,45 @@ TEST_F(PanelTest, APopupStandsInTheStackOnceAndLeavesItFromBelowTheTop) {
     EXPECT_TRUE(PopupPanelElement::hideTopPopup());
     EXPECT_FALSE(PopupPanelElement::hideTopPopup());
     EXPECT_THAT(log.problems(), IsEmpty());
+}
+
+TEST_F(PanelTest, APopupInFrontHidesThoseBehindItUnlessItLeavesThemInSight) {
+    struct Tip final : PopupPanelElement {
+        bool coversPopupsBehind() const override { return false; }
+    } tip;
+    Notice lower, upper;
+    const auto attachWindow = [this](const std::string& path, UIPanelElement& panel) {
+        addTemplate(path, "Canvas: {}\nCanvasCanvasBinder: {hideWhenCovered: true, canSetActive: false}");
+        UIRoot::instance().attachUI(path, panel);
+        await(UIRoot::instance().loadLocalPanel(path));
+    };
+    attachWindow("Test/Lower", lower);
+    attachWindow("Test/Upper", upper);
+    attachWindow("Test/Tip", tip);
+    const auto seen = [](const std::string& path) {
+        return UIRoot::instance().findPanel(path)->sceneObject().getComponent<Engine::Canvas>()->enabled();
+    };
+    lower.showPanel();
+    upper.showPanel();
+    EXPECT_TRUE(lower.isCovered());
+    EXPECT_FALSE(seen("Test/Lower")) << "no second title or close button around the front one";
+    EXPECT_TRUE(seen("Test/Upper"));
+
+    tip.showPanel();
+    EXPECT_TRUE(seen("Test/Upper")) << "a tip leaves what it tells about in sight";
+    EXPECT_FALSE(seen("Test/Lower"));
+    tip.hidePanel();
+    upper.hidePanel();
+    EXPECT_FALSE(lower.isCovered());
+    EXPECT_TRUE(seen("Test/Lower"));
+
+    upper.showPanel();
+    lower.hidePanel(); // it closes behind the one in front, and is seen again when it shows next
+    lower.showPanel();
+    EXPECT_TRUE(upper.isCovered());
+    EXPECT_TRUE(seen("Test/Lower"));
+    PopupPanelElement::clearPopupStacks();
+    EXPECT_TRUE(seen("Test/Upper"));
 }
 
 TEST_F(PanelTest, APopupAnsweredBeforeItsViewLoadsNeverAppears) {

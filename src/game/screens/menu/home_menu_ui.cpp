@@ -276,8 +276,13 @@ HomeMenuUI::HomeMenuUI() {
         {OverlayOption::CustomCurrencyList, &customCurrencyList},
     };
     menuBar.setOnTabClick([this](const GameStateID& state) {
+        const auto& isUnlocked = GameStateMachine::instance().hooks.isFeatureUnlocked;
+        const bool isLocked = isUnlocked && !isUnlocked(toStr(state));
         if (const auto click = _onMenuBarClick)
             click(state);
+        // The entry of a locked feature only says why it is locked: the light stays on the screen that is shown.
+        if (isLocked)
+            menuBar.select(menuBarCurrent);
     });
     softCurrency.setLeftClick([this] { currencyList.setEnabled(true); });
 
@@ -304,6 +309,7 @@ void HomeMenuUI::setOverlayOptions(OverlayOption options) {
 }
 
 void HomeMenuUI::setMenuBar(GameStateID current, const std::vector<GameStateID>& group) {
+    menuBarCurrent = current;
     stateConditionRegs.unregister();
     menuBar.clearSelectionBar();
     if (group.empty())

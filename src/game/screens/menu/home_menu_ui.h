@@ -190,6 +190,7 @@ private:
     RegistrationGroup regs;
     RegistrationGroup stateConditionRegs;
     std::function<void(GameStateID)> _onMenuBarClick;
+    GameStateID menuBarCurrent = GameStateID::None; ///< the menu bar's entry of the screen shown
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -10,6 +10,7 @@
 #include "framework/game_states/game_state_machine.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "game/screens/home/home_queue.h"
 #include "platform/store/store_manager.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -35,8 +36,13 @@ void RatingUI::inquire() {
         if (setting && !isBlank(setting->text()))
             ratingCondition = ConditionFactory::makeCondition(setting->text());
     }
-    if (!ratingCondition || ratingCondition->isCompleted())
-        showPanel();
+    if (ratingCondition && !ratingCondition->isCompleted())
+        return;
+    // Not over a defeat or another popup, nor behind a screen: the player is asked on the home screen, at rest.
+    HomeQueue::whenHomeIsFree(QUEUE_KEY, [this] {
+        if (!isComplete() && !enabled())
+            showPanel();
+    });
 }
 
 void RatingUI::onRateButtonClicked() {

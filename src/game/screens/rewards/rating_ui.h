@@ -8,16 +8,18 @@
 
 namespace Kelvo::Marchfall::UI {
 
-/// Asks once, after the login popups, for a review in the store. Answered either way, it is never offered again.
+/// Asks once, after the login popups, for a review in the store. Answered either way, it is never offered again. It
+/// waits for the player to be on the home screen with nothing open, so that it never comes over a defeat.
 class RatingUI final : public AnimatedPopupPanelElement, public Singleton<RatingUI> {
 public:
     static constexpr const char* STATISTICS_RATING_COMPLETE_KEY = "RatingComplete";
     static constexpr const char* GAME_SETTING_RATING_CONDITION_KEY = "ratingCondition";
     static constexpr const char* GAME_SETTING_RATING_REWARDS_KEY = "ratingRewards";
+    static constexpr const char* QUEUE_KEY = "RatingUI";
 
     RatingUI();
 
-    /// Shows the prompt when it is due.
+    /// Shows the prompt when it is due, at the next quiet moment on the home screen.
     void inquire();
     void onRateButtonClicked();
     void onCloseButtonClicked();

@@ -48,6 +48,8 @@ public:
     void inquire(const IDisplayableItem& item);
     /// Nothing happens for null.
     void inquire(const DisplayableItemPtr& item);
+    /// It tells of an item of the popup behind it, which stays in sight.
+    bool coversPopupsBehind() const override { return false; }
 
 private:
     ConsumableItemElement& element = add<ConsumableItemElement>("");

@@ -315,6 +315,41 @@ TEST_F(HomeScreenTest, AScreenWithoutATabLightsTheTabNamedForItsGroupOrElseThatO
     EXPECT_THAT(lit(), testing::ElementsAre("UI_Challenge")) << "a screen in no group changes nothing";
 }
 
+TEST_F(HomeScreenTest, ALockedEntryOfTheMenuBarSaysWhyAndLeavesTheLightOnTheScreenShown) {
+    GameStateMachine& machine = GameStateMachine::instance();
+    for (const GameStateID id : {UI_Character, UI_Pet}) {
+        auto screen = std::make_unique<TestScreen>(id);
+        attach(toStr(id), screen->panel);
+        machine.registerState(std::move(screen), GameStateMachine::gameplayGroup);
+    }
+    std::vector<std::string> messages;
+    machine.hooks.isFeatureUnlocked = [](const std::string& featureId) { return featureId != "UI_Pet"; };
+    machine.hooks.showSystemMessage = [&messages](const std::string& key) { messages.push_back(key); };
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    menu.initializeCallback(
+        DungeonGameState::gotoPage, DungeonGameState::goToFeature, [&] { machine.goToState(UI_Home); },
+        [&] { machine.backButton(); });
+    machine.goToState(UI_Character);
+    menu.setMenuBar(UI_Character, {UI_Character, UI_Pet});
+
+    const ItemListPtr entries = key(menu, "menuBar.list").as<ItemListPtr>();
+    ASSERT_EQ(entries->count(), 2);
+    const auto entryKey = [&](int index, std::string_view name) {
+        const PropertyMapPtr& entry = entries->at(index).map;
+        for (const RouteKey& routeKey : entry->keys()) {
+            if (routeKey.toString() == name)
+                return *entry->find(routeKey);
+        }
+        return PropertyValue();
+    };
+    entryKey(1, "leftClickCallback").as<OnElementCallback>().dispatch(nullptr, {});
+    EXPECT_EQ(machine.currentState(), UI_Character);
+    EXPECT_EQ(messages.size(), 1U) << "why it is locked";
+    EXPECT_EQ(entryKey(0, "state").toText(), "active") << "the light stays on the screen shown";
+    EXPECT_EQ(entryKey(1, "state").toText(), "inactive");
+    machine.hooks = {};
+}
+
 TEST_F(HomeScreenTest, ATabNamedForNoScreenStaysAndSaysTheFeatureIsComing) {
     struct Toasts final : SystemMessage::IElement {
         void showMessage(SystemMessage::Type, const std::string& message) override { shown.push_back(message); }

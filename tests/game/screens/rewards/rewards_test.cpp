@@ -154,6 +154,7 @@ TEST_F(RewardsTest, MailsListUnclaimedFirstAndSoonestToExpireFirst) {
 TEST_F(RewardsTest, RatingIsRewardedOnceAndNeverAskedAgain) {
     addSettings({{"ratingCondition", ""}, {"ratingRewards", "currency(hardCurrency,200)\n\n"}});
     logIn();
+    enterState(GameStateID::UI_Home);
     RatingUI& rating = RatingUI::instance();
     attach("UI/RatingUI", rating);
     rating.inquire();
@@ -171,6 +172,7 @@ TEST_F(RewardsTest, RatingIsRewardedOnceAndNeverAskedAgain) {
 TEST_F(RewardsTest, DecliningTheRatingEndsTheOffersWithoutAReward) {
     addSettings({{"ratingCondition", "Statistics_UseFeature(Kill,1)"}});
     logIn();
+    enterState(GameStateID::UI_Home);
     RatingUI& rating = RatingUI::instance();
     attach("UI/RatingUI", rating);
     rating.inquire();
@@ -182,6 +184,28 @@ TEST_F(RewardsTest, DecliningTheRatingEndsTheOffersWithoutAReward) {
     click(rating, "closeButton");
     EXPECT_EQ(gems(), before);
     EXPECT_TRUE(RatingUI::isComplete());
+}
+
+TEST_F(RewardsTest, TheRatingIsAskedOnlyOnAQuietHomeScreen) {
+    addSettings({{"ratingCondition", ""}});
+    logIn();
+    RatingUI& rating = RatingUI::instance();
+    attach("UI/RatingUI", rating);
+    UserInfoUI& profile = UserInfoUI::instance();
+    attach("UI/HomeUI/PlayerInfoPopupUI", profile);
+    enterState(GameStateID::UI_Shop);
+    rating.inquire();
+    runSeconds(1);
+    EXPECT_FALSE(rating.enabled()) << "not behind another screen";
+
+    profile.showPanel();
+    enterState(GameStateID::UI_Home);
+    runSeconds(1);
+    EXPECT_FALSE(rating.enabled()) << "not over another popup";
+    back();
+    runSeconds(1);
+    EXPECT_TRUE(rating.enabled()) << "once home is quiet";
+    EXPECT_TRUE(isOnStack(rating));
 }
 
 TEST_F(RewardsTest, ANameTakesNoDigits) {
