@@ -182,7 +182,7 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     std::vector<Order>& orders = mailbox->orders[key];
     if (std::ranges::any_of(orders, [level](const Order& order) { return misfit(order.level, level) <= 1; }))
         return;
-    orders.push_back({.level = level});
+    orders.push_back({.level = level, .ordered = frame});
     if (pages.empty())
         orderSparePage(); // so that the first pixels have somewhere to go when they come
     const Vec2i size = pixelsFor(sprite, level);
@@ -293,14 +293,14 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
 
 void SpriteCache::orderSparePage() {
     Mailbox& box = *mailbox;
-    if (box.isSpareOrdered || (box.sparePage && Vec2i(box.sparePage->width(), box.sparePage->height()) == pageSize))
+    if (box.spareOrdered || (box.sparePage && Vec2i(box.sparePage->width(), box.sparePage->height()) == pageSize))
         return;
     box.sparePage.reset();
-    box.isSpareOrdered = true;
+    box.spareOrdered = frame;
     PictureWorkers::instance().submit([size = pageSize] { return Bitmap(size.x, size.y); },
                                       [weakMailbox = std::weak_ptr(mailbox)](Bitmap pixels) {
                                           if (const auto box = weakMailbox.lock()) {
-                                              box->isSpareOrdered = false;
+                                              box->spareOrdered.reset();
                                               if (pixels.width() > 0)
                                                   box->sparePage = std::move(pixels);
                                           }
@@ -317,10 +317,15 @@ bool SpriteCache::dropUnused(int frames) {
 
 void SpriteCache::dropStaleOrders() {
     for (auto& [key, orders] : mailbox->orders) {
-        std::erase_if(
-            orders, [this](const Order& order) { return order.pixels && frame - order.arrived > framesKeptWhenFull; });
+        // One whose answer never came, as the queue was emptied, is given up, so that it can be ordered again.
+        std::erase_if(orders, [this](const Order& order) {
+            return order.pixels ? frame - order.arrived > framesKeptWhenFull
+                                : frame - order.ordered > framesBetweenSweeps;
+        });
     }
     std::erase_if(mailbox->orders, [](const auto& entry) { return entry.second.empty(); });
+    if (mailbox->spareOrdered && frame - *mailbox->spareOrdered > framesBetweenSweeps)
+        mailbox->spareOrdered.reset();
 }
 
 void SpriteCache::startRepacking() {

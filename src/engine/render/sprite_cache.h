@@ -74,13 +74,14 @@ private:
     struct Order {
         int level = 0;
         std::optional<Bitmap> pixels;
+        std::int64_t ordered = 0;
         std::int64_t arrived = 0;
     };
     /// What the workers' answers reach, which goes with the cache.
     struct Mailbox {
         std::unordered_map<std::uint64_t, std::vector<Order>> orders;
         std::optional<Bitmap> sparePage;
-        bool isSpareOrdered = false;
+        std::optional<std::int64_t> spareOrdered; ///< the frame, while the answer is awaited
         std::int64_t frame = 0;
     };
 
