@@ -219,16 +219,17 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     if (delivered == orders->second.end())
         return nullptr;
 
+    // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.
     const auto start = std::chrono::steady_clock::now();
     Raster raster{.level = delivered->level};
     const bool isStored = store(raster, *delivered->pixels, mayWait);
+    if (isStored) {
+        orders->second.erase(delivered);
+        if (orders->second.empty())
+            mailbox->orders.erase(orders);
+    }
     timeSpent += std::chrono::steady_clock::now() - start;
-    if (!isStored)
-        return nullptr;
-    orders->second.erase(delivered);
-    if (orders->second.empty())
-        mailbox->orders.erase(orders);
-    return &sizes.emplace_back(std::move(raster));
+    return isStored ? &sizes.emplace_back(std::move(raster)) : nullptr;
 }
 
 std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, int level, SpriteLook look,
@@ -260,10 +261,14 @@ bool SpriteCache::store(Raster& raster, Bitmap& pixels, bool mayWait) {
         raster.area = pixels.bounds();
         raster.texture = Texture::create(std::move(pixels));
     }
+    mapUvs(raster);
+    return true;
+}
+
+void SpriteCache::mapUvs(Raster& raster) {
     const Vec2 textureSize(raster.texture->width(), raster.texture->height());
     raster.uvOrigin = Vec2(raster.area.x + 1, raster.area.y + 1) / textureSize;
     raster.uvSize = Vec2(raster.area.width - 2, raster.area.height - 2) / textureSize;
-    return true;
 }
 
 PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture) {
@@ -359,11 +364,17 @@ void SpriteCache::continueRepacking() {
         if (isOutOfTime())
             return;
         const auto start = std::chrono::steady_clock::now();
-        Bitmap pixels(raster->area.width, raster->area.height);
-        pixels.copy(raster->texture->bitmap(), raster->area, 0, 0);
-        const bool isMoved = store(*raster, pixels, mayBeCoarse);
+        std::shared_ptr<Texture> texture;
+        const PixelRect area = reserve(raster->area.width, raster->area.height, mayBeCoarse, texture);
+        if (!area.isEmpty()) {
+            // Straight from page to page, as a bitmap in between would be new memory to fault in.
+            texture->update(area.x, area.y, raster->texture->bitmap(), raster->area);
+            raster->texture = std::move(texture);
+            raster->area = area;
+            mapUvs(*raster);
+        }
         timeSpent += std::chrono::steady_clock::now() - start;
-        if (!isMoved)
+        if (area.isEmpty())
             return;
     }
     retiring.clear();

@@ -101,6 +101,7 @@ private:
     /// False, and nothing done, if it needs a new page while that may not be made in the frame. Unshared pixels are
     /// moved into a texture of their own.
     bool store(Raster& raster, Bitmap& pixels, bool mayWait);
+    static void mapUvs(Raster& raster);
     /// Where a shared raster of that size goes; empty if it needs a new page while that may not be made in the frame.
     PixelRect reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture);
     void orderSparePage();
