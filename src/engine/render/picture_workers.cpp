@@ -12,10 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace Engine {
 namespace {
 
 /// One is left for the main thread, and a few are enough for the pictures of one screen.
+constexpr int backgroundNiceness = 5;
+
 unsigned workerCount() {
     return std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
 }
@@ -29,6 +33,9 @@ struct PictureWorkers::State {
     };
 
     void work() {
+        // Below the main thread, so that a busy machine delays the pictures rather than the frames. On Linux a
+        // thread has a niceness of its own.
+        setpriority(PRIO_PROCESS, 0, backgroundNiceness);
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return stopping || !tasks.empty(); });

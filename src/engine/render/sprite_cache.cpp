@@ -182,7 +182,7 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     std::vector<Order>& orders = mailbox->orders[key];
     if (std::ranges::any_of(orders, [level](const Order& order) { return misfit(order.level, level) <= 1; }))
         return;
-    orders.push_back({.level = level});
+    orders.push_back({.level = level, .ordered = frame});
     if (pages.empty())
         orderSparePage(); // so that the first pixels have somewhere to go when they come
     const Vec2i size = pixelsFor(sprite, level);
@@ -219,16 +219,17 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     if (delivered == orders->second.end())
         return nullptr;
 
+    // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.
     const auto start = std::chrono::steady_clock::now();
     Raster raster{.level = delivered->level};
     const bool isStored = store(raster, *delivered->pixels, mayWait);
+    if (isStored) {
+        orders->second.erase(delivered);
+        if (orders->second.empty())
+            mailbox->orders.erase(orders);
+    }
     timeSpent += std::chrono::steady_clock::now() - start;
-    if (!isStored)
-        return nullptr;
-    orders->second.erase(delivered);
-    if (orders->second.empty())
-        mailbox->orders.erase(orders);
-    return &sizes.emplace_back(std::move(raster));
+    return isStored ? &sizes.emplace_back(std::move(raster)) : nullptr;
 }
 
 std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, int level, SpriteLook look,
@@ -260,10 +261,14 @@ bool SpriteCache::store(Raster& raster, Bitmap& pixels, bool mayWait) {
         raster.area = pixels.bounds();
         raster.texture = Texture::create(std::move(pixels));
     }
+    mapUvs(raster);
+    return true;
+}
+
+void SpriteCache::mapUvs(Raster& raster) {
     const Vec2 textureSize(raster.texture->width(), raster.texture->height());
     raster.uvOrigin = Vec2(raster.area.x + 1, raster.area.y + 1) / textureSize;
     raster.uvSize = Vec2(raster.area.width - 2, raster.area.height - 2) / textureSize;
-    return true;
 }
 
 PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture) {
@@ -293,14 +298,14 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
 
 void SpriteCache::orderSparePage() {
     Mailbox& box = *mailbox;
-    if (box.isSpareOrdered || (box.sparePage && Vec2i(box.sparePage->width(), box.sparePage->height()) == pageSize))
+    if (box.spareOrdered || (box.sparePage && Vec2i(box.sparePage->width(), box.sparePage->height()) == pageSize))
         return;
     box.sparePage.reset();
-    box.isSpareOrdered = true;
+    box.spareOrdered = frame;
     PictureWorkers::instance().submit([size = pageSize] { return Bitmap(size.x, size.y); },
                                       [weakMailbox = std::weak_ptr(mailbox)](Bitmap pixels) {
                                           if (const auto box = weakMailbox.lock()) {
-                                              box->isSpareOrdered = false;
+                                              box->spareOrdered.reset();
                                               if (pixels.width() > 0)
                                                   box->sparePage = std::move(pixels);
                                           }
@@ -317,10 +322,15 @@ bool SpriteCache::dropUnused(int frames) {
 
 void SpriteCache::dropStaleOrders() {
     for (auto& [key, orders] : mailbox->orders) {
-        std::erase_if(
-            orders, [this](const Order& order) { return order.pixels && frame - order.arrived > framesKeptWhenFull; });
+        // One whose answer never came, as the queue was emptied, is given up, so that it can be ordered again.
+        std::erase_if(orders, [this](const Order& order) {
+            return order.pixels ? frame - order.arrived > framesKeptWhenFull
+                                : frame - order.ordered > framesBetweenSweeps;
+        });
     }
     std::erase_if(mailbox->orders, [](const auto& entry) { return entry.second.empty(); });
+    if (mailbox->spareOrdered && frame - *mailbox->spareOrdered > framesBetweenSweeps)
+        mailbox->spareOrdered.reset();
 }
 
 void SpriteCache::startRepacking() {
@@ -354,11 +364,17 @@ void SpriteCache::continueRepacking() {
         if (isOutOfTime())
             return;
         const auto start = std::chrono::steady_clock::now();
-        Bitmap pixels(raster->area.width, raster->area.height);
-        pixels.copy(raster->texture->bitmap(), raster->area, 0, 0);
-        const bool isMoved = store(*raster, pixels, mayBeCoarse);
+        std::shared_ptr<Texture> texture;
+        const PixelRect area = reserve(raster->area.width, raster->area.height, mayBeCoarse, texture);
+        if (!area.isEmpty()) {
+            // Straight from page to page, as a bitmap in between would be new memory to fault in.
+            texture->update(area.x, area.y, raster->texture->bitmap(), raster->area);
+            raster->texture = std::move(texture);
+            raster->area = area;
+            mapUvs(*raster);
+        }
         timeSpent += std::chrono::steady_clock::now() - start;
-        if (!isMoved)
+        if (area.isEmpty())
             return;
     }
     retiring.clear();

@@ -74,13 +74,14 @@ private:
     struct Order {
         int level = 0;
         std::optional<Bitmap> pixels;
+        std::int64_t ordered = 0;
         std::int64_t arrived = 0;
     };
     /// What the workers' answers reach, which goes with the cache.
     struct Mailbox {
         std::unordered_map<std::uint64_t, std::vector<Order>> orders;
         std::optional<Bitmap> sparePage;
-        bool isSpareOrdered = false;
+        std::optional<std::int64_t> spareOrdered; ///< the frame, while the answer is awaited
         std::int64_t frame = 0;
     };
 
@@ -100,6 +101,7 @@ private:
     /// False, and nothing done, if it needs a new page while that may not be made in the frame. Unshared pixels are
     /// moved into a texture of their own.
     bool store(Raster& raster, Bitmap& pixels, bool mayWait);
+    static void mapUvs(Raster& raster);
     /// Where a shared raster of that size goes; empty if it needs a new page while that may not be made in the frame.
     PixelRect reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture);
     void orderSparePage();

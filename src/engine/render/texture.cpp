@@ -57,6 +57,11 @@ void Texture::update(int x, int y, const Bitmap& patch) {
     bitmap().copy(patch, patch.bounds(), x, y);
 }
 
+void Texture::update(int x, int y, const Bitmap& source, PixelRect area) {
+    noteChange({x, y, area.width, area.height});
+    bitmap().copy(source, area, x, y);
+}
+
 void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch) {
     noteChange(area);
     Bitmap& pixels = bitmap();

@@ -32,6 +32,8 @@ public:
 
     /// Replaces the pixels from (x, y) on. The patch must fit.
     void update(int x, int y, const Bitmap& patch);
+    /// Replaces the pixels from (x, y) on with `area` of `source`, which must be another bitmap.
+    void update(int x, int y, const Bitmap& source, PixelRect area);
     /// Fills `area` with white, as opaque as the bytes of `coverage` say; its rows are `pitch` bytes apart.
     void updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch);
 

@@ -1,4 +1,6 @@
+#include "core/threading/main_thread.h"
 #include "engine/host/image_codec.h"
+#include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
@@ -246,6 +248,18 @@ TEST_F(CoarseSpriteCache, RepacksAPageAtATimeAndKeepsEveryPictureWhole) {
         awaitPictures();
         ASSERT_LT(++frames, 400);
     }
+}
+
+TEST_F(CoarseSpriteCache, OrdersAgainWhatNeverCame) {
+    SpriteCache cache;
+    const std::vector<Sprite> sprites = portraits(1);
+    drawAll(cache, sprites);
+    PictureWorkers::waitUntilIdle();
+    MainThreadUtils::cancelAndResetTaskToken(); // the answers are lost
+    for (int frame = 0; frame < 1810; ++frame)
+        ASSERT_EQ(drawAll(cache, sprites), 0);
+    awaitPictures();
+    EXPECT_EQ(drawAll(cache, sprites), 1);
 }
 
 TEST_F(CoarseSpriteCache, DropsAnswersThatComeAfterTheCacheHasGone) {
