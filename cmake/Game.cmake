@@ -28,7 +28,7 @@ set_tests_properties(play_kills PROPERTIES LABELS slow TIMEOUT 900 ENVIRONMENT "
 if(TARGET playtest_tests)
     add_dependencies(playtest_tests marchfall-server)
     # Named by the build, not by __FILE__: a cached object compiled in another checkout keeps that checkout's path.
-    set_source_files_properties(tests/playtest/saved_games_test.cpp PROPERTIES
+    set_source_files_properties(tests/playtest/saved_games_test.cpp tests/playtest/session_recording_test.cpp PROPERTIES
         COMPILE_DEFINITIONS SAVED_GAMES_FOLDER="${CMAKE_SOURCE_DIR}/tests/playtest/saves")
 endif()
 if(TARGET app_tests)

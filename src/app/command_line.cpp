@@ -24,6 +24,8 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
         ->check([](const std::string& text) { return parseScreenSize(text) ? "" : "expected a size such as 540x960"; });
     app.add_option("--settings", options_.settingsFile, "Replaces the packaged settings")->check(CLI::ExistingFile);
     app.add_flag("--combat-test", options_.combatTest, "Opens the combat test scene, where developers stage fights");
+    app.add_option("--record", options_.recordFile, "Writes what the player does as a play script, for playtest")
+        ->type_name("FILE");
     for (const Extra& extra : extras)
         app.add_option(extra.name, *extra.value, extra.help)->required(!extra.name.starts_with('-'));
 

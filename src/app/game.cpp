@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/client_main.h"
+#include "app/session_recorder.h"
 #include "app/wiring.h"
 #include "devtools/components.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
@@ -46,6 +47,8 @@ void startGame(const LaunchOptions& options) {
     }
     connectAnimatedModels(launch.settings);
     registerComponents(Engine::ComponentRegistry::instance());
+    if (!options.recordFile.empty())
+        SessionRecorder::instance().start(options.recordFile);
     Engine::Scene::instance().load("Scenes/Main");
 }
 

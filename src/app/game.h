@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::string settingsFile;
     /// Opens the combat test scene in place of the battle, once the game has loaded.
     bool combatTest = false;
+    /// Where to write what the player does, as a play script; empty for nowhere.
+    std::string recordFile;
 };
 
 /// In the data folder: where the combat test scene saves, in place of the player's save.

@@ -16,12 +16,6 @@ using namespace Engine;
 
 namespace {
 
-bool isShownItself(const SceneObject& object) {
-    const Canvas* canvas = object.getComponent<Canvas>();
-    const CanvasGroup* group = object.getComponent<CanvasGroup>();
-    return object.activeSelf() && !(canvas && !canvas->enabled()) && !(group && group->enabled() && group->alpha <= 0);
-}
-
 void visitShown(const SceneObject& object, const std::function<void(SceneObject&, int depth)>& visit, int depth = 0) {
     if (!isShownItself(object))
         return;
@@ -49,33 +43,6 @@ std::optional<std::string> ownText(const SceneObject& object) {
 
 } // namespace
 
-std::vector<SceneObject*> shownObjects() {
-    std::vector<SceneObject*> shown;
-    for (const SceneObject* root : Scene::instance().roots())
-        visitShown(*root, [&](SceneObject& object, int) { shown.push_back(&object); });
-    return shown;
-}
-
-std::vector<SceneObject*> findShown(const std::string& path) {
-    const std::vector<SceneObject*> shown = shownObjects();
-    std::optional<std::vector<SceneObject*>> above;
-    for (const std::string& step : split(path, '/')) {
-        const auto place = step.ends_with(']') ? tryParseInt(before(after(step, '['), ']')) : std::nullopt;
-        const std::string name = place ? before(step, '[') : step;
-        std::vector<SceneObject*> matches;
-        int count = 0;
-        for (SceneObject* object : shown) {
-            const auto holds = [&](const SceneObject* outer) { return object != outer && object->isWithin(*outer); };
-            if (object->name() != name || (above && std::none_of(above->begin(), above->end(), holds)))
-                continue;
-            if (!place || ++count == *place)
-                matches.push_back(object);
-        }
-        above = std::move(matches);
-    }
-    return above.value_or(std::vector<SceneObject*>());
-}
-
 std::vector<std::string> textsOf(const SceneObject& object) {
     std::vector<std::string> texts;
     visitShown(object, [&](const SceneObject& inner, int) {
@@ -89,7 +56,7 @@ std::string describeTree(const SceneObject& top) {
     const auto screenHeight = static_cast<float>(Application::instance().screenSize().y);
     std::string lines;
     visitShown(top, [&](const SceneObject& object, int depth) {
-        lines += std::string(depth * 2, ' ') + object.name();
+        lines += std::string(static_cast<std::size_t>(depth) * 2, ' ') + object.name();
         if (const Rect area = object.rectTransform().worldBounds(); object.getComponentInParent<Canvas>()) {
             lines += fmt::format(" [{:.0f},{:.0f} {:.0f}x{:.0f}]", area.x, screenHeight - area.yMax(), area.width,
                                  area.height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shown_objects.h"
 #include "engine/scene/scene_object.h"
 
 #include <string>
@@ -7,12 +8,9 @@
 
 namespace Playtest {
 
-/// The active objects, parents first, but for those that a disabled canvas or a faded-out group hides.
-std::vector<Engine::SceneObject*> shownObjects();
-
-/// The shown objects that `path` names: by their own name, after any of their ancestors' names, outermost first.
-/// "Row[2]" is the second of the objects that the path so far names.
-std::vector<Engine::SceneObject*> findShown(const std::string& path);
+using Kelvo::Marchfall::findShown;
+using Kelvo::Marchfall::isShownItself;
+using Kelvo::Marchfall::shownObjects;
 
 /// The texts shown on the object and below it, without their tags.
 std::vector<std::string> textsOf(const Engine::SceneObject& object);
