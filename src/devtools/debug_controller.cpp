@@ -16,6 +16,7 @@
 #include "framework/game_states/game_state_machine.h"
 #include "framework/player_data/local_user_data_bridge.h"
 #include "framework/player_data/local_user_data_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/display/system_message.h"
@@ -166,8 +167,7 @@ void DebugController::grantAllResources() {
 
 void DebugController::unlockAllStages() {
     for (const StageInfo& info : StageInfo::manager().values())
-        StatisticsController::instance().useFeature(
-            Dungeon::StageUtil::getStageCompleteStatisticsKey(info.worldId, info.stage), 1, false);
+        StatisticsController::instance().useFeature(StatisticKeys::stageComplete(info.worldId, info.stage), 1, false);
 }
 
 void DebugController::copyData() {

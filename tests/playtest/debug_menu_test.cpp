@@ -5,6 +5,7 @@
 #include "framework/daily_login/daily_login_controller.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/player_data/local_user_data_bridge.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/stages/stage_util.h"
 #include "game/info/pet_info.h"
@@ -67,7 +68,7 @@ TEST_F(DebugMenuTest, TheCornerButtonOpensTheGridWhoseButtonsGrant) {
     EXPECT_TRUE(Shortcuts::has("currency(Pearl,40000000)"));
 
     const StageInfo& last = StageInfo::manager().values().back();
-    const std::string key = Dungeon::StageUtil::getStageCompleteStatisticsKey(last.worldId, last.stage);
+    const std::string key = StatisticKeys::stageComplete(last.worldId, last.stage);
     const auto wins = [&] {
         return StatisticsController::instance().getStatisticsValue(StatisticsType::Statistics_UseFeature, key);
     };

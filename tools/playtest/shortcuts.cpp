@@ -8,6 +8,7 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/profile/user_profile_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -96,7 +97,7 @@ void clearStagesBefore(const std::string& stageName) {
     for (const StageInfo* stage = StageUtil::tryGetPreviousStage(target->worldId, target->stage); stage;
          stage = StageUtil::tryGetPreviousStage(stage->worldId, stage->stage)) {
         if (!StageUtil::isStageCompleted(stage->worldId, stage->stage))
-            count(StageUtil::getStageCompleteStatisticsKey(stage->worldId, stage->stage), 1);
+            count(StatisticKeys::stageComplete(stage->worldId, stage->stage), 1);
     }
     DungeonGameplayUtil::changeStage(target->worldId, target->stage);
 }

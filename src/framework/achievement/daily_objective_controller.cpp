@@ -4,6 +4,7 @@
 #include "core/observable/collections.h"
 #include "framework/economy/claims.h"
 #include "framework/profile/user_profile_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
 namespace ZuGameEngine {
@@ -102,7 +103,7 @@ Future<RewardData> DailyObjectiveController::claimDailyObjective(const std::stri
     return Claims::apply([&] {
         taskRecords->update(taskId, [](TaskRecord& current) { current.claimed = true; });
         RewardData rewards = Claims::give(task->taskInfo().rewards);
-        StatisticsController::instance().useFeature("ClaimDailyObjective-" + task->taskId);
+        StatisticsController::instance().useFeature(StatisticKeys::claimDailyObjective(task->taskId));
         return rewards;
     });
 }
@@ -119,7 +120,7 @@ Future<RewardData> DailyObjectiveController::claimDailyObjectiveFullClear() {
     return Claims::apply([this, &groupId = tasks.front().groupId] {
         claimedFullClear_->setContent(true);
         RewardData rewards = Claims::give(DailyObjectiveInfo::manager().at(groupId).allClearRewards);
-        StatisticsController::instance().useFeature("ClaimDailyObjectiveFullClear-" + groupId);
+        StatisticsController::instance().useFeature(StatisticKeys::claimDailyObjectiveFullClear(groupId));
         return rewards;
     });
 }

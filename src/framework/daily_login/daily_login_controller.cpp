@@ -9,6 +9,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 
@@ -236,7 +237,7 @@ Validation<> DailyLoginController::unlockCalendar(const std::string& calendarId)
     ServiceManager::getService<IDailyLoginService>()->unlockCalendar(calendarId);
     return ZuFeatureProcessException::guard([&] {
         calendarSet->update(calendarId, [](CalendarRecord& unlocked) { unlocked.loginCount = 1; });
-        StatisticsController::instance().useFeature("UnlockCalendar-" + calendar->calendarId);
+        StatisticsController::instance().useFeature(StatisticKeys::unlockCalendar(calendar->calendarId));
     });
 }
 
@@ -258,7 +259,7 @@ Future<int> DailyLoginController::claimDailyLoginReward(const std::string& calen
             claimed.lastClaimedLoginCount = claimed.loginCount;
         });
         deliver(result, *calendar);
-        StatisticsController::instance().useFeature("ClaimDailyLoginReward-" + calendar->calendarId, days);
+        StatisticsController::instance().useFeature(StatisticKeys::claimDailyLoginReward(calendar->calendarId), days);
         return calendar->claimedCount + days;
     });
 }

@@ -5,6 +5,7 @@
 #include "framework/conditions/condition_factory.h"
 #include "framework/daily_login/promotion_service.h"
 #include "framework/economy/claims.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
 #include <fmt/core.h>
@@ -29,7 +30,7 @@ DailyRewardController::DailyRewardController()
       unlocked(dailyRewardSet->filterBy([](const DailyRewardRecord& reward) { return reward.isCompleted; })) {}
 
 std::string DailyRewardController::getStatisticKey(const std::string& rewardId, int tier) {
-    return fmt::format("ClaimDailyReward-{}-{}", rewardId, tier);
+    return StatisticKeys::claimDailyReward(rewardId, tier);
 }
 
 void DailyRewardController::load(const UserData&) {

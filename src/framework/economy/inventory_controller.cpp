@@ -9,6 +9,7 @@
 #include "framework/economy/inventory_item.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 
@@ -257,7 +258,7 @@ Validation<RewardData> InventoryController::sellItems(const std::vector<Inventor
     return ZuFeatureProcessException::guard([&] {
         removeInventoryItems(ids);
         RewardDispatcher::dispatch(rewards);
-        StatisticsController::instance().useFeature("SellItem", static_cast<int>(ids.size()));
+        StatisticsController::instance().useFeature(StatisticKeys::sellItem, static_cast<int>(ids.size()));
         return rewards;
     });
 }

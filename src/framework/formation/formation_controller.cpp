@@ -9,6 +9,7 @@
 #include "framework/errors/exceptions.h"
 #include "framework/highest_score/highest_score_controller.h"
 #include "framework/levels/level_helper.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
 namespace ZuGameEngine {
@@ -178,7 +179,7 @@ Validation<> FormationController::saveFormation(const FormationRecord& formation
         int unitCount = 0;
         for (const std::string& id : formation.characters) {
             if (!isBlank(id)) {
-                StatisticsController::instance().useFeature("AssignCharacter-" + id);
+                StatisticsController::instance().useFeature(StatisticKeys::assignCharacter(id));
                 ++unitCount;
             }
         }
@@ -208,7 +209,7 @@ Validation<> FormationController::upgradeFormationPages(const std::string& key) 
         InventoryController::instance().deductStackableItems(costs.value());
         pageLevels->update(key, record);
         StatisticsController::instance().spendCosts(costs.value());
-        StatisticsController::instance().useFeature("UpgradeFormationPages");
+        StatisticsController::instance().useFeature(StatisticKeys::upgradeFormationPages);
         ensureFormationPage(key, record.level());
     });
 }

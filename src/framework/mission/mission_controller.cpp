@@ -7,6 +7,7 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
 namespace ZuGameEngine {
@@ -194,7 +195,7 @@ Future<RewardData> MissionController::sweepMission(const std::string& missionId,
             Claims::pay(costs.value());
             RewardDispatcher::dispatch(rewards);
             StatisticsController::instance().completeMission(missionId, count);
-            StatisticsController::instance().useFeature("SweepMission-" + missionId, count);
+            StatisticsController::instance().useFeature(StatisticKeys::sweepMission(missionId), count);
             return rewards;
         });
     });

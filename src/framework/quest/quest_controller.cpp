@@ -5,6 +5,7 @@
 #include "core/text/strings.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/claims.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 
@@ -230,7 +231,7 @@ Future<RewardData> QuestController::completeQuest(Guid activeQuestId) {
         questSet->update(active->questId, [](QuestRecord& quest) { quest.isCleared = true; });
         removeActiveQuest(activeQuestId);
         RewardData rewards = Claims::give(active->questInfo().rewards);
-        StatisticsController::instance().useFeature("CompleteQuest-" + active->questId);
+        StatisticsController::instance().useFeature(StatisticKeys::completeQuest(active->questId));
         claimed.fire(active->questInfo());
         return rewards;
     });

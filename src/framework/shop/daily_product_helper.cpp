@@ -4,12 +4,13 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
 namespace ZuGameEngine::DailyProductHelper {
 
 std::string getStatisticsKey(const std::string& productId) {
-    return "PurchaseDailyProduct-" + productId;
+    return StatisticKeys::purchaseDailyProduct(productId);
 }
 
 Offer getCurrentOffer(const DailyProductInfo& info) {

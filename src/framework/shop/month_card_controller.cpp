@@ -2,10 +2,9 @@
 
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
-
-#include <fmt/core.h>
 
 namespace ZuGameEngine {
 
@@ -17,7 +16,7 @@ void MonthCardController::dispatchDailyReward() {
             !SubscriptionController::instance().isActive(card.subscriptionId))
             continue;
         // A card that is bought again pays again on the same day.
-        const std::string key = fmt::format("ClaimMonthCard-{}-{}", card.monthCardId, product->purchaseCount);
+        const std::string key = StatisticKeys::claimMonthCard(card.monthCardId, product->purchaseCount);
         if (statistics.getStatisticsValue(StatisticsType::Statistics_UseFeature, key, true) > 0)
             continue;
         RewardDispatcher::sendLocalizedToMailbox(RewardData::predictReward(card.dailyRewards), card.mailTitle);

@@ -7,6 +7,7 @@
 #include "framework/conditions/trigger_factory.h"
 #include "framework/daily_login/promotion_service.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tutorial/tutorial_controller.h"
@@ -162,8 +163,9 @@ void PopupPackageController::unlockPopupPackage(const PopupPackageInfo& info) {
     // An offer's trigger is often a statistic, and its news comes from within the change of the statistics: counting
     // the unlock there would change them again in the middle of telling of that change. It is counted once all have
     // been told.
-    MainThreadUtils::post(
-        [feature = STATISTICS_PREFIX + info.popupId] { StatisticsController::instance().useFeature(feature); });
+    MainThreadUtils::post([feature = StatisticKeys::unlockPopupPackage(info.popupId)] {
+        StatisticsController::instance().useFeature(feature);
+    });
     if (const auto package = packages->tryGetValue(info.popupId)) {
         ++shownPopups;
         displayPopup(*package, lifetime.guard([this] { --shownPopups; }));

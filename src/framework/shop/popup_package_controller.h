@@ -25,7 +25,6 @@ class PopupPackageController final : public Singleton<PopupPackageController>, p
 public:
     static constexpr const char* ACTIVE_PREFIX = "PopupPackage_Active-";
     static constexpr const char* COOLDOWN_PREFIX = "PopupPackage_Cooldown-";
-    static constexpr const char* STATISTICS_PREFIX = "UnlockPopupPackage-";
     /// Its future completes when the popup closes.
     using ShowPopupFn = std::function<Future<bool>(const PopupPackage&)>;
 

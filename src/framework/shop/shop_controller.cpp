@@ -7,6 +7,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/dynamic_shop_info.h"
@@ -262,7 +263,7 @@ void ShopController::applyRefresh(const ShopRefreshInfo& info, const StackableLi
         dynamicShops.emplace(record.shopId, std::make_shared<DynamicShop>(record.shopId));
     const auto shop = dynamicShops.at(record.shopId);
     shop->refresh(record);
-    StatisticsController::instance().useFeature("RefreshShopProducts-" + record.shopId);
+    StatisticsController::instance().useFeature(StatisticKeys::refreshShopProducts(record.shopId));
 }
 
 Future<> ShopController::refreshAllShops() {

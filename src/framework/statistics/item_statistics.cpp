@@ -1,4 +1,5 @@
 #include "framework/economy/stackable_item.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
 namespace ZuGameEngine {
@@ -7,7 +8,7 @@ void StatisticsController::incrementGameItem(StatisticsType type, const GameItem
     if (const auto* stack = item.as<StackableItem>())
         incrementStatMap(type, stack->uniqueKey(), stack->getAmount());
     else
-        incrementStatMap(type, item.itemType() + "-" + item.templateId(), 1);
+        incrementStatMap(type, StatisticKeys::item(item.itemType(), item.templateId()), 1);
 }
 
 } // namespace ZuGameEngine

@@ -1,6 +1,7 @@
 #include "framework/statistics/statistics_controller.h"
 
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/whitelist_info.h"
 
@@ -140,7 +141,7 @@ void StatisticsController::dailyRefresh() {
 }
 
 std::string StatisticsController::getGachaStatisticsKey(const std::string& groupId, const std::string& pageId) {
-    return "Gacha-" + groupId + "-" + pageId;
+    return StatisticKeys::gacha(groupId, pageId);
 }
 
 } // namespace ZuGameEngine

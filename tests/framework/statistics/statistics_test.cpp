@@ -1,3 +1,4 @@
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/player_data_test.h"
 #include "framework/support/tables.h"
@@ -45,6 +46,56 @@ TEST_F(Statistics, OldGachaKeysAndUnknownTypesStayStored) {
     EXPECT_EQ(uses("Gacha-p1"), 0);
     EXPECT_EQ(uses("Gacha-p2"), 4);
     EXPECT_EQ(records().at("statistics").size(), 2);
+}
+
+TEST(StatisticKeys, KeepTheSpellingThatSavesAndTablesUse) {
+    using namespace StatisticKeys;
+    const std::pair<std::string, const char*> keys[] = {
+        {completeQuest("q1"), "CompleteQuest-q1"},
+        {sweepMission("fire_2"), "SweepMission-fire_2"},
+        {claimDailyObjective("t"), "ClaimDailyObjective-t"},
+        {claimDailyObjectiveFullClear("g"), "ClaimDailyObjectiveFullClear-g"},
+        {refreshShopProducts("s"), "RefreshShopProducts-s"},
+        {purchaseDailyProduct("p"), "PurchaseDailyProduct-p"},
+        {unlockPopupPackage("p"), "UnlockPopupPackage-p"},
+        {claimMonthCard("card", 2), "ClaimMonthCard-card-2"},
+        {unlockCalendar("c"), "UnlockCalendar-c"},
+        {claimDailyLoginReward("c"), "ClaimDailyLoginReward-c"},
+        {claimDailyReward("r", 3), "ClaimDailyReward-r-3"},
+        {assignCharacter("knight"), "AssignCharacter-knight"},
+        {gacha("heroes", "page1"), "Gacha-heroes-page1"},
+        {item("character", "knight"), "character-knight"},
+        {stageComplete("world_1", 12), "StageComplete-world_1-12"},
+        {stageFailed("world_1", 12), "StageFailed-world_1-12"},
+        {enemyKill("Boss", "ogre"), "EnemyKill-Boss-ogre"},
+        {upgradeCharacterLevel("knight"), "UpgradeCharacterLevel-knight"},
+        {advanceCharacterStar("knight"), "AdvanceCharacterStar-knight"},
+        {claimCharacterStory("knight"), "ClaimCharacterStory-knight"},
+        {upgradeAccessoryLevel("ring"), "UpgradeAccessoryLevel-ring"},
+        {upgradePetLevel("owl"), "UpgradePetLevel-owl"},
+        {advancePetStar("owl"), "AdvancePetStar-owl"},
+        {upgradeTraitLevel("might"), "UpgradeTraitLevel-might"},
+        {upgradeInfluenceLevel("Attack", 2), "UpgradeInfluenceLevel-Attack-2"},
+        {upgradeRelicSummonLevel(3), "UpgradeRelicSummonLevel-3"},
+        {levelUpRelic("horn"), "Relic-LevelUp-horn"},
+        {recycleRelic("horn"), "Relic-Recycle-horn"},
+        {useDailyDish("stew"), "UseDailyDish-stew"},
+        {claimAdvertisementRewards("ad"), "ClaimAdvertisementRewards-ad"},
+        {claimDailyAchievement("a"), "ClaimDailyAchievement-a"},
+        {claimDailyProgressReward("r"), "ClaimDailyProgressReward-r"},
+        {claimWeeklyAchievement("a"), "ClaimWeeklyAchievement-a"},
+        {claimWeeklyProgressReward("r"), "ClaimWeeklyProgressReward-r"},
+        {claimRepeatedAchievement("a"), "ClaimRepeatedAchievement-a"},
+        {claimCodexReward("guard", "knight", "star", 2), "ClaimCodexReward-guard-knight-star-2"},
+        {summonRelic, "Relic-Summon"},
+        {upgradeInfluenceTier, "UpgradeInfluenceTier"},
+        {sellItem, "SellItem"},
+        {upgradeFormationPages, "UpgradeFormationPages"},
+    };
+    for (const auto& [key, spelled] : keys)
+        EXPECT_EQ(key, spelled);
+    EXPECT_TRUE(isStageComplete(stageComplete("caves", 1)));
+    EXPECT_FALSE(isStageComplete(stageFailed("caves", 1)));
 }
 
 } // namespace

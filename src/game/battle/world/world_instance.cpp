@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/options/options_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/battle/effects/layers.h"
@@ -249,7 +250,7 @@ void WorldInstance::onAllFormationUnitDie() {
 void WorldInstance::onKillEnemy(ITarget& target, const std::string& enemyId) {
     targets.erase(target.targetId());
     const EnemyInfo& enemy = EnemyInfo::manager().at(enemyId);
-    StatisticsController::instance().useFeature("EnemyKill-" + enumToString(enemy.type) + "-" + enemy.enemyId);
+    StatisticsController::instance().useFeature(StatisticKeys::enemyKill(enumToString(enemy.type), enemy.enemyId));
     dropItem(target);
 }
 
@@ -265,7 +266,7 @@ void WorldInstance::win() {
     const RewardData rewards = isFirstClear ? RewardData(stage.stageInfo().clearRewards) : RewardData();
     if (isFirstClear)
         RewardDispatcher::dispatch(rewards);
-    StatisticsController::instance().useFeature(StageUtil::getStageCompleteStatisticsKey(stage.worldId, stage.stage));
+    StatisticsController::instance().useFeature(StatisticKeys::stageComplete(stage.worldId, stage.stage));
     _onStageCompleteEvent.fire(CompleteStatus::Win, rewards);
     if (isFirstClear)
         reportResult(stage, true);
@@ -273,7 +274,7 @@ void WorldInstance::win() {
 
 void WorldInstance::lose(CompleteStatus status) {
     const StageParam stage = currentStage();
-    StatisticsController::instance().useFeature(StageUtil::getStageFailedStatisticsKey(stage.worldId, stage.stage));
+    StatisticsController::instance().useFeature(StatisticKeys::stageFailed(stage.worldId, stage.stage));
     _onStageCompleteEvent.fire(status, RewardData());
     if (isFightBoss(status))
         reportResult(stage, false);

@@ -5,6 +5,7 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/notifications/notification_path.h"
@@ -132,7 +133,7 @@ Validation<> AccessoryController::upgradeAccessoryLevel(const std::string& templ
         upgraded->levelRecord.incrementLevelIndex();
         InventoryController::instance().deductStackableItems(costs.value());
         accessorySet->update(upgraded);
-        StatisticsController::instance().useFeature("UpgradeAccessoryLevel-" + accessory->templateId());
+        StatisticsController::instance().useFeature(StatisticKeys::upgradeAccessoryLevel(accessory->templateId()));
     });
 }
 

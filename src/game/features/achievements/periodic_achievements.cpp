@@ -54,9 +54,8 @@ int weeklyRefreshDay() {
 
 } // namespace
 
-PeriodicAchievementController::Track::Track(const char* claimKeyPrefix, const char* notInitialized,
-                                            const char* notCompleted)
-    : claimKeyPrefix(claimKeyPrefix), notInitialized(notInitialized), notCompleted(notCompleted),
+PeriodicAchievementController::Track::Track(ClaimKey claimKey, const char* notInitialized, const char* notCompleted)
+    : claimKey(claimKey), notInitialized(notInitialized), notCompleted(notCompleted),
       records(KeyedSet<std::string, ClaimableRecord>::create(&ClaimableRecord::id)) {}
 
 void PeriodicAchievementController::Track::add(ClaimableRecord record) const {
@@ -112,10 +111,11 @@ void PeriodicAchievementController::clear() {
 }
 
 DailyAchievementController::DailyAchievementController()
-    : PeriodicAchievementController({"ClaimDailyAchievement-", ErrorMessage::DAILY_ACHIEVEMENT_NOT_INITIALIZED,
-                                     ErrorMessage::DAILY_ACHIEVEMENT_NOT_COMPLETED},
-                                    {"ClaimDailyProgressReward-", ErrorMessage::DAILY_PROGRESS_REWARD_NOT_INITIALIZED,
-                                     ErrorMessage::DAILY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
+    : PeriodicAchievementController(
+          {StatisticKeys::claimDailyAchievement, ErrorMessage::DAILY_ACHIEVEMENT_NOT_INITIALIZED,
+           ErrorMessage::DAILY_ACHIEVEMENT_NOT_COMPLETED},
+          {StatisticKeys::claimDailyProgressReward, ErrorMessage::DAILY_PROGRESS_REWARD_NOT_INITIALIZED,
+           ErrorMessage::DAILY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
 
 void DailyAchievementController::load(const UserData&) {
     const auto fill = [](const Track& track, const auto& rows) {
@@ -130,10 +130,11 @@ void DailyAchievementController::load(const UserData&) {
 }
 
 WeeklyAchievementController::WeeklyAchievementController()
-    : PeriodicAchievementController({"ClaimWeeklyAchievement-", ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_INITIALIZED,
-                                     ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_COMPLETED},
-                                    {"ClaimWeeklyProgressReward-", ErrorMessage::WEEKLY_PROGRESS_REWARD_NOT_INITIALIZED,
-                                     ErrorMessage::WEEKLY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
+    : PeriodicAchievementController(
+          {StatisticKeys::claimWeeklyAchievement, ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_INITIALIZED,
+           ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_COMPLETED},
+          {StatisticKeys::claimWeeklyProgressReward, ErrorMessage::WEEKLY_PROGRESS_REWARD_NOT_INITIALIZED,
+           ErrorMessage::WEEKLY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
 
 void WeeklyAchievementController::load(const UserData& data) {
     SubscriptionController& subscriptions = SubscriptionController::instance();

@@ -5,6 +5,7 @@
 #include "framework/conditions/start_marker.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "game/info/periodic_achievement_info.h"
 
 namespace Kelvo::Marchfall {
@@ -45,14 +46,16 @@ public:
 protected:
     /// One of the two lists, with the words that tell it from the others.
     struct Track {
-        Track(const char* claimKeyPrefix, const char* notInitialized, const char* notCompleted);
+        using ClaimKey = std::string (*)(std::string_view id);
 
-        std::string getClaimKey(const std::string& id) const { return claimKeyPrefix + id; }
+        Track(ClaimKey claimKey, const char* notInitialized, const char* notCompleted);
+
+        std::string getClaimKey(const std::string& id) const { return claimKey(id); }
         void add(ClaimableRecord record) const;
         Validation<RewardData> claim(const std::vector<std::string>& ids) const;
         Validation<RewardData> claimAll() const;
 
-        const char* claimKeyPrefix;
+        ClaimKey claimKey;
         const char* notInitialized;
         const char* notCompleted;
         KeyedSetPtr<std::string, ClaimableRecord> records;
@@ -99,7 +102,7 @@ private:
 /// Pays each time the progress passes another multiple of the target.
 struct RepeatedAchievementRecord : Achievement {
     const RepeatedAchievementInfo& achievementInfo() const;
-    std::string getClaimKey() const { return "ClaimRepeatedAchievement-" + achievementId; }
+    std::string getClaimKey() const { return StatisticKeys::claimRepeatedAchievement(achievementId); }
     /// What has not been claimed for yet.
     double progress() const;
     int claimableTimes() const;

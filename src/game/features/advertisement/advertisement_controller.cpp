@@ -8,6 +8,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/services/deployment_stage.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/advertisement_info.h"
@@ -19,7 +20,7 @@ namespace {
 using Conditions = std::map<std::string, ConditionPtr>;
 
 std::string claimKey(const std::string& id) {
-    return "ClaimAdvertisementRewards-" + id;
+    return StatisticKeys::claimAdvertisementRewards(id);
 }
 
 Registration watchCondition(const Conditions& conditions, const std::string& id, std::function<void()> onCompletion) {

@@ -5,11 +5,10 @@
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/notifications/notification_path.h"
-
-#include <fmt/core.h>
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -108,7 +107,7 @@ MapPtr<std::string, CodexRecord> CodexController::getCodexRecordMap(const std::s
 
 std::string CodexController::getCodexRecordKey(const std::string& codexId, const std::string& characterId,
                                                const CodexRewardInfo& info) {
-    return fmt::format("ClaimCodexReward-{0}-{1}-{2}-{3}", codexId, characterId, info.type, info.order);
+    return StatisticKeys::claimCodexReward(codexId, characterId, info.type, info.order);
 }
 
 bool CodexController::isCodexRewardClaimed(const std::string& codexRecordKey) {

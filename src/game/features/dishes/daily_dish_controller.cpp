@@ -7,6 +7,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/stats/global_modifier.h"
@@ -159,7 +160,7 @@ Validation<RewardData> DailyDishController::use(const InfoList<DailyDishInfo>& d
         InventoryController::instance().deductStackableItems(costs);
         StatisticsController::instance().spendCosts(costs);
         for (const DailyDishInfo* dish : dishes)
-            StatisticsController::instance().useFeature("UseDailyDish-" + dish->dishId);
+            StatisticsController::instance().useFeature(StatisticKeys::useDailyDish(dish->dishId));
         return rewards;
     });
 }

@@ -6,6 +6,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/notifications/notification_path.h"
@@ -31,7 +32,7 @@ ErrorPtr refuse(std::string errorKey) {
 }
 
 std::string storyKey(const std::string& characterId) {
-    return "ClaimCharacterStory-" + characterId;
+    return StatisticKeys::claimCharacterStory(characterId);
 }
 
 RewardData give(RewardData rewards) {
@@ -116,7 +117,7 @@ Validation<> CharacterGalleryController::upgradeCharacterLevel(const std::string
         InventoryController::instance().deductStackableItems(costs.value());
         characterSet->upsert(upgraded);
         StatisticsController::instance().spendCosts(costs.value());
-        StatisticsController::instance().useFeature("UpgradeCharacterLevel-" + hero->templateId(), levelInc);
+        StatisticsController::instance().useFeature(StatisticKeys::upgradeCharacterLevel(hero->templateId()), levelInc);
         if (upgraded->levelRecord.isMaxLevel())
             characterLevelMaxed.fire(upgraded);
     });
@@ -139,7 +140,7 @@ Validation<> CharacterGalleryController::advanceCharacterStar(const std::string&
         InventoryController::instance().deductStackableItems(costs.value());
         characterSet->upsert(advanced);
         StatisticsController::instance().spendCosts(costs.value());
-        StatisticsController::instance().useFeature("AdvanceCharacterStar-" + hero->templateId());
+        StatisticsController::instance().useFeature(StatisticKeys::advanceCharacterStar(hero->templateId()));
     });
 }
 

@@ -5,12 +5,11 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/items/level_costs.h"
 #include "game/features/items/starred_item.h"
 #include "game/features/notifications/notification_path.h"
-
-#include <fmt/core.h>
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -125,9 +124,9 @@ Validation<> InfluenceController::upgradeInfluenceLevel(InfluenceType type, int 
         InventoryController::instance().deductStackableItems(costs.value());
         auto& statistics = StatisticsController::instance();
         statistics.spendCosts(costs.value());
-        statistics.useFeature(fmt::format("UpgradeInfluenceLevel-{}-{}", Info::toStr(type), record->tier), levels);
+        statistics.useFeature(StatisticKeys::upgradeInfluenceLevel(Info::toStr(type), record->tier), levels);
         if (tryUpgradeTier())
-            statistics.useFeature("UpgradeInfluenceTier");
+            statistics.useFeature(StatisticKeys::upgradeInfluenceTier);
     });
 }
 

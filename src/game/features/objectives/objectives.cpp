@@ -9,6 +9,7 @@
 #include "framework/highest_score/highest_score_controller.h"
 #include "framework/mission/mission_controller.h"
 #include "framework/quest/quest_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/heroes/character_gallery_controller.h"
@@ -149,7 +150,7 @@ ObjectivePtr unlockStage(Param param) {
             .getStatisticsMap(StatisticsType::Statistics_UseFeature)
             ->onAdded()
             .subscribe([onChange](const std::string& key, double) {
-                if (key.starts_with("StageComplete-"))
+                if (StatisticKeys::isStageComplete(key))
                     onChange();
             });
     };

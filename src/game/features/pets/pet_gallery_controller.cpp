@@ -6,6 +6,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/exceptions.h"
 #include "framework/highest_score/highest_score_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
 #include <fmt/core.h>
@@ -131,7 +132,7 @@ Validation<> PetGalleryController::upgradePetLevel(const std::string& petId, int
         ServiceManager::getService<IPetService>()->upgradePetLevel(pet->templateId(), levelInc);
         const auto upgraded = pet->clone();
         upgraded->levelRecord.incrementLevelIndex(levelInc);
-        storeUpgrade(upgraded, costs.value(), "UpgradePetLevel-", levelInc);
+        storeUpgrade(upgraded, costs.value(), StatisticKeys::upgradePetLevel(upgraded->templateId()), levelInc);
         if (upgraded->levelRecord.isMaxLevel())
             petLevelMaxed.fire(upgraded);
     });
@@ -151,16 +152,16 @@ Validation<> PetGalleryController::advancePetStar(const std::string& petId) {
         ServiceManager::getService<IPetService>()->advancePetStar(pet->templateId());
         const auto advanced = pet->clone();
         advanced->starLevelRecord.incrementLevelIndex();
-        storeUpgrade(advanced, costs.value(), "AdvancePetStar-", 1);
+        storeUpgrade(advanced, costs.value(), StatisticKeys::advancePetStar(advanced->templateId()), 1);
     });
 }
 
-void PetGalleryController::storeUpgrade(const PetItemPtr& pet, const StackableList& costs, const std::string& action,
-                                        int count) {
+void PetGalleryController::storeUpgrade(const PetItemPtr& pet, const StackableList& costs,
+                                        const std::string& statisticKey, int count) {
     InventoryController::instance().deductStackableItems(costs);
     petSet->upsert(pet);
     StatisticsController::instance().spendCosts(costs);
-    StatisticsController::instance().useFeature(action + pet->templateId(), count);
+    StatisticsController::instance().useFeature(statisticKey, count);
 }
 
 Validation<bool> PetGalleryController::equipActivePet(const std::string& petId) {

@@ -45,7 +45,7 @@ private:
     void writeBackGallery(const UserData& data);
     bool isActive(const std::string& petId) const;
     void equip(const PetItemPtr& pet);
-    void storeUpgrade(const PetItemPtr& pet, const StackableList& costs, const std::string& action, int count);
+    void storeUpgrade(const PetItemPtr& pet, const StackableList& costs, const std::string& statisticKey, int count);
 
     KeyedSetPtr<std::string, PetItemPtr> petSet;
     MutableSingleSeqPtr<PetItemPtr> activePet;

@@ -7,11 +7,10 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/items/starred_item.h"
 #include "game/features/notifications/notification_path.h"
-
-#include <fmt/core.h>
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -152,7 +151,7 @@ Validation<RewardData> RelicController::summonRelic(int summonCount) {
         RewardData shards = drawShards(candidates, summonCount);
         RewardDispatcher::dispatch(shards);
         InventoryController::instance().deductStackableItems(costs.value());
-        StatisticsController::instance().useFeature("Relic-Summon", summonCount);
+        StatisticsController::instance().useFeature(StatisticKeys::summonRelic, summonCount);
         return shards;
     });
 }
@@ -175,9 +174,9 @@ void RelicController::storeLevelUp(const RelicRecord& relic, const StackableList
     auto& statistics = StatisticsController::instance();
     if (tryAdvanceRarity()) {
         if (const RelicRarityInfo* next = RelicRarityInfo::manager().tryGetValue(rarity.getValue()))
-            statistics.useFeature(fmt::format("UpgradeRelicSummonLevel-{0}", next->summonLevel));
+            statistics.useFeature(StatisticKeys::upgradeRelicSummonLevel(next->summonLevel));
     }
-    statistics.useFeature("Relic-LevelUp-" + relic.relicId, levels);
+    statistics.useFeature(StatisticKeys::levelUpRelic(relic.relicId), levels);
 }
 
 Validation<bool> RelicController::levelUpRelicOnce(const std::string& relicId) {
@@ -244,7 +243,7 @@ Validation<RewardData> RelicController::recycle(const std::string& relicId) {
         RewardData refund(summonCosts(relic->rarity(), shards));
         RewardDispatcher::dispatch(refund);
         InventoryController::instance().deductStackableItem(shardOwner(relic->relicId).shards(shards));
-        StatisticsController::instance().useFeature("Relic-Recycle-" + relic->relicId, shards);
+        StatisticsController::instance().useFeature(StatisticKeys::recycleRelic(relic->relicId), shards);
         return refund;
     });
 }

@@ -2,9 +2,8 @@
 
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
-
-#include <fmt/core.h>
 
 namespace Kelvo::Marchfall::Dungeon::StageUtil {
 
@@ -20,17 +19,9 @@ const InfoList<StageInfo>& stagesOf(const std::string& worldId) {
 
 } // namespace
 
-std::string getStageCompleteStatisticsKey(const std::string& worldId, int stage) {
-    return fmt::format("StageComplete-{}-{}", worldId, stage);
-}
-
-std::string getStageFailedStatisticsKey(const std::string& worldId, int stage) {
-    return fmt::format("StageFailed-{}-{}", worldId, stage);
-}
-
 bool isStageCompleted(const std::string& worldId, int stage) {
     return StatisticsController::instance().getStatisticsValue(StatisticsType::Statistics_UseFeature,
-                                                               getStageCompleteStatisticsKey(worldId, stage)) > 0;
+                                                               StatisticKeys::stageComplete(worldId, stage)) > 0;
 }
 
 bool isStageUnlocked(const std::string& worldId, int stage) {
@@ -49,7 +40,7 @@ Registration registerOnStageUnlock(const std::string& worldId, int stage, std::f
         return {};
     return StatisticsController::instance()
         .getStatisticsMap(StatisticsType::Statistics_UseFeature)
-        ->monitor(getStageCompleteStatisticsKey(previous->worldId, previous->stage),
+        ->monitor(StatisticKeys::stageComplete(previous->worldId, previous->stage),
                   [callback = std::move(callback)](const std::string&, double wins, double) { callback(wins > 0); });
 }
 

@@ -11,9 +11,6 @@ namespace Kelvo::Marchfall::Dungeon::StageUtil {
 
 // The rules of progress along the main path. A stage is cleared once its counter of wins is above zero.
 
-std::string getStageCompleteStatisticsKey(const std::string& worldId, int stage);
-std::string getStageFailedStatisticsKey(const std::string& worldId, int stage);
-
 bool isStageCompleted(const std::string& worldId, int stage);
 bool isStageUnlocked(const std::string& worldId, int stage);
 bool isWorldCompleted(const std::string& worldId);

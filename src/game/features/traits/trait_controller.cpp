@@ -5,6 +5,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/items/level_costs.h"
 #include "game/features/items/starred_item.h"
@@ -75,7 +76,7 @@ Validation<> TraitController::apply(const UnlockQuote& quote) {
                          [levels = quote.levels](TraitRecord& next) { next.levelRecord.incrementLevelIndex(levels); });
         InventoryController::instance().deductStackableItems(quote.costs);
         StatisticsController::instance().spendCosts(quote.costs);
-        StatisticsController::instance().useFeature("UpgradeTraitLevel-" + quote.traitId, quote.levels);
+        StatisticsController::instance().useFeature(StatisticKeys::upgradeTraitLevel(quote.traitId), quote.levels);
     });
 }
 

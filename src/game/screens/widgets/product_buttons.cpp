@@ -3,6 +3,7 @@
 #include "core/numbers/math.h"
 #include "core/observable/collections.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/dynamic_shop_info.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr StatisticsType purchaseStatistics = StatisticsType::Statistics_UseFeature;
 
 std::string purchaseKey(const DailyProductInfo& info) {
-    return "PurchaseDailyProduct-" + info.id;
+    return StatisticKeys::purchaseDailyProduct(info.id);
 }
 
 } // namespace

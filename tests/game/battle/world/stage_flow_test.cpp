@@ -1,3 +1,4 @@
+#include "framework/statistics/statistic_keys.h"
 #include "game/battle/support/battle_test.h"
 
 #include "core/random.h"
@@ -198,7 +199,7 @@ TEST_F(StageFlowTest, RandomRestartsPausesAndStageChangesLeaveNothingBehind) {
     presenter->holdsPopups = true;
     startStage();
     for (const int cleared : {1, 2}) // so that every stage of the world may be gone to
-        StatisticsController::instance().useFeature(StageUtil::getStageCompleteStatisticsKey("meadow", cleared));
+        StatisticsController::instance().useFeature(StatisticKeys::stageComplete("meadow", cleared));
     for (int frames = soakFrames(); frames > 0;) {
         WorldInstance* current = DungeonManager::getWorld();
         const int move = dice.next(10);

@@ -1,4 +1,5 @@
 #include "framework/economy/stackable_item.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_reward_getter.h"
@@ -23,7 +24,7 @@ BossPatternInfo:
 )yaml";
 
 void win(const std::string& worldId, int stage) {
-    StatisticsController::instance().useFeature(StageUtil::getStageCompleteStatisticsKey(worldId, stage));
+    StatisticsController::instance().useFeature(StatisticKeys::stageComplete(worldId, stage));
 }
 
 TEST_F(Stages, ProgressCrossesTheBordersOfWorlds) {

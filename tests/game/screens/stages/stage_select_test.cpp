@@ -5,6 +5,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "framework/options/options_controller.h"
+#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/player_data_test.h"
 #include "framework/support/tables.h"
@@ -48,8 +49,7 @@ protected:
         await(UIRoot::instance().loadRoot("LocalUI/UIRoot"));
         UIRoot::instance().attachUI("UI/StageSelectUI", StageSelectUI::instance());
         for (int stage = 1; stage <= 12; ++stage)
-            StatisticsController::instance().useFeature(
-                Dungeon::StageUtil::getStageCompleteStatisticsKey("world_1", stage));
+            StatisticsController::instance().useFeature(StatisticKeys::stageComplete("world_1", stage));
     }
     ~StageSelectTest() override { SystemMessage::clear(); }
 
