@@ -19,7 +19,8 @@ namespace {
 bool isShownItself(const SceneObject& object) {
     const Canvas* canvas = object.getComponent<Canvas>();
     const CanvasGroup* group = object.getComponent<CanvasGroup>();
-    return object.activeSelf() && !(canvas && !canvas->enabled()) && !(group && group->enabled() && group->alpha <= 0);
+    return object.activeSelf() && !(canvas && !canvas->enabled()) &&
+           !(group && group->enabled() && group->alpha() <= 0);
 }
 
 void visitShown(const SceneObject& object, const std::function<void(SceneObject&, int depth)>& visit, int depth = 0) {
@@ -89,7 +90,7 @@ std::string describeTree(const SceneObject& top) {
     const auto screenHeight = static_cast<float>(Application::instance().screenSize().y);
     std::string lines;
     visitShown(top, [&](const SceneObject& object, int depth) {
-        lines += std::string(depth * 2, ' ') + object.name();
+        lines += std::string(2 * static_cast<std::size_t>(depth), ' ') + object.name();
         if (const Rect area = object.rectTransform().worldBounds(); object.getComponentInParent<Canvas>()) {
             lines += fmt::format(" [{:.0f},{:.0f} {:.0f}x{:.0f}]", area.x, screenHeight - area.yMax(), area.width,
                                  area.height);

@@ -237,6 +237,7 @@ void SceneObject::setSiblingIndex(int index) {
         return;
     std::erase(siblings, this);
     siblings.insert(siblings.begin() + index, this);
+    ++siblingOrderVersion_;
     parent_->notify(&Component::onChildrenChanged);
 }
 

@@ -59,7 +59,7 @@ class CanvasCanvasBinder final : public CanvasBinder {
         monitorProperty(BinderProperty::canvasEnable, [canvas](bool on) { canvas->setEnabled(on); });
         monitorProperty(BinderProperty::canvasState, [this, canvas](const std::string& state) {
             if (const int* order = states.find(state))
-                canvas->sortingOrder = *order;
+                canvas->setSortingOrder(*order);
         });
     }
 
@@ -89,12 +89,12 @@ class CanvasStatefulCanvasOrderBinder final : public CanvasStatefulBase {
     void onCreated() override {
         findOwn(*this, myCanvas);
         if (myCanvas && !defaultOrder)
-            defaultOrder = myCanvas->sortingOrder;
+            defaultOrder = myCanvas->sortingOrder();
     }
     void doChangeState(const std::string& state) override {
         const int* order = orders.find(state);
         if (checkTarget(*this, myCanvas, "Canvas"))
-            myCanvas->sortingOrder = order ? *order : defaultOrder;
+            myCanvas->setSortingOrder(order ? *order : defaultOrder);
     }
 
     Handle<Canvas> myCanvas;
