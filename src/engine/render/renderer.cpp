@@ -70,10 +70,8 @@ void Renderer::renderForHost() {
 const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int height, bool coarse) {
     stats_ = {};
     mayBeCoarse = coarse;
-    for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
+    for (Sprites* sprites : {&worldSprites, &overlaySprites})
         sprites->begun = false;
-        sprites->spent = {};
-    }
     std::ranges::stable_sort(views, {}, &View::viewDepth);
 
     std::vector<std::shared_ptr<Texture>> textures;
@@ -143,14 +141,12 @@ void Renderer::build(Target& target, Vec2i size) {
             now.whole = true;
         } else {
             Sprites& sprites = spritesFor(view);
-            const auto start = std::chrono::steady_clock::now();
             if (!std::exchange(sprites.begun, true)) // a frame that draws none of its sprites does not age them
                 sprites.cache->beginFrame(mayBeCoarse);
+            const int standIns = sprites.cache->standInsThisFrame();
             list.useSprites(*sprites.cache);
             LogUtil::logFailures([&] { view.drawView(list); });
-            sprites.spent += std::chrono::steady_clock::now() - start;
-            // The cache makes do only once it has spent its time, which is part of this.
-            now.whole = !mayBeCoarse || sprites.spent < SpriteCache::defaultTimePerFrame;
+            now.whole = sprites.cache->standInsThisFrame() == standIns;
             ++stats_.viewsDrawn;
         }
         now.to = list.mark();

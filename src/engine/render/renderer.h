@@ -4,7 +4,6 @@
 #include "engine/render/draw_list.h"
 
 #include <array>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,8 +45,8 @@ struct RenderStats {
 /// It runs in the draw phase of every frame that the host wants drawn.
 ///
 /// A view that would draw as before is not drawn: its triangles are copied from the last frame, and a target whose
-/// views all would keeps its whole list. Only what was drawn whole stands in, not what a frame that ran out of time to
-/// rasterise sprites made do with.
+/// views all would keeps its whole list. Only what was drawn whole stands in, not a drawing in which sprites made do
+/// with another size, or with none, while their pixels were still to come.
 class Renderer {
 public:
     static Renderer& instance();
@@ -70,11 +69,10 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
-    /// The sprites of one kind of view, and what they cost this frame.
+    /// The sprites of one kind of view.
     struct Sprites {
         std::unique_ptr<SpriteCache> cache;
-        bool begun = false;
-        std::chrono::nanoseconds spent{};
+        bool begun = false; ///< this frame
     };
     /// Where a view drew in a list.
     struct Drawn {

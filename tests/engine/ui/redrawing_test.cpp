@@ -178,6 +178,20 @@ TEST_F(RedrawingTest, APressedButtonIsDrawnEachFrameWhileItDipsAndSpringsBack) {
     EXPECT_EQ(frame().viewsDrawn, 0);
 }
 
+TEST_F(RedrawingTest, ADrawingThatMadeDoWhilePixelsWereOnTheirWayIsNotKept) {
+    show("children: {Big: {size: 800, Image: {sprite: coin}}}"); // too large to be made in the frame
+    Renderer& renderer = Renderer::instance();
+    const auto record = [&] { return Triangles(renderer.record(540, 960)); };
+    const Triangles waiting = record();
+    EXPECT_EQ(record(), waiting);
+    EXPECT_EQ(renderer.stats().viewsDrawn, 1);
+    awaitPictures();
+    const Triangles arrived = record();
+    EXPECT_NE(arrived, waiting);
+    EXPECT_EQ(record(), arrived);
+    EXPECT_EQ(renderer.stats().viewsDrawn, 0);
+}
+
 /// A world below the canvases, drawn every frame.
 class Backdrop final : public View {
 public:
