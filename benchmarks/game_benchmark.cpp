@@ -91,9 +91,13 @@ void homeFrame(benchmark::State& state) {
     Shortcuts::reachHome(game, player);
     game.setDrawing(true);
     game.runFor(5);
-    for (auto _ : state)
+    int viewsDrawn = 0;
+    for (auto _ : state) {
         game.runFrame();
+        viewsDrawn += Engine::Renderer::instance().stats().viewsDrawn;
+    }
     const Engine::RenderStats stats = Engine::Renderer::instance().stats();
+    state.counters["viewsDrawn"] = benchmark::Counter(viewsDrawn, benchmark::Counter::kAvgIterations);
     state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["residentMB"] = residentMegabytes();

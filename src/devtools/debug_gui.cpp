@@ -16,7 +16,7 @@ DebugGuiStyle DebugGuiStyle::button() {
 DebugGui::DebugGui(Engine::SceneObject& owner, int sortingOrder) {
     Engine::SceneObject& object = Engine::SceneObject::create("DebugGui", &owner);
     Engine::Canvas& rootCanvas = object.addComponent<Engine::Canvas>();
-    rootCanvas.sortingOrder = sortingOrder;
+    rootCanvas.setSortingOrder(sortingOrder);
     root = &object;
     canvas = &rootCanvas;
 }

@@ -24,6 +24,7 @@
 #include "ui/panels/panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/core.h>
 #include <fstream>
 #include <iomanip>
@@ -233,7 +234,7 @@ private:
         const std::string name = words.word("KEY");
         if (name != "enter" && name != "backspace")
             throw StepFailure("expected enter or backspace");
-        for (double left = words.numberOr(1, "TIMES"); left > 0; --left)
+        for (auto left = static_cast<int>(std::ceil(words.numberOr(1, "TIMES"))); left > 0; --left)
             player.pressKey(name == "enter" ? Engine::Key::Enter : Engine::Key::Backspace);
     }
 
@@ -307,7 +308,7 @@ private:
     }
 
     void monkey(Words& words) {
-        for (double left = words.number("N"); left > 0; --left)
+        for (auto left = static_cast<int>(std::ceil(words.number("N"))); left > 0; --left)
             player.fumble();
     }
 
@@ -355,7 +356,7 @@ private:
         stand = &SceneObject::create("Shown");
         stand->addComponent<ZuRuntime::UI::ZuScope>(); // an empty one, for the binders of a view
         if (original.getComponentInChildren<Engine::Graphic>(Engine::Search::IncludeInactive))
-            stand->addComponent<Engine::Canvas>([](Engine::Canvas& canvas) { canvas.sortingOrder = 30'000; });
+            stand->addComponent<Engine::Canvas>([](Engine::Canvas& canvas) { canvas.setSortingOrder(30'000); });
         else if (Engine::Scene::instance().findComponents<Engine::Camera>().empty())
             stand->addComponent<Engine::Camera>();
         original.instantiate(stand.get()).setActive(true);

@@ -19,7 +19,7 @@ constexpr float titleSize = 96;
 /// The game's name on its darkest colour, over the whole screen.
 Engine::SceneObject& createSplash() {
     Engine::SceneObject& root = Engine::SceneObject::create("SplashScreen", nullptr);
-    root.addComponent<Engine::Canvas>().sortingOrder = splashSortingOrder;
+    root.addComponent<Engine::Canvas>().setSortingOrder(splashSortingOrder);
     Engine::SceneObject& background = Engine::SceneObject::create("Background", &root);
     background.rectTransform().fillParent();
     background.addComponent<Engine::Image>().setColor(Engine::Color::rgb(0x241a36));

@@ -127,7 +127,7 @@ void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& textur
                       const Color& tint, BlendMode blend) {
     if (shape.indices.empty() || clips.back().isEmpty() || !(tint.a > faintest))
         return;
-    DrawBatch& batch = batchFor(texture);
+    DrawBatch& batch = batchFor(texture, clips.back());
     // Grown once and written in place: this is the innermost loop of every frame.
     const std::size_t firstIndex = indices_.size();
     indices_.resize(firstIndex + shape.indices.size());
@@ -152,10 +152,32 @@ void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& textur
     batch.indexCount += static_cast<int>(shape.indices.size());
 }
 
-DrawBatch& DrawList::batchFor(const std::shared_ptr<Texture>& texture) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clips.back())
+void DrawList::replay(const DrawList& source, Mark from, Mark to) {
+    for (const DrawBatch& batch : source.batches_) {
+        // The part of the batch between the marks. Its indices only reach its own vertices: those of one mesh each.
+        const int firstIndex = std::max(batch.firstIndex, from.indices);
+        const int endIndex = std::min(batch.firstIndex + batch.indexCount, to.indices);
+        if (firstIndex >= endIndex)
+            continue;
+        const int firstVertex = std::max(batch.firstVertex, from.vertices);
+        const int endVertex = std::min(batch.firstVertex + batch.vertexCount, to.vertices);
+
+        DrawBatch& into = batchFor(batch.texture, batch.clip);
+        const int shift = into.vertexCount - (firstVertex - batch.firstVertex);
+        const std::size_t at = indices_.size();
+        indices_.resize(at + static_cast<std::size_t>(endIndex - firstIndex));
+        std::ranges::transform(source.indices_.begin() + firstIndex, source.indices_.begin() + endIndex,
+                               indices_.begin() + std::ptrdiff_t(at), [shift](int index) { return index + shift; });
+        vertices_.insert(vertices_.end(), source.vertices_.begin() + firstVertex, source.vertices_.begin() + endVertex);
+        into.vertexCount += endVertex - firstVertex;
+        into.indexCount += endIndex - firstIndex;
+    }
+}
+
+DrawBatch& DrawList::batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip)
         batches_.push_back({.texture = texture,
-                            .clip = clips.back(),
+                            .clip = clip,
                             .firstVertex = static_cast<int>(vertices_.size()),
                             .firstIndex = static_cast<int>(indices_.size())});
     return batches_.back();

@@ -46,6 +46,12 @@ struct DrawBatch {
 /// sprites but the very large count as one texture.
 class DrawList {
 public:
+    /// A place in a list: everything drawn before it.
+    struct Mark {
+        int vertices = 0;
+        int indices = 0;
+    };
+
     /// Empties the list for a target of that size, keeping its memory.
     void reset(int width, int height);
     /// Where the sprites drawn from now on keep their pixels.
@@ -68,6 +74,11 @@ public:
     /// Draws a mesh in its vertex colours alone.
     void drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& paint = {});
 
+    Mark mark() const { return {static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())}; }
+    /// Draws again what another list of the same size drew between two of its marks, with the clips it had then, and
+    /// batched as if it had been drawn here.
+    void replay(const DrawList& source, Mark from, Mark to);
+
     std::span<const DrawVertex> vertices() const { return vertices_; }
     std::span<const int> indices() const { return indices_; }
     std::span<const DrawBatch> batches() const { return batches_; }
@@ -78,7 +89,7 @@ private:
     void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint);
     void append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
                 const Color& tint, BlendMode blend);
-    DrawBatch& batchFor(const std::shared_ptr<Texture>& texture);
+    DrawBatch& batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip);
 
     int width = 0;
     int height = 0;

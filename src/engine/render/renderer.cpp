@@ -26,7 +26,7 @@ Renderer& Renderer::instance() {
 }
 
 Renderer::Renderer()
-    : worldSprites(std::make_unique<SpriteCache>()), overlaySprites(std::make_unique<SpriteCache>()),
+    : worldSprites{std::make_unique<SpriteCache>()}, overlaySprites{std::make_unique<SpriteCache>()},
       drawPhase(Application::instance().addSystem(Phase::Draw, [this] { renderForHost(); })) {}
 
 Renderer::~Renderer() = default;
@@ -36,8 +36,14 @@ void Renderer::add(View& view) {
 }
 
 void Renderer::remove(View& view) {
-    if (Renderer* renderer = Singletons::find<Renderer>())
-        std::erase(renderer->views, &view);
+    Renderer* renderer = Singletons::find<Renderer>();
+    if (!renderer)
+        return;
+    std::erase(renderer->views, &view);
+    for (const auto& target : renderer->targets) {
+        if (std::erase_if(target->drawn, [&](const Drawn& drawn) { return drawn.view == &view; }) > 0)
+            target->size = {}; // its triangles are still in the list
+    }
 }
 
 void Renderer::render(RenderDevice& device, int width, int height) {
@@ -52,8 +58,7 @@ Bitmap Renderer::screenshot(int width, int height) {
 }
 
 const DrawList& Renderer::record(int width, int height) {
-    renderFrame(nullptr, width, height, true);
-    return list;
+    return renderFrame(nullptr, width, height, true);
 }
 
 void Renderer::renderForHost() {
@@ -62,38 +67,100 @@ void Renderer::renderForHost() {
         render(*device, host.screenSize().x, host.screenSize().y);
 }
 
-void Renderer::renderFrame(RenderDevice* device, int width, int height, bool mayBeCoarse) {
+const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int height, bool coarse) {
     stats_ = {};
-    worldSprites->beginFrame(mayBeCoarse);
-    overlaySprites->beginFrame(mayBeCoarse);
+    mayBeCoarse = coarse;
+    for (Sprites* sprites : {&worldSprites, &overlaySprites})
+        sprites->begun = false;
     std::ranges::stable_sort(views, {}, &View::viewDepth);
 
-    std::vector<std::shared_ptr<Texture>> targets;
+    std::vector<std::shared_ptr<Texture>> textures;
     for (const View* view : views) {
-        if (auto target = view->viewTarget(); target && std::ranges::count(targets, target) == 0)
-            targets.push_back(std::move(target));
+        if (auto texture = view->viewTarget(); texture && std::ranges::count(textures, texture) == 0)
+            textures.push_back(std::move(texture));
     }
     for (const auto& target : targets)
-        renderTarget(device, target, target->width(), target->height());
-    renderTarget(device, nullptr, width, height);
+        target->isUsed = false;
+    for (const auto& texture : textures)
+        renderTarget(device, texture, texture->width(), texture->height());
+    const Target& screen = renderTarget(device, nullptr, width, height);
+    std::erase_if(targets, [](const auto& target) { return !target->isUsed; });
+    return screen.lists[screen.current];
 }
 
-void Renderer::renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& target, int width, int height) {
-    list.reset(width, height);
-    std::optional<Color> background;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        View& view = *views[i];
-        if (view.viewTarget() != target)
-            continue;
-        if (!background)
-            background = view.viewBackground();
-        list.useSprites(view.viewDepth() < View::overlayDepth ? *worldSprites : *overlaySprites);
-        LogUtil::logFailures([&] { view.drawView(list); });
+Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width,
+                                         int height) {
+    auto found = std::ranges::find(targets, texture, &Target::texture);
+    if (found == targets.end()) {
+        found = targets.insert(targets.end(), std::make_unique<Target>());
+        (*found)->texture = texture;
     }
+    Target& target = **found;
+    target.isUsed = true;
+
+    std::vector<const View*> shown;
+    std::optional<Color> background;
+    for (const View* view : views) {
+        if (view->viewTarget() != texture)
+            continue;
+        shown.push_back(view);
+        if (!background)
+            background = view->viewBackground();
+    }
+    const Vec2i size(width, height);
+    const bool asBefore = target.size == size && std::ranges::equal(target.drawn, shown, {}, &Drawn::view) &&
+                          std::ranges::all_of(target.drawn, [](const Drawn& drawn) {
+                              return drawn.whole && drawn.view->drawsAsBefore();
+                          });
+    if (!asBefore)
+        build(target, size);
+
+    const DrawList& list = target.lists[target.current];
     stats_.drawCalls += static_cast<int>(list.batches().size());
     stats_.triangles += static_cast<int>(list.indices().size() / 3);
     if (device)
-        device->draw(list, target, pixelOf(background.value_or(target ? Color::clear() : emptyScreen)));
+        device->draw(list, texture, pixelOf(background.value_or(texture ? Color::clear() : emptyScreen)));
+    return target;
+}
+
+/// Into the list that is not current, copying from the current one what would be drawn as before.
+void Renderer::build(Target& target, Vec2i size) {
+    const DrawList& previous = target.lists[target.current];
+    DrawList& list = target.lists[1 - target.current];
+    const bool isSameSize = target.size == size;
+    list.reset(size.x, size.y);
+    std::vector<Drawn> drawn;
+    for (std::size_t i = 0; i < views.size(); ++i) { // a view may add another as it draws
+        View& view = *views[i];
+        if (view.viewTarget() != target.texture)
+            continue;
+        const auto before = std::ranges::find(target.drawn, &view, &Drawn::view);
+        Drawn& now = drawn.emplace_back(Drawn{.view = &view, .from = list.mark()});
+        if (isSameSize && before != target.drawn.end() && before->whole && view.drawsAsBefore()) {
+            list.replay(previous, before->from, before->to);
+            now.whole = true;
+        } else {
+            Sprites& sprites = spritesFor(view);
+            if (!std::exchange(sprites.begun, true)) // a frame that draws none of its sprites does not age them
+                sprites.cache->beginFrame(mayBeCoarse);
+            const int standIns = sprites.cache->standInsThisFrame();
+            list.useSprites(*sprites.cache);
+            LogUtil::logFailures([&] { view.drawView(list); });
+            now.whole = sprites.cache->standInsThisFrame() == standIns;
+            ++stats_.viewsDrawn;
+        }
+        now.to = list.mark();
+    }
+    // One that went while others drew leaves its triangles, and the list cannot stand in for a frame.
+    const bool isComplete =
+        std::erase_if(drawn, [&](const Drawn& entry) { return std::ranges::count(views, entry.view) == 0; }) == 0;
+    target.drawn = std::move(drawn);
+    target.current = 1 - target.current;
+    target.size = isComplete ? size : Vec2i{};
+}
+
+Renderer::Sprites& Renderer::spritesFor(const View& view) {
+    return view.viewDepth() < View::overlayDepth ? worldSprites : overlaySprites;
 }
 
 } // namespace Engine

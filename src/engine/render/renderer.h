@@ -3,7 +3,10 @@
 #include "core/events/registration.h"
 #include "engine/render/draw_list.h"
 
+#include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace Engine {
 
@@ -22,6 +25,9 @@ public:
     /// The colour its target starts with. The lowest view that has one decides.
     virtual std::optional<Color> viewBackground() const { return std::nullopt; }
     virtual void drawView(DrawList& list) = 0;
+    /// Whether it would draw just what it drew last time, so that those triangles can stand in for a new drawing. A
+    /// view that cannot tell always draws.
+    virtual bool drawsAsBefore() const { return false; }
 
 protected:
     ~View() = default;
@@ -31,10 +37,16 @@ protected:
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
+    /// Those that drew, rather than stand in with what they drew before.
+    int viewsDrawn = 0;
 };
 
 /// Puts a frame together: first the views that have render textures, then those on the screen.
 /// It runs in the draw phase of every frame that the host wants drawn.
+///
+/// A view that would draw as before is not drawn: its triangles are copied from the last frame, and a target whose
+/// views all would keeps its whole list. Only what was drawn whole stands in, not a drawing in which sprites made do
+/// with another size, or with none, while their pixels were still to come.
 class Renderer {
 public:
     static Renderer& instance();
@@ -57,15 +69,39 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
+    /// The sprites of one kind of view.
+    struct Sprites {
+        std::unique_ptr<SpriteCache> cache;
+        bool begun = false; ///< this frame
+    };
+    /// Where a view drew in a list.
+    struct Drawn {
+        const View* view;
+        DrawList::Mark from, to;
+        bool whole = false; ///< every sprite at the size it wanted
+    };
+    /// The last two lists of a target: one is drawn from the other.
+    struct Target {
+        std::shared_ptr<Texture> texture; // null for the screen
+        std::array<DrawList, 2> lists;
+        int current = 0;
+        Vec2i size{};
+        std::vector<Drawn> drawn; // in `lists[current]`
+        bool isUsed = false;
+    };
+
     void renderForHost();
-    void renderFrame(RenderDevice* device, int width, int height, bool mayBeCoarse);
-    void renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& target, int width, int height);
+    const DrawList& renderFrame(RenderDevice* device, int width, int height, bool coarse);
+    Target& renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width, int height);
+    void build(Target& target, Vec2i size);
+    Sprites& spritesFor(const View& view);
 
     std::vector<View*> views;
     /// Kept apart so that the interface never crowds a battle's sprites onto a second page.
-    std::unique_ptr<SpriteCache> worldSprites;
-    std::unique_ptr<SpriteCache> overlaySprites;
-    DrawList list;
+    Sprites worldSprites;
+    Sprites overlaySprites;
+    bool mayBeCoarse = true; ///< in this frame
+    std::vector<std::unique_ptr<Target>> targets;
     RenderStats stats_;
     Registration drawPhase;
 };

@@ -103,6 +103,7 @@ void SpriteCache::beginFrame(bool coarse) {
     mailbox->frame = ++frame;
     mayBeCoarse = coarse;
     timeSpent = {};
+    standIns = 0;
     dropStaleOrders();
     if (retiring.empty()) {
         if (pages.size() > pagesNeeded) {
@@ -150,6 +151,7 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
     if (!raster) {
         order(sprite, key, level, look);
         raster = nearest(sizes, level);
+        ++standIns;
     }
     if (raster)
         raster->lastUsed = frame;

@@ -49,6 +49,9 @@ public:
     /// made at once, while the frame's time lasts. A screen full of new pictures thus
     /// comes in a frame or two later instead of in one long frame.
     const Raster* findInTime(const Sprite& sprite, float density, SpriteLook look);
+    /// How many answers of `findInTime` in this frame stood in for a size still to come, or were null: a drawing that
+    /// has them is not to be kept.
+    int standInsThisFrame() const { return standIns; }
     /// Orders the pixels of a sprite that is about to be drawn, so that they are there when it is.
     void prepare(const Sprite& sprite, float density, SpriteLook look);
     /// A patch of plain white.
@@ -121,6 +124,7 @@ private:
     std::int64_t frame = 0;
     std::chrono::nanoseconds timePerFrame;
     std::chrono::nanoseconds timeSpent{}; ///< on pixels, in this frame
+    int standIns = 0;                     ///< in this frame
     bool mayBeCoarse = false;
 };
 

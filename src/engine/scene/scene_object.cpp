@@ -129,8 +129,10 @@ void SceneObject::setLayer(int layer) {
 }
 
 void SceneObject::setActive(bool active) {
-    if (std::exchange(activeSelf_, active) != active)
-        refreshActivity();
+    if (std::exchange(activeSelf_, active) == active)
+        return;
+    ++Transform::arrangementVersion_;
+    refreshActivity();
 }
 
 /// The whole subtree has its new flags before the first callback runs. Nothing is freed until the frame ends, so the
@@ -168,6 +170,7 @@ SceneObject& SceneObject::root() {
 }
 
 void SceneObject::link(SceneObject* parent) {
+    ++Transform::arrangementVersion_;
     parent_ = parent;
     if (parent)
         parent->children_.push_back(this);
@@ -176,6 +179,7 @@ void SceneObject::link(SceneObject* parent) {
 }
 
 void SceneObject::unlink() {
+    ++Transform::arrangementVersion_;
     if (parent_)
         std::erase(parent_->children_, this);
     else
@@ -237,6 +241,8 @@ void SceneObject::setSiblingIndex(int index) {
         return;
     std::erase(siblings, this);
     siblings.insert(siblings.begin() + index, this);
+    ++siblingOrderVersion_;
+    ++Transform::arrangementVersion_;
     parent_->notify(&Component::onChildrenChanged);
 }
 

@@ -61,6 +61,9 @@ public:
     int siblingIndex() const;
     /// The index is clamped.
     void setSiblingIndex(int index);
+    /// Differs from its previous value once any object's children have been put in another order: a key for caches of
+    /// what is drawn in the order of the hierarchy.
+    static std::uint64_t siblingOrderVersion() { return siblingOrderVersion_; }
     void setAsFirstSibling() { setSiblingIndex(0); }
     void setAsLastSibling();
     /// Follows names of direct children, such as "Frame/Title". The empty path is this object.
@@ -154,6 +157,8 @@ private:
         });
         return all;
     }
+
+    static inline std::uint64_t siblingOrderVersion_ = 0;
 
     std::string name_;
     std::string tag_;

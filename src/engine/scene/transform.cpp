@@ -23,8 +23,10 @@ void Transform::setLocalRotation(float degrees) {
 }
 
 void Transform::setLocalScale(Vec2 value) {
-    if (std::exchange(scale_, value) != value)
-        invalidate();
+    if (std::exchange(scale_, value) == value)
+        return;
+    ++arrangementVersion_;
+    invalidate();
 }
 
 void Transform::setPosition(Vec2 value) {
@@ -87,6 +89,8 @@ void RectTransform::setAnchoredPosition(Vec2 value) {
 }
 
 void RectTransform::setSizeDelta(Vec2 value) {
+    if (sizeDelta_ != value)
+        ++arrangementVersion_;
     sizeDelta_ = value;
     place();
 }
@@ -97,6 +101,7 @@ void RectTransform::setOffsets(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::fillParent() {
+    ++arrangementVersion_;
     sizeDelta_ = {};
     setAnchoredPosition({});
     setAnchors({0, 0}, {1, 1});
@@ -107,6 +112,7 @@ void RectTransform::setSize(Vec2 value) {
 }
 
 void RectTransform::setSize(int axis, float value) {
+    ++arrangementVersion_;
     sizeDelta_[axis] = value - parentRect().size()[axis] * (anchorMax_[axis] - anchorMin_[axis]);
     place();
 }
@@ -118,6 +124,7 @@ std::array<Vec2, 4> RectTransform::worldCorners() const {
 }
 
 void RectTransform::onFieldsChanged() {
+    ++arrangementVersion_;
     invalidate();
     place();
 }

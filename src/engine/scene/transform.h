@@ -50,6 +50,10 @@ public:
         return version;
     }
 
+    /// Differs from its previous value once any object has been added, removed, moved among its siblings or switched
+    /// on or off, or any transform resized or rescaled: a key for those that watch children that tell nobody.
+    static std::uint64_t arrangementVersion() { return arrangementVersion_; }
+
     /// A watcher stays until it is removed; it must be removed before it dies.
     void addWatcher(TransformWatcher& watcher) { watchers.push_back(&watcher); }
     void removeWatcher(TransformWatcher& watcher) { std::erase(watchers, &watcher); }
@@ -62,6 +66,8 @@ private:
     const Transform* parentTransform() const;
     void refresh() const;
     void invalidate();
+
+    static inline std::uint64_t arrangementVersion_ = 0;
 
     Vec2 position_{}; // from the anchor point
     float rotation_ = 0;

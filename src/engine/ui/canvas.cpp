@@ -57,14 +57,29 @@ void Canvas::fitScreen() {
     rect.setSizeDelta(screen / scale);
 }
 
+void Canvas::setSortingOrder(std::optional<int> value) {
+    if (std::exchange(sortingOrder_, value) != value)
+        CanvasSystem::noteChange();
+}
+
 void Canvas::onEnabled() {
     CanvasSystem::instance().add(*this);
     EventSystem::instance();
+    CanvasSystem::noteChange();
+}
+
+void Canvas::onDisabled() {
+    CanvasSystem::noteChange();
 }
 
 void Canvas::onParentChanged() {
     if (isActiveAndEnabled())
         CanvasSystem::instance().add(*this);
+    CanvasSystem::noteChange();
+}
+
+void Canvas::onFieldsChanged() {
+    CanvasSystem::noteChange();
 }
 
 float CanvasScaler::scaleFor(Vec2 screenSize) const {
@@ -73,6 +88,28 @@ float CanvasScaler::scaleFor(Vec2 screenSize) const {
         return scaleToFit(reference, screenSize);
     const Vec2 scales = screenSize / reference;
     return std::pow(scales.x, 1 - *match) * std::pow(scales.y, *match);
+}
+
+void CanvasGroup::setAlpha(float value) {
+    if (std::exchange(alpha_, value) != value)
+        CanvasSystem::noteChange();
+}
+
+void CanvasGroup::setGrey(bool value) {
+    if (std::exchange(grey_, value) != value)
+        CanvasSystem::noteChange();
+}
+
+void CanvasGroup::onEnabled() {
+    CanvasSystem::noteChange();
+}
+
+void CanvasGroup::onDisabled() {
+    CanvasSystem::noteChange();
+}
+
+void CanvasGroup::onFieldsChanged() {
+    CanvasSystem::noteChange();
 }
 
 bool CanvasGroup::allowsInteraction(const SceneObject& object) {
@@ -85,8 +122,8 @@ bool CanvasGroup::allowsInteraction(const SceneObject& object) {
 }
 
 void CanvasGroup::modifyCanvas(CanvasState& state) const {
-    state.paint.tint.a *= std::clamp(alpha, 0.0f, 1.0f);
-    state.paint.isGrey |= grey;
+    state.paint.tint.a *= std::clamp(alpha_, 0.0f, 1.0f);
+    state.paint.isGrey |= grey_;
     state.takesHits &= blocksRaycasts;
 }
 
@@ -105,8 +142,29 @@ void Padding::readField(const ContentNode& node, const FieldContext&) {
     }
 }
 
+void RectMask::setPadding(const Padding& value) {
+    if (std::exchange(padding_, value) != value)
+        CanvasSystem::noteChange();
+}
+
 void RectMask::modifyCanvas(CanvasState& state) const {
-    state.clip = state.clip.intersection(state.toPixels(transform()).bounds(padding.inset(rectTransform().rect())));
+    state.clip = state.clip.intersection(state.toPixels(transform()).bounds(padding_.inset(rectTransform().rect())));
+}
+
+void RectMask::onEnabled() {
+    CanvasSystem::noteChange();
+}
+
+void RectMask::onDisabled() {
+    CanvasSystem::noteChange();
+}
+
+void RectMask::onRectSizeChanged() {
+    CanvasSystem::noteChange();
+}
+
+void RectMask::onFieldsChanged() {
+    CanvasSystem::noteChange();
 }
 
 } // namespace Engine

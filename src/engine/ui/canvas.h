@@ -24,6 +24,8 @@ struct CanvasState {
 /// A component that, while enabled, changes how its object and all below it are drawn or hit.
 struct ICanvasModifier {
     virtual void modifyCanvas(CanvasState& state) const = 0;
+    /// False while what it does changes from one frame to the next by itself, as an animation does.
+    virtual bool isSettled() const { return true; }
 
 protected:
     ~ICanvasModifier() = default;
@@ -42,11 +44,13 @@ protected:
 /// is screen pixels. While a canvas is disabled nothing below it is drawn or hit, but everything keeps running.
 class Canvas : public Component {
 public:
-    /// Higher orders are drawn later. A nested canvas without one is drawn in its place in the hierarchy; with one, it
-    /// also escapes the masks above it.
-    std::optional<int> sortingOrder;
     /// Whether the pointer hits anything below.
     bool raycasts = true;
+
+    /// Higher orders are drawn later. A nested canvas without one is drawn in its place in the hierarchy; with one, it
+    /// also escapes the masks above it.
+    std::optional<int> sortingOrder() const { return sortingOrder_; }
+    void setSortingOrder(std::optional<int> value);
 
     bool isRoot() const;
     Canvas& root();
@@ -56,9 +60,14 @@ public:
     void fitScreen();
 
     void onEnabled() override;
+    void onDisabled() override;
     void onParentChanged() override;
+    void onFieldsChanged() override;
 
-    ENGINE_FIELDS(Component, sortingOrder, raycasts)
+private:
+    std::optional<int> sortingOrder_;
+
+    ENGINE_FIELDS(Component, sortingOrder_, raycasts)
 };
 
 /// Chooses the scale of the root canvas beside it. A canvas without one is scaled as by the defaults.
@@ -78,24 +87,36 @@ public:
 /// Fades, greys and gates everything below it.
 class CanvasGroup : public Component, public ICanvasModifier {
 public:
-    float alpha = 1;
-    bool grey = false;
     /// Whether the widgets below react.
     bool interactable = true;
     /// Whether the pointer hits anything below, rather than passing through.
     bool blocksRaycasts = true;
 
+    float alpha() const { return alpha_; }
+    void setAlpha(float value);
+    bool grey() const { return grey_; }
+    void setGrey(bool value);
+
     /// False when any enabled group on the object or above it is not interactable.
     static bool allowsInteraction(const SceneObject& object);
 
     void modifyCanvas(CanvasState& state) const override;
+    void onEnabled() override;
+    void onDisabled() override;
+    void onFieldsChanged() override;
 
-    ENGINE_FIELDS(Component, alpha, grey, interactable, blocksRaycasts)
+private:
+    float alpha_ = 1;
+    bool grey_ = false;
+
+    ENGINE_FIELDS(Component, alpha_, grey_, interactable, blocksRaycasts)
 };
 
 /// Distances from the edges of a rectangle. Written as `all`, `[horizontal, vertical]` or `[left, top, right, bottom]`.
 struct Padding {
     float left = 0, top = 0, right = 0, bottom = 0;
+
+    bool operator==(const Padding&) const = default;
 
     float horizontal() const { return left + right; }
     float vertical() const { return top + bottom; }
@@ -110,11 +131,19 @@ struct Padding {
 /// Clips the drawing and the hits of its object and all below it to its rectangle. Masks nest.
 class RectMask : public Component, public ICanvasModifier {
 public:
-    Padding padding;
+    const Padding& padding() const { return padding_; }
+    void setPadding(const Padding& value);
 
     void modifyCanvas(CanvasState& state) const override;
+    void onEnabled() override;
+    void onDisabled() override;
+    void onRectSizeChanged() override;
+    void onFieldsChanged() override;
 
-    ENGINE_FIELDS(Component, padding)
+private:
+    Padding padding_;
+
+    ENGINE_FIELDS(Component, padding_)
 };
 
 } // namespace Engine

@@ -38,7 +38,7 @@ bool CanvasSystem::isShown(const SceneObject& object) {
     for (const SceneObject* above = &object; above; above = above->parent()) {
         const Canvas* canvas = above->getComponent<Canvas>();
         const CanvasGroup* group = above->getComponent<CanvasGroup>();
-        if ((canvas && !canvas->enabled()) || (group && group->enabled() && group->alpha <= 0))
+        if ((canvas && !canvas->enabled()) || (group && group->enabled() && group->alpha() <= 0))
             return false;
         inCanvas = inCanvas || canvas;
     }
@@ -47,6 +47,7 @@ bool CanvasSystem::isShown(const SceneObject& object) {
 
 void CanvasSystem::collectAll() {
     items.clear();
+    settled = true;
     screen = Rect::fromMinMax({}, Application::instance().screenSize());
     for (const Handle<Canvas>& canvas : roots) {
         if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot())
@@ -63,18 +64,23 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
         if (!canvas->enabled())
             return;
         state.takesHits &= canvas->raycasts;
-        if (canvas->sortingOrder) {
-            state.sortingOrder = *canvas->sortingOrder;
+        if (canvas->sortingOrder()) {
+            state.sortingOrder = *canvas->sortingOrder();
             state.clip = screen;
         }
     }
     for (const auto& component : components) {
-        if (const auto* modifier = component->as<ICanvasModifier>(); modifier && component->enabled())
+        if (const auto* modifier = component->as<ICanvasModifier>(); modifier && component->enabled()) {
             modifier->modifyCanvas(state);
+            settled = settled && modifier->isSettled();
+        }
     }
     for (const auto& component : components) {
-        if (component->enabled() && component->as<IHitArea>())
-            items.push_back({component.get(), component->as<Graphic>(), state});
+        if (component->enabled() && component->as<IHitArea>()) {
+            Graphic* graphic = component->as<Graphic>();
+            items.push_back({component.get(), graphic, state});
+            settled = settled && (!graphic || graphic->isSettled());
+        }
     }
     for (const SceneObject* child : object.children()) {
         if (child->activeSelf())
@@ -98,8 +104,16 @@ std::vector<SceneObject*> CanvasSystem::objectsAt(Vec2 point) {
     return objects;
 }
 
+bool CanvasSystem::drawsAsBefore() const {
+    return drawnChanges == std::pair(changes, SceneObject::siblingOrderVersion()) && drawnSettled &&
+           drawnScreen == Rect::fromMinMax({}, Application::instance().screenSize());
+}
+
 void CanvasSystem::drawView(DrawList& list) {
+    drawnChanges = std::pair(changes, SceneObject::siblingOrderVersion()); // what drawing changes is drawn next time
     collectAll();
+    drawnScreen = screen;
+    drawnSettled = settled;
     for (auto first = items.begin(); first != items.end();) {
         const Rect clip = first->state.clip;
         const auto last = std::find_if(first, items.end(), [&](const Item& item) { return item.state.clip != clip; });

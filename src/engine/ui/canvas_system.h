@@ -13,10 +13,18 @@ class Graphic;
 
 /// Draws all canvases over the world and answers what lies under a point. Both come from one walk of the hierarchy,
 /// so what is hit is always what is seen.
+///
+/// A frame in which nothing that the canvases draw from has changed is not drawn again: the renderer keeps the last
+/// one. So everything that changes how a canvas draws calls `noteChange`: the setters of the graphics, groups, masks
+/// and canvases, their coming and going, and the transforms of the graphics that were drawn, which they watch.
 class CanvasSystem final : public Singleton<CanvasSystem>, public View {
 public:
     CanvasSystem();
     ~CanvasSystem();
+
+    /// Something that the canvases draw from may have changed: the next frame is drawn afresh. Cheap enough for
+    /// every setter.
+    static void noteChange() { ++changes; }
 
     /// A root canvas is drawn from now on whenever it is enabled.
     void add(Canvas& canvas);
@@ -28,6 +36,7 @@ public:
 
     int viewDepth() const override { return overlayDepth; }
     void drawView(DrawList& list) override;
+    bool drawsAsBefore() const override;
 
 private:
     struct Item {
@@ -46,10 +55,17 @@ private:
     void drawClipped(DrawList& list, std::span<const Item> run);
     void drawHeldTexts(DrawList& list);
 
+    static inline std::uint64_t changes = 0;
+
     std::vector<Handle<Canvas>> roots; // oldest first
     std::vector<Item> items;           // back to front
     std::vector<HeldText> heldTexts;
     Rect screen;
+    bool settled = true; ///< false when something collected changes by itself from frame to frame
+    /// What the last frame was drawn from.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> drawnChanges; ///< and the order of the siblings
+    Rect drawnScreen;
+    bool drawnSettled = false;
     Registration fitting;
 };
 

@@ -64,7 +64,7 @@ void Dropdown::open() {
         return;
     addBlocker();
     openList = &list->instantiate(list->parent());
-    openList->getOrAddComponent<Canvas>().sortingOrder = listSortingOrder;
+    openList->getOrAddComponent<Canvas>().setSortingOrder(listSortingOrder);
     if (Toggle* sample = openList->getComponentInChildren<Toggle>(Search::IncludeInactive))
         addRows(*sample);
     openList->setActive(true);
@@ -89,7 +89,7 @@ void Dropdown::addRows(Toggle& sample) {
 
 void Dropdown::addBlocker() {
     blocker = &SceneObject::create("Blocker", &sceneObject());
-    blocker->addComponent<Canvas>().sortingOrder = listSortingOrder - 1;
+    blocker->addComponent<Canvas>().setSortingOrder(listSortingOrder - 1);
     blocker->addComponent<ListBlocker>().owner = this;
 }
 

@@ -31,7 +31,10 @@ public:
     void onPointerClick(PointerEvent& event) override;
     void onSubmit() override { open(); }
     void onCancel() override;
-    void onEnabled() override { showCaption(); }
+    void onEnabled() override {
+        Selectable::onEnabled();
+        showCaption();
+    }
     void onDisabled() override;
 
 private:

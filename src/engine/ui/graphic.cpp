@@ -1,6 +1,7 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,8 +66,32 @@ Rect filledPart(Rect rect, FillMethod method, float amount) {
 
 } // namespace
 
+void Graphic::setColor(const Color& value) {
+    if (std::exchange(color_, value) != value)
+        CanvasSystem::noteChange();
+}
+
+void Graphic::setAlpha(float alpha) {
+    setColor(color_.withAlpha(alpha));
+}
+
+void Graphic::setGrey(bool value) {
+    if (std::exchange(grey_, value) != value)
+        CanvasSystem::noteChange();
+}
+
+void Graphic::setAdditive(bool value) {
+    if (std::exchange(additive_, value) != value)
+        CanvasSystem::noteChange();
+}
+
 Canvas* Graphic::canvas() const {
     return getComponentInParent<Canvas>(Search::IncludeInactive);
+}
+
+void Graphic::setVerticesDirty() {
+    verticesDirty = true;
+    CanvasSystem::noteChange();
 }
 
 void Graphic::setAllDirty() {
@@ -78,15 +103,43 @@ bool Graphic::isHit(Vec2 point) const {
     return raycastTarget && raycastPadding.inset(rectTransform().rect()).contains(point);
 }
 
+void Graphic::onEnabled() {
+    LayoutComponent::onEnabled();
+    if (!std::exchange(watching, true))
+        transform().addWatcher(*this);
+    CanvasSystem::noteChange();
+}
+
+void Graphic::onDisabled() {
+    LayoutComponent::onDisabled();
+    if (std::exchange(watching, false))
+        transform().removeWatcher(*this);
+    CanvasSystem::noteChange();
+}
+
+void Graphic::onRectSizeChanged() {
+    LayoutComponent::onRectSizeChanged();
+    CanvasSystem::noteChange();
+}
+
+void Graphic::onParentChanged() {
+    LayoutComponent::onParentChanged();
+    CanvasSystem::noteChange();
+}
+
 void Graphic::onFieldsChanged() {
     setAllDirty();
+}
+
+void Graphic::onTransformInvalidated() {
+    CanvasSystem::noteChange();
 }
 
 Paint Graphic::paintFor(const CanvasState& state) const {
     Paint paint = state.paint;
     paint.tint = paint.tint * color_;
-    paint.isGrey |= grey;
-    if (additive)
+    paint.isGrey |= grey_;
+    if (additive_)
         paint.blend = BlendMode::Additive;
     if (paint.isGrey)
         paint.tint = greyOf(paint.tint);
@@ -230,6 +283,13 @@ void Image::populateFilled(Mesh& mesh) const {
     else
         mesh.addQuad(rect, white);
     cutQuads(mesh, filled);
+}
+
+void RawImage::setTexture(std::shared_ptr<Texture> value) {
+    if (value == texture_)
+        return;
+    texture_ = std::move(value);
+    CanvasSystem::noteChange();
 }
 
 void RawImage::setUvRect(const Rect& value) {

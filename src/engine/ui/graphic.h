@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/sprite.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 
@@ -9,23 +10,29 @@
 namespace Engine {
 
 /// Something that a canvas draws and the pointer can hit. Drawing must not change the scene.
-class Graphic : public LayoutComponent, public IHitArea {
+///
+/// What it draws from changes only through its setters, which tell the canvases; so does a move of its transform,
+/// which it watches. A graphic of its own that draws from anything else calls `setVerticesDirty` when that changes,
+/// or answers false from `isSettled` while it moves by itself.
+class Graphic : public LayoutComponent, public IHitArea, public TransformWatcher {
 public:
     bool raycastTarget = true;
     /// Narrows the area that is hit; negative values widen it.
     Padding raycastPadding;
-    /// Drawn without its colours, as something unavailable.
-    bool grey = false;
-    bool additive = false;
 
     const Color& color() const { return color_; }
-    void setColor(const Color& value) { color_ = value; }
-    void setAlpha(float alpha) { color_.a = alpha; }
+    void setColor(const Color& value);
+    void setAlpha(float alpha);
+    /// Drawn without its colours, as something unavailable.
+    bool grey() const { return grey_; }
+    void setGrey(bool value);
+    bool additive() const { return additive_; }
+    void setAdditive(bool value);
 
     /// The nearest one, or null.
     Canvas* canvas() const;
     /// Has the triangles built again before they are next drawn. A change of size or colour needs no call.
-    void setVerticesDirty() { verticesDirty = true; }
+    void setVerticesDirty();
     void setAllDirty();
 
     /// Gets ready to draw, and answers the area it will cover in its own space, if it knows.
@@ -33,9 +40,16 @@ public:
     /// With `state.toPixels(transform())` and `paintFor(state)`.
     virtual void draw(DrawList& list, const CanvasState& state) = 0;
     virtual bool drawsGlyphs() const { return false; }
+    /// False while it looks different from one frame to the next by itself, as an animated figure does.
+    virtual bool isSettled() const { return true; }
 
     bool isHit(Vec2 point) const override;
+    void onEnabled() override;
+    void onDisabled() override;
+    void onRectSizeChanged() override;
+    void onParentChanged() override;
     void onFieldsChanged() override;
+    void onTransformInvalidated() override;
 
 protected:
     /// The inherited paint with this graphic's colour and switches.
@@ -48,10 +62,13 @@ protected:
 
 private:
     Color color_;
+    bool grey_ = false;
+    bool additive_ = false;
     Rect builtRect;
     bool verticesDirty = true;
+    bool watching = false; ///< its transform, from `onEnabled` to `onDisabled`
 
-    ENGINE_FIELDS(LayoutComponent, color_, raycastTarget, raycastPadding, grey, additive)
+    ENGINE_FIELDS(LayoutComponent, color_, raycastTarget, raycastPadding, grey_, additive_)
 };
 
 /// A graphic of one mesh, which is kept until it is dirty. By itself it is a rectangle of plain colour.
@@ -139,7 +156,7 @@ private:
 class RawImage : public MeshGraphic {
 public:
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    void setTexture(std::shared_ptr<Texture> value) { texture_ = std::move(value); }
+    void setTexture(std::shared_ptr<Texture> value);
     /// The part of the texture that is shown, in fractions from its bottom left.
     const Rect& uvRect() const { return uvRect_; }
     void setUvRect(const Rect& value);

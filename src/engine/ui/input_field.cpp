@@ -159,6 +159,7 @@ void InputField::stopEditing() {
 }
 
 void InputField::onEnabled() {
+    Selectable::onEnabled();
     if (!label)
         label = getComponentInChildren<Text>();
     if (label) {

@@ -138,9 +138,14 @@ void LayoutSystem::flush() {
     rebuilding = false;
 }
 
-/// A child without components tells nobody when it is resized or switched off, so the groups look for themselves.
+/// A child without components tells nobody when it is resized or switched off, so the groups look for themselves;
+/// but only after something of that kind has happened somewhere.
 void LayoutSystem::noticeChangedChildren() {
+    if (std::exchange(watchedArrangement, Transform::arrangementVersion()) == Transform::arrangementVersion() &&
+        groups.size() == watchedGroups)
+        return;
     std::erase_if(groups, [](const Handle<LayoutGroup>& group) { return !group || !group->keepWatching(); });
+    watchedGroups = groups.size();
 }
 
 void LayoutSystem::rebuildQueued() {

@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "engine/scene/component.h"
 
+#include <optional>
 #include <vector>
 
 // Layout goes axis by axis, 0 (horizontal) before 1 (vertical), so that a height can depend on a width. On each axis
@@ -79,6 +80,8 @@ private:
     std::vector<Handle<SceneObject>> queue;
     std::vector<Handle<SceneObject>> rebuilt; // in this flush, once for each time
     std::vector<Handle<LayoutGroup>> groups;  // the enabled ones, and some that no longer are
+    std::optional<std::uint64_t> watchedArrangement;
+    std::size_t watchedGroups = 0; // in the list when it was last looked through
     bool rebuilding = false;
     Registration system;
 };

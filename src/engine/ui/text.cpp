@@ -112,7 +112,7 @@ Text::Look Text::lookFor(const CanvasState& state) const {
     // An object's own scale counts in steps, so that a popup springing in does not rasterise at every size on the way.
     const float ownScale = std::sqrt(std::abs(transform().localToWorld().determinant())) / state.scaleFactor;
     const float step = std::round(std::log2(std::clamp(ownScale, 0.25f, 4.0f)) * 2);
-    const Color letters = (grey || state.paint.isGrey ? greyOf(color()) : color()).withAlpha(1);
+    const Color letters = (grey() || state.paint.isGrey ? greyOf(color()) : color()).withAlpha(1);
     return {letters, state.scaleFactor * std::exp2(step / 2)};
 }
 

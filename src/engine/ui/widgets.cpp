@@ -3,6 +3,7 @@
 #include "engine/input/event_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
 
 #include <algorithm>
@@ -47,9 +48,21 @@ bool Selectable::isHit(Vec2 point) const {
     return rectTransform().rect().contains(point) && !getComponent<MeshGraphic>();
 }
 
+void Selectable::setInteractable(bool value) {
+    if (std::exchange(interactable_, value) != value)
+        CanvasSystem::noteChange();
+}
+
+bool Selectable::isSettled() const {
+    const auto seconds = float(Time::unscaledTime() - pressChangeTime);
+    return pressedScale == 1 || seconds >= (pressed ? dipSeconds : springBackSeconds);
+}
+
 void Selectable::setPressed(bool value) {
-    if (std::exchange(pressed, value) != value)
-        pressChangeTime = Time::unscaledTime();
+    if (std::exchange(pressed, value) == value)
+        return;
+    pressChangeTime = Time::unscaledTime();
+    CanvasSystem::noteChange();
 }
 
 void Selectable::onPointerDown(PointerEvent& event) {
@@ -63,9 +76,18 @@ void Selectable::onPointerUp(PointerEvent&) {
     setPressed(false);
 }
 
+void Selectable::onEnabled() {
+    CanvasSystem::noteChange();
+}
+
 void Selectable::onDisabled() {
     pressed = false;
     deselect();
+    CanvasSystem::noteChange();
+}
+
+void Selectable::onFieldsChanged() {
+    CanvasSystem::noteChange();
 }
 
 void Selectable::deselect() {

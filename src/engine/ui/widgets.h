@@ -20,13 +20,9 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
-    /// The size it is drawn at while held; its transform is left alone.
-    float pressedScale = 1;
-    bool greyWhenDisabled = true;
-
     /// Its own switch.
     bool interactable() const { return interactable_; }
-    void setInteractable(bool value) { interactable_ = value; }
+    void setInteractable(bool value);
     /// Also takes the groups above it into account.
     bool isInteractable() const;
     bool isPressed() const { return pressed; }
@@ -35,12 +31,20 @@ public:
     void deselect();
 
     void modifyCanvas(CanvasState& state) const override;
+    bool isSettled() const override;
     bool isHit(Vec2 point) const override;
     void onPointerDown(PointerEvent& event) override;
     void onPointerUp(PointerEvent& event) override;
     void onSelect() override {}
     void onDeselect() override {}
+    void onEnabled() override;
     void onDisabled() override;
+    void onFieldsChanged() override;
+
+protected:
+    /// The size it is drawn at while held; its transform is left alone.
+    float pressedScale = 1;
+    bool greyWhenDisabled = true;
 
 private:
     /// From 0, at rest, to 1, held down.
@@ -91,8 +95,14 @@ public:
 
     void onPointerClick(PointerEvent& event) override;
     void onSubmit() override;
-    void onEnabled() override { show(); }
-    void onFieldsChanged() override { show(); }
+    void onEnabled() override {
+        Selectable::onEnabled();
+        show();
+    }
+    void onFieldsChanged() override {
+        Selectable::onFieldsChanged();
+        show();
+    }
 
 private:
     void show();
@@ -128,8 +138,14 @@ public:
     Direction direction() const { return direction_; }
 
     void onPotentialDrag(PointerEvent& event) override { event.useDragThreshold = false; }
-    void onEnabled() override { show(); }
-    void onFieldsChanged() override { show(); }
+    void onEnabled() override {
+        Selectable::onEnabled();
+        show();
+    }
+    void onFieldsChanged() override {
+        Selectable::onFieldsChanged();
+        show();
+    }
 
 protected:
     virtual void show() = 0;

@@ -3,9 +3,15 @@
 #include "engine/content/content_check.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/world/particle_emitter.h"
 
 namespace Engine {
+
+void SkeletonGraphic::setFlash(const Color& color) {
+    if (std::exchange(flash_, color) != color)
+        CanvasSystem::noteChange();
+}
 
 void SkeletonGraphic::onLateFrame() {
     skeleton().advance(Time::unscaledDeltaTime());

@@ -15,9 +15,11 @@ public:
 
     /// Covers the figure with a colour, as far as its alpha says: black for one not yet met.
     const Color& flash() const { return flash_; }
-    void setFlash(const Color& color) { flash_ = color; }
+    void setFlash(const Color& color);
 
     void draw(DrawList& list, const CanvasState& state) override;
+    /// It moves every frame.
+    bool isSettled() const override { return false; }
     void checkContent(ContentCheck& check) const override { checkSkeleton(check); }
 
 private:
@@ -36,6 +38,8 @@ public:
     ParticleGraphic() { raycastTarget = false; }
 
     void draw(DrawList& list, const CanvasState& state) override;
+    /// Its particles may come and go in any frame.
+    bool isSettled() const override { return !emitter; }
     void checkContent(ContentCheck& check) const override;
 
 private:

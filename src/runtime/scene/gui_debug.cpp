@@ -58,7 +58,7 @@ GUIDebug* GUIDebug::mInstance() {
 }
 
 void GUIDebug::onCreated() {
-    sceneObject().addComponent<Engine::Canvas>().sortingOrder = guiDebugSortingOrder;
+    sceneObject().addComponent<Engine::Canvas>().setSortingOrder(guiDebugSortingOrder);
     Engine::SceneObject& labelObject = Engine::SceneObject::create("Lines", &sceneObject());
     labelObject.rectTransform().fillParent();
     Engine::Text& text = labelObject.addComponent<Engine::Text>();

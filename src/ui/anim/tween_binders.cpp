@@ -80,7 +80,7 @@ void setAlpha(Engine::Graphic& graphic, float alpha) {
     graphic.setAlpha(alpha);
 }
 void setAlpha(Engine::CanvasGroup& group, float alpha) {
-    group.alpha = alpha;
+    group.setAlpha(alpha);
 }
 void setAlpha(Engine::SpriteRenderer& renderer, float alpha) {
     renderer.setColor(renderer.color().withAlpha(alpha));

@@ -160,7 +160,7 @@ namespace {
 class CanvasGroupAlphaTween final : public AlphaTween {
     void changeAlpha(float alpha) override {
         findOwn(*this, myCanvasGroup);
-        myCanvasGroup->alpha = alpha;
+        myCanvasGroup->setAlpha(alpha);
     }
 
     Engine::Handle<Engine::CanvasGroup> myCanvasGroup;

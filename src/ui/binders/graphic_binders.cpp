@@ -96,7 +96,7 @@ class CanvasCanvasGroupBinder final : public CanvasBinder {
     }
     void changeAlpha(float alpha) {
         if (checkTarget(*this, myGroup, "CanvasGroup"))
-            myGroup->alpha = alpha;
+            myGroup->setAlpha(alpha);
     }
 
     Handle<Engine::CanvasGroup> myGroup;

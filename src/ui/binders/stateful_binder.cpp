@@ -48,15 +48,15 @@ void CanvasStatefulBinder::doChangeState(const std::string& state) {
 }
 
 Material Material::of(Engine::Graphic& graphic) {
-    Material material{graphic.grey, graphic.additive};
+    Material material{graphic.grey(), graphic.additive()};
     if (const auto* figure = graphic.as<Engine::SkeletonGraphic>())
         material.flash = figure->flash();
     return material;
 }
 
 void Material::applyTo(Engine::Graphic& graphic) const {
-    graphic.grey = grey;
-    graphic.additive = additive;
+    graphic.setGrey(grey);
+    graphic.setAdditive(additive);
     if (auto* figure = graphic.as<Engine::SkeletonGraphic>())
         figure->setFlash(flash);
 }

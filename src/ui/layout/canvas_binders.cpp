@@ -68,7 +68,7 @@ class CanvasCanvasBinder final : public CanvasBinder {
         }
         monitorProperty(BinderProperty::canvasState, [this](const std::string& state) {
             if (const int* order = states.find(state))
-                canvas->sortingOrder = *order;
+                canvas->setSortingOrder(*order);
         });
     }
     void apply() {
@@ -107,12 +107,12 @@ class CanvasStatefulCanvasOrderBinder final : public CanvasStatefulBase {
     void onCreated() override {
         findOwn(*this, myCanvas);
         if (myCanvas && !defaultOrder)
-            defaultOrder = myCanvas->sortingOrder;
+            defaultOrder = myCanvas->sortingOrder();
     }
     void doChangeState(const std::string& state) override {
         const int* order = orders.find(state);
         if (checkTarget(*this, myCanvas, "Canvas"))
-            myCanvas->sortingOrder = order ? *order : defaultOrder;
+            myCanvas->setSortingOrder(order ? *order : defaultOrder);
     }
 
     Handle<Canvas> myCanvas;

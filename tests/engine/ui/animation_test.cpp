@@ -36,7 +36,7 @@ TEST_F(AnimationTest, TracksReachFieldsByPathAndRunOnUnscaledTime) {
     animation.play("show");
     EXPECT_FALSE(object("Bar").activeSelf());
     runFrames(30);
-    EXPECT_NEAR(get<CanvasGroup>("Root").alpha, 0.5, 1e-3);
+    EXPECT_NEAR(get<CanvasGroup>("Root").alpha(), 0.5, 1e-3);
     EXPECT_NEAR(boundsOf("Frame").x, 540 + 25, 0.1);
     EXPECT_NEAR(get<Image>("Bar").color().r, 0.5, 1e-3);
     EXPECT_NEAR(get<Image>("Bar").color().a, 0.25, 1e-3);

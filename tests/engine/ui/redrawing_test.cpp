@@ -1,0 +1,228 @@
+#include "content/yaml.h"
+#include "engine/content/resources.h"
+#include "engine/render/renderer.h"
+#include "engine/support/canvas_test.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+
+#include <functional>
+
+namespace Engine {
+namespace {
+
+constexpr const char* atlas = R"yaml(
+- {name: panel, size: 96, pivot: 0.5, border: 36, detail: 0, shapes:
+   '<rect x="3" y="3" width="90" height="90" rx="28" fill="#fff"/>'}
+- {name: coin, size: 64, pivot: 0.5, border: 0, detail: 0, shapes: '<circle cx="32" cy="32" r="28" fill="#ffb627"/>'}
+)yaml";
+
+constexpr const char* screen = R"yaml(
+anchor: fill
+Image: {color: 202020}
+children:
+  Panel: {pos: [-300, 700], size: 200, Image: {sprite: panel, color: ff0000}}
+  Label: {pos: [200, 700], size: [400, 100], Text: {text: Still, size: 60}}
+  Faded: {pos: [0, 400], CanvasGroup: {alpha: 0.8}, children: {Dot: {size: 80, Image: {color: 00ff00}}}}
+  Holder: {pos: [-300, 100], children: {Coin: {size: 64, Image: {sprite: coin}}}}
+  Popup: {pos: [300, 100], size: 150, Canvas: {sortingOrder: 5}, Image: {color: ff00ff}}
+  Row:
+    pos: [0, -200]
+    size: [600, 100]
+    RowLayout: {spacing: 10}
+    children:
+      First: {width: 100, Image: {color: 0000ff}}
+      Second: {width: 100, Image: {color: ffff00}}
+  List:
+    pos: [0, -550]
+    size: [400, 200]
+    ScrollRect: {viewport: View, inertia: false}
+    children:
+      View:
+        anchor: fill
+        RectMask:
+        children:
+          Content:
+            anchor: fill-top
+            height: 600
+            Image: {color: 00ffff}
+            children: {Mark: {size: 100, Image: {color: ff8800}}}
+)yaml";
+
+/// What a list holds, to compare two of them.
+struct Triangles {
+    std::vector<float> numbers;
+    std::vector<const Texture*> textures;
+
+    explicit Triangles(const DrawList& list) {
+        for (const DrawBatch& batch : list.batches()) {
+            textures.push_back(batch.texture.get());
+            numbers.insert(numbers.end(),
+                           {float(batch.clip.x), float(batch.clip.y), float(batch.clip.width), float(batch.clip.height),
+                            float(batch.vertexCount), float(batch.indexCount)});
+        }
+        for (const DrawVertex& vertex : list.vertices())
+            numbers.insert(numbers.end(), {vertex.x, vertex.y, vertex.u, vertex.v, float(vertex.color.r),
+                                           float(vertex.color.g), float(vertex.color.b), float(vertex.color.a)});
+        for (const int index : list.indices())
+            numbers.push_back(float(index));
+    }
+
+    bool operator==(const Triangles&) const = default;
+};
+
+/// A frame, and how many of its views drew rather than stand in with what they drew before.
+struct Frame {
+    Triangles triangles;
+    int viewsDrawn;
+};
+
+class RedrawingTest : public CanvasTest {
+protected:
+    RedrawingTest() {
+        const auto mount = [](const std::string& file, const char* yaml) {
+            Resources::instance().mount(file, ContentTools::parseYaml(yaml, file).encode());
+        };
+        mount(SpriteAtlas::indexFile, "{panel: Test, coin: Test}");
+        mount(SpriteAtlas::fileOf("Test"), atlas);
+        host().setScreenSize({540, 960});
+    }
+
+    /// Runs a frame and draws it whole, as a screenshot does: a frame that runs out of time for sprites is not kept.
+    Frame frame() {
+        runFrames();
+        Renderer& renderer = Renderer::instance();
+        renderer.screenshot(540, 960);
+        const int viewsDrawn = renderer.stats().viewsDrawn;
+        return {Triangles(renderer.record(540, 960)), viewsDrawn};
+    }
+
+    /// The frame after a change, which must be what a drawing from scratch shows, and then stay as it is.
+    Triangles frameAfter(const std::function<void()>& change) {
+        const Triangles before = frame().triangles;
+        EXPECT_EQ(frame().viewsDrawn, 0);
+        change();
+        const Frame after = frame();
+        EXPECT_EQ(after.viewsDrawn, 1);
+        EXPECT_NE(after.triangles, before);
+        CanvasSystem::noteChange();
+        EXPECT_EQ(frame().triangles, after.triangles);
+        const Frame still = frame();
+        EXPECT_EQ(still.viewsDrawn, 0);
+        EXPECT_EQ(still.triangles, after.triangles);
+        return after.triangles;
+    }
+};
+
+TEST_F(RedrawingTest, EveryChangeOfWhatIsDrawnIsDrawnAndAStillFrameIsKept) {
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"colour", [this] { get<Image>("Panel").setColor(Color::white()); }},
+        {"alpha of a group", [this] { get<CanvasGroup>("Faded").setAlpha(0.3f); }},
+        {"grey group", [this] { get<CanvasGroup>("Faded").setGrey(true); }},
+        {"grey graphic", [this] { get<Image>("Panel").setGrey(true); }},
+        {"additive", [this] { get<Image>("Dot").setAdditive(true); }},
+        {"sprite", [this] { get<Image>("Panel").setSprite(Sprite::find("coin")); }},
+        {"text", [this] { get<Text>("Label").setText("Moved on"); }},
+        {"active", [this] { object("Faded").setActive(false); }},
+        {"enabled", [this] { get<Image>("Panel").setEnabled(false); }},
+        {"a parent's place",
+         [this] {
+             object("Holder").rectTransform().setAnchoredPosition({9, 9});
+         }},
+        {"size by layout",
+         [this] {
+             object("First").rectTransform().setSizeDelta({160, 100});
+         }},
+        {"sorting order", [this] { get<Canvas>("Popup").setSortingOrder(-5); }},
+        {"sibling order", [this] { object("Panel").setAsLastSibling(); }},
+        {"mask padding",
+         [this] {
+             get<RectMask>("View").setPadding({20, 20, 20, 20});
+         }},
+        {"mask off", [this] { get<RectMask>("View").setEnabled(false); }},
+        {"scrolling", [this] { get<ScrollRect>("List").setNormalizedPosition(1, 0.5f); }},
+        {"screen size",
+         [this] {
+             host().setScreenSize({600, 960});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        SceneObject& root = show(screen);
+        frameAfter(change);
+        root.destroy();
+        host().setScreenSize({540, 960});
+    }
+}
+
+TEST_F(RedrawingTest, APressedButtonIsDrawnEachFrameWhileItDipsAndSpringsBack) {
+    show("children: {Go: {size: 300, Image: {color: ff0000}, Button: {}}}");
+    frame();
+    pointer(HostEvent::Kind::PointerDown, boundsOf("Go").center());
+    EXPECT_EQ(frame().viewsDrawn, 1);
+    runSeconds(0.1);
+    frame();
+    const Frame held = frame();
+    EXPECT_EQ(held.viewsDrawn, 0);
+
+    pointer(HostEvent::Kind::PointerUp, boundsOf("Go").center());
+    Triangles previous = held.triangles;
+    for (int i = 0; i < 5; ++i) {
+        const Frame springing = frame();
+        EXPECT_EQ(springing.viewsDrawn, 1);
+        EXPECT_NE(springing.triangles, previous);
+        previous = springing.triangles;
+    }
+    runSeconds(0.3);
+    frame();
+    EXPECT_EQ(frame().viewsDrawn, 0);
+}
+
+TEST_F(RedrawingTest, ADrawingThatMadeDoWhilePixelsWereOnTheirWayIsNotKept) {
+    show("children: {Big: {size: 800, Image: {sprite: coin}}}"); // too large to be made in the frame
+    Renderer& renderer = Renderer::instance();
+    const auto record = [&] { return Triangles(renderer.record(540, 960)); };
+    const Triangles waiting = record();
+    EXPECT_EQ(record(), waiting);
+    EXPECT_EQ(renderer.stats().viewsDrawn, 1);
+    awaitPictures();
+    const Triangles arrived = record();
+    EXPECT_NE(arrived, waiting);
+    EXPECT_EQ(record(), arrived);
+    EXPECT_EQ(renderer.stats().viewsDrawn, 0);
+}
+
+/// A world below the canvases, drawn every frame.
+class Backdrop final : public View {
+public:
+    Backdrop() { Renderer::instance().add(*this); }
+    ~Backdrop() { Renderer::remove(*this); }
+
+    int viewDepth() const override { return 0; }
+    void drawView(DrawList& list) override {
+        Mesh mesh;
+        mesh.addQuad({x, 0, 50, 50}, {});
+        list.drawSolid(mesh, {});
+    }
+
+    float x = 0;
+};
+
+TEST_F(RedrawingTest, StillCanvasesOverAMovingWorldAreCopiedFromTheFrameBefore) {
+    show(screen);
+    Backdrop backdrop;
+    frame();
+    for (const float x : {10.0f, 20.0f, 30.0f}) {
+        SCOPED_TRACE(x);
+        backdrop.x = x;
+        const Frame copied = frame();
+        EXPECT_EQ(copied.viewsDrawn, 1); // the world alone
+        CanvasSystem::noteChange();
+        const Frame drawn = frame();
+        EXPECT_EQ(drawn.viewsDrawn, 2);
+        EXPECT_EQ(copied.triangles, drawn.triangles);
+    }
+}
+
+} // namespace
+} // namespace Engine
