@@ -3,6 +3,7 @@
 #include "core/errors.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 /// The one way into the log: four replaceable sinks, which write to the console until others are installed.
@@ -21,6 +22,10 @@ struct Loggers {
 
 /// Replaces all four sinks and returns the previous ones. An empty sink discards its messages.
 Loggers setLoggers(Loggers loggers);
+
+/// The message as a terminal shows it: without the tags of rich text, such as `<color=red>` and `</color>`, that
+/// messages written for the in-game console carry.
+std::string plainText(std::string_view message);
 
 void log(std::string_view message);
 void logLine(std::string_view message);

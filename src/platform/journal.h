@@ -9,7 +9,7 @@ namespace Kelvo::Platform {
 /// "<name>.old" and starts afresh, so the two never take much more than twice the limit.
 class Journal {
 public:
-    explicit Journal(std::string fileName, std::uint64_t maxBytes = 256 * 1024)
+    explicit Journal(std::string fileName, std::uint64_t maxBytes = std::uint64_t{256} * 1024)
         : fileName(std::move(fileName)), maxBytes(maxBytes) {}
 
     /// Adds the time. An entry that cannot be written is dropped, with a warning.

@@ -11,6 +11,7 @@ namespace Kelvo::Platform {
 namespace {
 
 using ServicesTest = RuntimeTest;
+using testing::IsEmpty;
 
 struct FixedConsent final : IConsentManagementPlatformBridge {
     explicit FixedConsent(ConsentStatus answer, bool asks = false) : answer(answer), asks(asks) {}
@@ -38,14 +39,15 @@ TEST_F(ServicesTest, ConsentTakesEveryAnswerAndOneRefusalRefuses) {
 
 TEST_F(ServicesTest, TheSystemIsAskedAboutTrackingOnlyWhenNoConsentPlatformAsks) {
     const auto askedTheSystem = [&] {
-        log.warnings.clear();
+        log.messages.clear();
         KelvoConsent::instance().ensureConsentFlow();
-        return std::ranges::count(log.warnings, "tryShowAppTrackingDialog() - App Tracking Authorization not needed");
+        return std::ranges::count(log.messages, "tryShowAppTrackingDialog() - App Tracking Authorization not needed");
     };
     EXPECT_EQ(askedTheSystem(), 1);
     KelvoConsent::instance().addBridge(std::make_unique<FixedConsent>(ConsentStatus::HasConsent, true));
     EXPECT_EQ(askedTheSystem(), 0);
-    EXPECT_EQ(log.warnings.back(), "resolveAppTrackingPermission() - AppTrackingAuthorized: NotDetermined");
+    EXPECT_EQ(log.messages.back(), "resolveAppTrackingPermission() - AppTrackingAuthorized: NotDetermined");
+    EXPECT_THAT(log.warnings, IsEmpty()); // nothing to ask is no fault
 }
 
 TEST_F(ServicesTest, AJournalKeepsTheLatestEntriesWithinItsLimit) {

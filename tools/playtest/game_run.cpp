@@ -21,10 +21,11 @@ constexpr double networkPatienceSeconds = 10;
 GameRun::GameRun(RunSettings runSettings) : settings(std::move(runSettings)) {
     if (settings.launch.dataFolder.empty())
         settings.launch.dataFolder = scratch.dataFolder();
-    const auto print = [](std::string_view message) { fmt::print(stderr, "{}\n", message); };
+    const auto print = [](std::string_view message) { fmt::print(stderr, "{}\n", LogUtil::plainText(message)); };
     previousLoggers = LogUtil::setLoggers({
         .logger = settings.logsAll ? LogUtil::Logger(print) : nullptr,
-        .warningLogger = [](std::string_view message) { fmt::print(stderr, "warning: {}\n", message); },
+        .warningLogger =
+            [](std::string_view message) { fmt::print(stderr, "warning: {}\n", LogUtil::plainText(message)); },
         .errorLogger = [this](std::string_view message) { noteError(message); },
         .exceptionLogger = [this](const Exception& error) { noteError(error.toString()); },
     });

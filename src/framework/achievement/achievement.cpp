@@ -26,4 +26,8 @@ Registration Achievement::onUpdated(std::function<void()> listener) const {
     return objective ? objective->onUpdated().subscribe(std::move(listener)) : Registration();
 }
 
+Registration Achievement::followUpdates(std::function<void()> listener) const {
+    return objective ? objective->onUpdated().subscribeFollowing(std::move(listener)) : Registration();
+}
+
 } // namespace ZuGameEngine

@@ -20,6 +20,8 @@ struct Achievement {
     double target() const { return objective ? objective->target() : 0; }
     /// Progress does not replace the record: a progress bar listens here.
     Registration onUpdated(std::function<void()> listener) const;
+    /// The same, for a view that has shown the present progress: it may be made while the progress is being told.
+    Registration followUpdates(std::function<void()> listener) const;
 
     bool isCompleted = false;
     ObjectivePtr objective;

@@ -136,8 +136,8 @@ void PlayerSaveService::savePlayerProcess() {
             request.promise.completeWith(
                 futures::exceptionToFailure([&] { return savePlayerDataAsyncDirect(entry.first); }));
         });
-        if (request.reusedSaveCount > 0)
-            LogUtil::logWarning(fmt::format("<color=red>Save Reused</color> {} times", request.reusedSaveCount));
+        if (request.reusedSaveCount > 0) // saves asked for at once share one: a running note, no fault
+            LogUtil::log(fmt::format("<color=red>Save Reused</color> {} times", request.reusedSaveCount));
     }
 }
 
@@ -147,15 +147,22 @@ PlayerSaveService::SaveFuture PlayerSaveService::savePlayerDataAsyncDirect(SaveO
     if (!hasFlag(options, SaveOption::Cloud))
         return notUploaded();
 
+    // A save that cannot reach the cloud says why once, not at every auto-save, until a save reaches it again. Not
+    // being signed in is the player's choice, and no fault: a running note.
     ErrorPtr obstacle;
     if (!ctx.isCloudReady(obstacle)) {
         if (isKelvoErrorDef(obstacle, KelvoServiceException::auth_user_not_signed_in)) {
-            LogUtil::logWarning("Cloud Save skipped, User not signed in");
+            if (const std::string line = "Cloud Save skipped, User not signed in";
+                std::exchange(skipSaid, line) != line)
+                LogUtil::log(line);
             return notUploaded();
         }
-        LogUtil::logWarning("Cloud Save skipped, Cloud is not ready " + (obstacle ? obstacle->message() : ""));
+        const std::string line = "Cloud Save skipped, Cloud is not ready " + (obstacle ? obstacle->message() : "");
+        if (std::exchange(skipSaid, line) != line)
+            LogUtil::logWarning(line);
         return notUploaded(obstacle);
     }
+    skipSaid.clear();
     const LocalUserDataPtr document = LocalUserDataController::instance().getLocalUserData();
     if (!document)
         return notUploaded();

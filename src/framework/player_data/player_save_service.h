@@ -106,6 +106,8 @@ private:
     Dialogs dialogs_;
     /// The account whose cloud copy the last sync could not see; empty when it has been seen since.
     std::string unseenCloudCopyOf;
+    /// Why the last save could not reach the cloud, once it has been said; empty while saves reach it.
+    std::string skipSaid;
     OrderedMap<SaveOption, SaveRequest> saveRequests;
     bool autoSaveRequired = false;
     Registration queueTask;

@@ -28,16 +28,18 @@ bool KvAppTracking::isAppTrackingPlatForm() {
     return false;
 }
 
+// What the tracking consent finds is a running note: on this platform there is nothing to ask, which is no fault.
+
 bool KvAppTracking::isVersionAppTrackingSuitable() {
-    LogUtil::logWarning("isVersionAppTrackingSuitable() - AppTracking not supported on this version");
+    LogUtil::log("isVersionAppTrackingSuitable() - AppTracking not supported on this version");
     return false;
 }
 
 bool KvAppTracking::canAskForAppTracking() {
     const bool isSuitable = isVersionAppTrackingSuitable();
     const bool isPlatform = isAppTrackingPlatForm();
-    LogUtil::logWarning(std::string("canAskForAppTracking() - isAppTrackingPlatForm: ") + truthText(isPlatform));
-    LogUtil::logWarning(std::string("canAskForAppTracking() - isVersionAppTrackingSuitable: ") + truthText(isSuitable));
+    LogUtil::log(std::string("canAskForAppTracking() - isAppTrackingPlatForm: ") + truthText(isPlatform));
+    LogUtil::log(std::string("canAskForAppTracking() - isVersionAppTrackingSuitable: ") + truthText(isSuitable));
     return isPlatform && isSuitable;
 }
 
@@ -47,7 +49,7 @@ AppTrackingAuthorizeStatus KvAppTracking::getAuthorizeStatus() {
 
 void KvAppTracking::requestAppTrackingDialog() {
     canAskForAppTracking();
-    LogUtil::logWarning("tryShowAppTrackingDialog() - App Tracking Authorization not needed");
+    LogUtil::log("tryShowAppTrackingDialog() - App Tracking Authorization not needed");
 }
 
 Future<KelvoConsent::Status> KelvoConsent::ensureConsentFlow() {
@@ -67,7 +69,7 @@ AppTrackingAuthorizeStatus KelvoConsent::resolveAppTrackingPermission(bool reque
     if (requestATTDialogIfNeeded)
         KvAppTracking::requestAppTrackingDialog();
     const AppTrackingAuthorizeStatus status = KvAppTracking::getAuthorizeStatus();
-    LogUtil::logWarning("resolveAppTrackingPermission() - AppTrackingAuthorized: " + std::string(enumName(status)));
+    LogUtil::log("resolveAppTrackingPermission() - AppTrackingAuthorized: " + std::string(enumName(status)));
     return status;
 }
 

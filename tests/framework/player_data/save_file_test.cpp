@@ -259,7 +259,7 @@ TEST_F(SaveFile, ForcedSavesAreGatheredAndSucceedWithoutACloud) {
     EXPECT_EQ(PlayerSaveService::forceSaveToCloud(true), forced);
     EXPECT_NE(PlayerSaveService::forceSaveToCloud(false), forced);
     EXPECT_FALSE(await(forced).exception);
-    EXPECT_THAT(log.warnings, Contains(HasSubstr("Save Reused</color> 1 times")));
+    EXPECT_THAT(log.messages, Contains(HasSubstr("Save Reused</color> 1 times")));
     softRestart();
     EXPECT_EQ(savedGold(), 2);
 
@@ -269,6 +269,12 @@ TEST_F(SaveFile, ForcedSavesAreGatheredAndSucceedWithoutACloud) {
     EXPECT_FALSE(due.isCompleted());
     await(due);
     EXPECT_TRUE(PlayerSaveService::executeAutoSave().isSuccess());
+    // Why the cloud was left out is said once, not at each save.
+    const auto skips = [](const std::vector<std::string>& lines) {
+        return std::ranges::count_if(
+            lines, [](const std::string& line) { return line.find("Cloud Save skipped") != std::string::npos; });
+    };
+    EXPECT_EQ(skips(log.messages) + skips(log.warnings), 1);
 }
 
 TEST_F(SaveFile, GarbageLoadsOrGivesAnError) {

@@ -63,11 +63,16 @@ CharacterController* PetUnitController::master() const {
         return nullptr;
     const int index = formation_->leaderIndex();
     const auto& groups = formation_->unitGroups();
-    if (index >= 0 && index < std::ssize(groups) && groups[index])
+    if (index >= 0 && index < std::ssize(groups) && groups[index]) {
+        masterLossSaid = false;
         return groups[index]->groupLeader();
-    LogUtil::logWarning("Out of bound");
+    }
+    const bool say = !std::exchange(masterLossSaid, true);
+    if (say)
+        LogUtil::logWarning("Out of bound");
     if (index < 0) {
-        LogUtil::logWarning("Team wiped");
+        if (say)
+            LogUtil::logWarning("Team wiped");
         return nullptr;
     }
     for (const UnitGroupPtr& group : groups) {

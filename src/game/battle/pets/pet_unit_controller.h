@@ -77,6 +77,8 @@ private:
     float squaredDistanceToOrigin() const;
 
     UnitFormationController* formation_ = nullptr;
+    /// The lost master has been told of: the pet asks for it at every step, and says so once until it has one again.
+    mutable bool masterLossSaid = false;
     std::string petId_;
     int star_ = 0;
     Registration petItemUpdateReg;

@@ -193,7 +193,7 @@ void GachaUI::PanelElement::setAchievementTrack(const std::string& category) {
                     achievementProgressBar.setCurrent(roundToLong(current->progress()), true);
             };
             show();
-            achievementProgressReg = record.onUpdated(show);
+            achievementProgressReg = record.followUpdates(show);
             return;
         }
         achievementProgressBar.setFull();

@@ -5,6 +5,7 @@
 #include "core/numbers/number_display.h"
 #include "core/observable/collections.h"
 #include "core/views/views.h"
+#include "engine/scene/component_type.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
@@ -92,14 +93,14 @@ void SystemMessageElement::deactivate() {
 void HomeMenuUI::BackButtonElement::registerPanel(UIPanelElement& panel) {
     if (!backingPanels.insert(&panel).second)
         LogUtil::logWarning(fmt::format("{} has register back button more than once, did you forget to unregister it?",
-                                        typeid(panel).name()));
+                                        Engine::shortTypeName(typeid(panel))));
     updateState();
 }
 
 void HomeMenuUI::BackButtonElement::unregisterPanel(UIPanelElement& panel) {
     if (backingPanels.erase(&panel) == 0)
-        LogUtil::logWarning(
-            fmt::format("Failed to remove {} in backing panels, did you unregister it twice?", typeid(panel).name()));
+        LogUtil::logWarning(fmt::format("Failed to remove {} in backing panels, did you unregister it twice?",
+                                        Engine::shortTypeName(typeid(panel))));
     updateState();
 }
 

@@ -31,7 +31,7 @@ Future<RewardData> asFuture(const Validation<RewardData>& outcome) {
 
 /// Also starts the quest that follows.
 Future<RewardData> claimQuest(const Guid& activeQuestId, const std::string& nextQuestId) {
-    const Future<RewardData> completed = QuestController::instance().completeQuest(activeQuestId);
+    Future<RewardData> completed = QuestController::instance().completeQuest(activeQuestId);
     if (isBlank(nextQuestId))
         return completed;
     return completed.flatmap([nextQuestId](const RewardData& reward) {
@@ -82,7 +82,7 @@ void AchievementClaimStateButtonElement::setRecord(const RepeatedAchievementReco
 
     // It counts from the last claim, and on past its target.
     const auto showUnclaimed = [this, record] { progressBar.setCurrent(wholeNumber(record.progress())); };
-    onProgressUpdateReg = record.onUpdated(showUnclaimed);
+    onProgressUpdateReg = record.followUpdates(showUnclaimed);
     showUnclaimed();
 }
 
