@@ -110,10 +110,9 @@ void SpriteCache::beginFrame(bool coarse) {
             dropUnused(framesKeptWhenFull);
             startRepacking();
         } else if (frame % framesBetweenSweeps == 0) {
+            mailbox->sparePage.reset(); // one that is still here came for a need that has passed
             if (dropUnused(framesBetweenSweeps) && pages.size() > 1)
                 startRepacking();
-            else if (pages.empty() || 2 * pages.back().usedHeight() <= pages.back().texture->height())
-                mailbox->sparePage.reset(); // it will not be needed soon
         }
     }
     continueRepacking();
@@ -279,9 +278,6 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         if (area.isEmpty())
             continue;
         texture = page.texture;
-        // The next page's memory is made on a worker while this one fills, as a frame would stall on it.
-        if (&page == &pages.back() && 2 * page.usedHeight() > page.texture->height())
-            orderSparePage();
         return area;
     }
     std::optional<Bitmap>& spare = mailbox->sparePage;
@@ -289,6 +285,8 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         pages.push_back({Texture::create(std::move(*spare)), {}});
         spare.reset();
     } else if (mayWait) {
+        // Made on a worker, as the frame would stall on its memory; what needs it waits a frame more. None is kept
+        // in advance, since it would be that much memory held for good.
         orderSparePage();
         return {};
     } else {
