@@ -112,7 +112,7 @@ public:
         else if constexpr (std::is_same_v<Payload, std::optional<Json>>)
             return payload ? std::optional(payload->dump()) : std::nullopt;
         else
-            return Protocol::toJson(payload).dump();
+            return Protocol::toJson(payload, Protocol::NullMembers::Write, Protocol::Enumerators::Numbers).dump();
     }
 
 protected:

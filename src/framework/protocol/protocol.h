@@ -23,12 +23,15 @@ struct Hash128;
 ///     BOOST_DESCRIBE_STRUCT(Ticket, (), (id, boughtAt, seats))
 ///     Ticket copy = Protocol::fromJson<Ticket>(Protocol::toJson(ticket));
 ///
-/// Times and durations are whole milliseconds, enumerators numbers, empty optionals null, and maps with text keys
+/// Times and durations are whole milliseconds, enumerators their names, empty optionals null, and maps with text keys
 /// objects. Reading passes over unknown members, leaves absent ones at their initial value, and takes null for a
-/// type's zero. A type may bring its own `toJson() const` and static `fromJson(json)` instead.
+/// type's zero; an enumerator may be its name or its number, as older saves have it. A type may bring its own
+/// `toJson() const` and static `fromJson(json)` instead.
 namespace ZuGameEngine::Protocol {
 
 enum class NullMembers { Write, Omit };
+/// The back end's messages carry enumerators as numbers, which is what it reads.
+enum class Enumerators { Names, Numbers };
 
 namespace converters {
 Json write(const Guid& value);
@@ -71,33 +74,37 @@ concept Dictionary = requires(T map) {
 } // namespace converters
 
 template <class T>
-Json toJson(const T& value, NullMembers nulls = NullMembers::Write) {
+Json toJson(const T& value, NullMembers nulls = NullMembers::Write, Enumerators enums = Enumerators::Names) {
     if constexpr (requires { value.toJson(); }) {
         return value.toJson();
     } else if constexpr (converters::Written<T>) {
         return converters::write(value);
     } else if constexpr (std::is_enum_v<T>) {
-        return static_cast<std::int64_t>(value);
+        static_assert(NamedEnum<T>,
+                      "an enumeration is stored by its names: give it BOOST_DESCRIBE_ENUM or an enumTable");
+        if (enums == Enumerators::Numbers)
+            return static_cast<std::int64_t>(value);
+        return enumToString(value);
     } else if constexpr (converters::Optional<T>) {
-        return value ? toJson(*value, nulls) : Json();
+        return value ? toJson(*value, nulls, enums) : Json();
     } else if constexpr (std::is_constructible_v<Json, T>) {
         return Json(value);
     } else if constexpr (boost::describe::has_describe_members<T>::value) {
         Json object = Json::object();
         boost::mp11::mp_for_each<converters::MembersOf<T>>([&](auto member) {
-            if (Json json = toJson(value.*member.pointer, nulls); nulls == NullMembers::Write || !json.isNull())
+            if (Json json = toJson(value.*member.pointer, nulls, enums); nulls == NullMembers::Write || !json.isNull())
                 object.set(member.name, std::move(json));
         });
         return object;
     } else if constexpr (converters::Dictionary<T>) {
         Json object = Json::object();
         for (const auto& [key, element] : value)
-            object.set(key, toJson(element, nulls));
+            object.set(key, toJson(element, nulls, enums));
         return object;
     } else {
         Json array = Json::array();
         for (const auto& element : value)
-            array.push(toJson(element, nulls));
+            array.push(toJson(element, nulls, enums));
         return array;
     }
 }

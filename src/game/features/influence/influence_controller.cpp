@@ -43,9 +43,7 @@ std::optional<InfluencePtr> decode(const Json& json) {
 }
 
 Json encode(const InfluencePtr& record) {
-    Json json = Protocol::toJson(*record);
-    json.set("type", Info::toStr(record->type));
-    return json;
+    return Protocol::toJson(*record);
 }
 
 } // namespace
