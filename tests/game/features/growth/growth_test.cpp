@@ -222,9 +222,16 @@ TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {
 TEST_F(GrowthTest, InfluenceMovesUpATierTogether) {
     start();
     auto& influence = InfluenceController::instance();
+    const InfluenceController::UpgradeQuote broke = influence.quoteUpgradeInfluenceLevel(InfluenceType::Attack, 9);
+    EXPECT_EQ(broke.levels, 2); // as far as the tier goes
+    EXPECT_TRUE(broke.lacksOnlyCosts());
+    EXPECT_EQ(refusalOf(influence.upgradeInfluenceLevel(InfluenceType::Attack, 9)), broke.refusal);
+    EXPECT_EQ(influence.quoteUpgradeInfluenceLevel(InfluenceType::Attack, 0).refusal, "INFLUENCE_INVALID_LEVEL_INC");
     give({"currency(softCurrency,60)"});
+    EXPECT_TRUE(influence.quoteUpgradeInfluenceLevel(InfluenceType::Attack, 9).isAllowed());
     influence.upgradeInfluenceLevel(InfluenceType::Attack, 9);
     EXPECT_EQ(attackOf("knight", false), 125);
+    EXPECT_EQ(influence.quoteUpgradeInfluenceLevel(InfluenceType::Attack, 1).refusal, "MAX_LEVEL_REACHED");
     influence.upgradeInfluenceLevel(InfluenceType::Defense, 2);
     influence.upgradeInfluenceLevel(InfluenceType::Health, 2);
     saveAndRestart();
