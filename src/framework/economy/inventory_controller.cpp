@@ -254,7 +254,7 @@ Validation<RewardData> InventoryController::sellItems(const std::vector<Inventor
         return SanityCheckException::create(ErrorMessage::DUPLICATED_ITEM_DETECTED);
 
     ServiceManager::getService<IInventoryService>()->sellItems(ids);
-    const RewardData rewards(GameItemExtension::collapse(prices));
+    RewardData rewards(GameItemExtension::collapse(prices));
     return ZuFeatureProcessException::guard([&] {
         removeInventoryItems(ids);
         RewardDispatcher::dispatch(rewards);

@@ -162,7 +162,7 @@ Future<CompleteMissionResult> MissionController::completeMission(CompleteMission
     const auto pending = pendingMissionResults.find(param.transactionId);
     if (pending == pendingMissionResults.end())
         return SanityCheckException::reject<CompleteMissionResult>(ErrorMessage::MISSION_TRANSACTION_NOT_FOUND);
-    const CompleteMissionResult result = pending->second;
+    CompleteMissionResult result = pending->second;
     const auto costs = Claims::validateCosts(MissionInfo::manager().at(result.missionId).costs);
     if (costs.hasException())
         return futures::failure<CompleteMissionResult>(costs.exception());

@@ -229,7 +229,7 @@ Future<> ShopController::refreshShopProducts(const std::string& shopId) {
     const ShopRefreshInfo* info = ShopRefreshInfo::manager().tryGetValue(shopId);
     if (!info)
         return SanityCheckException::reject(ErrorMessage::SHOP_REFRESH_NOT_SUPPORTED);
-    if (const Future<> pending = refreshFutures[shopId]; pending && !pending.isCompleted())
+    if (Future<> pending = refreshFutures[shopId]; pending && !pending.isCompleted())
         return pending;
 
     StackableList costs;

@@ -83,18 +83,6 @@ BigIntFloat calculateCombatPower(const EnemyStatInfo& enemy, const StageInfo& st
     return BigIntFloat(0.2) * health + BigIntFloat(4) * meanAttack + defense;
 }
 
-bool sweepHasEnough(const std::string& missionId, int count) {
-    const auto record = MissionController::instance().missionMap()->tryGetValue(missionId);
-    if (!record)
-        return false;
-    StackableList total;
-    for (const StackableList& costs : {record->costs(), record->sweepCosts()}) {
-        for (const StackableItemPtr& cost : costs)
-            total.push_back(cost->cloneWithScaleUp(count));
-    }
-    return total.empty() || CostHelper::hasEnough(GameItemExtension::collapse(total));
-}
-
 LevelView viewLevel(const MissionInfo& mission, int highest) {
     LevelView view{.mission = &mission};
     view.stage = StageInfo::manager().tryGetValue({mission.worldId, mission.stage});
@@ -124,22 +112,40 @@ Quote quoteEntry(const MissionInfo& mission) {
     return quote;
 }
 
-SweepQuote quoteSweep(const std::string& worldId) {
+SweepQuote quoteSweep(const MissionInfo& mission, int count) {
     SweepQuote quote;
-    quote.mission = tryGetHighestClearedStage(worldId);
-    if (!quote.mission) {
-        quote.refusal = ErrorMessage::MISSION_NOT_CLEARED;
-        return quote;
-    }
-    const auto record = MissionController::instance().missionMap()->tryGetValue(quote.mission->missionId);
-    if (!record) {
+    quote.mission = &mission;
+    const auto record = MissionController::instance().missionMap()->tryGetValue(mission.missionId);
+    if (!record)
         quote.refusal = ErrorMessage::MISSION_NOT_FOUND;
+    else if (!record->isCleared)
+        quote.refusal = ErrorMessage::MISSION_NOT_CLEARED;
+    else if (count < 1)
+        quote.refusal = ErrorMessage::SANITY_CHECK_FAILED;
+    if (!quote.isAllowed())
         return quote;
+    StackableList costs;
+    for (const StackableList& each : {record->costs(), record->sweepCosts()}) {
+        for (const StackableItemPtr& cost : each)
+            costs.push_back(cost->cloneWithScaleUp(count));
     }
-    StackableList costs = record->costs();
-    std::ranges::copy(record->sweepCosts(), std::back_inserter(costs));
     static_cast<Quote&>(quote) = quoteCosts(costs);
     return quote;
+}
+
+SweepQuote quoteSweep(const std::string& worldId) {
+    if (const MissionInfo* cleared = tryGetHighestClearedStage(worldId))
+        return quoteSweep(*cleared, 1);
+    SweepQuote quote;
+    quote.refusal = ErrorMessage::MISSION_NOT_CLEARED;
+    return quote;
+}
+
+int getHighestSweepCount(const MissionInfo& mission, int limit) {
+    int count = 0;
+    while (count < limit && quoteSweep(mission, count + 1).isAllowed())
+        ++count;
+    return count;
 }
 
 } // namespace Kelvo::Marchfall::Dungeon::SideDungeonLevels

@@ -34,8 +34,6 @@ const MissionInfo* tryGetPreviousDungeonStage(const MissionInfo& mission);
 float getRewardMultiplier(const SideDungeonInfo& dungeon);
 /// Of the enemy as that stage's boss.
 BigIntFloat calculateCombatPower(const EnemyStatInfo& enemy, const StageInfo& stage);
-/// True for any count when the mission is free.
-bool sweepHasEnough(const std::string& missionId, int count);
 
 /// One level as the dungeon's detail shows it.
 struct LevelView {
@@ -55,11 +53,15 @@ LevelView viewLevel(const MissionInfo& mission, int highest);
 /// Entering a level, which `enterDungeon` applies: what it costs, refused as the start of the mission would be.
 Quote quoteEntry(const MissionInfo& mission);
 
-/// Sweeping a dungeon once, which the sweep applies to the highest cleared level of its ladder: refused with
-/// "MISSION_NOT_CLEARED" before the first is cleared.
+/// Sweeping a level, refused as the mission's sweep would refuse it. It costs the entry and the sweep, each time.
 struct SweepQuote : Quote {
     const MissionInfo* mission = nullptr; ///< The level swept; null when none is cleared.
 };
+SweepQuote quoteSweep(const MissionInfo& mission, int count);
+/// Sweeping a dungeon once, which the dungeon's detail offers for the highest cleared level of its ladder: refused
+/// with "MISSION_NOT_CLEARED" before the first is cleared.
 SweepQuote quoteSweep(const std::string& worldId);
+/// The most sweeps of the level at once that the player can pay for, up to `limit`.
+int getHighestSweepCount(const MissionInfo& mission, int limit);
 
 } // namespace Kelvo::Marchfall::Dungeon::SideDungeonLevels

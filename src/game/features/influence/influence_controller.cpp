@@ -103,26 +103,41 @@ StackableList InfluenceController::getUpgradeCosts(InfluenceType type, int level
     return LevelCosts::getUpgradeCosts(level, LevelCosts::clampLevelUpToMax(level, levelInc));
 }
 
-Validation<> InfluenceController::upgradeInfluenceLevel(InfluenceType type, int levelInc) {
+InfluenceController::UpgradeQuote InfluenceController::quoteUpgradeInfluenceLevel(InfluenceType type,
+                                                                                  int levelInc) const {
+    UpgradeQuote quote;
+    quote.type = type;
     const InfluencePtr record = influenceSet->valueOr(type);
     if (!record)
-        return SanityCheckException::create(ErrorMessage::INFLUENCE_NOT_FOUND);
-    if (levelInc < 1)
-        return SanityCheckException::create(ErrorMessage::INFLUENCE_INVALID_LEVEL_INC);
-    if (record->levelRecord.isMaxLevel())
-        return SanityCheckException::create(ErrorMessage::MAX_LEVEL_REACHED);
-    const int levels = LevelCosts::clampLevelUpToMax(record->levelRecord, levelInc);
-    const auto costs = CostHelper::validateEnoughCosts(getUpgradeCosts(type, levels));
-    if (costs.hasException())
-        return costs.exception();
+        quote.refusal = ErrorMessage::INFLUENCE_NOT_FOUND;
+    else if (levelInc < 1)
+        quote.refusal = ErrorMessage::INFLUENCE_INVALID_LEVEL_INC;
+    else if (record->levelRecord.isMaxLevel())
+        quote.refusal = ErrorMessage::MAX_LEVEL_REACHED;
+    if (!quote.isAllowed())
+        return quote;
+    quote.levels = LevelCosts::clampLevelUpToMax(record->levelRecord, levelInc);
+    static_cast<Quote&>(quote) = quoteCosts(getUpgradeCosts(type, quote.levels));
+    return quote;
+}
 
+Validation<> InfluenceController::upgradeInfluenceLevel(InfluenceType type, int levelInc) {
+    return apply(quoteUpgradeInfluenceLevel(type, levelInc));
+}
+
+Validation<> InfluenceController::apply(const UpgradeQuote& quote) {
+    if (!quote.isAllowed())
+        return quote.error();
+    const InfluenceType type = quote.type;
+    const int levels = quote.levels;
+    const int tier = influenceSet->at(type)->tier;
     return ZuFeatureProcessException::guard([&] {
         ServiceManager::getService<IInfluenceService>()->upgradeInfluenceLevel(type, levels);
         influenceSet->update(type, [levels](InfluenceRecord& next) { next.levelRecord.incrementLevelIndex(levels); });
-        InventoryController::instance().deductStackableItems(costs.value());
+        InventoryController::instance().deductStackableItems(quote.costs);
         auto& statistics = StatisticsController::instance();
-        statistics.spendCosts(costs.value());
-        statistics.useFeature(StatisticKeys::upgradeInfluenceLevel(Info::toStr(type), record->tier), levels);
+        statistics.spendCosts(quote.costs);
+        statistics.useFeature(StatisticKeys::upgradeInfluenceLevel(Info::toStr(type), tier), levels);
         if (tryUpgradeTier())
             statistics.useFeature(StatisticKeys::upgradeInfluenceTier);
     });

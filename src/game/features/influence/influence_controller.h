@@ -4,6 +4,7 @@
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service_manager.h"
 #include "game/features/notifications/cost_monitor.h"
+#include "game/features/quotes/quote.h"
 #include "game/info/influence_info.h"
 
 namespace Kelvo::Marchfall {
@@ -39,14 +40,23 @@ public:
     const SingleSeqPtr<int>& currentTier() const { return currentTier_; }
     bool isAllMax() const;
 
-    /// Both go no further than the tier's last level.
+    /// What `upgradeInfluenceLevel` would do now: how many levels it would add, and at what cost.
+    struct UpgradeQuote : Quote {
+        InfluenceType type{};
+        int levels = 0;
+    };
+
+    /// These go no further than the tier's last level.
     StackableList getUpgradeCosts(InfluenceType type, int levelInc) const;
+    UpgradeQuote quoteUpgradeInfluenceLevel(InfluenceType type, int levelInc) const;
+    /// The quote, applied.
     Validation<> upgradeInfluenceLevel(InfluenceType type, int levelInc);
 
     const Event<int>& onTierUpgraded() const { return tierUpgraded; }
 
 private:
     void load(const UserData& data) override;
+    Validation<> apply(const UpgradeQuote& quote);
     bool tryUpgradeTier();
     void bringAllToTier(int tier);
 

@@ -94,7 +94,7 @@ ConditionPtr timeSincePreviousDailyLogin(Param param) {
 
 ObjectivePtr highestScore(Param param) {
     HighestScoreController* scores = &HighestScoreController::instance();
-    const std::string id = param.text(0);
+    const std::string& id = param.text(0);
     return std::make_shared<WatchedObjective>(
         [=] { return scores->getHighestScore(id); },
         [=](OnChange onChange) { return scores->monitorHighestScore(id, onChange); }, param.number(1),
@@ -103,8 +103,8 @@ ObjectivePtr highestScore(Param param) {
 
 ObjectivePtr subscribedHighestScore(Param param) {
     HighestScoreController* scores = &HighestScoreController::instance();
-    const std::string id = param.text(0);
-    const std::string subscriber = param.subscriberId();
+    const std::string& id = param.text(0);
+    const std::string& subscriber = param.subscriberId();
     return std::make_shared<SubscribedObjective>(
         [=] { return scores->getSubscribedHighestScore(id, subscriber); },
         [=](OnChange onChange) { return scores->monitorSubscriber(id, subscriber, onChange); }, param.number(1),
@@ -114,7 +114,7 @@ ObjectivePtr subscribedHighestScore(Param param) {
 
 ObjectivePtr heroStat(Param param, int (StarredItem::*stat)() const) {
     const auto heroes = CharacterGalleryController::instance().characterMap();
-    const std::string id = param.text(0);
+    const std::string& id = param.text(0);
     const auto progress = [=] {
         const CharacterItemPtr hero = heroes->valueOr(id);
         return hero ? (*hero.*stat)() : 0;

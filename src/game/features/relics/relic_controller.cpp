@@ -135,34 +135,56 @@ void RelicController::addRelic(const RelicRecord& record) {
     relicSet->add(std::make_shared<RelicRecord>(record));
 }
 
-Validation<RewardData> RelicController::summonRelic(int summonCount) {
+Quote RelicController::quoteSummon(int summonCount) const {
     if (summonCount < 1)
-        return SanityCheckException::create(ErrorMessage::SANITY_CHECK_FAILED);
+        return {{}, ErrorMessage::SANITY_CHECK_FAILED};
     if (!RelicRarityInfo::manager().containsKey(rarity.getValue()))
-        return SanityCheckException::create(ErrorMessage::NOT_FOUND);
-    const auto costs = CostHelper::validateEnoughCosts(summonCosts(rarity.getValue(), summonCount));
-    if (costs.hasException())
-        return costs.exception();
-    const std::vector<std::string> candidates = unfinishedRelics(rarity.getValue());
-    if (candidates.empty())
-        return SanityCheckException::create(ErrorMessage::RELIC_ALL_RELIC_ARE_MAX_LEVEL);
+        return {{}, ErrorMessage::NOT_FOUND};
+    Quote quote = quoteCosts(summonCosts(rarity.getValue(), summonCount));
+    if (quote.isAllowed() && unfinishedRelics(rarity.getValue()).empty())
+        quote.refusal = ErrorMessage::RELIC_ALL_RELIC_ARE_MAX_LEVEL;
+    return quote;
+}
 
+Validation<RewardData> RelicController::summonRelic(int summonCount) {
+    const Quote quote = quoteSummon(summonCount);
+    if (!quote.isAllowed())
+        return quote.error();
+    const std::vector<std::string> candidates = unfinishedRelics(rarity.getValue());
     return ZuFeatureProcessException::guard([&] {
         RewardData shards = drawShards(candidates, summonCount);
         RewardDispatcher::dispatch(shards);
-        InventoryController::instance().deductStackableItems(costs.value());
+        InventoryController::instance().deductStackableItems(quote.costs);
         StatisticsController::instance().useFeature(StatisticKeys::summonRelic, summonCount);
         return shards;
     });
 }
 
-Validation<RelicPtr> RelicController::findUpgradable(const std::string& relicId) const {
+Quote RelicController::quoteLevelUp(const std::string& relicId) const {
     const RelicPtr relic = relicSet->valueOr(relicId);
     if (!relic)
-        return SanityCheckException::create(ErrorMessage::NOT_FOUND);
+        return {{}, ErrorMessage::NOT_FOUND};
     if (relic->levelRecord.isMaxLevel())
-        return SanityCheckException::create(ErrorMessage::MAX_LEVEL_REACHED);
-    return relic;
+        return {{}, ErrorMessage::MAX_LEVEL_REACHED};
+    return quoteCosts(relic->getLevelUpCosts());
+}
+
+RelicController::RecycleQuote RelicController::quoteRecycle(const std::string& relicId) const {
+    RecycleQuote quote;
+    const RelicPtr relic = relicSet->valueOr(relicId);
+    const int shards = relic ? ownedShards(relicId) : 0;
+    if (!relic)
+        quote.refusal = ErrorMessage::NOT_FOUND;
+    else if (!relic->levelRecord.isMaxLevel())
+        quote.refusal = ErrorMessage::RELIC_INVALID_RECYCLE_NOT_MAX_LEVEL;
+    else if (shards < 1)
+        quote.refusal = ErrorMessage::NOT_ENOUGH_COSTS;
+    if (!quote.isAllowed())
+        return quote;
+    quote.shards = shards;
+    quote.costs = {shardOwner(relicId).shards(shards)};
+    quote.refund = summonCosts(relic->rarity(), shards);
+    return quote;
 }
 
 /// Pays first, so that those who hear of the new level see what is left for the next.
@@ -180,29 +202,22 @@ void RelicController::storeLevelUp(const RelicRecord& relic, const StackableList
 }
 
 Validation<bool> RelicController::levelUpRelicOnce(const std::string& relicId) {
-    const auto found = findUpgradable(relicId);
-    if (found.hasException())
-        return found.exception();
-    RelicRecord relic = *found.value();
-    const auto costs = CostHelper::validateEnoughCosts(relic.getLevelUpCosts());
-    if (costs.hasException())
-        return costs.exception();
-
+    const Quote quote = quoteLevelUp(relicId);
+    if (!quote.isAllowed())
+        return quote.error();
+    RelicRecord relic = *relicSet->at(relicId);
     return ZuFeatureProcessException::guard([&] {
         const int levels = Random::instance().chance(relic.successRate()) ? 1 : 0;
         relic.levelRecord.incrementLevelIndex(levels);
-        storeLevelUp(relic, costs.value(), levels);
+        storeLevelUp(relic, quote.costs, levels);
         return levels > 0;
     });
 }
 
 Validation<RelicLevelUpResult> RelicController::levelUpRelic(const std::string& relicId) {
-    const auto found = findUpgradable(relicId);
-    if (found.hasException())
-        return found.exception();
-    RelicRecord relic = *found.value();
-    if (!CostHelper::hasEnough(relic.getLevelUpCosts()))
-        return SanityCheckException::create(ErrorMessage::NOT_ENOUGH_COSTS);
+    if (const Quote first = quoteLevelUp(relicId); !first.isAllowed())
+        return SanityCheckException::create(first.refusal);
+    RelicRecord relic = *relicSet->at(relicId);
 
     RelicLevelUpResult result{relicId, 0, 0, relic.levelRecord, {}};
     StackableList spent;
@@ -230,20 +245,14 @@ Validation<RelicLevelUpResult> RelicController::levelUpRelic(const std::string& 
 }
 
 Validation<RewardData> RelicController::recycle(const std::string& relicId) {
-    const RelicPtr relic = relicSet->valueOr(relicId);
-    if (!relic)
-        return SanityCheckException::create(ErrorMessage::NOT_FOUND);
-    if (!relic->levelRecord.isMaxLevel())
-        return SanityCheckException::create(ErrorMessage::RELIC_INVALID_RECYCLE_NOT_MAX_LEVEL);
-    const int shards = ownedShards(relicId);
-    if (shards < 1)
-        return SanityCheckException::create(ErrorMessage::NOT_ENOUGH_COSTS);
-
+    const RecycleQuote quote = quoteRecycle(relicId);
+    if (!quote.isAllowed())
+        return quote.error();
     return ZuFeatureProcessException::guard([&] {
-        RewardData refund(summonCosts(relic->rarity(), shards));
+        RewardData refund(quote.refund);
         RewardDispatcher::dispatch(refund);
-        InventoryController::instance().deductStackableItem(shardOwner(relic->relicId).shards(shards));
-        StatisticsController::instance().useFeature(StatisticKeys::recycleRelic(relic->relicId), shards);
+        InventoryController::instance().deductStackableItem(quote.costs.front());
+        StatisticsController::instance().useFeature(StatisticKeys::recycleRelic(relicId), quote.shards);
         return refund;
     });
 }

@@ -5,6 +5,7 @@
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/features/notifications/cost_monitor.h"
+#include "game/features/quotes/quote.h"
 #include "game/info/relic_info.h"
 
 namespace Kelvo::Marchfall {
@@ -50,12 +51,23 @@ public:
     SingleSeqPtr<int> currentRarityTotalLevelSingleSeq();
     bool isAllMax(int ofRarity) const;
 
+    /// What recycling a relic would take and give.
+    struct RecycleQuote : Quote {
+        int shards = 0;
+        StackableList refund;
+    };
+
     /// Throws for one that is owned already.
     void addRelic(const RelicRecord& record);
+    /// What the operations below would take now, or why they would be refused; each operation applies its quote.
+    Quote quoteSummon(int summonCount) const;
+    /// Of one attempt at the next level.
+    Quote quoteLevelUp(const std::string& relicId) const;
+    RecycleQuote quoteRecycle(const std::string& relicId) const;
     Validation<RewardData> summonRelic(int summonCount);
     /// Tells whether the attempt succeeded. It is paid for either way.
     Validation<bool> levelUpRelicOnce(const std::string& relicId);
-    /// Tries for as long as the player can pay.
+    /// Tries for as long as the player can pay; refused when they cannot pay for the first attempt.
     Validation<RelicLevelUpResult> levelUpRelic(const std::string& relicId);
     /// Turns all shards of a relic at its last level into what they cost to summon.
     Validation<RewardData> recycle(const std::string& relicId);
@@ -66,7 +78,6 @@ private:
     void setRarity(int value);
     bool tryAdvanceRarity();
     std::vector<std::string> unfinishedRelics(int ofRarity) const;
-    Validation<RelicPtr> findUpgradable(const std::string& relicId) const;
     void storeLevelUp(const RelicRecord& relic, const StackableList& spent, int levels);
 
     Variable<int> rarity;

@@ -42,13 +42,6 @@ SideDungeonSweepUI::SideDungeonSweepUI() {
     confirmButton.setLeftClick([this] { sweep(); });
 }
 
-int SideDungeonSweepUI::getHighestSweepCount(const std::string& missionId) {
-    int count = 0;
-    while (count < MAX_SWEEP_COUNT && SideDungeonLevels::sweepHasEnough(missionId, count + 1))
-        ++count;
-    return count;
-}
-
 void SideDungeonSweepUI::enquire(const SideDungeonInfo* dungeonInfo, const MissionInfo* missionInfo) {
     if (!dungeonInfo || !missionInfo)
         return LogUtil::logWarning("Not yet cleared the first stage, no stages to sweep");
@@ -57,7 +50,7 @@ void SideDungeonSweepUI::enquire(const SideDungeonInfo* dungeonInfo, const Missi
     multiplier = SideDungeonLevels::getRewardMultiplier(*dungeon);
     setProperty("dungeonName", dungeon->name.toStringOrEmpty());
     setProperty("stage", static_cast<std::int32_t>(mission->stage));
-    setAmount(getHighestSweepCount(mission->missionId));
+    setAmount(SideDungeonLevels::getHighestSweepCount(*mission, MAX_SWEEP_COUNT));
     costList.setSequence(keyLines(CostHelper::asStackableCosts(mission->costs)));
     showPanel();
 }
@@ -65,19 +58,18 @@ void SideDungeonSweepUI::enquire(const SideDungeonInfo* dungeonInfo, const Missi
 void SideDungeonSweepUI::setAmount(int amount) {
     amount_ = amount;
     setProperty("amount", static_cast<std::int32_t>(amount));
-    const std::string missionId = mission ? mission->missionId : std::string();
     const bool canAddOne =
-        mission && amount < MAX_SWEEP_COUNT && SideDungeonLevels::sweepHasEnough(missionId, amount + 1);
+        mission && amount < MAX_SWEEP_COUNT && SideDungeonLevels::quoteSweep(*mission, amount + 1).isAllowed();
     plusButton.setInteractable(canAddOne);
     plusButton.setLeftClick(canAddOne ? Action([this] { setAmount(amount_ + 1); }) : Action());
     const bool canTakeOne = amount > 1;
     minusButton.setInteractable(canTakeOne);
     minusButton.setLeftClick(canTakeOne ? Action([this] { setAmount(amount_ - 1); }) : Action());
-    confirmButton.setInteractable(mission && amount > 0 && SideDungeonLevels::sweepHasEnough(missionId, amount));
+    confirmButton.setInteractable(mission && SideDungeonLevels::quoteSweep(*mission, amount).isAllowed());
 }
 
 void SideDungeonSweepUI::sweep() {
-    if (!mission || amount_ < 1 || !SideDungeonLevels::sweepHasEnough(mission->missionId, amount_))
+    if (!mission || !SideDungeonLevels::quoteSweep(*mission, amount_).isAllowed())
         return;
     const std::string missionId = mission->missionId;
     showMiniLoadingWhileWaiting(
@@ -85,7 +77,7 @@ void SideDungeonSweepUI::sweep() {
         .onSuccess(lifetime.guard([this, missionId](const RewardData& rewards) {
             RewardDispatcher::showNotice(rewards);
             if (mission && mission->missionId == missionId)
-                setAmount(getHighestSweepCount(missionId));
+                setAmount(SideDungeonLevels::getHighestSweepCount(*mission, MAX_SWEEP_COUNT));
         }))
         .onFailure([] {});
 }

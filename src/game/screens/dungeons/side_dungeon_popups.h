@@ -28,8 +28,6 @@ public:
 
     /// Nothing opens without a dungeon and a mission.
     void enquire(const SideDungeonInfo* dungeon, const MissionInfo* mission);
-    /// The most sweeps that the player can pay for; 0 when not even one.
-    static int getHighestSweepCount(const std::string& missionId);
     void hidePanel() override;
 
     int amount() const { return amount_; }

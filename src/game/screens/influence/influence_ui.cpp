@@ -3,7 +3,6 @@
 #include "core/numbers/number_display.h"
 #include "core/observable/collections.h"
 #include "core/views/views.h"
-#include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/error_handler.h"
@@ -11,7 +10,6 @@
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/display/system_message.h"
-#include "game/features/items/level_costs.h"
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/scheduler/schedulers.h"
 
@@ -26,11 +24,6 @@ InfluenceController& influence() {
 }
 
 constexpr const char* multiplierEvent = "OnPressInfluenceMultiplier-";
-
-/// The levels that one press at the multiplier buys: fewer near the top of the tier, and none past it.
-int stepOf(const InfluenceRecord& record, int levelInc) {
-    return std::max(0, LevelCosts::clampLevelUpToMax(record.levelRecord, levelInc));
-}
 
 } // namespace
 
@@ -74,18 +67,20 @@ void InfluenceUI::InfluenceButtonElement::setInfo(const InfluenceInfo& info) {
 
 void InfluenceUI::InfluenceButtonElement::setCost(const InfluenceRecord& record, int levelInc) {
     onCostEnoughReg.unregister();
-    const StackableList costs = influence().getUpgradeCosts(record.type, stepOf(record, levelInc));
+    const InfluenceController::UpgradeQuote press = influence().quoteUpgradeInfluenceLevel(record.type, levelInc);
+    const StackableList& costs = press.costs;
     const auto shown = std::ranges::find_if(
         costs, [](const StackableItemPtr& cost) { return cost && cost->itemType() == ItemTypes::Currency; });
     if (shown != costs.end()) {
         if (const auto price = itemAs<ICurrencyItem>(*shown))
             currency.setCurrency(*price, GameSettingInfo::manager().amountMaxLength());
     }
-    const auto show = [this](bool enough) {
-        state.setCurrentState(enough ? UpgradeState::canUpgrade : UpgradeState::inProgress);
+    const auto show = [this, type = record.type, levelInc] {
+        const bool allowed = influence().quoteUpgradeInfluenceLevel(type, levelInc).isAllowed();
+        state.setCurrentState(allowed ? UpgradeState::canUpgrade : UpgradeState::inProgress);
     };
-    show(CostHelper::hasEnough(costs));
-    onCostEnoughReg = GameItemExtension::monitorEnough(costs, show);
+    show();
+    onCostEnoughReg = GameItemExtension::monitorEnough(costs, [show](bool) { show(); });
 }
 
 void InfluenceUI::InfluenceButtonElement::emitParticles() {
@@ -234,13 +229,7 @@ void InfluenceUI::onInfluenceButtonClicked(InfluenceType type) {
 }
 
 void InfluenceUI::onInfluenceButtonDown(InfluenceType type) {
-    const InfluencePtr record = influence().influenceMap()->valueOr(type);
-    if (!record || record->levelRecord.isMaxLevel()) {
-        cancelHold();
-        return;
-    }
-    const int levels = stepOf(*record, levelsPerPress());
-    if (levels <= 0 || !CostHelper::hasEnough(influence().getUpgradeCosts(type, levels))) {
+    if (!influence().quoteUpgradeInfluenceLevel(type, levelsPerPress()).isAllowed()) {
         cancelHold();
         return;
     }

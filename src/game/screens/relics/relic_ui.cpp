@@ -66,8 +66,8 @@ Items sorted(const Items& items, bool ascending) {
                          [](const ItemPtr& item) { return std::make_pair(item->level(), item->relicId()); }, ascending);
 }
 
-bool canPayLevelUp(const RelicPtr& relic) {
-    return relic && !relic->levelRecord.isMaxLevel() && CostHelper::hasEnough(relic->getLevelUpCosts());
+bool canPayLevelUp(const std::string& relicId) {
+    return relics().quoteLevelUp(relicId).isAllowed();
 }
 
 /// The whole number of times that the owned amount covers one cost, at most the largest summon. A cost of nothing
@@ -153,7 +153,7 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
         setLeftMouseDown({});
         setLeftMouseUp({});
         const auto showRecycle = [this](const StackableItemPtr& shards) {
-            const bool any = hasShards(shards);
+            const bool any = relics().quoteRecycle(relicId_).isAllowed();
             setInteractable(any);
             setLeftClick(any ? recycleCallback : Action{});
             setState(any ? State::Recycle : State::Max);
@@ -164,16 +164,16 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
             shardMap->monitor(relicId_, [showRecycle](const std::string&, const StackableItemPtr& shards,
                                                       const StackableItemPtr&) { showRecycle(shards); });
     } else {
-        const StackableList costs = record.getLevelUpCosts();
-        const bool affordable = CostHelper::hasEnough(costs);
+        const auto showUpgrade = [this] {
+            const bool affordable = canPayLevelUp(relicId_);
+            bindUpgrade(affordable);
+            setState(affordable ? State::CanUpgrade : State::InProgress);
+        };
         setProperty("successRate", formatNumber(record.successRate(), "P0"));
         setProperty("value", plain(record.getLevelUpShardCost()));
-        bindUpgrade(affordable);
-        setState(affordable ? State::CanUpgrade : State::InProgress);
-        registrationGroup += GameItemExtension::monitorEnough(costs, [this](bool enough) {
-            bindUpgrade(enough);
-            setState(enough ? State::CanUpgrade : State::InProgress);
-        });
+        showUpgrade();
+        registrationGroup +=
+            GameItemExtension::monitorEnough(record.getLevelUpCosts(), [showUpgrade](bool) { showUpgrade(); });
         registrationGroup +=
             shardMap->monitor(relicId_, [this](const std::string&, const StackableItemPtr& shards,
                                                const StackableItemPtr&) { setProperty("owned", plain(shards)); });
@@ -445,11 +445,11 @@ void RelicUI::setSummonButtons(int rarity) {
     if (allMax)
         return setMaxLevelSummonButton(*row);
 
-    summonRelicButton.setInteractable(CostHelper::hasEnough(costs));
+    const auto showSummon = [this] { summonRelicButton.setInteractable(relics().quoteSummon(1).isAllowed()); };
+    showSummon();
     summonRelicButton.setProperty(costLabel, plain(main));
     summonRelicButton.setLeftClick([this] { onSummonRelicClick(1); });
-    summonCostRegistrationGroup +=
-        GameItemExtension::monitorEnough(costs, [this](bool enough) { summonRelicButton.setInteractable(enough); });
+    summonCostRegistrationGroup += GameItemExtension::monitorEnough(costs, [showSummon](bool) { showSummon(); });
 
     const auto showMultiple = [this, main](int affordable) {
         const int count = std::clamp(affordable, minSummonAmount, maxSummonAmount);
@@ -511,16 +511,19 @@ void RelicUI::onSummonRelicClick(int count) {
     const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(relics().currentRarity().getValue());
     if (!row)
         return;
-    for (const StackableItemPtr& cost : summonCostsOf(*row)) {
-        const StackableItemPtr scaled = cost->cloneWithScaleUp(count);
-        if (scaled->hasEnough())
-            continue;
-        const auto* displayable = dynamic_cast<const IDisplayableItem*>(scaled.get());
-        const std::string message = displayable
-                                        ? formatText(LocalizationKey("ERROR_NOT_ENOUGH_COSTS_CUSTOM").localized(),
-                                                     displayable->displayName().localized())
-                                        : LocalizationKey("ERROR_NOT_ENOUGH_COSTS").localized();
-        return SystemMessage::trigger(SystemMessage::Type::Toast, message);
+    // What the player lacks is told by name.
+    if (relics().quoteSummon(count).lacksOnlyCosts()) {
+        for (const StackableItemPtr& cost : summonCostsOf(*row)) {
+            const StackableItemPtr scaled = cost->cloneWithScaleUp(count);
+            if (scaled->hasEnough())
+                continue;
+            const auto* displayable = dynamic_cast<const IDisplayableItem*>(scaled.get());
+            const std::string message = displayable
+                                            ? formatText(LocalizationKey("ERROR_NOT_ENOUGH_COSTS_CUSTOM").localized(),
+                                                         displayable->displayName().localized())
+                                            : LocalizationKey("ERROR_NOT_ENOUGH_COSTS").localized();
+            return SystemMessage::trigger(SystemMessage::Type::Toast, message);
+        }
     }
     const Validation<RewardData> summoned = relics().summonRelic(count);
     if (ErrorHandler::handleError(summoned))
@@ -574,7 +577,7 @@ void RelicUI::onLevelUpRelicButtonUp() {
 }
 
 bool RelicUI::onLevelUpRelicClick(const std::string& relicId, const std::weak_ptr<RelicItemElement>& item) {
-    if (!canPayLevelUp(relics().relicRecordMap()->valueOr(relicId))) {
+    if (!canPayLevelUp(relicId)) {
         cancelLevelUpHold();
         return false;
     }
@@ -597,7 +600,7 @@ void RelicUI::onLevelUpAllRelicClick() {
     const std::vector<std::string> ids = relics().relicRecordMap()->keyList();
     std::vector<RelicLevelUpResult> results;
     for (const std::string& id : ids) {
-        if (!canPayLevelUp(relics().relicRecordMap()->valueOr(id)))
+        if (!canPayLevelUp(id))
             continue;
         const Validation<RelicLevelUpResult> result = relics().levelUpRelic(id);
         if (result.hasException())
@@ -625,8 +628,7 @@ void RelicUI::onRecycleAllRelicClick() {
     const std::vector<std::string> ids = relics().relicRecordMap()->keyList();
     GameItemList gathered;
     for (const std::string& id : ids) {
-        const RelicPtr relic = relics().relicRecordMap()->valueOr(id);
-        if (!relic || !relic->levelRecord.isMaxLevel() || !hasShards(shardStackOf(id)))
+        if (!relics().quoteRecycle(id).isAllowed())
             continue;
         const Validation<RewardData> recycled = relics().recycle(id);
         if (ErrorHandler::handleError(recycled))

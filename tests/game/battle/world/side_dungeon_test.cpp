@@ -38,8 +38,6 @@ protected:
 };
 
 TEST_F(SideDungeonTest, AWinPaysAndLeadsOnAndADefeatLeadsBackToTheMainStage) {
-    EXPECT_TRUE(SideDungeonLevels::sweepHasEnough("first", 2));
-    EXPECT_FALSE(SideDungeonLevels::sweepHasEnough("first", 3));
     EXPECT_EQ(SideDungeonLevels::tryGetHighestClearedStage("meadow"), nullptr);
 
     const int shardsBefore = owned("knight", ItemTypes::CharacterShard);

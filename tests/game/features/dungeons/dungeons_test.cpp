@@ -112,6 +112,12 @@ TEST_F(SideDungeons, EnteringAndSweepingAreQuotedAsTheMissionsWouldRefuseThem) {
     EXPECT_TRUE(sweep.lacksOnlyCosts());
     give({"currency(hardCurrency,1)"});
     EXPECT_TRUE(SideDungeonLevels::quoteSweep("meadow").isAllowed());
+    // Each sweep costs both again: three gems pay for one.
+    give({"currency(hardCurrency,1)"});
+    EXPECT_EQ(costsOf(SideDungeonLevels::quoteSweep(level("m2"), 2)), "currency(hardCurrency,4)");
+    EXPECT_EQ(SideDungeonLevels::getHighestSweepCount(level("m2"), 9), 1);
+    EXPECT_EQ(SideDungeonLevels::quoteSweep(level("m2"), 0).refusal, "SANITY_CHECK_FAILED");
+    EXPECT_EQ(SideDungeonLevels::quoteSweep(level("m3"), 1).refusal, "MISSION_NOT_CLEARED");
 }
 
 } // namespace

@@ -195,10 +195,21 @@ TEST_F(GrowthTest, FinishingARarityOfRelicsOpensTheNext) {
     auto& relics = RelicController::instance();
     give({"currency(hardCurrency,10)"});
     EXPECT_EQ(refusalOf(relics.summonRelic(-1)), "SANITY_CHECK_FAILED");
+    EXPECT_TRUE(relics.quoteSummon(6).lacksOnlyCosts());
+    EXPECT_TRUE(relics.quoteSummon(5).isAllowed());
     relics.summonRelic(5);
+    EXPECT_EQ(relics.quoteLevelUp("ghost").refusal, "NOT_FOUND");
+    EXPECT_TRUE(relics.quoteLevelUp("horn").isAllowed());
+    EXPECT_EQ(relics.quoteRecycle("horn").refusal, "RELIC_INVALID_RECYCLE_NOT_MAX_LEVEL");
     EXPECT_EQ(refusalOf(relics.recycle("horn")), "RELIC_INVALID_RECYCLE_NOT_MAX_LEVEL");
     EXPECT_EQ(relics.levelUpRelic("horn").value().total, 1);
+    EXPECT_EQ(relics.quoteLevelUp("horn").refusal, "MAX_LEVEL_REACHED");
+    const RelicController::RecycleQuote recycling = relics.quoteRecycle("horn");
+    EXPECT_EQ(recycling.shards, 4);
+    ASSERT_EQ(recycling.refund.size(), 1u);
+    EXPECT_EQ(GameItemFactory::encode(*recycling.refund.front()), "currency(hardCurrency,8)");
     relics.recycle("horn");
+    EXPECT_EQ(relics.quoteRecycle("horn").refusal, "NOT_ENOUGH_COSTS");
     saveAndRestart();
     EXPECT_EQ(owned("hardCurrency"), 8);
     EXPECT_EQ(relics.currentRarity().getValue(), 2);
@@ -222,9 +233,16 @@ TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {
 TEST_F(GrowthTest, InfluenceMovesUpATierTogether) {
     start();
     auto& influence = InfluenceController::instance();
+    const InfluenceController::UpgradeQuote broke = influence.quoteUpgradeInfluenceLevel(InfluenceType::Attack, 9);
+    EXPECT_EQ(broke.levels, 2); // as far as the tier goes
+    EXPECT_TRUE(broke.lacksOnlyCosts());
+    EXPECT_EQ(refusalOf(influence.upgradeInfluenceLevel(InfluenceType::Attack, 9)), broke.refusal);
+    EXPECT_EQ(influence.quoteUpgradeInfluenceLevel(InfluenceType::Attack, 0).refusal, "INFLUENCE_INVALID_LEVEL_INC");
     give({"currency(softCurrency,60)"});
+    EXPECT_TRUE(influence.quoteUpgradeInfluenceLevel(InfluenceType::Attack, 9).isAllowed());
     influence.upgradeInfluenceLevel(InfluenceType::Attack, 9);
     EXPECT_EQ(attackOf("knight", false), 125);
+    EXPECT_EQ(influence.quoteUpgradeInfluenceLevel(InfluenceType::Attack, 1).refusal, "MAX_LEVEL_REACHED");
     influence.upgradeInfluenceLevel(InfluenceType::Defense, 2);
     influence.upgradeInfluenceLevel(InfluenceType::Health, 2);
     saveAndRestart();

@@ -10,6 +10,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/world/side_dungeon_util.h"
+#include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/features/stages/stage_util.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/screens/dungeons/dungeon_list.h"
@@ -94,9 +95,10 @@ TEST_F(DungeonsTest, TheSweepNeedsALevelAndItsSearchIsBounded) {
     EXPECT_FALSE(SideDungeonSweepUI::instance().enabled());
     clear(1);
     setKeys(0);
-    EXPECT_EQ(SideDungeonSweepUI::getHighestSweepCount(level(1).missionId), 0);
+    const int most = SideDungeonSweepUI::MAX_SWEEP_COUNT;
+    EXPECT_EQ(Dungeon::SideDungeonLevels::getHighestSweepCount(level(1), most), 0);
     setKeys(1000);
-    EXPECT_EQ(SideDungeonSweepUI::getHighestSweepCount(level(1).missionId), SideDungeonSweepUI::MAX_SWEEP_COUNT);
+    EXPECT_EQ(Dungeon::SideDungeonLevels::getHighestSweepCount(level(1), most), most);
 }
 
 TEST_F(DungeonsTest, TheVictoryGoesOnWhenTheNextLevelCanBePaidAndLeavesAtTheTop) {
