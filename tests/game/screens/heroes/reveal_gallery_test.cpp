@@ -61,7 +61,6 @@ TEST_F(HeroPopupGallery, ARevealAnswersOnceWhenItClosesByItself) {
     const std::vector<std::string> newCharacterKeys = {
         "NewCharacterUI: countdown",
         "NewCharacterUI: countdownEnable",
-        "NewCharacterUI: greetings",
         "NewCharacterUI: spriteName",
     };
     EXPECT_TRUE(unboundKeysAre("UI/NewCharacterUI", newCharacterKeys));
@@ -88,7 +87,6 @@ TEST_F(HeroPopupGallery, ARevealShowsTheSpeechPanelOnlyForOneWhoHasAGreeting) {
     const std::vector<std::string> newCharacterKeys = {
         "NewCharacterUI: countdown",
         "NewCharacterUI: countdownEnable",
-        "NewCharacterUI: greetings",
         "NewCharacterUI: spriteName",
     };
     EXPECT_TRUE(unboundKeysAre("UI/NewCharacterUI", newCharacterKeys));
