@@ -15,7 +15,8 @@ using Engine::SceneObject;
 bool isShownItself(const SceneObject& object) {
     const Engine::Canvas* canvas = object.getComponent<Engine::Canvas>();
     const Engine::CanvasGroup* group = object.getComponent<Engine::CanvasGroup>();
-    return object.activeSelf() && !(canvas && !canvas->enabled()) && !(group && group->enabled() && group->alpha() <= 0);
+    return object.activeSelf() && !(canvas && !canvas->enabled()) &&
+           !(group && group->enabled() && group->alpha() <= 0);
 }
 
 namespace {
