@@ -8,8 +8,12 @@
 #include "game/audio/components.h"
 #include "game/features/features.h"
 #include "game/info/support/shipped_tables.h"
+#include "game/models/animated_model_controller.h"
+#include "game/models/animated_model_studio.h"
 #include "game/screens/components.h"
 #include "game/screens/heroes/new_character_ui.h"
+#include "game/screens/support/view_keys.h"
+#include "runtime/pooling/template_pool.h"
 #include "ui/binders/image_binder.h"
 #include "ui/panels/ui_root.h"
 
@@ -21,32 +25,52 @@ namespace {
 class HeroPopupGallery : public PlayerDataTest {
 protected:
     HeroPopupGallery() {
-        registerAudioComponents(registry());
-        registerScreenComponents(registry());
-        ImageLoader::initialize("", true);
         loadShippedTables();
+        useGameViews(registry());
         registerFeatures();
         onLogIn(initializeControllers);
         logIn();
     }
 
+    ~HeroPopupGallery() override { AnimatedModelRenderProperty::resetLoads(); }
+
+    /// The reveal over its view, with the studio that renders the hero's figure, as the game has them.
+    void attach() {
+        AnimatedModelStudio::setStudioAssetPath("Models/Studio");
+        AnimatedModelRenderProperty::setModelLoader([](const std::string& path) {
+            return TemplatePoolManager::instance()
+                .preloadAsset<AnimatedModelController>("Studio/" + path, 1)
+                .map([](TemplatePool* pool) {
+                    return AnimatedModelHandle(&pool->getTemplateInstance<AnimatedModelController>());
+                });
+        });
+        ASSERT_TRUE(await(AnimatedModelStudio::createStudio()));
+        UIRoot::instance().attachUI("UI/NewCharacterUI", NewCharacterUI::instance());
+        await(UIRoot::instance().loadPanel("UI/NewCharacterUI", true));
+    }
     void shoot(const std::string& name) { shootScreen("WIDGET_SHOTS", name); }
 };
 
 TEST_F(HeroPopupGallery, ARevealAnswersOnceWhenItClosesByItself) {
-    UIRoot::instance().attachUI("UI/NewCharacterUI", NewCharacterUI::instance());
+    attach();
     EXPECT_FALSE(NewCharacterUI::instance().inquire("nobody", true).value());
 
     const Future<bool> answer = NewCharacterUI::instance().inquire("hero_1001", true);
     runSeconds(1);
     shoot("new_character");
+    const std::vector<std::string> newCharacterKeys = {
+        "NewCharacterUI: countdown",
+        "NewCharacterUI: countdownEnable",
+        "NewCharacterUI: spriteName",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/NewCharacterUI", newCharacterKeys));
     EXPECT_FALSE(answer.isCompleted());
     runSeconds(9.5);
     EXPECT_TRUE(answer.isCompleted() && answer.value());
 }
 
 TEST_F(HeroPopupGallery, ARevealShowsTheSpeechPanelOnlyForOneWhoHasAGreeting) {
-    UIRoot::instance().attachUI("UI/NewCharacterUI", NewCharacterUI::instance());
+    attach();
     UIElement& words = NewCharacterUI::instance().add("words");
 
     NewCharacterUI::instance().inquire("hero_1001", true);
@@ -60,6 +84,12 @@ TEST_F(HeroPopupGallery, ARevealShowsTheSpeechPanelOnlyForOneWhoHasAGreeting) {
     NewCharacterUI::instance().inquire("squad_2", true);
     runSeconds(1);
     shoot("new_squad");
+    const std::vector<std::string> newCharacterKeys = {
+        "NewCharacterUI: countdown",
+        "NewCharacterUI: countdownEnable",
+        "NewCharacterUI: spriteName",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/NewCharacterUI", newCharacterKeys));
     EXPECT_FALSE(words.enabled());
     NewCharacterUI::instance().hidePanel();
     runSeconds(1);
