@@ -1,5 +1,6 @@
 #include "game/battle/world/stage_flow.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "framework/economy/reward_data.h"
 #include "framework/tables/records/game_setting_info.h"
@@ -18,6 +19,10 @@ namespace {
 /// Pools that go unused for more stage loads than this lose their idle objects.
 constexpr int maxPoolAge = 3;
 
+struct InstalledSinks : Singleton<InstalledSinks> {
+    std::shared_ptr<BattleSinks> sinks;
+};
+
 } // namespace
 
 BattlePresenter& BattlePresenter::active() {
@@ -28,10 +33,26 @@ void BattlePresenter::setActive(std::shared_ptr<BattlePresenter> presenter) {
     replaceable<BattlePresenter>() = std::move(presenter);
 }
 
+BattleSinks& BattleSinks::active() {
+    const InstalledSinks* installed = Singletons::find<InstalledSinks>();
+    if (!installed || !installed->sinks)
+        throw InvalidOperationException("the battle's sinks are not installed");
+    return *installed->sinks;
+}
+
+bool BattleSinks::isInstalled() {
+    const InstalledSinks* installed = Singletons::find<InstalledSinks>();
+    return installed && installed->sinks;
+}
+
+void BattleSinks::setActive(std::shared_ptr<BattleSinks> sinks) {
+    InstalledSinks::instance().sinks = std::move(sinks);
+}
+
 Future<> StageFlow::start(const StageParam& stage, std::function<void(WorldInstance&)> setUp) {
     LogUtil::log(fmt::format("start loading - world: {}, stage: {}", stage.worldId, stage.stage));
     const Future<> load = ThreadUtil::currentThreadResolve(DungeonManager::ensureInstance().preload(stage));
-    BattleSinks::instance().stageStarted({stage.worldId, stage.stage});
+    BattleSinks::active().stageStarted({stage.worldId, stage.stage});
     BattlePresenter::active().showStageLoading(load);
 
     return load
