@@ -169,7 +169,7 @@ void CodexDetailUI::CodexRewardElement::setState() {
     if (objective && objective->isCompleted())
         return setCanClaim();
     state.setCurrentState(State::locked);
-    lockButton.setLeftClick([id = characterId] { dispatch(WidgetLinks::instance().showCharacter, id); });
+    lockButton.setLeftClick([id = characterId] { WidgetLinks::active().showCharacter(id); });
     lockButton.setInteractable(true);
     canClaim.setInteractable(false);
 }

@@ -130,7 +130,7 @@ SkillTooltipElement::SkillTooltipElement()
       statusEffectList(add<UISequence<UIElement>>("statusEffectList")),
       effectAreaList(add<UISequence<StateControl<EffectAreaState>>>("effectAreaList")) {
     add<ButtonElement>("helpButton", [] {
-        dispatch(WidgetLinks::instance().showInformation, "SkillTooltipUI_HintText_Title", "SkillTooltipUI_HintText");
+        WidgetLinks::active().showInformation("SkillTooltipUI_HintText_Title", "SkillTooltipUI_HintText");
     });
     skillList.add<ScrollRectElement>("").scrollToTop();
     statusEffectList.add<ScrollRectElement>("").scrollToTop();

@@ -16,6 +16,8 @@
 namespace Kelvo::Marchfall::UI {
 
 PopupTest::PopupTest() {
+    HomeLinks::setActive(homeLinks);
+    WidgetLinks::setActive(widgetLinks);
     registerAudioComponents(registry());
     registerScreenComponents(registry());
     ImageLoader::initialize("", true);
