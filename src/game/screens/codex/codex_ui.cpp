@@ -1,6 +1,5 @@
 #include "game/screens/codex/codex_ui.h"
 
-#include "core/callbacks.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"

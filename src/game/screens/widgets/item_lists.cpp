@@ -1,6 +1,5 @@
 #include "game/screens/widgets/item_lists.h"
 
-#include "core/callbacks.h"
 #include "core/containers/lists.h"
 #include "core/log.h"
 #include "core/text/parse.h"

@@ -1,6 +1,5 @@
 #include "game/screens/widgets/skill_tooltip.h"
 
-#include "core/callbacks.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/text/format.h"
