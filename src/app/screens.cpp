@@ -144,11 +144,21 @@ public:
     }
 };
 
+/// The shared notices: the reward notice and the item tooltip.
+class GameNotices final : public RewardDispatcher::NoticePresenter, public ShowTooltipOnButtonClick::Presenter {
+public:
+    Future<bool> inquire(const RewardData& rewards) override { return RewardNoticeUI::instance().inquire(rewards); }
+    void show(const GameItemPtr& item) override { TooltipUI::instance().inquire(tryItemAs<IDisplayableItem>(item)); }
+};
+
 /// Where the screens lead out of their own part of the game. Before any screen is made.
 void installLinks() {
     HomeLinks::setActive(std::make_shared<GameHomeLinks>());
     WidgetLinks::setActive(std::make_shared<GameWidgetLinks>());
     GachaUtil::setPresenter(std::make_shared<GameGachaPresenter>());
+    const auto notices = std::make_shared<GameNotices>();
+    RewardDispatcher::setNoticePresenter(notices);
+    ShowTooltipOnButtonClick::setPresenter(notices);
 }
 
 } // namespace
@@ -209,10 +219,6 @@ void attachUIs() {
     attach<RewardNoticeUI>("UI/RewardNoticeUI");
     attach<TooltipUI>("UI/TooltipUI");
     attach<ConsumableRewardContentUI>("UI/ConsumableRewardContentUI");
-    RewardDispatcher::setNoticePresenter(
-        [](const RewardData& rewards) { return RewardNoticeUI::instance().inquire(rewards); });
-    ShowTooltipOnButtonClick::setPresenter(
-        [](const GameItemPtr& item) { TooltipUI::instance().inquire(tryItemAs<IDisplayableItem>(item)); });
 
     // Home and battle.
     attach<HomeMenuUI>("UI/HomeMenuUI");

@@ -14,6 +14,15 @@
 #include <algorithm>
 
 namespace Kelvo::Marchfall::UI {
+namespace {
+
+/// The game's reward notice.
+class ShownNotices final : public RewardDispatcher::NoticePresenter {
+public:
+    Future<bool> inquire(const RewardData& rewards) override { return RewardNoticeUI::instance().inquire(rewards); }
+};
+
+} // namespace
 
 PopupTest::PopupTest() {
     HomeLinks::setActive(homeLinks);
@@ -27,8 +36,7 @@ PopupTest::PopupTest() {
     onLogIn(processLogin);
     attach("LocalUI/MiniLoadingUI", MiniLoadingUI::instance());
     attach("UI/RewardNoticeUI", RewardNoticeUI::instance());
-    RewardDispatcher::setNoticePresenter(
-        [](const RewardData& rewards) { return RewardNoticeUI::instance().inquire(rewards); });
+    RewardDispatcher::setNoticePresenter(std::make_shared<ShownNotices>());
 }
 
 void PopupTest::attach(const std::string& viewPath, UIPanelElement& panel) {

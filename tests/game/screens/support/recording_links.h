@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/economy/reward_dispatcher.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/widgets/widget_links.h"
 
@@ -73,6 +74,17 @@ public:
 
 private:
     void follow(std::string link) { followed.push_back(std::move(link)); }
+};
+
+/// Keeps each reward notice, and answers it at once.
+class RecordingNotices final : public RewardDispatcher::NoticePresenter {
+public:
+    Future<bool> inquire(const RewardData& rewards) override {
+        shown.push_back(rewards);
+        return futures::success(true);
+    }
+
+    std::vector<RewardData> shown;
 };
 
 } // namespace Kelvo::Marchfall::UI
