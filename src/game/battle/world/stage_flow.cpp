@@ -1,6 +1,5 @@
 #include "game/battle/world/stage_flow.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "framework/economy/reward_data.h"
 #include "framework/tables/records/game_setting_info.h"
@@ -19,10 +18,6 @@ namespace {
 /// Pools that go unused for more stage loads than this lose their idle objects.
 constexpr int maxPoolAge = 3;
 
-struct InstalledSinks : Singleton<InstalledSinks> {
-    std::shared_ptr<BattleSinks> sinks;
-};
-
 } // namespace
 
 BattlePresenter& BattlePresenter::active() {
@@ -34,19 +29,15 @@ void BattlePresenter::setActive(std::shared_ptr<BattlePresenter> presenter) {
 }
 
 BattleSinks& BattleSinks::active() {
-    const InstalledSinks* installed = Singletons::find<InstalledSinks>();
-    if (!installed || !installed->sinks)
-        throw InvalidOperationException("the battle's sinks are not installed");
-    return *installed->sinks;
+    return Installed<BattleSinks>::get("the battle's sinks");
 }
 
 bool BattleSinks::isInstalled() {
-    const InstalledSinks* installed = Singletons::find<InstalledSinks>();
-    return installed && installed->sinks;
+    return Installed<BattleSinks>::find() != nullptr;
 }
 
 void BattleSinks::setActive(std::shared_ptr<BattleSinks> sinks) {
-    InstalledSinks::instance().sinks = std::move(sinks);
+    Installed<BattleSinks>::set(std::move(sinks));
 }
 
 Future<> StageFlow::start(const StageParam& stage, std::function<void(WorldInstance&)> setUp) {

@@ -1,26 +1,15 @@
 #include "game/screens/home/home_links.h"
 
-#include "core/errors.h"
-#include "core/singleton.h"
+#include "game/battle/effects/replaceable.h"
 
 namespace Kelvo::Marchfall::UI {
-namespace {
-
-struct InstalledHomeLinks : Singleton<InstalledHomeLinks> {
-    std::shared_ptr<HomeLinks> links;
-};
-
-} // namespace
 
 HomeLinks& HomeLinks::active() {
-    const InstalledHomeLinks* installed = Singletons::find<InstalledHomeLinks>();
-    if (!installed || !installed->links)
-        throw InvalidOperationException("the home screen's links are not installed");
-    return *installed->links;
+    return Dungeon::Installed<HomeLinks>::get("the home screen's links");
 }
 
 void HomeLinks::setActive(std::shared_ptr<HomeLinks> links) {
-    InstalledHomeLinks::instance().links = std::move(links);
+    Dungeon::Installed<HomeLinks>::set(std::move(links));
 }
 
 } // namespace Kelvo::Marchfall::UI

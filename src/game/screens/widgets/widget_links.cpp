@@ -1,26 +1,15 @@
 #include "game/screens/widgets/widget_links.h"
 
-#include "core/errors.h"
-#include "core/singleton.h"
+#include "game/battle/effects/replaceable.h"
 
 namespace Kelvo::Marchfall::UI {
-namespace {
-
-struct InstalledWidgetLinks : Singleton<InstalledWidgetLinks> {
-    std::shared_ptr<WidgetLinks> links;
-};
-
-} // namespace
 
 WidgetLinks& WidgetLinks::active() {
-    const InstalledWidgetLinks* installed = Singletons::find<InstalledWidgetLinks>();
-    if (!installed || !installed->links)
-        throw InvalidOperationException("the widgets' links are not installed");
-    return *installed->links;
+    return Dungeon::Installed<WidgetLinks>::get("the widgets' links");
 }
 
 void WidgetLinks::setActive(std::shared_ptr<WidgetLinks> links) {
-    InstalledWidgetLinks::instance().links = std::move(links);
+    Dungeon::Installed<WidgetLinks>::set(std::move(links));
 }
 
 } // namespace Kelvo::Marchfall::UI
