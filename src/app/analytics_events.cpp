@@ -5,7 +5,6 @@
 #include "framework/gacha/gacha_controller.h"
 #include "framework/quest/quest_controller.h"
 #include "framework/shop/shop_controller.h"
-#include "game/battle/world/battle_presenter.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/influence/influence_controller.h"
@@ -14,7 +13,6 @@
 
 namespace Kelvo::Marchfall {
 
-using Dungeon::BattleSinks;
 using Platform::AnalyticsController;
 
 namespace {
@@ -36,15 +34,6 @@ std::vector<Platform::CharacterObtainData> obtainCountsByRarity(CharacterType ty
     for (const auto& [rarity, count] : counts)
         groups.push_back({rarity, count});
     return groups;
-}
-
-void reportStages() {
-    BattleSinks::instance().stageStarted = [](const auto& event) {
-        analytics().sendStartArenaBattleEvent({event.arenaId, event.stage});
-    };
-    BattleSinks::instance().stageCompleted = [](const auto& event) {
-        analytics().sendCompleteArenaBattleEvent({event.arenaId, event.stage, event.isWin, event.teamFormation});
-    };
 }
 
 void reportQuests(RegistrationGroup& regs) {
@@ -98,7 +87,6 @@ void sendBootstrapEvent(GameStateID stateId, TimeSpan timeSpan) {
 
 void connectAnalytics() {
     RegistrationGroup& regs = AnalyticsWatches::instance().regs;
-    reportStages();
     reportQuests(regs);
     reportHeroes(regs);
     reportGrowth(regs);

@@ -74,29 +74,91 @@ void attach(const std::string& viewPath) {
 }
 
 /// Where the buttons of the home screen lead.
-void linkHomeScreen() {
-    HomeLinks& links = HomeLinks::instance();
-    links.askYesNo = [](const LocalizationKey& title, const LocalizationKey& message) {
+class GameHomeLinks final : public HomeLinks {
+public:
+    Future<bool> askYesNo(const LocalizationKey& title, const LocalizationKey& message) override {
         return BooleanRequestConfirmationUI::instance().show(title.localized(), message.localized());
-    };
-    links.closeQuestion = [] { BooleanRequestConfirmationUI::instance().hidePanel(); };
-    links.bossSummonSettings = [] { BossSummonSettingUI::instance().showPanel(); };
-    links.unlockBossFight = [] { UnlockBossFightUI::instance().inquire(); };
-    links.editFormation = [](const std::string& formationKey, int page) {
-        FormationState::goToFormation(formationKey, page, false, OptionTypes::FORMATION_SELECTION, true);
-    };
-    links.editMainFormation = FormationState::goToMainFormation;
-    links.showMail = [] { MailUI::instance().showPanel(); };
-    links.inquireDailyLogin = [] { return DailyLoginUI::instance().inquire(); };
-    links.showProfile = [] { UserInfoUI::instance().showPanel(); };
-    links.selectStage = [](const std::string& worldId, int stage) {
+    }
+    void closeQuestion() override { BooleanRequestConfirmationUI::instance().hidePanel(); }
+
+    void selectStage(const std::string& worldId, int stage) override {
         StageSelectUI::instance().inquire(worldId, stage);
-    };
-    links.showUnitStats = [](const Dungeon::IFormationUnitGroup& group) { CharacterStatUI::instance().inquire(group); };
-    links.showPopupOffers = [] { PopupBundleUI::instance().manualInquire(); };
-    links.showMonthCardPromotion = [](const std::string& monthCardId) {
+    }
+    void bossSummonSettings() override { BossSummonSettingUI::instance().showPanel(); }
+    void unlockBossFight() override { UnlockBossFightUI::instance().inquire(); }
+    void showUnitStats(const Dungeon::IFormationUnitGroup& group) override {
+        CharacterStatUI::instance().inquire(group);
+    }
+    void editFormation(const std::string& formationKey, int page) override {
+        FormationState::goToFormation(formationKey, page, false, OptionTypes::FORMATION_SELECTION, true);
+    }
+    void editMainFormation(int page) override { FormationState::goToMainFormation(page); }
+
+    void showSettings() override { SettingUI::instance().showPanel(); }
+    void showMail() override { MailUI::instance().showPanel(); }
+    Future<bool> inquireDailyLogin() override { return DailyLoginUI::instance().inquire(); }
+    void showProfile() override { UserInfoUI::instance().showPanel(); }
+    void showPopupOffers() override { PopupBundleUI::instance().manualInquire(); }
+    void showMonthCardPromotion(const std::string& monthCardId) override {
         MonthCardPromotionUI::instance().inquire(monthCardId);
-    };
+    }
+    void showInventory() override { GameStateMachine::instance().goToState(GameStateID::UI_Potion); }
+    void showDailyDish() override { GameStateMachine::instance().goToState(GameStateID::UI_DailyDish); }
+};
+
+/// Where a tap on a widget leads.
+class GameWidgetLinks final : public WidgetLinks {
+public:
+    void showCharacter(const std::string& characterId) override {
+        CharacterDetailUI::instance().inquireTooltip(characterId).onFailure([] {});
+    }
+    void showInformation(const LocalizationKey& title, const LocalizationKey& text) override {
+        InformationUI::instance().inquire(title.toStringOrEmpty(), text.toStringOrEmpty());
+    }
+    void inspectCharacters(std::vector<std::string> characterIds, int index) override {
+        const std::string characterId = characterIds.at(index);
+        CharacterDetailUI::instance().inspect(std::move(characterIds), index, characterId).onFailure([] {});
+    }
+    void closeCharacter() override { CharacterDetailUI::instance().abortIfShown(); }
+    Future<bool> presentSummonedCharacter(const std::string& characterId, bool isNew) override {
+        return NewCharacterUI::instance().inquire(characterId, isNew);
+    }
+    void showAchievementCategory(const std::string& category) override {
+        AchievementCategoryEnquiryUI::instance().inquire(category);
+    }
+    void showItem(const GameItemPtr& item) override {
+        TooltipUI::instance().inquire(tryItemAs<IDisplayableItem>(item));
+    }
+};
+
+/// The gacha's question before it leads to the shop.
+class GameGachaPresenter final : public GachaUtil::Presenter {
+public:
+    Future<bool> confirm(const GachaUtil::Question& question) override {
+        return BooleanRequestConfirmationUI::instance().show(
+            question.title.toStringOrEmpty(), question.message.toStringOrEmpty(), question.confirm.toStringOrEmpty(),
+            question.cancel.toStringOrEmpty());
+    }
+    void goToShop(const std::string& shopTab) override {
+        ShopState::goToShop(tryParseEnum<ShopUI::Type>(shopTab).value_or(ShopUI::Type::Basic));
+    }
+};
+
+/// The shared notices: the reward notice and the item tooltip.
+class GameNotices final : public RewardDispatcher::NoticePresenter, public ShowTooltipOnButtonClick::Presenter {
+public:
+    Future<bool> inquire(const RewardData& rewards) override { return RewardNoticeUI::instance().inquire(rewards); }
+    void show(const GameItemPtr& item) override { TooltipUI::instance().inquire(tryItemAs<IDisplayableItem>(item)); }
+};
+
+/// Where the screens lead out of their own part of the game. Before any screen is made.
+void installLinks() {
+    HomeLinks::setActive(std::make_shared<GameHomeLinks>());
+    WidgetLinks::setActive(std::make_shared<GameWidgetLinks>());
+    GachaUtil::setPresenter(std::make_shared<GameGachaPresenter>());
+    const auto notices = std::make_shared<GameNotices>();
+    RewardDispatcher::setNoticePresenter(notices);
+    ShowTooltipOnButtonClick::setPresenter(notices);
 }
 
 } // namespace
@@ -151,18 +213,15 @@ void registerPlayStates() {
 }
 
 void attachUIs() {
+    installLinks();
+
     // Shared notices.
     attach<RewardNoticeUI>("UI/RewardNoticeUI");
     attach<TooltipUI>("UI/TooltipUI");
     attach<ConsumableRewardContentUI>("UI/ConsumableRewardContentUI");
-    RewardDispatcher::setNoticePresenter(
-        [](const RewardData& rewards) { return RewardNoticeUI::instance().inquire(rewards); });
-    ShowTooltipOnButtonClick::setPresenter(
-        [](const GameItemPtr& item) { TooltipUI::instance().inquire(tryItemAs<IDisplayableItem>(item)); });
 
     // Home and battle.
     attach<HomeMenuUI>("UI/HomeMenuUI");
-    linkHomeScreen(); // the home screen shows only the buttons whose links are there as it is made
     attach<HomeUI>("UI/HomeUI");
     attach<PotionSettingUI>("UI/PotionSettingUI");
     DungeonGameState::initializeUI();
@@ -193,18 +252,10 @@ void attachUIs() {
     attach<CharacterStatUI>("UI/CharacterStatUI");
     attach<NewCharacterUI>("UI/NewCharacterUI");
     attach<AccessoryUI>("UI/AccessoryUI");
-    WidgetLinks::instance().showCharacter = [](const std::string& characterId) {
-        CharacterDetailUI::instance().inquireTooltip(characterId).onFailure([] {});
-    };
 
     // Formation and stages.
     attach<FormationUI>("UI/FormationUI");
     FormationState::initializeUI();
-    WidgetLinks::instance().inspectCharacters = [](std::vector<std::string> characterIds, int index) {
-        const std::string characterId = characterIds.at(index);
-        CharacterDetailUI::instance().inspect(std::move(characterIds), index, characterId).onFailure([] {});
-    };
-    WidgetLinks::instance().closeCharacter = [] { CharacterDetailUI::instance().abortIfShown(); };
     attach<StageSelectUI>("UI/StageSelectUI");
 
     // Summoning.
@@ -212,35 +263,10 @@ void attachUIs() {
     attach<GachaUI>("UI/GachaUI");
     attach<GachaResultUI>("UI/GachaUI/GachaResultUI");
     attach<UnlockGachaLevelUI>("UI/UnlockGachaLevelUI");
-    GachaResultUI::setCharacterPresenter([](const std::string& characterId, bool isNew) {
-        return NewCharacterUI::instance().inquire(characterId, isNew);
-    });
-    auto& links = WidgetLinks::instance();
-    if (!links.showInformation)
-        links.showInformation = [](const LocalizationKey& title, const LocalizationKey& text) {
-            InformationUI::instance().inquire(title.toStringOrEmpty(), text.toStringOrEmpty());
-        };
-    if (!links.closeCharacter)
-        links.closeCharacter = [] { CharacterDetailUI::instance().abortIfShown(); };
-    GachaUtil::setPresenter({
-        .confirm =
-            [](const GachaUtil::Question& question) {
-                return BooleanRequestConfirmationUI::instance().show(
-                    question.title.toStringOrEmpty(), question.message.toStringOrEmpty(),
-                    question.confirm.toStringOrEmpty(), question.cancel.toStringOrEmpty());
-            },
-        .goToShop =
-            [](const std::string& shopTab) {
-                ShopState::goToShop(tryParseEnum<ShopUI::Type>(shopTab).value_or(ShopUI::Type::Basic));
-            },
-    });
 
     // Rewards and profile.
     attach<AchievementUI>("UI/AchievementUI");
     attach<AchievementCategoryEnquiryUI>("UI/AchievementCategoryEnquiryUI");
-    WidgetLinks::instance().showAchievementCategory = [](const std::string& categoryId) {
-        AchievementCategoryEnquiryUI::instance().inquire(categoryId);
-    };
     attach<DailyLoginUI>("UI/DailyLoginUI");
     attach<EditUserIconUI>("UI/HomeUI/ChangeIconOverFrameUI");
     attach<EditUserNameUI>("UI/ChangeNameOverframeUI");
@@ -255,9 +281,6 @@ void attachUIs() {
     attach<PetAdvanceResultUI>("UI/PetAdvanceResultUI");
     attach<PetCollectionEffectUI>("UI/VuzidarozUI/PetCollectionEffectUI");
     attach<PetUI>("UI/VuzidarozUI/PetUI");
-    WidgetLinks::instance().showItem = [](const GameItemPtr& item) {
-        TooltipUI::instance().inquire(tryItemAs<IDisplayableItem>(item));
-    };
 
     // Account-wide powers.
     attach<TraitUI>("UI/TraitUI");
@@ -278,7 +301,6 @@ void attachUIs() {
     attach<InventoryUI>("UI/InventoryUI");
     attach<InventoryConsumeUI>("UI/InventoryConsumeUI");
     attach<InventoryConsumeSelectRewardUI>("UI/InventoryConsumeSelectRewardUI");
-    HomeLinks::instance().showInventory = [] { GameStateMachine::instance().goToState(GameStateID::UI_Potion); };
 
     // Codex.
     attach<CodexUI>("UI/CodexUI/CodexUI");
@@ -287,7 +309,6 @@ void attachUIs() {
 
     // The kitchen.
     attach<DailyDishUI>("UI/DailyDishUI");
-    HomeLinks::instance().showDailyDish = [] { GameStateMachine::instance().goToState(GameStateID::UI_DailyDish); };
 
     // Relics.
     attach<RelicDropRateUI>("UI/RelicDropRateUI");
@@ -297,7 +318,6 @@ void attachUIs() {
 
     // Settings.
     attach<SettingUI>("UI/SettingUI");
-    HomeLinks::instance().showSettings = [] { SettingUI::instance().showPanel(); };
     Platform::OnlinePlatformService::instance().setQuestion([](const std::string& title, const std::string& message) {
         return BooleanRequestConfirmationUI::instance().show(title, message);
     });

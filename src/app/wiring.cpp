@@ -19,6 +19,7 @@
 #include "game/info/side_dungeon_info.h"
 #include "game/models/animated_model_studio.h"
 #include "game/screens/battle/battle_screens_presenter.h"
+#include "platform/analytics/analytics_controller.h"
 #include "platform/platform_controller.h"
 #include "runtime/pooling/template_pool.h"
 
@@ -49,9 +50,9 @@ void connectPlatform(const ClientSettings& settings) {
 }
 
 void connectTutorialEvents() {
-    const auto trigger = [](const std::string& name) { TutorialEventManager::instance().triggerEvent(name); };
-    GameStateMachine::instance().hooks.fireTutorialEvent = trigger;
-    Dungeon::BattleSinks::instance().tutorialEvent = trigger;
+    GameStateMachine::instance().hooks.fireTutorialEvent = [](const std::string& name) {
+        TutorialEventManager::instance().triggerEvent(name);
+    };
 }
 
 void restoreSideDungeonFormations() {
@@ -60,15 +61,26 @@ void restoreSideDungeonFormations() {
         [](const std::string& key, int page) { OptionsController::instance().loadPreferenceInt(key, page); });
 }
 
-void connectBattleScreens() {
-    Dungeon::BattlePresenter::setActive(std::make_shared<UI::BattleScreensPresenter>());
-}
-
-void connectActivePet() {
-    Dungeon::BattleSinks::instance().activePet = []() -> const PetInfo* {
+/// What the battle reports goes to analytics and the tutorial; it fields the pet that the player has chosen.
+class GameBattleSinks final : public Dungeon::BattleSinks {
+public:
+    void stageStarted(const StartStageAnalyticsEvent& event) override {
+        Platform::AnalyticsController::instance().sendStartArenaBattleEvent({event.arenaId, event.stage});
+    }
+    void stageCompleted(const StageCompleteAnalyticsEvent& event) override {
+        Platform::AnalyticsController::instance().sendCompleteArenaBattleEvent(
+            {event.arenaId, event.stage, event.isWin, event.teamFormation});
+    }
+    void tutorialEvent(const std::string& name) override { TutorialEventManager::instance().triggerEvent(name); }
+    const PetInfo* activePet() override {
         const PetItemPtr pet = PetGalleryController::instance().activePetSeq()->contentOr(nullptr);
         return pet ? &pet->petInfo() : nullptr;
-    };
+    }
+};
+
+void connectBattle() {
+    Dungeon::BattlePresenter::setActive(std::make_shared<UI::BattleScreensPresenter>());
+    Dungeon::BattleSinks::setActive(std::make_shared<GameBattleSinks>());
 }
 
 } // namespace
@@ -79,8 +91,7 @@ void connectGame(const ClientSettings& settings) {
     connectTutorialEvents();
     connectAnalytics();
     restoreSideDungeonFormations();
-    connectBattleScreens();
-    connectActivePet();
+    connectBattle();
     followPowerSaving();
     connectDeveloperTools();
 }

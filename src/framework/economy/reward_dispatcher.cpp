@@ -16,7 +16,7 @@ struct Receivers : Singleton<Receivers> {
     SmartEvent<RewardData> dispatched;
     TypeRegistry<RewardItemDispatcher> customDispatchers;
     std::function<void(const RewardMail&)> createMail;
-    std::function<Future<bool>(const RewardData&)> inquire;
+    std::shared_ptr<NoticePresenter> notices;
 };
 
 void send(const RewardData& rewards, RewardMail mail) {
@@ -64,12 +64,12 @@ void sendLocalizedToMailbox(const RewardData& rewards, const LocalizationKey& ti
 }
 
 Future<bool> mapWithNotice(const RewardData& rewards) {
-    const auto inquire = Receivers::instance().inquire;
-    if (!inquire)
+    const std::shared_ptr<NoticePresenter> notices = Receivers::instance().notices;
+    if (!notices)
         return futures::success(true);
     GameItemList shown = rewards.rewards();
     std::erase_if(shown, [](const GameItemPtr& item) { return !item->as<IDisplayableItem>(); });
-    return inquire(RewardData(std::move(shown)));
+    return notices->inquire(RewardData(std::move(shown)));
 }
 
 void showNotice(const RewardData& rewards) {
@@ -84,8 +84,8 @@ void setMailbox(std::function<void(const RewardMail&)> createMail) {
     Receivers::instance().createMail = std::move(createMail);
 }
 
-void setNoticePresenter(std::function<Future<bool>(const RewardData&)> inquire) {
-    Receivers::instance().inquire = std::move(inquire);
+void setNoticePresenter(std::shared_ptr<NoticePresenter> presenter) {
+    Receivers::instance().notices = std::move(presenter);
 }
 
 } // namespace ZuGameEngine::RewardDispatcher

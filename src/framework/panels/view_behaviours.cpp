@@ -11,7 +11,7 @@ namespace ZuGameEngine {
 namespace {
 
 struct ItemTooltip : Singleton<ItemTooltip> {
-    ShowTooltipOnButtonClick::Presenter show;
+    std::shared_ptr<ShowTooltipOnButtonClick::Presenter> presenter;
 };
 
 } // namespace
@@ -71,8 +71,8 @@ void ConditionalBehaviour::disableSceneObject() {
         sceneObject().setActive(false);
 }
 
-void ShowTooltipOnButtonClick::setPresenter(Presenter presenter) {
-    ItemTooltip::instance().show = std::move(presenter);
+void ShowTooltipOnButtonClick::setPresenter(std::shared_ptr<Presenter> presenter) {
+    ItemTooltip::instance().presenter = std::move(presenter);
 }
 
 void ShowTooltipOnButtonClick::onCreated() {
@@ -81,8 +81,8 @@ void ShowTooltipOnButtonClick::onCreated() {
     if (!item || !item->as<IDisplayableItem>())
         return;
     click = button->onClick.subscribe([item] {
-        if (const Presenter show = ItemTooltip::instance().show)
-            show(item);
+        if (const std::shared_ptr<Presenter> presenter = ItemTooltip::instance().presenter)
+            presenter->show(item);
     });
 }
 

@@ -36,10 +36,16 @@ private:
 /// Has the button beside it open the tooltip of a fixed item.
 class ShowTooltipOnButtonClick final : public Engine::Component {
 public:
-    using Presenter = std::function<void(const GameItemPtr& displayableItem)>;
+    /// The item tooltip, which the screens implement.
+    class Presenter {
+    public:
+        virtual ~Presenter() = default;
 
-    /// Installs the item tooltip.
-    static void setPresenter(Presenter presenter);
+        virtual void show(const GameItemPtr& displayableItem) = 0;
+    };
+
+    /// Until one is installed, as in a run without screens, a tap shows nothing.
+    static void setPresenter(std::shared_ptr<Presenter> presenter);
 
     void onCreated() override;
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/errors.h"
 #include "core/singleton.h"
 #include "game/info/namespaces.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -15,5 +17,28 @@ std::shared_ptr<T>& replaceable() {
     };
     return Singletons::get<Slot>().value;
 }
+
+/// Where the `T` that the application installs is kept, with no default: asking before it is installed is a fault.
+/// Looking for it creates nothing, so that it may be asked while the game is torn down.
+template <class T>
+class Installed {
+public:
+    static T* find() {
+        const Slot* slot = Singletons::find<Slot>();
+        return slot ? slot->value.get() : nullptr;
+    }
+    /// An `InvalidOperationException` that names `what` while none is installed.
+    static T& get(std::string_view what) {
+        if (T* value = find())
+            return *value;
+        throw InvalidOperationException(std::string(what) + " are not installed");
+    }
+    static void set(std::shared_ptr<T> value) { Singletons::get<Slot>().value = std::move(value); }
+
+private:
+    struct Slot {
+        std::shared_ptr<T> value;
+    };
+};
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -64,7 +64,7 @@ void UnitFormationController::initialize(const StageParam& param, Vec2 formation
                                 .onCharacterSpawnCallback = std::move(onCharacterSpawnCallback)},
                      .deployBonuses = &deployBonuses,
                      .isSideDungeon = param.isSideDungeon});
-    if (const PetInfo* petInfo = BattleSinks::instance().activePet()) {
+    if (const PetInfo* petInfo = BattleSinks::active().activePet()) {
         const auto pets = PetGalleryController::instance().petMap();
         if (const PetItemPtr pet = pets->valueOr(petInfo->petId))
             initializePet(*pet, targetLayerMask, pets);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "framework/economy/fwd.h"
 #include "game/battle/fwd.h"
 #include "game/battle/world/complete_status.h"
@@ -81,8 +80,10 @@ public:
     virtual void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>& /*dungeons*/, int /*index*/) {}
 };
 
-/// Where services that the battle does not know plug in. Each is optional.
-struct BattleSinks : Singleton<BattleSinks> {
+/// Where services that the battle does not know plug in: analytics, the tutorial's events and the pets. The application
+/// implements every one and installs them before a battle starts; a battle without them is a fault.
+class BattleSinks {
+public:
     struct StartStageAnalyticsEvent {
         std::string arenaId;
         int stage = 0;
@@ -94,11 +95,18 @@ struct BattleSinks : Singleton<BattleSinks> {
         std::vector<std::string> teamFormation;
     };
 
-    std::function<void(const StartStageAnalyticsEvent&)> stageStarted = [](const auto&) {};
-    std::function<void(const StageCompleteAnalyticsEvent&)> stageCompleted = [](const auto&) {};
-    std::function<void(const std::string& name)> tutorialEvent = [](const auto&) {};
+    virtual ~BattleSinks() = default;
+
+    /// The sinks in force; an `InvalidOperationException` while none are installed.
+    static BattleSinks& active();
+    static bool isInstalled();
+    static void setActive(std::shared_ptr<BattleSinks> sinks);
+
+    virtual void stageStarted(const StartStageAnalyticsEvent& event) = 0;
+    virtual void stageCompleted(const StageCompleteAnalyticsEvent& event) = 0;
+    virtual void tutorialEvent(const std::string& name) = 0;
     /// The pet whose template a stage has to load; null for none.
-    std::function<const PetInfo*()> activePet = [] { return nullptr; };
+    virtual const PetInfo* activePet() = 0;
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

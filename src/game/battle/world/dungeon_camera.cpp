@@ -77,7 +77,7 @@ void DungeonCamera::zoom(float increment) {
     zoomLevel = std::clamp(zoomLevel - increment, minZoom, maxZoom);
     fitScreen();
     if (increment > 0)
-        BattleSinks::instance().tutorialEvent("OnZoomIn");
+        BattleSinks::active().tutorialEvent("OnZoomIn");
 }
 
 void DungeonCamera::clear() {

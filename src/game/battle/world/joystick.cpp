@@ -51,7 +51,7 @@ void KvScreenJoyStick::onDrag(Engine::PointerEvent& event) {
         return DungeonInput::setNoInput();
     DungeonInput::setInput(value);
     if (!std::exchange(isTutorialEventTriggered, true))
-        BattleSinks::instance().tutorialEvent("OnMoveCharacter");
+        BattleSinks::active().tutorialEvent("OnMoveCharacter");
 }
 
 void DungeonVirtualJoyStick::onCreated() {

@@ -28,10 +28,22 @@ void BattlePresenter::setActive(std::shared_ptr<BattlePresenter> presenter) {
     replaceable<BattlePresenter>() = std::move(presenter);
 }
 
+BattleSinks& BattleSinks::active() {
+    return Installed<BattleSinks>::get("the battle's sinks");
+}
+
+bool BattleSinks::isInstalled() {
+    return Installed<BattleSinks>::find() != nullptr;
+}
+
+void BattleSinks::setActive(std::shared_ptr<BattleSinks> sinks) {
+    Installed<BattleSinks>::set(std::move(sinks));
+}
+
 Future<> StageFlow::start(const StageParam& stage, std::function<void(WorldInstance&)> setUp) {
     LogUtil::log(fmt::format("start loading - world: {}, stage: {}", stage.worldId, stage.stage));
     const Future<> load = ThreadUtil::currentThreadResolve(DungeonManager::ensureInstance().preload(stage));
-    BattleSinks::instance().stageStarted({stage.worldId, stage.stage});
+    BattleSinks::active().stageStarted({stage.worldId, stage.stage});
     BattlePresenter::active().showStageLoading(load);
 
     return load

@@ -115,7 +115,7 @@ void StagePreloader::preloadCharacters(Batch& batch, const StageParam& param) {
         batch.addUnit(info.templatePath, count);
         unitLimit_ += count;
     }
-    if (const PetInfo* pet = BattleSinks::instance().activePet())
+    if (const PetInfo* pet = BattleSinks::active().activePet())
         batch.addUnit(pet->templatePath, 1);
 }
 

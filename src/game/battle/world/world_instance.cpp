@@ -281,7 +281,7 @@ void WorldInstance::lose(CompleteStatus status) {
 }
 
 void WorldInstance::reportResult(const StageParam& stage, bool isWin) const {
-    BattleSinks::instance().stageCompleted({stage.worldId, stage.stage, isWin, stage.formationRecord().characters});
+    BattleSinks::active().stageCompleted({stage.worldId, stage.stage, isWin, stage.formationRecord().characters});
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

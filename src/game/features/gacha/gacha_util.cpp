@@ -1,5 +1,6 @@
 #include "game/features/gacha/gacha_util.h"
 
+#include "core/errors.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/not_enough_cost_exception.h"
 #include "framework/errors/error_handler.h"
@@ -10,12 +11,12 @@ namespace Kelvo::Marchfall::GachaUtil {
 namespace {
 
 struct Screens : Singleton<Screens> {
-    std::optional<Presenter> presenter;
+    std::shared_ptr<Presenter> presenter;
 };
 
 } // namespace
 
-void setPresenter(Presenter presenter) {
+void setPresenter(std::shared_ptr<Presenter> presenter) {
     Screens::instance().presenter = std::move(presenter);
 }
 
@@ -30,9 +31,9 @@ Future<Outcome> gacha(const std::string& pageId, int index) {
 }
 
 void inquireNotEnough(const NotEnoughCostException& shortfall) {
-    const std::optional<Presenter> presenter = Screens::instance().presenter;
+    const std::shared_ptr<Presenter> presenter = Screens::instance().presenter;
     if (!presenter)
-        return;
+        throw InvalidOperationException("the gacha's screens are not installed");
     const bool lacksGems = shortfall.currencyItem && shortfall.currencyItem->templateId() == CurrencyIds::hardCurrency;
     presenter
         ->confirm({"GachaUI_InsufficientResources_Title", "GachaUI_InsufficientResources", "General_Button_Go",

@@ -34,11 +34,16 @@ struct Question {
     LocalizationKey confirm;
     LocalizationKey cancel;
 };
-/// What the screens supply. Until they do, nothing is asked.
-struct Presenter {
-    std::function<Future<bool>(const Question&)> confirm;
-    std::function<void(const std::string& shopTab)> goToShop; ///< "Basic" or "Gem".
+/// What the screens supply. The application implements it and installs it before they are made; asking without it is
+/// an `InvalidOperationException`.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
+    virtual Future<bool> confirm(const Question& question) = 0;
+    /// `shopTab` is "Basic" or "Gem".
+    virtual void goToShop(const std::string& shopTab) = 0;
 };
-void setPresenter(Presenter presenter);
+void setPresenter(std::shared_ptr<Presenter> presenter);
 
 } // namespace Kelvo::Marchfall::GachaUtil

@@ -1,6 +1,5 @@
 #include "game/screens/codex/codex_ui.h"
 
-#include "core/callbacks.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
@@ -169,7 +168,7 @@ void CodexDetailUI::CodexRewardElement::setState() {
     if (objective && objective->isCompleted())
         return setCanClaim();
     state.setCurrentState(State::locked);
-    lockButton.setLeftClick([id = characterId] { dispatch(WidgetLinks::instance().showCharacter, id); });
+    lockButton.setLeftClick([id = characterId] { WidgetLinks::active().showCharacter(id); });
     lockButton.setInteractable(true);
     canClaim.setInteractable(false);
 }

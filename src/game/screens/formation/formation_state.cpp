@@ -132,8 +132,7 @@ void FormationState::restartStage(const std::string& formationKey, int page) {
 }
 
 void FormationState::onExit(GameStateID nextState) {
-    if (WidgetLinks::instance().closeCharacter)
-        WidgetLinks::instance().closeCharacter();
+    WidgetLinks::active().closeCharacter();
     confirmRequestFuture.reset();
     question.reset();
     ScreenState::onExit(nextState);

@@ -256,8 +256,7 @@ void FormationUI::onCharacterDetailClicked(const std::string& characterId) {
     if (found == ids.end())
         found = ids.insert(ids.end(), characterId);
     const int index = static_cast<int>(found - ids.begin());
-    if (WidgetLinks::instance().inspectCharacters)
-        WidgetLinks::instance().inspectCharacters(std::move(ids), index);
+    WidgetLinks::active().inspectCharacters(std::move(ids), index);
 }
 
 void FormationUI::onClose() {

@@ -24,7 +24,6 @@ namespace Kelvo::Marchfall::UI {
 namespace {
 
 struct ResultShared : Singleton<ResultShared> {
-    GachaResultUI::CharacterPresenter presenter;
     std::optional<int> forceDisplayRarity;
 };
 
@@ -71,15 +70,10 @@ Future<> presentInTurn(std::vector<std::string> heroes) {
 
 } // namespace
 
-void GachaResultUI::setCharacterPresenter(CharacterPresenter presenter) {
-    ResultShared::instance().presenter = std::move(presenter);
-}
-
 Future<bool> GachaResultUI::presentCharacter(const std::string& characterId, bool isNew) {
-    const CharacterPresenter presenter = ResultShared::instance().presenter;
-    if (!presenter || !CharacterInfo::manager().tryGetValue(characterId))
+    if (!CharacterInfo::manager().tryGetValue(characterId))
         return futures::sTrue();
-    return presenter(characterId, isNew);
+    return WidgetLinks::active().presentSummonedCharacter(characterId, isNew);
 }
 
 int GachaResultUI::newCharacterForceDisplayRarity() {
@@ -105,16 +99,10 @@ GachaResultUI::GahcaItemElement::GahcaItemElement(const GameItemPtr& item, std::
     if (const CharacterInfo* hero = heroOf(*item)) {
         characterType.setCurrentState(hero->type);
         characterType.setEnabled(true);
-        setLeftClick([id = itemId] {
-            if (const auto show = WidgetLinks::instance().showCharacter)
-                show(id);
-        });
+        setLeftClick([id = itemId] { WidgetLinks::active().showCharacter(id); });
     } else if (item->as<IDisplayableItem>()) { // a pet, or anything else that can say what it is
         characterType.setEnabled(false);
-        setLeftClick([item] {
-            if (const auto show = WidgetLinks::instance().showItem)
-                show(item);
-        });
+        setLeftClick([item] { WidgetLinks::active().showItem(item); });
     } else {
         characterType.setEnabled(false);
         setLeftClick({});

@@ -40,9 +40,7 @@ public:
     static constexpr std::string_view ANIM_OPENED = "opened";
     static constexpr std::string_view ANIM_SKIP = "skipAnimation";
 
-    /// Presents one hero, and answers when the player is done with it. Until another is set, nobody is presented.
-    using CharacterPresenter = std::function<Future<bool>(const std::string& characterId, bool isNew)>;
-    static void setCharacterPresenter(CharacterPresenter presenter);
+    /// Presents one hero, and answers when the player is done with it; at once for an id that is no hero.
     static Future<bool> presentCharacter(const std::string& characterId, bool isNew);
 
     /// One card.

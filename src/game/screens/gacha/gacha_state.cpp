@@ -47,8 +47,7 @@ void GachaState::showPanel(const StateParamPtr& param, GameStateID prevState) {
 }
 
 void GachaState::onExit(GameStateID nextState) {
-    if (const auto closeHeroPage = WidgetLinks::instance().closeCharacter)
-        closeHeroPage();
+    WidgetLinks::active().closeCharacter();
     if (GachaDropRateUI::instance().enabled())
         GachaDropRateUI::instance().hidePanel();
     if (GachaResultUI::instance().enabled())

@@ -265,8 +265,7 @@ void GachaUI::setSkipAnimation(bool value) {
 }
 
 void GachaUI::showHelp() {
-    if (const auto show = WidgetLinks::instance().showInformation)
-        show("GachaUI_Help_Title", "GachaUI_Help_Description");
+    WidgetLinks::active().showInformation("GachaUI_Help_Title", "GachaUI_Help_Description");
     auto& statistics = StatisticsController::instance();
     const auto used = statistics.tryGetStatisticsValue(StatisticsType::Statistics_UseFeature, helpStatistic);
     if (!used || *used <= 0)
@@ -301,7 +300,7 @@ void GachaUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
         setGachaGroup(param->gachaGroupId, param->pageIndex);
     else
         setGachaGroup({}, 0);
-    helpButton.setEnabled(static_cast<bool>(WidgetLinks::instance().showInformation));
+    helpButton.setEnabled(true);
     UIPanelElement::onPanelShown(stateParam, prevState);
 }
 
@@ -358,15 +357,12 @@ void GachaUI::setGachaGroup(const std::string& gachaGroupId, int pageIndex) {
             setGachaLevelRecord(*latest);
     });
 
-    const bool hasLevelRewards = group && !isBlank(group->achievementCategory) &&
-                                 static_cast<bool>(WidgetLinks::instance().showAchievementCategory);
+    const bool hasLevelRewards = group && !isBlank(group->achievementCategory);
     achievementButton.setEnabled(hasLevelRewards);
     achievementButton.setLeftClick({});
     if (hasLevelRewards) {
-        achievementButton.setLeftClick([category = group->achievementCategory] {
-            if (const auto show = WidgetLinks::instance().showAchievementCategory)
-                show(category);
-        });
+        achievementButton.setLeftClick(
+            [category = group->achievementCategory] { WidgetLinks::active().showAchievementCategory(category); });
         achievementButton.setNotificationPath(NotificationPath::getGachaGroupPath(gachaGroupId));
     } else {
         achievementButton.setNotification(0);

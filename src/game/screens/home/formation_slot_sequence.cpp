@@ -37,10 +37,7 @@ FormationSlotSequence::SlotElement::SlotElement() {
 FormationSlotSequence::SlotElement::SlotElement(const std::string& formationKey, int page) : SlotElement() {
     setState(State::inactive);
     if (formationKey == mainFormationKey) {
-        setLeftClick([page] {
-            if (const auto edit = HomeLinks::instance().editMainFormation)
-                edit(page);
-        });
+        setLeftClick([page] { HomeLinks::active().editMainFormation(page); });
     }
 }
 
@@ -81,8 +78,8 @@ void FormationSlotSequence::SlotElement::setState(State state) {
         if (const Action extra = _onActiveHold)
             extra();
         const UnitGroupPtr unitGroup = group.lock();
-        if (const auto show = HomeLinks::instance().showUnitStats; show && unitGroup)
-            show(*unitGroup);
+        if (unitGroup)
+            HomeLinks::active().showUnitStats(*unitGroup);
     });
 }
 

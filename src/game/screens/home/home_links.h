@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "game/battle/fwd.h"
 #include "game/info/namespaces.h"
@@ -9,32 +8,39 @@
 namespace Kelvo::Marchfall::UI {
 
 /// Where the home screen's buttons lead when that is a dialog or a screen of another part of the game. The
-/// application fills these in. A button whose link is missing is not shown, so that none does nothing.
-struct HomeLinks : Singleton<HomeLinks> {
+/// application implements every one and installs them before the screens are made.
+class HomeLinks {
+public:
+    virtual ~HomeLinks() = default;
+
+    /// The links in force; an `InvalidOperationException` while none are installed.
+    static HomeLinks& active();
+    static void setActive(std::shared_ptr<HomeLinks> links);
+
     /// A yes or no question; `closeQuestion` takes it away unanswered.
-    std::function<Future<bool>(const LocalizationKey& title, const LocalizationKey& message)> askYesNo;
-    std::function<void()> closeQuestion;
+    virtual Future<bool> askYesNo(const LocalizationKey& title, const LocalizationKey& message) = 0;
+    virtual void closeQuestion() = 0;
 
-    std::function<void(const std::string& worldId, int stage)> selectStage;
+    virtual void selectStage(const std::string& worldId, int stage) = 0;
     /// The settings of the automatic boss fight.
-    std::function<void()> bossSummonSettings;
+    virtual void bossSummonSettings() = 0;
     /// Tells the player when a boss fight has become available.
-    std::function<void()> unlockBossFight;
-    std::function<void(const Dungeon::IFormationUnitGroup& unitGroup)> showUnitStats;
+    virtual void unlockBossFight() = 0;
+    virtual void showUnitStats(const Dungeon::IFormationUnitGroup& unitGroup) = 0;
     /// The formation editor, from the strip's button or from an empty slot.
-    std::function<void(const std::string& formationKey, int page)> editFormation;
-    std::function<void(int page)> editMainFormation;
+    virtual void editFormation(const std::string& formationKey, int page) = 0;
+    virtual void editMainFormation(int page) = 0;
 
-    std::function<void()> showSettings;
-    std::function<void()> showMail;
+    virtual void showSettings() = 0;
+    virtual void showMail() = 0;
     /// Answers false when there is nothing to claim today.
-    std::function<Future<bool>()> inquireDailyLogin;
+    virtual Future<bool> inquireDailyLogin() = 0;
     /// The player's profile, from which the name and the portrait are changed.
-    std::function<void()> showProfile;
-    std::function<void()> showPopupOffers;
-    std::function<void(const std::string& monthCardId)> showMonthCardPromotion;
-    std::function<void()> showInventory;
-    std::function<void()> showDailyDish;
+    virtual void showProfile() = 0;
+    virtual void showPopupOffers() = 0;
+    virtual void showMonthCardPromotion(const std::string& monthCardId) = 0;
+    virtual void showInventory() = 0;
+    virtual void showDailyDish() = 0;
 };
 
 } // namespace Kelvo::Marchfall::UI

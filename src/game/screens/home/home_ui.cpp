@@ -173,10 +173,7 @@ HomeUI::ItemButtonElement::ItemButtonElement(const RepeatedAchievementRecord& re
 }
 
 void HomeUI::ItemButtonElement::showRewardNotice(const RewardData& rewardData) {
-    RewardDispatcher::mapWithNotice(rewardData).onComplete([] {
-        if (const auto unlock = HomeLinks::instance().unlockBossFight)
-            unlock();
-    });
+    RewardDispatcher::mapWithNotice(rewardData).onComplete([] { HomeLinks::active().unlockBossFight(); });
     PlayerSaveService::executeAutoSave();
 }
 
@@ -363,15 +360,14 @@ HomeUI::HomeUI() : formation(add<FormationSlotSequence>("formation")), potion(ad
     setUpPrompts();
     setUpMonthCardPromotion();
     setUpMenuButtons();
-    showLinkedButtons();
+    showMenuButtons();
 }
 
 void HomeUI::setUpBattleButtons() {
     autoBossCombatButton.setOption(OptionTypes::AUTO_BOSS_COMBAT);
     autoBossCombatButton.setLeftClick([] {
         TutorialEventManager::instance().triggerEvent("OnClickAutoBossCombat");
-        if (const auto settings = HomeLinks::instance().bossSummonSettings)
-            settings();
+        HomeLinks::active().bossSummonSettings();
     });
     autoCombatButton.setOption(OptionTypes::AUTO_COMBAT);
     autoCombatButton.setLeftClick([] {
@@ -395,25 +391,19 @@ void HomeUI::setUpBattleButtons() {
 
 /// What points the player at things to do: the profile card and the offers that are running.
 void HomeUI::setUpPrompts() {
-    userInfo.setLeftClick([] {
-        if (const auto show = HomeLinks::instance().showProfile)
-            show();
-    });
+    userInfo.setLeftClick([] { HomeLinks::active().showProfile(); });
     const auto popups = PopupPackageController::instance().activePopups()->sortBy(
         [](const PopupPackage& p) { return p.expiryTime; }, [](const PopupPackage& p) { return p.popupId(); });
     const auto showPopups = [this, popups] {
         const int count = popups->count();
-        popupPackageButton.setEnabled(count > 0 && HomeLinks::instance().showPopupOffers != nullptr);
+        popupPackageButton.setEnabled(count > 0);
         if (count > 0)
             popupPackageTimer.start(secondsUntil(popups->at(0).expiryTime));
         popupPackageButton.setProperty("count", std::to_string(count));
     };
     popupPackageReg = RegistrationGroup{popups->onAnyChange(showPopups), Registration::holding(popups)};
     showPopups();
-    popupPackageButton.setLeftClick([] {
-        if (const auto show = HomeLinks::instance().showPopupOffers)
-            show();
-    });
+    popupPackageButton.setLeftClick([] { HomeLinks::active().showPopupOffers(); });
 }
 
 void HomeUI::setUpMonthCardPromotion() {
@@ -423,13 +413,10 @@ void HomeUI::setUpMonthCardPromotion() {
     if (isBlank(monthCardId) || !MonthCardInfo::manager().containsKey(monthCardId)) {
         monthCardPromotionButton.setEnabled(false);
     } else {
-        monthCardPromotionButton.setLeftClick([monthCardId] {
-            if (const auto show = HomeLinks::instance().showMonthCardPromotion)
-                show(monthCardId);
-        });
+        monthCardPromotionButton.setLeftClick(
+            [monthCardId] { HomeLinks::active().showMonthCardPromotion(monthCardId); });
         const auto showPromotion = [this] {
-            monthCardPromotionButton.setEnabled(!SubscriptionController::instance().isActive(SUBSCRIPTION_NO_AD_ID) &&
-                                                HomeLinks::instance().showMonthCardPromotion != nullptr);
+            monthCardPromotionButton.setEnabled(!SubscriptionController::instance().isActive(SUBSCRIPTION_NO_AD_ID));
         };
         monthCardPromotionReg =
             SubscriptionController::instance().subscriptions()->monitor(SUBSCRIPTION_NO_AD_ID, showPromotion);
@@ -441,47 +428,31 @@ void HomeUI::setUpMenuButtons() {
     sideButton.setNotificationPath(NotificationPath::PathConstraints::HomeUISideMenuPath());
     mailButton.setNotificationPath(NotificationPath::PathConstraints::MailPath());
     calendarButton.setNotification(0);
-    settingButton.setLeftClick([] {
-        if (const auto show = HomeLinks::instance().showSettings)
-            show();
-    });
+    settingButton.setLeftClick([] { HomeLinks::active().showSettings(); });
     mailButton.setLeftClick([] {
         TutorialEventManager::instance().triggerEvent("OnClickMail");
-        if (const auto show = HomeLinks::instance().showMail)
-            show();
+        HomeLinks::active().showMail();
     });
     calendarButton.setLeftClick([] {
-        const auto inquire = HomeLinks::instance().inquireDailyLogin;
-        if (!inquire)
-            return;
-        inquire().onSuccess([](bool shown) {
+        HomeLinks::active().inquireDailyLogin().onSuccess([](bool shown) {
             if (!shown)
                 SystemMessage::trigger(SystemMessage::Type::Toast,
                                        LocalizationKey("HomeUI_NoDailyLoginMessage").localized());
         });
     });
     inventoryButton.setNotificationPath(NotificationPath::PathConstraints::InventoryGroupPath());
-    inventoryButton.setLeftClick([] {
-        if (const auto show = HomeLinks::instance().showInventory)
-            show();
-    });
+    inventoryButton.setLeftClick([] { HomeLinks::active().showInventory(); });
     dailyDishButton.setNotificationPath(NotificationPath::PathConstraints::DailyDishPath());
-    dailyDishButton.setLeftClick([] {
-        if (const auto show = HomeLinks::instance().showDailyDish)
-            show();
-    });
+    dailyDishButton.setLeftClick([] { HomeLinks::active().showDailyDish(); });
 }
 
-void HomeUI::showLinkedButtons() {
-    const HomeLinks& links = HomeLinks::instance();
-    settingButton.setEnabled(links.showSettings != nullptr);
-    mailButton.setEnabled(links.showMail != nullptr);
-    calendarButton.setEnabled(links.inquireDailyLogin != nullptr);
-    inventoryButton.setEnabled(links.showInventory != nullptr);
-    dailyDishButton.setEnabled(links.showDailyDish != nullptr);
+void HomeUI::showMenuButtons() {
+    for (NotificationButtonElement* button :
+         {&settingButton, &mailButton, &calendarButton, &inventoryButton, &dailyDishButton})
+        button->setEnabled(true);
     userInfo.setEnabled(true);
-    autoBossCombatButton.setEnabled(links.bossSummonSettings != nullptr);
-    skipBossButton.setEnabled(links.askYesNo != nullptr);
+    autoBossCombatButton.setEnabled(true);
+    skipBossButton.setEnabled(true);
     // The buttons of the side menu stand in the open here, so it has no button of its own.
     sideButton.setEnabled(false);
 }
@@ -508,8 +479,7 @@ void HomeUI::bind(WorldInstance& world) {
     const StageParam& stage = world.currentStage();
     const auto selectStage = [worldId = stage.worldId, number = stage.stage] {
         TutorialEventManager::instance().triggerEvent("OnClickSelectStage");
-        if (const auto select = HomeLinks::instance().selectStage)
-            select(worldId, number);
+        HomeLinks::active().selectStage(worldId, number);
     };
     stageProgressButton.setLeftClick(selectStage);
     accumStageProgressButton.setLeftClick(selectStage);
@@ -597,16 +567,11 @@ void HomeUI::onStageChanged(const StageParam& currentStage) {
 }
 
 void HomeUI::skipBoss(WorldInstance& world) {
-    const HomeLinks& links = HomeLinks::instance();
-    if (!links.askYesNo)
-        return;
-    auto completeReg =
-        std::make_shared<Registration>(world.onStageCompleteEvent().subscribe([](CompleteStatus, const RewardData&) {
-            if (const auto close = HomeLinks::instance().closeQuestion)
-                close();
-        }));
+    auto completeReg = std::make_shared<Registration>(world.onStageCompleteEvent().subscribe(
+        [](CompleteStatus, const RewardData&) { HomeLinks::active().closeQuestion(); }));
     const PooledRef<WorldInstance> bound(&world);
-    links.askYesNo("HomeUI_ExitBoss_Confirmation_Title", "HomeUI_ExitBoss_Confirmation_Message")
+    HomeLinks::active()
+        .askYesNo("HomeUI_ExitBoss_Confirmation_Title", "HomeUI_ExitBoss_Confirmation_Message")
         .onComplete([completeReg, bound](const Validation<bool>& answer) {
             completeReg->unregister();
             if (!answer.hasException() && answer.value() && bound)
@@ -645,7 +610,7 @@ void HomeUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     playerEffectList.setEnabled(false);
     playerEffectList.scrollToTop();
     playerEffectList.scrollToLeft();
-    showLinkedButtons();
+    showMenuButtons();
     PlayerSaveService::executeAutoSave();
 }
 

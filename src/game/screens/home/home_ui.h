@@ -185,7 +185,7 @@ private:
     void setUpPrompts();
     void setUpMonthCardPromotion();
     void setUpMenuButtons();
-    void showLinkedButtons();
+    void showMenuButtons();
 
     CanvasElement& canvas = add<CanvasElement>("");
     StateControl<State>& state = add<StateControl<State>>("");

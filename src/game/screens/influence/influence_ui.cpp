@@ -134,8 +134,8 @@ InfluenceUI::InfluenceUI()
     });
 
     helpButton.setLeftClick([] {
-        if (const auto show = WidgetLinks::instance().showInformation)
-            show(LocalizationKey("InfluenceUI_Help_Title"), LocalizationKey("InfluenceUI_Help"));
+        WidgetLinks::active().showInformation(LocalizationKey("InfluenceUI_Help_Title"),
+                                              LocalizationKey("InfluenceUI_Help"));
     });
 }
 

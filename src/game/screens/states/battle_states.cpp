@@ -42,10 +42,8 @@ void DungeonGameState::initializeUI() {
     HomeMenuUI::instance().initializeCallback(
         gotoPage, goToFeature, [] { GameStateMachine::instance().goToState(GameStateID::UI_Home); },
         [] { GameStateMachine::instance().backButton(); });
-    HomeUI::instance().initializeCallback([](const std::string& formationKey, int page) {
-        if (const auto edit = HomeLinks::instance().editFormation)
-            edit(formationKey, page);
-    });
+    HomeUI::instance().initializeCallback(
+        [](const std::string& formationKey, int page) { HomeLinks::active().editFormation(formationKey, page); });
 }
 
 void DungeonGameState::onEnter() {

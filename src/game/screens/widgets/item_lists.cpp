@@ -1,6 +1,5 @@
 #include "game/screens/widgets/item_lists.h"
 
-#include "core/callbacks.h"
 #include "core/containers/lists.h"
 #include "core/log.h"
 #include "core/text/parse.h"
@@ -27,7 +26,7 @@ bool isHidden(const CurrencyInfo& currency) {
 template <class Element, class Item>
 std::shared_ptr<ButtonElement> makeHeroTile(const Item& item) {
     const auto tile = std::make_shared<Element>(item);
-    tile->setLeftClick([id = item.templateId()] { dispatch(WidgetLinks::instance().showCharacter, id); });
+    tile->setLeftClick([id = item.templateId()] { WidgetLinks::active().showCharacter(id); });
     return tile;
 }
 

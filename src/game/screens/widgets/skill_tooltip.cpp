@@ -1,6 +1,5 @@
 #include "game/screens/widgets/skill_tooltip.h"
 
-#include "core/callbacks.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/text/format.h"
@@ -130,7 +129,7 @@ SkillTooltipElement::SkillTooltipElement()
       statusEffectList(add<UISequence<UIElement>>("statusEffectList")),
       effectAreaList(add<UISequence<StateControl<EffectAreaState>>>("effectAreaList")) {
     add<ButtonElement>("helpButton", [] {
-        dispatch(WidgetLinks::instance().showInformation, "SkillTooltipUI_HintText_Title", "SkillTooltipUI_HintText");
+        WidgetLinks::active().showInformation("SkillTooltipUI_HintText_Title", "SkillTooltipUI_HintText");
     });
     skillList.add<ScrollRectElement>("").scrollToTop();
     statusEffectList.add<ScrollRectElement>("").scrollToTop();

@@ -469,8 +469,7 @@ QuietSubSkillState: {animationName: Skill})");
 }
 
 TEST_F(BossSkillsTest, TheTutorialBossFellsTheSquadsThroughTheirProtectionAndTellsTheTutorial) {
-    std::vector<std::string> events;
-    BattleSinks::instance().tutorialEvent = [&](const std::string& name) { events.push_back(name); };
+    const std::vector<std::string>& events = sinks->tutorialEvents;
     BossController& boss = fight("boss_tutorial");
     // As the opening tutorial does: nobody may die but by the boss's word.
     for (CharacterController* character : characters())

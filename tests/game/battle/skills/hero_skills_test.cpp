@@ -189,6 +189,7 @@ protected:
         logIn();
         OptionsController::instance().setAutoCombat(true);
         BattlePresenter::setActive(presenter);
+        BattleSinks::setActive(std::make_shared<RecordingSinks>());
         Engine::Scene::instance().load("Scenes/Battle");
     }
     ~HeroSkillsTest() override { DungeonGameplayUtil::cleanUp(); }

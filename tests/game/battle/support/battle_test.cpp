@@ -97,6 +97,7 @@ BattleTest::BattleTest() {
     EXPECT_EQ(refusalOf(FormationController::instance().saveFormation(formation, 1, "default")), "");
 
     BattlePresenter::setActive(presenter);
+    BattleSinks::setActive(sinks);
     Engine::Scene::instance().load("Scenes/Battle");
 }
 

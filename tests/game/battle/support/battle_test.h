@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/support/recording_sinks.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/support/features_test.h"
@@ -55,6 +56,7 @@ protected:
     BossController& fightShippedBoss(const std::string& bossId);
 
     std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
+    std::shared_ptr<RecordingSinks> sinks = std::make_shared<RecordingSinks>();
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -78,6 +78,7 @@ UnitsTest::UnitsTest() : formation(formationSettings) {
     Random::instance().seed(1);
     WorldGrid::initialize(3, 3);
     DungeonTime::enable();
+    BattleSinks::setActive(sinks);
 }
 
 UnitsTest::~UnitsTest() {

@@ -3,6 +3,7 @@
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/enemy_controller.h"
 #include "game/battle/formation/unit_formation_controller.h"
+#include "game/battle/support/recording_sinks.h"
 #include "game/battle/units/character_controller.h"
 #include "game/features/support/features_test.h"
 #include "game/info/stage_info.h"
@@ -42,6 +43,7 @@ protected:
     static BigInt health(const UnitController& unit) { return unit.stat().CurrentHealth().getValue(); }
 
     StageInfo stage{.worldId = "meadow", .stage = 1, .enemyIds = {"slime"}};
+    std::shared_ptr<RecordingSinks> sinks = std::make_shared<RecordingSinks>();
     UnitFormationController formation;
 };
 

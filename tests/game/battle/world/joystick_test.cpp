@@ -1,6 +1,7 @@
 #include "game/battle/world/joystick.h"
 
 #include "game/battle/components.h"
+#include "game/battle/support/recording_sinks.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/dungeon_input.h"
 #include "runtime/support/runtime_test.h"
@@ -14,7 +15,7 @@ class JoystickTest : public RuntimeTest {
 protected:
     JoystickTest() {
         registerBattleComponents(registry());
-        BattleSinks::instance().tutorialEvent = [this](const std::string&) { ++tutorialEvents; };
+        BattleSinks::setActive(sinks);
     }
 
     void press(const std::string& fields) {
@@ -33,7 +34,7 @@ children:
     KvScreenJoyStick& joystick() { return *area->getComponent<KvScreenJoyStick>(); }
 
     Engine::SceneObject* area = nullptr;
-    int tutorialEvents = 0;
+    std::shared_ptr<RecordingSinks> sinks = std::make_shared<RecordingSinks>();
 };
 
 TEST_F(JoystickTest, ADragSteersUntilTheJoystickIsReleasedOrHidden) {
@@ -44,7 +45,7 @@ TEST_F(JoystickTest, ADragSteersUntilTheJoystickIsReleasedOrHidden) {
     dragBy({100, 0});
     EXPECT_EQ(DungeonInput::inputAxis(), Vec2(1, 0));
     EXPECT_EQ(area->find("Base/Knob")->transform().position(), Vec2(150, 100));
-    EXPECT_EQ(tutorialEvents, 1);
+    EXPECT_EQ(sinks->tutorialEvents, std::vector<std::string>{"OnMoveCharacter"});
 
     joystick().setEnabled(false);
     EXPECT_FALSE(DungeonInput::hasInput());
@@ -55,7 +56,7 @@ TEST_F(JoystickTest, ADragWithinBothSnapZonesIsNoInput) {
     press("{axisSnapZone: 0.3}");
     dragBy({10, 5});
     EXPECT_FALSE(DungeonInput::hasInput());
-    EXPECT_EQ(tutorialEvents, 0);
+    EXPECT_THAT(sinks->tutorialEvents, testing::IsEmpty());
     dragBy({10, 25});
     EXPECT_EQ(DungeonInput::inputAxis(), Vec2(0, 0.5f));
 }

@@ -39,8 +39,6 @@ protected:
 };
 
 TEST_F(StageFlowTest, TheFormationClearsCampsBeatsTheBossAndMovesOn) {
-    std::vector<bool> reportedWins;
-    BattleSinks::instance().stageCompleted = [&](const auto& event) { reportedWins.push_back(event.isWin); };
     startStage();
     runUntil([] { return timesUsed("EnemyKill-Enemy-slime") >= 6; }, 60);
     EXPECT_EQ(owned("softCurrency"), 10 * timesUsed("EnemyKill-Enemy-slime"));
@@ -62,7 +60,8 @@ TEST_F(StageFlowTest, TheFormationClearsCampsBeatsTheBossAndMovesOn) {
     runUntilState(WorldStateID::Battle);
     EXPECT_EQ(owned("hardCurrency"), 30);
     EXPECT_EQ(presenter->shown, (Shown{"banner", "entry"}));
-    EXPECT_EQ(reportedWins, std::vector{true});
+    ASSERT_EQ(sinks->completed.size(), 1U);
+    EXPECT_TRUE(sinks->completed[0].isWin);
 }
 
 TEST_F(StageFlowTest, ABossThatOutlastsItsTimeIsADefeatThatCanBeRetried) {

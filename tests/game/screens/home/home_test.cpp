@@ -18,6 +18,7 @@
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
+#include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
 #include "ui/core/property_map.h"
 #include "ui/panels/ui_root.h"
@@ -54,6 +55,8 @@ protected:
             "[{key: default, infos: [{capacity: 1}, {capacity: 2}, {capacity: 3}, "
             "{capacity: 4, displayStage: 5, condition: 'Currency(hardCurrency,9)'}]}]");
         BattlePresenter::setActive(std::make_shared<HomeOnlyPresenter>());
+        HomeLinks::setActive(links);
+        WidgetLinks::setActive(std::make_shared<RecordingWidgetLinks>());
         useGameViews(registry());
         addShippedTexts();
     }
@@ -85,6 +88,7 @@ protected:
         callback.as<OnElementCallback>().dispatch(nullptr, {});
     }
 
+    std::shared_ptr<RecordingHomeLinks> links = std::make_shared<RecordingHomeLinks>();
     HomeUI& home = HomeUI::instance();
 };
 
@@ -111,32 +115,48 @@ TEST_F(HomeScreenTest, TheBossButtonStartsTheFightAndAWinLeadsToTheNextStage) {
 }
 
 TEST_F(HomeScreenTest, LeavingTheBossFightAsksFirstAndAWinMeanwhileClosesTheQuestion) {
-    Promise<bool> answer;
-    int closed = 0;
-    HomeLinks& links = HomeLinks::instance();
-    links.askYesNo = [&](const LocalizationKey&, const LocalizationKey&) { return answer.future(); };
-    links.closeQuestion = [&] {
-        ++closed;
-        answer.reject("closed");
-    };
     startStage();
 
     click(home, "nextBossButton");
     click(home, "skipBossButton");
     EXPECT_TRUE(world().isInState(WorldStateID::FightBoss)) << "nothing happens before the answer";
-    answer.resolve(true);
+    links->answer.resolve(true);
     runUntilState(WorldStateID::Battle);
     EXPECT_EQ(world().currentStage().stage, 1);
     EXPECT_EQ(home.mode(), HomeUI::State::Normal);
 
-    answer = Promise<bool>();
+    links->answer = Promise<bool>();
     click(home, "nextBossButton");
     click(home, "skipBossButton");
     world().bossCamp()->bosses().at(0)->forceDie();
     runUntilState(WorldStateID::Complete);
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(std::ranges::count(links->followed, "closeQuestion"), 1);
     runUntilState(WorldStateID::Battle);
     EXPECT_EQ(world().currentStage().stage, 2) << "the win stands";
+}
+
+TEST_F(HomeScreenTest, EveryMenuButtonIsShownAndLeadsThroughItsLink) {
+    const std::vector<std::pair<std::string, std::string>> buttons = {
+        {"settingButton", "showSettings"},
+        {"mailButton", "showMail"},
+        {"calendarButton", "inquireDailyLogin"},
+        {"inventoryButton", "showInventory"},
+        {"dailyDishButton", "showDailyDish"},
+        {"autoBossCombatButton", "bossSummonSettings"},
+        {"userInfo", "showProfile"},
+    };
+    for (const auto& [button, link] : buttons) {
+        SCOPED_TRACE(button);
+        EXPECT_TRUE(flag(home, button + ".enable"));
+        links->followed.clear();
+        click(home, button);
+        EXPECT_THAT(links->followed, testing::ElementsAre(link));
+    }
+
+    startStage();
+    links->followed.clear();
+    click(home, "stageProgressButton");
+    EXPECT_THAT(links->followed, testing::ElementsAre("selectStage meadow 1"));
 }
 
 TEST_F(HomeScreenTest, TheRetryButtonShowsOnceAGroupIsDownUntilTheNextStart) {
@@ -252,6 +272,8 @@ TEST_F(HomeScreenTest, TheViewsWatchEveryKeyButThoseListed) {
         "HomeUI: accumStageProgressButton.fillPercent",
         "HomeUI: accumStageProgressButton.max",
         "HomeUI: formation.state",
+        "HomeUI: settingButton/notification.count",
+        "HomeUI: settingButton/notification.enable",
         "HomeUI: sideButton.enable",
         "HomeUI: sideButton/notification.count",
         "HomeUI: sideButton/notification.enable",

@@ -10,6 +10,7 @@
 #include "game/screens/offers/month_card_ui.h"
 #include "game/screens/offers/popup_bundle_ui.h"
 #include "game/screens/shop/purchase_window_ui.h"
+#include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 
@@ -257,14 +258,11 @@ public:
 TEST_F(OffersTest, ACardBoughtWhileTheCloudRefusesTheSaveStillShowsWhatItGave) {
     const auto cloud = std::make_shared<RefusingCloud>();
     PlayerSaveService::instance().setCloudServices(cloud, cloud);
-    std::vector<RewardData> notices;
-    RewardDispatcher::setNoticePresenter([&](const RewardData& rewards) {
-        notices.push_back(rewards);
-        return futures::success(true);
-    });
+    const auto notices = std::make_shared<RecordingNotices>();
+    RewardDispatcher::setNoticePresenter(notices);
     buyCardA();
     EXPECT_TRUE(SubscriptionController::instance().isActive("passA"));
-    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices->shown.size(), 1u);
     EXPECT_THAT(log.errors, testing::Each(testing::HasSubstr("the cloud is down")));
     log.clear();
 }

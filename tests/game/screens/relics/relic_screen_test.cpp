@@ -8,6 +8,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/relics/relic_popups.h"
 #include "game/screens/relics/relic_ui.h"
+#include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/ui_test.h"
@@ -60,10 +61,7 @@ protected:
             ++errorsShown;
             return futures::success(ErrorResolution::Ignore);
         });
-        RewardDispatcher::setNoticePresenter([this](const RewardData& rewards) {
-            notices.push_back(rewards);
-            return futures::success(true);
-        });
+        RewardDispatcher::setNoticePresenter(recordedNotices);
         SystemMessage::setActiveElement(toasts);
         logIn();
         enterState(GameStateID::Landing); // where the list is built
@@ -109,7 +107,8 @@ protected:
     }
 
     int errorsShown = 0;
-    std::vector<RewardData> notices;
+    std::shared_ptr<RecordingNotices> recordedNotices = std::make_shared<RecordingNotices>();
+    std::vector<RewardData>& notices = recordedNotices->shown;
     Toasts toasts;
 };
 

@@ -14,8 +14,19 @@
 #include <algorithm>
 
 namespace Kelvo::Marchfall::UI {
+namespace {
+
+/// The game's reward notice.
+class ShownNotices final : public RewardDispatcher::NoticePresenter {
+public:
+    Future<bool> inquire(const RewardData& rewards) override { return RewardNoticeUI::instance().inquire(rewards); }
+};
+
+} // namespace
 
 PopupTest::PopupTest() {
+    HomeLinks::setActive(homeLinks);
+    WidgetLinks::setActive(widgetLinks);
     registerAudioComponents(registry());
     registerScreenComponents(registry());
     ImageLoader::initialize("", true);
@@ -25,8 +36,7 @@ PopupTest::PopupTest() {
     onLogIn(processLogin);
     attach("LocalUI/MiniLoadingUI", MiniLoadingUI::instance());
     attach("UI/RewardNoticeUI", RewardNoticeUI::instance());
-    RewardDispatcher::setNoticePresenter(
-        [](const RewardData& rewards) { return RewardNoticeUI::instance().inquire(rewards); });
+    RewardDispatcher::setNoticePresenter(std::make_shared<ShownNotices>());
 }
 
 void PopupTest::attach(const std::string& viewPath, UIPanelElement& panel) {

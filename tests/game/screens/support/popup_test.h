@@ -2,6 +2,7 @@
 
 #include "framework/support/player_data_test.h"
 #include "game/info/namespaces.h"
+#include "game/screens/support/recording_links.h"
 #include "ui/panels/panel.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -19,6 +20,9 @@ protected:
     static std::string text(UIElement& element, std::string_view path, std::string_view key);
     static bool isOnStack(const PopupPanelElement& popup);
     static void back();
+
+    std::shared_ptr<RecordingHomeLinks> homeLinks = std::make_shared<RecordingHomeLinks>();
+    std::shared_ptr<RecordingWidgetLinks> widgetLinks = std::make_shared<RecordingWidgetLinks>();
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -5,6 +5,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/menu/home_menu_ui.h"
+#include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
 #include "game/screens/traits/trait_popups.h"
 #include "game/screens/traits/trait_ui.h"
@@ -62,10 +63,7 @@ TraitInfo:
         UIRoot::instance().attachUI("UI/ConfirmCurrencyMessageUI", ConfirmCurrencyMessageUI::instance());
         UIRoot::instance().attachUI("UI/RewardNoticeUI", RewardNoticeUI::instance());
         UIRoot::instance().attachUI("UI/HomeMenuUI", HomeMenuUI::instance());
-        RewardDispatcher::setNoticePresenter([this](const RewardData& rewards) {
-            notices.push_back(rewards);
-            return futures::success(true);
-        });
+        RewardDispatcher::setNoticePresenter(recordedNotices);
         screen().showPanel();
         runSeconds(0.2);
     }
@@ -100,7 +98,8 @@ TraitInfo:
     }
 
     int errorsShown = 0;
-    std::vector<RewardData> notices;
+    std::shared_ptr<RecordingNotices> recordedNotices = std::make_shared<RecordingNotices>();
+    std::vector<RewardData>& notices = recordedNotices->shown;
 };
 
 TEST_F(TraitScreen, BarsAndScrollFollowTheRowOfTheLevelAndTheFirstTraitIsShownFirst) {

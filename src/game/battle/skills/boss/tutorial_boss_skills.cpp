@@ -22,8 +22,8 @@ namespace Props = SkillStatInfoExtension;
 namespace {
 
 void announce(const std::string& eventId) {
-    if (BattleSinks::hasInstance())
-        BattleSinks::instance().tutorialEvent(eventId);
+    if (BattleSinks::isInstalled())
+        BattleSinks::active().tutorialEvent(eventId);
 }
 
 constexpr int overwhelmingDamage = 100000000;
