@@ -21,7 +21,7 @@ using namespace Dungeon;
 
 void TestDungeonManager::onCreated() {
     becomeInstance();
-    DungeonTime::setClock(EngineClock::instance());
+    DungeonTime::setClock(context().clock());
     lendCamera(sceneObject().getComponentInChildren<DungeonCamera>(Engine::Search::IncludeInactive));
     lendWorld(getComponent<TestWorldInstance>());
     OptionsController& options = OptionsController::instance();
@@ -65,7 +65,7 @@ void TestWorldInstance::startTestFormation(const UnitFormationSettings& settings
     group->init(settings, [this](ITarget& target) { onUnitSpawn(target); });
     const StageParam param(worldId, stage, FormationRecord{group->characterIds(), 0});
     initializeGrid();
-    initialize(param, *group->unitFormation());
+    initialize(param, *group->unitFormation(), DungeonManager::context());
 }
 
 void TestWorldInstance::clampWithinMapBound(Engine::Vec2&) const {}

@@ -90,6 +90,10 @@ void UnitController::startUnit() {
     machine_->start();
 }
 
+const BattleContext& UnitController::context() const {
+    return world ? world->context() : DungeonManager::context();
+}
+
 void UnitController::onFrame() {
     const auto status = status_;
     if (!status)

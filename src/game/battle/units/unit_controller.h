@@ -19,6 +19,7 @@ class CircleCollider;
 namespace Kelvo::Marchfall::Dungeon {
 
 class AnimationPlayer;
+class BattleContext;
 class IUnitVisual;
 class UnitHealthBar;
 class UnitStatComponent;
@@ -86,6 +87,8 @@ public:
     /// Both throw for a unit in its pool.
     UnitStatComponent& stat() const;
     UnitStatusComponent& status() const;
+    /// Its world's, or the battle scene's while it is in none.
+    const BattleContext& context() const;
     /// May be null.
     AnimationPlayer* animationPlayer() const { return animationPlayer_; }
     StateMachineBase& machine() const { return *machine_; }

@@ -65,11 +65,13 @@ void WorldInstance::onCreated() {
 }
 
 IGameClock& WorldInstance::getClock() {
-    return UnscaledEngineClock::instance();
+    return context().realClock();
 }
 
-void WorldInstance::initialize(const StageParam& param, UnitFormationController& formation) {
+void WorldInstance::initialize(const StageParam& param, UnitFormationController& formation,
+                               const BattleContext& context) {
     currentStage_ = param;
+    context_ = context;
     unitFormation_ = &formation;
     rewardGetter = &StageRewardGetter::getRewardGetter(param.worldId, param.stage);
     _onBossSummonedEvent.clear();
@@ -85,8 +87,13 @@ void WorldInstance::clear() {
         WorldGrid::clear();
         unitFormation_ = nullptr;
         currentStage_.reset();
+        context_.reset();
     }
     RecyclableStateMachine::clear();
+}
+
+const BattleContext& WorldInstance::context() const {
+    return context_ ? *context_ : DungeonManager::context();
 }
 
 ITarget* WorldInstance::tryGetTarget(int targetId) const {
