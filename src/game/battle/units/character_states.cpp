@@ -10,6 +10,7 @@
 #include "game/battle/units/character_controller.h"
 #include "game/battle/units/components.h"
 #include "game/battle/world/dungeon_input.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -42,7 +43,9 @@ class CharacterStartState final : public CharacterState {
 
     void onCreated() override {
         CharacterState::onCreated();
-        delay = Random::instance().range(0.f, GameSettingInfo::manager().getAsFloat("unitStartRandomDelay"));
+        // Made with the pool, before it has a unit or a world.
+        delay = DungeonManager::context().random().range(0.f,
+                                                         GameSettingInfo::manager().getAsFloat("unitStartRandomDelay"));
     }
     void clear() override {
         entrance.unregister();

@@ -4,6 +4,7 @@
 #include "game/battle/combat/passive_event.h"
 #include "game/battle/effects/action_event.h"
 #include "game/battle/effects/target.h"
+#include "game/battle/world/battle_context.h"
 #include "game/battle/world/world_grid.h"
 #include "game/stats/unit_class.h"
 #include "runtime/state/state_machine.h"
@@ -19,7 +20,6 @@ class CircleCollider;
 namespace Kelvo::Marchfall::Dungeon {
 
 class AnimationPlayer;
-class BattleContext;
 class IUnitVisual;
 class UnitHealthBar;
 class UnitStatComponent;

@@ -1,6 +1,5 @@
 #include "game/battle/world/battle_context.h"
 
-#include "core/random.h"
 #include "game/battle/world/battle_presenter.h"
 #include "runtime/time/game_clock.h"
 

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "core/random.h"
 #include "game/info/namespaces.h"
 
-namespace ZuEngine {
-class Random;
-}
 namespace ZuRuntime {
 class GameClock;
 class IGameClock;

@@ -262,7 +262,7 @@ void WorldInstance::onKillEnemy(ITarget& target, const std::string& enemyId) {
 }
 
 void WorldInstance::dropItem(const ITarget& target) {
-    const RewardData rewards = rewardGetter->get(true);
+    const RewardData rewards = rewardGetter->get(true, context().random());
     RewardDispatcher::dispatch(rewards);
     CombatDrop::emit(rewards, target);
 }
