@@ -1,8 +1,6 @@
 // The states of a character outside a fight.
 
-#include "core/observable/map.h"
 #include "core/random.h"
-#include "framework/options/options_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/status/unit_status_component.h"
@@ -17,13 +15,6 @@ namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
 using Id = CharacterStateId;
-
-/// The player's option, which every character asks for in every frame.
-struct AutoCombatOption : Singleton<AutoCombatOption> {
-    bool isOn = OptionsController::instance().autoCombat();
-    Registration watch = OptionsController::instance().preferences()->monitor(
-        std::string(OptionTypes::AUTO_COMBAT), [this] { isOn = OptionsController::instance().autoCombat(); });
-};
 
 /// Waits for the battle's clock to run.
 class CharacterBeforeStartState final : public CharacterState {
@@ -262,8 +253,8 @@ class CharacterReviveState final : public ReviveState<CharacterState, Id::Revive
 
 } // namespace
 
-bool CharacterState::isAutoCombat() {
-    return AutoCombatOption::instance().isOn;
+bool CharacterState::isAutoCombat() const {
+    return unit->context().options().autoCombat();
 }
 
 bool CharacterFreemanState::canProceedUpdate(float deltaTime) {

@@ -72,12 +72,12 @@ int DungeonManager::currentUnitLimit() {
 
 const BattleContext& DungeonManager::context() {
     const DungeonManager* manager = instance();
-    return manager ? manager->context_ : GameContext::instance().context;
+    return manager && manager->context_ ? *manager->context_ : GameContext::instance().context;
 }
 
 void DungeonManager::setContext(const BattleContext& context) {
     context_ = context;
-    DungeonTime::setClock(context_.clock());
+    DungeonTime::setClock(context.clock());
 }
 
 void DungeonManager::becomeInstance() {
@@ -95,7 +95,9 @@ void DungeonManager::lendCamera(DungeonCamera* value) {
 
 void DungeonManager::onCreated() {
     becomeInstance();
-    DungeonTime::setClock(context_.clock());
+    if (!context_)
+        context_ = BattleContext::ofGame();
+    DungeonTime::setClock(context_->clock());
     ownFormation = std::make_unique<UnitFormationController>(unitFormationSettings ? *unitFormationSettings
                                                                                    : UnitFormationSettings());
     unitFormation_ = ownFormation.get();
@@ -122,7 +124,7 @@ void DungeonManager::createWorld(const StageParam& param) {
 
     auto& world = TemplatePoolManager::instance().getTemplateInstance<WorldInstance>(worldInfo.templatePath);
     currentWorld = &world;
-    world.initialize(param, getFormation(), context_);
+    world.initialize(param, getFormation(), context());
     world.transform().setPosition({});
     world.transform().setRotation(0);
     world.sceneObject().setActive(true);

@@ -71,7 +71,7 @@ private:
     std::unique_ptr<UnitFormationController> ownFormation;
     UnitFormationController* unitFormation_ = nullptr;
     std::unique_ptr<StagePreloader> preloader;
-    BattleContext context_ = BattleContext::ofGame();
+    std::optional<BattleContext> context_; // the game's, from the scene's start, unless one is given
     Engine::Handle<WorldInstance> currentWorld;
     Engine::Handle<DungeonCamera> camera;
     SmartEvent<DungeonCamera*> _onCameraChangeEvent;

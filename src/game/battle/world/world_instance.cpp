@@ -2,7 +2,6 @@
 
 #include "core/log.h"
 #include "framework/economy/reward_dispatcher.h"
-#include "framework/options/options_controller.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
@@ -132,7 +131,7 @@ std::optional<StageParam> WorldInstance::tryGetNextStage() const {
     if (!hasStage())
         return std::nullopt;
     return movedTo(StageUtil::tryGetNextStage(currentStage_->worldId, currentStage_->stage), *currentStage_,
-                   OptionsController::instance().autoBossCombat());
+                   context().options().autoBossCombat());
 }
 
 std::optional<StageParam> WorldInstance::tryGetPreviousStage() const {
