@@ -36,7 +36,11 @@ void BattleOptions::set(const Choices& choices) {
 
 BattleContext BattleContext::ofGame() {
     return {EngineClock::instance(), UnscaledEngineClock::instance(), Random::instance(),
-            PlayerOptions::instance().options, BattleSinks::instance()};
+            PlayerOptions::instance().options};
+}
+
+BattleSinks& BattleContext::sinks() const {
+    return sinks_ ? *sinks_ : BattleSinks::instance();
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

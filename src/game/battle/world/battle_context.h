@@ -60,12 +60,13 @@ private:
 /// It only refers to these: whoever makes it keeps them alive for as long as a battle uses it.
 class BattleContext {
 public:
+    /// Without `sinks`, it reports to those that the application has installed at the time.
     BattleContext(GameClock& clock, IGameClock& realClock, Random& random, const BattleOptions& options,
-                  BattleSinks& sinks)
-        : clock_(&clock), realClock_(&realClock), random_(&random), options_(&options), sinks_(&sinks) {}
+                  BattleSinks* sinks = nullptr)
+        : clock_(&clock), realClock_(&realClock), random_(&random), options_(&options), sinks_(sinks) {}
 
     /// The game's own: the engine's clocks, the game's random source, a copy of the player's options that follows
-    /// them, and the sinks that the application installs.
+    /// them, and the application's sinks.
     static BattleContext ofGame();
 
     /// Supplies the battle's frames and takes its time scale.
@@ -75,14 +76,14 @@ public:
     /// Draw in the order the fight asks, so that the same seed gives the same battle.
     Random& random() const { return *random_; }
     const BattleOptions& options() const { return *options_; }
-    BattleSinks& sinks() const { return *sinks_; }
+    BattleSinks& sinks() const;
 
 private:
     GameClock* clock_;
     IGameClock* realClock_;
     Random* random_;
     const BattleOptions* options_;
-    BattleSinks* sinks_;
+    BattleSinks* sinks_; // null for the application's
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -14,7 +14,7 @@ class BattleContextTest : public BattleTest {
 protected:
     BattleContextTest() {
         DungeonManager::ensureInstance().setContext(
-            {EngineClock::instance(), UnscaledEngineClock::instance(), ownRandom, options, BattleSinks::instance()});
+            {EngineClock::instance(), UnscaledEngineClock::instance(), ownRandom, options});
     }
 
     Random ownRandom{7};
