@@ -35,6 +35,7 @@ public:
     BattleOptions(const BattleOptions&) = delete;
     BattleOptions& operator=(const BattleOptions&) = delete;
 
+    const Choices& choices() const { return choices_; }
     bool autoCombat() const { return choices_.autoCombat; }
     bool autoCamera() const { return choices_.autoCamera; }
     bool showCombatText() const { return choices_.showCombatText; }
