@@ -50,7 +50,9 @@ protected:
 };
 
 TEST_F(CombatTestSceneTest, TheFormationFightsTheEnemiesThatTheButtonsSpawn) {
-    EXPECT_TRUE(OptionsController::instance().autoCombat());
+    // The scene's battle fights by itself, whatever the player chooses, and leaves the choice to the player.
+    OptionsController::instance().setAutoCombat(false);
+    EXPECT_TRUE(Dungeon::DungeonManager::context().options().autoCombat());
     tap("DebugGui/Spawn Formation");
     ASSERT_TRUE(game.runUntil([] { return !TestFormationGroup::Instance()->spawnedCharacterUnits().empty(); }, 10));
     // A hero and a squad of three soldiers; each stands in the world with a handle.

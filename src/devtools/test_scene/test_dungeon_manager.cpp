@@ -3,7 +3,6 @@
 #include "devtools/test_scene/test_enemy_camp.h"
 #include "devtools/test_scene/test_formation_group.h"
 #include "engine/scene/scene_object.h"
-#include "framework/options/options_controller.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/enemy_controller.h"
@@ -21,17 +20,19 @@ using namespace Dungeon;
 
 void TestDungeonManager::onCreated() {
     becomeInstance();
-    DungeonTime::setClock(EngineClock::instance());
+    const BattleContext game = BattleContext::ofGame();
+    playerChoicesWatch = game.options().onChanged().subscribe([this] { followPlayerChoices(); });
+    followPlayerChoices();
+    setContext({game.clock(), game.realClock(), game.random(), options});
     lendCamera(sceneObject().getComponentInChildren<DungeonCamera>(Engine::Search::IncludeInactive));
     lendWorld(getComponent<TestWorldInstance>());
-    OptionsController& options = OptionsController::instance();
-    cachedAutoCombat = options.autoCombat();
-    options.setAutoCombat(autoCombat);
     MainThreadExecutor::instance();
 }
 
-void TestDungeonManager::onDestroyed() {
-    OptionsController::instance().setAutoCombat(cachedAutoCombat);
+void TestDungeonManager::followPlayerChoices() {
+    BattleOptions::Choices choices = BattleContext::ofGame().options().choices();
+    choices.autoCombat = autoCombat;
+    options.set(choices);
 }
 
 void TestDungeonManager::onQuit() {
@@ -43,11 +44,7 @@ void TestDungeonManager::start() {
     auto* world = getComponent<TestWorldInstance>();
     if (!world)
         throw InvalidOperationException("The test scene has no world");
-    // The player's option as the loaded game has it, which the scene overrides until it ends.
-    OptionsController& options = OptionsController::instance();
-    if (!started_)
-        cachedAutoCombat = options.autoCombat();
-    options.setAutoCombat(autoCombat);
+    followPlayerChoices();
     DungeonTime::enable();
     world->initEnemyCamps();
     world->startTestFormation(testUnitFormationSettings ? *testUnitFormationSettings : UnitFormationSettings());
@@ -65,7 +62,7 @@ void TestWorldInstance::startTestFormation(const UnitFormationSettings& settings
     group->init(settings, [this](ITarget& target) { onUnitSpawn(target); });
     const StageParam param(worldId, stage, FormationRecord{group->characterIds(), 0});
     initializeGrid();
-    initialize(param, *group->unitFormation());
+    initialize(param, *group->unitFormation(), DungeonManager::context());
 }
 
 void TestWorldInstance::clampWithinMapBound(Engine::Vec2&) const {}

@@ -14,7 +14,8 @@ inline constexpr const char* combatTestSceneName = "Scenes/CombatTest";
 class TestSceneMain final : public Engine::Component {};
 
 /// The battle manager of the combat test scene. It lends the battle the scene's own world, camera and test formation,
-/// drives no stage, and sets the player's automatic combat for as long as it lives.
+/// drives no stage, and gives the battle the player's choices but its own automatic combat, leaving the player's
+/// options as they are.
 class TestDungeonManager final : public Dungeon::DungeonManager {
 public:
     /// Once a use of the scene: listens to the camps, then fields the test formation.
@@ -23,7 +24,6 @@ public:
     using DungeonManager::setFormation;
 
     void onCreated() override;
-    void onDestroyed() override;
     void onQuit() override;
 
     std::shared_ptr<Dungeon::UnitFormationSettings> testUnitFormationSettings;
@@ -31,7 +31,10 @@ public:
     Engine::Handle<Engine::SceneObject> uiCanvas;
 
 private:
-    bool cachedAutoCombat = false;
+    void followPlayerChoices();
+
+    Dungeon::BattleOptions options;
+    Registration playerChoicesWatch;
     bool started_ = false;
 
     ENGINE_FIELDS(Dungeon::DungeonManager, testUnitFormationSettings, autoCombat, uiCanvas)

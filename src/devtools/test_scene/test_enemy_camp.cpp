@@ -9,6 +9,7 @@
 #include "game/battle/enemies/enemy_controller.h"
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/battle/enemies/wandering.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/info/enemy_info.h"
 #include "runtime/pooling/template_pool.h"
 #include "runtime/scheduler/schedulers.h"
@@ -119,7 +120,8 @@ void TestEnemyCamp::autoSpawnEnemy() {
     if (!info)
         return;
     for (auto missing = maxSpawnAmount - std::ssize(enemies_); missing > 0; --missing)
-        spawnEnemyUnit(*info, transform().position() + randomInsideUnitCircle() * spawnRange);
+        spawnEnemyUnit(*info, transform().position() +
+                                  randomInsideUnitCircle(DungeonManager::context().random()) * spawnRange);
 }
 
 void TestEnemyCamp::spawnEnemyUnit(const EnemyInfo& info, Engine::Vec2 position) {

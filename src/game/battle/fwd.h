@@ -4,6 +4,10 @@
 
 #include <memory>
 
+namespace ZuEngine {
+class Random;
+}
+
 namespace Kelvo::Marchfall::Dungeon {
 
 class ActionEvent;

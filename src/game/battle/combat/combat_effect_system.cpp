@@ -13,8 +13,8 @@ namespace {
 
 using StatusEffect::Perspective;
 
-float roll() {
-    return Random::instance().value();
+float roll(Random& random) {
+    return random.value();
 }
 
 /// The share of an attack that the defense takes: about a third when the two are equal, all of it at seven to one.
@@ -99,12 +99,13 @@ private:
 
     CombatResultLog applyDynamicDamageEffect(AttackRequest& request) const {
         const UnitStatComponent& stat = unit()->stat();
-        if (!isHit(stat, request))
+        Random& random = unit()->context().random();
+        if (!isHit(random, stat, request))
             return newLog(ResultType::Miss);
-        const bool critical = isAbleToCriticalHit(request.criticalChance, stat.CriticalResist.finalValue());
+        const bool critical = isAbleToCriticalHit(random, request.criticalChance, stat.CriticalResist.finalValue());
         askReceiver(request);
         const bool vulnerable = request.vulnerableHitChance.isSuccess();
-        const bool reduced = isAbleToDamageReduction(stat);
+        const bool reduced = isAbleToDamageReduction(random, stat);
 
         ResultType type = ResultType::Hit;
         if (critical)
@@ -248,29 +249,29 @@ BigInt scaled(const BigInt& amount, float factor) {
     return (BigIntFloat(amount) * factor).toBigInt();
 }
 
-bool isHit(const BigInt& targetEvasion, const BigInt& accuracy) {
-    return targetEvasion.isZero() || roll() <= BigIntFloat::divideToFloat01(accuracy, targetEvasion);
+bool isHit(Random& random, const BigInt& targetEvasion, const BigInt& accuracy) {
+    return targetEvasion.isZero() || roll(random) <= BigIntFloat::divideToFloat01(accuracy, targetEvasion);
 }
 
-bool isHit(const UnitStatComponent& targetUnitStat, const AttackRequest& attackRequest) {
-    return attackRequest.isHit || isHit(targetUnitStat.Evasion.finalValue(), attackRequest.accuracy);
+bool isHit(Random& random, const UnitStatComponent& targetUnitStat, const AttackRequest& attackRequest) {
+    return attackRequest.isHit || isHit(random, targetUnitStat.Evasion.finalValue(), attackRequest.accuracy);
 }
 
-bool isAbleToCriticalHit(CriticalChance chance, float resist) {
-    return chance.canSuccess(resist);
+bool isAbleToCriticalHit(Random& random, CriticalChance chance, float resist) {
+    return chance.canSuccess(random, resist);
 }
 
-bool isAbleToCriticalHit(const UnitStatComponent& casterUnitStat, const UnitStatComponent* targetStat) {
-    return targetStat && isAbleToCriticalHit(CriticalChance{casterUnitStat.CriticalChance.finalValue()},
+bool isAbleToCriticalHit(Random& random, const UnitStatComponent& casterUnitStat, const UnitStatComponent* targetStat) {
+    return targetStat && isAbleToCriticalHit(random, CriticalChance{casterUnitStat.CriticalChance.finalValue()},
                                              targetStat->CriticalResist.finalValue());
 }
 
-bool isAbleToVulnerableHit(const UnitStatComponent& casterUnitStat) {
-    return roll() <= casterUnitStat.VulnerableHitChance.finalValue();
+bool isAbleToVulnerableHit(Random& random, const UnitStatComponent& casterUnitStat) {
+    return roll(random) <= casterUnitStat.VulnerableHitChance.finalValue();
 }
 
-bool isAbleToDamageReduction(const UnitStatComponent& targetUnitStat) {
-    return roll() <= targetUnitStat.DamageReductionChance.finalValue();
+bool isAbleToDamageReduction(Random& random, const UnitStatComponent& targetUnitStat) {
+    return roll(random) <= targetUnitStat.DamageReductionChance.finalValue();
 }
 
 BigInt getExactHitChanceAccuracy(float hitChance, const BigInt& targetEvasion) {

@@ -31,15 +31,15 @@ BigInt calculateDamage(ITarget& target, const BigInt& attackValue, const Request
 /// `amount` times `factor` in six decimals, truncated.
 BigInt scaled(const BigInt& amount, float factor);
 
-// The rolls.
-bool isHit(const BigInt& targetEvasion, const BigInt& accuracy);
+// The rolls, each from the random source of the battle that it decides.
+bool isHit(Random& random, const BigInt& targetEvasion, const BigInt& accuracy);
 /// True without a roll for a hit that is already decided.
-bool isHit(const UnitStatComponent& targetUnitStat, const AttackRequest& attackRequest);
-bool isAbleToCriticalHit(CriticalChance chance, float resist);
+bool isHit(Random& random, const UnitStatComponent& targetUnitStat, const AttackRequest& attackRequest);
+bool isAbleToCriticalHit(Random& random, CriticalChance chance, float resist);
 /// False without a target.
-bool isAbleToCriticalHit(const UnitStatComponent& casterUnitStat, const UnitStatComponent* targetStat);
-bool isAbleToVulnerableHit(const UnitStatComponent& casterUnitStat);
-bool isAbleToDamageReduction(const UnitStatComponent& targetUnitStat);
+bool isAbleToCriticalHit(Random& random, const UnitStatComponent& casterUnitStat, const UnitStatComponent* targetStat);
+bool isAbleToVulnerableHit(Random& random, const UnitStatComponent& casterUnitStat);
+bool isAbleToDamageReduction(Random& random, const UnitStatComponent& targetUnitStat);
 
 constexpr float calculateCriticalChance(float chance, float resist) {
     return chance - resist;

@@ -104,13 +104,14 @@ void ProjectileStaticAreaDamage::takeAreaEffect(const CustomAreaTargetingStats& 
     }
 
     TargetingStats strike = areaStat;
+    Random& random = DungeonManager::context().random();
     for (const TargetHandle& handle : covered) {
         ITarget* unit = handle.getValid();
         if (!unit)
             continue;
         if (areaStat.attackRequest) {
             const float resist = unit->getStat()->CriticalResist.finalValue();
-            strike.attackRequest->criticalChance = areaStat.attackRequest->criticalChance.canSuccess(resist)
+            strike.attackRequest->criticalChance = areaStat.attackRequest->criticalChance.canSuccess(random, resist)
                                                        ? CriticalChance::Success
                                                        : CriticalChance::Fail;
         }

@@ -2,11 +2,11 @@
 
 #include "core/log.h"
 #include "engine/content/content_check.h"
-#include "framework/options/options_controller.h"
 #include "game/audio/audio_controller.h"
 #include "game/battle/effects/effect_visuals.h"
 #include "game/battle/effects/replaceable.h"
 #include "game/battle/effects/targeting_stats.h"
+#include "game/battle/world/dungeon_manager.h"
 
 #include <algorithm>
 
@@ -88,7 +88,7 @@ private:
         visual.transform().setPosition(origin + offsetOf(holder, context));
         visual.transform().setRotation(holder.rotation + (holder.rotation >= 0 ? context.ownerRotation : 0));
         visual.setStats(statsOf(context));
-        visual.setShown(OptionsController::instance().showCombatEffect());
+        visual.setShown(DungeonManager::context().options().showCombatEffect());
         visual.sceneObject().setActive(true);
     }
 };

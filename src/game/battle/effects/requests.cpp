@@ -8,8 +8,8 @@
 
 namespace Kelvo::Marchfall::Dungeon {
 
-bool CriticalChance::canSuccess(float resist) const {
-    return isCalculated() ? isSuccess() : Random::instance().value() < chance - resist;
+bool CriticalChance::canSuccess(Random& random, float resist) const {
+    return isCalculated() ? isSuccess() : random.value() < chance - resist;
 }
 
 void RequestMultiplier::addTargetStatusAdditive(StatusEffect::Tag tag, float value) {

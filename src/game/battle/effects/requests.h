@@ -40,7 +40,7 @@ struct CriticalChance {
     bool isFail() const { return chance < 0; }
     bool isCalculated() const { return isSuccess() || isFail(); }
     /// Rolls, unless the outcome is decided.
-    bool canSuccess(float resist) const;
+    bool canSuccess(Random& random, float resist) const;
 };
 inline constexpr CriticalChance CriticalChance::Success{1};
 inline constexpr CriticalChance CriticalChance::Fail{-1};

@@ -5,6 +5,7 @@
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/battle/enemies/wandering.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -27,7 +28,8 @@ void BossCamp::spawn(const StageInfo& stageInfo, const BossPatternInfo& patternI
 void BossCamp::spawnEntry(const BossSpawnInfo& entry, const StageInfo& stageInfo, bool forceTargetBoss) {
     const EnemyInfo& info = EnemyInfo::manager().at(entry.enemyId);
     const EnemyStat stat = EnemyStat::get(stageInfo, EnemyStatInfo::manager().at(info.enemyStatId), info.type);
-    const Engine::Vec2 offset = entry.offset ? *entry.offset : randomInsideUnitCircle() * spawnRadius;
+    const Engine::Vec2 offset =
+        entry.offset ? *entry.offset : randomInsideUnitCircle(DungeonManager::context().random()) * spawnRadius;
 
     BossController& unit = spawnBoss(info, stat, transform().position() + offset);
     if (forceTargetBoss && info.type != EnemyType::Boss) {

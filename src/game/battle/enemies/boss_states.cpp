@@ -59,13 +59,13 @@ class PatrolOnlyBossPatrolIdleState final : public PatrolStretchState<BossState,
 class PatrolOnlyBossPatrolMoveState final : public PatrolStretchState<BossState, Id::PatrolMove, Id::PatrolIdle> {
     void _onEnterInner(Id prevState, const std::any& param) override {
         PatrolStretchState::_onEnterInner(prevState, param);
-        direction = randomDirection();
+        direction = randomDirection(unit->context().random());
     }
     void onFixedStep() override {
         const float deltaTime = DungeonTime::fixedDeltaTime();
         const Vec2 ahead = unit->position() + direction * (unit->moveSpeed() * deltaTime) + direction * unit->size();
         if (const WorldInstance* world = DungeonManager::getWorld(); world && !world->isInsideMapBound(ahead))
-            direction = randomDirection();
+            direction = randomDirection(unit->context().random());
         unit->moveTowardsDirection(direction, deltaTime, true);
     }
 

@@ -6,6 +6,7 @@
 #include "game/battle/enemies/enemy_controller.h"
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/battle/enemies/wandering.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/info/stage_info.h"
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -25,9 +26,10 @@ void EnemyCamp::initialize(const StageInfo& stageInfo, Engine::Rect bound) {
 
 void EnemyCamp::retrieveCurrentEnemy() {
     const std::vector<std::string>& enemyIds = currentStageInfo->enemyIds;
-    if (enemyIndex < 0)
-        currentEnemyInfo = &EnemyInfo::manager().at(ListExtension::random(enemyIds));
-    else if (!currentEnemyInfo)
+    if (enemyIndex < 0) {
+        const int index = DungeonManager::context().random().next(static_cast<int>(enemyIds.size()));
+        currentEnemyInfo = &EnemyInfo::manager().at(enemyIds[ContainerErrors::checkedIndex(index, enemyIds.size())]);
+    } else if (!currentEnemyInfo)
         currentEnemyInfo =
             &EnemyInfo::manager().at(enemyIds[ContainerErrors::checkedIndex(enemyIndex, enemyIds.size())]);
 }
@@ -48,10 +50,11 @@ void EnemyCamp::spawnEnemies() {
     const EnemyStat stat =
         EnemyStat::getNormalEnemyStat(*currentStageInfo, EnemyStatInfo::manager().at(info.enemyStatId));
     const Engine::Vec2 center = transform().position();
+    Random& random = DungeonManager::context().random();
 
     while (std::ssize(enemies_) < stat.unitCount) {
         const Engine::Vec2 spawnPoint =
-            glm::clamp(center + randomInsideUnitCircle() * spawnRadius, mapBound.min(), mapBound.max());
+            glm::clamp(center + randomInsideUnitCircle(random) * spawnRadius, mapBound.min(), mapBound.max());
         auto& enemy = TemplatePoolManager::instance().getTemplateInstance<EnemyController>(info.templatePath);
         enemy.initialize(info.enemyId, info.class_, spawnPoint, stat, center, enemyPatrolAreaRadius,
                          stat.scanAreaRadius, Layers::playerMask);

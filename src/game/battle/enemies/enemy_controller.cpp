@@ -43,7 +43,8 @@ bool EnemyController::isReachPatrolAreaCenter() const {
 }
 
 Vec2 EnemyController::getPatrolMoveDirection() const {
-    return isInPatrolArea() ? randomDirection() : Engine::normalizedOrZero(patrolAreaCenter - position());
+    return isInPatrolArea() ? randomDirection(context().random())
+                            : Engine::normalizedOrZero(patrolAreaCenter - position());
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -4,20 +4,16 @@
 
 namespace Kelvo::Marchfall::Dungeon {
 
-float randomBetween(float min, float max) {
-    return Random::instance().range(min, max);
-}
-
-Engine::Vec2 randomInsideUnitCircle() {
+Engine::Vec2 randomInsideUnitCircle(Random& random) {
     while (true) {
-        const Engine::Vec2 point{randomBetween(-1, 1), randomBetween(-1, 1)};
+        const Engine::Vec2 point{random.range(-1.f, 1.f), random.range(-1.f, 1.f)};
         if (glm::dot(point, point) <= 1)
             return point;
     }
 }
 
-Engine::Vec2 randomDirection() {
-    return Engine::normalizedOrZero(randomInsideUnitCircle());
+Engine::Vec2 randomDirection(Random& random) {
+    return Engine::normalizedOrZero(randomInsideUnitCircle(random));
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

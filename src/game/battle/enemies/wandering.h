@@ -6,9 +6,8 @@
 namespace Kelvo::Marchfall::Dungeon {
 
 /// Every point of the disc is equally likely.
-Engine::Vec2 randomInsideUnitCircle();
-Engine::Vec2 randomDirection();
-float randomBetween(float min, float max);
+Engine::Vec2 randomInsideUnitCircle(Random& random);
+Engine::Vec2 randomDirection(Random& random);
 
 /// One stretch of a patrol, walking or resting. It lasts a random time, and then the other follows.
 template <typename Base, auto id, auto nextId>
@@ -17,7 +16,9 @@ public:
     decltype(id) state() const final { return id; }
 
 protected:
-    void _onEnterInner(decltype(id), const std::any&) override { duration = randomBetween(minDuration, maxDuration); }
+    void _onEnterInner(decltype(id), const std::any&) override {
+        duration = this->unit->context().random().range(minDuration, maxDuration);
+    }
     void _updateInner(float deltaTime) final {
         Base::_updateInner(deltaTime);
         if (this->hasLasted(duration))

@@ -1,11 +1,9 @@
 #include "game/battle/feedback/combat_text.h"
 
 #include "core/numbers/number_display.h"
-#include "core/observable/map.h"
 #include "engine/time.h"
 #include "engine/ui/animation.h"
 #include "engine/world/world_label.h"
-#include "framework/options/options_controller.h"
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -196,12 +194,13 @@ void CombatTextManager::clear() {
 }
 
 void CombatTextManager::onCreated() {
-    const auto readOption = [this] {
-        isWanted = OptionsController::instance().showCombatText();
+    const BattleOptions& options = DungeonManager::context().options();
+    const auto readOption = [this, options = &options] {
+        isWanted = options->showCombatText();
         if (!isWanted)
             clear();
     };
-    optionReg = OptionsController::instance().preferences()->monitor(OptionTypes::SHOW_COMBAT_TEXT, readOption);
+    optionReg = options.onChanged().subscribe(readOption);
     readOption();
 }
 

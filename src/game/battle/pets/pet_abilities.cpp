@@ -381,7 +381,7 @@ class PetRandomGroupState : public PetSkillState {
             }
         }
         if (!alive.empty())
-            picked = alive[static_cast<std::size_t>(Random::instance().next(static_cast<int>(alive.size())))];
+            picked = alive[static_cast<std::size_t>(unit->context().random().next(static_cast<int>(alive.size())))];
     }
     void _doSkillAction(const ActionEventHolderDelayed& action) override {
         const UnitGroupPtr group = picked.lock();
@@ -408,7 +408,7 @@ class PetL5AbilityState final : public PetSkillState {
         const std::vector<CharacterController*> characters = formationCharacters();
         picked = characters.empty() ? TargetHandle()
                                     : TargetHandle(characters[static_cast<std::size_t>(
-                                          Random::instance().next(static_cast<int>(characters.size())))]);
+                                          unit->context().random().next(static_cast<int>(characters.size())))]);
     }
     void _doSkillAction(const ActionEventHolderDelayed& action) override {
         doActionOnTargetIfValid(action, statusStats(Type::Invisible), picked.get());

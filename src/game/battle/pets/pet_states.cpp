@@ -66,7 +66,7 @@ class PetL5TeleportStartState final : public PetState {
     Id state() const override { return Id::TeleportStart; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetState::_onEnterInner(prevState, param);
-        _freezeTime = Random::instance().range(freezeTimeRange.min, freezeTimeRange.max);
+        _freezeTime = unit->context().random().range(freezeTimeRange.min, freezeTimeRange.max);
     }
     void _updateInner(float deltaTime) override {
         PetState::_updateInner(deltaTime);
@@ -145,7 +145,7 @@ class PetIdleDecisionState final : public PetIdleState {
         float total = 0;
         for (const IdleStates& entry : allIdleStates)
             total += entry.weight;
-        const float roll = Random::instance().range(0.f, total);
+        const float roll = unit->context().random().range(0.f, total);
         float sum = 0;
         for (const IdleStates& entry : allIdleStates) {
             sum += entry.weight;

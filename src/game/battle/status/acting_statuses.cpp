@@ -175,7 +175,7 @@ void OperationOfQi::onActiveInGroup() {
     FinalStat::onActiveInGroup();
     trigger.assign(appliedTarget(),
                    [chance = healChance, share = healPercent](UnitController& owner, const AfterDamageParam& param) {
-                       if (Random::instance().value() <= chance)
+                       if (owner.context().random().value() <= chance)
                            stealHealth(owner, param.totalDamageDealt, share);
                    });
 }

@@ -296,7 +296,8 @@ ITarget* Madness::tryScan() const {
     const int count =
         CombatUtil::getAllTargetsInOvalRange(unit.position(), unit.attackRange(), CombatUtil::allLayers, near);
     for (int attempt = 0; attempt < count; ++attempt) {
-        ITarget* pick = CombatUtil::tryGetValidTarget(*near[static_cast<std::size_t>(Random::instance().next(count))]);
+        ITarget* pick =
+            CombatUtil::tryGetValidTarget(*near[static_cast<std::size_t>(unit.context().random().next(count))]);
         if (pick && isOtherUnit(*pick))
             return pick;
     }

@@ -56,7 +56,7 @@ constexpr bool isMoveStateId(CharacterStateId id) {
 /// A state of a hero or soldier. Classes derived from it include `character_controller.h`.
 class CharacterState : public UnitState<CharacterStateId, CharacterController> {
 protected:
-    static bool isAutoCombat();
+    bool isAutoCombat() const;
     /// Hands over to the player, who may be steering.
     bool tryManualControl() { return stateMachine().tryGoToState(CharacterStateId::ManualControl); }
 };

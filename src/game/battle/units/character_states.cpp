@@ -1,8 +1,6 @@
 // The states of a character outside a fight.
 
-#include "core/observable/map.h"
 #include "core/random.h"
-#include "framework/options/options_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/status/unit_status_component.h"
@@ -10,19 +8,13 @@
 #include "game/battle/units/character_controller.h"
 #include "game/battle/units/components.h"
 #include "game/battle/world/dungeon_input.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
 using Id = CharacterStateId;
-
-/// The player's option, which every character asks for in every frame.
-struct AutoCombatOption : Singleton<AutoCombatOption> {
-    bool isOn = OptionsController::instance().autoCombat();
-    Registration watch = OptionsController::instance().preferences()->monitor(
-        std::string(OptionTypes::AUTO_COMBAT), [this] { isOn = OptionsController::instance().autoCombat(); });
-};
 
 /// Waits for the battle's clock to run.
 class CharacterBeforeStartState final : public CharacterState {
@@ -42,7 +34,9 @@ class CharacterStartState final : public CharacterState {
 
     void onCreated() override {
         CharacterState::onCreated();
-        delay = Random::instance().range(0.f, GameSettingInfo::manager().getAsFloat("unitStartRandomDelay"));
+        // Made with the pool, before it has a unit or a world.
+        delay = DungeonManager::context().random().range(0.f,
+                                                         GameSettingInfo::manager().getAsFloat("unitStartRandomDelay"));
     }
     void clear() override {
         entrance.unregister();
@@ -259,8 +253,8 @@ class CharacterReviveState final : public ReviveState<CharacterState, Id::Revive
 
 } // namespace
 
-bool CharacterState::isAutoCombat() {
-    return AutoCombatOption::instance().isOn;
+bool CharacterState::isAutoCombat() const {
+    return unit->context().options().autoCombat();
 }
 
 bool CharacterFreemanState::canProceedUpdate(float deltaTime) {

@@ -47,10 +47,11 @@ bool isCombatTargetValid(ITarget* target) {
 }
 
 AttackRequest makeAttackRequest(UnitController& sender, float damageMultiplier, CriticalChance criticalChance) {
-    return AttackRequest::create(sender,
-                                 {.damageMultiplier = damageMultiplier,
-                                  .criticalChance = criticalChance,
-                                  .vulnerableHitChance = {CombatEffectSystem::isAbleToVulnerableHit(sender.stat())}});
+    return AttackRequest::create(
+        sender,
+        {.damageMultiplier = damageMultiplier,
+         .criticalChance = criticalChance,
+         .vulnerableHitChance = {CombatEffectSystem::isAbleToVulnerableHit(sender.context().random(), sender.stat())}});
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -90,6 +90,10 @@ void UnitController::startUnit() {
     machine_->start();
 }
 
+const BattleContext& UnitController::context() const {
+    return world ? world->context() : DungeonManager::context();
+}
+
 void UnitController::onFrame() {
     const auto status = status_;
     if (!status)
@@ -206,7 +210,8 @@ bool UnitController::shouldShowHealthBar() const {
 
 void UnitController::predictEffect(TargetingStats& targetingStats, float /*multiplier*/) {
     if (stat_ && targetingStats.attackRequest && hasFlag(targetingStats.info.actionType, TargetingStatsType::Damage))
-        targetingStats.attackRequest->isHit = CombatEffectSystem::isHit(*stat_, *targetingStats.attackRequest);
+        targetingStats.attackRequest->isHit =
+            CombatEffectSystem::isHit(context().random(), *stat_, *targetingStats.attackRequest);
 }
 
 void UnitController::takeEffect(const TargetingStats& targetingStats) {
@@ -396,7 +401,7 @@ bool UnitController::isTargetInRange(const ITarget& target, float range) const {
 }
 
 bool UnitController::canCriticalHit(ITarget& target) const {
-    return CombatEffectSystem::isAbleToCriticalHit(stat(), target.getStat());
+    return CombatEffectSystem::isAbleToCriticalHit(context().random(), stat(), target.getStat());
 }
 
 bool UnitController::canBeCombatTarget(ITarget& target) const {

@@ -4,6 +4,7 @@
 #include "game/battle/combat/passive_event.h"
 #include "game/battle/effects/action_event.h"
 #include "game/battle/effects/target.h"
+#include "game/battle/world/battle_context.h"
 #include "game/battle/world/world_grid.h"
 #include "game/stats/unit_class.h"
 #include "runtime/state/state_machine.h"
@@ -86,6 +87,8 @@ public:
     /// Both throw for a unit in its pool.
     UnitStatComponent& stat() const;
     UnitStatusComponent& status() const;
+    /// Its world's, or the battle scene's while it is in none.
+    const BattleContext& context() const;
     /// May be null.
     AnimationPlayer* animationPlayer() const { return animationPlayer_; }
     StateMachineBase& machine() const { return *machine_; }

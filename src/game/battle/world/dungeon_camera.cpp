@@ -1,11 +1,9 @@
 #include "game/battle/world/dungeon_camera.h"
 
 #include "core/log.h"
-#include "core/observable/map.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/world/camera.h"
-#include "framework/options/options_controller.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/formation/unit_group.h"
@@ -92,8 +90,9 @@ void DungeonCamera::onCreated() {
         return sceneObject().setActive(false);
     }
     zoomLevel = camera->orthographicSize();
-    const auto readOption = [this] { isAuto = OptionsController::instance().autoCamera(); };
-    autoChangeReg = OptionsController::instance().preferences()->monitor(OptionTypes::AUTO_CAMERA, readOption);
+    const BattleOptions& options = DungeonManager::context().options();
+    const auto readOption = [this, options = &options] { isAuto = options->autoCamera(); };
+    autoChangeReg = options.onChanged().subscribe(readOption);
     readOption();
 }
 

@@ -37,7 +37,7 @@ void onHandleWin(const WorldRef& world) {
     if (const std::optional<StageParam> next = world->tryGetNextStage())
         goToStage(*next);
     else
-        restartWithEntryPopup(*world, OptionsController::instance().autoBossCombat());
+        restartWithEntryPopup(*world, world->context().options().autoBossCombat());
 }
 
 void onLoseResponse(WorldInstance& world, LoseResponse response) {
@@ -53,7 +53,7 @@ void onLoseResponse(WorldInstance& world, LoseResponse response) {
 }
 
 void onStageComplete(WorldInstance& world, CompleteStatus status, const RewardData& rewards) {
-    const OptionsController& options = OptionsController::instance();
+    const BattleOptions& options = world.context().options();
     BattlePresenter& presenter = BattlePresenter::active();
     if (status != CompleteStatus::Win) {
         if (isFightBoss(status) && options.autoBossCombat() && options.retryBossCombatOnFail())

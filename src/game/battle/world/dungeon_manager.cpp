@@ -19,6 +19,11 @@ struct SceneManager : Singleton<SceneManager> {
     Engine::Handle<DungeonManager> manager;
 };
 
+/// For units that fight outside a battle scene.
+struct GameContext : Singleton<GameContext> {
+    BattleContext context = BattleContext::ofGame();
+};
+
 } // namespace
 
 DungeonManager::DungeonManager() : preloader(std::make_unique<StagePreloader>()) {}
@@ -65,6 +70,16 @@ int DungeonManager::currentUnitLimit() {
     return instance() ? instance()->preloader->unitLimit() : 0;
 }
 
+const BattleContext& DungeonManager::context() {
+    const DungeonManager* manager = instance();
+    return manager && manager->context_ ? *manager->context_ : GameContext::instance().context;
+}
+
+void DungeonManager::setContext(const BattleContext& context) {
+    context_ = context;
+    DungeonTime::setClock(context.clock());
+}
+
 void DungeonManager::becomeInstance() {
     SceneManager::instance().manager = this;
 }
@@ -80,7 +95,9 @@ void DungeonManager::lendCamera(DungeonCamera* value) {
 
 void DungeonManager::onCreated() {
     becomeInstance();
-    DungeonTime::setClock(EngineClock::instance());
+    if (!context_)
+        context_ = BattleContext::ofGame();
+    DungeonTime::setClock(context_->clock());
     ownFormation = std::make_unique<UnitFormationController>(unitFormationSettings ? *unitFormationSettings
                                                                                    : UnitFormationSettings());
     unitFormation_ = ownFormation.get();
@@ -107,7 +124,7 @@ void DungeonManager::createWorld(const StageParam& param) {
 
     auto& world = TemplatePoolManager::instance().getTemplateInstance<WorldInstance>(worldInfo.templatePath);
     currentWorld = &world;
-    world.initialize(param, getFormation());
+    world.initialize(param, getFormation(), context());
     world.transform().setPosition({});
     world.transform().setRotation(0);
     world.sceneObject().setActive(true);

@@ -4,6 +4,7 @@
 #include "core/futures/future.h"
 #include "engine/scene/component.h"
 #include "game/battle/fwd.h"
+#include "game/battle/world/battle_context.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -32,6 +33,12 @@ public:
     static std::vector<CharacterController*> getFormationCharacters();
     /// How many characters the formation of the current stage has.
     static int currentUnitLimit();
+    /// What the battle scene hands its worlds; without a battle scene, the game's own.
+    static const BattleContext& context();
+
+    /// For a battle that is replayed or tested apart from the game. The clock changes at once, the rest with the next
+    /// world.
+    void setContext(const BattleContext& context);
 
     /// Loads all that the stage can show, and fills the pools.
     Future<> preload(const StageParam& param);
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<UnitFormationController> ownFormation;
     UnitFormationController* unitFormation_ = nullptr;
     std::unique_ptr<StagePreloader> preloader;
+    std::optional<BattleContext> context_; // the game's, from the scene's start, unless one is given
     Engine::Handle<WorldInstance> currentWorld;
     Engine::Handle<DungeonCamera> camera;
     SmartEvent<DungeonCamera*> _onCameraChangeEvent;

@@ -2,7 +2,6 @@
 
 #include "core/log.h"
 #include "framework/economy/reward_dispatcher.h"
-#include "framework/options/options_controller.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
@@ -65,11 +64,13 @@ void WorldInstance::onCreated() {
 }
 
 IGameClock& WorldInstance::getClock() {
-    return UnscaledEngineClock::instance();
+    return context().realClock();
 }
 
-void WorldInstance::initialize(const StageParam& param, UnitFormationController& formation) {
+void WorldInstance::initialize(const StageParam& param, UnitFormationController& formation,
+                               const BattleContext& context) {
     currentStage_ = param;
+    context_ = context;
     unitFormation_ = &formation;
     rewardGetter = &StageRewardGetter::getRewardGetter(param.worldId, param.stage);
     _onBossSummonedEvent.clear();
@@ -85,8 +86,13 @@ void WorldInstance::clear() {
         WorldGrid::clear();
         unitFormation_ = nullptr;
         currentStage_.reset();
+        context_.reset();
     }
     RecyclableStateMachine::clear();
+}
+
+const BattleContext& WorldInstance::context() const {
+    return context_ ? *context_ : DungeonManager::context();
 }
 
 ITarget* WorldInstance::tryGetTarget(int targetId) const {
@@ -125,7 +131,7 @@ std::optional<StageParam> WorldInstance::tryGetNextStage() const {
     if (!hasStage())
         return std::nullopt;
     return movedTo(StageUtil::tryGetNextStage(currentStage_->worldId, currentStage_->stage), *currentStage_,
-                   OptionsController::instance().autoBossCombat());
+                   context().options().autoBossCombat());
 }
 
 std::optional<StageParam> WorldInstance::tryGetPreviousStage() const {
@@ -255,7 +261,7 @@ void WorldInstance::onKillEnemy(ITarget& target, const std::string& enemyId) {
 }
 
 void WorldInstance::dropItem(const ITarget& target) {
-    const RewardData rewards = rewardGetter->get(true);
+    const RewardData rewards = rewardGetter->get(true, context().random());
     RewardDispatcher::dispatch(rewards);
     CombatDrop::emit(rewards, target);
 }

@@ -4,6 +4,7 @@
 #include "engine/math/rect.h"
 #include "framework/economy/fwd.h"
 #include "game/battle/effects/target.h"
+#include "game/battle/world/battle_context.h"
 #include "game/battle/world/complete_status.h"
 #include "game/features/stages/stage_param.h"
 #include "runtime/state/state_machine.h"
@@ -37,7 +38,7 @@ public:
     /// The seconds that enemies and bosses take to enter.
     static float startDuration();
 
-    void initialize(const StageParam& param, UnitFormationController& formation);
+    void initialize(const StageParam& param, UnitFormationController& formation, const BattleContext& context);
     void clear() override;
     void onCreated() override;
 
@@ -46,6 +47,8 @@ public:
     const StageParam& currentStage() const { return currentStage_.value(); }
     BossCamp* bossCamp() const { return bossCamp_.get(); }
     UnitFormationController* unitFormation() const { return unitFormation_; }
+    /// The one it was initialised with; before that, the battle scene's.
+    const BattleContext& context() const;
 
     /// Both are null unless the target is registered and alive.
     ITarget* tryGetTarget(int targetId) const;
@@ -113,6 +116,7 @@ private:
     void reportResult(const StageParam& stage, bool isWin) const;
 
     std::optional<StageParam> currentStage_;
+    std::optional<BattleContext> context_;
     UnitFormationController* unitFormation_ = nullptr;
     const StageRewardGetter* rewardGetter = nullptr;
     OrderedMap<int, TargetHandle> targets;

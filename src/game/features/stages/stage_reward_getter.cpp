@@ -32,8 +32,7 @@ StackableItemPtr decodeDrop(const std::string& text, const StageInfo& stage) {
     return stack;
 }
 
-int countHits(float chance, int tries) {
-    Random& random = Random::instance();
+int countHits(Random& random, float chance, int tries) {
     int hits = 0;
     for (int attempt = 0; attempt < tries; ++attempt)
         hits += random.value() < chance;
@@ -59,7 +58,7 @@ StageRewardGetter::StageRewardGetter(const StageInfo& stageInfo) {
     }
 }
 
-RewardData StageRewardGetter::get(int duplicates, bool isOnlineReward) const {
+RewardData StageRewardGetter::get(int duplicates, bool isOnlineReward, Random& random) const {
     if (duplicates < 1)
         return {};
     StackableList rewards;
@@ -70,7 +69,7 @@ RewardData StageRewardGetter::get(int duplicates, bool isOnlineReward) const {
     for (const StackableItemPtr& item : confirmRewards)
         add(item, duplicates);
     for (const auto& [chance, item] : optionalRewards)
-        add(item, countHits(chance, duplicates));
+        add(item, countHits(random, chance, duplicates));
     GameItemExtension::collapseSelf(rewards);
     applyRewardBonus(rewards, isOnlineReward);
     return RewardData(rewards);

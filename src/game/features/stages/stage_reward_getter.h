@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/random.h"
 #include "framework/economy/reward_data.h"
 #include "game/info/stage_info.h"
 
@@ -12,10 +13,12 @@ public:
     static const StageRewardGetter& getRewardGetter(const std::string& worldId, int stage);
     explicit StageRewardGetter(const StageInfo& stageInfo);
 
-    /// For one kill.
-    RewardData get(bool isOnlineReward) const { return get(1, isOnlineReward); }
+    /// For one kill. A battle draws the chances from its own source.
+    RewardData get(bool isOnlineReward, Random& random = Random::instance()) const {
+        return get(1, isOnlineReward, random);
+    }
     /// For so many kills.
-    RewardData get(int duplicates, bool isOnlineReward) const;
+    RewardData get(int duplicates, bool isOnlineReward, Random& random = Random::instance()) const;
 
     static void applyRewardBonus(StackableList& rewards, bool isOnlineReward);
 

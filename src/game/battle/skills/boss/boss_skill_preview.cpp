@@ -113,7 +113,8 @@ float BossSkillPreviewState::previewDuration() const {
 
 CriticalChance BossSkillPreviewState::getCriticalChanceOnTarget() {
     ITarget* victim = target.get();
-    return CombatEffectSystem::isAbleToCriticalHit(unit->stat(), victim ? victim->getStat() : nullptr)
+    return CombatEffectSystem::isAbleToCriticalHit(unit->context().random(), unit->stat(),
+                                                   victim ? victim->getStat() : nullptr)
                ? CriticalChance::Success
                : CriticalChance::Fail;
 }

@@ -89,7 +89,8 @@ void BossSkillState::release() {
 
 CriticalChance BossSkillState::getCriticalChanceOnTarget() {
     ITarget* victim = target.get();
-    return CombatEffectSystem::isAbleToCriticalHit(unit->stat(), victim ? victim->getStat() : nullptr)
+    return CombatEffectSystem::isAbleToCriticalHit(unit->context().random(), unit->stat(),
+                                                   victim ? victim->getStat() : nullptr)
                ? CriticalChance::Success
                : CriticalChance::Fail;
 }

@@ -375,11 +375,12 @@ class ClassBonusBlastState : public BossSkillState {
             return;
         const std::array bonus{
             std::pair{bonusClass, Props::ensureGetFloat(properties(), "conditionalFinalDamageMultiplier", 0)}};
-        const AttackRequest request = AttackRequest::createTargetClassAdditive(
-            *unit, bonus,
-            {.damageMultiplier = Props::damageMultiplier(properties()),
-             .criticalChance = getCriticalChanceOnTarget(),
-             .vulnerableHitChance = {CombatEffectSystem::isAbleToVulnerableHit(unit->stat())}});
+        const AttackRequest request =
+            AttackRequest::createTargetClassAdditive(*unit, bonus,
+                                                     {.damageMultiplier = Props::damageMultiplier(properties()),
+                                                      .criticalChance = getCriticalChanceOnTarget(),
+                                                      .vulnerableHitChance = {CombatEffectSystem::isAbleToVulnerableHit(
+                                                          unit->context().random(), unit->stat())}});
         _stats = SectorAreaTargetingStats::create(*TargetingStats::createAttackStats(unit->targetId(), request), 360,
                                                   Props::radius(properties()), unit->targetLayerMask());
     }

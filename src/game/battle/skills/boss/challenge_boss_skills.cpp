@@ -267,11 +267,12 @@ class Boss_ChallengeDungeon_1015AbilityState_3 final : public BossAtAttackTarget
         const BigInt accuracy =
             victim ? CombatEffectSystem::getExactHitChanceAccuracy(hitChance, victim->stat().Evasion.finalValue())
                    : BigInt(0);
-        const AttackRequest request = AttackRequest::create(
-            *unit, {.damageMultiplier = damageMultiplier,
-                    .accuracy = accuracy,
-                    .criticalChance = CriticalChance{unit->stat().CriticalChance.finalValue()},
-                    .vulnerableHitChance = {CombatEffectSystem::isAbleToVulnerableHit(unit->stat())}});
+        const AttackRequest request =
+            AttackRequest::create(*unit, {.damageMultiplier = damageMultiplier,
+                                          .accuracy = accuracy,
+                                          .criticalChance = CriticalChance{unit->stat().CriticalChance.finalValue()},
+                                          .vulnerableHitChance = {CombatEffectSystem::isAbleToVulnerableHit(
+                                              unit->context().random(), unit->stat())}});
         return TargetingStats::createAttackStats(unit->targetId(), request, onHitCallback());
     }
     void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& /*onHitAction*/) override {
@@ -557,8 +558,8 @@ class Boss_ChallengeDungeon_1020AbilityState_5_SkillPreview final : public BossS
         statusCombatTargets.clear();
         if (DungeonManager::instance()) {
             ITarget* fighting = target.get();
-            const bool critical =
-                CombatEffectSystem::isAbleToCriticalHit(unit->stat(), fighting ? fighting->getStat() : nullptr);
+            const bool critical = CombatEffectSystem::isAbleToCriticalHit(unit->context().random(), unit->stat(),
+                                                                          fighting ? fighting->getStat() : nullptr);
             for (const UnitGroupPtr& group : DungeonManager::getFormation().unitGroups()) {
                 if (!group)
                     continue;

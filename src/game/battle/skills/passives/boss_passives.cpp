@@ -580,7 +580,7 @@ private:
             [self = Engine::Handle<Boss_SideDungeon_PetPassive_102>(this)](UnitController& boss,
                                                                            UnitPassiveEvent::DealDamageParam& dealt) {
                 Boss_SideDungeon_PetPassive_102* alive = self.get();
-                if (!alive || !alive->skillProperties || Random::instance().value() >= alive->chance)
+                if (!alive || !alive->skillProperties || boss.context().random().value() >= alive->chance)
                     return;
                 const TargetingStatsPtr strip =
                     statusFrom(boss, Factory::createRequest(Type::RemoveBuffs, StatusEffect::Behaviour::Default,

@@ -1,0 +1,46 @@
+#include "game/battle/world/battle_context.h"
+
+#include "core/observable/map.h"
+#include "framework/options/options_controller.h"
+#include "game/battle/world/battle_presenter.h"
+#include "runtime/time/game_clock.h"
+
+namespace Kelvo::Marchfall::Dungeon {
+namespace {
+
+BattleOptions::Choices playerChoices() {
+    const OptionsController& options = OptionsController::instance();
+    return {.autoCombat = options.autoCombat(),
+            .autoCamera = options.autoCamera(),
+            .showCombatText = options.showCombatText(),
+            .showCombatEffect = options.showCombatEffect(),
+            .autoBossCombat = options.autoBossCombat(),
+            .retryBossCombatOnFail = options.retryBossCombatOnFail()};
+}
+
+/// Follows the player's options, which the battle would otherwise ask in every frame.
+struct PlayerOptions : Singleton<PlayerOptions> {
+    BattleOptions options{playerChoices()};
+    Registration watch =
+        OptionsController::instance().preferences()->onAnyChange([this] { options.set(playerChoices()); });
+};
+
+} // namespace
+
+void BattleOptions::set(const Choices& choices) {
+    if (choices == choices_)
+        return;
+    choices_ = choices;
+    changed.Dispatch();
+}
+
+BattleContext BattleContext::ofGame() {
+    return {EngineClock::instance(), UnscaledEngineClock::instance(), Random::instance(),
+            PlayerOptions::instance().options};
+}
+
+BattleSinks& BattleContext::sinks() const {
+    return sinks_ ? *sinks_ : BattleSinks::instance();
+}
+
+} // namespace Kelvo::Marchfall::Dungeon

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/events/relay.h"
+#include "core/random.h"
+#include "game/info/namespaces.h"
+
+namespace ZuRuntime {
+class GameClock;
+class IGameClock;
+} // namespace ZuRuntime
+
+namespace Kelvo::Marchfall::Dungeon {
+
+struct BattleSinks;
+
+/// The player's choices that a battle follows, as they stand, and a signal when one of them changes. The game keeps
+/// its own copy equal to the player's options; a battle run apart from the game is given fixed ones.
+class BattleOptions {
+public:
+    struct Choices {
+        bool autoCombat = false;
+        bool autoCamera = true;
+        bool showCombatText = true;
+        bool showCombatEffect = true;
+        /// Goes on to the boss fight by itself.
+        bool autoBossCombat = false;
+        /// Fights a lost boss again at once, while `autoBossCombat` is on.
+        bool retryBossCombatOnFail = false;
+
+        bool operator==(const Choices&) const = default;
+    };
+
+    BattleOptions() = default;
+    explicit BattleOptions(const Choices& choices) : choices_(choices) {}
+    BattleOptions(const BattleOptions&) = delete;
+    BattleOptions& operator=(const BattleOptions&) = delete;
+
+    const Choices& choices() const { return choices_; }
+    bool autoCombat() const { return choices_.autoCombat; }
+    bool autoCamera() const { return choices_.autoCamera; }
+    bool showCombatText() const { return choices_.showCombatText; }
+    bool showCombatEffect() const { return choices_.showCombatEffect; }
+    bool autoBossCombat() const { return choices_.autoBossCombat; }
+    bool retryBossCombatOnFail() const { return choices_.retryBossCombatOnFail; }
+
+    /// Announces the change, if there is one.
+    void set(const Choices& choices);
+    const RelayLink<>& onChanged() const { return changed; }
+
+private:
+    Choices choices_;
+    Relay<> changed;
+};
+
+/// What a battle takes from the game around it: the clock that drives the fight, the clock of its real-time phases,
+/// the random source that every chance of the fight draws from, the player's choices and the sinks for what it
+/// reports. The battle scene
+/// hands one to each world it makes, and units and their states read it through their world, so that a battle given a
+/// seeded source, its own clocks and sinks is built, replayed and tested apart from the rest of the game.
+///
+/// It only refers to these: whoever makes it keeps them alive for as long as a battle uses it.
+class BattleContext {
+public:
+    /// Without `sinks`, it reports to those that the application has installed at the time.
+    BattleContext(GameClock& clock, IGameClock& realClock, Random& random, const BattleOptions& options,
+                  BattleSinks* sinks = nullptr)
+        : clock_(&clock), realClock_(&realClock), random_(&random), options_(&options), sinks_(sinks) {}
+
+    /// The game's own: the engine's clocks, the game's random source, a copy of the player's options that follows
+    /// them, and the application's sinks.
+    static BattleContext ofGame();
+
+    /// Supplies the battle's frames and takes its time scale.
+    GameClock& clock() const { return *clock_; }
+    /// Unscaled, for the loading and the result of a stage.
+    IGameClock& realClock() const { return *realClock_; }
+    /// Draw in the order the fight asks, so that the same seed gives the same battle.
+    Random& random() const { return *random_; }
+    const BattleOptions& options() const { return *options_; }
+    BattleSinks& sinks() const;
+
+private:
+    GameClock* clock_;
+    IGameClock* realClock_;
+    Random* random_;
+    const BattleOptions* options_;
+    BattleSinks* sinks_; // null for the application's
+};
+
+} // namespace Kelvo::Marchfall::Dungeon
