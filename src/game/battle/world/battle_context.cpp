@@ -40,7 +40,7 @@ BattleContext BattleContext::ofGame() {
 }
 
 BattleSinks& BattleContext::sinks() const {
-    return sinks_ ? *sinks_ : BattleSinks::instance();
+    return sinks_ ? *sinks_ : BattleSinks::active();
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -11,7 +11,7 @@ class IGameClock;
 
 namespace Kelvo::Marchfall::Dungeon {
 
-struct BattleSinks;
+class BattleSinks;
 
 /// The player's choices that a battle follows, as they stand, and a signal when one of them changes. The game keeps
 /// its own copy equal to the player's options; a battle run apart from the game is given fixed ones.
