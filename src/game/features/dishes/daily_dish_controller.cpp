@@ -94,16 +94,20 @@ void DailyDishController::store(const DailyDishRecord& record) {
     dailyDishSet->upsert(record);
 }
 
-Validation<RewardData> DailyDishController::useDailyDish(const std::string& dishId) {
+Quote DailyDishController::quoteUseDailyDish(const std::string& dishId) const {
     const std::optional<DailyDishRecord> record = dailyDishSet->tryGetValue(dishId);
     if (!record)
-        return SanityCheckException::create(ErrorMessage::NOT_FOUND);
+        return {{}, ErrorMessage::NOT_FOUND};
     if (record->isActive())
-        return ZuException(ErrorMessage::ALREADY_UNLOCKED);
-    const auto costs = CostHelper::validateEnoughCosts(costsOf(record->info()));
-    if (costs.hasException())
-        return costs.exception();
-    return use({&record->info()}, costs.value());
+        return {{}, ErrorMessage::ALREADY_UNLOCKED, false}; // a dish that runs already is no fault of the screens
+    return quoteCosts(costsOf(record->info()));
+}
+
+Validation<RewardData> DailyDishController::useDailyDish(const std::string& dishId) {
+    const Quote quote = quoteUseDailyDish(dishId);
+    if (!quote.isAllowed())
+        return quote.error();
+    return use({&dailyDishSet->at(dishId).info()}, quote.costs);
 }
 
 StackableList DailyDishController::lessGranted(const StackableList& costs, const StackableList& granted) {

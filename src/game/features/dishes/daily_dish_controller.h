@@ -4,6 +4,7 @@
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
+#include "game/features/quotes/quote.h"
 #include "game/info/consumable_info.h"
 
 namespace Kelvo::Marchfall {
@@ -39,6 +40,9 @@ public:
         bool serves(const std::string& dishId) const;
     };
 
+    /// What `useDailyDish` would take now, or why it would refuse.
+    Quote quoteUseDailyDish(const std::string& dishId) const;
+    /// The quote, applied.
     Validation<RewardData> useDailyDish(const std::string& dishId);
     /// All that are not running and that the player can pay for; none, if they cannot pay for those together.
     Validation<RewardData> useAllDailyDish();

@@ -155,25 +155,37 @@ RewardData CharacterGalleryController::getResetLevelRewards(const CharacterItem&
     return RewardData(character.getSpentUpgradeCosts());
 }
 
-Validation<RewardData> CharacterGalleryController::resetCharacterLevel(const std::string& characterId) {
+CharacterGalleryController::ResetQuote
+CharacterGalleryController::quoteResetCharacterLevel(const std::string& characterId) {
+    ResetQuote quote;
     const CharacterItemPtr hero = tryGetCharacter(characterId);
-    if (!hero)
-        return refuse(ErrorMessage::CHARACTER_NOT_OWNED);
-    if (hero->levelRecord.levelIndex <= 0)
-        return ZuException(ErrorMessage::CHARACTER_CANNOT_RESET);
-    const auto costs = CostHelper::validateEnoughCosts(characterResetLevelCosts());
-    if (costs.hasException())
-        return costs.exception();
+    if (!hero) {
+        quote.refusal = ErrorMessage::CHARACTER_NOT_OWNED;
+        return quote;
+    }
+    if (hero->levelRecord.levelIndex <= 0) {
+        quote.refusal = ErrorMessage::CHARACTER_CANNOT_RESET;
+        quote.isSanityFailure = false;
+        return quote;
+    }
+    static_cast<Quote&>(quote) = quoteCosts(characterResetLevelCosts());
+    quote.refund = getResetLevelRewards(*hero);
+    return quote;
+}
 
+Validation<RewardData> CharacterGalleryController::resetCharacterLevel(const std::string& characterId) {
+    ResetQuote quote = quoteResetCharacterLevel(characterId);
+    if (!quote.isAllowed())
+        return quote.error();
+    const CharacterItemPtr hero = tryGetCharacter(characterId);
     return ZuFeatureProcessException::guard([&] {
         service().resetCharacterLevel(hero->templateId());
-        RewardData refund = getResetLevelRewards(*hero);
         const auto reset = hero->clone();
         reset->levelRecord = LevelRecord(hero->levelRecord.levelTableId);
         characterSet->upsert(reset);
-        InventoryController::instance().deductStackableItems(costs.value());
-        StatisticsController::instance().spendCosts(costs.value());
-        return give(std::move(refund));
+        InventoryController::instance().deductStackableItems(quote.costs);
+        StatisticsController::instance().spendCosts(quote.costs);
+        return give(std::move(quote.refund));
     });
 }
 

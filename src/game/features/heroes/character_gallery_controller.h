@@ -6,6 +6,7 @@
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service_manager.h"
 #include "game/features/heroes/character_item.h"
+#include "game/features/quotes/quote.h"
 
 #include <map>
 
@@ -41,7 +42,12 @@ public:
     Validation<> upgradeCharacterLevel(const std::string& characterId, int levelInc);
     Validation<> advanceCharacterStar(const std::string& characterId);
 
-    /// Back to the first level, with a refund of all that the levels cost.
+    /// What `resetCharacterLevel` would take and give now.
+    struct ResetQuote : Quote {
+        RewardData refund;
+    };
+    ResetQuote quoteResetCharacterLevel(const std::string& characterId);
+    /// Back to the first level, with a refund of all that the levels cost: the quote, applied.
     Validation<RewardData> resetCharacterLevel(const std::string& characterId);
     const StackableList& characterResetLevelCosts();
     static RewardData getResetLevelRewards(const CharacterItem& character);

@@ -19,14 +19,16 @@ ErrorPtr Quote::error() const {
         if (const Validation<StackableList> enough = CostHelper::validateEnoughCosts(costs); enough.hasException())
             return enough.exception();
     }
+    if (!isSanityFailure)
+        return ZuException(refusal);
     return SanityCheckException::create(refusal);
 }
 
 Quote quoteCosts(const StackableList& costs) {
     const Validation<StackableList> enough = CostHelper::validateEnoughCosts(costs);
     if (enough.hasException())
-        return {GameItemExtension::collapse(costs), ErrorMessage::NOT_ENOUGH_COSTS};
-    return {enough.value(), {}};
+        return {GameItemExtension::collapse(costs), ErrorMessage::NOT_ENOUGH_COSTS, false};
+    return {enough.value(), {}, false};
 }
 
 } // namespace Kelvo::Marchfall

@@ -17,6 +17,9 @@ struct Quote {
     /// Empty when the operation may go ahead, or else the key of the error that it would fail with, such as
     /// "MAX_LEVEL_REACHED" or "NOT_ENOUGH_COSTS".
     std::string refusal;
+    /// Whether the refusal is of a request that the screens should never make, which the error tells as a failed sanity
+    /// check; otherwise it is one of the ordinary course of play.
+    bool isSanityFailure = true;
 
     bool isAllowed() const { return refusal.empty(); }
     /// Whether the player could go ahead if only they had the costs.

@@ -4,7 +4,6 @@
 #include "core/text/rich_text.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
-#include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
@@ -110,11 +109,11 @@ void DailyDishUI::_setDish(const DailyDishRecord& record) {
     // A tap serves every dish that can be paid for at once, so the button says how many and what they take before any
     // gems go; the dish shown alone is served when the others cannot be paid for with it.
     const DailyDishInfo& info = record.info();
-    const StackableList costs = info.costs.empty() ? StackableList() : CostHelper::asStackableCosts(info.costs);
+    const Quote alone = DailyDishController::instance().quoteUseDailyDish(record.dishId);
     const DailyDishController::Serving all = DailyDishController::instance().servingAll();
-    if (all.serves(record.dishId) || costs.empty() || CostHelper::hasEnough(costs)) {
+    if (all.serves(record.dishId) || alone.isAllowed()) {
         const bool together = all.serves(record.dishId);
-        showServing(together ? all.dishes.size() : 1, together ? all.spent : costs);
+        showServing(together ? all.dishes.size() : 1, together ? all.spent : alone.costs);
         advertisementButton.unsetAdvertisement();
         advertisementButton.setSkip();
         advertisementButton.setInteractable(true);
@@ -133,7 +132,7 @@ void DailyDishUI::_setDish(const DailyDishRecord& record) {
         if (watched.serves(record.dishId))
             showServing(watched.dishes.size(), watched.spent);
         else
-            showServing(1, DailyDishController::lessGranted(costs, granted));
+            showServing(1, DailyDishController::lessGranted(alone.costs, granted));
         advertisementButton.setAdvertisement(id);
         advertisementButton.setLeftClick(
             [id, dishId = record.dishId] { watchAdvertisementAndUseDailyDish(id, dishId); });

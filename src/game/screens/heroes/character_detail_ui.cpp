@@ -168,7 +168,9 @@ void CharacterDetailUI::setCharacterItem(const CharacterItem& hero) {
     setLevelUpButton(hero);
     setAdvanceButton(hero);
 
-    resetButton.setInteractable(hero.levelRecord.levelIndex > 0);
+    // The popup tells what the reset would cost, even when the player cannot pay it yet.
+    const Quote reset = gallery().quoteResetCharacterLevel(hero.templateId());
+    resetButton.setInteractable(reset.isAllowed() || reset.lacksOnlyCosts());
     resetButton.setLeftClick([this] { askToResetLevel(); });
 
     const std::string characterId = hero.templateId();
@@ -313,7 +315,7 @@ void CharacterDetailUI::askToResetLevel() {
         return;
     }
     CharacterResetLevelUI::instance()
-        .inquire(gallery().characterResetLevelCosts(), CharacterGalleryController::getResetLevelRewards(*hero))
+        .inquire(characterId)
         .onSuccess([characterId](bool confirmed) {
             if (!confirmed)
                 return;

@@ -1,9 +1,9 @@
 #include "game/screens/heroes/character_popups.h"
 
 #include "core/views/views.h"
-#include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/error_handler.h"
+#include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/info/squad_info.h"
 #include "game/screens/widgets/item_lists.h"
@@ -75,12 +75,14 @@ void CharacterAdvanceAllResultUI::inquire(const std::vector<CharacterItemPtr>& c
     scrollRect.scrollToTop();
 }
 
-Future<bool> CharacterResetLevelUI::inquire(const StackableList& costs_, const RewardData& rewards) {
+Future<bool> CharacterResetLevelUI::inquire(const std::string& characterId_) {
     reg = {};
-    costs = costs_;
+    characterId = characterId_;
+    CharacterGalleryController& gallery = CharacterGalleryController::instance();
+    const CharacterGalleryController::ResetQuote reset = gallery.quoteResetCharacterLevel(characterId);
 
     std::vector<std::shared_ptr<CurrencyOrGameItemElement>> costTiles;
-    for (const StackableItemPtr& cost : costs) {
+    for (const StackableItemPtr& cost : reset.costs) {
         if (auto tile = tileOf(cost)) {
             tile->setProperty(ownedLabel, ownedText(*cost));
             costTiles.push_back(std::move(tile));
@@ -89,19 +91,26 @@ Future<bool> CharacterResetLevelUI::inquire(const StackableList& costs_, const R
     costList.setSequence(std::move(costTiles));
 
     std::vector<std::shared_ptr<CurrencyOrGameItemElement>> rewardTiles;
-    for (const GameItemPtr& reward : rewards)
+    for (const GameItemPtr& reward : reset.refund)
         if (auto tile = tileOf(reward))
             rewardTiles.push_back(std::move(tile));
     rewardList.setSequence(std::move(rewardTiles));
 
-    confirmButton.setInteractable(CostHelper::hasEnough(costs));
-    reg = GameItemExtension::monitorEnough(costs, [this](bool enough) { confirmButton.setInteractable(enough); });
+    const auto showConfirm = [this] {
+        confirmButton.setInteractable(
+            CharacterGalleryController::instance().quoteResetCharacterLevel(characterId).isAllowed());
+    };
+    showConfirm();
+    reg = GameItemExtension::monitorEnough(reset.costs, [showConfirm](bool) { showConfirm(); });
     return enquire();
 }
 
 void CharacterResetLevelUI::confirm() {
-    if (ErrorHandler::handleError(CostHelper::validateEnoughCosts(costs)))
+    if (const Quote reset = CharacterGalleryController::instance().quoteResetCharacterLevel(characterId);
+        !reset.isAllowed()) {
+        ErrorHandler::handleError(reset.error()).onFailure([] {});
         return;
+    }
     hideAndResolve(true);
 }
 

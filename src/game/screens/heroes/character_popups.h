@@ -54,7 +54,8 @@ class CharacterResetLevelUI final : public AsyncRequestAnimatedPopupPanelElement
 public:
     static constexpr std::string_view ownedLabel = "owned";
 
-    Future<bool> inquire(const StackableList& costs, const RewardData& rewards);
+    /// Shows what resetting the hero takes and gives; its confirm button follows the reset's quote.
+    Future<bool> inquire(const std::string& characterId);
 
 private:
     void confirm();
@@ -63,7 +64,7 @@ private:
     ButtonElement& confirmButton = add<ButtonElement>("confirmButton", [this] { confirm(); });
     UISequence<CurrencyOrGameItemElement>& costList = add<UISequence<CurrencyOrGameItemElement>>("costList");
     UISequence<CurrencyOrGameItemElement>& rewardList = add<UISequence<CurrencyOrGameItemElement>>("rewardList");
-    StackableList costs;
+    std::string characterId;
     Registration reg;
 };
 

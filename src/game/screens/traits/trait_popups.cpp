@@ -2,7 +2,6 @@
 
 #include "framework/economy/currency_item.h"
 #include "framework/tables/records/game_setting_info.h"
-#include "game/features/items/level_costs.h"
 #include "game/features/traits/trait_controller.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -30,8 +29,7 @@ Future<bool> TraitUpgradeConfirmUI::inquire(const std::string& traitId, int incr
     if (!record || !info)
         return futures::success(false);
     const int current = record->levelRecord.level();
-    const int levels = LevelCosts::clampLevelUpToMax(record->levelRecord, increaseLevel);
-    const StackableList costs = levels > 0 ? LevelCosts::getUpgradeCosts(record->levelRecord, levels) : StackableList();
+    const StackableList costs = TraitController::instance().quoteUnlockTrait(traitId, increaseLevel).costs;
     if (!costs.empty()) {
         if (const auto currency = itemAs<ICurrencyItem>(costs.front()))
             upgradeButton.setDisplay(*currency, GameSettingInfo::manager().amountMaxLength());

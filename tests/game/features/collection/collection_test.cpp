@@ -1,4 +1,5 @@
 #include "framework/economy/stackable_item.h"
+#include "framework/errors/exceptions.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/codex/codex_helper.h"
 #include "game/features/dishes/daily_dish_controller.h"
@@ -92,7 +93,12 @@ TEST_F(CollectionTest, DishesThatCanOnlyBePaidForApartAreNotCookedTogether) {
     EXPECT_EQ(owned("hardCurrency"), 6);
     EXPECT_FALSE(dishes.dailyDishMap()->at("stew").isActive());
 
+    EXPECT_TRUE(dishes.quoteUseDailyDish("stew").isAllowed());
     ASSERT_EQ(refusalOf(dishes.useDailyDish("stew")), "");
+    const Quote again = dishes.quoteUseDailyDish("stew");
+    EXPECT_EQ(again.refusal, "ALREADY_UNLOCKED");
+    EXPECT_FALSE(again.isSanityFailure); // no fault of the screens, so the auto-save goes on
+    EXPECT_FALSE(dishes.useDailyDish("stew").exception().is<SanityCheckException>());
     EXPECT_EQ(refusalOf(dishes.useDailyDish("stew")), "ALREADY_UNLOCKED");
     EXPECT_EQ(refusalOf(dishes.useDailyDish("soup")), "NOT_FOUND");
     give({"currency(hardCurrency,2)"});

@@ -39,11 +39,19 @@ TEST_F(Heroes, TheStoryPaysOnceAndAResetRefundsTheLevels) {
     give({"character(knight,4,3)"});
     EXPECT_EQ(refusalOf(gallery().claimStory("knight")), "");
     EXPECT_EQ(refusalOf(gallery().claimStory("knight")), "CHARACTER_STORY_REWARD_ALREADY_CLAIMED");
+    const CharacterGalleryController::ResetQuote reset = gallery().quoteResetCharacterLevel("knight");
+    EXPECT_TRUE(reset.isAllowed());
+    EXPECT_EQ(reset.refund.count(), 1);
+    EXPECT_EQ(GameItemFactory::encode(*reset.refund.first()), "currency(softCurrency,600)");
     EXPECT_EQ(refusalOf(gallery().resetCharacterLevel("knight")), "");
     EXPECT_EQ(GameItemFactory::encode(*knight()), "character(knight,1,3)");
     EXPECT_EQ(owned("softCurrency"), 600);
     EXPECT_EQ(owned("hardCurrency"), 20);
+    const CharacterGalleryController::ResetQuote again = gallery().quoteResetCharacterLevel("knight");
+    EXPECT_EQ(again.refusal, "CHARACTER_CANNOT_RESET");
+    EXPECT_FALSE(again.isSanityFailure);
     EXPECT_EQ(refusalOf(gallery().resetCharacterLevel("knight")), "CHARACTER_CANNOT_RESET");
+    EXPECT_EQ(gallery().quoteResetCharacterLevel("archer").refusal, "CHARACTER_NOT_OWNED");
     EXPECT_EQ(refusalOf(gallery().advanceCharacterStar("knight")), "MAX_LEVEL_REACHED");
 }
 
