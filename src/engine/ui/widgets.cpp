@@ -78,6 +78,7 @@ void Selectable::onPointerUp(PointerEvent&) {
 
 void Selectable::onEnabled() {
     CanvasSystem::noteChange();
+    refresh();
 }
 
 void Selectable::onDisabled() {
@@ -88,6 +89,7 @@ void Selectable::onDisabled() {
 
 void Selectable::onFieldsChanged() {
     CanvasSystem::noteChange();
+    refresh();
 }
 
 void Selectable::deselect() {

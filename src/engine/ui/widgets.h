@@ -42,6 +42,9 @@ public:
     void onFieldsChanged() override;
 
 protected:
+    /// Brings what it shows up to date with its state, once it is enabled and whenever its fields change.
+    virtual void refresh() {}
+
     /// The size it is drawn at while held; its transform is left alone.
     float pressedScale = 1;
     bool greyWhenDisabled = true;
@@ -95,16 +98,9 @@ public:
 
     void onPointerClick(PointerEvent& event) override;
     void onSubmit() override;
-    void onEnabled() override {
-        Selectable::onEnabled();
-        show();
-    }
-    void onFieldsChanged() override {
-        Selectable::onFieldsChanged();
-        show();
-    }
 
 private:
+    void refresh() override { show(); }
     void show();
 
     bool isOn_ = false;
@@ -138,16 +134,9 @@ public:
     Direction direction() const { return direction_; }
 
     void onPotentialDrag(PointerEvent& event) override { event.useDragThreshold = false; }
-    void onEnabled() override {
-        Selectable::onEnabled();
-        show();
-    }
-    void onFieldsChanged() override {
-        Selectable::onFieldsChanged();
-        show();
-    }
 
 protected:
+    void refresh() override { show(); }
     virtual void show() = 0;
     /// How far along the parent of `part`, or along this object without one, a screen point lies; not clamped.
     float shareAt(Vec2 screenPoint, const RectTransform* part) const;
