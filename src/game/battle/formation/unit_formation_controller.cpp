@@ -10,6 +10,7 @@
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/features/formation/hero_deploy_bonus.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/pets/pet_gallery_controller.h"
@@ -64,7 +65,7 @@ void UnitFormationController::initialize(const StageParam& param, Vec2 formation
                                 .onCharacterSpawnCallback = std::move(onCharacterSpawnCallback)},
                      .deployBonuses = &deployBonuses,
                      .isSideDungeon = param.isSideDungeon});
-    if (const PetInfo* petInfo = BattleSinks::active().activePet()) {
+    if (const PetInfo* petInfo = DungeonManager::context().sinks().activePet()) {
         const auto pets = PetGalleryController::instance().petMap();
         if (const PetItemPtr pet = pets->valueOr(petInfo->petId))
             initializePet(*pet, targetLayerMask, pets);

@@ -43,4 +43,8 @@ BattleSinks& BattleContext::sinks() const {
     return sinks_ ? *sinks_ : BattleSinks::active();
 }
 
+bool BattleContext::hasSinks() const {
+    return sinks_ || BattleSinks::isInstalled();
+}
+
 } // namespace Kelvo::Marchfall::Dungeon

@@ -77,7 +77,9 @@ public:
     /// Draw in the order the fight asks, so that the same seed gives the same battle.
     Random& random() const { return *random_; }
     const BattleOptions& options() const { return *options_; }
+    /// Throws while it has none and the application has installed none.
     BattleSinks& sinks() const;
+    bool hasSinks() const;
 
 private:
     GameClock* clock_;

@@ -75,7 +75,7 @@ void DungeonCamera::zoom(float increment) {
     zoomLevel = std::clamp(zoomLevel - increment, minZoom, maxZoom);
     fitScreen();
     if (increment > 0)
-        BattleSinks::active().tutorialEvent("OnZoomIn");
+        DungeonManager::context().sinks().tutorialEvent("OnZoomIn");
 }
 
 void DungeonCamera::clear() {

@@ -51,7 +51,7 @@ void KvScreenJoyStick::onDrag(Engine::PointerEvent& event) {
         return DungeonInput::setNoInput();
     DungeonInput::setInput(value);
     if (!std::exchange(isTutorialEventTriggered, true))
-        BattleSinks::active().tutorialEvent("OnMoveCharacter");
+        DungeonManager::context().sinks().tutorialEvent("OnMoveCharacter");
 }
 
 void DungeonVirtualJoyStick::onCreated() {

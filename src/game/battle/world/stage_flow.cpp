@@ -43,7 +43,7 @@ void BattleSinks::setActive(std::shared_ptr<BattleSinks> sinks) {
 Future<> StageFlow::start(const StageParam& stage, std::function<void(WorldInstance&)> setUp) {
     LogUtil::log(fmt::format("start loading - world: {}, stage: {}", stage.worldId, stage.stage));
     const Future<> load = ThreadUtil::currentThreadResolve(DungeonManager::ensureInstance().preload(stage));
-    BattleSinks::active().stageStarted({stage.worldId, stage.stage});
+    DungeonManager::context().sinks().stageStarted({stage.worldId, stage.stage});
     BattlePresenter::active().showStageLoading(load);
 
     return load

@@ -8,6 +8,7 @@
 #include "game/battle/feedback/status_visual.h"
 #include "game/battle/units/unit_controller.h"
 #include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/character_info.h"
@@ -115,7 +116,7 @@ void StagePreloader::preloadCharacters(Batch& batch, const StageParam& param) {
         batch.addUnit(info.templatePath, count);
         unitLimit_ += count;
     }
-    if (const PetInfo* pet = BattleSinks::active().activePet())
+    if (const PetInfo* pet = DungeonManager::context().sinks().activePet())
         batch.addUnit(pet->templatePath, 1);
 }
 

@@ -287,7 +287,7 @@ void WorldInstance::lose(CompleteStatus status) {
 }
 
 void WorldInstance::reportResult(const StageParam& stage, bool isWin) const {
-    BattleSinks::active().stageCompleted({stage.worldId, stage.stage, isWin, stage.formationRecord().characters});
+    context().sinks().stageCompleted({stage.worldId, stage.stage, isWin, stage.formationRecord().characters});
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -3,6 +3,8 @@
 #include "core/random.h"
 #include "framework/options/options_controller.h"
 #include "framework/support/tables.h"
+#include "game/battle/enemies/boss_camp.h"
+#include "game/battle/enemies/boss_controller.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "runtime/time/game_clock.h"
@@ -14,11 +16,12 @@ class BattleContextTest : public BattleTest {
 protected:
     BattleContextTest() {
         DungeonManager::ensureInstance().setContext(
-            {EngineClock::instance(), UnscaledEngineClock::instance(), ownRandom, options});
+            {EngineClock::instance(), UnscaledEngineClock::instance(), ownRandom, options, &ownSinks});
     }
 
     Random ownRandom{7};
     BattleOptions options{{.autoCombat = true}};
+    RecordingSinks ownSinks;
 };
 
 TEST_F(BattleContextTest, TheWorldAndItsUnitsReadTheContextTheSceneWasGiven) {
@@ -47,6 +50,17 @@ TEST_F(BattleContextTest, TheBattleFollowsTheChoicesItWasGivenRatherThanThePlaye
 
     options.set({.autoCombat = true});
     EXPECT_FALSE(world().tryGetNextStage().value().skipToBossFight);
+}
+
+TEST_F(BattleContextTest, TheBattleReportsToTheContextsSinksRatherThanTheInstalledOnes) {
+    startStage(1, true);
+    world().bossCamp()->bosses().at(0)->forceDie();
+    runUntilState(WorldStateID::Complete);
+    ASSERT_EQ(ownSinks.started.size(), 1u);
+    EXPECT_EQ(ownSinks.started[0].arenaId, "meadow");
+    ASSERT_EQ(ownSinks.completed.size(), 1u);
+    EXPECT_TRUE(ownSinks.completed[0].isWin);
+    EXPECT_TRUE(sinks->started.empty() && sinks->completed.empty());
 }
 
 TEST_F(BattleContextTest, TheGamesChoicesFollowThePlayersOptionsAndTellOfEachChange) {

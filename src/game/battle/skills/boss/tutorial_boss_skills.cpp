@@ -22,8 +22,8 @@ namespace Props = SkillStatInfoExtension;
 namespace {
 
 void announce(const std::string& eventId) {
-    if (BattleSinks::isInstalled())
-        BattleSinks::active().tutorialEvent(eventId);
+    if (const BattleContext& context = DungeonManager::context(); context.hasSinks())
+        context.sinks().tutorialEvent(eventId);
 }
 
 constexpr int overwhelmingDamage = 100000000;
