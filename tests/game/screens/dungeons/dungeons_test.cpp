@@ -172,15 +172,14 @@ TEST_F(DungeonsTest, AFirstClearClaimTakesTheEarlierClaimableLevelsAlong) {
     popup.inquire(AchievementController::instance().categories()->at(vault), vault, "Riches", vault, 12);
     EXPECT_FLOAT_EQ(popup.scrollPosition(), 12.f / 20) << "in the last ten, at the level itself";
     runSeconds(0.5);
+    const std::string cell = "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: ";
     const std::vector<std::string> sideDungeonFirstClearRewardKeys = {
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: enable",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: gameItem.description",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: gameItem.displayName",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: gameItem.selectElement",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: "
-        "gameItem/fullAmount.enable",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: "
-        "gameItem/fullAmount.value",
+        cell + "enable",
+        cell + "gameItem.description",
+        cell + "gameItem.displayName",
+        cell + "gameItem.selectElement",
+        cell + "gameItem/fullAmount.enable",
+        cell + "gameItem/fullAmount.value",
     };
     EXPECT_TRUE(unboundKeysAre("UI/SideDungeonFirstClearRewardUI", sideDungeonFirstClearRewardKeys));
     EXPECT_TRUE(interactable(popup, "claimAllButton"));
