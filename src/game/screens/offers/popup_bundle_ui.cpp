@@ -149,6 +149,7 @@ PopupBundleUI::PopupBundleUI() : buyButton(add<AdvertisementOrCostButtonElement>
          std::initializer_list<UIElement*>{&pagination, &packageListButton, &leftArrowButton, &rightArrowButton})
         manualOnly->setEnabled(false);
     timer.setEnabled(true);
+    timer.setTimeUpCallback([this] { onShownExpired(); });
     PopupPackageController::instance().setShowPopupFn(
         [this](const PopupPackage& package) { return onPopupInquire(package); });
 }
@@ -260,6 +261,7 @@ void PopupBundleUI::setPackageByUpdatedIndex(const OfferRows& packages, int inde
 }
 
 void PopupBundleUI::setPackage(const PopupPackageInfo& info) {
+    shownInfo = &info;
     banner.setProperty("greetings", OfferFill::localizedOrEmpty(info, "popupGreetings"));
     if (OfferFill::show(*this, info))
         banner.setSpriteName(info.extraData.getString("bannerPath", ""));
@@ -288,6 +290,20 @@ void PopupBundleUI::onPurchased(const PopupPackageInfo& info) {
         next();
 }
 
+void PopupBundleUI::onShownExpired() {
+    if (isHidden() || !shownInfo)
+        return;
+    // An offer whose time is up can no longer be claimed: it leaves the pages, and the popup goes on to the next.
+    for (int index = packageInfos->count() - 1; index >= 0; --index) {
+        if (packageInfos->at(index) == shownInfo)
+            packageInfos->removeAt(index);
+    }
+    if (const Action next = onUpdateHandle)
+        next();
+    else
+        hidePanel();
+}
+
 void PopupBundleUI::clearRegistrations() {
     shopProductReg = {};
     buyLimitReg = {};
@@ -298,6 +314,7 @@ void PopupBundleUI::hidePanel() {
     clearRegistrations();
     pendingPopups->clear();
     onUpdateHandle = {};
+    shownInfo = nullptr;
 }
 
 // --- the offer list ---

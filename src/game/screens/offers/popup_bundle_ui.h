@@ -70,6 +70,8 @@ public:
     void setAdsProduct(const std::string& advertisementId, const PopupPackageInfo& info);
     void currencyBuy(const PopupPackageInfo& info);
     void onPurchased(const PopupPackageInfo& info);
+    /// The shown offer's time is up.
+    void onShownExpired();
     void clearRegistrations();
     void hidePanel() override;
 
@@ -95,6 +97,7 @@ private:
     SeqPtr<PopupPackage> activeSorted;
     OfferRows packageInfos = MutableSeq<const PopupPackageInfo*>::create();
     Action onUpdateHandle;
+    const PopupPackageInfo* shownInfo = nullptr;
     Registration shopProductReg;
     Registration buyLimitReg;
     Lifetime lifetime;

@@ -20,6 +20,7 @@
 #include "game/screens/support/popup_test.h"
 #include "game/screens/support/view_keys.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -171,15 +172,14 @@ TEST_F(DungeonsTest, AFirstClearClaimTakesTheEarlierClaimableLevelsAlong) {
     popup.inquire(AchievementController::instance().categories()->at(vault), vault, "Riches", vault, 12);
     EXPECT_FLOAT_EQ(popup.scrollPosition(), 12.f / 20) << "in the last ten, at the level itself";
     runSeconds(0.5);
+    const std::string cell = "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: ";
     const std::vector<std::string> sideDungeonFirstClearRewardKeys = {
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: enable",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: gameItem.description",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: gameItem.displayName",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: gameItem.selectElement",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: "
-        "gameItem/fullAmount.enable",
-        "SideDungeonFirstClearRewardUI/Stage/Window/Rows/Content/FirstClearRow/FirstClearCell: "
-        "gameItem/fullAmount.value",
+        cell + "enable",
+        cell + "gameItem.description",
+        cell + "gameItem.displayName",
+        cell + "gameItem.selectElement",
+        cell + "gameItem/fullAmount.enable",
+        cell + "gameItem/fullAmount.value",
     };
     EXPECT_TRUE(unboundKeysAre("UI/SideDungeonFirstClearRewardUI", sideDungeonFirstClearRewardKeys));
     EXPECT_TRUE(interactable(popup, "claimAllButton"));
@@ -251,6 +251,22 @@ TEST_F(DungeonsTest, AFreshDungeonOpensOnItsFirstLevelAndBrowsesUpToTheHighestOp
     EXPECT_EQ(text(detail.add("enterButtonState"), "watchAdButton", "amount"), "2/2");
     setKeys(1);
     EXPECT_EQ(text(detail, "enterButtonState", "state"), "enter");
+}
+
+TEST_F(DungeonsTest, ACardCutsItsSceneToItsShapeInsteadOfStretchingIt) {
+    ChallengeUI& list = ChallengeUI::instance();
+    attach("UI/ChallengeUI", list);
+    list.showPanel(nullptr);
+    runSeconds(0.5);
+    const Engine::SceneObject* card =
+        UIRoot::instance().findPanel("UI/ChallengeUI")->sceneObject().findDescendant("DungeonCard");
+    ASSERT_TRUE(card);
+    const Engine::SceneObject* scene = card->findDescendant("background");
+    ASSERT_TRUE(scene);
+    const Engine::Rect shown = scene->rectTransform().worldBounds();
+    EXPECT_NEAR(shown.width / shown.height, 2.0, 0.05) << "a wide card would draw the scene's sun as an oval";
+    list.hidePanel();
+    runSeconds(0.5);
 }
 
 TEST_F(DungeonsTest, AKeyLineShowsTheDaysRefillAndAVideoOnlyWhenEmpty) {
