@@ -1,3 +1,4 @@
+#include "core/log.h"
 #include "playtest/script.h"
 
 #include "app/command_line.h"
