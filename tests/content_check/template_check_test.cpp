@@ -1,5 +1,6 @@
 #include "content_check/template_check.h"
 
+#include "core/text/localization_key.h"
 #include "engine/support/engine_test.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+#include "core/log.h"
 #include "playtest/script.h"
 
 #include "app/command_line.h"
@@ -114,6 +115,7 @@ TEST(CommandLineTest, RefusesAnEmptyDataFolder) {
          {std::vector<const char*>{"game", "--data-dir", ""}, std::vector<const char*>{"game", "--data-dir", " "}}) {
         Kelvo::Marchfall::CommandLine commandLine("test");
         std::vector<char*> argv;
+        argv.reserve(arguments.size());
         for (const char* argument : arguments)
             argv.push_back(const_cast<char*>(argument));
         testing::internal::CaptureStderr();

@@ -1,5 +1,6 @@
 #include "content_check/template_check.h"
 
+#include "core/text/localization_key.h"
 #include "engine/content/resources.h"
 #include "engine/content/template_loader.h"
 #include "engine/scene/scene.h"

@@ -1,5 +1,6 @@
 #include "playtest/game_run.h"
 
+#include "core/log.h"
 #include "core/random.h"
 #include "engine/application.h"
 #include "engine/net/http.h"
@@ -22,18 +23,18 @@ GameRun::GameRun(RunSettings runSettings) : settings(std::move(runSettings)) {
     if (settings.launch.dataFolder.empty())
         settings.launch.dataFolder = scratch.dataFolder();
     const auto print = [](std::string_view message) { fmt::print(stderr, "{}\n", LogUtil::plainText(message)); };
-    previousLoggers = LogUtil::setLoggers({
+    previousLoggers = std::make_unique<LogUtil::Loggers>(LogUtil::setLoggers({
         .logger = settings.logsAll ? LogUtil::Logger(print) : nullptr,
         .warningLogger =
             [](std::string_view message) { fmt::print(stderr, "warning: {}\n", LogUtil::plainText(message)); },
         .errorLogger = [this](std::string_view message) { noteError(message); },
         .exceptionLogger = [this](const Exception& error) { noteError(error.toString()); },
-    });
+    }));
 }
 
 GameRun::~GameRun() {
     stop();
-    LogUtil::setLoggers(std::move(previousLoggers));
+    LogUtil::setLoggers(std::move(*previousLoggers));
 }
 
 void GameRun::start() {

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "app/game.h"
-#include "core/log.h"
 #include "core/time/date_time.h"
 #include "engine/device/device.h"
 #include "engine/host.h"
 
+#include <memory>
 #include <mutex>
+
+namespace ZuEngine::LogUtil {
+struct Loggers;
+}
 
 namespace Playtest {
 
@@ -63,7 +67,7 @@ private:
 
     RunSettings settings;
     Engine::Device scratch; // lends its temporary folder
-    LogUtil::Loggers previousLoggers;
+    std::unique_ptr<LogUtil::Loggers> previousLoggers;
     double frameDuration = 1.0 / 60;
     int launchCount = 0;
     bool isRunning = false;

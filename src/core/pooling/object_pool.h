@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/errors.h"
-#include "core/log.h"
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +38,12 @@ public:
     virtual void flush() = 0;
     /// Disposes of the pooled objects and ends the pool.
     virtual void dispose() = 0;
+
+protected:
+    // The pools' reports, out of line so that the log stays out of this header.
+    static void logProblem(std::string_view problem);
+    /// Logs the error that the enclosing `catch` handles.
+    static void logCaught();
 };
 
 /// A stack of reusable objects without an upper limit; an empty pool creates. `Ptr` is whatever refers to an object
@@ -70,11 +76,13 @@ public:
         if (!object) {
             return;
         }
-        LogUtil::logFailures([&] {
+        try {
             requireUsable();
             call(callbacks.deactivate, object);
             pool.push_back(std::move(object));
-        });
+        } catch (...) {
+            logCaught();
+        }
     }
 
     /// The most recently returned object, or a new one.
@@ -82,7 +90,7 @@ public:
         requireUsable();
         while (!pool.empty() && !pool.back()) {
             pool.pop_back();
-            LogUtil::logError("Null Object detected in ObjectPool");
+            this->logProblem("Null Object detected in ObjectPool");
         }
         Ptr object = pool.empty() ? createCounted() : takeTop();
         call(callbacks.activate, object);
@@ -182,7 +190,7 @@ public:
     }
 
 private:
-    static void report(const char* problem) { LogUtil::logError(problem + typeNameOf(typeid(T))); }
+    static void report(const char* problem) { IObjectPool::logProblem(problem + typeNameOf(typeid(T))); }
 };
 
 /// A pool for rebuilding a list: what is returned during a bulk operation stays active, to be taken again at once, and

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "core/log.h"
 #include "core/observable/mutable_map.h"
 
 namespace ZuEngine {
+
+namespace detail {
+/// Logs a key picked twice, out of line so that the log stays out of this header.
+void logDuplicatePick(const std::string& keyText);
+} // namespace detail
 
 /// The source's entries for a fixed list of keys.
 template <class K, class V>
@@ -12,7 +16,7 @@ public:
     CherryPickedManyMap(Map<K, V>& source, const std::vector<K>& pickedKeys) {
         for (const K& key : pickedKeys) {
             if (!picked.add(key))
-                LogUtil::logError("CherryPickedManyMap contains duplicated keys : " + ContainerErrors::keyText(key));
+                detail::logDuplicatePick(ContainerErrors::keyText(key));
             else if (auto value = source.tryGetValue(key))
                 this->add(key, *std::move(value));
         }

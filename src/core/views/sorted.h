@@ -1,12 +1,16 @@
 #pragma once
 
-#include "core/log.h"
 #include "core/observable/mutable_seq.h"
 
 #include <algorithm>
 #include <tuple>
 
 namespace ZuEngine {
+
+namespace detail {
+/// The sorted views' warnings, out of line so that the log stays out of this header.
+void warnSorted(const char* message);
+} // namespace detail
 
 /// The source's elements in the order of a sort key. Keys must be unique (end a combined key with an id), and an
 /// element's key must not change while it is in the source; a breach is logged, and fails only the construction.
@@ -56,12 +60,12 @@ private:
     int positionOfLeaving(const SK& key, const T& old) const {
         const Place place = locate(key);
         if (!place.taken) {
-            LogUtil::logWarning(
+            detail::warnSorted(
                 "SortedSeq: attempt to remove a non-existing sort key. Please make sure the sort key is immutable");
             return -1;
         }
         if (elements::hasEquality<T> && !elements::same(this->at(place.index), old)) {
-            LogUtil::logWarning("SortedSeq: attempt to remove a removed value");
+            detail::warnSorted("SortedSeq: attempt to remove a removed value");
             return -1;
         }
         return place.index;
@@ -81,7 +85,7 @@ private:
         const Place place = locate(key);
         if (!place.taken)
             return insertAt(place.index, std::move(key), value);
-        LogUtil::logWarning("SortedSeq: attempt to add an existing sort key. Please make sure sort key is unique");
+        detail::warnSorted("SortedSeq: attempt to add an existing sort key. Please make sure sort key is unique");
         this->update(place.index, value);
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/enum_names.h"
-#include "core/text/localization_key.h"
 #include "engine/content/content_node.h"
 #include "engine/math/curve.h"
 #include "engine/math/rect.h"
@@ -28,6 +27,10 @@
 //   a class with `void readField(const ContentNode&, const FieldContext&)`, and, if it holds handles,
 //     `void redirectHandles(const CloneMap&)`; EventList is one
 //   any type for which `void readField(T&, const ContentNode&, const FieldContext&)` is declared in its own namespace
+
+namespace ZuEngine {
+struct LocalizationKey;
+}
 
 namespace Engine {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/property_block.h"
 #include "framework/levels/level_record.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "framework/panels/error_confirmation_ui.h"
 
+#include "core/log.h"
 #include "core/text/format.h"
 #include "framework/errors/error_handler.h"
 #include "framework/game_states/game_state_machine.h"

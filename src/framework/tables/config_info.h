@@ -3,9 +3,6 @@
 // What every record type is made of: include this to declare one.
 
 #include "core/containers/ordered_map.h"
-#include "core/containers/property_block.h"
-#include "core/text/localization_key.h"
-#include "core/values/pair.h"
 #include "framework/tables/config_info_manager.h"
 
 #include <optional>

@@ -2,7 +2,10 @@
 
 // The encodings of the types that records are made of. Only the files that define layouts need this header.
 
+#include "core/containers/property_block.h"
+#include "core/text/localization_key.h"
 #include "core/time/date_time.h"
+#include "core/values/pair.h"
 #include "engine/content/content_node.h"
 #include "framework/tables/config_info.h"
 #include "framework/tables/record_layout.h"

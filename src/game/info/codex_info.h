@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/localization_key.h"
+#include "core/values/pair.h"
 #include "framework/tables/config_info.h"
 #include "game/info/namespaces.h"
 

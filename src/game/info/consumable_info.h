@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/containers/property_block.h"
+#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
 #include "game/info/namespaces.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/containers/property_block.h"
 #include "core/numbers/big_int.h"
+#include "core/text/localization_key.h"
 #include "engine/math/vector.h"
 #include "framework/tables/config_info.h"
 #include "game/info/enemy_type.h"

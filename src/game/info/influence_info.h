@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/property_block.h"
 #include "core/numbers/big_int.h"
 #include "framework/tables/config_info.h"
 #include "game/info/influence_type.h"

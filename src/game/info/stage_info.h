@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/numbers/big_int.h"
+#include "core/text/localization_key.h"
+#include "core/values/pair.h"
 #include "framework/tables/config_info.h"
 #include "game/info/namespaces.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/property_block.h"
 #include "game/info/status_effect_type.h"
 
 #include <functional>

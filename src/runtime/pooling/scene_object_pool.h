@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/log.h"
 #include "core/pooling/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/namespaces.h"

@@ -1,3 +1,4 @@
+#include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/input/event_system.h"
 #include "engine/ui/widgets.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 #include "ui/namespaces.h"
@@ -17,11 +16,7 @@ void findOwn(const Engine::Component& owner, Engine::Handle<T>& target) {
 }
 
 /// Whether the target is there; if not, the log says so.
-inline bool checkTarget(const Engine::Component& owner, const Engine::HandleBase& target, const char* kind) {
-    if (!target)
-        LogUtil::logError(std::string(kind) + " is Null at SceneObject: " + owner.name());
-    return bool(target);
-}
+bool checkTarget(const Engine::Component& owner, const Engine::HandleBase& target, const char* kind);
 
 inline float frameDelta(bool unscaled) {
     return unscaled ? Engine::Time::unscaledDeltaTime() : Engine::Time::deltaTime();

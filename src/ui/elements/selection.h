@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/log.h"
 #include "core/observable/mutable_seq.h"
 #include "core/observable/mutable_single_seq.h"
 #include "ui/elements/interactive.h"
@@ -8,6 +7,9 @@
 #include <algorithm>
 
 namespace ZuRuntime::UI {
+
+/// Logs a deselection of an element that was not selected.
+void logUnexpectedDeselection();
 
 /// A rule for which of a set of elements are selected; `T` is an element and an `ISelectableElement`. A selected
 /// element that shared pointers own, such as a list row, is kept alive; any other must outlast its selection.
@@ -122,7 +124,7 @@ protected:
 private:
     bool deselect(const Ptr& element) {
         if (selectedElements->indexOf(element) < 0) {
-            LogUtil::logError("Unexpected Selection Case Detected");
+            logUnexpectedDeselection();
             return false;
         }
         element->setSelected(false);

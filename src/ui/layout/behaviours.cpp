@@ -1,3 +1,4 @@
+#include "core/log.h"
 #include "engine/content/content_check.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"

@@ -1,5 +1,6 @@
 #include "ui/layout/page_scroller.h"
 
+#include "core/log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
 #include "runtime/scheduler/schedulers.h"

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "core/log.h"
 #include "ui/panels/async_popup.h"
 
 #include <optional>
+#include <string_view>
 
 // Popups that come and go with the clips "showPanel" and "hidePanel". They leave the stack as the hide begins and stay
 // enabled until its clip ends, so the view needs an animation binder that has both clips and reports their ends.
 
 namespace ZuRuntime::UI {
+
+/// Logs a hide of a popup that was hidden already.
+void logPopupHiddenTwice(std::string_view panelPath);
 
 /// What the animated popups have in common.
 template <class Popup>
@@ -53,7 +56,7 @@ protected:
             playAnimation(ANIM_HIDE_PANEL);
         } else if (this->isTopPopup()) {
             this->popSelf();
-            LogUtil::logError("Popup stack is this but panel is already hidden: " + this->panelPath());
+            logPopupHiddenTwice(this->panelPath());
         }
     }
 

@@ -1,4 +1,5 @@
 #include "core/futures/future_control.h"
+#include "core/log.h"
 #include "core/random.h"
 #include "core/text/rich_text.h"
 #include "core/text/strings.h"

@@ -3,6 +3,7 @@
 #include "core/containers/lookup_list.h"
 #include "core/containers/property_block.h"
 #include "core/containers/small_containers.h"
+#include "core/errors.h"
 #include "core/support/log_capture.h"
 
 #include <gmock/gmock.h>

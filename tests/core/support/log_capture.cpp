@@ -1,17 +1,19 @@
 #include "core/support/log_capture.h"
 
+#include "core/log.h"
+
 namespace ZuEngine {
 
 LogCapture::LogCapture()
-    : previous(LogUtil::setLoggers({
+    : previous(std::make_unique<LogUtil::Loggers>(LogUtil::setLoggers({
           [this](std::string_view line) { messages.emplace_back(line); },
           [this](std::string_view line) { warnings.emplace_back(line); },
           [this](std::string_view line) { errors.emplace_back(line); },
           [this](const Exception& error) { exceptions.push_back(error.message()); },
-      })) {}
+      }))) {}
 
 LogCapture::~LogCapture() {
-    LogUtil::setLoggers(std::move(previous));
+    LogUtil::setLoggers(std::move(*previous));
 }
 
 std::vector<std::string> LogCapture::problems() const {

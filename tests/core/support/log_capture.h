@@ -1,11 +1,14 @@
 #pragma once
 
-#include "core/log.h"
-
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ZuEngine {
+
+namespace LogUtil {
+struct Loggers;
+}
 
 /// Collects the log, instead of printing it, for as long as it lives.
 class LogCapture {
@@ -25,7 +28,7 @@ public:
     std::vector<std::string> exceptions; ///< the message of each
 
 private:
-    LogUtil::Loggers previous;
+    std::unique_ptr<LogUtil::Loggers> previous;
 };
 
 } // namespace ZuEngine

@@ -7,6 +7,7 @@
 //     installYaml<ClientDropPoolInfo>("- {dropPoolId: chest, dropInfo: [{portion: 3, value: 'currency(gold,5)'}]}");
 //     addSettings({{"maxConsumeAmount", "99"}});
 
+#include "core/values/pair.h"
 #include "framework/tables/config_info.h"
 
 namespace Engine {

@@ -1,3 +1,4 @@
+#include "core/text/localization_key.h"
 #include "engine/support/engine_test.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/localization_info.h"

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/text/localization_key.h"
 #include "core/text/rich_text.h"
 #include "runtime/language/language_manager.h"
 

@@ -1,6 +1,7 @@
 #include "game/battle/feedback/combat_text.h"
 
 #include "core/numbers/number_display.h"
+#include "core/text/localization_key.h"
 #include "engine/time.h"
 #include "engine/ui/animation.h"
 #include "engine/world/world_label.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/property_block.h"
 #include "game/battle/effects/target.h"
 #include "game/stats/status_request.h"
 #include "game/stats/unit_class.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/property_block.h"
 #include "game/battle/units/combat_state.h"
 
 namespace Kelvo::Marchfall::Info {

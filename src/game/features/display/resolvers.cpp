@@ -1,6 +1,7 @@
 #include "game/features/display/resolvers.h"
 
 #include "core/log.h"
+#include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "runtime/language/language_manager.h"
 

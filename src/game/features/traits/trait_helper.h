@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/localization_key.h"
 #include "game/info/trait_info.h"
 #include "game/stats/global_modifier.h"
 #include "game/stats/reward_drop_modifier.h"

@@ -1,7 +1,6 @@
 #include "game/screens/formation/formation_ui.h"
 
 #include "core/futures/future_state.h"
-#include "core/log.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/errors/error_handler.h"

@@ -1,6 +1,5 @@
 #include "game/screens/home/home_ui.h"
 
-#include "core/log.h"
 #include "core/numbers/big_int_float.h"
 #include "core/observable/collections.h"
 #include "core/text/format.h"

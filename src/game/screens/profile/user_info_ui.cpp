@@ -1,5 +1,6 @@
 #include "game/screens/profile/user_info_ui.h"
 
+#include "core/log.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/errors/error_handler.h"

@@ -1,6 +1,5 @@
 #include "game/screens/shop/purchase_window_ui.h"
 
-#include "core/log.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "framework/economy/cost_helper.h"

@@ -1,6 +1,7 @@
 #include "game/screens/widgets/item_popups.h"
 
 #include "core/containers/lists.h"
+#include "core/log.h"
 #include "core/text/command.h"
 #include "core/text/format.h"
 #include "core/text/strings.h"

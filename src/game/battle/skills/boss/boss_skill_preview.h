@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/property_block.h"
 #include "game/battle/skills/boss/boss_skill_state.h"
 
 // The warning before a boss's skill: a lead-in, then a marker on the ground for the row's `previewDuration`, and then

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/property_block.h"
 #include "game/battle/enemies/boss_controller.h"
 
 #include <limits>
