@@ -12,7 +12,8 @@
 
 namespace Kelvo::Marchfall::Dungeon::Skill {
 
-/// The constants by which one character's skill differs from the others of its shape.
+/// The facts that tell one skill of a shape from another. The unit's template gives them, from the same place in
+/// content as the skill's numbers, so that one edit there changes the skill.
 struct SkillConstants {
     StatusEffect::Type statusType{};        ///< what it gives or inflicts
     UnitClass targetClass = UnitClass::ALL; ///< whom a team buff reaches, or whom a bonus counts against
@@ -20,12 +21,6 @@ struct SkillConstants {
     bool snaps = false;                     ///< it jumps next to its target at `snapConfig`'s time
     std::optional<StatusEffect::Tag> bonusTag{};
 };
-
-/// The same constants, for a skill that jumps next to its target.
-constexpr SkillConstants snapping(SkillConstants constants) {
-    constants.snaps = true;
-    return constants;
-}
 
 /// A skill state whose deliveries report back their hits, so that it can follow them with more: statuses on whoever
 /// was hit, on the caster or on the formation. The first-hit actions play once a cast, for the first unit that reports
@@ -44,8 +39,6 @@ public:
     }
 
 protected:
-    explicit HitCallbackState(const SkillConstants& constants = {}) : constants(constants) {}
-
     /// Whether a hit with these flags is followed by nothing.
     virtual bool dropsHit(CombatEffectSystem::ResultType flags) const = 0;
     /// The record of the cast, made at each entry.
@@ -186,7 +179,19 @@ private:
 
     double lastUpdateTime = -1;
 
-    ENGINE_FIELDS(Base, onFirstHitActionEvents, onHitActionEvents, snapConfig)
+public:
+    template <class List>
+    void describeFields(List& engineList) {
+        Base::describeFields(engineList);
+        engineList.field("onFirstHitActionEvents", onFirstHitActionEvents);
+        engineList.field("onHitActionEvents", onHitActionEvents);
+        engineList.field("snapConfig", snapConfig);
+        engineList.field("statusType", constants.statusType);
+        engineList.field("targetClass", constants.targetClass);
+        engineList.field("readsForwardAngle", constants.readsForwardAngle);
+        engineList.field("snaps", constants.snaps);
+        engineList.field("bonusTag", constants.bonusTag);
+    }
 };
 
 /// The unit of that id in the current world, if it is valid.

@@ -494,6 +494,7 @@ use: Parts/Hero
 skeleton: hero_1002
 Hero1004AbilityState:
   animationName: Skill
+  statusType: Trap
   actions:
     - {template: "@Template/Projectiles/SlowFireball", delayKey: hit}
     - {template: "@Template/Projectiles/Burst", delayKey: hit}
