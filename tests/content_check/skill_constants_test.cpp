@@ -1,3 +1,4 @@
+#include "content_check/template_check.h"
 #include "framework/support/tables.h"
 #include "game/battle/combat/passive_event.h"
 #include "game/battle/support/battle_test.h"
@@ -107,6 +108,13 @@ TEST_F(GeneratedSkillTest, AsShippedItTraps) {
 TEST_F(GeneratedSkillTest, AStatusEditedInTheGeneratorReachesTheBattle) {
     EXPECT_THAT(firstCast("hero_skills.ABILITIES['Hero1004AbilityState'] = ('circle', 'target', 'Sleep')"),
                 testing::ElementsAre(Type::Sleep));
+}
+
+TEST_F(GeneratedSkillTest, ATemplateThatLeavesOutWhatItsShapeGivesFailsTheCheck) {
+    addTemplate("Units/bare", "Squad3AbilityState: {animationName: Skill}\nSquad5Passive: {}\nSquad12AbilityState: {}");
+    EXPECT_THAT(
+        ContentTools::checkTemplates({"Units/bare"}, {}),
+        testing::ElementsAre(testing::HasSubstr("names no statusType"), testing::HasSubstr("names no buffType")));
 }
 
 } // namespace

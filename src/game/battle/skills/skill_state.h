@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/content_check.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/skills/skill_util.h"
 #include "game/battle/units/character_controller.h"
@@ -47,6 +48,13 @@ protected:
     virtual TargetingStatsPtr onHit_createTargetingStats(const HitResponse& /*response*/) { return nullptr; }
     /// Reads the numbers of the skill. Runs each time the unit is bound.
     virtual void readNumbers() {}
+    /// Whether it gives a status of `statusType`, which its template must then name.
+    virtual bool givesStatus() const { return false; }
+    void checkContent(Engine::ContentCheck& check) const override {
+        Base::checkContent(check);
+        if (givesStatus() && constants.statusType == StatusEffect::Type::Unknown)
+            check.fail("it gives a status, but its template names no statusType");
+    }
 
     virtual void _onHit(const HitResponse& response) {
         const TargetingStatsPtr stats = onHit_createTargetingStats(response);

@@ -111,6 +111,7 @@ TargetingStatsPtr healOf(const UnitController& sender, const UnitController& rec
 
 /// Heals every living unit of the weakest group, and raises the accuracy of each one healed.
 class Hero1009AbilityState final : public CastActionsAbilityState {
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         healShare = ensureGetFloat(extraData(), "percentageHeal", 0);
         accuracy = readStatus(constants.statusType);
@@ -192,6 +193,7 @@ public:
     }
 
 private:
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         readRadius();
         taunt = tauntOf(constants.statusType, extraData());
@@ -220,6 +222,7 @@ private:
 
 /// Heals every living unit of the formation, and gives each one healed a regeneration.
 class Hero1018AbilityState final : public CastActionsAbilityState {
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         healShare = ensureGetFloat(extraData(), "percentageHeal", 0);
         regeneration = readStatus(constants.statusType);
@@ -329,6 +332,7 @@ private:
         CharacterHitCbAbilityAttackState::onCreated();
         ActionEventHolderExtension::sortByDelay(_defenseUpActions);
     }
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         readRadius();
         taunt = tauntOf(constants.statusType, extraData());

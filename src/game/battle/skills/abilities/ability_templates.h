@@ -88,6 +88,7 @@ class CircleAttackOnlyAbilityState : public CircleAttackOnlyShape<CharacterHitCb
 /// No attack: its actions give the caster a status while it lives.
 class SelfBuffOnlyAbilityState : public CharacterHitCbAbilityAttackState {
 protected:
+    bool givesStatus() const override { return true; }
     void readNumbers() override { _buffStats = statusFromCaster(readStatus(constants.statusType)); }
     TargetingStatsPtr createTargetingStats() override { return nullptr; }
     void _doAction(const ActionEventHolderDelayed& action) override;
@@ -111,6 +112,7 @@ public:
 
 protected:
     void onCreated() override;
+    bool givesStatus() const override { return true; }
     void readNumbers() override { _targetingStats = statusFromCaster(readStatus(constants.statusType)); }
     TargetingStatsPtr createTargetingStats() override { return nullptr; }
     void _onEnterInner(CharacterStateId prevState, const std::any& param) override;

@@ -18,6 +18,7 @@ protected:
 /// A box of "width" by "height" that puts a status on every unit it hits.
 class CharacterCriticalAttackState_BoxAttack_TargetNerf : public CharacterHitCbCriticalAttackState {
 protected:
+    bool givesStatus() const override { return true; }
     void readNumbers() override;
     TargetingStatsPtr createTargetingStats() override { return boxAttack(); }
     TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }

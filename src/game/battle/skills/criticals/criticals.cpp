@@ -66,6 +66,7 @@ namespace {
 /// actions, delayed ones by the scheduler.
 class FormationOrderCriticalState : public CharacterHitCbCriticalAttackState {
 protected:
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         readSector();
         order = readStatus(constants.statusType);
@@ -123,6 +124,7 @@ class OrderWithImmunityCriticalState : public CharacterHitCbCriticalAttackState 
 protected:
     explicit OrderWithImmunityCriticalState(Type attached) : attached(attached) {}
 
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         // The hero's id of this life: its orders are the ones that keep the immunity.
         const int heroId = unit->targetId();
@@ -281,6 +283,7 @@ class Squad32CriticalState final : public CharacterHitCbCriticalAttackState {
 
 /// A blow whose hit gives the weakest unit of the formation a regeneration.
 class Squad35CriticalState final : public CharacterHitCbCriticalAttackState {
+    bool givesStatus() const override { return true; }
     void readNumbers() override { regeneration = readStatus(constants.statusType); }
     TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
     void _onHit(const HitResponse& response) override {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/content_check.h"
 #include "game/battle/skills/passive_skill.h"
 #include "game/info/status_effect_type.h"
 #include "game/stats/unit_class.h"
@@ -24,6 +25,11 @@ protected:
     CharacterPassiveConstants constants;
 
 public:
+    void checkContent(Engine::ContentCheck& check) const override {
+        if (constants.buffType == StatusEffect::Type::Unknown)
+            check.fail("it lays a buff, but its template names no buffType");
+    }
+
     template <class List>
     void describeFields(List& engineList) {
         CharacterPassiveSkill::describeFields(engineList);
