@@ -54,14 +54,7 @@ class GeneratedSkillTest : public BattleTest {
 protected:
     GeneratedSkillTest() {
         Info::loadShippedTable(StatusEffectInfo::layout());
-        CharacterSkillInfo ability{.characterId = "knight", .skillIdx = 3};
-        for (int star = 1; star <= 3; ++star) {
-            ability.statInfos.add(
-                star, {{.star = star,
-                        .extraData = {
-                            {"coolDown", "3"}, {"radius", "60"}, {"damageMultiplier", "0.01"}, {"duration", "0.5"}}}});
-        }
-        addRows<CharacterSkillInfo>({ability});
+        giveKnightAWideAbility();
         setSlime(100'000'000, 1);
     }
 

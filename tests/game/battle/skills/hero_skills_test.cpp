@@ -505,14 +505,7 @@ Hero1004AbilityState:
   onFirstHitActionEvents: [{template: "@Template/Projectiles/Strike"}]
   onHitActionEvents: [{template: "@Template/Projectiles/Strike"}]
 )yaml");
-        CharacterSkillInfo ability{.characterId = "knight", .skillIdx = 3};
-        for (int star = 1; star <= 3; ++star) {
-            ability.statInfos.add(
-                star, {{.star = star,
-                        .extraData = {
-                            {"coolDown", "3"}, {"radius", "60"}, {"damageMultiplier", "0.01"}, {"duration", "0.5"}}}});
-        }
-        addRows<CharacterSkillInfo>({ability});
+        giveKnightAWideAbility();
         setSlime(100'000'000, 1);
     }
 };
