@@ -70,6 +70,10 @@ foreach(main IN LISTS tool_mains)
     add_test_program(${name}_tests tests/${name} ${name}_library app_support)
 endforeach()
 
+# A test of the skill generator runs it, with an edit of its own, and plays what it writes.
+set_source_files_properties(tests/content_check/skill_constants_test.cpp PROPERTIES COMPILE_DEFINITIONS
+    "PYTHON=\"${Python3_EXECUTABLE}\";GENERATOR_FOLDER=\"${CMAKE_SOURCE_DIR}/content/generators\"")
+
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/content_check.stamp
     COMMAND content_check

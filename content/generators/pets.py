@@ -87,10 +87,12 @@ def collection_effects(pet_id, pet):
 
 
 def template(pet_id, pet):
-    _, on_foes, _, _ = ABILITIES[pet["ability"]]
+    statuses, on_foes, _, _ = ABILITIES[pet["ability"]]
     look = "Effects/Debuff" if on_foes else "Effects/Buff"
     ability = {
         "animationName": "Skill",
+        # What the battle gives, from the same list as the skill's texts and keys.
+        "statuses": [{"type": status, "levelKey": key} for status, key in statuses],
         "actions": [{"template": STRIKE, "delayKey": "hit"},
                     {"eventType": "SpawnTargetEffect", "stringData": look, "delayKey": "hit"}],
         "_castActions": [{"eventType": "SpawnEffect", "stringData": "Effects/Cast", "delayKey": "cast"},

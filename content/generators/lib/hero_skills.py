@@ -103,6 +103,26 @@ PASSIVES = {
     "Hero1003Passive": "FinalDamageUpVsBurn",
 }
 
+# Whom a class's statuses reach, or against whom its bonus counts, where that is not everyone: class names that the
+# battle combines.
+TARGET_CLASSES = {
+    "Squad30AbilityState": ["Melee"], "Hero1013AbilityState": ["C_ALL"], "Squad36AbilityState": ["Ranged"],
+    "Squad45AbilityState": ["Melee"], "Squad54AbilityState": ["Support"], "Squad61AbilityState": ["Melee"],
+    "Squad19AbilityState": ["Tank"], "Squad23AbilityState": ["Melee"], "Squad84AbilityState": ["Melee"],
+    "Squad25AbilityState": ["Tank"],
+    "Hero1009CriticalState": ["Ranged"], "Squad39CriticalState": ["Tank"], "Squad40CriticalState": ["Tank", "Melee"],
+    "Squad114CriticalState": ["Support"], "Hero1001CriticalState": ["Melee"], "Squad17CriticalState": ["Tank"],
+    "Squad122CriticalState": ["Melee"],
+    "Squad2Passive": ["Ranged"], "Squad22Passive": ["Ranged"], "Squad27Passive": ["Tank"],
+    "Squad35Passive": ["Melee", "Ranged"], "Squad39Passive": ["Support"], "Squad48Passive": ["Tank"],
+    "Squad80Passive": ["Tank"], "Squad122Passive": ["Tank", "Melee"],
+}
+# The tag of the statuses that a class's bonus or second blow asks of its target.
+BONUS_TAGS = {"Squad93AbilityState": "Burn", "Squad111AbilityState": "Taunt", "Squad33CriticalState": "Trap",
+              "Squad36CriticalState": "Bleed", "Squad37CriticalState": "Stiff"}
+# Passives that act once, by logic of their own, rather than lay a lasting buff of their status.
+ONCE = {"Squad66Passive"}
+
 SNAPS = {"Squad10AbilityState", "Squad17AbilityState", "Squad25AbilityState", "Squad37AbilityState",
          "Squad45AbilityState", "Squad109AbilityState", "Squad123AbilityState", "Squad110CriticalState"}
 FORWARD_ANGLE = 120
@@ -187,9 +207,23 @@ def _attack_actions(attack, sound):
             {"eventType": "PlaySound", "stringData": sound, "delayKey": "hit"}]
 
 
+def _constants(name, attack, status):
+    """What tells the class from the others of its shape, which the battle reads from the template."""
+    constants = {"statusType": status} if status else {}
+    if name in TARGET_CLASSES:
+        constants["targetClass"] = TARGET_CLASSES[name]
+    if name in BONUS_TAGS:
+        constants["bonusTag"] = BONUS_TAGS[name]
+    if attack == "sector":
+        constants["readsForwardAngle"] = True
+    if name in SNAPS:
+        constants["snaps"] = True
+    return constants
+
+
 def _component(name, attack, where, status, animation):
     sound = "sfx_skill" if animation == "Skill" else "sfx_critical"
-    component = {"animationName": animation}
+    component = {"animationName": animation, **_constants(name, attack, status)}
     if attack:
         component["actions"] = _attack_actions(attack, sound)
     elif name in HEALS:
@@ -232,6 +266,10 @@ def components(unit):
         found[name] = _component(name, attack, where, status, "Critical")
     if name := unit.get("passive"):
         found[name] = {"castActions": [{"eventType": "SpawnEffect", "stringData": "Effects/Buff"}]}
+        if name not in ONCE:
+            found[name]["buffType"] = PASSIVES[name]
+            if name in TARGET_CLASSES:
+                found[name]["characterClass"] = TARGET_CLASSES[name]
     return found
 
 

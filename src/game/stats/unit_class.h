@@ -35,6 +35,8 @@ enum class UnitClass : std::int32_t {
     ALL = -1
 };
 ZU_FLAG_OPERATORS(UnitClass)
+/// The names as they are spelled above, so that content can write a mask as a name or a list of them.
+EnumTable enumTable(UnitClass);
 
 constexpr UnitClass toUnitClass(CharacterClass characterClass) {
     return UnitClass(static_cast<int>(UnitClass::C_START) << static_cast<int>(characterClass));

@@ -116,6 +116,19 @@ void PetSkillState::doActionOnTargetIfValid(const ActionEventHolder& action, con
         unit->doAction(action, targetingStats, target, {});
 }
 
+std::vector<int> PetSkillState::statusLevels(int defaultLevel) const {
+    std::vector<int> levels;
+    levels.reserve(statuses.size());
+    for (const PetSkillStatus& status : statuses)
+        levels.push_back(ensureGetInt(properties(), status.levelKey, defaultLevel));
+    return levels;
+}
+
+void PetSkillState::requireStatuses() const {
+    if (statuses.empty())
+        LogUtil::logError(fmt::format("Pet Skill names no statuses in its template, petId: {}", unit->petId()));
+}
+
 TargetingStatsPtr PetSkillState::statusStats(Type type) const {
     return TargetingStats::createStatusEffectStats(
         unit->targetId(), StatusEffect::Factory::createRequest(type, StatusEffect::Behaviour::Default, properties()));
@@ -170,83 +183,70 @@ void PetSquadBuffState::_doSkillAction(const ActionEventHolderDelayed& action) {
 
 namespace {
 
-// ---- A buff for the master's group: one status, with its level and duration ----
+// ---- Buffs of the statuses that the template names, each at the level of its own key ----
 
-struct SquadBuff {
+/// The level of every status, and the duration, where the skill's block has none.
+struct BuffDefaults {
     const char* className;
-    Type status;
-    int defaultLevel;
+    int level;
+    float duration;
 };
 
+// For the master's group.
 constexpr std::array squadBuffs{
-    SquadBuff{"PetN1AbilityState", Type::FinalDefenseUp, 4},
-    SquadBuff{"PetN2AbilityState", Type::FinalAttackUp, 4},
-    SquadBuff{"PetN3AbilityState", Type::FinalCriticalChanceUp, 4},
-    SquadBuff{"PetR1AbilityState", Type::BlockShield, 5},
-    SquadBuff{"PetR2AbilityState", Type::FinalEvasionUp, 5},
-    SquadBuff{"PetR3AbilityState", Type::DamageReductionChanceUp, 5},
-    SquadBuff{"PetR4AbilityState", Type::FinalCriticalDamageUp, 5},
+    BuffDefaults{"PetN1AbilityState", 4, 10}, BuffDefaults{"PetN2AbilityState", 4, 10},
+    BuffDefaults{"PetN3AbilityState", 4, 10}, BuffDefaults{"PetR1AbilityState", 5, 10},
+    BuffDefaults{"PetR2AbilityState", 5, 10}, BuffDefaults{"PetR3AbilityState", 5, 10},
+    BuffDefaults{"PetR4AbilityState", 5, 10},
 };
 
 template <std::size_t row>
 class PetSquadBuff final : public PetSquadBuffState {
-    static constexpr const SquadBuff& buff = squadBuffs[row];
+    static constexpr const BuffDefaults& defaults = squadBuffs[row];
 
+    void start() override {
+        PetSquadBuffState::start();
+        requireStatuses();
+    }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetSquadBuffState::_onEnterInner(prevState, param);
-        level = ensureGetInt(properties(), "statusEffectLevel", buff.defaultLevel);
-        duration = ensureGetFloat(properties(), "duration", 10);
+        levels = statusLevels(defaults.level);
+        duration = ensureGetFloat(properties(), "duration", defaults.duration);
     }
     void doActionOnGroupUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
-        doActionOnTargetIfValid(action, statusStats(buff.status, level, duration), &character);
+        for (std::size_t index = 0; index < statuses.size(); ++index)
+            doActionOnTargetIfValid(action, statusStats(statuses[index].type, levels[index], duration), &character);
     }
 
-    int level = 0;
+    std::vector<int> levels;
     float duration = 0;
 };
 
-// ---- A buff for the whole formation: statuses at levels of their own keys ----
-
-struct LeveledStatus {
-    Type status;
-    const char* levelKey;
-    int defaultLevel;
-};
-
-struct TeamBuff {
-    const char* className;
-    std::array<LeveledStatus, 2> statuses;
-    float defaultDuration;
-};
-
+// For the whole formation.
 constexpr std::array teamBuffs{
-    TeamBuff{"PetE2AbilityState",
-             {{{Type::AttackSpeedUp, "statusEffectLevel", 5}, {Type::BlockShield, "shieldLevel", 5}}},
-             10},
-    TeamBuff{"PetE7AbilityState",
-             {{{Type::FinalEvasionUp, "statusEffectLevel", 6}, {Type::VulnerableHitChanceUp, "vulnerableHitLevel", 6}}},
-             6},
+    BuffDefaults{"PetE2AbilityState", 5, 10},
+    BuffDefaults{"PetE7AbilityState", 6, 6},
 };
 
 template <std::size_t row>
 class PetTeamBuff final : public PetTeamBuffState {
-    static constexpr const TeamBuff& buff = teamBuffs[row];
+    static constexpr const BuffDefaults& defaults = teamBuffs[row];
 
+    void start() override {
+        PetTeamBuffState::start();
+        requireStatuses();
+    }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetTeamBuffState::_onEnterInner(prevState, param);
-        for (std::size_t index = 0; index < buff.statuses.size(); ++index) {
-            const LeveledStatus& status = buff.statuses[index];
-            levels[index] = ensureGetInt(properties(), status.levelKey, status.defaultLevel);
-        }
-        duration = ensureGetFloat(properties(), "duration", buff.defaultDuration);
+        levels = statusLevels(defaults.level);
+        duration = ensureGetFloat(properties(), "duration", defaults.duration);
     }
     void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
-        for (std::size_t index = 0; index < buff.statuses.size(); ++index)
-            doActionOnTargetIfValid(action, statusStats(buff.statuses[index].status, levels[index], duration),
-                                    &character);
+        for (std::size_t index = 0; index < statuses.size(); ++index)
+            doActionOnTargetIfValid(action, statusStats(statuses[index].type, levels[index], duration), &character);
     }
 
-    std::array<int, 2> levels{};
+    std::vector<int> levels;
     float duration = 0;
 };
 
@@ -254,18 +254,19 @@ class PetTeamBuff final : public PetTeamBuffState {
 
 struct BlockBuff {
     const char* className;
-    Type status;
 };
 
-constexpr std::array blockBuffs{
-    BlockBuff{"PetL14AbilityState", Type::FourSeasons},
-    BlockBuff{"PetU7AbilityState", Type::Alert},
-};
+constexpr std::array blockBuffs{BlockBuff{"PetL14AbilityState"}, BlockBuff{"PetU7AbilityState"}};
 
 template <std::size_t row>
 class PetBlockBuff final : public PetTeamBuffState {
+    void start() override {
+        PetTeamBuffState::start();
+        requireStatuses();
+    }
     void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
-        doActionOnTargetIfValid(action, statusStats(blockBuffs[row].status), &character);
+        for (const PetSkillStatus& status : statuses)
+            doActionOnTargetIfValid(action, statusStats(status.type), &character);
     }
 };
 
@@ -282,24 +283,25 @@ ITarget* masterTarget(const PetUnitController& pet) {
     return master ? master->lastCombatTarget.getValid() : nullptr;
 }
 
-/// Weakens everything in a circle around the master's target.
+/// Weakens everything in a circle around the master's target, with each of the statuses that its template names.
 class PetE1AbilityState final : public PetSkillState {
+    void start() override {
+        PetSkillState::start();
+        requireStatuses();
+    }
     bool _isReady(const std::any& param) override { return masterTarget(*unit) && PetSkillState::_isReady(param); }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetSkillState::_onEnterInner(prevState, param);
         radius = ensureGetFloat(properties(), "radius", 0);
-        attackDownLevel = ensureGetInt(properties(), "attackDownLevel", 5);
-        defenseDownLevel = ensureGetInt(properties(), "defenseDownLevel", 5);
-        criticalDownLevel = ensureGetInt(properties(), "criticalDownLevel", 5);
+        levels = statusLevels(5);
         duration = ensureGetFloat(properties(), "duration", 6);
         remembered = masterTarget(*unit);
     }
     void _doSkillAction(const ActionEventHolderDelayed& action) override {
-        for (const auto& [type, level] :
-             {std::pair{Type::FinalAttackDown, attackDownLevel}, std::pair{Type::FinalDefenseDown, defenseDownLevel},
-              std::pair{Type::FinalCriticalChanceDown, criticalDownLevel}}) {
-            const auto area = SectorAreaTargetingStats::create(*statusStats(type, level, duration), 360, radius,
-                                                               unit->targetLayerMask(), UnitClass::ALL);
+        for (std::size_t index = 0; index < statuses.size(); ++index) {
+            const auto area =
+                SectorAreaTargetingStats::create(*statusStats(statuses[index].type, levels[index], duration), 360,
+                                                 radius, unit->targetLayerMask(), UnitClass::ALL);
             doActionOnTargetIfValid(action, area, remembered.get());
         }
     }
@@ -309,15 +311,17 @@ class PetE1AbilityState final : public PetSkillState {
     }
 
     float radius = 0;
-    int attackDownLevel = 0;
-    int defenseDownLevel = 0;
-    int criticalDownLevel = 0;
+    std::vector<int> levels;
     float duration = 0;
     TargetHandle remembered;
 };
 
-/// Marks the enemies around the master's target for punishment.
+/// Marks the enemies around the master's target with the status that its template names: punishment.
 class PetU5AbilityState final : public PetSkillState {
+    void start() override {
+        PetSkillState::start();
+        requireStatuses();
+    }
     bool _isReady(const std::any& param) override {
         ITarget* found = masterTarget(*unit);
         if (!found)
@@ -326,10 +330,12 @@ class PetU5AbilityState final : public PetSkillState {
         return PetSkillState::_isReady(param);
     }
     void _doSkillAction(const ActionEventHolderDelayed& action) override {
-        const auto area = SectorAreaTargetingStats::create(*statusStats(Type::Punishment), 360,
-                                                           ensureGetFloat(properties(), "radius", 0),
-                                                           unit->targetLayerMask(), UnitClass::E_ALL);
-        doActionOnTargetIfValid(action, area, remembered.get());
+        for (const PetSkillStatus& status : statuses) {
+            const auto area = SectorAreaTargetingStats::create(*statusStats(status.type), 360,
+                                                               ensureGetFloat(properties(), "radius", 0),
+                                                               unit->targetLayerMask(), UnitClass::E_ALL);
+            doActionOnTargetIfValid(action, area, remembered.get());
+        }
     }
 
     TargetHandle remembered;

@@ -4,12 +4,23 @@
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/pets/pet_unit_controller.h"
 
+#include <boost/describe/class.hpp>
+#include <string>
+#include <vector>
+
 namespace Kelvo::Marchfall::Info {
 struct PetSkillInfo;
 struct PetSkillStatInfo;
 } // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::Dungeon {
+
+/// A status that a pet's skill gives, and the key of the skill's block that holds its level.
+struct PetSkillStatus {
+    StatusEffect::Type type{};
+    std::string levelKey = "statusEffectLevel";
+};
+BOOST_DESCRIBE_STRUCT(PetSkillStatus, (), (type, levelKey))
 
 /// A pet's skill. It may be cast when its cooldown is over, its condition holds, the pet is near its master and
 /// some target is in range. Each of its `actions` carries the effect; `_castActions` are for show, at the pet.
@@ -49,6 +60,14 @@ protected:
 
     /// The nearest target that the readiness test found.
     TargetHandle target() const { return _target; }
+    /// The level of each of `statuses` in the block, or `defaultLevel` where the block has none.
+    std::vector<int> statusLevels(int defaultLevel) const;
+    /// Logs a template that names no statuses for a skill that gives those it names.
+    void requireStatuses() const;
+
+    /// What it gives, as its template names them: the pet generator writes them beside the skill's numbers and
+    /// texts, so that one edit there changes the skill. Not every skill reads them.
+    std::vector<PetSkillStatus> statuses;
 
 private:
     std::size_t currentCastActionIndex = 0;
@@ -57,7 +76,7 @@ private:
     const PetSkillStatInfo* castStatInfo = nullptr; ///< for the length of a cast
     TargetHandle _target;
 
-    ENGINE_FIELDS(PetState, _castActions)
+    ENGINE_FIELDS(PetState, _castActions, statuses)
 };
 
 /// Gives something to every living character of the formation of `targetUnitClass`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/content_check.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/skills/skill_util.h"
 #include "game/battle/units/character_controller.h"
@@ -12,7 +13,8 @@
 
 namespace Kelvo::Marchfall::Dungeon::Skill {
 
-/// The constants by which one character's skill differs from the others of its shape.
+/// The facts that tell one skill of a shape from another. The unit's template gives them, from the same place in
+/// content as the skill's numbers, so that one edit there changes the skill.
 struct SkillConstants {
     StatusEffect::Type statusType{};        ///< what it gives or inflicts
     UnitClass targetClass = UnitClass::ALL; ///< whom a team buff reaches, or whom a bonus counts against
@@ -20,12 +22,6 @@ struct SkillConstants {
     bool snaps = false;                     ///< it jumps next to its target at `snapConfig`'s time
     std::optional<StatusEffect::Tag> bonusTag{};
 };
-
-/// The same constants, for a skill that jumps next to its target.
-constexpr SkillConstants snapping(SkillConstants constants) {
-    constants.snaps = true;
-    return constants;
-}
 
 /// A skill state whose deliveries report back their hits, so that it can follow them with more: statuses on whoever
 /// was hit, on the caster or on the formation. The first-hit actions play once a cast, for the first unit that reports
@@ -44,8 +40,6 @@ public:
     }
 
 protected:
-    explicit HitCallbackState(const SkillConstants& constants = {}) : constants(constants) {}
-
     /// Whether a hit with these flags is followed by nothing.
     virtual bool dropsHit(CombatEffectSystem::ResultType flags) const = 0;
     /// The record of the cast, made at each entry.
@@ -54,6 +48,13 @@ protected:
     virtual TargetingStatsPtr onHit_createTargetingStats(const HitResponse& /*response*/) { return nullptr; }
     /// Reads the numbers of the skill. Runs each time the unit is bound.
     virtual void readNumbers() {}
+    /// Whether it gives a status of `statusType`, which its template must then name.
+    virtual bool givesStatus() const { return false; }
+    void checkContent(Engine::ContentCheck& check) const override {
+        Base::checkContent(check);
+        if (givesStatus() && constants.statusType == StatusEffect::Type::Unknown)
+            check.fail("it gives a status, but its template names no statusType");
+    }
 
     virtual void _onHit(const HitResponse& response) {
         const TargetingStatsPtr stats = onHit_createTargetingStats(response);
@@ -186,7 +187,19 @@ private:
 
     double lastUpdateTime = -1;
 
-    ENGINE_FIELDS(Base, onFirstHitActionEvents, onHitActionEvents, snapConfig)
+public:
+    template <class List>
+    void describeFields(List& engineList) {
+        Base::describeFields(engineList);
+        engineList.field("onFirstHitActionEvents", onFirstHitActionEvents);
+        engineList.field("onHitActionEvents", onHitActionEvents);
+        engineList.field("snapConfig", snapConfig);
+        engineList.field("statusType", constants.statusType);
+        engineList.field("targetClass", constants.targetClass);
+        engineList.field("readsForwardAngle", constants.readsForwardAngle);
+        engineList.field("snaps", constants.snaps);
+        engineList.field("bonusTag", constants.bonusTag);
+    }
 };
 
 /// The unit of that id in the current world, if it is valid.

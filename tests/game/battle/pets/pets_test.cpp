@@ -64,6 +64,28 @@ const std::vector<Ability>& abilities() {
     return all;
 }
 
+/// What the template of an ability names that it gives, as the pet generator writes it; empty where it reads none.
+std::string statusesOf(const std::string& className) {
+    static const std::map<std::string, std::string> named{
+        {"PetN1AbilityState", "[{type: FinalDefenseUp}]"},
+        {"PetN2AbilityState", "[{type: FinalAttackUp}]"},
+        {"PetN3AbilityState", "[{type: FinalCriticalChanceUp}]"},
+        {"PetR1AbilityState", "[{type: BlockShield}]"},
+        {"PetR2AbilityState", "[{type: FinalEvasionUp}]"},
+        {"PetR3AbilityState", "[{type: DamageReductionChanceUp}]"},
+        {"PetR4AbilityState", "[{type: FinalCriticalDamageUp}]"},
+        {"PetE1AbilityState", "[{type: FinalAttackDown, levelKey: attackDownLevel}, {type: FinalDefenseDown, levelKey: "
+                              "defenseDownLevel}, {type: FinalCriticalChanceDown, levelKey: criticalDownLevel}]"},
+        {"PetU5AbilityState", "[{type: Punishment}]"},
+        {"PetE2AbilityState", "[{type: AttackSpeedUp}, {type: BlockShield, levelKey: shieldLevel}]"},
+        {"PetE7AbilityState", "[{type: FinalEvasionUp}, {type: VulnerableHitChanceUp, levelKey: vulnerableHitLevel}]"},
+        {"PetL14AbilityState", "[{type: FourSeasons}]"},
+        {"PetU7AbilityState", "[{type: Alert}]"},
+    };
+    const auto found = named.find(className);
+    return found == named.end() ? std::string() : ", statuses: " + found->second;
+}
+
 /// The knight leads the archer and the pikemen against a slime, with a pet that has one ability.
 class PetsTest : public UnitsTest {
 protected:
@@ -89,7 +111,8 @@ protected:
         skill.statInfos.add(item->starLevel(), {{.star = item->starLevel(), .extraData = block}});
         addRows<PetSkillInfo>({skill});
         setUnitTemplate("pet", "use: Parts/Pet\nskeleton: enemy_slime\n" + ability.className +
-                                   R"(: {animationName: Skill, actions: [{template: "@Template/Projectiles/Strike",
+                                   ": {animationName: Skill" + statusesOf(ability.className) +
+                                   R"(, actions: [{template: "@Template/Projectiles/Strike",
   delayKey: hit}], _castActions: [{eventType: PlaySound, stringData: sfx_buff, delayKey: cast}]})");
         preloadUnit("pet");
         field({"knight", "archer", "pikemen"});
@@ -274,7 +297,7 @@ TEST_F(PetsTest, AStarGainedDuringTheBattleCountsFromTheNextCast) {
     setUnitTemplate("pet", R"(
 use: Parts/Pet
 skeleton: enemy_slime
-PetN1AbilityState: {animationName: Skill, actions: [{template: "@Template/Projectiles/Strike", delayKey: hit}]})");
+PetN1AbilityState: {animationName: Skill, statuses: [{type: FinalDefenseUp}], actions: [{template: "@Template/Projectiles/Strike", delayKey: hit}]})");
     preloadUnit("pet");
     field({"knight"});
     spawnEnemy({25, 0});

@@ -333,7 +333,9 @@ TEST_F(HeroSkillsTest, EveryHeroAndSquadUsesEachOfItsSkillsToEffect) {
     for (const Expected& each : expectations()) {
         SCOPED_TRACE(each.characterId);
         fight(each.characterId);
-        for (const auto& [state, effect] : {std::pair{Id::Skill, each.ability}, {Id::CriticalAttack, each.critical}}) {
+        for (const auto& skill : {std::pair{Id::Skill, each.ability}, {Id::CriticalAttack, each.critical}}) {
+            const Id state = skill.first;
+            const Effect& effect = skill.second;
             if (effect.kind == Effect::Kind::None)
                 continue;
             runUntil(
@@ -372,8 +374,10 @@ TEST_F(HeroSkillsTest, ABuffForAClassReachesThatClassAlone) {
         const auto isTheBuff = [&](const Sent& sent) { return sent.state == each.state && sent.status == each.status; };
         runSeconds(12);
         std::set<UnitClass> reached;
-        for (const Sent& buff : sent | std::views::filter(isTheBuff))
-            reached.insert(buff.receiverClass);
+        for (const Sent& buff : sent) {
+            if (isTheBuff(buff))
+                reached.insert(buff.receiverClass);
+        }
         EXPECT_FALSE(reached.empty());
         for (const UnitClass receiver : reached)
             EXPECT_TRUE(matches(each.reaches, receiver)) << static_cast<int>(receiver);
@@ -494,20 +498,14 @@ use: Parts/Hero
 skeleton: hero_1002
 Hero1004AbilityState:
   animationName: Skill
+  statusType: Trap
   actions:
     - {template: "@Template/Projectiles/SlowFireball", delayKey: hit}
     - {template: "@Template/Projectiles/Burst", delayKey: hit}
   onFirstHitActionEvents: [{template: "@Template/Projectiles/Strike"}]
   onHitActionEvents: [{template: "@Template/Projectiles/Strike"}]
 )yaml");
-        CharacterSkillInfo ability{.characterId = "knight", .skillIdx = 3};
-        for (int star = 1; star <= 3; ++star) {
-            ability.statInfos.add(
-                star, {{.star = star,
-                        .extraData = {
-                            {"coolDown", "3"}, {"radius", "60"}, {"damageMultiplier", "0.01"}, {"duration", "0.5"}}}});
-        }
-        addRows<CharacterSkillInfo>({ability});
+        giveKnightAWideAbility();
         setSlime(100'000'000, 1);
     }
 };

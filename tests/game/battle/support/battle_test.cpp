@@ -10,6 +10,7 @@
 #include "game/battle/support/units_test.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/info/character_skill_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/support/shipped_tables.h"
 
@@ -139,6 +140,17 @@ void BattleTest::runUntilState(WorldStateID state, double seconds) {
 
 void BattleTest::setBoss(int health, int attack) {
     setEnemy("ogre", health, attack, 1);
+}
+
+void BattleTest::giveKnightAWideAbility() {
+    CharacterSkillInfo ability{.characterId = "knight", .skillIdx = 3};
+    for (int star = 1; star <= 3; ++star) {
+        ability.statInfos.add(
+            star,
+            {{.star = star,
+              .extraData = {{"coolDown", "3"}, {"radius", "60"}, {"damageMultiplier", "0.01"}, {"duration", "0.5"}}}});
+    }
+    addRows<CharacterSkillInfo>({ability});
 }
 
 void BattleTest::setSlime(int health, int attack) {

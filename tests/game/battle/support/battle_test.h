@@ -48,6 +48,9 @@ protected:
     /// Before the stage starts.
     static void setBoss(int health, int attack);
     static void setSlime(int health, int attack);
+    /// The knight's ability at every star, for its template to shape: every 3 seconds, 60 wide, barely hurting, with
+    /// statuses of half a second.
+    static void giveKnightAWideAbility();
 
     static WorldInstance& world();
     static std::vector<CharacterController*> characters();

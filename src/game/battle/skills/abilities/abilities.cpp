@@ -22,11 +22,6 @@ void CharacterAbilityAttackState_CircleAttack_SelfBuff::onHit_doAction(const Hit
     unit->doAction(action, stats, unit);
 }
 
-SkillConstants CharacterAbilityAttackState_SectorAttack_SuccessAddStatus::withForwardAngle(SkillConstants constants) {
-    constants.readsForwardAngle = true;
-    return constants;
-}
-
 void CharacterAbilityAttackState_SingleAttack_SelfBuff::onHit_doAction(const HitResponse&,
                                                                        const ActionEventHolderDelayed& action,
                                                                        const TargetingStatsPtr& stats) {
@@ -115,9 +110,10 @@ TargetingStatsPtr healOf(const UnitController& sender, const UnitController& rec
 
 /// Heals every living unit of the weakest group, and raises the accuracy of each one healed.
 class Hero1009AbilityState final : public CastActionsAbilityState {
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         healShare = ensureGetFloat(extraData(), "percentageHeal", 0);
-        accuracy = readStatus(Type::FinalAccuracyUp);
+        accuracy = readStatus(constants.statusType);
     }
     TargetingStatsPtr createTargetingStats() override {
         IFormationUnitGroup* weakest = lowestHealthGroup(*unit);
@@ -148,10 +144,6 @@ class Hero1009AbilityState final : public CastActionsAbilityState {
 
 /// A bleeding circle, after each blow of which the caster is charged with electricity.
 class Hero1011AbilityState final : public CharacterAbilityAttackState_CircleAttack_TargetNerf {
-public:
-    Hero1011AbilityState() : CharacterAbilityAttackState_CircleAttack_TargetNerf({Type::Bleed}) {}
-
-private:
     void readNumbers() override {
         CharacterAbilityAttackState_CircleAttack_TargetNerf::readNumbers();
         electrifyDuration = ensureGetFloat(extraData(), "electrifyDuration", 10);
@@ -170,10 +162,6 @@ private:
 
 /// A circle that does more to the poisoned, and purifies the caster for every unit it reaches.
 class Hero1012AbilityState final : public CharacterAbilityAttackState_SingleAttack_SelfBuff {
-public:
-    Hero1012AbilityState() : CharacterAbilityAttackState_SingleAttack_SelfBuff({Type::Purify}) {}
-
-private:
     ResultType hitFailResultType() const override { return ResultType(-1); }
     void readNumbers() override {
         CharacterAbilityAttackState_SingleAttack_SelfBuff::readNumbers();
@@ -189,10 +177,10 @@ private:
     float poisonBonus = 0;
 };
 
-/// A taunt, in a new block of its own: level 1, and the skill's duration for it.
-StatusEffect::Request tauntOf(const PropertyBlock& properties) {
-    return Factory::createRequest(Type::Taunt, 1, StatusEffect::Behaviour::Default,
-                                  SkillStatInfoExtension::duration_statusType(properties, Type::Taunt), {});
+/// A taunt (or whatever status the skill names), in a new block of its own: level 1, and the skill's duration for it.
+StatusEffect::Request tauntOf(Type type, const PropertyBlock& properties) {
+    return Factory::createRequest(type, 1, StatusEffect::Behaviour::Default,
+                                  SkillStatInfoExtension::duration_statusType(properties, type), {});
 }
 
 /// Taunts every unit in a circle, and for each one gives the whole formation an evasion order.
@@ -204,9 +192,10 @@ public:
     }
 
 private:
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         readRadius();
-        taunt = tauntOf(extraData());
+        taunt = tauntOf(constants.statusType, extraData());
         evasion = Factory::createRequest(
             Type::EvasionOrder, SkillStatInfoExtension::statusEffectLevel_statusType(extraData(), Type::EvasionOrder),
             StatusEffect::Behaviour::Default,
@@ -232,9 +221,10 @@ private:
 
 /// Heals every living unit of the formation, and gives each one healed a regeneration.
 class Hero1018AbilityState final : public CastActionsAbilityState {
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         healShare = ensureGetFloat(extraData(), "percentageHeal", 0);
-        regeneration = readStatus(Type::HealOverTime);
+        regeneration = readStatus(constants.statusType);
     }
     TargetingStatsPtr createTargetingStats() override { return nullptr; }
     void _doAction(const ActionEventHolderDelayed& action) override {
@@ -252,11 +242,6 @@ class Hero1018AbilityState final : public CastActionsAbilityState {
 /// A blow that strikes once more for each on-hit action, if the unit hit is of `targetClass` or carries a status of
 /// `bonusTag`.
 class AdditionalBlowAbilityState : public CharacterHitCbAbilityAttackState {
-public:
-    explicit AdditionalBlowAbilityState(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
-
-private:
     TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
     void _onHit(const HitResponse& response) override {
         ITarget* found = findWorldTarget(response.targetId);
@@ -274,10 +259,6 @@ private:
 
 /// Heals the weakest unit of the formation; with a `statusType`, gives it that status too.
 class WeakestHealAbilityState : public CharacterHitCbAbilityAttackState {
-public:
-    explicit WeakestHealAbilityState(const SkillConstants& constants) : CharacterHitCbAbilityAttackState(constants) {}
-
-private:
     void readNumbers() override {
         healShare = ensureGetFloat(extraData(), "percentageHeal", 0);
         if (constants.statusType != Type::Unknown)
@@ -350,9 +331,10 @@ private:
         CharacterHitCbAbilityAttackState::onCreated();
         ActionEventHolderExtension::sortByDelay(_defenseUpActions);
     }
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         readRadius();
-        taunt = tauntOf(extraData());
+        taunt = tauntOf(constants.statusType, extraData());
         _defenseUpStats = statusFromCaster(Factory::createRequest(
             Type::FinalDefenseUp,
             SkillStatInfoExtension::statusEffectLevel_statusType(extraData(), Type::FinalDefenseUp),
@@ -397,92 +379,43 @@ class Squad100AbilityState final : public CharacterHitCbAbilityAttackState {
     float healShare = 0;
 };
 
-// The rows
+// The classes that are a shape and nothing more, each under its own name. Their templates give their constants.
 
-using enum UnitClass;
-using Row = SkillRow<SkillConstants>;
+constexpr const char* circleNerfs[]{"Hero1001AbilityState", "Hero1004AbilityState", "Hero1005AbilityState",
+                                    "Hero1007AbilityState", "Hero1008AbilityState", "Hero1016AbilityState",
+                                    "Hero1020AbilityState", "Squad38AbilityState",  "Squad78AbilityState"};
 
-constexpr SkillConstants sector(Type type) {
-    return {.statusType = type, .readsForwardAngle = true};
-}
+constexpr const char* circleSelfBuffs[]{"Squad103AbilityState"};
 
-constexpr Row circleNerfs[]{
-    {"Hero1001AbilityState", {Type::Gravity}},         {"Hero1004AbilityState", {Type::Trap}},
-    {"Hero1005AbilityState", sector(Type::Frostbite)}, {"Hero1007AbilityState", {Type::FinalDefenseDown}},
-    {"Hero1008AbilityState", sector(Type::Curse)},     {"Hero1016AbilityState", {Type::Burn}},
-    {"Hero1020AbilityState", {Type::Sleep}},           {"Squad38AbilityState", sector(Type::Stun)},
-    {"Squad78AbilityState", {Type::FinalDefenseDown}},
-};
+constexpr const char* circleTeamBuffs[]{"Hero1017AbilityState", "Squad30AbilityState"};
 
-constexpr Row circleSelfBuffs[]{{"Squad103AbilityState", {Type::FinalDefenseUp}}};
+constexpr const char* singleSelfBuffs[]{"Squad10AbilityState",  "Squad18AbilityState", "Squad29AbilityState",
+                                        "Squad37AbilityState",  "Squad55AbilityState", "Squad65AbilityState",
+                                        "Squad112AbilityState", "Squad123AbilityState"};
 
-constexpr Row circleTeamBuffs[]{
-    {"Hero1017AbilityState", {Type::CriticalDamageOrder, ALL}},
-    {"Squad30AbilityState", {Type::CooldownReduction, Melee}},
-};
+constexpr const char* singleNerfs[]{"Squad3AbilityState",   "Squad4AbilityState",  "Squad9AbilityState",
+                                    "Squad11AbilityState",  "Squad17AbilityState", "Squad21AbilityState",
+                                    "Squad33AbilityState",  "Squad42AbilityState", "Squad53AbilityState",
+                                    "Squad113AbilityState", "Squad114AbilityState"};
 
-constexpr Row singleSelfBuffs[]{
-    {"Squad10AbilityState", snapping({Type::FinalEvasionUp})},
-    {"Squad18AbilityState", {Type::CooldownReduction}},
-    {"Squad29AbilityState", {Type::FinalDefenseUp}},
-    {"Squad37AbilityState", snapping({Type::Invisible})},
-    {"Squad55AbilityState", {Type::FinalAttackUp}},
-    {"Squad65AbilityState", {Type::AttackSpeedUp}},
-    {"Squad112AbilityState", {Type::FinalEvasionUp}},
-    {"Squad123AbilityState", snapping({Type::ImmunePoison})},
-};
+constexpr const char* singleTeamBuffs[]{"Hero1006AbilityState", "Hero1013AbilityState", "Squad36AbilityState",
+                                        "Squad45AbilityState",  "Squad54AbilityState",  "Squad61AbilityState"};
 
-constexpr Row singleNerfs[]{
-    {"Squad3AbilityState", {Type::FinalAccuracyDown}},
-    {"Squad4AbilityState", {Type::FinalAttackDown}},
-    {"Squad9AbilityState", {Type::AttackSpeedDown}},
-    {"Squad11AbilityState", {Type::FinalCriticalChanceDown}},
-    {"Squad17AbilityState", snapping({Type::Knockback})},
-    {"Squad21AbilityState", {Type::Paralyse}},
-    {"Squad33AbilityState", {Type::Curse}},
-    {"Squad42AbilityState", {Type::FinalDefenseDown}},
-    {"Squad53AbilityState", {Type::AttackSpeedDown}},
-    {"Squad113AbilityState", {Type::FinalDefenseDown}},
-    {"Squad114AbilityState", {Type::Bleed}},
-};
+constexpr const char* selfBuffsOnly[]{"Squad6AbilityState",  "Squad7AbilityState",  "Squad13AbilityState",
+                                      "Squad14AbilityState", "Squad72AbilityState", "Squad75AbilityState",
+                                      "Squad106AbilityState"};
 
-constexpr Row singleTeamBuffs[]{
-    {"Hero1006AbilityState", {Type::ImmuneKnockback, ALL}},
-    {"Hero1013AbilityState", {Type::AttackSpeedOrder, C_ALL}},
-    {"Squad36AbilityState", {Type::CooldownReduction, Ranged}},
-    {"Squad45AbilityState", snapping({Type::AttackSpeedOrder, Melee})},
-    {"Squad54AbilityState", {Type::AttackSpeedOrder, Support}},
-    {"Squad61AbilityState", {Type::CriticalDamageOrder, Melee}},
-};
+constexpr const char* classBuffs[]{"Hero1002AbilityState", "Hero1019AbilityState", "Squad19AbilityState",
+                                   "Squad23AbilityState"};
 
-constexpr Row selfBuffsOnly[]{
-    {"Squad6AbilityState", {Type::FinalCriticalDamageUp}}, {"Squad7AbilityState", {Type::AttackSpeedUp}},
-    {"Squad13AbilityState", {Type::FinalDefenseUp}},       {"Squad14AbilityState", {Type::FinalAccuracyUp}},
-    {"Squad72AbilityState", {Type::FinalAttackUp}},        {"Squad75AbilityState", {Type::FinalCriticalChanceUp}},
-    {"Squad106AbilityState", {Type::BlockShield}},
-};
+constexpr const char* attacksOnly[]{"Squad109AbilityState"};
+constexpr const char* circlesOnly[]{"Squad12AbilityState"};
+constexpr const char* classBonuses[]{"Squad84AbilityState"};
+constexpr const char* statusBonuses[]{"Squad111AbilityState"};
 
-constexpr Row classBuffs[]{
-    {"Hero1002AbilityState", {Type::CriticalChanceOrder, ALL}},
-    {"Hero1019AbilityState", {Type::HealthShield, ALL}},
-    {"Squad19AbilityState", {Type::BlockShield, Tank}},
-    {"Squad23AbilityState", {Type::AttackOrder, Melee}},
-};
+constexpr const char* additionalBlows[]{"Squad25AbilityState", "Squad93AbilityState"};
 
-constexpr Row attacksOnly[]{{"Squad109AbilityState", snapping({})}};
-constexpr Row circlesOnly[]{{"Squad12AbilityState", {}}};
-constexpr Row classBonuses[]{{"Squad84AbilityState", {.targetClass = Melee}}};
-constexpr Row statusBonuses[]{{"Squad111AbilityState", {.bonusTag = StatusEffect::Tag::Taunt}}};
-
-constexpr Row additionalBlows[]{
-    {"Squad25AbilityState", snapping({.targetClass = Tank})},
-    {"Squad93AbilityState", {.bonusTag = StatusEffect::Tag::Burn}},
-};
-
-constexpr Row weakestHeals[]{
-    {"Squad26AbilityState", {Type::FinalCriticalChanceUp}},
-    {"Squad60AbilityState", {}},
-};
+constexpr const char* weakestHeals[]{"Squad26AbilityState", "Squad60AbilityState"};
 
 } // namespace
 } // namespace Kelvo::Marchfall::Dungeon::Skill
@@ -497,20 +430,20 @@ void registerAbilitySkills(Engine::ComponentRegistry& registry) {
     registry.addAs<DummyAbilityState>("DummyAbilityState");
     registry.add<Hero1009AbilityState, Hero1011AbilityState, Hero1012AbilityState, Hero1015AbilityState,
                  Hero1018AbilityState, Squad40AbilityState, Squad71AbilityState, Squad100AbilityState>();
-    registerRows<CharacterAbilityAttackState_CircleAttack_TargetNerf, circleNerfs>(registry);
-    registerRows<CharacterAbilityAttackState_CircleAttack_SelfBuff, circleSelfBuffs>(registry);
-    registerRows<CharacterAbilityAttackState_CircleAttack_TeamBuff, circleTeamBuffs>(registry);
-    registerRows<CharacterAbilityAttackState_SingleAttack_SelfBuff, singleSelfBuffs>(registry);
-    registerRows<CharacterAbilityAttackState_SingleAttack_TargetNerf, singleNerfs>(registry);
-    registerRows<CharacterAbilityAttackState_SingleAttack_TeamBuff, singleTeamBuffs>(registry);
-    registerRows<SelfBuffOnlyAbilityState, selfBuffsOnly>(registry);
-    registerRows<CharacterClassBuffAbilityState, classBuffs>(registry);
-    registerRows<AttackOnlyAbilityState, attacksOnly>(registry);
-    registerRows<CircleAttackOnlyAbilityState, circlesOnly>(registry);
-    registerRows<TargetClassAdditiveDamageAbilityState, classBonuses>(registry);
-    registerRows<TargetStatusAdditiveDamageAbilityState, statusBonuses>(registry);
-    registerRows<AdditionalBlowAbilityState, additionalBlows>(registry);
-    registerRows<WeakestHealAbilityState, weakestHeals>(registry);
+    registerNames<CharacterAbilityAttackState_CircleAttack_TargetNerf, circleNerfs>(registry);
+    registerNames<CharacterAbilityAttackState_CircleAttack_SelfBuff, circleSelfBuffs>(registry);
+    registerNames<CharacterAbilityAttackState_CircleAttack_TeamBuff, circleTeamBuffs>(registry);
+    registerNames<CharacterAbilityAttackState_SingleAttack_SelfBuff, singleSelfBuffs>(registry);
+    registerNames<CharacterAbilityAttackState_SingleAttack_TargetNerf, singleNerfs>(registry);
+    registerNames<CharacterAbilityAttackState_SingleAttack_TeamBuff, singleTeamBuffs>(registry);
+    registerNames<SelfBuffOnlyAbilityState, selfBuffsOnly>(registry);
+    registerNames<CharacterClassBuffAbilityState, classBuffs>(registry);
+    registerNames<AttackOnlyAbilityState, attacksOnly>(registry);
+    registerNames<CircleAttackOnlyAbilityState, circlesOnly>(registry);
+    registerNames<TargetClassAdditiveDamageAbilityState, classBonuses>(registry);
+    registerNames<TargetStatusAdditiveDamageAbilityState, statusBonuses>(registry);
+    registerNames<AdditionalBlowAbilityState, additionalBlows>(registry);
+    registerNames<WeakestHealAbilityState, weakestHeals>(registry);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -21,10 +21,6 @@ protected:
 /// A circle whose every hit gives the caster a status.
 class CharacterAbilityAttackState_CircleAttack_SelfBuff
     : public CircleAttackStatusShape<CharacterHitCbAbilityAttackState> {
-public:
-    explicit CharacterAbilityAttackState_CircleAttack_SelfBuff(const SkillConstants& constants)
-        : CircleAttackStatusShape(constants) {}
-
 protected:
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override;
@@ -32,30 +28,18 @@ protected:
 
 /// A circle, or a sector when it reads "forwardAngle", that puts a status on every unit it hits.
 class CharacterAbilityAttackState_CircleAttack_TargetNerf
-    : public CircleAttackTargetNerfShape<CharacterHitCbAbilityAttackState> {
-public:
-    explicit CharacterAbilityAttackState_CircleAttack_TargetNerf(const SkillConstants& constants)
-        : CircleAttackTargetNerfShape(constants) {}
-};
+    : public CircleAttackTargetNerfShape<CharacterHitCbAbilityAttackState> {};
 
 /// A sector by "forwardAngle" that puts a status on every unit it hits.
 class CharacterAbilityAttackState_SectorAttack_SuccessAddStatus
     : public CharacterAbilityAttackState_CircleAttack_TargetNerf {
 public:
-    explicit CharacterAbilityAttackState_SectorAttack_SuccessAddStatus(SkillConstants constants)
-        : CharacterAbilityAttackState_CircleAttack_TargetNerf(withForwardAngle(constants)) {}
-
-private:
-    static SkillConstants withForwardAngle(SkillConstants constants);
+    CharacterAbilityAttackState_SectorAttack_SuccessAddStatus() { constants.readsForwardAngle = true; }
 };
 
 /// A circle whose every hit gives a status to the formation's units of a class.
 class CharacterAbilityAttackState_CircleAttack_TeamBuff
     : public CircleAttackStatusShape<CharacterHitCbAbilityAttackState> {
-public:
-    explicit CharacterAbilityAttackState_CircleAttack_TeamBuff(const SkillConstants& constants)
-        : CircleAttackStatusShape(constants) {}
-
 protected:
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override {
@@ -66,10 +50,6 @@ protected:
 /// A blow whose hit gives the caster a status while it lives.
 class CharacterAbilityAttackState_SingleAttack_SelfBuff
     : public SingleAttackStatusShape<CharacterHitCbAbilityAttackState> {
-public:
-    explicit CharacterAbilityAttackState_SingleAttack_SelfBuff(const SkillConstants& constants)
-        : SingleAttackStatusShape(constants) {}
-
 protected:
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override;
@@ -77,19 +57,11 @@ protected:
 
 /// A blow that puts a status on the unit it hits.
 class CharacterAbilityAttackState_SingleAttack_TargetNerf
-    : public SingleAttackStatusShape<CharacterHitCbAbilityAttackState> {
-public:
-    explicit CharacterAbilityAttackState_SingleAttack_TargetNerf(const SkillConstants& constants)
-        : SingleAttackStatusShape(constants) {}
-};
+    : public SingleAttackStatusShape<CharacterHitCbAbilityAttackState> {};
 
 /// A blow whose hit gives a status to the formation's units of a class.
 class CharacterAbilityAttackState_SingleAttack_TeamBuff
     : public SingleAttackStatusShape<CharacterHitCbAbilityAttackState> {
-public:
-    explicit CharacterAbilityAttackState_SingleAttack_TeamBuff(const SkillConstants& constants)
-        : SingleAttackStatusShape(constants) {}
-
 protected:
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override {
@@ -99,10 +71,6 @@ protected:
 
 /// A blow and nothing more.
 class AttackOnlyAbilityState : public CharacterHitCbAbilityAttackState {
-public:
-    AttackOnlyAbilityState() = default;
-    explicit AttackOnlyAbilityState(const SkillConstants& constants) : CharacterHitCbAbilityAttackState(constants) {}
-
 protected:
     TargetingStatsPtr createTargetingStats() override { return singleAttack(false); }
 };
@@ -115,18 +83,12 @@ protected:
 };
 
 /// A circle of "radius", and nothing more.
-class CircleAttackOnlyAbilityState : public CircleAttackOnlyShape<CharacterHitCbAbilityAttackState> {
-public:
-    CircleAttackOnlyAbilityState() = default;
-    explicit CircleAttackOnlyAbilityState(const SkillConstants& constants) : CircleAttackOnlyShape(constants) {}
-};
+class CircleAttackOnlyAbilityState : public CircleAttackOnlyShape<CharacterHitCbAbilityAttackState> {};
 
 /// No attack: its actions give the caster a status while it lives.
 class SelfBuffOnlyAbilityState : public CharacterHitCbAbilityAttackState {
-public:
-    explicit SelfBuffOnlyAbilityState(const SkillConstants& constants) : CharacterHitCbAbilityAttackState(constants) {}
-
 protected:
+    bool givesStatus() const override { return true; }
     void readNumbers() override { _buffStats = statusFromCaster(readStatus(constants.statusType)); }
     TargetingStatsPtr createTargetingStats() override { return nullptr; }
     void _doAction(const ActionEventHolderDelayed& action) override;
@@ -136,30 +98,21 @@ protected:
 
 /// A blow that does more to units of a class, by "conditionalFinalDamageMultiplier".
 class TargetClassAdditiveDamageAbilityState : public TargetClassAdditiveDamageShape<CharacterHitCbAbilityAttackState> {
-public:
-    explicit TargetClassAdditiveDamageAbilityState(const SkillConstants& constants)
-        : TargetClassAdditiveDamageShape(constants) {}
 };
 
 /// A blow that does more to units that carry a status of a tag, by "conditionalFinalDamageMultiplier".
 class TargetStatusAdditiveDamageAbilityState
-    : public TargetStatusAdditiveDamageShape<CharacterHitCbAbilityAttackState> {
-public:
-    explicit TargetStatusAdditiveDamageAbilityState(const SkillConstants& constants)
-        : TargetStatusAdditiveDamageShape(constants) {}
-};
+    : public TargetStatusAdditiveDamageShape<CharacterHitCbAbilityAttackState> {};
 
 /// No attack: its actions give a status to the formation's units of a class, and its timed `_castActions` play on the
 /// caster with that status.
 class CharacterClassBuffAbilityState : public CharacterHitCbAbilityAttackState {
 public:
-    explicit CharacterClassBuffAbilityState(const SkillConstants& constants)
-        : CharacterHitCbAbilityAttackState(constants) {}
-
     void getActions(ActionEventList& actionEvents) const override;
 
 protected:
     void onCreated() override;
+    bool givesStatus() const override { return true; }
     void readNumbers() override { _targetingStats = statusFromCaster(readStatus(constants.statusType)); }
     TargetingStatsPtr createTargetingStats() override { return nullptr; }
     void _onEnterInner(CharacterStateId prevState, const std::any& param) override;

@@ -14,6 +14,7 @@ class SingleAttackStatusShape : public HitBase {
 protected:
     using HitBase::HitBase;
 
+    bool givesStatus() const override { return true; }
     void readNumbers() override { onHitStatus = this->readStatus(this->constants.statusType); }
     TargetingStatsPtr createTargetingStats() override { return this->singleAttack(); }
     TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override {
@@ -30,6 +31,7 @@ class CircleAttackStatusShape : public HitBase {
 protected:
     using HitBase::HitBase;
 
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         this->readRadius();
         onHitStatus = this->readStatus(this->constants.statusType);
@@ -48,6 +50,7 @@ class CircleAttackTargetNerfShape : public HitBase {
 protected:
     using HitBase::HitBase;
 
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         this->readSector();
         nerf = this->readStatus(this->constants.statusType);

@@ -17,11 +17,8 @@ protected:
 
 /// A box of "width" by "height" that puts a status on every unit it hits.
 class CharacterCriticalAttackState_BoxAttack_TargetNerf : public CharacterHitCbCriticalAttackState {
-public:
-    explicit CharacterCriticalAttackState_BoxAttack_TargetNerf(const SkillConstants& constants)
-        : CharacterHitCbCriticalAttackState(constants) {}
-
 protected:
+    bool givesStatus() const override { return true; }
     void readNumbers() override;
     TargetingStatsPtr createTargetingStats() override { return boxAttack(); }
     TargetingStatsPtr onHit_createTargetingStats(const HitResponse&) override { return statusFromCaster(nerf); }
@@ -31,19 +28,11 @@ protected:
 
 /// A circle, or a sector when it reads "forwardAngle", that puts a status on every unit it hits.
 class CharacterCriticalAttackState_CircleAttack_TargetNerf
-    : public CircleAttackTargetNerfShape<CharacterHitCbCriticalAttackState> {
-public:
-    explicit CharacterCriticalAttackState_CircleAttack_TargetNerf(const SkillConstants& constants)
-        : CircleAttackTargetNerfShape(constants) {}
-};
+    : public CircleAttackTargetNerfShape<CharacterHitCbCriticalAttackState> {};
 
 /// A blow whose hit gives the caster a status.
 class CharacterCriticalAttackState_SingleAttack_SelfBuff
     : public SingleAttackStatusShape<CharacterHitCbCriticalAttackState> {
-public:
-    explicit CharacterCriticalAttackState_SingleAttack_SelfBuff(const SkillConstants& constants)
-        : SingleAttackStatusShape(constants) {}
-
 protected:
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override;
@@ -51,19 +40,11 @@ protected:
 
 /// A blow that puts a status on the unit it hits.
 class CharacterCriticalAttackState_SingleAttack_TargetNerf
-    : public SingleAttackStatusShape<CharacterHitCbCriticalAttackState> {
-public:
-    explicit CharacterCriticalAttackState_SingleAttack_TargetNerf(const SkillConstants& constants)
-        : SingleAttackStatusShape(constants) {}
-};
+    : public SingleAttackStatusShape<CharacterHitCbCriticalAttackState> {};
 
 /// A blow whose hit gives, at once, a status to the formation's units of a class.
 class CharacterCriticalAttackState_SingleAttack_TeamBuff
     : public SingleAttackStatusShape<CharacterHitCbCriticalAttackState> {
-public:
-    explicit CharacterCriticalAttackState_SingleAttack_TeamBuff(const SkillConstants& constants)
-        : SingleAttackStatusShape(constants) {}
-
 protected:
     void onHit_doAction(const HitResponse&, const ActionEventHolderDelayed& action,
                         const TargetingStatsPtr& stats) override;
@@ -72,16 +53,11 @@ protected:
 /// A blow that knocks back the unit it hits.
 class CharacterHitKnockBackCriticalState final : public CharacterCriticalAttackState_SingleAttack_TargetNerf {
 public:
-    CharacterHitKnockBackCriticalState()
-        : CharacterCriticalAttackState_SingleAttack_TargetNerf({StatusEffect::Type::Knockback}) {}
+    CharacterHitKnockBackCriticalState() { constants.statusType = StatusEffect::Type::Knockback; }
 };
 
 /// A blow that, when it hits a unit of `targetClass`, strikes it once more for each on-hit action.
 class TargetClassAdditionalAttackCriticalState : public CharacterHitCbCriticalAttackState {
-public:
-    explicit TargetClassAdditionalAttackCriticalState(const SkillConstants& constants)
-        : CharacterHitCbCriticalAttackState(constants) {}
-
 protected:
     TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
     void _onHit(const HitResponse& response) override;
@@ -100,19 +76,11 @@ class CircleAttackOnlyCriticalState : public CircleAttackOnlyShape<CharacterHitC
 
 /// A blow that does more to units of a class, by "conditionalFinalDamageMultiplier".
 class TargetClassAdditiveDamageCriticalState
-    : public TargetClassAdditiveDamageShape<CharacterHitCbCriticalAttackState> {
-public:
-    explicit TargetClassAdditiveDamageCriticalState(const SkillConstants& constants)
-        : TargetClassAdditiveDamageShape(constants) {}
-};
+    : public TargetClassAdditiveDamageShape<CharacterHitCbCriticalAttackState> {};
 
 /// A blow that does more to units that carry a status of a tag, by "conditionalFinalDamageMultiplier".
 class TargetStatusAdditiveDamageCriticalState
-    : public TargetStatusAdditiveDamageShape<CharacterHitCbCriticalAttackState> {
-public:
-    explicit TargetStatusAdditiveDamageCriticalState(const SkillConstants& constants)
-        : TargetStatusAdditiveDamageShape(constants) {}
-};
+    : public TargetStatusAdditiveDamageShape<CharacterHitCbCriticalAttackState> {};
 
 /// For trials: a blow whose on-hit actions strike again with the same record.
 class DummyCriticalState : public DummyShape<CharacterHitCbCriticalAttackState> {};

@@ -65,11 +65,8 @@ namespace {
 /// An area whose every hit sends a status to the formation's units of `targetClass`, each through the on-hit
 /// actions, delayed ones by the scheduler.
 class FormationOrderCriticalState : public CharacterHitCbCriticalAttackState {
-public:
-    explicit FormationOrderCriticalState(const SkillConstants& constants)
-        : CharacterHitCbCriticalAttackState(constants) {}
-
 protected:
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         readSector();
         order = readStatus(constants.statusType);
@@ -88,8 +85,6 @@ protected:
 /// A defense order to the formation for every unit hit, and once a cast a heal of itself by `healActionEvents`.
 class Hero1015CriticalState final : public FormationOrderCriticalState {
 public:
-    Hero1015CriticalState() : FormationOrderCriticalState({Type::DefenseOrder}) {}
-
     void getActions(ActionEventList& actionEvents) const override {
         FormationOrderCriticalState::getActions(actionEvents);
         ActionEventHolderExtension::appendTo(actionEvents, healActionEvents);
@@ -127,12 +122,13 @@ private:
 /// that type from this hero.
 class OrderWithImmunityCriticalState : public CharacterHitCbCriticalAttackState {
 protected:
-    OrderWithImmunityCriticalState(Type carrier, Type attached) : carrier(carrier), attached(attached) {}
+    explicit OrderWithImmunityCriticalState(Type attached) : attached(attached) {}
 
+    bool givesStatus() const override { return true; }
     void readNumbers() override {
         // The hero's id of this life: its orders are the ones that keep the immunity.
         const int heroId = unit->targetId();
-        const std::string carrierGroup = StatusEffectUtil::getGroupName(carrier);
+        const std::string carrierGroup = StatusEffectUtil::getGroupName(constants.statusType);
         const auto isOrderGone = [heroId, carrierGroup](UnitController& receiver) {
             const auto* group = receiver.status().statusGroups().find(carrierGroup);
             return !group || !*group || !(*group)->visitHeld([heroId](const StatusEffect::Instance& instance) {
@@ -140,7 +136,7 @@ protected:
             });
         };
         immunity = immunityRequest(StatusEffect::Behaviour::CreateCustom(isOrderGone));
-        order = readStatus(carrier);
+        order = readStatus(constants.statusType);
     }
     virtual StatusEffect::Request immunityRequest(StatusEffect::Behaviour behaviour) const {
         return Factory::createRequest(attached, behaviour, StatusEffect::forever, extraData());
@@ -154,7 +150,6 @@ protected:
             });
     }
 
-    Type carrier;
     Type attached;
     StatusEffect::Request order;
     StatusEffect::Request immunity;
@@ -163,7 +158,7 @@ protected:
 /// A box that gives the formation an accuracy order, and with it an immunity to silence.
 class Hero1012CriticalState final : public OrderWithImmunityCriticalState {
 public:
-    Hero1012CriticalState() : OrderWithImmunityCriticalState(Type::AccuracyOrder, Type::ImmuneSilence) {}
+    Hero1012CriticalState() : OrderWithImmunityCriticalState(Type::ImmuneSilence) {}
 
 private:
     void readNumbers() override {
@@ -181,7 +176,7 @@ private:
 /// A circle that gives the living formation a defense order, and with it a holy immunity.
 class Hero1019CriticalState final : public OrderWithImmunityCriticalState {
 public:
-    Hero1019CriticalState() : OrderWithImmunityCriticalState(Type::DefenseOrder, Type::HolyImmunity) {}
+    Hero1019CriticalState() : OrderWithImmunityCriticalState(Type::HolyImmunity) {}
 
 private:
     void readNumbers() override {
@@ -227,10 +222,6 @@ class Hero1008CriticalState final : public CharacterHitCbCriticalAttackState {
 
 /// A burning box, each hit of which shortens the caster's cooldown.
 class Hero1003CriticalState final : public CharacterCriticalAttackState_BoxAttack_TargetNerf {
-public:
-    Hero1003CriticalState() : CharacterCriticalAttackState_BoxAttack_TargetNerf({Type::Burn}) {}
-
-private:
     void readNumbers() override {
         CharacterCriticalAttackState_BoxAttack_TargetNerf::readNumbers();
         cooldownReduction = readStatus(Type::CooldownReduction);
@@ -246,10 +237,6 @@ private:
 
 /// A circle of gravity, each clean hit of which makes the whole formation find weak points more often.
 class Hero1013CriticalState final : public CharacterCriticalAttackState_CircleAttack_TargetNerf {
-public:
-    Hero1013CriticalState() : CharacterCriticalAttackState_CircleAttack_TargetNerf({Type::Gravity}) {}
-
-private:
     void readNumbers() override {
         CharacterCriticalAttackState_CircleAttack_TargetNerf::readNumbers();
         // The fields keep the template's values, the defaults of every life of a pooled unit.
@@ -296,7 +283,8 @@ class Squad32CriticalState final : public CharacterHitCbCriticalAttackState {
 
 /// A blow whose hit gives the weakest unit of the formation a regeneration.
 class Squad35CriticalState final : public CharacterHitCbCriticalAttackState {
-    void readNumbers() override { regeneration = readStatus(Type::HealOverTime); }
+    bool givesStatus() const override { return true; }
+    void readNumbers() override { regeneration = readStatus(constants.statusType); }
     TargetingStatsPtr createTargetingStats() override { return singleAttack(); }
     void _onHit(const HitResponse& response) override {
         _targetHealUnit = lowestHealthUnit(*unit);
@@ -347,68 +335,33 @@ class Squad23CriticalState final : public CharacterHitCbCriticalAttackState {
     float healShare = 0;
 };
 
-// The rows
+// The classes that are a shape and nothing more, each under its own name. Their templates give their constants.
 
-using enum UnitClass;
-using Row = SkillRow<SkillConstants>;
+constexpr const char* circleNerfs[]{"Hero1002CriticalState", "Hero1004CriticalState", "Hero1007CriticalState",
+                                    "Hero1011CriticalState", "Hero1018CriticalState", "Squad18CriticalState",
+                                    "Squad19CriticalState",  "Squad27CriticalState",  "Squad61CriticalState",
+                                    "Squad117CriticalState"};
 
-constexpr Row circleNerfs[]{
-    {"Hero1002CriticalState", {.statusType = Type::RemoveBuffs, .readsForwardAngle = true}},
-    {"Hero1004CriticalState", {Type::Silence}},
-    {"Hero1007CriticalState", {Type::Paralyse}},
-    {"Hero1011CriticalState", {Type::Stun}},
-    {"Hero1018CriticalState", {Type::Sleep}},
-    {"Squad18CriticalState", {Type::FinalAccuracyDown}},
-    {"Squad19CriticalState", {Type::Knockback}},
-    {"Squad27CriticalState", {Type::MovementSpeedDown}},
-    {"Squad61CriticalState", {Type::Knockback}},
-    {"Squad117CriticalState", {Type::Poison}},
-};
+constexpr const char* singleNerfs[]{"Hero1006CriticalState", "Squad22CriticalState",  "Squad26CriticalState",
+                                    "Squad30CriticalState",  "Squad38CriticalState",  "Squad54CriticalState",
+                                    "Squad81CriticalState",  "Squad110CriticalState", "Squad111CriticalState"};
 
-constexpr Row singleNerfs[]{
-    {"Hero1006CriticalState", {Type::FinalDefenseDown}},
-    {"Squad22CriticalState", {Type::FinalEvasionDown}},
-    {"Squad26CriticalState", {Type::FinalEvasionDown}},
-    {"Squad30CriticalState", {Type::AttackSpeedDown}},
-    {"Squad38CriticalState", {Type::FinalCriticalChanceDown}},
-    {"Squad54CriticalState", {Type::Paralyse}},
-    {"Squad81CriticalState", {Type::FinalDefenseDown}},
-    {"Squad110CriticalState", snapping({Type::FinalAttackDown})},
-    {"Squad111CriticalState", {Type::FinalDefenseDown}},
-};
+constexpr const char* selfBuffs[]{"Squad16CriticalState", "Squad20CriticalState", "Squad29CriticalState",
+                                  "Squad42CriticalState", "Squad45CriticalState", "Squad53CriticalState",
+                                  "Squad68CriticalState", "Squad84CriticalState", "Squad109CriticalState",
+                                  "Squad123CriticalState"};
 
-constexpr Row selfBuffs[]{
-    {"Squad16CriticalState", {Type::FinalEvasionUp}},        {"Squad20CriticalState", {Type::AttackSpeedUp}},
-    {"Squad29CriticalState", {Type::BlockShield}},           {"Squad42CriticalState", {Type::Invisible}},
-    {"Squad45CriticalState", {Type::FinalAttackUp}},         {"Squad53CriticalState", {Type::AttackSpeedUp}},
-    {"Squad68CriticalState", {Type::FinalCriticalChanceUp}}, {"Squad84CriticalState", {Type::ImmuneStun}},
-    {"Squad109CriticalState", {Type::BlockShield}},          {"Squad123CriticalState", {Type::CounterAttack}},
-};
+constexpr const char* teamBuffs[]{"Hero1009CriticalState", "Squad39CriticalState", "Squad40CriticalState",
+                                  "Squad114CriticalState"};
 
-constexpr Row teamBuffs[]{
-    {"Hero1009CriticalState", {Type::AttackOrder, Ranged}},
-    {"Squad39CriticalState", {Type::ImmuneSleep, Tank}},
-    {"Squad40CriticalState", {Type::AttackOrder, Tank | Melee}},
-    {"Squad114CriticalState", {Type::BlockShield, Support}},
-};
+constexpr const char* formationOrders[]{"Hero1001CriticalState", "Hero1005CriticalState", "Hero1016CriticalState",
+                                        "Hero1017CriticalState", "Hero1020CriticalState"};
 
-constexpr Row formationOrders[]{
-    {"Hero1001CriticalState", {Type::CriticalDamageOrder, Melee}},
-    {"Hero1005CriticalState", {.statusType = Type::AttackOrder, .readsForwardAngle = true}},
-    {"Hero1016CriticalState", {Type::CriticalChanceOrder}},
-    {"Hero1017CriticalState", {Type::RemoveDebuffs}},
-    {"Hero1020CriticalState", {Type::FinalCriticalDamageUp}},
-};
+constexpr const char* classBonuses[]{"Squad17CriticalState"};
 
-constexpr Row classBonuses[]{{"Squad17CriticalState", {.targetClass = Tank}}};
+constexpr const char* statusBonuses[]{"Squad33CriticalState", "Squad36CriticalState", "Squad37CriticalState"};
 
-constexpr Row statusBonuses[]{
-    {"Squad33CriticalState", {.bonusTag = StatusEffect::Tag::Trap}},
-    {"Squad36CriticalState", {.bonusTag = StatusEffect::Tag::Bleed}},
-    {"Squad37CriticalState", {.bonusTag = StatusEffect::Tag::Stiff}},
-};
-
-constexpr Row additionalAttacks[]{{"Squad122CriticalState", {.targetClass = Melee}}};
+constexpr const char* additionalAttacks[]{"Squad122CriticalState"};
 
 } // namespace
 } // namespace Kelvo::Marchfall::Dungeon::Skill
@@ -424,14 +377,14 @@ void registerCriticalSkills(Engine::ComponentRegistry& registry) {
     registry.add<Hero1003CriticalState, Hero1008CriticalState, Hero1012CriticalState, Hero1013CriticalState,
                  Hero1015CriticalState, Hero1019CriticalState, Squad23CriticalState, Squad32CriticalState,
                  Squad35CriticalState>();
-    registerRows<CharacterCriticalAttackState_CircleAttack_TargetNerf, circleNerfs>(registry);
-    registerRows<CharacterCriticalAttackState_SingleAttack_TargetNerf, singleNerfs>(registry);
-    registerRows<CharacterCriticalAttackState_SingleAttack_SelfBuff, selfBuffs>(registry);
-    registerRows<CharacterCriticalAttackState_SingleAttack_TeamBuff, teamBuffs>(registry);
-    registerRows<FormationOrderCriticalState, formationOrders>(registry);
-    registerRows<TargetClassAdditiveDamageCriticalState, classBonuses>(registry);
-    registerRows<TargetStatusAdditiveDamageCriticalState, statusBonuses>(registry);
-    registerRows<TargetClassAdditionalAttackCriticalState, additionalAttacks>(registry);
+    registerNames<CharacterCriticalAttackState_CircleAttack_TargetNerf, circleNerfs>(registry);
+    registerNames<CharacterCriticalAttackState_SingleAttack_TargetNerf, singleNerfs>(registry);
+    registerNames<CharacterCriticalAttackState_SingleAttack_SelfBuff, selfBuffs>(registry);
+    registerNames<CharacterCriticalAttackState_SingleAttack_TeamBuff, teamBuffs>(registry);
+    registerNames<FormationOrderCriticalState, formationOrders>(registry);
+    registerNames<TargetClassAdditiveDamageCriticalState, classBonuses>(registry);
+    registerNames<TargetStatusAdditiveDamageCriticalState, statusBonuses>(registry);
+    registerNames<TargetClassAdditionalAttackCriticalState, additionalAttacks>(registry);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/content_check.h"
 #include "game/battle/skills/passive_skill.h"
 #include "game/info/status_effect_type.h"
 #include "game/stats/unit_class.h"
@@ -11,44 +12,45 @@
 
 namespace Kelvo::Marchfall::Dungeon::Skill {
 
+/// What tells one lasting buff of a character from another. The unit's template gives it, from the same place in
+/// content as the passive's numbers.
 struct CharacterPassiveConstants {
     StatusEffect::Type buffType{};
     UnitClass characterClass = UnitClass::ALL; ///< Whom a class buff reaches.
 };
 
-/// A lasting status on the unit itself, from its start for as long as it lives.
-class SelfPersistentBuffCharacterPassive_OnAssign : public CharacterPassiveSkill {
-public:
-    explicit SelfPersistentBuffCharacterPassive_OnAssign(const CharacterPassiveConstants& constants)
-        : constants(constants) {}
-
-private:
-    void _execute() override;
-
+/// A character's passive that lays a lasting status of `buffType`.
+class PersistentBuffCharacterPassive : public CharacterPassiveSkill {
+protected:
     CharacterPassiveConstants constants;
+
+public:
+    void checkContent(Engine::ContentCheck& check) const override {
+        if (constants.buffType == StatusEffect::Type::Unknown)
+            check.fail("it lays a buff, but its template names no buffType");
+    }
+
+    template <class List>
+    void describeFields(List& engineList) {
+        CharacterPassiveSkill::describeFields(engineList);
+        engineList.field("buffType", constants.buffType);
+        engineList.field("characterClass", constants.characterClass);
+    }
+};
+
+/// A lasting status on the unit itself, from its start for as long as it lives.
+class SelfPersistentBuffCharacterPassive_OnAssign : public PersistentBuffCharacterPassive {
+    void _execute() override;
 };
 
 /// A lasting status from the unit on every living unit of its formation, itself included, each its own copy.
-class TeamPersistentBuffPassive_OnAssign : public CharacterPassiveSkill {
-public:
-    explicit TeamPersistentBuffPassive_OnAssign(const CharacterPassiveConstants& constants) : constants(constants) {}
-
-private:
+class TeamPersistentBuffPassive_OnAssign : public PersistentBuffCharacterPassive {
     void _execute() override;
-
-    CharacterPassiveConstants constants;
 };
 
 /// The same for the living units of the formation whose class `characterClass` holds, sharing one record.
-class CharacterClassPersistentBuffPassive_OnAssign : public CharacterPassiveSkill {
-public:
-    explicit CharacterClassPersistentBuffPassive_OnAssign(const CharacterPassiveConstants& constants)
-        : constants(constants) {}
-
-private:
+class CharacterClassPersistentBuffPassive_OnAssign : public PersistentBuffCharacterPassive {
     void _execute() override;
-
-    CharacterPassiveConstants constants;
 };
 
 /// Brings its unit back once, when it has died.

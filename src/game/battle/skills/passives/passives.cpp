@@ -163,32 +163,13 @@ using Skill::SkillRow;
 using StatusEffect::Type;
 using enum UnitClass;
 
-constexpr SkillRow<Skill::CharacterPassiveConstants> selfBuffs[]{
-    {"Squad5Passive", {Type::ImmuneStiff}},
-    {"Squad8Passive", {Type::ImmuneFrostbite}},
-    {"Squad15AbilityState", {Type::FinalDamageUpVsTank}}, // a passive, whatever its name says
-    {"Squad68Passive", {Type::ImmuneBurn}},
-    {"Squad81Passive", {Type::FinalAccuracyUp}},
-    {"Squad85Passive", {Type::FinalDamageUpVsTank}},
-    {"Squad110Passive", {Type::Lively}},
-};
+constexpr const char* selfBuffs[]{"Squad5Passive",  "Squad8Passive",  "Squad15AbilityState", "Squad68Passive",
+                                  "Squad81Passive", "Squad85Passive", "Squad110Passive"};
 
-constexpr SkillRow<Skill::CharacterPassiveConstants> teamBuffs[]{
-    {"Hero1003Passive", {Type::FinalDamageUpVsBurn}},
-    {"Squad64Passive", {Type::ImmuneKnockback}},
-    {"Squad79Passive", {Type::AttackOrder}},
-};
+constexpr const char* teamBuffs[]{"Hero1003Passive", "Squad64Passive", "Squad79Passive"};
 
-constexpr SkillRow<Skill::CharacterPassiveConstants> classBuffs[]{
-    {"Squad2Passive", {Type::AttackOrder, Ranged}},
-    {"Squad22Passive", {Type::AttackOrder, Ranged}},
-    {"Squad27Passive", {Type::ImmuneBurn, Tank}},
-    {"Squad35Passive", {Type::AccuracyOrder, Melee | Ranged}},
-    {"Squad39Passive", {Type::Haste, Support}},
-    {"Squad48Passive", {Type::DefenseOrder, Tank}},
-    {"Squad80Passive", {Type::CriticalChanceOrder, Tank}},
-    {"Squad122Passive", {Type::FinalDamageUpVsRanged, Tank | Melee}},
-};
+constexpr const char* classBuffs[]{"Squad2Passive",  "Squad22Passive", "Squad27Passive", "Squad35Passive",
+                                   "Squad39Passive", "Squad48Passive", "Squad80Passive", "Squad122Passive"};
 
 constexpr Type resistsControl = Type::ImmuneCurse_Stiff_Knockback_Stun_Sleep_Trap_Silence_Gravity_Taunt_MovementDown;
 
@@ -254,9 +235,9 @@ constexpr SkillRow<SenderClassConstants> senderClassPassives[]{
 void registerPassiveSkills(Engine::ComponentRegistry& registry) {
     using namespace Skill;
     registry.add<SelfReviveCharacterPassive_OnDead, SelfUnbreakablePassive_OnBeforeDie, Squad66Passive>();
-    registerRows<SelfPersistentBuffCharacterPassive_OnAssign, selfBuffs>(registry);
-    registerRows<TeamPersistentBuffPassive_OnAssign, teamBuffs>(registry);
-    registerRows<CharacterClassPersistentBuffPassive_OnAssign, classBuffs>(registry);
+    registerNames<SelfPersistentBuffCharacterPassive_OnAssign, selfBuffs>(registry);
+    registerNames<TeamPersistentBuffPassive_OnAssign, teamBuffs>(registry);
+    registerNames<CharacterClassPersistentBuffPassive_OnAssign, classBuffs>(registry);
     registerRows<Passive::SelfPersistentBuffBossPassive_OnAssign, bossBuffs>(registry);
     registerRows<Passive::TargetNerfBossPassive_OnAfterDealDamage, bossNerfs>(registry);
     registerRows<SenderClassRow, senderClassPassives>(registry);
