@@ -268,7 +268,7 @@ Future<UseConsumableParam> InventoryConsumeUI::inquire(const ConsumableItem& con
     item.setItem(consumableItem);
     const auto [max, start] = amountRange(consumableItem, useAmount);
     slider.setMinMax(0, static_cast<float>(max));
-    selection.setup([max](int, int to) { return to <= max; }, [](int, int to) { return to >= 1; },
+    selection.setup([max = max](int, int to) { return to <= max; }, [](int, int to) { return to >= 1; },
                     [this](int amount) {
                         selection.setProperty("current", static_cast<std::int64_t>(amount));
                         slider.setSliderValue(static_cast<float>(amount), false);

@@ -337,7 +337,7 @@ TEST_F(HeroSkillsTest, EveryHeroAndSquadUsesEachOfItsSkillsToEffect) {
             if (effect.kind == Effect::Kind::None)
                 continue;
             runUntil(
-                [&] {
+                [&, &state = state, &effect = effect] {
                     toughenEnemies();
                     return hasSent(state, effect);
                 },
@@ -372,8 +372,9 @@ TEST_F(HeroSkillsTest, ABuffForAClassReachesThatClassAlone) {
         const auto isTheBuff = [&](const Sent& sent) { return sent.state == each.state && sent.status == each.status; };
         runSeconds(12);
         std::set<UnitClass> reached;
-        for (const Sent& buff : sent | std::views::filter(isTheBuff))
-            reached.insert(buff.receiverClass);
+        for (const Sent& buff : sent)
+            if (isTheBuff(buff))
+                reached.insert(buff.receiverClass);
         EXPECT_FALSE(reached.empty());
         for (const UnitClass receiver : reached)
             EXPECT_TRUE(matches(each.reaches, receiver)) << static_cast<int>(receiver);
