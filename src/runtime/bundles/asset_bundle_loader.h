@@ -87,7 +87,7 @@ public:
     };
 
     AssetBundleLoader();
-    ~AssetBundleLoader();
+    ~AssetBundleLoader() override;
 
     // The catalogue. Building it again discards every load state.
     void initAssetManifest(const std::vector<AssetManifestData>& manifestData,
