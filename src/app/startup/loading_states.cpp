@@ -168,6 +168,7 @@ std::optional<TextureManager::InitParam> webTextures() {
          ConfigDataLoader::instance().getAllConfigInfoManagersOfType<ITexturePrefetchInfoManager>())
         manager->addPrefetchTextures(paths);
     std::vector<TextureManager::TextureData> prefetched;
+    prefetched.reserve(paths.size());
     for (const std::string& path : paths)
         prefetched.push_back({path, ""});
     return TextureManager::InitParam{.webTextureCacheStorage = std::make_shared<PersistentWebTextureCacheStorage>(
