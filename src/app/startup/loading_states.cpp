@@ -108,7 +108,7 @@ Future<> loadSystemTables() {
 
 template <class Panel>
 Future<> loadLocalPanel(const std::string& path) {
-    const Future<> load = UIRoot::instance().loadLocalPanel(path).asAny();
+    Future<> load = UIRoot::instance().loadLocalPanel(path).asAny();
     UIRoot::instance().attachUI(path, Panel::instance());
     return load;
 }

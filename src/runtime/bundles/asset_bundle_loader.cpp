@@ -615,7 +615,7 @@ Future<bool> AssetBundleLoader::unloadBundle(const std::string& bundleName, bool
         return futures::sFalse();
     }
     const std::vector<std::string> dependencies = distinctDependencies(*item);
-    const Future<bool> unload = _unloadBundle(bundleName);
+    Future<bool> unload = _unloadBundle(bundleName);
     if (cacheDependencies || dependencies.empty())
         return unload;
     std::vector<Future<bool>> unloads{unload};

@@ -208,7 +208,7 @@ void InventoryUI::handleUseConsumable(const Validation<UseConsumableParam>& answ
         ErrorHandler::handleError(answer.exception(), ErrorResolution::Ignore).onFailure([] {});
         return resetBackButtonCallback();
     }
-    const UseConsumableParam param = answer.value();
+    const UseConsumableParam& param = answer.value();
     const Validation<RewardData> used = ConsumableController::instance().useConsumable(param);
     if (ErrorHandler::handleError(used))
         return;
@@ -227,7 +227,7 @@ void InventoryUI::handleUseSelectRewardConsumable(const Validation<UseRewardSele
         ErrorHandler::handleError(answer.exception(), ErrorResolution::Ignore).onFailure([] {});
         return finishUse();
     }
-    const UseRewardSelectableConsumableParam param = answer.value();
+    const UseRewardSelectableConsumableParam& param = answer.value();
     const Validation<RewardData> used = ConsumableController::instance().useConsumable(param);
     if (ErrorHandler::handleError(used))
         return;
