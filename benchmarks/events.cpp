@@ -9,6 +9,7 @@ constexpr std::size_t listenerCount = 8;
 void callEightPlainFunctions(benchmark::State& state) {
     std::array<std::int64_t, listenerCount> sums{};
     std::vector<std::function<void(const int&)>> functions;
+    functions.reserve(sums.size());
     for (std::int64_t& sum : sums)
         functions.emplace_back([&sum](int value) { sum += value; });
 

@@ -120,6 +120,7 @@ Future<bool> AllowDownloadCheckState::askForDownloadPermission(bool isCarrierDat
 Future<std::int64_t> AllowDownloadCheckState::getDownloadSize(const std::vector<std::string>& minRequiredBundles) {
     const std::vector<std::string> bundles = getBundlesWithDependencies(minRequiredBundles);
     std::vector<Future<std::int64_t>> sizes;
+    sizes.reserve(bundles.size());
     for (const std::string& bundle : bundles) {
         sizes.push_back(AssetBundleLoader::instance().checkBundleCacheStatus(bundle).map([bundle](CacheStatus status) {
             return status == CacheStatus::Available ? std::int64_t(0)

@@ -108,7 +108,7 @@ Future<> loadSystemTables() {
 
 template <class Panel>
 Future<> loadLocalPanel(const std::string& path) {
-    const Future<> load = UIRoot::instance().loadLocalPanel(path).asAny();
+    Future<> load = UIRoot::instance().loadLocalPanel(path).asAny();
     UIRoot::instance().attachUI(path, Panel::instance());
     return load;
 }
@@ -168,6 +168,7 @@ std::optional<TextureManager::InitParam> webTextures() {
          ConfigDataLoader::instance().getAllConfigInfoManagersOfType<ITexturePrefetchInfoManager>())
         manager->addPrefetchTextures(paths);
     std::vector<TextureManager::TextureData> prefetched;
+    prefetched.reserve(paths.size());
     for (const std::string& path : paths)
         prefetched.push_back({path, ""});
     return TextureManager::InitParam{.webTextureCacheStorage = std::make_shared<PersistentWebTextureCacheStorage>(

@@ -241,7 +241,10 @@ public:
     void setProgressFn(ProgressFn getProgress) const { state->setProgressFn(std::move(getProgress)); }
 
     void resolve(T result) const { completeWith(Validation<T>::success(std::move(result))); }
-    void resolve() const requires std::is_same_v<T, Nothing> { resolve(Nothing()); }
+    // A template, so that an explicit instantiation such as `Promise<bool>` leaves it out.
+    template <typename U = T>
+    requires std::is_same_v<U, Nothing>
+    void resolve() const { resolve(Nothing()); }
     void reject(ErrorPtr exception) const { completeWith(Validation<T>::failure(std::move(exception))); }
     void reject(std::string message) const { reject(Exception(std::move(message))); }
 

@@ -252,7 +252,7 @@ std::string BigInt::toString() const {
     }
     // The conversion consumes its input, and wants one limb more than it reads.
     const mp_size_t size = limbCount();
-    std::array<mp_limb_t, 4 * inlineLimbs> shortCopy;
+    std::array<mp_limb_t, std::size_t{4} * inlineLimbs> shortCopy;
     std::vector<mp_limb_t> longCopy;
     mp_limb_t* copy = shortCopy.data();
     if (size + 1 > static_cast<mp_size_t>(shortCopy.size())) {
@@ -389,7 +389,7 @@ BigInt BigInt::divide(const BigInt& a, const BigInt& b) {
         }
         const mp_size_t size = dividend.size - divisor.size + 1;
         Builder quotient(size);
-        std::array<mp_limb_t, 4 * inlineLimbs> shortRemainder;
+        std::array<mp_limb_t, std::size_t{4} * inlineLimbs> shortRemainder;
         std::vector<mp_limb_t> longRemainder;
         mp_limb_t* remainder = shortRemainder.data();
         if (divisor.size > static_cast<mp_size_t>(shortRemainder.size())) {

@@ -99,7 +99,7 @@ Future<std::vector<Bytes>> ConfigDataLoader::downloadConfigData(ICacheStorage& s
                                                                                   "the tables from"));
         }
         downloads.push_back(downloadFromRoot(prefix, file->byteFileName(), storage, roots, 0, {})
-                                .andThen([this, prefix](const Validation<Bytes>& outcome) {
+                                .andThen([this, prefix = prefix](const Validation<Bytes>& outcome) {
                                     if (!outcome.hasException()) {
                                         cacheInfoData(prefix, outcome.value());
                                     }

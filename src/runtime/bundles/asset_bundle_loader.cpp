@@ -576,12 +576,12 @@ Future<ContentBundlePtr> AssetBundleLoader::_loadBundle(const BundleItemPtr& ite
     if (item->isUnloading()) {
         return item->unloadBundleFuture.asAny()
             .recoverWith([](const ErrorPtr&) { return futures::success(); })
-            .flatmap([this, item](const Nothing&) { return __loadBundle(item); });
+            .flatmap([this, item](const Nothing&) { return _loadBundleInner(item); });
     }
-    return __loadBundle(item);
+    return _loadBundleInner(item);
 }
 
-Future<ContentBundlePtr> AssetBundleLoader::__loadBundle(const BundleItemPtr& item) {
+Future<ContentBundlePtr> AssetBundleLoader::_loadBundleInner(const BundleItemPtr& item) {
     if (ContentBundlePtr kept = takeUnloaded(*item))
         return futures::success(std::move(kept));
     if (item->location == Location::Local)
@@ -615,7 +615,7 @@ Future<bool> AssetBundleLoader::unloadBundle(const std::string& bundleName, bool
         return futures::sFalse();
     }
     const std::vector<std::string> dependencies = distinctDependencies(*item);
-    const Future<bool> unload = _unloadBundle(bundleName);
+    Future<bool> unload = _unloadBundle(bundleName);
     if (cacheDependencies || dependencies.empty())
         return unload;
     std::vector<Future<bool>> unloads{unload};

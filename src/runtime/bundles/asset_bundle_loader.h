@@ -87,7 +87,7 @@ public:
     };
 
     AssetBundleLoader();
-    ~AssetBundleLoader();
+    ~AssetBundleLoader() override;
 
     // The catalogue. Building it again discards every load state.
     void initAssetManifest(const std::vector<AssetManifestData>& manifestData,
@@ -167,7 +167,7 @@ private:
 
     Future<ContentBundlePtr> loadBundle(const std::string& bundleName, LoadType loadType);
     Future<ContentBundlePtr> _loadBundle(const BundleItemPtr& item);
-    Future<ContentBundlePtr> __loadBundle(const BundleItemPtr& item);
+    Future<ContentBundlePtr> _loadBundleInner(const BundleItemPtr& item);
     void updateDependenciesRefCount(AssetBundleItem& item, int amount);
     void incrementDependenciesRefCount(AssetBundleItem& item) { updateDependenciesRefCount(item, 1); }
     void decrementDependenciesRefCount(AssetBundleItem& item) { updateDependenciesRefCount(item, -1); }

@@ -180,7 +180,8 @@ TEST_F(TemplateTest, BadContentIsRefusedWithFileLineAndReason) {
         {"size: $big", "there is no parameter 'big'"},
     };
     for (const auto& [line, reason] : cases) {
-        EXPECT_THAT([&] { instantiate(std::string("active: true\n") + line); },
+        const std::string text = std::string("active: true\n") + line;
+        EXPECT_THAT([&] { instantiate(text); },
                     ThrowsMessage<ContentError>(HasSubstr(std::string("Inline/Root.yaml:2: ") + reason)));
     }
 }

@@ -38,10 +38,10 @@ TEST_F(GameRecords, ADeployBonusRowStoresItsStarAndBlockTwiceAndKeepsTheSecond) 
     const Bytes row = {4, 3, 0, 0,   0,    1,    0,    0,    0, 0xFE, 0xFF, 0xFF, 0xFF, 1,
                        0, 0, 0, 'd', 0xFE, 0xFF, 0xFF, 0xFF, 1, 0,    0,    0,    'X'};
     Bytes changed = file;
-    const auto firstCopy = std::ranges::search(changed, row);
-    ASSERT_FALSE(firstCopy.empty());
+    const auto firstCopy = std::search(changed.begin(), changed.end(), row.begin(), row.end());
+    ASSERT_NE(firstCopy, changed.end());
     firstCopy[1] = 7;
-    firstCopy.back() = 'Y';
+    firstCopy[static_cast<std::ptrdiff_t>(row.size()) - 1] = 'Y';
     EXPECT_EQ(serializer.serialize(layout, *serializer.deserialize(layout, changed)), file);
 }
 

@@ -47,7 +47,7 @@ void FormationState::showPanel(const StateParamPtr& param, GameStateID prevState
     std::shared_ptr<FormationUI::Param> formation;
     if (param) {
         const auto* given = dynamic_cast<const FormationUI::Param*>(param.get());
-        if (!given || typeid(*param) != typeid(FormationUI::Param))
+        if (!given || typeid(*given) != typeid(FormationUI::Param))
             return UIPanelController::instance().backToPreviousUI();
         formation = std::make_shared<FormationUI::Param>(*given);
         if (!FormationController::instance().getFormationGroup(formation->formationKey)->containsKey(formation->page))

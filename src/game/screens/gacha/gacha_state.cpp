@@ -39,7 +39,7 @@ StateParamPtr GachaState::createStateParam(const std::vector<std::string>& vars)
 
 void GachaState::showPanel(const StateParamPtr& param, GameStateID prevState) {
     StateParamPtr shown = param;
-    if (!param || typeid(*param) != typeid(GachaUI::Param)) {
+    if (const auto* given = param.get(); !given || typeid(*given) != typeid(GachaUI::Param)) {
         shown = std::make_shared<GachaUI::Param>(DEFAULT_GACHA_GROUP_ID(), -1);
         updateCurrentState(shown);
     }

@@ -208,7 +208,7 @@ void InventoryUI::handleUseConsumable(const Validation<UseConsumableParam>& answ
         ErrorHandler::handleError(answer.exception(), ErrorResolution::Ignore).onFailure([] {});
         return resetBackButtonCallback();
     }
-    const UseConsumableParam param = answer.value();
+    const UseConsumableParam& param = answer.value();
     const Validation<RewardData> used = ConsumableController::instance().useConsumable(param);
     if (ErrorHandler::handleError(used))
         return;
@@ -227,7 +227,7 @@ void InventoryUI::handleUseSelectRewardConsumable(const Validation<UseRewardSele
         ErrorHandler::handleError(answer.exception(), ErrorResolution::Ignore).onFailure([] {});
         return finishUse();
     }
-    const UseRewardSelectableConsumableParam param = answer.value();
+    const UseRewardSelectableConsumableParam& param = answer.value();
     const Validation<RewardData> used = ConsumableController::instance().useConsumable(param);
     if (ErrorHandler::handleError(used))
         return;
@@ -268,7 +268,7 @@ Future<UseConsumableParam> InventoryConsumeUI::inquire(const ConsumableItem& con
     item.setItem(consumableItem);
     const auto [max, start] = amountRange(consumableItem, useAmount);
     slider.setMinMax(0, static_cast<float>(max));
-    selection.setup([max](int, int to) { return to <= max; }, [](int, int to) { return to >= 1; },
+    selection.setup([max = max](int, int to) { return to <= max; }, [](int, int to) { return to >= 1; },
                     [this](int amount) {
                         selection.setProperty("current", static_cast<std::int64_t>(amount));
                         slider.setSliderValue(static_cast<float>(amount), false);

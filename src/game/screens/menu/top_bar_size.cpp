@@ -46,7 +46,7 @@ void HomeMenuUITopBarSizeDeltaTweenBinder::doChangeState(const std::string& stat
         if (!names.contains(state))
             continue;
         // The parent has its new size only in the next frame.
-        pendingState = cancelWhenDropped(NextFrame::execute([this, setting] { executeState(setting); }, 1));
+        pendingState = cancelWhenDropped(NextFrame::execute([this, setting = setting] { executeState(setting); }, 1));
         return;
     }
 }

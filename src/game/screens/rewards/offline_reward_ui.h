@@ -3,7 +3,7 @@
 #include "core/futures/future_control.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
-#include "framework/economy/fwd.h"
+#include "framework/economy/reward_data.h"
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/item_lists.h"
