@@ -96,6 +96,38 @@ TEST_F(ShopTest, ASummonPaysTheFirstAffordablePriceAndLevelsItsGroup) {
     EXPECT_EQ(timesUsed("Gacha-heroes-banner"), 20);
 }
 
+TEST_F(ShopTest, ASummonsQuoteNamesThePriceItWouldPayOrWhyNot) {
+    addRows<GachaInfo>({{.pageId = "festival",
+                         .rollInfos = {{.primaryCost = "currency(hardCurrency,1)", .rollCount = 1}},
+                         .groupId = "heroes",
+                         .hidden = true}});
+    logIn();
+    const auto quoted = [](const std::string& pageId, int index) {
+        const Quote quote = gacha().quoteGacha(pageId, index);
+        std::string prices;
+        for (const StackableItemPtr& cost : quote.costs)
+            prices += StackableItem::encode(*cost);
+        return std::tuple(prices, quote.refusal, quote.isSanityFailure);
+    };
+    const std::tuple<std::string, std::string, bool> none = {"", "NOT_FOUND", true};
+    EXPECT_EQ(quoted("unknown", 0), none);
+    EXPECT_EQ(quoted("banner", 2), none);
+    EXPECT_EQ(quoted("banner", -1), none);
+    // Short of every price, the quote names the last one tried, as the refusal's message does.
+    EXPECT_EQ(quoted("banner", 0), std::tuple("currency(hardCurrency,10)", "NOT_ENOUGH_COSTS", false));
+    EXPECT_EQ(failureOf(gacha().gacha("banner", 0)), "NOT_ENOUGH_COSTS");
+
+    give({"currency(hardCurrency,10)"});
+    EXPECT_EQ(quoted("banner", 0), std::tuple("currency(hardCurrency,10)", "", false));
+    give({"currency(softCurrency,999)"});
+    EXPECT_EQ(quoted("banner", 0), std::tuple("currency(softCurrency,999)", "", false));
+    // A page out of its window is refused even when the player can pay.
+    EXPECT_EQ(quoted("festival", 0), std::tuple("currency(hardCurrency,1)", "CONDITION_FAILED", false));
+    const Json before = records();
+    EXPECT_EQ(failureOf(gacha().gacha("festival", 0)), "CONDITION_FAILED");
+    EXPECT_EQ(records(), before);
+}
+
 TEST_F(ShopTest, SummonsFollowThePoolsWeights) {
     logIn();
     Random::instance().seed(7);
