@@ -170,6 +170,31 @@ TEST_F(ShopTest, PurchasesScaleAndRefusalsChangeNothing) {
     EXPECT_NEAR(shop().tryGetProduct("gold")->remainingCooldownSeconds(), 3000, 300); // saving takes time
 }
 
+TEST_F(ShopTest, APurchasesQuoteScalesThePriceAndMakesNoError) {
+    logIn();
+    give({"currency(hardCurrency,550)"});
+    int sanityErrors = 0;
+    const auto counting = SanityCheckException::onCreated().subscribe([&] { ++sanityErrors; });
+    const auto quoted = [](const std::string& productId, int amount) {
+        const Quote quote = shop().quoteCurrencyBuy(productId, amount);
+        std::string prices;
+        for (const StackableItemPtr& cost : quote.costs)
+            prices += StackableItem::encode(*cost);
+        return std::tuple(prices, quote.refusal, quote.isSanityFailure);
+    };
+    using Case = std::tuple<std::string, int, std::tuple<std::string, std::string, bool>>;
+    for (const auto& [productId, amount, expected] : {
+             Case{"gold", 5, {"currency(hardCurrency,500)", "", false}},
+             Case{"gold", 6, {"currency(hardCurrency,600)", "NOT_ENOUGH_COSTS", false}},
+             Case{"gold", 0, {"currency(hardCurrency,100)", "SANITY_CHECK_FAILED", true}},
+             Case{"gold", 201, {"currency(hardCurrency,20100)", "MAXIMUM_BUY_LIMIT_REACHED", true}},
+             Case{"hero", 1, {"", "", false}},
+             Case{"sequel", 1, {"", "PRODUCT_NOT_AVAILABLE", true}},
+         })
+        EXPECT_EQ(quoted(productId, amount), expected) << productId << " x" << amount;
+    EXPECT_EQ(sanityErrors, 0);
+}
+
 TEST_F(ShopTest, ASoldOutProductMakesWayForItsSequel) {
     logIn();
     const auto goods = shop().getOrCreateShop("goods")->products();
