@@ -1,12 +1,15 @@
 #include "framework/gacha/gacha_controller.h"
 
+#include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/drop_pool_manager.h"
+#include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/errors/error_message.h"
 #include "framework/errors/exceptions.h"
 #include "framework/levels/level_helper.h"
 #include "framework/statistics/statistics_controller.h"
@@ -23,6 +26,13 @@ const GachaRollInfo& rollInfoAt(const GachaInfo& info, int index) {
     if (index < 0 || index >= std::ssize(info.rollInfos))
         throw ArgumentOutOfRangeException(fmt::format("The gacha page {} has no roll {}", info.pageId, index));
     return info.rollInfos[index];
+}
+
+/// The last of the row's alternative prices, where a blank one ends them.
+const std::string& lastPriceOf(const GachaRollInfo& roll) {
+    if (isBlank(roll.secondaryCost))
+        return roll.primaryCost;
+    return isBlank(roll.tertiaryCost) ? roll.secondaryCost : roll.tertiaryCost;
 }
 
 struct LocalGachaService final : IGachaService {
@@ -157,20 +167,41 @@ int GachaController::getGachaLevel(const std::string& groupId) const {
     return levels->at(groupId).level();
 }
 
+Quote GachaController::quoteGacha(const std::string& pageId, int index) const {
+    const GachaInfo* info = GachaInfo::manager().tryGetValue(pageId);
+    if (!info || index < 0 || index >= std::ssize(info->rollInfos))
+        return {{}, ErrorMessage::NOT_FOUND};
+    const GachaRollInfo& roll = info->rollInfos[index];
+    const auto cost = CostHelper::validateEnoughCosts(roll.primaryCost, roll.secondaryCost, roll.tertiaryCost);
+    // A refusal shows the last price tried, which is the one that its message names.
+    StackableList costs;
+    if (!cost.hasException())
+        costs.push_back(cost.value());
+    else if (const std::string& last = lastPriceOf(roll); !isBlank(last))
+        costs.push_back(GameItemFactory::decodeAs<StackableItem>(last));
+    // A page that closes while it is rolled again and again is of the ordinary course of play.
+    const std::optional<GachaPagePtr> page = gachaSet->tryGetValue(pageId);
+    if (!page || !*page || !(*page)->isAvailable)
+        return {std::move(costs), ErrorMessage::CONDITION_FAILED, false};
+    if (cost.hasException())
+        return {std::move(costs), ErrorMessage::NOT_ENOUGH_COSTS, false};
+    return {std::move(costs), {}, false};
+}
+
 Future<RewardData> GachaController::gacha(const std::string& pageId, int index) {
     const GachaInfo& info = GachaInfo::manager().at(pageId);
-    const GachaRollInfo& roll = rollInfoAt(info, index);
-    const auto cost = CostHelper::validateEnoughCosts(roll.primaryCost, roll.secondaryCost, roll.tertiaryCost);
-    if (cost.hasException())
-        return futures::failure<RewardData>(cost.exception());
+    rollInfoAt(info, index);
+    const Quote quote = quoteGacha(pageId, index);
+    if (!quote.isAllowed())
+        return futures::failure<RewardData>(quote.error());
 
     return ServiceManager::getService<IGachaService>()
         ->gacha(pageId, index)
-        .flatmap([this, &info, cost, login = lifetime.token()](const GachaResult& result) {
+        .flatmap([this, &info, cost = quote.costs.front(), login = lifetime.token()](const GachaResult& result) {
             if (!login.isAlive())
                 return futures::failure<RewardData>(futures::abort().exception());
             return Future<RewardData>(ZuFeatureProcessException::guard([&] {
-                apply(info, cost.value(), result);
+                apply(info, cost, result);
                 return result.rewards;
             }));
         });

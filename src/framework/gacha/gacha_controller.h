@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "framework/conditions/fwd.h"
+#include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service_manager.h"
@@ -61,7 +62,10 @@ public:
     MapPtr<std::string, LevelRecord> gachaLevelRecordMap() const { return levels; }
     int getGachaLevel(const std::string& groupId) const;
 
-    /// Pays for and rolls one row of the page's `rollInfos`. Throws for an unknown page or row.
+    /// What rolling one row of the page's `rollInfos` would take: the first of its prices that the player can pay (or,
+    /// when none, the last one tried), refused for an unknown page or row, or for a page that is not open now.
+    Quote quoteGacha(const std::string& pageId, int index) const;
+    /// Pays for and rolls one row of the page's `rollInfos`: its quote applied. Throws for an unknown page or row.
     Future<RewardData> gacha(const std::string& pageId, int index);
     void upgradeGachaLevel(const std::string& groupId, int rollCount);
     void refreshGachaPage(const std::string& pageId);

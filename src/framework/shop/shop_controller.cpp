@@ -13,6 +13,8 @@
 #include "framework/tables/records/dynamic_shop_info.h"
 #include "runtime/time/synchronized_time.h"
 
+#include <algorithm>
+
 namespace ZuGameEngine {
 namespace {
 
@@ -180,25 +182,28 @@ std::shared_ptr<Shop> ShopController::getOrCreateShop(const std::string& shopId)
     return shop;
 }
 
-Future<RewardData> ShopController::currencyBuy(const std::string& productId, int amount) {
+Quote ShopController::quoteCurrencyBuy(const std::string& productId, int amount) const {
     const ProductPtr product = visibleProducts_->valueOr(productId);
     if (!product)
-        return SanityCheckException::reject<RewardData>(ErrorMessage::PRODUCT_NOT_AVAILABLE);
-    if (amount < 1)
-        return SanityCheckException::reject<RewardData>(ErrorMessage::SANITY_CHECK_FAILED);
-    if (amount > MAX_BUY_AMOUNT)
-        return SanityCheckException::reject<RewardData>(ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED);
-    return buyProduct(product, amount);
-}
-
-Future<RewardData> ShopController::buyProduct(const ProductPtr& product, int amount) {
+        return {{}, ErrorMessage::PRODUCT_NOT_AVAILABLE};
     StackableList price;
     for (const StackableItemPtr& cost : GameItemFactory::decodeListAs<StackableItem>(product->costs()))
-        price.push_back(cost->cloneWithScaleUp(amount));
-    const auto costs = CostHelper::validateEnoughCosts(price);
-    if (costs.hasException())
-        return futures::failure<RewardData>(costs.exception());
+        price.push_back(cost->cloneWithScaleUp(std::max(amount, 1)));
+    if (amount < 1)
+        return {GameItemExtension::collapse(price), ErrorMessage::SANITY_CHECK_FAILED};
+    if (amount > MAX_BUY_AMOUNT)
+        return {GameItemExtension::collapse(price), ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED};
+    return quoteCosts(price);
+}
 
+Future<RewardData> ShopController::currencyBuy(const std::string& productId, int amount) {
+    const Quote quote = quoteCurrencyBuy(productId, amount);
+    if (!quote.isAllowed())
+        return futures::failure<RewardData>(quote.error());
+    return buyProduct(visibleProducts_->at(productId), amount, quote.costs);
+}
+
+Future<RewardData> ShopController::buyProduct(const ProductPtr& product, int amount, const StackableList& costs) {
     const Future<CurrencyBuyResult> answer =
         service().currencyBuy(product->productId(), product->discountId(), amount, product->version());
     const auto rewards =
@@ -207,7 +212,7 @@ Future<RewardData> ShopController::buyProduct(const ProductPtr& product, int amo
         return futures::failure<RewardData>(rewards.exception());
 
     const auto bought = ZuFeatureProcessException::guard([&] {
-        pay(costs.value());
+        pay(costs);
         updateProductLedger(product->productId(), amount);
         RewardDispatcher::dispatch(rewards.value());
     });

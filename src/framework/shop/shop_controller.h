@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service_manager.h"
@@ -49,6 +50,10 @@ public:
     /// The dynamic shop of that id, or else the catalogue in display order.
     std::shared_ptr<Shop> getOrCreateShop(const std::string& shopId);
 
+    /// What buying `amount` of the product at its price would cost: refused for a product that is not on sale, or for
+    /// an amount outside 1 to `MAX_BUY_AMOUNT`.
+    Quote quoteCurrencyBuy(const std::string& productId, int amount) const;
+    /// The quote applied.
     Future<RewardData> currencyBuy(const std::string& productId, int amount);
     void updateProductLedger(const std::string& productId, int buyAmount);
     void refreshProduct(const std::string& productId);
@@ -68,7 +73,7 @@ private:
     void addProduct(const std::shared_ptr<Product>& product);
     void loadDynamicShops(const UserData& data);
     void changeProducts(std::function<void()> change);
-    Future<RewardData> buyProduct(const ProductPtr& product, int amount);
+    Future<RewardData> buyProduct(const ProductPtr& product, int amount, const StackableList& costs);
     bool isInRefreshCooldown(const std::string& shopId) const;
     void applyRefresh(const ShopRefreshInfo& info, const StackableList& costs, const ShopRecord& record);
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/futures/validation.h"
+#include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
-#include "game/features/quotes/quote.h"
 #include "game/info/consumable_info.h"
 
 namespace Kelvo::Marchfall {

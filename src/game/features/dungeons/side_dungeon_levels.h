@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/numbers/big_int_float.h"
-#include "game/features/quotes/quote.h"
+#include "framework/economy/quote.h"
 #include "game/info/namespaces.h"
 
 #include <optional>

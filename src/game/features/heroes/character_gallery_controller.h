@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service_manager.h"
 #include "game/features/heroes/character_item.h"
-#include "game/features/quotes/quote.h"
 
 #include <map>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "framework/economy/quote.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service_manager.h"
 #include "game/features/notifications/cost_monitor.h"
-#include "game/features/quotes/quote.h"
 #include "game/info/influence_info.h"
 
 namespace Kelvo::Marchfall {

@@ -2,10 +2,10 @@
 
 #include "core/futures/validation.h"
 #include "core/variable.h"
+#include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/features/notifications/cost_monitor.h"
-#include "game/features/quotes/quote.h"
 #include "game/info/relic_info.h"
 
 namespace Kelvo::Marchfall {

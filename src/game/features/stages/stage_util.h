@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "game/features/quotes/quote.h"
+#include "framework/economy/quote.h"
 #include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
 

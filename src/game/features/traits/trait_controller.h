@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/futures/validation.h"
+#include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/features/notifications/cost_monitor.h"
-#include "game/features/quotes/quote.h"
 
 namespace Kelvo::Marchfall {
 

@@ -322,13 +322,9 @@ void GachaResultUI::gacha(const std::string& pageId, int index, const StackableI
 }
 
 void GachaResultUI::autoGacha(const std::string& pageId, int index, const StackableItemPtr& cost) {
-    const GachaInfo* info = GachaInfo::manager().tryGetValue(pageId);
-    const bool canRepeat =
-        isAutoOn() && cost && CostHelper::hasEnough({cost}) && info && index >= 0 &&
-        index < std::ssize(info->rollInfos) &&
-        !CostHelper::validateEnoughCosts(info->rollInfos[index].primaryCost, info->rollInfos[index].secondaryCost,
-                                         info->rollInfos[index].tertiaryCost)
-             .hasException();
+    // The roll repeats only at the price that it was first paid with.
+    const bool canRepeat = isAutoOn() && cost && CostHelper::hasEnough({cost}) &&
+                           GachaController::instance().quoteGacha(pageId, index).isAllowed();
     if (!canRepeat)
         return gachaFinish();
     gacha(pageId, index, cost);

@@ -9,7 +9,6 @@
 #include "framework/achievement/achievement_controller.h"
 #include "framework/conditions/condition.h"
 #include "framework/conditions/condition_factory.h"
-#include "framework/economy/cost_helper.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/not_enough_cost_exception.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -216,22 +215,18 @@ void GachaUI::PanelElement::claimAchievementReward(int index, const std::vector<
 }
 
 void GachaUI::PanelElement::drawGacha(const std::string& pageId, int index) {
-    // Only a page whose conditions hold may be rolled, whatever its panel shows.
-    const std::optional<GachaPagePtr> page = GachaController::instance().gachaPages()->tryGetValue(pageId);
-    if (!page || !*page || !(*page)->isAvailable)
-        return;
-    const GachaInfo& info = *(*page)->gachaInfo;
-    if (index < 0 || index >= std::ssize(info.rollInfos))
-        return;
-    const GachaRollInfo& roll = info.rollInfos[index];
-    const auto cost = CostHelper::validateEnoughCosts(roll.primaryCost, roll.secondaryCost, roll.tertiaryCost);
-    if (cost.hasException()) {
-        if (const auto* shortfall = cost.exception().as<NotEnoughCostException>())
+    // Only a page whose conditions hold may be rolled, whatever its panel shows; a price short is offered elsewhere.
+    const Quote quote = GachaController::instance().quoteGacha(pageId, index);
+    if (quote.lacksOnlyCosts()) {
+        const ErrorPtr error = quote.error();
+        if (const auto* shortfall = error.as<NotEnoughCostException>())
             GachaUtil::inquireNotEnough(*shortfall);
         else
-            ErrorHandler::handleError(cost.exception()).onFailure([] {});
+            ErrorHandler::handleError(error).onFailure([] {});
         return;
     }
+    if (!quote.isAllowed())
+        return;
     GachaUtil::handleGachaError(showMiniLoadingWhileWaiting(GachaUtil::gacha(pageId, index)))
         .onSuccess([pageId](const GachaUtil::Outcome& outcome) {
             GachaResultUI::instance()

@@ -9,6 +9,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/shop/shop_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/display/extra_data_property.h"
@@ -102,14 +103,11 @@ void PurchaseWindowUI::setProduct(const ProductPtr& shown) {
     if (canSelectQuantity_)
         setSelection(unitCost, isLimited ? std::min(std::max(limit.current, 0), maxBuy()) : maxBuy());
 
-    if (!shown->isVisible)
-        purchasable = SanityCheckException(ErrorMessage::PRODUCT_NOT_AVAILABLE);
-    else if (const auto enough = CostHelper::validateEnoughCosts(costs);
-             paymentType == ProductHelper::PaymentType::Gem && enough.hasException())
-        purchasable = Validation<>::failure(enough.exception());
-    else
-        purchasable = Validation<>::success();
-    buyButton.setCurrentState(activeIf(!purchasable.hasException()));
+    // Only a gem price is paid here; the other kinds are settled by the store or the advertisement.
+    purchase = ShopController::instance().quoteCurrencyBuy(info.productId, 1);
+    if (purchase.lacksOnlyCosts() && paymentType != ProductHelper::PaymentType::Gem)
+        purchase.refusal.clear();
+    buyButton.setCurrentState(activeIf(purchase.isAllowed()));
 }
 
 int PurchaseWindowUI::getAffordableAmount(const StackableItem& baseCost) {
@@ -141,8 +139,8 @@ int PurchaseWindowUI::selectedAmount() const {
 void PurchaseWindowUI::onBuy() {
     if (!product)
         return;
-    if (purchasable.hasException()) {
-        ErrorHandler::handleError(purchasable.exception()).onFailure([] {});
+    if (!purchase.isAllowed()) {
+        ErrorHandler::handleError(purchase.error()).onFailure([] {});
         return;
     }
     if (paymentType == ProductHelper::PaymentType::Ads) {

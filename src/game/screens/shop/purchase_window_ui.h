@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/singleton.h"
+#include "framework/economy/quote.h"
 #include "framework/shop/product.h"
 #include "game/features/shop/product_helper.h"
 #include "game/screens/widgets/item_lists.h"
@@ -56,7 +57,8 @@ private:
     ProductPtr product;
     ProductHelper::PaymentType paymentType = ProductHelper::PaymentType::Free;
     bool canSelectQuantity_ = false;
-    Validation<> purchasable = Validation<>::success();
+    /// The purchase of one, as the window offers it; its refusal becomes an error only when the player taps buy.
+    Quote purchase;
     StackableItemPtr unitCost;
     int maxAmount = 1;
     bool canAffordAny = false;

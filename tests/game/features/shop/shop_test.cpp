@@ -96,6 +96,38 @@ TEST_F(ShopTest, ASummonPaysTheFirstAffordablePriceAndLevelsItsGroup) {
     EXPECT_EQ(timesUsed("Gacha-heroes-banner"), 20);
 }
 
+TEST_F(ShopTest, ASummonsQuoteNamesThePriceItWouldPayOrWhyNot) {
+    addRows<GachaInfo>({{.pageId = "festival",
+                         .rollInfos = {{.primaryCost = "currency(hardCurrency,1)", .rollCount = 1}},
+                         .groupId = "heroes",
+                         .hidden = true}});
+    logIn();
+    const auto quoted = [](const std::string& pageId, int index) {
+        const Quote quote = gacha().quoteGacha(pageId, index);
+        std::string prices;
+        for (const StackableItemPtr& cost : quote.costs)
+            prices += StackableItem::encode(*cost);
+        return std::tuple(prices, quote.refusal, quote.isSanityFailure);
+    };
+    const std::tuple<std::string, std::string, bool> none = {"", "NOT_FOUND", true};
+    EXPECT_EQ(quoted("unknown", 0), none);
+    EXPECT_EQ(quoted("banner", 2), none);
+    EXPECT_EQ(quoted("banner", -1), none);
+    // Short of every price, the quote names the last one tried, as the refusal's message does.
+    EXPECT_EQ(quoted("banner", 0), std::tuple("currency(hardCurrency,10)", "NOT_ENOUGH_COSTS", false));
+    EXPECT_EQ(failureOf(gacha().gacha("banner", 0)), "NOT_ENOUGH_COSTS");
+
+    give({"currency(hardCurrency,10)"});
+    EXPECT_EQ(quoted("banner", 0), std::tuple("currency(hardCurrency,10)", "", false));
+    give({"currency(softCurrency,999)"});
+    EXPECT_EQ(quoted("banner", 0), std::tuple("currency(softCurrency,999)", "", false));
+    // A page out of its window is refused even when the player can pay.
+    EXPECT_EQ(quoted("festival", 0), std::tuple("currency(hardCurrency,1)", "CONDITION_FAILED", false));
+    const Json before = records();
+    EXPECT_EQ(failureOf(gacha().gacha("festival", 0)), "CONDITION_FAILED");
+    EXPECT_EQ(records(), before);
+}
+
 TEST_F(ShopTest, SummonsFollowThePoolsWeights) {
     logIn();
     Random::instance().seed(7);
@@ -136,6 +168,31 @@ TEST_F(ShopTest, PurchasesScaleAndRefusalsChangeNothing) {
     EXPECT_EQ(owned("softCurrency"), 50);
     EXPECT_EQ(shop().tryGetProduct("gold")->purchaseCount, 5);
     EXPECT_NEAR(shop().tryGetProduct("gold")->remainingCooldownSeconds(), 3000, 300); // saving takes time
+}
+
+TEST_F(ShopTest, APurchasesQuoteScalesThePriceAndMakesNoError) {
+    logIn();
+    give({"currency(hardCurrency,550)"});
+    int sanityErrors = 0;
+    const auto counting = SanityCheckException::onCreated().subscribe([&] { ++sanityErrors; });
+    const auto quoted = [](const std::string& productId, int amount) {
+        const Quote quote = shop().quoteCurrencyBuy(productId, amount);
+        std::string prices;
+        for (const StackableItemPtr& cost : quote.costs)
+            prices += StackableItem::encode(*cost);
+        return std::tuple(prices, quote.refusal, quote.isSanityFailure);
+    };
+    using Case = std::tuple<std::string, int, std::tuple<std::string, std::string, bool>>;
+    for (const auto& [productId, amount, expected] : {
+             Case{"gold", 5, {"currency(hardCurrency,500)", "", false}},
+             Case{"gold", 6, {"currency(hardCurrency,600)", "NOT_ENOUGH_COSTS", false}},
+             Case{"gold", 0, {"currency(hardCurrency,100)", "SANITY_CHECK_FAILED", true}},
+             Case{"gold", 201, {"currency(hardCurrency,20100)", "MAXIMUM_BUY_LIMIT_REACHED", true}},
+             Case{"hero", 1, {"", "", false}},
+             Case{"sequel", 1, {"", "PRODUCT_NOT_AVAILABLE", true}},
+         })
+        EXPECT_EQ(quoted(productId, amount), expected) << productId << " x" << amount;
+    EXPECT_EQ(sanityErrors, 0);
 }
 
 TEST_F(ShopTest, ASoldOutProductMakesWayForItsSequel) {

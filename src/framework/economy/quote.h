@@ -2,11 +2,11 @@
 
 #include "core/errors.h"
 #include "framework/economy/fwd.h"
-#include "game/info/namespaces.h"
+#include "framework/namespaces.h"
 
 #include <string>
 
-namespace Kelvo::Marchfall {
+namespace ZuGameEngine {
 
 /// What an operation of the player would take if it were done now, or why it may not be done. A screen's button takes
 /// its state from the quote, and the controller's operation is the same quote applied, so that what the button offers
@@ -32,4 +32,4 @@ struct Quote {
 /// `costs` merged, refused when the player cannot pay them.
 Quote quoteCosts(const StackableList& costs);
 
-} // namespace Kelvo::Marchfall
+} // namespace ZuGameEngine

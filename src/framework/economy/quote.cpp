@@ -1,11 +1,11 @@
-#include "game/features/quotes/quote.h"
+#include "framework/economy/quote.h"
 
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/error_message.h"
 #include "framework/errors/exceptions.h"
 
-namespace Kelvo::Marchfall {
+namespace ZuGameEngine {
 
 bool Quote::lacksOnlyCosts() const {
     return refusal == ErrorMessage::NOT_ENOUGH_COSTS;
@@ -31,4 +31,4 @@ Quote quoteCosts(const StackableList& costs) {
     return {enough.value(), {}, false};
 }
 
-} // namespace Kelvo::Marchfall
+} // namespace ZuGameEngine
