@@ -223,7 +223,7 @@ void GachaController::upgradeGachaLevel(const std::string& groupId, int rollCoun
 
 void GachaController::registerConditions() {
     ConditionFactory::registerObjective(ConditionTypes::GachaLevel, [](const ConditionDecodeParam& param) {
-        const std::string groupId = param.text(0);
+        const std::string& groupId = param.text(0);
         // Quests build their objectives before the groups have loaded.
         const auto level = [groupId] {
             return instance().levels->containsKey(groupId) ? instance().getGachaLevel(groupId) : 0;
