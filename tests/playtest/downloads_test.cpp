@@ -350,9 +350,8 @@ TEST(DevelopmentServerPlay, EachNewerVersionReplacesTheCachedFilesAndDeletesThem
     };
     const auto startPastTheBundles = [&] {
         game.start();
-        // On to the home screen, where every load of the start has ended: a stop in the middle of the sounds' loads
-        // leaves their futures waiting on one another.
-        return game.runUntil([] { return GameStateMachine::instance().currentState() == UI_Home; }, 600);
+        // Past the bundles' downloads, and stopped while the start still loads its sounds through them.
+        return game.runUntil([] { return GameStateMachine::instance().currentState() >= TutorialCheck; }, 600);
     };
 
     ASSERT_TRUE(startPastTheBundles());

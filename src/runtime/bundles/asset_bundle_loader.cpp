@@ -108,8 +108,13 @@ AssetBundleLoader::~AssetBundleLoader() {
 }
 
 void AssetBundleLoader::clearCatalogue(std::size_t assetCount, std::size_t bundleCount) {
-    for (const BundleItemPtr& item : bundleOrder)
+    for (const BundleItemPtr& item : bundleOrder) {
         hideBundle(*item);
+        // The callbacks of a pending load or unload hold the entry that holds their future: letting go of the
+        // futures breaks that loop, so that a load still under way frees the entry when it ends or is dropped.
+        item->loadBundleFuture = {};
+        item->unloadBundleFuture = {};
+    }
     assetManifest.clear();
     assetBundleDic.clear();
     bundleOrder.clear();

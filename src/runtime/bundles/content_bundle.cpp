@@ -174,7 +174,9 @@ Future<ContentBundlePtr> AssetBundleHelper::loadAssetBundleFromMemory(const Futu
     return RoutineExecutor::instance()
         .nextStep()
         .flatmap([data](const Nothing&) { return data; })
-        .tryMap([data](const Bytes&) { return ContentBundle::fromBytes(data); });
+        // Not over `data` itself: a callback that waits for the bytes and holds their future keeps it alive for
+        // as long as it waits, and a download that never ends would never let either go.
+        .tryMap([](const Bytes& bytes) { return ContentBundle::fromBytes(bytes); });
 }
 
 Future<ContentBundlePtr> AssetBundleHelper::loadAssetBundleFromMemory(Bytes data) {
