@@ -118,6 +118,7 @@ std::vector<std::string> ContentBundle::files() const {
 
 Bytes ContentBundle::pack(const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<const std::pair<std::string, std::string>*> sorted;
+    sorted.reserve(files.size());
     for (const auto& file : files)
         sorted.push_back(&file);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
