@@ -34,14 +34,6 @@ std::shared_ptr<ContentBundle> ContentBundle::fromBytes(Bytes bytes) {
     return bundle;
 }
 
-std::shared_ptr<ContentBundle> ContentBundle::fromBytes(const Future<Bytes>& loaded) {
-    std::shared_ptr<ContentBundle> bundle(new ContentBundle());
-    bundle->loaded = loaded;
-    bundle->view = loaded.value();
-    bundle->openBytes();
-    return bundle;
-}
-
 void ContentBundle::openBytes() {
     archive = std::make_unique<Archive>();
     zip_error_t error;

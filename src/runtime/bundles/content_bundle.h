@@ -19,8 +19,6 @@ class ContentBundle final : public Engine::IFileSource {
 public:
     /// Throws `FormatException` "Asset bundle corrupted" for bytes that are no bundle.
     static std::shared_ptr<ContentBundle> fromBytes(Bytes bytes);
-    /// The same over the bytes of a completed future, which the bundle keeps instead of copying them.
-    static std::shared_ptr<ContentBundle> fromBytes(const Future<Bytes>& loaded);
     /// Reads the files from the bundle file as they are asked for, which must not change while the bundle lives.
     /// Throws `IOException` for a file that cannot be opened, and `FormatException` as above.
     static std::shared_ptr<ContentBundle> fromFile(const std::string& path);
@@ -40,8 +38,7 @@ private:
     void indexEntries();
     void openBytes();
 
-    Bytes bytes;          // the archive reads from these, or from those of `loaded`
-    Future<Bytes> loaded; // a completed future
+    Bytes bytes; // what the archive reads from, unless it reads from a file
     ByteSpan view;
     struct Archive;
     std::unique_ptr<Archive> archive;
