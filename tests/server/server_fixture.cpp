@@ -65,7 +65,7 @@ ServerTest::Reply ServerTest::postText(const std::string& path, const std::strin
     httplib::Headers headers;
     if (!authorization.empty())
         headers.emplace("Authorization", authorization);
-    return replyOf(client.Post(path.c_str(), headers, body, "application/json; charset=UTF-8"));
+    return replyOf(client.Post(path, headers, body, "application/json; charset=UTF-8"));
 }
 
 ServerTest::Reply ServerTest::post(const std::string& path, const Json& body, const std::string& authorization) {
@@ -77,12 +77,12 @@ ServerTest::Reply ServerTest::get(const std::string& path, const std::string& ra
     httplib::Headers headers;
     if (!range.empty())
         headers.emplace("Range", range);
-    return replyOf(client.Get(path.c_str(), headers));
+    return replyOf(client.Get(path, headers));
 }
 
 ServerTest::Reply ServerTest::head(const std::string& path) {
     httplib::Client client("127.0.0.1", port);
-    return replyOf(client.Head(path.c_str()));
+    return replyOf(client.Head(path));
 }
 
 int ServerTest::rawGet(const std::string& target) {

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstdio>
 #include <fmt/core.h>
 #include <optional>
 #include <pthread.h>
@@ -35,15 +36,15 @@ int serve(DevServer::Settings settings) {
         server.stop();
     });
     server.run();
-    // Also when the server ended by itself, so that the waiter ends.
-    pthread_kill(waiter.native_handle(), SIGTERM);
+    // Also when the server ended by itself, so that the waiter ends. Every thread blocks the signal, so it only wakes
+    // the waiter's sigwait.
+    pthread_kill(waiter.native_handle(), SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
     waiter.join();
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+/// The command line's work. Its own failures of the command line are told as its parser tells them.
+int run(int argc, char** argv) {
     CLI::App app("The development server: content, back end, accounts and cloud store, on a loopback address");
     DevServer::Settings settings;
     std::optional<int> port;
@@ -92,4 +93,17 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "{}\n", error.what());
         return 1;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    } catch (...) {
+        std::fputs("failed\n", stderr);
+    }
+    return 1;
 }

@@ -89,7 +89,9 @@ private:
         for (const auto& [name, value] : request.headers) {
             if (hasLineBreak(name) || hasLineBreak(value))
                 return false;
-            headers = curl_slist_append(headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
+            std::string line = name;
+            line.append(value.empty() ? ";" : ": ").append(value);
+            headers = curl_slist_append(headers, line.c_str());
         }
         headers = curl_slist_append(headers, "Expect:");
         return true;

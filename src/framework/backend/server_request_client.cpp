@@ -69,6 +69,8 @@ PublicServerRequestClient& PublicServerRequestClient::instance() {
 
 UserServerRequestClient& UserServerRequestClient::instance() {
     return sharedClient<UserServerRequestClient>(
+        // The constructor is the base's, protected, which make_shared cannot reach.
+        // NOLINTNEXTLINE(modernize-make-shared)
         [] { return std::shared_ptr<UserServerRequestClient>(new UserServerRequestClient()); });
 }
 

@@ -65,7 +65,7 @@ ForwardStatisticsObjective::ForwardStatisticsObjective(const std::string& name, 
 namespace ConditionDecoders {
 
 ObjectivePtr currency(const ConditionDecodeParam& param) {
-    const std::string filter = param.text(0);
+    const std::string& filter = param.text(0);
     const int amount = param.integer(1);
     if (filter.find('*') != filter.npos) {
         const auto sum = PatternSources::instance().currencies().makeRegexProgress(filter);
@@ -106,22 +106,22 @@ ConditionPtr vipEquals(const ConditionDecodeParam& param) {
 }
 
 ObjectivePtr userCounter(const ConditionDecodeParam& param) {
-    const std::string id = param.text(0);
+    const std::string& id = param.text(0);
     return std::make_shared<WatchedObjective>([id] { return counters().getCount(id); },
                                               [id](auto onChange) { return counters().monitorCount(id, onChange); },
                                               param.integer(1), ObjectiveRule::RepeatWhenCompleted);
 }
 
 ObjectivePtr userCounterMax(const ConditionDecodeParam& param) {
-    const std::string id = param.text(0);
+    const std::string& id = param.text(0);
     return std::make_shared<WatchedObjective>([id] { return counters().getMaxCount(id); },
                                               [id](auto onChange) { return counters().monitorMaxCount(id, onChange); },
                                               param.integer(1), ObjectiveRule::RepeatWhenCompleted);
 }
 
 ObjectivePtr subscribedUserCounter(const ConditionDecodeParam& param) {
-    const std::string id = param.text(0);
-    const std::string subscriber = param.subscriberId();
+    const std::string& id = param.text(0);
+    const std::string& subscriber = param.subscriberId();
     return std::make_shared<SubscribedObjective>(
         [=] { return counters().getSubscribedCount(id, subscriber); },
         [=](auto onChange) { return counters().monitorSubscriber(id, subscriber, onChange); }, param.integer(1),

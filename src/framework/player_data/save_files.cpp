@@ -137,6 +137,7 @@ std::string setAside(const std::string& path) {
 
 std::vector<WriteReport> write(const std::vector<std::string>& paths, std::string_view text) {
     std::vector<WriteReport> reports;
+    reports.reserve(paths.size());
     for (const std::string& path : paths)
         reports.push_back(writeFile(path, text));
     return reports;

@@ -35,7 +35,7 @@ Future<AudioClipPtr> loadClip(const std::string& path, AssetLoadOption options) 
                 LogUtil::logError(message);
                 return futures::failure<AudioClipPtr>(FileLoadException(message));
             }
-            const Future<AudioClipPtr> data = loadData(clip, path);
+            Future<AudioClipPtr> data = loadData(clip, path);
             if (!hasFlag(options, AssetLoadOption::ForceLoadLocal))
                 data.onComplete([path] { AssetManager::unloadBundleOfAsset(path, false); });
             return data;

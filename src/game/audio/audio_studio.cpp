@@ -98,6 +98,7 @@ void EngineAudioStudio::addSettings(const AudioEventSettingsAsset& settings, boo
 
 Future<> EngineAudioStudio::loadAudioSettings(const std::vector<std::string>& paths) {
     std::vector<Future<>> loads;
+    loads.reserve(paths.size());
     for (const std::string& path : paths)
         loads.push_back(AssetManager::instance()
                             .loadAssetAsync<AudioEventSettingsAsset>(path, AssetLoadOption::TrackAssetExist)

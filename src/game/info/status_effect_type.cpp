@@ -150,6 +150,7 @@ constexpr std::array typeTexts{
 
 std::vector<EnumEntry> tableOf(std::string_view TypeTexts::*text) {
     std::vector<EnumEntry> table;
+    table.reserve(std::size(typeTexts));
     for (const TypeTexts& texts : typeTexts) {
         table.emplace_back(texts.type, texts.*text);
     }

@@ -105,7 +105,7 @@ void AnimatedModelBinderBase::setTrigger(const std::string& triggerName) {
 }
 
 Future<ControllerPtr> AnimatedModelBinderBase::setAnimatorController(const std::string& animatorCtrlName) {
-    const Future<ControllerPtr> load = loadController(animatorCtrlName);
+    Future<ControllerPtr> load = loadController(animatorCtrlName);
     load.onComplete(lifetime.guard([this, animatorCtrlName](const Validation<ControllerPtr>& outcome) {
         if (outcome.hasException())
             return logFailure("Unable to set animator controller: " + animatorCtrlName, outcome.exception());

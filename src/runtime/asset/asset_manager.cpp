@@ -75,7 +75,7 @@ AssetManager::AnyLoad AssetManager::load(const Engine::AssetKind& kind, const st
 
     if (hasFlag(option, ShowLoading) && loadingCount++ == 0)
         showLoadingAction.fire();
-    const AnyLoad load = startLoad(kind, assetPath, option);
+    AnyLoad load = startLoad(kind, assetPath, option);
     if (hasFlag(option, TrackAssetExist))
         assetTracker[assetPath] = {&kind, load};
     if (hasFlag(option, ShowLoading))
@@ -96,10 +96,10 @@ Future<> AssetManager::loadSceneAsync(const std::string& scenePath, LoadSceneMod
         ++loadingCount;
         showLoadingAction.fire();
     }
-    const Future<> load = usesBundles(option, "Assets/" + scenePath)
-                              ? bundles->loadSceneAsync("Assets/" + scenePath, mode, hasFlag(option, CacheBundle),
-                                                        hasFlag(option, CacheDependencies))
-                              : loadBuiltInScene(scenePath, mode);
+    Future<> load = usesBundles(option, "Assets/" + scenePath)
+                        ? bundles->loadSceneAsync("Assets/" + scenePath, mode, hasFlag(option, CacheBundle),
+                                                  hasFlag(option, CacheDependencies))
+                        : loadBuiltInScene(scenePath, mode);
     if (hasFlag(option, ShowLoading))
         countUntilComplete(load);
     return load;

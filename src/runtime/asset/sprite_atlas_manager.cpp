@@ -21,6 +21,7 @@ Future<> SpriteAtlasManager::loadAtlas(const std::string& atlasPath) {
 
 Future<> SpriteAtlasManager::loadAtlas(const std::vector<std::string>& atlasPaths) {
     std::vector<Future<>> loads;
+    loads.reserve(atlasPaths.size());
     for (const std::string& path : atlasPaths)
         loads.push_back(loadAtlas(path));
     return futures::all(loads);

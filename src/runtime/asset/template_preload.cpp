@@ -11,7 +11,7 @@ namespace ZuRuntime {
 Future<TemplateClones> TemplatePreloadTicket::claim() {
     if (claimed())
         return futures::failure<TemplateClones>("Template Preload Ticket is Claimed");
-    const Future<TemplateClones> clones = claimedClones = TemplatePreloadManager::instance().claim(id);
+    Future<TemplateClones> clones = claimedClones = TemplatePreloadManager::instance().claim(id);
     if (claimPromise)
         claimPromise->completeWith(clones.asAny());
     return clones;

@@ -300,6 +300,7 @@ Future<bool> AssetManifestLoader::initialize(std::shared_ptr<IAssetStorage> stor
             names.push_back(name);
         LogUtil::log("Asset bundles: " + joined(names));
         std::vector<Future<AssetManifest>> reads;
+        reads.reserve(names.size());
         for (const std::string& name : names)
             reads.push_back(getManifest(name));
         return futures::sequence(reads).map([this](const std::vector<AssetManifest>& read) {

@@ -57,7 +57,7 @@ void checkRequestPath(std::string_view path) {
 /// The name of a file in its folder: one plain name, which cannot be hidden or name a folder above.
 std::string cachedFileName(const std::string& path, const std::string& version) {
     checkRequestPath(path);
-    const std::string name = combinePathWithVersion(std::string(lastSegment(path)), version);
+    std::string name = combinePathWithVersion(std::string(lastSegment(path)), version);
     if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string::npos ||
         name.find("..") != std::string::npos)
         refuse("file name", name);
@@ -516,7 +516,7 @@ Future<bool> MultiProcessPersistentCacheStorage::writeFileAsync(const std::strin
 }
 
 Future<bool> MultiProcessPersistentCacheStorage::deleteFile(const std::string& filePath) {
-    const Future<bool> deleted = PersistentCacheStorage::deleteFile(filePath);
+    Future<bool> deleted = PersistentCacheStorage::deleteFile(filePath);
     try {
         Files::remove(getLockFilePath(filePath));
         return deleted;

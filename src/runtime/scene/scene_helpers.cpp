@@ -133,7 +133,7 @@ std::string fullPath(const SceneObject* self) {
         throw ArgumentNullException("self");
     std::string path = self->name();
     for (const SceneObject* above = self->parent(); above; above = above->parent())
-        path = above->name() + "\\" + path;
+        path.insert(0, "\\").insert(0, above->name());
     return path;
 }
 

@@ -55,7 +55,7 @@ void AsyncPopupPanelElementBase::onPanelShown(const StateParamPtr& stateParam, i
 
 AsyncPopupPanelElementBase::EnquiryPtr AsyncPopupPanelElementBase::retireCurrent() {
     cleanUp();
-    const EnquiryPtr retired = std::exchange(current, nullptr);
+    EnquiryPtr retired = std::exchange(current, nullptr);
     if (!tryShowNextEnquiry()) {
         isUp = false;
         _hidePanel();

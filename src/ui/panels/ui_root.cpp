@@ -52,7 +52,7 @@ void UIRoot::removeUI(const std::string& path) {
 }
 
 UIRoot::ScopeFuture UIRoot::getPanelFuture(const std::string& path, bool active) {
-    const ScopeFuture scope = ensureGetPanelPromise(path).future();
+    ScopeFuture scope = ensureGetPanelPromise(path).future();
     if (!scope.isCompleted())
         loadPanel(path, active, AssetLoadOption::ShowLoading);
     return scope;
@@ -65,7 +65,7 @@ ZuScope* UIRoot::findPanel(const std::string& path) const {
 
 UIRoot::PanelFuture UIRoot::loadPanel(const std::string& path, bool active, AssetLoadOption option) {
     const auto known = loadPanelFutures.find(path);
-    const PanelFuture load =
+    PanelFuture load =
         known != loadPanelFutures.end() && !known->second.isFailure() ? known->second : startLoad(path, active, option);
     if (!loadPanelRecoverFn)
         return load;

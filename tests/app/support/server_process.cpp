@@ -25,6 +25,7 @@ std::string serverProgram() {
 /// program, however that ends.
 pid_t spawn(const std::vector<std::string>& arguments, int outputFd) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

@@ -150,7 +150,8 @@ TEST(Math, CastsAndRoundingStayInRange) {
 TEST(FixedPoint, FollowsTheRealFunctions) {
     EXPECT_EQ(FixedPoint::sin(FixedPoint::pi()), 0);
     EXPECT_EQ(FixedPoint::sin(FixedPoint::fromEncoded(6434)), 1);
-    for (double angle = -7; angle < 7; angle += 0.037) {
+    for (int step = 0; - 7 + step * 0.037 < 7; ++step) {
+        const double angle = -7 + step * 0.037;
         const FixedPoint fixed = FixedPoint::fromDouble(angle);
         EXPECT_NEAR(FixedPoint::sin(fixed).toDouble(), std::sin(angle), 0.001);
         EXPECT_NEAR(FixedPoint::cos(fixed).toDouble(), std::cos(angle), 0.001);

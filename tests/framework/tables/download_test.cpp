@@ -38,7 +38,7 @@ protected:
     /// Publishes the file on the server, and tells the loader that it is the table's current one.
     std::string publish(const std::string& prefix, const std::string& contents, int version,
                         Engine::LoopbackServer& on) {
-        const std::string name = publishedName(prefix, contents, version);
+        std::string name = publishedName(prefix, contents, version);
         on.serve("/bytes/" + name, {contents});
         return name;
     }

@@ -83,7 +83,7 @@ private:
     static std::string tag(const std::string& name, const Attributes& attributes, bool isEmpty) {
         std::string text = '<' + name;
         for (const auto& [key, value] : attributes)
-            text += ' ' + key + "=\"" + value + '"';
+            text.append(1, ' ').append(key).append("=\"").append(value).append(1, '"');
         return text + (isEmpty ? "/>" : ">");
     }
 
@@ -245,6 +245,7 @@ std::vector<Drawing> readDrawings(const SourceFile& file) {
         return {readDrawing(Paths::stem(file.path), root, XmlElement{}, ids)};
 
     std::vector<Drawing> drawings;
+    drawings.reserve(symbols.size());
     for (const XmlElement* symbol : symbols)
         drawings.push_back(readDrawing(symbol->attribute("id"), *symbol, root, ids));
     return drawings;

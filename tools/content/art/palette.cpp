@@ -84,7 +84,7 @@ void PaletteBook::add(const ContentNode& document) {
 }
 
 Palette PaletteBook::find(const std::string& name, const SourceLocation& where) const {
-    const Palette base = Palette().with(palettes.at("default"));
+    Palette base = Palette().with(palettes.at("default"));
     if (name.empty())
         return base;
     if (!palettes.contains(name))

@@ -17,9 +17,9 @@ using namespace ZuGameEngine;
 /// A setting that the game reads. `use` and `table` apply to each line of its value.
 struct Setting {
     const char* key;
-    bool isNumber = false;
-    TextUse use = TextUse::none;
     Member::LayoutGetter table = nullptr;
+    TextUse use = TextUse::none;
+    bool isNumber = false;
     bool isOptional = false;
 };
 

@@ -106,7 +106,7 @@ public:
                 use.fail(fmt::format("{} needs the parameter '{}'", name, parameter.key()));
             scope.parameters.set(parameter.key(), argument ? *argument : scope.parameters.substitute(parameter));
         }
-        const DraftPtr root = create(Paths::fileName(name), source, scope);
+        DraftPtr root = create(Paths::fileName(name), source, scope);
         for (const auto& [slotName, slot] : declared)
             root->slots[slotName] = slot;
 

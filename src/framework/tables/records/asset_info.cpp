@@ -1,5 +1,7 @@
 #include "framework/tables/records/asset_info.h"
 
+#include <fmt/format.h>
+
 namespace ZuGameEngine {
 
 const std::vector<std::string>* AssetBundleInfo::Manager::getInfoValues(const std::string& key) const {
@@ -24,7 +26,7 @@ const std::vector<std::string>& AssetBundleInfo::Manager::getBundles(const std::
     const auto [entry, isNew] = bundlesDic.try_emplace(name);
     std::vector<std::string>& bundles = entry->second;
     if (isNew) {
-        for (const std::string& key : {name, name + "_" + platform}) {
+        for (const std::string& key : {name, fmt::format("{}_{}", name, platform)}) {
             if (const auto* more = getInfoValues(key)) {
                 bundles.insert(bundles.end(), more->begin(), more->end());
             }

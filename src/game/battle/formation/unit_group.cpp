@@ -81,9 +81,9 @@ bool isInCampFight() {
 UnitGroupPtr IFormationUnitGroup::create(UnitFormationController& formation, int formationIndex,
                                          const CharacterItem& characterItem,
                                          std::shared_ptr<const CharacterLoadout> loadout) {
-    const UnitGroupPtr group = characterItem.characterType() == CharacterType::Hero
-                                   ? UnitGroupPtr(std::make_shared<HeroController>())
-                                   : UnitGroupPtr(std::make_shared<SquadController>());
+    UnitGroupPtr group = characterItem.characterType() == CharacterType::Hero
+                             ? UnitGroupPtr(std::make_shared<HeroController>())
+                             : UnitGroupPtr(std::make_shared<SquadController>());
     group->formation_ = &formation;
     group->formationIndex = formationIndex;
     group->loadout = std::move(loadout);

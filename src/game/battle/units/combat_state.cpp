@@ -21,7 +21,8 @@ bool StandingCell::isWithin(float distance, Engine::Vec2 point) const {
 bool StandingCell::hold(const WorldGrid::Handle& cell) {
     if (!cell.isValid)
         return false;
-    WorldGrid::free(std::exchange(handle_, cell));
+    // The grid's own release of a cell, which the analyser takes for the C library's.
+    WorldGrid::free(std::exchange(handle_, cell)); // NOLINT(clang-analyzer-unix.Malloc)
     return true;
 }
 
@@ -39,7 +40,7 @@ void StandingCell::closeIn(const UnitController& unit, Engine::Vec2 point) {
 
 void StandingCell::free() {
     if (isValid())
-        WorldGrid::free(std::exchange(handle_, {}));
+        WorldGrid::free(std::exchange(handle_, {})); // NOLINT(clang-analyzer-unix.Malloc)
 }
 
 bool isCombatTargetValid(ITarget* target) {

@@ -78,7 +78,7 @@ Validation<std::string> formatString(const PropertyBlock& property, std::string_
         const std::size_t close = rest.find('}', open);
         if (close == rest.npos)
             return ArgumentException(fmt::format("Unclosed property template: {}", rest.substr(open)));
-        const auto filled = fillTemplate(rest.substr(open + 1, close - open - 1), property, raw, formatters);
+        auto filled = fillTemplate(rest.substr(open + 1, close - open - 1), property, raw, formatters);
         if (filled.hasException())
             return filled;
         text.append(rest.substr(0, open)).append(filled.value());

@@ -89,6 +89,7 @@ HeroDeployBonusInstance::HeroDeployBonusInstance(const std::vector<std::string>&
 HeroDeployBonusInstance::HeroDeployBonusInstance(const std::vector<CharacterItemPtr>& characters,
                                                  const FormationSizeInfo& size) {
     std::vector<std::string> ids;
+    ids.reserve(characters.size());
     for (const CharacterItemPtr& character : characters)
         ids.push_back(character ? character->templateId() : std::string());
     addSlots(ids, glm::ivec2(size.column, size.row),

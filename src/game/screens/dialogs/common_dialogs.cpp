@@ -83,7 +83,7 @@ NewPlayerStoryUI::NewPlayerStoryUI() {
 Future<bool> NewPlayerStoryUI::inquire() {
     if (const auto earlier = std::exchange(promise, std::nullopt))
         earlier->reject(FutureAbortedException::Shared());
-    const Future<bool> answer = promise.emplace().future();
+    Future<bool> answer = promise.emplace().future();
     cancelAction = cancelWhenDropped(
         UnscaledFrameTimeScheduler::Shared().addTask(ANIM_DURATION, [this] { hideAndResolve(true); }));
     showPanel();

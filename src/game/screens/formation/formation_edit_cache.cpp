@@ -11,6 +11,7 @@
 #include "game/info/formation_info.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -55,7 +56,7 @@ FormationEditCache::FormationEditCache(std::string formationKey, int page, const
         const std::string& id = record.characters[index];
         CharacterItemPtr character = isBlank(id) ? nullptr : galleryItem(id);
         if (!isBlank(id) && !character)
-            LogUtil::logError("character item not found in edit - " + where + ", characterId: " + id);
+            LogUtil::logError(fmt::format("character item not found in edit - {}, characterId: {}", where, id));
         characters_->add(character);
         if (character)
             follow(index, id);
@@ -64,8 +65,9 @@ FormationEditCache::FormationEditCache(std::string formationKey, int page, const
         characters_->add(nullptr);
     for (int index = slotCount_; index < static_cast<int>(record.characters.size()); ++index) {
         if (const std::string& id = record.characters[index]; !isBlank(id))
-            LogUtil::logError("character item is set to locked slot - " + where + ", characterId: " + id +
-                              ", index: " + std::to_string(index) + ", allowed: " + std::to_string(slotCount_));
+            LogUtil::logError(
+                fmt::format("character item is set to locked slot - {}, characterId: {}, index: {}, allowed: {}", where,
+                            id, index, slotCount_));
     }
 }
 

@@ -204,6 +204,7 @@ MonthCardUI::MonthCardUI() {
     }
     std::stable_sort(offered.begin(), offered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::pair<std::string, std::shared_ptr<ItemElement>>> shown;
+    shown.reserve(offered.size());
     for (const auto& [index, info] : offered)
         shown.emplace_back(templatePathOf(*info), std::make_shared<ItemElement>(*info));
     cards.setSequence(std::move(shown));

@@ -55,6 +55,7 @@ void RelicDropRateUI::setDropInfo(int shown) {
         if (!left.empty()) {
             const float chance = 1.0F / static_cast<float>(left.size());
             std::vector<std::shared_ptr<GachaDropRateUI_ItemElement>> items;
+            items.reserve(left.size());
             for (const RelicInfo* info : left)
                 items.push_back(std::make_shared<GachaDropRateUI_ItemElement>(*info, chance));
             list.setSequence(std::move(items));

@@ -37,7 +37,7 @@ DailyLoginUI::DayElement::DayElement() {
 Future<bool> DailyLoginUI::DayElement::playClaimAnimation() {
     if (const auto earlier = std::exchange(pending, std::nullopt))
         earlier->resolve(false);
-    const Future<bool> answer = pending.emplace().future();
+    Future<bool> answer = pending.emplace().future();
     setCurrentState(ClaimState::claimed);
     animation.playAnimation(ANIM_CLAIM);
     return answer;

@@ -94,7 +94,8 @@ RewardData OfflineRewardUI::getExtraRewards(const RewardData& rewardData) {
 }
 
 void OfflineRewardUI::take(const RewardData& given) {
-    const RewardData granted = given; // the popup lets go of its own copy as it hides
+    // The popup lets go of its own copy as it hides.
+    const RewardData granted = given; // NOLINT(performance-unnecessary-copy-initialization)
     RewardDispatcher::dispatch(granted);
     DailyLoginController::instance().resetOfflineTime();
     RewardDispatcher::showNotice(granted);

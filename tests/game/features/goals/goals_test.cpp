@@ -85,7 +85,7 @@ protected:
     template <class Operation>
     std::string refusal(Operation operation) {
         const Json before = records();
-        const std::string code = refusalOf(operation().exception());
+        std::string code = refusalOf(operation().exception());
         EXPECT_EQ(records().dump(), before.dump());
         log.errors.clear();
         return code;
