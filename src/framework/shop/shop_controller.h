@@ -50,8 +50,8 @@ public:
     /// The dynamic shop of that id, or else the catalogue in display order.
     std::shared_ptr<Shop> getOrCreateShop(const std::string& shopId);
 
-    /// What buying `amount` of the product at its price would cost: refused for a product that is not on sale, or for
-    /// an amount outside 1 to `MAX_BUY_AMOUNT`.
+    /// What buying `amount` of the product at its price would cost: refused for a product that is not on sale, for more
+    /// than is left of a limited product, or for an amount outside 1 to `MAX_BUY_AMOUNT`.
     Quote quoteCurrencyBuy(const std::string& productId, int amount) const;
     /// The quote applied.
     Future<RewardData> currencyBuy(const std::string& productId, int amount);

@@ -49,7 +49,12 @@ LimitedProductHelper::Limit LimitedProductHelper::getLimit(const Product& produc
 }
 
 Validation<> LimitedProductHelper::validateEnoughLimit(const Product& product) {
-    if (const Limit limit = getLimit(product); limit.type != LimitType::Unlimited && limit.current <= 0)
+    // The account's limit is the shop's to decide; a spent allowance is only a cost that the player lacks, which the
+    // player is told of as a limit too.
+    const Quote one = ShopController::instance().quoteCurrencyBuy(product.productId(), 1);
+    const CurrencyItemPtr allowance = tryGetDailyLimitCost(product);
+    if (one.refusal == ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED ||
+        (allowance && ownedCurrency(allowance->templateId()) <= 0))
         return SystemMessageException(ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED);
     return Validation<>::success();
 }

@@ -37,7 +37,8 @@ struct Limit {
 /// amount, or null.
 CurrencyItemPtr tryGetDailyLimitCost(const Product& product);
 Limit getLimit(const Product& product);
-/// A refusal is shown as a toast.
+/// Whether one more of the product may be bought by its limit, as the shop's quote of a purchase of one says. A
+/// refusal is shown as a toast.
 Validation<> validateEnoughLimit(const Product& product);
 
 } // namespace LimitedProductHelper
