@@ -53,6 +53,9 @@ public:
     /// What buying `amount` of the product at its price would cost: refused for a product that is not on sale, for more
     /// than is left of a limited product, or for an amount outside 1 to `MAX_BUY_AMOUNT`.
     Quote quoteCurrencyBuy(const std::string& productId, int amount) const;
+    /// The most of the product that one purchase would buy now: as many as each of its costs covers, within what is
+    /// left of its limit and `MAX_BUY_AMOUNT`. 0 when not even one would be sold.
+    int affordableAmount(const std::string& productId) const;
     /// The quote applied.
     Future<RewardData> currencyBuy(const std::string& productId, int amount);
     void updateProductLedger(const std::string& productId, int buyAmount);

@@ -51,6 +51,7 @@ ProductInfo:
   - {productId: sequel, condition: "PurchasedProduct(hero,1)", extraData: {newTag: "true"}}
   - {productId: card, rewards: ["subscription(subscription-monthCardExtraGold-0.5,600)"]}
   - {productId: pack, maxBuy: 3, costs: ["currency(hardCurrency,1)"], rewards: ["currency(softCurrency,1)"]}
+  - {productId: pair, costs: ["currency(hardCurrency,2)", "currency(softCurrency,3)"]}
 PopupPackageInfo:
   - {popupId: deal, productId: card, triggers: ["StateChangedTo(UI_Shop)"], durationMinutes: 30, cooldownMinutes: 60}
   - {popupId: star, productId: card, triggers: ["Statistics_UseFeature(Star-*)"], durationMinutes: 30,
@@ -224,6 +225,29 @@ TEST_F(ShopTest, APurchaseBeyondWhatIsLeftOfItsLimitIsRefused) {
     EXPECT_EQ(failureOf(shop().currencyBuy("pack", 1)), "MAXIMUM_BUY_LIMIT_REACHED");
     EXPECT_EQ(owned("hardCurrency"), 7);
     EXPECT_EQ(owned("softCurrency"), 3);
+}
+
+TEST_F(ShopTest, TheAffordableAmountIsWhatEveryCostCoversWithinTheLimitAndThePicker) {
+    addSettings({{"purchaseWindowMaxBuyAmount", "150"}});
+    logIn();
+    give({"currency(hardCurrency,550)", "currency(softCurrency,6)"});
+    const auto affordable = [] {
+        std::vector<int> amounts;
+        for (const char* id : {"gold", "pack", "pair", "card", "sequel"})
+            amounts.push_back(shop().affordableAmount(id));
+        amounts.push_back(ProductHelper::getAffordableAmount(*shop().tryGetProduct("card")));
+        return amounts;
+    };
+    EXPECT_EQ(affordable(), (std::vector<int>{5, 3, 2, 200, 0, 150}));
+    shop().currencyBuy("pack", 2);
+    shop().currencyBuy("pair", 2);
+    EXPECT_EQ(affordable(), (std::vector<int>{5, 1, 0, 200, 0, 150}));
+    // It is the most that the purchase's quote allows.
+    for (const char* id : {"gold", "pack", "card"}) {
+        const int most = shop().affordableAmount(id);
+        EXPECT_TRUE(shop().quoteCurrencyBuy(id, most).isAllowed()) << id;
+        EXPECT_FALSE(shop().quoteCurrencyBuy(id, most + 1).isAllowed()) << id;
+    }
 }
 
 TEST_F(ShopTest, ASoldOutProductMakesWayForItsSequel) {
