@@ -190,6 +190,26 @@ TEST_F(GrowthTest, ATraitsQuoteIsWhatRaisingItWouldTakeOrWhyNot) {
     EXPECT_EQ(timesUsed("UpgradeTraitLevel-might"), 2);
 }
 
+TEST_F(GrowthTest, AResetsQuoteIsTheRefundAndAllowsAResetOfNothing) {
+    start();
+    auto& traits = TraitController::instance();
+    const auto quoted = [&traits] {
+        const TraitController::ResetQuote quote = traits.quoteResetAllTraits();
+        std::string refund;
+        for (const StackableItemPtr& item : quote.refund)
+            refund += StackableItem::encode(*item);
+        return std::tuple(refund, quote.anyRaised, quote.isAllowed());
+    };
+    EXPECT_EQ(quoted(), std::tuple("", false, true));
+    EXPECT_EQ(refusalOf(traits.resetAllTraits()), "");
+    give({"currency(softCurrency,30)"});
+    traits.unlockTrait("might", 1);
+    EXPECT_EQ(quoted(), std::tuple("currency(softCurrency,10)", true, true));
+    EXPECT_EQ(traits.resetAllTraits().value().count(), 1);
+    EXPECT_EQ(quoted(), std::tuple("", false, true));
+    EXPECT_EQ(owned("softCurrency"), 30);
+}
+
 TEST_F(GrowthTest, FinishingARarityOfRelicsOpensTheNext) {
     start();
     auto& relics = RelicController::instance();
