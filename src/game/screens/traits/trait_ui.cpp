@@ -144,7 +144,7 @@ void TraitUI::SkillDetailElement::set(const std::string& traitId, const TraitLev
             upgradeButton.setDisplay(*currency, GameSettingInfo::manager().amountMaxLength());
     }
     if (locked) {
-        upgradeButton.setCosts(total);
+        upgradeButton.setQuote(quote());
         upgradeButton.setInteractable(quote().isAllowed());
         costReg = GameItemExtension::monitorEnough(
             total, [this, quote](bool) { upgradeButton.setInteractable(quote().isAllowed()); });

@@ -346,9 +346,18 @@ TEST_F(ShopTest, ADailyProductClimbsItsTiers) {
 )yaml");
     logIn();
     give({"currency(hardCurrency,20)"});
-    for (const char* refusal : {"", "", "", "MAXIMUM_BUY_LIMIT_REACHED"})
+    for (const auto& [price, refusal] :
+         std::vector<std::pair<std::string, std::string>>{{"currency(hardCurrency,1)", ""},
+                                                          {"currency(hardCurrency,5)", ""},
+                                                          {"currency(hardCurrency,5)", ""},
+                                                          {"", "MAXIMUM_BUY_LIMIT_REACHED"}}) {
+        const Quote quote = DailyProductHelper::quotePurchaseDailyProduct("tea");
+        EXPECT_EQ(quote.costs.empty() ? "" : StackableItem::encode(*quote.costs.front()), price);
+        EXPECT_EQ(quote.refusal, refusal);
         EXPECT_EQ(failureOf(DailyProductHelper::purchaseDailyProduct("tea")), refusal);
+    }
     EXPECT_EQ(owned("hardCurrency"), 9);
+    EXPECT_EQ(DailyProductHelper::quotePurchaseDailyProduct("coffee").refusal, "PRODUCT_NOT_FOUND");
 }
 
 TEST_F(ShopTest, EnergyRefillsUpToItsMaximumAlsoWhileAway) {
