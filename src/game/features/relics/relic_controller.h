@@ -51,6 +51,15 @@ public:
     SingleSeqPtr<int> currentRarityTotalLevelSingleSeq();
     bool isAllMax(int ofRarity) const;
 
+    /// One relic that a summon may draw, and the chance of each draw being it.
+    struct DropRate {
+        const RelicInfo* info = nullptr;
+        float chance = 0;
+    };
+    /// What a summon at that rarity draws from: every relic of it not yet at its last level, all alike, in table
+    /// order. None for a rarity below the present one, which summons have left behind.
+    std::vector<DropRate> getDropRates(int ofRarity) const;
+
     /// What recycling a relic would take and give.
     struct RecycleQuote : Quote {
         int shards = 0;

@@ -243,6 +243,26 @@ TEST_F(GrowthTest, FinishingARarityOfRelicsOpensTheNext) {
     EXPECT_EQ(owned("crown", ItemTypes::RelicShard), 0);
 }
 
+TEST_F(GrowthTest, ASummonDrawsAlikeFromTheRelicsOfItsRarityNotYetAtTheirLastLevel) {
+    start();
+    auto& relics = RelicController::instance();
+    const auto rates = [&relics](int rarity) {
+        std::string shown;
+        for (const RelicController::DropRate& rate : relics.getDropRates(rarity))
+            shown += rate.info->relicId + ":" + std::to_string(rate.chance) + " ";
+        return shown;
+    };
+    EXPECT_EQ(rates(1), "horn:1.000000 ");
+    EXPECT_EQ(rates(2), "crown:1.000000 ");
+    EXPECT_EQ(rates(3), "");
+    give({"currency(hardCurrency,10)", "relicShard(horn,4)"});
+    relics.summonRelic(1);
+    relics.levelUpRelic("horn");
+    EXPECT_EQ(relics.currentRarity().getValue(), 2);
+    EXPECT_EQ(rates(1), "");
+    EXPECT_EQ(rates(2), "crown:1.000000 ");
+}
+
 TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {
     addLevels("hopeless", {{.level = 1}, {.level = 2}});
     start();
