@@ -206,15 +206,8 @@ int ShopController::affordableAmount(const std::string& productId) const {
     const ProductPtr product = productSet->valueOr(productId);
     if (!product || !product->isVisible)
         return 0;
-    int most = product->isLimited() ? std::min(product->remainingPurchases(), MAX_BUY_AMOUNT) : MAX_BUY_AMOUNT;
-    for (const StackableItemPtr& cost : GameItemExtension::collapse(CostHelper::asStackableCosts(product->costs()))) {
-        if (cost->bigAmount() <= BigInt(0))
-            continue; // a free cost limits nothing
-        const StackableItemPtr held =
-            InventoryController::instance().tryGetStackableItem(cost->itemType(), cost->templateId());
-        most = std::min(most, held ? (held->bigAmount() / cost->bigAmount()).clampToInt() : 0);
-    }
-    return std::max(most, 0);
+    const int most = product->isLimited() ? std::min(product->remainingPurchases(), MAX_BUY_AMOUNT) : MAX_BUY_AMOUNT;
+    return CostHelper::timesAffordable(GameItemFactory::decodeListAs<StackableItem>(product->costs()), most);
 }
 
 Future<RewardData> ShopController::currencyBuy(const std::string& productId, int amount) {

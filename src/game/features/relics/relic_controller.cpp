@@ -157,6 +157,12 @@ Quote RelicController::quoteSummon(int summonCount) const {
     return quote;
 }
 
+int RelicController::getAffordableSummonCount(int most) const {
+    if (const Quote one = quoteSummon(1); !one.isAllowed() && !one.lacksOnlyCosts())
+        return 0;
+    return CostHelper::timesAffordable(summonCosts(rarity.getValue(), 1), most);
+}
+
 Validation<RewardData> RelicController::summonRelic(int summonCount) {
     const Quote quote = quoteSummon(summonCount);
     if (!quote.isAllowed())

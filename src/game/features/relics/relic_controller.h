@@ -70,6 +70,9 @@ public:
     void addRelic(const RelicRecord& record);
     /// What the operations below would take now, or why they would be refused; each operation applies its quote.
     Quote quoteSummon(int summonCount) const;
+    /// The most summons, up to `most`, that the player could pay for at once now; 0 when a summon is refused for
+    /// anything but its costs.
+    int getAffordableSummonCount(int most) const;
     /// Of one attempt at the next level.
     Quote quoteLevelUp(const std::string& relicId) const;
     RecycleQuote quoteRecycle(const std::string& relicId) const;

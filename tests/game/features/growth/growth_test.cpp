@@ -255,12 +255,16 @@ TEST_F(GrowthTest, ASummonDrawsAlikeFromTheRelicsOfItsRarityNotYetAtTheirLastLev
     EXPECT_EQ(rates(1), "horn:1.000000 ");
     EXPECT_EQ(rates(2), "crown:1.000000 ");
     EXPECT_EQ(rates(3), "");
+    EXPECT_EQ(relics.getAffordableSummonCount(100), 0);
     give({"currency(hardCurrency,10)", "relicShard(horn,4)"});
+    EXPECT_EQ(relics.getAffordableSummonCount(100), 5);
+    EXPECT_EQ(relics.getAffordableSummonCount(4), 4);
     relics.summonRelic(1);
     relics.levelUpRelic("horn");
     EXPECT_EQ(relics.currentRarity().getValue(), 2);
     EXPECT_EQ(rates(1), "");
     EXPECT_EQ(rates(2), "crown:1.000000 ");
+    EXPECT_EQ(relics.getAffordableSummonCount(100), 2) << "at the next rarity's price";
 }
 
 TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {
