@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "framework/economy/game_item_factory.h"
+#include "framework/economy/inventory_controller.h"
 #include "framework/economy/not_enough_cost_exception.h"
 #include "framework/economy/stackable_item.h"
 
@@ -69,6 +70,20 @@ StackableList asStackableCosts(const std::vector<std::string>& stackables) {
 
 bool hasEnough(const StackableList& stackables) {
     return std::ranges::all_of(GameItemExtension::collapse(stackables), &StackableItem::hasEnough);
+}
+
+int timesAffordable(const StackableList& stackables, int most) {
+    int times = std::max(most, 0);
+    for (const StackableItemPtr& cost : GameItemExtension::collapse(stackables)) {
+        if (!(cost->bigAmount() > BigInt(0)))
+            continue;
+        const StackableItemPtr owned =
+            InventoryController::instance().tryGetStackableItem(cost->itemType(), cost->templateId());
+        const BigInt covered = owned ? owned->bigAmount() / cost->bigAmount() : BigInt(0);
+        if (covered < BigInt(times))
+            times = covered > BigInt(0) ? covered.toInt() : 0;
+    }
+    return times;
 }
 
 } // namespace ZuGameEngine::CostHelper

@@ -25,5 +25,8 @@ Validation<StackableItemPtr> validateEnoughCosts(const StackableItemPtr& primary
 /// Decodes and merges. An empty list is warned about.
 StackableList asStackableCosts(const std::vector<std::string>& stackables);
 bool hasEnough(const StackableList& stackables);
+/// How many times over the player could pay the costs, merged, at most `most`: the fewest whole times that what they
+/// own of any cost covers it. A cost of nothing leaves the count to the others.
+int timesAffordable(const StackableList& stackables, int most);
 
 } // namespace ZuGameEngine::CostHelper

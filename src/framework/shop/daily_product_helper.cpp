@@ -24,14 +24,21 @@ Offer getCurrentOffer(const DailyProductInfo& info) {
     return {bought, maxBuy, info.repeating || bought < maxBuy, &info.costInfos[std::clamp(bought, 0, tiers - 1)]};
 }
 
-Validation<StackableList> validateCanPurchaseDailyProduct(const std::string& productId) {
+Quote quotePurchaseDailyProduct(const std::string& productId) {
     const DailyProductInfo* info = DailyProductInfo::manager().tryGetValue(productId);
     if (!info)
-        return ZuException(ErrorMessage::PRODUCT_NOT_FOUND);
+        return {{}, ErrorMessage::PRODUCT_NOT_FOUND, false};
     const Offer offer = getCurrentOffer(*info);
     if (!offer.canBuy)
-        return ZuException(ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED);
-    return CostHelper::validateEnoughCosts(GameItemFactory::decodeListAs<StackableItem>(offer.costInfo->costs));
+        return {{}, ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED, false};
+    return quoteCosts(GameItemFactory::decodeListAs<StackableItem>(offer.costInfo->costs));
+}
+
+Validation<StackableList> validateCanPurchaseDailyProduct(const std::string& productId) {
+    const Quote quote = quotePurchaseDailyProduct(productId);
+    if (!quote.isAllowed())
+        return quote.error();
+    return quote.costs;
 }
 
 Future<RewardData> purchaseDailyProduct(const std::string& productId) {

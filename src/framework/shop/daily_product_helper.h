@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/tables/records/dynamic_shop_info.h"
 
@@ -16,8 +17,12 @@ struct Offer {
 
 std::string getStatisticsKey(const std::string& productId);
 Offer getCurrentOffer(const DailyProductInfo& info);
-/// Success carries the costs.
+/// What the next purchase would cost: the tier's price, or why it is refused, as "PRODUCT_NOT_FOUND" or
+/// "MAXIMUM_BUY_LIMIT_REACHED".
+Quote quotePurchaseDailyProduct(const std::string& productId);
+/// The quote's refusal, or else its costs.
 Validation<StackableList> validateCanPurchaseDailyProduct(const std::string& productId);
+/// The quote applied.
 Future<RewardData> purchaseDailyProduct(const std::string& productId);
 
 } // namespace ZuGameEngine::DailyProductHelper

@@ -183,8 +183,14 @@ std::shared_ptr<Shop> ShopController::getOrCreateShop(const std::string& shopId)
 }
 
 Quote ShopController::quoteCurrencyBuy(const std::string& productId, int amount) const {
-    const ProductPtr product = visibleProducts_->valueOr(productId);
+    const ProductPtr product = productSet->valueOr(productId);
     if (!product)
+        return {{}, ErrorMessage::PRODUCT_NOT_AVAILABLE};
+    // A product bought up to its limit is also hidden, but the player is told of the limit. Having nothing left is
+    // the ordinary course of play; asking for more than is left is a request that the screens never make.
+    if (product->isLimited() && amount > product->remainingPurchases())
+        return {{}, ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED, product->remainingPurchases() > 0};
+    if (!product->isVisible)
         return {{}, ErrorMessage::PRODUCT_NOT_AVAILABLE};
     StackableList price;
     for (const StackableItemPtr& cost : GameItemFactory::decodeListAs<StackableItem>(product->costs()))
@@ -196,11 +202,19 @@ Quote ShopController::quoteCurrencyBuy(const std::string& productId, int amount)
     return quoteCosts(price);
 }
 
+int ShopController::affordableAmount(const std::string& productId) const {
+    const ProductPtr product = productSet->valueOr(productId);
+    if (!product || !product->isVisible)
+        return 0;
+    const int most = product->isLimited() ? std::min(product->remainingPurchases(), MAX_BUY_AMOUNT) : MAX_BUY_AMOUNT;
+    return CostHelper::timesAffordable(GameItemFactory::decodeListAs<StackableItem>(product->costs()), most);
+}
+
 Future<RewardData> ShopController::currencyBuy(const std::string& productId, int amount) {
     const Quote quote = quoteCurrencyBuy(productId, amount);
     if (!quote.isAllowed())
         return futures::failure<RewardData>(quote.error());
-    return buyProduct(visibleProducts_->at(productId), amount, quote.costs);
+    return buyProduct(productSet->at(productId), amount, quote.costs);
 }
 
 Future<RewardData> ShopController::buyProduct(const ProductPtr& product, int amount, const StackableList& costs) {

@@ -50,9 +50,12 @@ public:
     /// The dynamic shop of that id, or else the catalogue in display order.
     std::shared_ptr<Shop> getOrCreateShop(const std::string& shopId);
 
-    /// What buying `amount` of the product at its price would cost: refused for a product that is not on sale, or for
-    /// an amount outside 1 to `MAX_BUY_AMOUNT`.
+    /// What buying `amount` of the product at its price would cost: refused for a product that is not on sale, for more
+    /// than is left of a limited product, or for an amount outside 1 to `MAX_BUY_AMOUNT`.
     Quote quoteCurrencyBuy(const std::string& productId, int amount) const;
+    /// The most of the product that one purchase would buy now: as many as each of its costs covers, within what is
+    /// left of its limit and `MAX_BUY_AMOUNT`. 0 when not even one would be sold.
+    int affordableAmount(const std::string& productId) const;
     /// The quote applied.
     Future<RewardData> currencyBuy(const std::string& productId, int amount);
     void updateProductLedger(const std::string& productId, int buyAmount);

@@ -1,6 +1,7 @@
 #include "core/random.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
+#include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_item.h"
 #include "framework/economy/not_enough_cost_exception.h"
 #include "framework/economy/prediction.h"
@@ -155,6 +156,26 @@ TEST_F(Costs, TheFirstAffordableAlternativeIsChosen) {
               "gem");
     const auto refused = CostHelper::validateEnoughCosts("currency(gold,1)", " ", "currency(gem,5)");
     EXPECT_EQ(refused.exception().as<NotEnoughCostException>()->currencyItem->templateId(), "gold");
+}
+
+TEST_F(Costs, AreAffordedAsManyTimesAsTheScarcestCoversItsSum) {
+    gain("gold", 250);
+    gain("gem", 7);
+    const auto times = [](const Texts& price, int most) {
+        return CostHelper::timesAffordable(GameItemFactory::decodeListAs<StackableItem>(price), most);
+    };
+    using Case = std::tuple<Texts, int, int>;
+    for (const auto& [price, most, expected] : {
+             Case{{"currency(gold,50)"}, 100, 5},
+             Case{{"currency(gold,50)"}, 3, 3},
+             Case{{"currency(gold,50)", "currency(gold,50)"}, 100, 2}, // one sum
+             Case{{"currency(gold,50)", "currency(gem,2)"}, 100, 3},
+             Case{{"currency(gold,0)", "currency(gem,2)"}, 100, 3}, // nothing asked limits nothing
+             Case{{"currency(gem,8)"}, 100, 0},
+             Case{{"currency(gold,0)"}, 9, 9},
+             Case{{"currency(gold,1)"}, -1, 0},
+         })
+        EXPECT_EQ(times(price, most), expected) << price.front() << " " << most;
 }
 
 using Rewards = EconomyTest;

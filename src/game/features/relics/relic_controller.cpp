@@ -131,6 +131,17 @@ bool RelicController::isAllMax(int ofRarity) const {
     return unfinishedRelics(ofRarity).empty();
 }
 
+std::vector<RelicController::DropRate> RelicController::getDropRates(int ofRarity) const {
+    if (ofRarity < rarity.getValue())
+        return {};
+    const std::vector<std::string> candidates = unfinishedRelics(ofRarity);
+    std::vector<DropRate> rates;
+    rates.reserve(candidates.size());
+    for (const std::string& relicId : candidates)
+        rates.push_back({&RelicInfo::manager().at(relicId), 1.0F / static_cast<float>(candidates.size())});
+    return rates;
+}
+
 void RelicController::addRelic(const RelicRecord& record) {
     relicSet->add(std::make_shared<RelicRecord>(record));
 }
@@ -144,6 +155,12 @@ Quote RelicController::quoteSummon(int summonCount) const {
     if (quote.isAllowed() && unfinishedRelics(rarity.getValue()).empty())
         quote.refusal = ErrorMessage::RELIC_ALL_RELIC_ARE_MAX_LEVEL;
     return quote;
+}
+
+int RelicController::getAffordableSummonCount(int most) const {
+    if (const Quote one = quoteSummon(1); !one.isAllowed() && !one.lacksOnlyCosts())
+        return 0;
+    return CostHelper::timesAffordable(summonCosts(rarity.getValue(), 1), most);
 }
 
 Validation<RewardData> RelicController::summonRelic(int summonCount) {

@@ -51,6 +51,15 @@ public:
     SingleSeqPtr<int> currentRarityTotalLevelSingleSeq();
     bool isAllMax(int ofRarity) const;
 
+    /// One relic that a summon may draw, and the chance of each draw being it.
+    struct DropRate {
+        const RelicInfo* info = nullptr;
+        float chance = 0;
+    };
+    /// What a summon at that rarity draws from: every relic of it not yet at its last level, all alike, in table
+    /// order. None for a rarity below the present one, which summons have left behind.
+    std::vector<DropRate> getDropRates(int ofRarity) const;
+
     /// What recycling a relic would take and give.
     struct RecycleQuote : Quote {
         int shards = 0;
@@ -61,6 +70,9 @@ public:
     void addRelic(const RelicRecord& record);
     /// What the operations below would take now, or why they would be refused; each operation applies its quote.
     Quote quoteSummon(int summonCount) const;
+    /// The most summons, up to `most`, that the player could pay for at once now; 0 when a summon is refused for
+    /// anything but its costs.
+    int getAffordableSummonCount(int most) const;
     /// Of one attempt at the next level.
     Quote quoteLevelUp(const std::string& relicId) const;
     RecycleQuote quoteRecycle(const std::string& relicId) const;

@@ -1,13 +1,17 @@
 #include "game/features/shop/product_helper.h"
 
+#include "core/text/parse.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/tables/records/game_setting_info.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/features/display/system_message.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/shop/new_indicator_controller.h"
 #include "game/info/advertisement_info.h"
+
+#include <cmath>
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -30,6 +34,18 @@ ProductPtr ProductHelper::tryGetProduct(const PropertyBlock& extraData) {
     return productId ? ShopController::instance().tryGetProduct(*productId) : nullptr;
 }
 
+int ProductHelper::maxBuy() {
+    const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue("purchaseWindowMaxBuyAmount");
+    const double amount = setting ? tryParseDouble(setting->text()).value_or(1) : 1;
+    if (!std::isfinite(amount) || amount < 1)
+        return 1;
+    return amount > 1e6 ? 1000000 : static_cast<int>(amount);
+}
+
+int ProductHelper::getAffordableAmount(const Product& product) {
+    return std::min(ShopController::instance().affordableAmount(product.productId()), maxBuy());
+}
+
 CurrencyItemPtr LimitedProductHelper::tryGetDailyLimitCost(const Product& product) {
     for (const auto& cost : GameItemFactory::decodeListAs<StackableItem>(product.productInfo->costs)) {
         for (const StackableItemPtr& allowance : InventoryController::instance().dailyResetItem()) {
@@ -49,7 +65,12 @@ LimitedProductHelper::Limit LimitedProductHelper::getLimit(const Product& produc
 }
 
 Validation<> LimitedProductHelper::validateEnoughLimit(const Product& product) {
-    if (const Limit limit = getLimit(product); limit.type != LimitType::Unlimited && limit.current <= 0)
+    // The account's limit is the shop's to decide; a spent allowance is only a cost that the player lacks, which the
+    // player is told of as a limit too.
+    const Quote one = ShopController::instance().quoteCurrencyBuy(product.productId(), 1);
+    const CurrencyItemPtr allowance = tryGetDailyLimitCost(product);
+    if (one.refusal == ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED ||
+        (allowance && ownedCurrency(allowance->templateId()) <= 0))
         return SystemMessageException(ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED);
     return Validation<>::success();
 }

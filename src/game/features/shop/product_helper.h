@@ -19,6 +19,12 @@ BOOST_DESCRIBE_ENUM(PaymentType, Gem, Ads, Free)
 PaymentType getPaymentType(const Product& product);
 /// The product that a record's extra data names; null when there is none.
 ProductPtr tryGetProduct(const PropertyBlock& extraData);
+/// The most that the player may pick to buy at once: the game setting "purchaseWindowMaxBuyAmount", truncated, and at
+/// least 1.
+int maxBuy();
+/// How many of the product the player may pick to buy now: what the shop would sell at once, up to `maxBuy`. 0 when
+/// the player cannot have even one.
+int getAffordableAmount(const Product& product);
 
 } // namespace ProductHelper
 
@@ -37,7 +43,8 @@ struct Limit {
 /// amount, or null.
 CurrencyItemPtr tryGetDailyLimitCost(const Product& product);
 Limit getLimit(const Product& product);
-/// A refusal is shown as a toast.
+/// Whether one more of the product may be bought by its limit, as the shop's quote of a purchase of one says. A
+/// refusal is shown as a toast.
 Validation<> validateEnoughLimit(const Product& product);
 
 } // namespace LimitedProductHelper

@@ -12,6 +12,8 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/info/trait_info.h"
 
+#include <algorithm>
+
 namespace Kelvo::Marchfall {
 namespace {
 
@@ -90,9 +92,21 @@ StackableList TraitController::getAllRefundItems() const {
     return GameItemExtension::collapse(refund);
 }
 
+TraitController::ResetQuote TraitController::quoteResetAllTraits() const {
+    ResetQuote quote;
+    quote.isSanityFailure = false;
+    quote.refund = getAllRefundItems();
+    quote.anyRaised = std::ranges::any_of(traitSet->valueList(),
+                                          [](const TraitPtr& trait) { return trait->levelRecord.levelIndex > 0; });
+    return quote;
+}
+
 Validation<RewardData> TraitController::resetAllTraits() {
-    return ZuFeatureProcessException::guard([this] {
-        RewardData refund(getAllRefundItems());
+    const ResetQuote quote = quoteResetAllTraits();
+    if (!quote.isAllowed())
+        return quote.error();
+    return ZuFeatureProcessException::guard([&] {
+        RewardData refund(quote.refund);
         for (const std::string& traitId : traitSet->keyList())
             traitSet->upsert(untrained(TraitInfo::manager().at(traitId)));
         RewardDispatcher::dispatch(refund);

@@ -28,6 +28,13 @@ public:
         int levels = 0;
     };
 
+    /// What `resetAllTraits` would give back. A reset is free and always allowed, even of traits that were never
+    /// raised, when it changes nothing.
+    struct ResetQuote : Quote {
+        StackableList refund;   ///< Every cost paid for the traits' levels, merged.
+        bool anyRaised = false; ///< Whether some trait is above its first level, and so the reset changes anything.
+    };
+
     MapPtr<std::string, TraitPtr> traitMap() const { return traitSet; }
     /// Raising the trait by `levelInc` levels, or to its last if that is nearer.
     UnlockQuote quoteUnlockTrait(const std::string& traitId, int levelInc) const;
@@ -35,6 +42,8 @@ public:
     UnlockQuote quoteUnlockTraitTo(const std::string& traitId, int level) const;
     /// The quote, applied.
     Validation<> unlockTrait(const std::string& traitId, int levelInc);
+    ResetQuote quoteResetAllTraits() const;
+    /// The quote applied: every trait back to its first level, and the refund given.
     Validation<RewardData> resetAllTraits();
     StackableList getAllRefundItems() const;
 

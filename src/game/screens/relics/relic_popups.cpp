@@ -40,26 +40,16 @@ void RelicDropRateUI::hidePanel() {
 
 void RelicDropRateUI::setDropInfo(int shown) {
     rarity = shown;
-    auto& relics = RelicController::instance();
-    if (shown < relics.currentRarity().getValue() || relics.isAllMax(shown)) {
-        emptyLabel.setEnabled(true);
+    const std::vector<RelicController::DropRate> rates = RelicController::instance().getDropRates(shown);
+    emptyLabel.setEnabled(rates.empty());
+    if (rates.empty()) {
         list.release();
     } else {
-        emptyLabel.setEnabled(false);
-        std::vector<const RelicInfo*> left;
-        for (const RelicInfo* info : RelicInfo::manager().getInfosByRarity(shown)) {
-            const RelicPtr relic = relics.relicRecordMap()->valueOr(info->relicId);
-            if (!relic || !relic->levelRecord.isMaxLevel())
-                left.push_back(info);
-        }
-        if (!left.empty()) {
-            const float chance = 1.0F / static_cast<float>(left.size());
-            std::vector<std::shared_ptr<GachaDropRateUI_ItemElement>> items;
-            items.reserve(left.size());
-            for (const RelicInfo* info : left)
-                items.push_back(std::make_shared<GachaDropRateUI_ItemElement>(*info, chance));
-            list.setSequence(std::move(items));
-        }
+        std::vector<std::shared_ptr<GachaDropRateUI_ItemElement>> items;
+        items.reserve(rates.size());
+        for (const RelicController::DropRate& rate : rates)
+            items.push_back(std::make_shared<GachaDropRateUI_ItemElement>(*rate.info, rate.chance));
+        list.setSequence(std::move(items));
     }
     const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(shown);
     setProperty(summonLevelLabel, std::to_string(row ? row->summonLevel : shown));

@@ -70,20 +70,6 @@ bool canPayLevelUp(const std::string& relicId) {
     return relics().quoteLevelUp(relicId).isAllowed();
 }
 
-/// The whole number of times that the owned amount covers one cost, at most the largest summon. A cost of nothing
-/// leaves the count to the others.
-int timesCovered(const StackableItemPtr& owned, const StackableItem& cost) {
-    const BigInt amount = cost.bigAmount();
-    if (!(amount > BigInt()))
-        return RelicUI::maxSummonAmount;
-    if (!owned)
-        return 0;
-    const BigInt times = owned->bigAmount() / amount;
-    if (times > BigInt(RelicUI::maxSummonAmount))
-        return RelicUI::maxSummonAmount;
-    return times > BigInt() ? times.toInt() : 0;
-}
-
 } // namespace
 
 // --- list item ---
@@ -238,11 +224,9 @@ void RelicUI::RelicListCache::unregister() {
 
 // --- the screen ---
 
-RelicUI::RelicUI() : costSeq(MutableMap<std::string, int>::create()) {
+RelicUI::RelicUI() {
     emptyLabel.setEnabled(false);
     ownedOnlyToggle.setCurrentValue(false);
-    costCounts = costSeq->values();
-    maxSummonAmountSeq = std::make_shared<MaxSingleSeq<int, std::greater<>>>(*costCounts);
 
     levelUpAllButton.setLeftClick([this] { onLevelUpAllRelicClick(); });
     recycleAllButton.setLeftClick([this] { onRecycleAllRelicClick(); });
@@ -361,7 +345,6 @@ void RelicUI::setContent() {
 void RelicUI::hidePanel() {
     UIPanelElement::hidePanel();
     registrationGroup.unregister();
-    costSeq->clear();
     summonCostRegistrationGroup.unregister();
     summonLvExpRegistration = {};
     cancelLevelUpHold();
@@ -426,7 +409,6 @@ void RelicUI::setRelicSummonCurrencyIcon(const std::string& currencyId) {
 }
 
 void RelicUI::setSummonButtons(int rarity) {
-    costSeq->clear();
     summonCostRegistrationGroup.unregister();
     const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(rarity);
     if (!row)
@@ -451,7 +433,8 @@ void RelicUI::setSummonButtons(int rarity) {
     summonRelicButton.setLeftClick([this] { onSummonRelicClick(1); });
     summonCostRegistrationGroup += GameItemExtension::monitorEnough(costs, [showSummon](bool) { showSummon(); });
 
-    const auto showMultiple = [this, main](int affordable) {
+    const auto showMultiple = [this, main] {
+        const int affordable = relics().getAffordableSummonCount(maxSummonAmount);
         const int count = std::clamp(affordable, minSummonAmount, maxSummonAmount);
         const BigInt price = main->bigAmount() * BigInt(count);
         summonMultipleRelicsButton.setProperty(costLabel, toDisplayString(price, 5, false));
@@ -462,28 +445,14 @@ void RelicUI::setSummonButtons(int rarity) {
         summonMultipleRelicsButton.setEnabled(count > 1);
     };
 
-    const auto shardMapOf = [](const std::string& type) {
-        return InventoryController::instance().getStackableMap(type);
-    };
-    for (const StackableItemPtr& cost : costs) {
-        const std::string id = cost->templateId();
-        costSeq->upsert(id, timesCovered(shardMapOf(cost->itemType())->valueOr(id), *cost));
-        summonCostRegistrationGroup +=
-            shardMapOf(cost->itemType())
-                ->monitor(id,
-                          [this, cost](const std::string& key, const StackableItemPtr& owned, const StackableItemPtr&) {
-                              costSeq->upsert(key, timesCovered(owned, *cost));
-                          });
-    }
-    showMultiple(maxSummonAmountSeq->contentOr(0));
-    summonCostRegistrationGroup +=
-        maxSummonAmountSeq->registerNewValue([showMultiple](int, int value, int) { showMultiple(value); });
-    summonCostRegistrationGroup +=
-        maxSummonAmountSeq->registerRemovedOnly([showMultiple](int, int) { showMultiple(0); });
+    for (const StackableItemPtr& cost : costs)
+        summonCostRegistrationGroup += InventoryController::instance()
+                                           .getStackableMap(cost->itemType())
+                                           ->monitor(cost->templateId(), showMultiple);
+    showMultiple();
 }
 
 void RelicUI::setMaxLevelSummonButton(const RelicRarityInfo& relicRarityInfo) {
-    costSeq->clear();
     summonCostRegistrationGroup.unregister();
     const StackableList costs = summonCostsOf(relicRarityInfo);
     const StackableItemPtr main = costs.empty() ? nullptr : costs.front();

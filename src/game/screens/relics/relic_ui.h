@@ -164,9 +164,6 @@ private:
 
     RegistrationGroup registrationGroup;
     Registration summonLvExpRegistration;
-    MutableMapPtr<std::string, int> costSeq;
-    SeqPtr<int> costCounts;
-    SingleSeqPtr<int> maxSummonAmountSeq;
     RegistrationGroup summonCostRegistrationGroup;
 
     MapPtr<std::string, OwnedEntry> owenRelic_ShardMap;

@@ -5,12 +5,10 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
-#include "framework/economy/inventory_controller.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/shop/shop_controller.h"
-#include "framework/tables/records/game_setting_info.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/features/display/system_message.h"
@@ -18,8 +16,6 @@
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/quantity_picker.h"
-
-#include <cmath>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -45,14 +41,6 @@ PurchaseWindowUI::PurchaseWindowUI()
 }
 
 PurchaseWindowUI::~PurchaseWindowUI() = default;
-
-int PurchaseWindowUI::maxBuy() {
-    const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue("purchaseWindowMaxBuyAmount");
-    const double amount = setting ? tryParseDouble(setting->text()).value_or(1) : 1;
-    if (!std::isfinite(amount) || amount < 1)
-        return 1;
-    return amount > 1e6 ? 1000000 : static_cast<int>(amount);
-}
 
 Future<int> PurchaseWindowUI::inquireProduct(const ProductPtr& shown) {
     setProduct(shown);
@@ -101,7 +89,7 @@ void PurchaseWindowUI::setProduct(const ProductPtr& shown) {
     }
 
     if (canSelectQuantity_)
-        setSelection(unitCost, isLimited ? std::min(std::max(limit.current, 0), maxBuy()) : maxBuy());
+        setSelection(unitCost, ProductHelper::getAffordableAmount(*shown));
 
     // Only a gem price is paid here; the other kinds are settled by the store or the advertisement.
     purchase = ShopController::instance().quoteCurrencyBuy(info.productId, 1);
@@ -110,17 +98,8 @@ void PurchaseWindowUI::setProduct(const ProductPtr& shown) {
     buyButton.setCurrentState(activeIf(purchase.isAllowed()));
 }
 
-int PurchaseWindowUI::getAffordableAmount(const StackableItem& baseCost) {
-    const StackableItemPtr held =
-        InventoryController::instance().tryGetStackableItem(baseCost.itemType(), baseCost.templateId());
-    if (!held || baseCost.bigAmount() <= BigInt(0))
-        return 0;
-    return (held->bigAmount() / baseCost.bigAmount()).clampToInt();
-}
-
-void PurchaseWindowUI::setSelection(const StackableItemPtr& cost, int max) {
-    const int affordable = cost ? getAffordableAmount(*cost) : 0;
-    maxAmount = std::min(affordable, max);
+void PurchaseWindowUI::setSelection(const StackableItemPtr& cost, int affordable) {
+    maxAmount = affordable;
     canAffordAny = maxAmount > 0;
     selection.setup([this](int, int target) { return target <= (canAffordAny ? maxAmount : 1); },
                     [](int, int target) { return target > 0; },

@@ -27,14 +27,10 @@ public:
     Future<int> inquireProduct(const ProductPtr& product);
 
     void setProduct(const ProductPtr& product);
-    void setSelection(const StackableItemPtr& cost, int max);
+    /// Lets the player pick from 1 to `affordable`, or only 1 when that is 0.
+    void setSelection(const StackableItemPtr& cost, int affordable);
     void resolveAds(const std::string& advertisementId);
     void onClickClose();
-
-    /// Whole units of the cost that the player's holding of the same item pays for.
-    static int getAffordableAmount(const StackableItem& baseCost);
-    /// The setting "purchaseWindowMaxBuyAmount", read each time.
-    static int maxBuy();
 
     int selectedAmount() const;
     bool canSelectQuantity() const { return canSelectQuantity_; }

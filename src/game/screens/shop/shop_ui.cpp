@@ -5,7 +5,6 @@
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
-#include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
@@ -168,13 +167,15 @@ ShopUI::BuyButtonElement::BuyButtonElement()
 
 ShopUI::BuyButtonElement::~BuyButtonElement() = default;
 
-void ShopUI::BuyButtonElement::setButton(const Product& product, const StackableList& costs) {
+void ShopUI::BuyButtonElement::setButton(const Product& product) {
     reg = {};
     const ProductHelper::PaymentType payment = ProductHelper::getPaymentType(product);
     setCurrentState(payment);
     buttonLock.setEnabled(!product.isVisible);
     switch (payment) {
-    case ProductHelper::PaymentType::Gem: button.setCost(costs); break;
+    case ProductHelper::PaymentType::Gem:
+        button.setQuotedCost(ShopController::instance().quoteCurrencyBuy(product.productId(), 1));
+        break;
     case ProductHelper::PaymentType::Ads:
         button.setAdvertisement(*ExtraDataProperty::tryGetAdvertisementId(product.productInfo->extraData));
         break;
@@ -207,7 +208,6 @@ void ShopUI::ProductElement::setTitle(const LocalizationKey& key) {
 
 void ShopUI::ProductElement::setProduct(const Product& product) {
     const IProductInfo& info = *product.productInfo;
-    const StackableList costs = CostHelper::asStackableCosts(product.costs());
     setTitle(info.displayName);
     displayImage.setSpriteName(info.displaySprite());
     portrait.setSpriteName(info.extraData.getString("portrait", ""));
@@ -222,7 +222,7 @@ void ShopUI::ProductElement::setProduct(const Product& product) {
 
     dailyLimit.setLimit(product);
     accountLimit.setLimit(product);
-    buyButton.setButton(product, costs);
+    buyButton.setButton(product);
 
     const std::optional<std::string> offline = ExtraDataProperty::tryGetString(info.extraData, "offlineItemAmount");
     offlineItemAmount.setEnabled(offline.has_value());

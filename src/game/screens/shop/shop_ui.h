@@ -86,13 +86,14 @@ public:
         Registration reg;
     };
 
-    /// The price: gems, a video, or nothing. It buys nothing itself; the card's own button does.
+    /// The price: gems, as the shop quotes a purchase of one, a video, or nothing. It buys nothing itself; the card's
+    /// own button does.
     class BuyButtonElement final : public StateControl<ProductHelper::PaymentType> {
     public:
         BuyButtonElement();
         ~BuyButtonElement() override;
 
-        void setButton(const Product& product, const StackableList& costs);
+        void setButton(const Product& product);
 
     private:
         AdvertisementOrCostButtonElement& button;

@@ -1,7 +1,5 @@
 #include "game/screens/traits/trait_popups.h"
 
-#include "framework/economy/currency_item.h"
-#include "framework/tables/records/game_setting_info.h"
 #include "game/features/traits/trait_controller.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -29,12 +27,7 @@ Future<bool> TraitUpgradeConfirmUI::inquire(const std::string& traitId, int incr
     if (!record || !info)
         return futures::success(false);
     const int current = record->levelRecord.level();
-    const StackableList costs = TraitController::instance().quoteUnlockTrait(traitId, increaseLevel).costs;
-    if (!costs.empty()) {
-        if (const auto currency = itemAs<ICurrencyItem>(costs.front()))
-            upgradeButton.setDisplay(*currency, GameSettingInfo::manager().amountMaxLength());
-    }
-    upgradeButton.setCosts(costs);
+    upgradeButton.setQuotedPrice(TraitController::instance().quoteUnlockTrait(traitId, increaseLevel));
     upgradeButton.setLeftClick([this] { hideAndResolve(true); });
     effectList.setSequence(effectLines(*info, current + 1, current + increaseLevel));
     return enquire();

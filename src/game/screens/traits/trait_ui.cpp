@@ -144,7 +144,7 @@ void TraitUI::SkillDetailElement::set(const std::string& traitId, const TraitLev
             upgradeButton.setDisplay(*currency, GameSettingInfo::manager().amountMaxLength());
     }
     if (locked) {
-        upgradeButton.setCosts(total);
+        upgradeButton.setQuote(quote());
         upgradeButton.setInteractable(quote().isAllowed());
         costReg = GameItemExtension::monitorEnough(
             total, [this, quote](bool) { upgradeButton.setInteractable(quote().isAllowed()); });
@@ -184,11 +184,9 @@ TraitUI::TraitUI() : traitElementMap(MutableMap<std::string, std::shared_ptr<Tra
     }
     traitList.setSequence(traitElementMap->values());
 
-    const SingleSeqPtr<bool> anyRaised = traits().traitMap()->values()->any(
-        [](const TraitPtr& record) { return record && record->levelRecord.level() > 0; });
-    const SingleSeq<bool>* raised = anyRaised.get(); // the token keeps it alive
-    resetAllButton.setInteractable(raised->contentOr(false));
-    resetAllReg = anyRaised->onAnyChange([this, raised] { resetAllButton.setInteractable(raised->contentOr(false)); });
+    const auto showReset = [this] { resetAllButton.setInteractable(traits().quoteResetAllTraits().anyRaised); };
+    showReset();
+    resetAllReg = traits().traitMap()->onAnyChange(showReset);
     resetAllButton.setLeftClick([] { resetAllTrait(); });
 
     raycastBlocker.setEnabled(false);
@@ -322,10 +320,9 @@ void TraitUI::upgradeTraitMultiple(const std::string& traitId, int increaseLevel
 }
 
 void TraitUI::resetAllTrait() {
-    const StackableList refund = traits().getAllRefundItems();
     ConfirmCurrencyMessageUI::instance()
         .inquire(LocalizationKey("TraitUI_ResetAll_Confirm_Title").localized(),
-                 LocalizationKey("TraitUI_ResetAll_Confirm_Message").localized(), refund)
+                 LocalizationKey("TraitUI_ResetAll_Confirm_Message").localized(), traits().quoteResetAllTraits().refund)
         .onSuccess([](bool confirmed) {
             if (!confirmed)
                 return;

@@ -84,6 +84,13 @@ void AdvertisementOrCostButtonElement::setCost(const StackableList& costs) {
     costElement.setLeftClick([this] { dispatch(onCostLeftClickCallback); });
 }
 
+void AdvertisementOrCostButtonElement::setQuotedCost(const Quote& quote) {
+    attach(costElement);
+    costElement.setQuotedPrice(quote);
+    costElement.setInteractable(true);
+    costElement.setLeftClick([this] { dispatch(onCostLeftClickCallback); });
+}
+
 void AdvertisementOrCostButtonElement::setUnavailable() {
     attach(costElement);
     costElement.unsetCost();

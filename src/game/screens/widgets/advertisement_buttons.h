@@ -64,6 +64,8 @@ public:
     /// While the player can pay `skipCost`, the button skips the video.
     void setAdvertisement(const std::string& advertisementId, const StackableList& skipCost = {});
     void setCost(const StackableList& costs);
+    /// A price whose state is the operation's quote.
+    void setQuotedCost(const Quote& quote);
     void setUnavailable();
     void detach();
 

@@ -20,6 +20,12 @@ void CurrencyCostButtonElement::setPrice(const StackableList& costs) {
     setDisplay(*itemAs<ICurrencyItem>(costs.front()), GameSettingInfo::manager().amountMaxLength());
 }
 
+void CurrencyCostButtonElement::setQuotedPrice(const Quote& quote) {
+    setQuote(quote);
+    if (!quote.costs.empty())
+        setDisplay(*itemAs<ICurrencyItem>(quote.costs.front()), GameSettingInfo::manager().amountMaxLength());
+}
+
 void PriorityCostButtonElement::setPriorityCosts(const StackableList& priorityCosts) {
     regs.unregister();
     candidates = priorityCosts;

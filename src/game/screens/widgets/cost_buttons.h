@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/economy/cost_helper.h"
+#include "framework/economy/quote.h"
 #include "framework/economy/stackable_item.h"
 #include "game/screens/widgets/currency_elements.h"
 #include "game/screens/widgets/states.h"
@@ -26,6 +27,16 @@ public:
         if (follow)
             onCostReg = GameItemExtension::monitorEnough(GameItemExtension::collapse(costs),
                                                          [this](bool enough) { setEnough(enough); });
+    }
+
+    /// Takes the state from an operation's quote: affordable while it is allowed and, when the costs are all that it
+    /// lacks, once the player can pay them (with `follow`, as the inventory changes). Any other refusal leaves it
+    /// unaffordable.
+    void setQuote(const Quote& quote, bool follow = true) {
+        if (quote.isAllowed() || quote.lacksOnlyCosts())
+            return setCosts(quote.costs, follow);
+        onCostReg = {};
+        setEnough(false);
     }
 
     virtual void setEnough(bool enough) = 0;
@@ -54,6 +65,8 @@ public:
     void setDisplay(const ICurrencyItem& currency, int maxLength) { display.setCurrency(currency, maxLength); }
     /// Follows the costs and shows the first, which must be a currency. With none, it is affordable.
     void setPrice(const StackableList& costs);
+    /// Takes the state from the quote, and shows its first cost, which must be a currency.
+    void setQuotedPrice(const Quote& quote);
 
 protected:
     CurrencyElement& display = add<CurrencyElement>("");

@@ -1,25 +1,21 @@
 #include "game/screens/widgets/product_buttons.h"
 
-#include "core/numbers/math.h"
 #include "core/observable/collections.h"
+#include "framework/shop/daily_product_helper.h"
 #include "framework/shop/shop_controller.h"
-#include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/dynamic_shop_info.h"
 
 namespace Kelvo::Marchfall::UI {
-namespace {
-
-constexpr StatisticsType purchaseStatistics = StatisticsType::Statistics_UseFeature;
-
-std::string purchaseKey(const DailyProductInfo& info) {
-    return StatisticKeys::purchaseDailyProduct(info.id);
-}
-
-} // namespace
 
 void ProductCurrencyCostButtonElement::setProduct(const Product& product) {
-    setProduct(product, CostHelper::asStackableCosts(product.costs()));
+    const auto show = [this, id = product.productId()] {
+        const ProductPtr current = ShopController::instance().tryGetProduct(id);
+        setQuotedPrice(ShopController::instance().quoteCurrencyBuy(id, 1));
+        setInteractable(current && current->isVisible);
+    };
+    show();
+    productReg = ShopController::instance().products()->monitor(product.productId(), show);
 }
 
 void ProductCurrencyCostButtonElement::setProduct(const Product& product, const StackableList& costs) {
@@ -38,8 +34,8 @@ void DailyProductCurrencyCostButtonElement::setDailyProduct(const std::string& d
         return setUnavailable();
     refresh(*info);
     dailyProductReg = StatisticsController::instance()
-                          .getStatisticsMap(purchaseStatistics, info->dailyMaxBuy > 0)
-                          ->monitor(purchaseKey(*info), [this, info] { refresh(*info); });
+                          .getStatisticsMap(StatisticsType::Statistics_UseFeature, info->dailyMaxBuy > 0)
+                          ->monitor(DailyProductHelper::getStatisticsKey(info->id), [this, info] { refresh(*info); });
 }
 
 void DailyProductCurrencyCostButtonElement::setCostInfo(const DailyProductCostInfo& costInfo) {
@@ -47,17 +43,15 @@ void DailyProductCurrencyCostButtonElement::setCostInfo(const DailyProductCostIn
 }
 
 void DailyProductCurrencyCostButtonElement::refresh(const DailyProductInfo& info) {
-    const bool isDaily = info.dailyMaxBuy > 0;
-    const int tiers = static_cast<int>(info.costInfos.size());
-    const int maxBuy = isDaily ? info.dailyMaxBuy : tiers;
-    const int bought = saturatingCast<int>(
-        StatisticsController::instance().getStatisticsValue(purchaseStatistics, purchaseKey(info), isDaily));
-    if (tiers == 0 || (!info.repeating && bought >= maxBuy)) {
-        showCounts(maxBuy, bought, 0);
+    const DailyProductHelper::Offer offer = DailyProductHelper::getCurrentOffer(info);
+    const Quote quote = DailyProductHelper::quotePurchaseDailyProduct(info.id);
+    if (!quote.isAllowed() && !quote.lacksOnlyCosts()) {
+        showCounts(offer.maxBuy, offer.bought, 0);
         return setUnavailable();
     }
-    showCounts(isDaily ? maxBuy : 0, bought, isDaily ? maxBuy - bought : 0);
-    setCostInfo(info.costInfos[std::clamp(bought, 0, tiers - 1)]);
+    const bool isDaily = info.dailyMaxBuy > 0;
+    showCounts(isDaily ? offer.maxBuy : 0, offer.bought, isDaily ? offer.maxBuy - offer.bought : 0);
+    setQuotedPrice(quote);
     setInteractable(true);
 }
 

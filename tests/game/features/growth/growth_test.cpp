@@ -190,6 +190,26 @@ TEST_F(GrowthTest, ATraitsQuoteIsWhatRaisingItWouldTakeOrWhyNot) {
     EXPECT_EQ(timesUsed("UpgradeTraitLevel-might"), 2);
 }
 
+TEST_F(GrowthTest, AResetsQuoteIsTheRefundAndAllowsAResetOfNothing) {
+    start();
+    auto& traits = TraitController::instance();
+    const auto quoted = [&traits] {
+        const TraitController::ResetQuote quote = traits.quoteResetAllTraits();
+        std::string refund;
+        for (const StackableItemPtr& item : quote.refund)
+            refund += StackableItem::encode(*item);
+        return std::tuple(refund, quote.anyRaised, quote.isAllowed());
+    };
+    EXPECT_EQ(quoted(), std::tuple("", false, true));
+    EXPECT_EQ(refusalOf(traits.resetAllTraits()), "");
+    give({"currency(softCurrency,30)"});
+    traits.unlockTrait("might", 1);
+    EXPECT_EQ(quoted(), std::tuple("currency(softCurrency,10)", true, true));
+    EXPECT_EQ(traits.resetAllTraits().value().count(), 1);
+    EXPECT_EQ(quoted(), std::tuple("", false, true));
+    EXPECT_EQ(owned("softCurrency"), 30);
+}
+
 TEST_F(GrowthTest, FinishingARarityOfRelicsOpensTheNext) {
     start();
     auto& relics = RelicController::instance();
@@ -221,6 +241,30 @@ TEST_F(GrowthTest, FinishingARarityOfRelicsOpensTheNext) {
     EXPECT_FALSE(relics.levelUpRelicOnce("crown").value());
     EXPECT_EQ(relics.levelUpRelic("crown").value().total, 3);
     EXPECT_EQ(owned("crown", ItemTypes::RelicShard), 0);
+}
+
+TEST_F(GrowthTest, ASummonDrawsAlikeFromTheRelicsOfItsRarityNotYetAtTheirLastLevel) {
+    start();
+    auto& relics = RelicController::instance();
+    const auto rates = [&relics](int rarity) {
+        std::string shown;
+        for (const RelicController::DropRate& rate : relics.getDropRates(rarity))
+            shown += rate.info->relicId + ":" + std::to_string(rate.chance) + " ";
+        return shown;
+    };
+    EXPECT_EQ(rates(1), "horn:1.000000 ");
+    EXPECT_EQ(rates(2), "crown:1.000000 ");
+    EXPECT_EQ(rates(3), "");
+    EXPECT_EQ(relics.getAffordableSummonCount(100), 0);
+    give({"currency(hardCurrency,10)", "relicShard(horn,4)"});
+    EXPECT_EQ(relics.getAffordableSummonCount(100), 5);
+    EXPECT_EQ(relics.getAffordableSummonCount(4), 4);
+    relics.summonRelic(1);
+    relics.levelUpRelic("horn");
+    EXPECT_EQ(relics.currentRarity().getValue(), 2);
+    EXPECT_EQ(rates(1), "");
+    EXPECT_EQ(rates(2), "crown:1.000000 ");
+    EXPECT_EQ(relics.getAffordableSummonCount(100), 2) << "at the next rarity's price";
 }
 
 TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {

@@ -13,9 +13,11 @@
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/currency_info.h"
 #include "framework/tutorial/tutorial_controller.h"
+#include "game/features/display/system_message.h"
 #include "game/features/features.h"
 #include "game/features/gacha/gacha_util.h"
 #include "game/features/shop/new_indicator_controller.h"
+#include "game/features/shop/product_helper.h"
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/reward_drop_modifier.h"
@@ -48,6 +50,8 @@ ProductInfo:
   - {productId: hero, catalogId: goods, maxBuy: 1, rewards: ["character(knight)"], extraData: {newTag: "true"}}
   - {productId: sequel, condition: "PurchasedProduct(hero,1)", extraData: {newTag: "true"}}
   - {productId: card, rewards: ["subscription(subscription-monthCardExtraGold-0.5,600)"]}
+  - {productId: pack, maxBuy: 3, costs: ["currency(hardCurrency,1)"], rewards: ["currency(softCurrency,1)"]}
+  - {productId: pair, costs: ["currency(hardCurrency,2)", "currency(softCurrency,3)"]}
 PopupPackageInfo:
   - {popupId: deal, productId: card, triggers: ["StateChangedTo(UI_Shop)"], durationMinutes: 30, cooldownMinutes: 60}
   - {popupId: star, productId: card, triggers: ["Statistics_UseFeature(Star-*)"], durationMinutes: 30,
@@ -158,7 +162,7 @@ TEST_F(ShopTest, PurchasesScaleAndRefusalsChangeNothing) {
     EXPECT_EQ(failureOf(shop().currencyBuy("gold", 0)), "SANITY_CHECK_FAILED");
     EXPECT_EQ(failureOf(shop().currencyBuy("gold", 201)), "MAXIMUM_BUY_LIMIT_REACHED");
     EXPECT_EQ(failureOf(shop().currencyBuy("gold", 6)), "NOT_ENOUGH_COSTS");
-    EXPECT_NE(failureOf(shop().currencyBuy("hero", 2)), "");
+    EXPECT_EQ(failureOf(shop().currencyBuy("hero", 2)), "MAXIMUM_BUY_LIMIT_REACHED");
     EXPECT_EQ(records(), before);
 
     shop().currencyBuy("gold", 5);
@@ -189,10 +193,61 @@ TEST_F(ShopTest, APurchasesQuoteScalesThePriceAndMakesNoError) {
              Case{"gold", 0, {"currency(hardCurrency,100)", "SANITY_CHECK_FAILED", true}},
              Case{"gold", 201, {"currency(hardCurrency,20100)", "MAXIMUM_BUY_LIMIT_REACHED", true}},
              Case{"hero", 1, {"", "", false}},
+             Case{"hero", 2, {"", "MAXIMUM_BUY_LIMIT_REACHED", true}},
              Case{"sequel", 1, {"", "PRODUCT_NOT_AVAILABLE", true}},
          })
         EXPECT_EQ(quoted(productId, amount), expected) << productId << " x" << amount;
     EXPECT_EQ(sanityErrors, 0);
+}
+
+TEST_F(ShopTest, APurchaseBeyondWhatIsLeftOfItsLimitIsRefused) {
+    addSettings({{"dailyResetStackables", ""}});
+    logIn();
+    give({"currency(hardCurrency,10)"});
+    ASSERT_TRUE(shop().currencyBuy("pack", 2).isSuccess());
+    const Json before = records();
+    const Quote tooMany = shop().quoteCurrencyBuy("pack", 2);
+    EXPECT_EQ(tooMany.refusal, "MAXIMUM_BUY_LIMIT_REACHED");
+    EXPECT_TRUE(tooMany.isSanityFailure) << "the purchase window never offers more than is left";
+    EXPECT_EQ(failureOf(shop().currencyBuy("pack", 2)), "MAXIMUM_BUY_LIMIT_REACHED");
+    EXPECT_EQ(records(), before);
+    EXPECT_FALSE(LimitedProductHelper::validateEnoughLimit(*shop().tryGetProduct("pack")).hasException());
+
+    ASSERT_TRUE(shop().currencyBuy("pack", 1).isSuccess());
+    // Sold out, the product is hidden, yet what the player hears of is its limit, as a toast.
+    const Quote soldOut = shop().quoteCurrencyBuy("pack", 1);
+    EXPECT_EQ(soldOut.refusal, "MAXIMUM_BUY_LIMIT_REACHED");
+    EXPECT_FALSE(soldOut.isSanityFailure);
+    const Validation<> limit = LimitedProductHelper::validateEnoughLimit(*shop().tryGetProduct("pack"));
+    EXPECT_TRUE(limit.exception().is<SystemMessageException>());
+    EXPECT_EQ(refusalOf(limit.exception()), "MAXIMUM_BUY_LIMIT_REACHED");
+    saveAndRestart();
+    EXPECT_EQ(failureOf(shop().currencyBuy("pack", 1)), "MAXIMUM_BUY_LIMIT_REACHED");
+    EXPECT_EQ(owned("hardCurrency"), 7);
+    EXPECT_EQ(owned("softCurrency"), 3);
+}
+
+TEST_F(ShopTest, TheAffordableAmountIsWhatEveryCostCoversWithinTheLimitAndThePicker) {
+    addSettings({{"purchaseWindowMaxBuyAmount", "150"}});
+    logIn();
+    give({"currency(hardCurrency,550)", "currency(softCurrency,6)"});
+    const auto affordable = [] {
+        std::vector<int> amounts;
+        for (const char* id : {"gold", "pack", "pair", "card", "sequel"})
+            amounts.push_back(shop().affordableAmount(id));
+        amounts.push_back(ProductHelper::getAffordableAmount(*shop().tryGetProduct("card")));
+        return amounts;
+    };
+    EXPECT_EQ(affordable(), (std::vector<int>{5, 3, 2, 200, 0, 150}));
+    shop().currencyBuy("pack", 2);
+    shop().currencyBuy("pair", 2);
+    EXPECT_EQ(affordable(), (std::vector<int>{5, 1, 0, 200, 0, 150}));
+    // It is the most that the purchase's quote allows.
+    for (const char* id : {"gold", "pack", "card"}) {
+        const int most = shop().affordableAmount(id);
+        EXPECT_TRUE(shop().quoteCurrencyBuy(id, most).isAllowed()) << id;
+        EXPECT_FALSE(shop().quoteCurrencyBuy(id, most + 1).isAllowed()) << id;
+    }
 }
 
 TEST_F(ShopTest, ASoldOutProductMakesWayForItsSequel) {
@@ -291,9 +346,18 @@ TEST_F(ShopTest, ADailyProductClimbsItsTiers) {
 )yaml");
     logIn();
     give({"currency(hardCurrency,20)"});
-    for (const char* refusal : {"", "", "", "MAXIMUM_BUY_LIMIT_REACHED"})
+    for (const auto& [price, refusal] :
+         std::vector<std::pair<std::string, std::string>>{{"currency(hardCurrency,1)", ""},
+                                                          {"currency(hardCurrency,5)", ""},
+                                                          {"currency(hardCurrency,5)", ""},
+                                                          {"", "MAXIMUM_BUY_LIMIT_REACHED"}}) {
+        const Quote quote = DailyProductHelper::quotePurchaseDailyProduct("tea");
+        EXPECT_EQ(quote.costs.empty() ? "" : StackableItem::encode(*quote.costs.front()), price);
+        EXPECT_EQ(quote.refusal, refusal);
         EXPECT_EQ(failureOf(DailyProductHelper::purchaseDailyProduct("tea")), refusal);
+    }
     EXPECT_EQ(owned("hardCurrency"), 9);
+    EXPECT_EQ(DailyProductHelper::quotePurchaseDailyProduct("coffee").refusal, "PRODUCT_NOT_FOUND");
 }
 
 TEST_F(ShopTest, EnergyRefillsUpToItsMaximumAlsoWhileAway) {

@@ -50,6 +50,20 @@ TEST_F(WidgetsTest, ACostButtonFollowsTheSumOfItsCostsUntilItIsUnset) {
     EXPECT_EQ(text(button, "state"), "active");
 }
 
+TEST_F(WidgetsTest, AQuotedPriceFollowsTheCostsOnlyWhileTheyAreAllThatItLacks) {
+    CurrencyCostButtonElement button;
+    button.setQuotedPrice(quoteCosts({gems(6), gems(6)}));
+    earn(gems(10));
+    EXPECT_EQ(text(button, "value") + " " + text(button, "state"), "12 inactive");
+    earn(gems(2));
+    EXPECT_EQ(text(button, "state"), "active");
+    button.setQuotedPrice({{gems(3)}, "MAX_LEVEL_REACHED"});
+    EXPECT_EQ(text(button, "value") + " " + text(button, "state"), "3 inactive");
+    spend(gems(12));
+    earn(gems(12));
+    EXPECT_EQ(text(button, "state"), "inactive");
+}
+
 TEST_F(WidgetsTest, APriorityButtonOffersTheFirstAffordablePriceOrElseTheLast) {
     PriorityCostButtonElement button({gems(10), gold(1000)});
     const auto shown = [&] { return text(button, "value") + " " + text(button, "state"); };
