@@ -55,6 +55,7 @@ GachaDropRateUI_PoolElement::GachaDropRateUI_PoolElement(const GachaDropRates::R
     rarity.setCurrentState(group.rarity);
     setProperty(rateLabel, formatNumber(group.dropRate, "0.##%"));
     std::vector<std::shared_ptr<UIElement>> rows;
+    rows.reserve(datas.size());
     for (const auto& data : datas)
         rows.push_back(createElement(data));
     setSequence(std::move(rows));

@@ -11,7 +11,7 @@ namespace Kelvo::Marchfall::UI {
 CharacterStatUI::CharacterStatUI() = default;
 
 void CharacterStatUI::inquire(const Dungeon::IFormationUnitGroup& unitGroup) {
-    const std::string characterId = unitGroup.characterId();
+    const std::string& characterId = unitGroup.characterId();
     const CharacterInfo& info = CharacterInfo::manager().at(characterId);
     portrait.setSpriteName(info.iconName);
     classState.setCurrentState(info.class_);
