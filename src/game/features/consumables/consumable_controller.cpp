@@ -103,6 +103,12 @@ int ConsumableController::maxConsumeAmount() {
     return GameSettingInfo::manager().getAsInt("maxConsumeAmount");
 }
 
+bool ConsumableController::isRunningDish(const ConsumableRecord& record) {
+    const ConsumableInfo* info = ConsumableInfo::manager().tryGetValue(record.id);
+    return record.id != CONSUMABLE_USE_POTION_RECORD_ID && info && info->category == ConsumableCategory::Dish &&
+           record.expiryTime >= SynchronizedTime::now();
+}
+
 bool ConsumableController::isInCooldown(const std::string& recordId) const {
     const std::optional<ConsumableRecord> record = recordSet->tryGetValue(recordId);
     return record && ITimedExtension::isActive(*record);

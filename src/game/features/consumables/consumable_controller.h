@@ -31,6 +31,8 @@ public:
     static int maxConsumeAmount();
     MapPtr<std::string, ConsumableRecord> consumableRecordMap() const { return recordSet; }
     bool isInCooldown(const std::string& recordId) const;
+    /// Whether the record is the bonus of a dish from the inventory that has not run out yet.
+    static bool isRunningDish(const ConsumableRecord& record);
 
     Validation<RewardData> useConsumable(const UseConsumableParam& param);
     void addConsumableExpiryTime(const std::string& id, float durationSeconds);

@@ -15,6 +15,7 @@
 #include "game/features/traits/trait_controller.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/reward_drop_modifier.h"
+#include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -324,6 +325,17 @@ TEST_F(GrowthTest, AConsumableIsSpentOnlyWhenItWorks) {
     pass(301);
     EXPECT_EQ(attackOf("knight", false), 115);
     EXPECT_TRUE(userData().getRecordCollection("consumableRecords").empty());
+}
+
+TEST_F(GrowthTest, ARunningDishIsADishOfTheInventoryWhoseBonusHasTimeLeft) {
+    addRows<ConsumableInfo>({{.templateId = "stew", .category = ConsumableCategory::Dish}});
+    const DateTime now = SynchronizedTime::now();
+    const DateTime later = now + TimeSpan::fromSeconds(60);
+    EXPECT_TRUE(ConsumableController::isRunningDish({"stew", now, later}));
+    EXPECT_FALSE(ConsumableController::isRunningDish({"stew", now, now - TimeSpan::fromSeconds(1)}));
+    EXPECT_FALSE(ConsumableController::isRunningDish({"tonic", now, later}));  // not a dish
+    EXPECT_FALSE(ConsumableController::isRunningDish({"potion", now, later})); // the potions' shared cooldown
+    EXPECT_FALSE(ConsumableController::isRunningDish({"gone", now, later}));
 }
 
 TEST_F(GrowthTest, ABonusEatenTwiceAtOnceLastsForBothAndOutlastsARestart) {
