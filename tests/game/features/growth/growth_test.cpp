@@ -1,6 +1,7 @@
 #include "core/observable/collections.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/options/options_controller.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/features/dishes/daily_dish_controller.h"
@@ -336,6 +337,25 @@ TEST_F(GrowthTest, ARunningDishIsADishOfTheInventoryWhoseBonusHasTimeLeft) {
     EXPECT_FALSE(ConsumableController::isRunningDish({"tonic", now, later}));  // not a dish
     EXPECT_FALSE(ConsumableController::isRunningDish({"potion", now, later})); // the potions' shared cooldown
     EXPECT_FALSE(ConsumableController::isRunningDish({"gone", now, later}));
+}
+
+TEST_F(GrowthTest, WithoutAChoiceTheFirstOwnedPotionInTheTablesOrderIsChosen) {
+    addRows<ConsumableInfo>({{.templateId = "big", .order = 2, .category = ConsumableCategory::Potion},
+                             {.templateId = "small", .order = 1, .category = ConsumableCategory::Potion},
+                             {.templateId = "least", .order = 0, .category = ConsumableCategory::Potion},
+                             {.templateId = "stew", .order = -1, .category = ConsumableCategory::Dish}});
+    start();
+    OptionsController& options = OptionsController::instance();
+    EXPECT_TRUE(ConsumableController::isPotion("small"));
+    EXPECT_FALSE(ConsumableController::isPotion("stew"));
+    ConsumableController::chooseOwnedPotionIfNone();
+    EXPECT_EQ(options.usingPotionId(), ""); // none is owned
+    give({"consumable(big,1)", "consumable(small,2)", "consumable(stew,1)"});
+    ConsumableController::chooseOwnedPotionIfNone();
+    EXPECT_EQ(options.usingPotionId(), "small");
+    give({"consumable(least,1)"});
+    ConsumableController::chooseOwnedPotionIfNone();
+    EXPECT_EQ(options.usingPotionId(), "small"); // a choice stands
 }
 
 TEST_F(GrowthTest, ABonusEatenTwiceAtOnceLastsForBothAndOutlastsARestart) {
