@@ -74,7 +74,8 @@ TEST_F(Formations, ASubscribersBestScoreStartsAfreshAndUnsavedScoresAreRolledBac
 
 TEST_F(Formations, SlotsAndFeaturesFollowTheirConditions) {
     installYaml<FormationCapacityUnlockInfo>(
-        "[{key: default, infos: [{capacity: 1}, {capacity: 2, condition: 'Currency(hardCurrency,5)'}]}]");
+        "[{key: default, infos: [{capacity: 1}, {capacity: 3, condition: 'Currency(hardCurrency,9)', displayStage: 12},"
+        " {capacity: 2, condition: 'Currency(hardCurrency,5)', displayStage: 7}]}]");
     installYaml<FeatureUnlockInfo>("[{featureId: UI_Formation, conditions: ['Currency(hardCurrency,5)']}]");
     logIn();
     const auto capacity = FormationCapacity::getSingleSeq("tower");
@@ -83,6 +84,11 @@ TEST_F(Formations, SlotsAndFeaturesFollowTheirConditions) {
     give({"currency(hardCurrency,5)"});
     EXPECT_EQ(capacity->content(), 2);
     EXPECT_TRUE(FeatureUnlockController::instance().isUnlocked("UI_Formation"));
+
+    EXPECT_EQ(FormationCapacity::getMaxCapacity("tower"), 3); // the slots still locked count too
+    EXPECT_EQ(FormationCapacity::getUnlockDisplayStage("tower", 2), 7);
+    EXPECT_EQ(FormationCapacity::getUnlockDisplayStage("tower", 3), 12);
+    EXPECT_EQ(FormationCapacity::getUnlockDisplayStage("tower", 4), 0);
 }
 
 TEST(DeployBonuses, PositionsAreRelativeToTheHero) {
