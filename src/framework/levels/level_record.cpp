@@ -23,6 +23,13 @@ const LevelUpgradeInfo& LevelRecord::getLevelInfoAtIndex(int index) const {
     return table.levelInfos[static_cast<std::size_t>(index)];
 }
 
+std::optional<int> LevelRecord::tryGetLevel() const {
+    const LevelTableInfo* table = LevelTableInfo::manager().tryGetValue(levelTableId);
+    if (!table || levelIndex < 0 || levelIndex > table->maxLevelIndex())
+        return std::nullopt;
+    return table->levelInfos[static_cast<std::size_t>(levelIndex)].level;
+}
+
 const LevelUpgradeInfo* LevelRecord::getLevelInfoAtLevel(int level) const {
     const auto& rows = levelTable().levelInfos;
     const auto row = std::ranges::find(rows, level, &LevelUpgradeInfo::level);

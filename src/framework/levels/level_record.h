@@ -4,6 +4,7 @@
 
 #include <boost/describe/class.hpp>
 #include <compare>
+#include <optional>
 
 namespace ZuGameEngine {
 
@@ -28,6 +29,8 @@ struct LevelRecord {
     const LevelUpgradeInfo& getLevelInfoAtIndex(int index) const;
     /// Null when no row has that level number.
     const LevelUpgradeInfo* getLevelInfoAtLevel(int level) const;
+    /// The level number of the record's row; none, rather than a throw, when the table or the row does not exist.
+    std::optional<int> tryGetLevel() const;
 
     void incrementExp(std::int64_t amount);
     /// Staying inside the table is the caller's duty.

@@ -38,5 +38,16 @@ TEST_F(Levels, ExperienceAtTheTopIsCutOffOrKept) {
     EXPECT_EQ(LevelHelper::upgradeWithExp(first, 599, false).level(), 2);
 }
 
+TEST_F(Levels, ALevelThatTheTableDoesNotHaveIsNone) {
+    EXPECT_EQ(LevelRecord("hero", 6).tryGetLevel(), 6);
+    LevelRecord beyond("hero");
+    beyond.levelIndex = 3;
+    EXPECT_EQ(beyond.tryGetLevel(), std::nullopt);
+    beyond.levelIndex = -1;
+    EXPECT_EQ(beyond.tryGetLevel(), std::nullopt);
+    EXPECT_EQ(LevelRecord("gone").tryGetLevel(), std::nullopt);
+    EXPECT_EQ(LevelRecord().tryGetLevel(), std::nullopt);
+}
+
 } // namespace
 } // namespace ZuGameEngine

@@ -3,10 +3,13 @@
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
+#include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
+#include "framework/economy/stackable_item.h"
 #include "framework/errors/exceptions.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/level_table_info.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/notifications/notification_path.h"
 
@@ -88,6 +91,40 @@ bool AccessoryController::isCharacterOwnAnyAccessory(const std::string& characte
     return !getCharacterAccessoryTypeGroup(characterId).empty();
 }
 
+std::vector<AccessoryController::Slot> AccessoryController::listSlots(const std::string& characterId) const {
+    const std::map<AccessoryType, AccessoryItemPtr> owned = getCharacterAccessoryTypeGroup(characterId);
+    std::vector<Slot> slots;
+    slots.reserve(AccessoryInfo::manager().values().size());
+    for (const AccessoryInfo& info : AccessoryInfo::manager().values()) {
+        const auto found = owned.find(info.type);
+        slots.push_back({&info, found == owned.end() ? nullptr : found->second});
+    }
+    return slots;
+}
+
+int AccessoryController::getLowestAccessoryLevel(const std::string& characterId) const {
+    std::optional<int> lowest;
+    for (const Slot& slot : listSlots(characterId)) {
+        if (!slot.owned)
+            return 0;
+        const int level = slot.owned->levelRecord.level();
+        lowest = lowest ? std::min(*lowest, level) : level;
+    }
+    return lowest.value_or(0);
+}
+
+std::optional<AccessoryController::LockedView> AccessoryController::viewLocked(const AccessoryInfo& info) {
+    const LevelTableInfo* table = LevelTableInfo::manager().tryGetValue(info.levelTableId);
+    if (!table)
+        return std::nullopt;
+    LockedView view{.maxLevel = static_cast<int>(std::ssize(table->levelInfos)) - 1,
+                    .firstLevel = info.levelInfos.find(1)};
+    if (!table->levelInfos.empty())
+        for (const std::string& cost : table->levelInfos.front().costsToNextLevel)
+            view.costs.push_back(GameItemFactory::decodeAs<StackableItem>(cost));
+    return view;
+}
+
 const MutableSeqPtr<GlobalModifierPtr>& AccessoryController::modifiersOf(const std::string& characterId) {
     auto& modifiers = characterModifierMap[characterId];
     if (!modifiers)
@@ -118,20 +155,24 @@ void AccessoryController::checkAddAccessory(const CharacterItem& character) {
     }
 }
 
-Validation<> AccessoryController::upgradeAccessoryLevel(const std::string& templateId) {
+Quote AccessoryController::quoteUpgradeAccessoryLevel(const std::string& templateId) const {
     const AccessoryItemPtr accessory = tryGetAccessory(templateId);
     if (!accessory)
-        return SanityCheckException::create(ErrorMessage::ACCESSORY_NOT_OWNED);
-    if (!accessory->canUpgrade())
-        return SanityCheckException::create(ErrorMessage::ACCESSORY_CANNOT_UPGRADE);
-    const auto costs = CostHelper::validateEnoughCosts(accessory->getUpgradeCosts());
-    if (costs.hasException())
-        return SanityCheckException::create(costs.exception());
+        return {{}, ErrorMessage::ACCESSORY_NOT_OWNED};
+    if (accessory->levelRecord.isMaxLevel())
+        return {{}, ErrorMessage::ACCESSORY_CANNOT_UPGRADE};
+    return quoteCosts(accessory->getUpgradeCosts());
+}
 
+Validation<> AccessoryController::upgradeAccessoryLevel(const std::string& templateId) {
+    const Quote quote = quoteUpgradeAccessoryLevel(templateId);
+    if (!quote.isAllowed())
+        return quote.error();
+    const AccessoryItemPtr accessory = tryGetAccessory(templateId);
     return ZuFeatureProcessException::guard([&] {
         const auto upgraded = accessory->clone();
         upgraded->levelRecord.incrementLevelIndex();
-        InventoryController::instance().deductStackableItems(costs.value());
+        InventoryController::instance().deductStackableItems(quote.costs);
         accessorySet->update(upgraded);
         StatisticsController::instance().useFeature(StatisticKeys::upgradeAccessoryLevel(accessory->templateId()));
     });

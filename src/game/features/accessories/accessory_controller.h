@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/validation.h"
+#include "framework/economy/quote.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/features/accessories/accessory_item.h"
@@ -32,9 +33,31 @@ public:
     /// Live. A bonus is expired before it is replaced or removed.
     SeqPtr<Dungeon::GlobalModifierPtr> getCharacterAccessoryModifiers(const std::string& characterId);
 
+    /// One slot of a hero's accessories for each row of the table: the accessory of that type that the hero owns, or
+    /// none while the row is locked.
+    struct Slot {
+        const AccessoryInfo* info = nullptr;
+        AccessoryItemPtr owned;
+    };
+    std::vector<Slot> listSlots(const std::string& characterId) const;
+    /// The level that every type of accessory of the hero has reached: 0 while one of them is still locked.
+    int getLowestAccessoryLevel(const std::string& characterId) const;
+
+    /// An accessory that is still locked, as its slot shows it.
+    struct LockedView {
+        int maxLevel = 0;
+        StackableList costs; ///< of its first level
+        const AccessoryLevelInfo* firstLevel = nullptr;
+    };
+    /// None when the accessory's level table does not exist.
+    static std::optional<LockedView> viewLocked(const AccessoryInfo& info);
+
     void addAccessory(const AccessoryItemPtr& accessory);
     /// Adds what the hero's star has unlocked.
     void checkAddAccessory(const std::string& characterId);
+    /// What `upgradeAccessoryLevel` would take now, or why it would refuse.
+    Quote quoteUpgradeAccessoryLevel(const std::string& templateId) const;
+    /// The quote, applied.
     Validation<> upgradeAccessoryLevel(const std::string& templateId);
 
 private:

@@ -2,12 +2,14 @@
 
 #include "core/log.h"
 #include "core/text/parse.h"
+#include "core/text/strings.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/drop_pool_manager.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/options/options_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/stages/stage_reward_getter.h"
@@ -101,6 +103,32 @@ void ConsumableController::load(const UserData& data) {
 
 int ConsumableController::maxConsumeAmount() {
     return GameSettingInfo::manager().getAsInt("maxConsumeAmount");
+}
+
+bool ConsumableController::isPotion(const std::string& templateId) {
+    const ConsumableInfo* info = ConsumableInfo::manager().tryGetValue(templateId);
+    return info && info->category == ConsumableCategory::Potion;
+}
+
+void ConsumableController::chooseOwnedPotionIfNone() {
+    OptionsController& options = OptionsController::instance();
+    if (!isBlank(options.usingPotionId()))
+        return;
+    const ConsumableInfo* first = nullptr;
+    for (const ConsumableInfo& info : ConsumableInfo::manager().values()) {
+        if (info.category != ConsumableCategory::Potion || (first && info.order >= first->order))
+            continue;
+        if (InventoryController::instance().getStackableItemAmount<int>(ItemTypes::Consumable, info.templateId) > 0)
+            first = &info;
+    }
+    if (first)
+        options.setUsingPotionId(first->templateId);
+}
+
+bool ConsumableController::isRunningDish(const ConsumableRecord& record) {
+    const ConsumableInfo* info = ConsumableInfo::manager().tryGetValue(record.id);
+    return record.id != CONSUMABLE_USE_POTION_RECORD_ID && info && info->category == ConsumableCategory::Dish &&
+           record.expiryTime >= SynchronizedTime::now();
 }
 
 bool ConsumableController::isInCooldown(const std::string& recordId) const {

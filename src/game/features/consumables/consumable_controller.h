@@ -31,6 +31,12 @@ public:
     static int maxConsumeAmount();
     MapPtr<std::string, ConsumableRecord> consumableRecordMap() const { return recordSet; }
     bool isInCooldown(const std::string& recordId) const;
+    static bool isPotion(const std::string& templateId);
+    /// While no potion is chosen, the first that the player owns in the table's order becomes the choice, so that a
+    /// potion that they have can be drunk from home without a visit to the settings first.
+    static void chooseOwnedPotionIfNone();
+    /// Whether the record is the bonus of a dish from the inventory that has not run out yet.
+    static bool isRunningDish(const ConsumableRecord& record);
 
     Validation<RewardData> useConsumable(const UseConsumableParam& param);
     void addConsumableExpiryTime(const std::string& id, float durationSeconds);

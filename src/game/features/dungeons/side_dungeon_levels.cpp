@@ -7,6 +7,7 @@
 #include "framework/mission/mission_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/stages/stage_boss.h"
+#include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/side_dungeon_info.h"
@@ -61,15 +62,26 @@ const MissionInfo* tryGetPreviousDungeonStage(const MissionInfo& mission) {
     return missionBeside(mission, -1);
 }
 
-float getRewardMultiplier(const SideDungeonInfo& dungeon) {
-    float multiplier = 1;
+std::vector<FavouredHero> listFavouredHeroes(const SideDungeonInfo& dungeon) {
+    std::vector<FavouredHero> heroes;
     for (const std::string& id : dungeon.dungeonRewardMultipliers) {
         const DungeonRewardMultiplierInfo* info = DungeonRewardMultiplierInfo::manager().tryGetValue(id);
-        const CharacterItemPtr hero =
-            info ? CharacterGalleryController::instance().tryGetCharacter(info->characterId) : nullptr;
-        if (const RewardMultiplierInfo* atStar = hero ? info->multiplierInfos.find(hero->starLevel()) : nullptr)
-            multiplier += atStar->rewardIncrease;
+        if (!info)
+            continue;
+        if (CharacterItemPtr hero = CharacterGalleryController::instance().tryGetCharacter(info->characterId)) {
+            if (const RewardMultiplierInfo* atStar = info->multiplierInfos.find(hero->starLevel()))
+                heroes.push_back({&hero->characterInfo(), std::move(hero), atStar->rewardIncrease});
+        } else if (const CharacterInfo* character = CharacterInfo::manager().tryGetValue(info->characterId)) {
+            heroes.push_back({character, nullptr, 0});
+        }
     }
+    return heroes;
+}
+
+float getRewardMultiplier(const SideDungeonInfo& dungeon) {
+    float multiplier = 1;
+    for (const FavouredHero& hero : listFavouredHeroes(dungeon))
+        multiplier += hero.rewardIncrease;
     return multiplier;
 }
 

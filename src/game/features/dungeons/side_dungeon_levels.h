@@ -2,9 +2,11 @@
 
 #include "core/numbers/big_int_float.h"
 #include "framework/economy/quote.h"
+#include "game/features/heroes/character_item.h"
 #include "game/info/namespaces.h"
 
 #include <optional>
+#include <vector>
 
 namespace ZuGameEngine {
 struct MissionInfo;
@@ -30,6 +32,15 @@ const MissionInfo* getHighestUnlockedStage(const std::string& worldId);
 const MissionInfo* tryGetNextDungeonStage(const MissionInfo& mission);
 const MissionInfo* tryGetPreviousDungeonStage(const MissionInfo& mission);
 
+/// A hero whose star raises a dungeon's rewards, as the dungeon's detail lists it.
+struct FavouredHero {
+    const CharacterInfo* character = nullptr;
+    CharacterItemPtr owned;   ///< Null for a hero that the player does not have, which adds nothing.
+    float rewardIncrease = 0; ///< A share: 0.25 raises the rewards by a quarter.
+};
+/// Those of the dungeon's favoured heroes that the tables know, in its order. An owned hero whose star the row does not
+/// name is left out.
+std::vector<FavouredHero> listFavouredHeroes(const SideDungeonInfo& dungeon);
 /// 1, plus what each of the dungeon's favoured heroes adds at its star.
 float getRewardMultiplier(const SideDungeonInfo& dungeon);
 /// Of the enemy as that stage's boss.

@@ -6,6 +6,7 @@
 #include "framework/game_states/game_state_machine.h"
 #include "game/info/formation_info.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Kelvo::Marchfall::FormationCapacity {
@@ -48,6 +49,26 @@ struct Cache : Singleton<Cache> {
 SingleSeqPtr<int> getSingleSeq(const std::string& formationKey) {
     const auto& row = FormationCapacityUnlockInfo::manager().at(formationKey);
     return Cache::instance().capacities.try_emplace(row.key, row).first->second.unlocked;
+}
+
+int getMaxCapacity(const std::string& formationKey) {
+    int maxCapacity = 0;
+    if (const FormationCapacityUnlockInfo* unlocks = FormationCapacityUnlockInfo::manager().get(formationKey)) {
+        for (const FormationCapacityUnlockConditionInfo& unlock : unlocks->infos)
+            maxCapacity = std::max(maxCapacity, unlock.capacity);
+    }
+    return maxCapacity;
+}
+
+int getUnlockDisplayStage(const std::string& formationKey, int capacity) {
+    int displayStage = 0;
+    if (const FormationCapacityUnlockInfo* unlocks = FormationCapacityUnlockInfo::manager().get(formationKey)) {
+        for (const FormationCapacityUnlockConditionInfo& unlock : unlocks->infos) {
+            if (unlock.capacity == capacity)
+                displayStage = unlock.displayStage;
+        }
+    }
+    return displayStage;
 }
 
 void clearCache(const std::string& formationKey) {

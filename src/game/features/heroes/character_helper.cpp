@@ -4,6 +4,7 @@
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/character_stat_info.h"
+#include "game/info/squad_info.h"
 
 #include <fmt/core.h>
 
@@ -136,6 +137,13 @@ void CombatPowerStats::addBuff(std::string_view actionType, float value) {
 
 void addCombatPowerSource(CombatPowerSource source) {
     CombatPowerSources::instance().sources.push_back(std::move(source));
+}
+
+std::optional<int> tryGetSquadUnitCount(const CharacterInfo& info, int star) {
+    if (info.squadTable.empty())
+        return 1;
+    const CharacterSquadUnitInfo* units = CharacterSquadUnitInfo::manager().tryGetValue({info.squadTable, star});
+    return units ? std::optional(units->unitCount) : std::nullopt;
 }
 
 BigInt calculateCombatPower(const CharacterItem& character, bool influenceToggle) {

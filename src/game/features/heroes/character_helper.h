@@ -26,6 +26,10 @@ Dungeon::UnitStatTemplate getBaseStat(const CharacterInfo& info, int level, int 
 Dungeon::UnitStatTemplate getBaseStat(const CharacterInfo& info, int level, int star, Modifiers modifiers);
 std::unique_ptr<Dungeon::UnitStatComponent> getBaseStatComponent(const CharacterInfo& info, int level, int star,
                                                                  Modifiers modifiers);
+/// The units that a hero marches with at a star: 1 for one that marches alone, none when its squad table lacks the
+/// star.
+std::optional<int> tryGetSquadUnitCount(const CharacterInfo& info, int star);
+
 /// What the hero's units start from, accessories included.
 Dungeon::UnitStatTemplate createUnitStatTemplate(const CharacterItem& character);
 

@@ -5,6 +5,8 @@
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
+#include <algorithm>
+
 namespace Kelvo::Marchfall::Dungeon::StageUtil {
 
 namespace {
@@ -63,6 +65,18 @@ const StageInfo* tryGetNextStage(const std::string& worldId, int stage) {
     if (!world || stagesOf(world->nextWorldId).empty())
         return nullptr;
     return stagesOf(world->nextWorldId).front();
+}
+
+std::vector<const WorldInfo*> listPathWorlds(const std::string& worldId) {
+    const auto& worlds = WorldInfo::manager();
+    std::vector<const WorldInfo*> path;
+    for (const WorldInfo* world = worlds.getStartingWorldInfo(worldId); world;
+         world = isBlank(world->nextWorldId) ? nullptr : worlds.tryGetValue(world->nextWorldId)) {
+        if (std::ranges::find(path, world) != path.end())
+            break; // a chain that comes back on itself ends where it began
+        path.push_back(world);
+    }
+    return path;
 }
 
 std::string getLatestWorld() {

@@ -21,6 +21,10 @@ Registration registerOnStageUnlock(const std::string& worldId, int stage, std::f
 const StageInfo* tryGetPreviousStage(const std::string& worldId, int stage);
 const StageInfo* tryGetNextStage(const std::string& worldId, int stage);
 
+/// The worlds of the path that `worldId` lies on, each once, from the path's first: the chapters that the stage
+/// selection offers. Empty for a world that the tables do not chain.
+std::vector<const WorldInfo*> listPathWorlds(const std::string& worldId);
+
 /// The first that is not cleared, or else the last. Empty and null when there is none.
 std::string getLatestWorld();
 const StageInfo* getLatestStage();

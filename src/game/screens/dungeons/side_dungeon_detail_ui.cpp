@@ -120,7 +120,7 @@ void SideDungeonDetailUI::setDungeon(const Param& param) {
     setFormation(dungeon.dungeonId, dungeon.formationKey, param.index);
     adNotification.setNotificationPath(
         NotificationPath::getTempSideDungeonAdNotificationPath(dungeon.dungeonGroup, dungeon.dungeonId));
-    setRewardMultiplierList(dungeon.dungeonRewardMultipliers);
+    setRewardMultiplierList(dungeon);
 }
 
 void SideDungeonDetailUI::setLevel(const SideDungeonInfo& dungeon, const MissionInfo* shown, int highest) {
@@ -316,29 +316,23 @@ void SideDungeonDetailUI::setFormation(const std::string& dungeonId, const std::
     });
 }
 
-void SideDungeonDetailUI::setRewardMultiplierList(const std::vector<std::string>& ids) {
-    if (ids.empty()) {
+void SideDungeonDetailUI::setRewardMultiplierList(const SideDungeonInfo& dungeon) {
+    if (dungeon.dungeonRewardMultipliers.empty()) {
         multiplierCharacterList.release();
         return RewardMultipliers.setEnabled(false);
     }
     RewardMultipliers.setEnabled(true);
     std::vector<std::shared_ptr<CharacterRewardMultiplierElement>> heroes;
     float total = 0;
-    for (const std::string& id : ids) {
-        const DungeonRewardMultiplierInfo* info = DungeonRewardMultiplierInfo::manager().tryGetValue(id);
-        if (!info)
+    for (const SideDungeonLevels::FavouredHero& hero : SideDungeonLevels::listFavouredHeroes(dungeon)) {
+        if (!hero.owned) {
+            heroes.push_back(std::make_shared<CharacterRewardMultiplierElement>(*hero.character));
             continue;
-        if (const CharacterItemPtr hero = CharacterGalleryController::instance().tryGetCharacter(info->characterId)) {
-            const RewardMultiplierInfo* atStar = info->multiplierInfos.find(hero->starLevel());
-            if (!atStar)
-                continue;
-            // Shown as a share of a hundred: 0.25 raises the rewards by 25%.
-            const float percentage = atStar->rewardIncrease * 100;
-            heroes.push_back(std::make_shared<CharacterRewardMultiplierElement>(*hero, percentage));
-            total += percentage;
-        } else if (const CharacterInfo* character = CharacterInfo::manager().tryGetValue(info->characterId)) {
-            heroes.push_back(std::make_shared<CharacterRewardMultiplierElement>(*character));
         }
+        // Shown as a share of a hundred: 0.25 raises the rewards by 25%.
+        const float percentage = hero.rewardIncrease * 100;
+        heroes.push_back(std::make_shared<CharacterRewardMultiplierElement>(*hero.owned, percentage));
+        total += percentage;
     }
     multiplierCharacterList.setSequence(std::move(heroes));
     RewardMultipliers.setProperty(totalMultiplierLabel, formatText("{0}%", total));

@@ -79,7 +79,7 @@ public:
     void setLevel(const SideDungeonInfo& dungeon, const MissionInfo* mission, int highest);
     void setNextDungeonButtons(const std::vector<const SideDungeonInfo*>& infos, int index);
     void setFormation(const std::string& dungeonId, const std::string& formationKey, int index);
-    void setRewardMultiplierList(const std::vector<std::string>& ids);
+    void setRewardMultiplierList(const SideDungeonInfo& dungeon);
     void setBonusEffectDescription(const SideDungeonBonusEffectInfo& effect, const std::vector<StringPair>& modifiers,
                                    const std::vector<std::string>& effects);
     void setEnterButton(const MissionInfo& mission, const SideDungeonInfo& dungeon);

@@ -149,20 +149,18 @@ void AccessoryUI::setAccessoryList(const std::string& characterId) {
     reg = accessories().accessoryMap()->registerNewValue([this](const std::string&, const AccessoryItemPtr& accessory,
                                                                 const AccessoryItemPtr&) { setAccessory(*accessory); });
 
-    const std::map<AccessoryType, AccessoryItemPtr> owned = accessories().getCharacterAccessoryTypeGroup(characterId);
+    const std::vector<AccessoryController::Slot> rows = accessories().listSlots(characterId);
     std::vector<std::shared_ptr<AccessoryElement>> slots;
-    for (const AccessoryInfo& row : AccessoryInfo::manager().values()) {
-        const AccessoryInfo* info = &row;
-        const auto found = owned.find(info->type);
-        if (found == owned.end()) {
-            auto& slot = slots.emplace_back(std::make_shared<AccessoryElement>(*info));
-            slot->setLeftClick([accessoryId = info->accessoryId] {
+    for (const AccessoryController::Slot& row : rows) {
+        if (!row.owned) {
+            auto& slot = slots.emplace_back(std::make_shared<AccessoryElement>(*row.info));
+            slot->setLeftClick([accessoryId = row.info->accessoryId] {
                 if (const AccessoryInfo* locked = AccessoryInfo::manager().tryGetValue(accessoryId))
                     toastLocked(*locked);
             });
             continue;
         }
-        const AccessoryItemPtr captured = found->second;
+        const AccessoryItemPtr captured = row.owned;
         auto& slot = slots.emplace_back(std::make_shared<AccessoryElement>(*captured));
         slot->setLeftClick([this, element = std::weak_ptr(slot), captured] {
             const auto clicked = element.lock();
@@ -178,10 +176,11 @@ void AccessoryUI::setAccessoryList(const std::string& characterId) {
     }
     list.setSequence(slots);
 
+    const std::map<AccessoryType, AccessoryItemPtr> owned = accessories().getCharacterAccessoryTypeGroup(characterId);
     if (!owned.empty())
         setAccessory(*owned.begin()->second);
-    else if (!AccessoryInfo::manager().values().empty())
-        setAccessory(AccessoryInfo::manager().values().front());
+    else if (!rows.empty())
+        setAccessory(*rows.front().info);
 
     if (!slots.empty()) {
         const std::weak_ptr<AccessoryElement> first = slots.front();
@@ -209,7 +208,7 @@ void AccessoryUI::setAccessory(const AccessoryItem& item) {
         upgradeButton.setProperty(costLabel, LocalizationKey("Upgrade_Max").toString());
         costIcon.setEnabled(false);
     }
-    const bool canUpgrade = item.canUpgrade();
+    const bool canUpgrade = accessories().quoteUpgradeAccessoryLevel(item.templateId()).isAllowed();
     upgradeButton.setInteractable(canUpgrade);
     effect.setCurrentState(canUpgrade ? UpgradeState::canUpgrade : UpgradeState::max);
 
@@ -225,30 +224,25 @@ void AccessoryUI::setAccessory(const AccessoryItem& item) {
 
 void AccessoryUI::setAccessory(const AccessoryInfo& info) {
     setProperty(titleLabel, info.displayName.toStringOrEmpty());
-    const LevelTableInfo* table = LevelTableInfo::manager().tryGetValue(info.levelTableId);
-    if (!table)
+    const std::optional<AccessoryController::LockedView> locked = AccessoryController::viewLocked(info);
+    if (!locked)
         return;
-    setProperty(levelLabel, formatText("Lv.0/{0}", std::ssize(table->levelInfos) - 1));
+    setProperty(levelLabel, formatText("Lv.0/{0}", locked->maxLevel));
     setProperty(statLabel, info.statLabel.toStringOrEmpty());
 
-    StackableList costs;
-    if (!table->levelInfos.empty())
-        for (const std::string& cost : table->levelInfos.front().costsToNextLevel)
-            costs.push_back(GameItemFactory::decodeAs<StackableItem>(cost));
-    upgradeButton.setProperty(costLabel, priceOf(costs));
+    upgradeButton.setProperty(costLabel, priceOf(locked->costs));
     costIcon.setEnabled(true);
     upgradeButton.setInteractable(true);
     upgradeButton.setLeftClick({});
     toastLocked(info);
 
     setProperty(currentStatLabel, std::string("0%"));
-    const AccessoryLevelInfo* firstLevel = info.levelInfos.find(1);
-    setProperty(upgradedStatLabel, percentOf(firstLevel ? &firstLevel->buff : nullptr));
+    setProperty(upgradedStatLabel, percentOf(locked->firstLevel ? &locked->firstLevel->buff : nullptr));
 }
 
 void AccessoryUI::upgrade(const std::string& templateId) {
     const AccessoryItemPtr accessory = accessories().tryGetAccessory(templateId);
-    if (!accessory || !accessory->canUpgrade()) {
+    if (!accessory || !accessories().quoteUpgradeAccessoryLevel(templateId).isAllowed()) {
         upgradeButton.setLeftClick([] {
             SystemMessage::trigger(SystemMessage::Type::Toast, LocalizationKey("General_ComingSoon").toString());
         });
@@ -264,20 +258,7 @@ void AccessoryUI::upgrade(const std::string& templateId) {
 }
 
 void AccessoryUI::setCharacterBaseVFX(const std::string& characterId) {
-    const std::map<AccessoryType, AccessoryItemPtr> owned = accessories().getCharacterAccessoryTypeGroup(characterId);
-    int lowest = 0;
-    bool first = true;
-    for (const AccessoryInfo& info : AccessoryInfo::manager().values()) {
-        const auto found = owned.find(info.type);
-        if (found == owned.end()) {
-            lowest = 0;
-            break;
-        }
-        const int level = found->second->levelRecord.level();
-        lowest = first ? level : std::min(lowest, level);
-        first = false;
-    }
-    characterBaseVFX.setCurrentState(lowest);
+    characterBaseVFX.setCurrentState(accessories().getLowestAccessoryLevel(characterId));
 }
 
 } // namespace Kelvo::Marchfall::UI

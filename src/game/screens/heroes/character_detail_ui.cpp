@@ -3,10 +3,10 @@
 #include "core/log.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition.h"
-#include "framework/conditions/condition_factory.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
+#include "framework/feature/feature_unlock_controller.h"
 #include "framework/tables/records/feature_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/accessories/accessory_controller.h"
@@ -14,7 +14,6 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/features/notifications/notification_path.h"
-#include "game/info/squad_info.h"
 #include "game/screens/heroes/accessory_ui.h"
 #include "game/screens/heroes/character_popups.h"
 #include "game/screens/heroes/character_story_ui.h"
@@ -42,13 +41,6 @@ void toast(const LocalizationKey& text) {
     SystemMessage::trigger(SystemMessage::Type::Toast, text.toString());
 }
 
-int squadUnitCount(const CharacterInfo& info, int star) {
-    if (info.squadTable.empty())
-        return 1;
-    const auto* units = CharacterSquadUnitInfo::manager().tryGetValue({info.squadTable, star});
-    return units ? units->unitCount : 1;
-}
-
 } // namespace
 
 CharacterDetailUI::CharacterDetailUI()
@@ -68,10 +60,6 @@ CharacterDetailUI::CharacterDetailUI()
     bonusStatsButton.setLeftClick([] { toast("General_ComingSoon"); });
     nextButton.setLeftClick([this] { turn(CharacterPager::Direction::Next); });
     previousButton.setLeftClick([this] { turn(CharacterPager::Direction::Previous); });
-
-    if (const FeatureUnlockInfo* feature = FeatureUnlockInfo::manager().tryGetValue(accessoryFeatureId))
-        for (const std::string& condition : feature->conditions)
-            accessoryConditions.push_back(ConditionFactory::makeCondition(condition));
 }
 
 CharacterDetailUI::~CharacterDetailUI() = default;
@@ -197,8 +185,9 @@ void CharacterDetailUI::setCommon(const CharacterInfo& info, const LevelRecord& 
     nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
 
     type.setCurrentState(info.type);
-    type.setProperty("current", std::int64_t{squadUnitCount(info, starNumber)});
-    type.setProperty("max", std::int64_t{squadUnitCount(info, starLevelRecord.maxLevel())});
+    type.setProperty("current", std::int64_t{CharacterHelper::tryGetSquadUnitCount(info, starNumber).value_or(1)});
+    type.setProperty("max",
+                     std::int64_t{CharacterHelper::tryGetSquadUnitCount(info, starLevelRecord.maxLevel()).value_or(1)});
 
     auto picture = std::make_shared<SpriteElement>();
     picture->setSpriteName(info.portraitPath);
@@ -248,11 +237,14 @@ void CharacterDetailUI::setAdvanceButton(const CharacterItem& hero) {
 
 void CharacterDetailUI::setAccessoryButton(const std::string& characterId) {
     accessoryConditionReg = {};
-    const auto unmet = std::find_if(accessoryConditions.begin(), accessoryConditions.end(),
-                                    [](const ConditionPtr& condition) { return !condition->isCompleted(); });
-    if (unmet != accessoryConditions.end()) {
+    ConditionPtr unmet;
+    if (const ConditionList* conditions = FeatureUnlockController::instance().getUnlockCondition(accessoryFeatureId)) {
+        const auto found = std::ranges::find_if(*conditions, [](const ConditionPtr& c) { return !c->isCompleted(); });
+        unmet = found == conditions->end() ? nullptr : *found;
+    }
+    if (unmet) {
         accessoryConditionReg =
-            (*unmet)->onCompletionChanged().subscribe([this, characterId] { setAccessoryButton(characterId); });
+            unmet->onCompletionChanged().subscribe([this, characterId] { setAccessoryButton(characterId); });
         accessoryButton.setLeftClick([] {
             if (const FeatureUnlockInfo* feature = FeatureUnlockInfo::manager().tryGetValue(accessoryFeatureId))
                 toast(feature->displayMessage);

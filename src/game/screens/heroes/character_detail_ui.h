@@ -124,7 +124,6 @@ private:
     Registration accessoryReg;
     Registration nameReg;
     Registration affiliationNameReg;
-    ConditionList accessoryConditions;
     /// Set only while the arrows page through a list of two or more, which the accessory popup then shares.
     std::function<std::string()> onNextClick;
     std::function<std::string()> onPreviousClick;

@@ -5,7 +5,6 @@
 #include "framework/errors/error_handler.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
-#include "game/info/squad_info.h"
 #include "game/screens/widgets/item_lists.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -14,12 +13,9 @@ namespace {
 
 /// The soldiers of a squad at the top of its star table.
 int maxSquadUnitCount(const CharacterItem& character) {
-    const CharacterInfo& info = character.characterInfo();
-    if (info.squadTable.empty())
-        return 1;
-    const auto* units =
-        CharacterSquadUnitInfo::manager().tryGetValue({info.squadTable, character.starLevelRecord.maxLevel()});
-    return units ? units->unitCount : character.getSquadUnitCount();
+    const std::optional<int> count =
+        CharacterHelper::tryGetSquadUnitCount(character.characterInfo(), character.starLevelRecord.maxLevel());
+    return count ? *count : character.getSquadUnitCount();
 }
 
 /// Red when the player has none at all.

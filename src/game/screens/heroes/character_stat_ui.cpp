@@ -2,7 +2,7 @@
 
 #include "game/battle/formation/unit_group.h"
 #include "game/battle/units/character_controller.h"
-#include "game/info/squad_info.h"
+#include "game/features/heroes/character_helper.h"
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/widgets/cell.h"
 
@@ -20,11 +20,9 @@ void CharacterStatUI::inquire(const Dungeon::IFormationUnitGroup& unitGroup) {
     nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
 
     const Dungeon::CharacterController* leader = unitGroup.groupLeader();
-    int squadUnitCount = 1;
-    if (unitGroup.characterType() == CharacterType::Squad && leader) {
-        if (const auto* units = CharacterSquadUnitInfo::manager().tryGetValue({info.squadTable, leader->star()}))
-            squadUnitCount = units->unitCount;
-    }
+    const int squadUnitCount = unitGroup.characterType() == CharacterType::Squad && leader
+                                   ? CharacterHelper::tryGetSquadUnitCount(info, leader->star()).value_or(1)
+                                   : 1;
     if (leader)
         statInfo.setStat(leader->stat(), squadUnitCount);
 

@@ -43,13 +43,7 @@ FormationSlotSequence::SlotElement::SlotElement(const std::string& formationKey,
 
 FormationSlotSequence::SlotElement::SlotElement(const std::string& formationKey, int capacity, bool) : SlotElement() {
     setState(State::locked);
-    int displayStage = 0;
-    if (const auto* unlocks = FormationCapacityUnlockInfo::manager().get(formationKey)) {
-        for (const FormationCapacityUnlockConditionInfo& unlock : unlocks->infos) {
-            if (unlock.capacity == capacity)
-                displayStage = unlock.displayStage;
-        }
-    }
+    const int displayStage = FormationCapacity::getUnlockDisplayStage(formationKey, capacity);
     setProperty("stage", std::to_string(displayStage));
     setLeftClick([displayStage] {
         SystemMessage::trigger(SystemMessage::Type::Toast,
@@ -199,11 +193,7 @@ void FormationSlotSequence::setFormation(const std::string& key, int newPage,
 }
 
 void FormationSlotSequence::showSlots(int capacity) {
-    int maxCapacity = 0;
-    if (const auto* unlocks = FormationCapacityUnlockInfo::manager().get(formationKey)) {
-        for (const FormationCapacityUnlockConditionInfo& unlock : unlocks->infos)
-            maxCapacity = std::max(maxCapacity, unlock.capacity);
-    }
+    const int maxCapacity = FormationCapacity::getMaxCapacity(formationKey);
     shown = liveSlots;
     while (static_cast<int>(shown.size()) < capacity)
         shown.push_back(std::make_shared<SlotElement>(formationKey, page));

@@ -3,7 +3,6 @@
 #include "core/numbers/big_int_float.h"
 #include "core/observable/collections.h"
 #include "core/text/format.h"
-#include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/reward_data.h"
@@ -15,10 +14,7 @@
 #include "framework/quest/quest_controller.h"
 #include "framework/shop/popup_package_controller.h"
 #include "framework/subscription/subscription_controller.h"
-#include "framework/tables/records/game_setting_info.h"
-#include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/mission_info.h"
-#include "framework/tables/records/product_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
@@ -29,8 +25,11 @@
 #include "game/features/achievements/periodic_achievements.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/features/dishes/daily_dish_controller.h"
+#include "game/features/display/extra_data_property.h"
 #include "game/features/display/system_message.h"
+#include "game/features/heroes/lobby_portrait.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/features/shop/subscription_offers.h"
 #include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_param.h"
 #include "game/info/character_info.h"
@@ -54,7 +53,6 @@ namespace {
 constexpr std::string_view ANIM_SHOW = "show";
 constexpr std::string_view ANIM_HIDE = "hide";
 constexpr const char* guideQuestGroup = "guide";
-constexpr const char* monthCardSubscriptionPrefix = "subscription-monthCardExtraGold-";
 
 double secondsUntil(DateTime time) {
     return std::max(0.0, (time - SynchronizedTime::now()).totalSeconds());
@@ -220,9 +218,9 @@ HomeUI::PlayerEffectElement::ItemElement::ItemElement(const std::string& templat
                                     localizeProperty(*this, descriptionLabel, info.description)};
     const auto record = ConsumableController::instance().consumableRecordMap()->tryGetValue(recordId);
     const double remaining = record ? secondsUntil(record->expiryTime) : 0;
-    const std::optional<int> duration = tryParseInt(info.extraData.getString("duration", ""));
+    const std::optional<int> duration = ExtraDataProperty::tryGetDuration(info.extraData);
     timer.setEnabled(true);
-    timer.setDuration(duration && *duration >= 1 ? *duration : remaining);
+    timer.setDuration(duration ? *duration : remaining);
     timer.updateRemaining(remaining);
     timer.setActive(true);
 }
@@ -253,13 +251,6 @@ public:
     }
 };
 
-bool isConsideredSubscription(const SubscriptionRecord& record) {
-    return !record.isExpired && record.expireAt > SynchronizedTime::now() &&
-           SubscriptionDisplayInfo::manager().containsKey(record.subscriptionId) &&
-           (record.subscriptionId == HomeUI::SUBSCRIPTION_NO_AD_ID ||
-            record.subscriptionId.starts_with(monthCardSubscriptionPrefix));
-}
-
 /// A running effect to be listed by its expiry.
 struct TimedEffect {
     DateTime expiry;
@@ -281,19 +272,14 @@ HomeUI::PlayerEffectElement::PlayerEffectElement() {
         SubscriptionController::instance()
             .subscriptions()
             ->values()
-            ->filterBy([](const SubscriptionPtr& r) { return r && isConsideredSubscription(*r); })
+            ->filterBy([](const SubscriptionPtr& r) { return r && SubscriptionOffers::isShownAsEffect(*r); })
             ->map([withClick](const SubscriptionPtr& r) -> Ptr {
                 return withClick(std::make_shared<SubscriptionItemElement>(*r));
             });
     const auto consumables = ConsumableController::instance()
                                  .consumableRecordMap()
                                  ->values()
-                                 ->filterBy([](const ConsumableRecord& r) {
-                                     const ConsumableInfo* info = ConsumableInfo::manager().tryGetValue(r.id);
-                                     return r.id != ConsumableController::CONSUMABLE_USE_POTION_RECORD_ID && info &&
-                                            info->category == ConsumableCategory::Dish &&
-                                            r.expiryTime >= SynchronizedTime::now();
-                                 })
+                                 ->filterBy(&ConsumableController::isRunningDish)
                                  ->map([](const ConsumableRecord& r) {
                                      return TimedEffect{r.expiryTime, r.id, false};
                                  });
@@ -323,21 +309,12 @@ HomeUI::UserInfoButtonElement::UserInfoButtonElement() {
         const UserProfileController& profile = UserProfileController::instance();
         setProperty("name", profile.username());
         const LevelRecord level = profile.levelRecord();
-        const LevelTableInfo* table = LevelTableInfo::manager().tryGetValue(level.levelTableId);
-        const bool known = table && level.levelIndex >= 0 && level.levelIndex <= table->maxLevelIndex();
-        const std::string levelText =
-            std::to_string(known ? table->levelInfos[level.levelIndex].level : level.levelIndex + 1);
+        const std::optional<int> known = level.tryGetLevel();
+        const std::string levelText = std::to_string(known.value_or(level.levelIndex + 1));
         setProperty("level", levelText);
         levelBadge.setProperty("level", levelText);
-        levelBadge.setEnabled(known);
-        // The portrait is a hero's: the chosen one, or else the leader of the selected team.
-        const CharacterInfo* hero = CharacterInfo::manager().tryGetValue(profile.lobbyPortrait());
-        if (!hero) {
-            const auto team = FormationController::instance().getFormationGroup("default")->tryGetValue(
-                OptionsController::instance().formationSelection());
-            if (team && team->leaderIndex >= 0 && team->leaderIndex < static_cast<int>(team->characters.size()))
-                hero = CharacterInfo::manager().tryGetValue(team->characters[team->leaderIndex]);
-        }
+        levelBadge.setEnabled(known.has_value());
+        const CharacterInfo* hero = LobbyPortrait::tryGetHomeHero();
         portrait.setSpriteName(hero ? hero->iconName : "");
     };
     profileReg =
@@ -406,19 +383,17 @@ void HomeUI::setUpPrompts() {
 }
 
 void HomeUI::setUpMonthCardPromotion() {
-    const std::string monthCardId = GameSettingInfo::manager().containsKey("homeUIMonthCardPromotionId")
-                                        ? GameSettingInfo::manager().getAsString("homeUIMonthCardPromotionId")
-                                        : "";
-    if (isBlank(monthCardId) || !MonthCardInfo::manager().containsKey(monthCardId)) {
+    const std::string monthCardId = SubscriptionOffers::getPromotedMonthCardId();
+    if (monthCardId.empty()) {
         monthCardPromotionButton.setEnabled(false);
     } else {
         monthCardPromotionButton.setLeftClick(
             [monthCardId] { HomeLinks::active().showMonthCardPromotion(monthCardId); });
         const auto showPromotion = [this] {
-            monthCardPromotionButton.setEnabled(!SubscriptionController::instance().isActive(SUBSCRIPTION_NO_AD_ID));
+            monthCardPromotionButton.setEnabled(SubscriptionOffers::isPromotionWanted());
         };
-        monthCardPromotionReg =
-            SubscriptionController::instance().subscriptions()->monitor(SUBSCRIPTION_NO_AD_ID, showPromotion);
+        monthCardPromotionReg = SubscriptionController::instance().subscriptions()->monitor(
+            SubscriptionOffers::NO_ADS_SUBSCRIPTION_ID, showPromotion);
         showPromotion();
     }
 }

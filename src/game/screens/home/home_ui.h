@@ -43,7 +43,6 @@ class HomeUI final : public UIPanelElement, public Singleton<HomeUI> {
 public:
     enum class State : std::int32_t { Normal, Boss };
     BOOST_DESCRIBE_NESTED_ENUM(State, Normal, Boss)
-    static constexpr const char* SUBSCRIPTION_NO_AD_ID = "subscription-noAds";
 
     class PotionElement;
 

@@ -35,24 +35,7 @@ std::shared_ptr<const ConsumableItem> ownedPotion(const std::string& templateId)
 }
 
 bool isPotion(const StackableItemPtr& item) {
-    const ConsumableInfo* info = item ? ConsumableInfo::manager().tryGetValue(item->templateId()) : nullptr;
-    return info && info->category == ConsumableCategory::Potion;
-}
-
-/// While no potion is chosen, the first owned one in the table's order becomes the choice, so that a potion that the
-/// player has can be drunk from home without a visit to the settings first.
-void chooseOwnedPotionIfNone() {
-    OptionsController& options = OptionsController::instance();
-    if (!isBlank(options.usingPotionId()))
-        return;
-    const ConsumableInfo* first = nullptr;
-    for (const ConsumableInfo& info : ConsumableInfo::manager().values()) {
-        const auto owned = info.category == ConsumableCategory::Potion ? ownedPotion(info.templateId) : nullptr;
-        if (owned && owned->amount() > 0 && (!first || info.order < first->order))
-            first = &info;
-    }
-    if (first)
-        options.setUsingPotionId(first->templateId);
+    return item && ConsumableController::isPotion(item->templateId());
 }
 
 } // namespace
@@ -61,7 +44,7 @@ void chooseOwnedPotionIfNone() {
 
 HomeUI::PotionElement::PotionElement() {
     OptionsController& options = OptionsController::instance();
-    chooseOwnedPotionIfNone();
+    ConsumableController::chooseOwnedPotionIfNone();
     set(options.usingPotionId());
     updateState();
     const auto records = ConsumableController::instance().consumableRecordMap();
@@ -75,8 +58,9 @@ HomeUI::PotionElement::PotionElement() {
     regs += options.preferences()->monitor(OptionTypes::USING_POTION_ID,
                                            [this] { set(OptionsController::instance().usingPotionId()); });
     regs += options.preferences()->monitor(OptionTypes::AUTO_USE_POTION, [this] { updateState(); });
-    regs +=
-        InventoryController::instance().getStackableMap(ItemTypes::Consumable)->onAnyChange(chooseOwnedPotionIfNone);
+    regs += InventoryController::instance()
+                .getStackableMap(ItemTypes::Consumable)
+                ->onAnyChange(&ConsumableController::chooseOwnedPotionIfNone);
     // The cooldown ends by the clock, not by a change of the record.
     timer.setTimeUpCallback([this] { setCooldown(nullptr); });
 }

@@ -13,6 +13,7 @@
 #include "game/screens/widgets/cell.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -193,23 +194,16 @@ StageSelectUI::StageSelectUI()
 StageSelectUI::~StageSelectUI() = default;
 
 void StageSelectUI::inquire(const std::string& worldId, int stage) {
-    const WorldInfo* start = WorldInfo::manager().getStartingWorldInfo(worldId);
-    if (!start)
+    const std::vector<const WorldInfo*> worlds = Dungeon::StageUtil::listPathWorlds(worldId);
+    if (worlds.empty())
         return LogUtil::logError("Stage Select UI Inquiring world without starting world - worldId: " + worldId);
-    if (start->worldId != currentStartingWorldId) {
-        std::vector<const WorldInfo*> worlds;
+    if (worlds.front()->worldId != currentStartingWorldId) {
         std::vector<const StageInfo*> stages;
-        for (const WorldInfo* world = start; world;) {
-            if (std::ranges::find(worlds, world) != worlds.end())
-                break; // a chain that comes back on itself ends where it began
-            worlds.push_back(world);
-            for (const auto& info : stagesOf(world->worldId))
-                stages.push_back(info);
-            world = isBlank(world->nextWorldId) ? nullptr : WorldInfo::manager().tryGetValue(world->nextWorldId);
-        }
+        for (const WorldInfo* world : worlds)
+            std::ranges::copy(stagesOf(world->worldId), std::back_inserter(stages));
         setStages(stages);
         chapterSelection.initialize(worlds);
-        currentStartingWorldId = start->worldId;
+        currentStartingWorldId = worlds.front()->worldId;
     }
     stagePage.setPage(stage);
     showPanel();

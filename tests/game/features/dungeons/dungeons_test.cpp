@@ -1,8 +1,10 @@
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/mission/mission_controller.h"
+#include "framework/support/tables.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/features/support/features_test.h"
+#include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/side_dungeon_info.h"
@@ -85,6 +87,23 @@ TEST_F(SideDungeons, ALevelShowsItsBossAndStepsNoFurtherThanTheHighestOpen) {
     const SideDungeonLevels::LevelView third = SideDungeonLevels::viewLevel(level("m3"), 3);
     EXPECT_EQ(third.stage, nullptr);
     EXPECT_EQ(third.boss, nullptr);
+}
+
+TEST_F(SideDungeons, FavouredHeroesRaiseTheRewardsByWhatTheirStarsAdd) {
+    installYaml<DungeonRewardMultiplierInfo>(R"(
+- {dungeonRewardMultiplierId: k, characterId: knight, multiplierInfos: [{star: 2, rewardIncrease: 0.25}]}
+- {dungeonRewardMultiplierId: a, characterId: archer, multiplierInfos: [{star: 1, rewardIncrease: 0.5}]}
+- {dungeonRewardMultiplierId: p, characterId: pikemen, multiplierInfos: [{star: 1, rewardIncrease: 0.1}]}
+- {dungeonRewardMultiplierId: g, characterId: ghost})");
+    const SideDungeonInfo dungeon{.dungeonRewardMultipliers = {"k", "a", "p", "g", "missing"}};
+    logIn();
+    give({"character(knight,1,2)", "character(archer,1,2)"});
+    std::vector<std::pair<std::string, float>> listed;
+    for (const SideDungeonLevels::FavouredHero& hero : SideDungeonLevels::listFavouredHeroes(dungeon))
+        listed.emplace_back(hero.character->characterId + (hero.owned ? "" : " (not owned)"), hero.rewardIncrease);
+    // The archer's row has no second star; the ghost and the missing row are not heroes of the tables.
+    EXPECT_THAT(listed, testing::ElementsAre(std::pair("knight", 0.25f), std::pair("pikemen (not owned)", 0.f)));
+    EXPECT_FLOAT_EQ(SideDungeonLevels::getRewardMultiplier(dungeon), 1.25f);
 }
 
 TEST_F(SideDungeons, EnteringAndSweepingAreQuotedAsTheMissionsWouldRefuseThem) {

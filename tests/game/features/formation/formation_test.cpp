@@ -1,10 +1,12 @@
 #include "framework/feature/feature_unlock_controller.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/highest_score/highest_score_controller.h"
+#include "framework/profile/user_profile_controller.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/feature_info.h"
 #include "game/features/formation/formation_capacity.h"
 #include "game/features/formation/hero_deploy_bonus.h"
+#include "game/features/heroes/lobby_portrait.h"
 #include "game/features/support/features_test.h"
 
 #include <gmock/gmock.h>
@@ -26,6 +28,16 @@ TEST_F(Formations, TheFirstHeroLeadsTheDefaultFormation) {
     EXPECT_EQ(pages->at(1), expected);
     saveAndRestart();
     EXPECT_EQ(pages->at(1), expected);
+}
+
+TEST_F(Formations, TheHomesPortraitIsTheChosenHeroOrElseTheSelectedTeamsLeader) {
+    logIn();
+    EXPECT_EQ(LobbyPortrait::tryGetHomeHero(), nullptr);
+    give({"character(archer)", "character(knight)"});
+    ASSERT_NE(LobbyPortrait::tryGetHomeHero(), nullptr);
+    EXPECT_EQ(LobbyPortrait::tryGetHomeHero()->characterId, "archer");
+    EXPECT_EQ(refusalOf(UserProfileController::instance().setLobbyPortrait("knight")), "");
+    EXPECT_EQ(LobbyPortrait::tryGetHomeHero()->characterId, "knight");
 }
 
 TEST_F(Formations, BoughtPagesAndSavedFormationsSurviveARestart) {
@@ -62,7 +74,8 @@ TEST_F(Formations, ASubscribersBestScoreStartsAfreshAndUnsavedScoresAreRolledBac
 
 TEST_F(Formations, SlotsAndFeaturesFollowTheirConditions) {
     installYaml<FormationCapacityUnlockInfo>(
-        "[{key: default, infos: [{capacity: 1}, {capacity: 2, condition: 'Currency(hardCurrency,5)'}]}]");
+        "[{key: default, infos: [{capacity: 1}, {capacity: 3, condition: 'Currency(hardCurrency,9)', displayStage: 12},"
+        " {capacity: 2, condition: 'Currency(hardCurrency,5)', displayStage: 7}]}]");
     installYaml<FeatureUnlockInfo>("[{featureId: UI_Formation, conditions: ['Currency(hardCurrency,5)']}]");
     logIn();
     const auto capacity = FormationCapacity::getSingleSeq("tower");
@@ -71,6 +84,11 @@ TEST_F(Formations, SlotsAndFeaturesFollowTheirConditions) {
     give({"currency(hardCurrency,5)"});
     EXPECT_EQ(capacity->content(), 2);
     EXPECT_TRUE(FeatureUnlockController::instance().isUnlocked("UI_Formation"));
+
+    EXPECT_EQ(FormationCapacity::getMaxCapacity("tower"), 3); // the slots still locked count too
+    EXPECT_EQ(FormationCapacity::getUnlockDisplayStage("tower", 2), 7);
+    EXPECT_EQ(FormationCapacity::getUnlockDisplayStage("tower", 3), 12);
+    EXPECT_EQ(FormationCapacity::getUnlockDisplayStage("tower", 4), 0);
 }
 
 TEST(DeployBonuses, PositionsAreRelativeToTheHero) {

@@ -1,6 +1,7 @@
 #include "core/observable/collections.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/options/options_controller.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/features/dishes/daily_dish_controller.h"
@@ -15,6 +16,7 @@
 #include "game/features/traits/trait_controller.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/reward_drop_modifier.h"
+#include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -368,6 +370,36 @@ TEST_F(GrowthTest, AConsumableIsSpentOnlyWhenItWorks) {
     pass(301);
     EXPECT_EQ(attackOf("knight", false), 115);
     EXPECT_TRUE(userData().getRecordCollection("consumableRecords").empty());
+}
+
+TEST_F(GrowthTest, ARunningDishIsADishOfTheInventoryWhoseBonusHasTimeLeft) {
+    addRows<ConsumableInfo>({{.templateId = "stew", .category = ConsumableCategory::Dish}});
+    const DateTime now = SynchronizedTime::now();
+    const DateTime later = now + TimeSpan::fromSeconds(60);
+    EXPECT_TRUE(ConsumableController::isRunningDish({"stew", now, later}));
+    EXPECT_FALSE(ConsumableController::isRunningDish({"stew", now, now - TimeSpan::fromSeconds(1)}));
+    EXPECT_FALSE(ConsumableController::isRunningDish({"tonic", now, later}));  // not a dish
+    EXPECT_FALSE(ConsumableController::isRunningDish({"potion", now, later})); // the potions' shared cooldown
+    EXPECT_FALSE(ConsumableController::isRunningDish({"gone", now, later}));
+}
+
+TEST_F(GrowthTest, WithoutAChoiceTheFirstOwnedPotionInTheTablesOrderIsChosen) {
+    addRows<ConsumableInfo>({{.templateId = "big", .order = 2, .category = ConsumableCategory::Potion},
+                             {.templateId = "small", .order = 1, .category = ConsumableCategory::Potion},
+                             {.templateId = "least", .order = 0, .category = ConsumableCategory::Potion},
+                             {.templateId = "stew", .order = -1, .category = ConsumableCategory::Dish}});
+    start();
+    OptionsController& options = OptionsController::instance();
+    EXPECT_TRUE(ConsumableController::isPotion("small"));
+    EXPECT_FALSE(ConsumableController::isPotion("stew"));
+    ConsumableController::chooseOwnedPotionIfNone();
+    EXPECT_EQ(options.usingPotionId(), ""); // none is owned
+    give({"consumable(big,1)", "consumable(small,2)", "consumable(stew,1)"});
+    ConsumableController::chooseOwnedPotionIfNone();
+    EXPECT_EQ(options.usingPotionId(), "small");
+    give({"consumable(least,1)"});
+    ConsumableController::chooseOwnedPotionIfNone();
+    EXPECT_EQ(options.usingPotionId(), "small"); // a choice stands
 }
 
 TEST_F(GrowthTest, ABonusEatenTwiceAtOnceLastsForBothAndOutlastsARestart) {

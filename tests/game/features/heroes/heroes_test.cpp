@@ -1,3 +1,4 @@
+#include "framework/economy/stackable_item.h"
 #include "framework/support/tables.h"
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/features.h"
@@ -100,6 +101,58 @@ TEST_F(Heroes, AStarUnlocksOneAccessoryOfATypeWhoseBonusCountsOnce) {
     saveAndRestart();
     EXPECT_EQ(modifiers->count(), 1);
     EXPECT_EQ(CharacterHelper::calculateCombatPower(*knight(), true), 300 + 600 + 10);
+}
+
+TEST_F(Heroes, AnAccessorysRaiseIsQuotedAndTheHerosSlotsFollowTheTypesHeOwns) {
+    AccessoryInfo charm = AccessoryInfo::manager().at("ring");
+    charm.accessoryId = "charm";
+    charm.type = AccessoryType::Necklace;
+    charm.unlockStarLevel = 3;
+    addRows<AccessoryInfo>({charm});
+    logIn();
+    auto& accessories = AccessoryController::instance();
+    EXPECT_EQ(accessories.quoteUpgradeAccessoryLevel("knight-ring").refusal, "ACCESSORY_NOT_OWNED");
+    give({"character(knight,1,2)"});
+    const auto slots = [&] {
+        std::vector<std::pair<std::string, bool>> seen;
+        for (const AccessoryController::Slot& slot : accessories.listSlots("knight"))
+            seen.emplace_back(slot.info->accessoryId, slot.owned != nullptr);
+        return seen;
+    };
+    EXPECT_THAT(slots(), testing::ElementsAre(std::pair("ring", true), std::pair("charm", false)));
+    EXPECT_EQ(accessories.getLowestAccessoryLevel("knight"), 0);
+
+    const Quote poor = accessories.quoteUpgradeAccessoryLevel("knight-ring");
+    EXPECT_EQ(poor.refusal, "NOT_ENOUGH_COSTS");
+    ASSERT_EQ(poor.costs.size(), 1u);
+    EXPECT_EQ(GameItemFactory::encode(*poor.costs.front()), "currency(hardCurrency,5)");
+    EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-ring")), "NOT_ENOUGH_COSTS");
+    give({"currency(hardCurrency,10)"});
+    EXPECT_TRUE(accessories.quoteUpgradeAccessoryLevel("knight-ring").isAllowed());
+    EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-ring")), "");
+    EXPECT_EQ(owned("hardCurrency"), 5);
+    EXPECT_EQ(accessories.quoteUpgradeAccessoryLevel("knight-ring").refusal, "ACCESSORY_CANNOT_UPGRADE");
+
+    // With every type owned, the set stands at the lowest of their levels.
+    give({"characterShard(knight,20)"});
+    EXPECT_EQ(refusalOf(gallery().advanceCharacterStar("knight")), "");
+    EXPECT_EQ(accessories.getLowestAccessoryLevel("knight"), 0);
+    EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-charm")), "");
+    EXPECT_EQ(accessories.getLowestAccessoryLevel("knight"), 1);
+    const auto locked = AccessoryController::viewLocked(charm);
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->maxLevel, 1);
+    ASSERT_EQ(locked->costs.size(), 1u);
+    EXPECT_EQ(GameItemFactory::encode(*locked->costs.front()), "currency(hardCurrency,5)");
+    EXPECT_EQ(locked->firstLevel->buff, "PercentAddMaxHealth(ring,0.5)");
+}
+
+TEST_F(Heroes, ASquadMarchesWithTheUnitsOfItsStarAndAHeroAlone) {
+    CharacterInfo loner = CharacterInfo::manager().at("knight");
+    loner.squadTable.clear();
+    EXPECT_EQ(CharacterHelper::tryGetSquadUnitCount(CharacterInfo::manager().at("pikemen"), 2), 5);
+    EXPECT_EQ(CharacterHelper::tryGetSquadUnitCount(CharacterInfo::manager().at("pikemen"), 4), std::nullopt);
+    EXPECT_EQ(CharacterHelper::tryGetSquadUnitCount(loner, 4), 1);
 }
 
 TEST_F(Heroes, WhatTheTablesNoLongerKnowStaysInTheSave) {

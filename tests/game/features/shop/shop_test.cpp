@@ -12,15 +12,19 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/currency_info.h"
+#include "framework/tables/records/product_info.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "game/features/display/system_message.h"
 #include "game/features/features.h"
 #include "game/features/gacha/gacha_util.h"
 #include "game/features/shop/new_indicator_controller.h"
 #include "game/features/shop/product_helper.h"
+#include "game/features/shop/subscription_offers.h"
 #include "game/features/support/features_test.h"
+#include "game/info/shop_catalog_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/reward_drop_modifier.h"
+#include "runtime/time/synchronized_time.h"
 
 #include <gmock/gmock.h>
 
@@ -276,6 +280,34 @@ TEST_F(ShopTest, ACardsBonusLastsAsLongAsItsSubscription) {
     EXPECT_TRUE(SubscriptionController::instance().isExpired("subscription-monthCardExtraGold-0.5"));
     saveAndRestart();
     EXPECT_TRUE(userData().getRecordCollection("subscriptions").empty());
+}
+
+TEST_F(ShopTest, TheHomeListsTheSubscriptionsItCanShowAndPromotesACardUntilTheAdsStop) {
+    installYaml<SubscriptionDisplayInfo>(R"(
+- {subscriptionId: subscription-noAds}
+- {subscriptionId: subscription-monthCardExtraGold-0.5}
+- {subscriptionId: subscription-other})");
+    installYaml<MonthCardInfo>("- {monthCardId: explorer}");
+    addSettings({{"homeUIMonthCardPromotionId", "explorer"}});
+    logIn();
+    auto& subscriptions = SubscriptionController::instance();
+    const DateTime later = SynchronizedTime::now() + TimeSpan::fromSeconds(600);
+    for (const char* id : {"subscription-noAds", "subscription-monthCardExtraGold-0.5", "subscription-other",
+                           "subscription-monthCardExtraGold-1"})
+        subscriptions.setExpiry(id, later);
+    subscriptions.setExpiry("subscription-monthCardExtraGold-0.5", SynchronizedTime::now());
+    std::vector<std::string> shown;
+    for (const SubscriptionPtr& record : subscriptions.subscriptions()->valueList())
+        if (SubscriptionOffers::isShownAsEffect(*record))
+            shown.push_back(record->subscriptionId);
+    EXPECT_THAT(shown, testing::ElementsAre("subscription-noAds")); // the others have ended, or have no row
+
+    EXPECT_EQ(SubscriptionOffers::getPromotedMonthCardId(), "explorer");
+    EXPECT_FALSE(SubscriptionOffers::isPromotionWanted());
+    subscriptions.unsubscribe("subscription-noAds");
+    EXPECT_TRUE(SubscriptionOffers::isPromotionWanted());
+    addSettings({{"homeUIMonthCardPromotionId", "gone"}});
+    EXPECT_EQ(SubscriptionOffers::getPromotedMonthCardId(), "");
 }
 
 TEST_F(ShopTest, AnOfferSurvivesARestartAndClosesWhenBought) {

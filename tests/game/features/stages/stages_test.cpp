@@ -43,6 +43,22 @@ TEST_F(Stages, ProgressCrossesTheBordersOfWorlds) {
     EXPECT_EQ(StageUtil::tryGetNextStage("caves", 2), nullptr);
 }
 
+TEST_F(Stages, ThePathOfAWorldRunsFromItsFirstWorldAndEndsWhereItComesBack) {
+    const auto idsOf = [](const std::string& worldId) {
+        std::vector<std::string> ids;
+        for (const WorldInfo* world : StageUtil::listPathWorlds(worldId))
+            ids.push_back(world->worldId);
+        return ids;
+    };
+    EXPECT_THAT(idsOf("caves"), testing::ElementsAre("meadow", "caves"));
+    EXPECT_THAT(idsOf("nowhere"), testing::IsEmpty());
+
+    installTables("WorldInfo: [{worldId: a, nextWorldId: b}, {worldId: b, nextWorldId: c}, "
+                  "{worldId: c, nextWorldId: b}]");
+    EXPECT_THAT(idsOf("c"), testing::ElementsAre("a", "b", "c"));
+    log.clear(); // the tables report the loop as they load
+}
+
 TEST_F(Stages, DropsAreMergedAndRaisedByTheBonusOfTheirSide) {
     const StageRewardGetter drops({.dropRewards = {"currency(softCurrency,4)", "Optional(2,currency(softCurrency,6))",
                                                    "Optional(0,currency(hardCurrency,1))"}});

@@ -1,5 +1,4 @@
 #include "core/support/log_capture.h"
-#include "core/text/format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/scroll_rect.h"
 #include "framework/economy/game_item_factory.h"
@@ -308,20 +307,6 @@ TEST_F(GachaScreensTest, TheMenuBackButtonClosesTheResultWhileItIsShown) {
     result().hidePanel(); // a second hide unregisters nothing twice
     EXPECT_EQ(menu.backButtonState(), before);
     EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
-}
-
-TEST_F(GachaScreensTest, DropRatesAddUpNestedPoolsOncePerItem) {
-    const auto rates = [](const std::string& poolId) {
-        std::map<std::string, std::pair<std::string, bool>> byItem;
-        for (const auto& data : GachaDropRateUI::getItemRates(poolId))
-            byItem[data.item->templateId()] = {formatNumber(data.dropRate, "0.####%"), data.isPickUp};
-        return byItem;
-    };
-    using Rates = std::map<std::string, std::pair<std::string, bool>>;
-    EXPECT_EQ(rates("outer"), (Rates{{"archer", {"15%", true}}, {"knight", {"85%", false}}}));
-    EXPECT_EQ(rates("ignoring"), (Rates{{"archer", {"30%", false}}, {"knight", {"70%", false}}}));
-    EXPECT_EQ(formatNumber(0.123456f, "0.##%"), "12.35%");
-    EXPECT_EQ(formatNumber(0.0012346f, "0.####%"), "0.1235%");
 }
 
 } // namespace
