@@ -1,9 +1,11 @@
 #include "content_check/template_check.h"
 #include "framework/support/tables.h"
 #include "game/battle/combat/passive_event.h"
+#include "game/battle/enemies/boss_controller.h"
 #include "game/battle/support/battle_test.h"
 #include "game/battle/units/character_controller.h"
 #include "game/info/character_skill_info.h"
+#include "game/info/enemy_info.h"
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/unit_stat_component.h"
@@ -19,20 +21,12 @@ namespace {
 
 using Type = StatusEffect::Type;
 
-/// What the skill generator writes for a hero whose ability is `ability`, after `edit` (Python run first), as a unit
-/// template of its own.
-std::string generatedTemplate(const std::string& ability, const std::string& edit) {
+/// What Python prints of `body`, run after `edit` with the content generator's library at hand.
+std::string runGenerator(const std::string& edit, const std::string& body) {
     const std::string script = "import json, sys\n"
                                "sys.path.insert(0, sys.argv[1])\n"
-                               "from lib import hero_skills\n" +
-                               edit +
-                               "\n"
-                               "unit = {'ability': '" +
-                               ability +
-                               "'}\n"
-                               "print('use: Parts/Hero\\nskeleton: hero_1002')\n"
-                               "for name, component in hero_skills.components(unit).items():\n"
-                               "    print(name + ': ' + json.dumps(component))\n";
+                               "from lib import boss_skills, hero_skills\n" +
+                               edit + "\n" + body;
     const std::string command = std::string("'") + PYTHON + "' -B -c \"$SCRIPT\" '" + GENERATOR_FOLDER + "'";
     setenv("SCRIPT", script.c_str(), 1);
     std::string output;
@@ -47,6 +41,26 @@ std::string generatedTemplate(const std::string& ability, const std::string& edi
     EXPECT_EQ(pclose(pipe), 0) << script;
     unsetenv("SCRIPT");
     return output;
+}
+
+/// What the skill generator writes for a hero whose ability is `ability`, after `edit` (Python run first), as a unit
+/// template of its own.
+std::string generatedTemplate(const std::string& ability, const std::string& edit) {
+    return runGenerator(edit, "unit = {'ability': '" + ability +
+                                  "'}\n"
+                                  "print('use: Parts/Hero\\nskeleton: hero_1002')\n"
+                                  "for name, component in hero_skills.components(unit).items():\n"
+                                  "    print(name + ': ' + json.dumps(component))\n");
+}
+
+/// What the boss skill generator writes for a boss whose skill is `skill`, after `edit`, as its unit template.
+std::string generatedBossTemplate(const std::string& skill, const std::string& skeleton, const std::string& edit) {
+    return runGenerator(edit, "print('use: Parts/Boss\\nskeleton: " + skeleton +
+                                  "')\n"
+                                  "for name, component in boss_skills.template_states(['" +
+                                  skill +
+                                  "']).items():\n"
+                                  "    print(name + ': ' + json.dumps(component))\n");
 }
 
 /// The knight casts the ability that the generator wrote for Hero1004, a circle of statuses, on a field of slimes.
@@ -108,6 +122,59 @@ TEST_F(GeneratedSkillTest, ATemplateThatLeavesOutWhatItsShapeGivesFailsTheCheck)
     EXPECT_THAT(
         ContentTools::checkTemplates({"Units/bare"}, {}),
         testing::ElementsAre(testing::HasSubstr("names no statusType"), testing::HasSubstr("names no buffType")));
+}
+
+/// Queen Thrumm, whose one skill is a blow that paralyses, fights the formation with the skill that the generator
+/// wrote for her.
+class GeneratedBossSkillTest : public BattleTest {
+protected:
+    GeneratedBossSkillTest() {
+        Info::loadShippedTable(StatusEffectInfo::layout());
+        Info::loadShippedTable(EnemySkillInfo::layout());
+    }
+
+    /// The statuses that the queen's first cast delivers.
+    std::set<Type> firstCast(const std::string& edit) {
+        const std::string unit = generatedBossTemplate("Boss54AbilityState", "boss_54", edit);
+        EXPECT_THAT(unit, testing::HasSubstr("Boss54AbilityState"));
+        addTemplate("Template/Units/boss_54", unit);
+        BossController& boss = fightShippedBoss("boss_54");
+        ++boss.stat().banAttackCount; // all it delivers is its skill's
+        std::set<Type> delivered;
+        boss.assignPassiveEvent(std::make_shared<BeforeApplyEffectPassiveEvent>(
+            UnitPassiveEvent::TriggerMode::Repeated, [&](UnitController&, BeforeEffectParam& param) {
+                if (param.targetingStats.statusRequest.type != Type::Unknown)
+                    delivered.insert(param.targetingStats.statusRequest.type);
+            }));
+        const BossStateId skill = BossStateIdHelper::getBossSkillStateId(3);
+        bool cast = false;
+        runUntil(
+            [&] {
+                const bool casting = boss.stateMachine().isInState(skill);
+                const bool castOver = cast && !casting;
+                cast = cast || casting;
+                return castOver && !delivered.empty();
+            },
+            30);
+        return delivered;
+    }
+};
+
+TEST_F(GeneratedBossSkillTest, AsShippedItParalyses) {
+    EXPECT_THAT(firstCast(""), testing::ElementsAre(Type::Paralyse));
+}
+
+// The boss skill generator holds the only copy of a boss skill's status too.
+TEST_F(GeneratedBossSkillTest, AStatusEditedInTheGeneratorReachesTheFight) {
+    EXPECT_THAT(firstCast("boss_skills.STATUSES['Boss54AbilityState'] = 'Sleep'"), testing::ElementsAre(Type::Sleep));
+}
+
+TEST_F(GeneratedBossSkillTest, ABossTemplateThatLeavesOutWhatItsClassReadsFailsTheCheck) {
+    addTemplate("Units/bareboss", "Boss54AbilityState: {animationName: Skill}\nBoss96AbilityState: {skillIndex: 3}");
+    EXPECT_THAT(ContentTools::checkTemplates({"Units/bareboss"}, {}),
+                testing::ElementsAre(testing::HasSubstr("names no statusType"),
+                                     testing::HasSubstr("names no skillIndex"),
+                                     testing::HasSubstr("names no targetClass")));
 }
 
 } // namespace
