@@ -124,6 +124,15 @@ TEST_F(GeneratedSkillTest, ATemplateThatLeavesOutWhatItsShapeGivesFailsTheCheck)
         testing::ElementsAre(testing::HasSubstr("names no statusType"), testing::HasSubstr("names no buffType")));
 }
 
+TEST_F(GeneratedSkillTest, APetTemplateThatLeavesOutWhatItsAbilityGivesFailsTheCheck) {
+    addTemplate("Units/barepet", "PetE4AbilityState: {animationName: Skill}\nPetL5AbilityState: {}\n"
+                                 "PetL4AbilityState: {statuses: [{type: OperationOfQi}]}");
+    EXPECT_THAT(ContentTools::checkTemplates({"Units/barepet"}, {}),
+                testing::ElementsAre(testing::HasSubstr("1: it gives the statuses that its template names, but"),
+                                     testing::HasSubstr("1: it singles out a class, but its template names no"),
+                                     testing::HasSubstr("2: it gives the statuses that its template names, but")));
+}
+
 /// Queen Thrumm, whose one skill is a blow that paralyses, fights the formation with the skill that the generator
 /// wrote for her.
 class GeneratedBossSkillTest : public BattleTest {
