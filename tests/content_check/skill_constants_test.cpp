@@ -179,11 +179,14 @@ TEST_F(GeneratedBossSkillTest, AStatusEditedInTheGeneratorReachesTheFight) {
 }
 
 TEST_F(GeneratedBossSkillTest, ABossTemplateThatLeavesOutWhatItsClassReadsFailsTheCheck) {
-    addTemplate("Units/bareboss", "Boss54AbilityState: {animationName: Skill}\nBoss96AbilityState: {skillIndex: 3}");
+    addTemplate("Units/bareboss", "Boss54AbilityState: {animationName: Skill}\nBoss96AbilityState: {skillIndex: 3}\n"
+                                  "Boss33Passive: {}\nBoss20Passive_102: {skillIndex: 102}");
     EXPECT_THAT(ContentTools::checkTemplates({"Units/bareboss"}, {}),
                 testing::ElementsAre(testing::HasSubstr("names no statusType"),
                                      testing::HasSubstr("names no skillIndex"),
-                                     testing::HasSubstr("names no targetClass")));
+                                     testing::HasSubstr("names no targetClass"),
+                                     testing::HasSubstr("names no skillIndex"), testing::HasSubstr("names no nerfType"),
+                                     testing::HasSubstr("names no senderClassDamageMultipliers")));
 }
 
 } // namespace
