@@ -63,8 +63,34 @@ std::string generatedBossTemplate(const std::string& skill, const std::string& s
                                   "    print(name + ': ' + json.dumps(component))\n");
 }
 
+/// A battle whose caster plays a skill that the generator wrote.
+class GeneratedTest : public BattleTest {
+protected:
+    /// The statuses that `caster` delivers by its first cast, which lasts while `casting` holds. It delivers nothing
+    /// else.
+    template <class Casting>
+    std::set<Type> firstCastOf(UnitController& caster, Casting casting) {
+        ++caster.stat().banAttackCount;
+        std::set<Type> delivered;
+        caster.assignPassiveEvent(std::make_shared<BeforeApplyEffectPassiveEvent>(
+            UnitPassiveEvent::TriggerMode::Repeated, [&](UnitController&, BeforeEffectParam& param) {
+                if (param.targetingStats.statusRequest.type != Type::Unknown)
+                    delivered.insert(param.targetingStats.statusRequest.type);
+            }));
+        bool cast = false;
+        runUntil(
+            [&] {
+                const bool castOver = cast && !casting();
+                cast = cast || casting();
+                return castOver && !delivered.empty();
+            },
+            30);
+        return delivered;
+    }
+};
+
 /// The knight casts the ability that the generator wrote for Hero1004, a circle of statuses, on a field of slimes.
-class GeneratedSkillTest : public BattleTest {
+class GeneratedSkillTest : public GeneratedTest {
 protected:
     GeneratedSkillTest() {
         Info::loadShippedTable(StatusEffectInfo::layout());
@@ -83,27 +109,11 @@ protected:
             if (character->characterId() == "knight")
                 knight = character;
         }
-        std::set<Type> delivered;
         if (!knight) {
             ADD_FAILURE() << "no knight";
-            return delivered;
+            return {};
         }
-        ++knight->stat().banAttackCount; // all it delivers is its ability's
-        knight->assignPassiveEvent(std::make_shared<BeforeApplyEffectPassiveEvent>(
-            UnitPassiveEvent::TriggerMode::Repeated, [&](UnitController&, BeforeEffectParam& param) {
-                if (param.targetingStats.statusRequest.type != Type::Unknown)
-                    delivered.insert(param.targetingStats.statusRequest.type);
-            }));
-        bool cast = false;
-        runUntil(
-            [&] {
-                const bool casting = knight->stateMachine().isInState(CharacterStateId::Skill);
-                const bool castOver = cast && !casting;
-                cast = cast || casting;
-                return castOver && !delivered.empty();
-            },
-            30);
-        return delivered;
+        return firstCastOf(*knight, [knight] { return knight->stateMachine().isInState(CharacterStateId::Skill); });
     }
 };
 
@@ -135,7 +145,7 @@ TEST_F(GeneratedSkillTest, APetTemplateThatLeavesOutWhatItsAbilityGivesFailsTheC
 
 /// Queen Thrumm, whose one skill is a blow that paralyses, fights the formation with the skill that the generator
 /// wrote for her.
-class GeneratedBossSkillTest : public BattleTest {
+class GeneratedBossSkillTest : public GeneratedTest {
 protected:
     GeneratedBossSkillTest() {
         Info::loadShippedTable(StatusEffectInfo::layout());
@@ -148,24 +158,8 @@ protected:
         EXPECT_THAT(unit, testing::HasSubstr("Boss54AbilityState"));
         addTemplate("Template/Units/boss_54", unit);
         BossController& boss = fightShippedBoss("boss_54");
-        ++boss.stat().banAttackCount; // all it delivers is its skill's
-        std::set<Type> delivered;
-        boss.assignPassiveEvent(std::make_shared<BeforeApplyEffectPassiveEvent>(
-            UnitPassiveEvent::TriggerMode::Repeated, [&](UnitController&, BeforeEffectParam& param) {
-                if (param.targetingStats.statusRequest.type != Type::Unknown)
-                    delivered.insert(param.targetingStats.statusRequest.type);
-            }));
-        const BossStateId skill = BossStateIdHelper::getBossSkillStateId(3);
-        bool cast = false;
-        runUntil(
-            [&] {
-                const bool casting = boss.stateMachine().isInState(skill);
-                const bool castOver = cast && !casting;
-                cast = cast || casting;
-                return castOver && !delivered.empty();
-            },
-            30);
-        return delivered;
+        return firstCastOf(
+            boss, [&boss] { return boss.stateMachine().isInState(BossStateIdHelper::getBossSkillStateId(3)); });
     }
 };
 
