@@ -136,13 +136,19 @@ STATUSES = {
     "Boss_ChallengeDungeon_1003AbilityState_3": "Burn", "Boss_ChallengeDungeon_1006AbilityState_3": "FinalDefenseUp",
     "Boss_ChallengeDungeon_1006AbilityState_4": "DamageReductionChanceUp",
     "Boss_ChallengeDungeon_1008AbilityState_3": "EvilCurse", "Boss_ChallengeDungeon_1008AbilityState_5": "Madness",
-    "Boss_ChallengeDungeon_1008AbilityState_6": "Madness", "Boss_ChallengeDungeon_1020AbilityState_3": "Sleep",
+    "Boss_ChallengeDungeon_1008AbilityState_6": "Madness",
+    "Boss_ChallengeDungeon_1015AbilityState_3_OnFailure": "Venom",
+    "Boss_ChallengeDungeon_1015AbilityState_4_1": "Silence", "Boss_ChallengeDungeon_1015AbilityState_4_2": "Silence",
+    "Boss_ChallengeBoss_1015AbilityState_5": "RemoveBuffs", "Boss_ChallengeDungeon_1020AbilityState_3": "Sleep",
+    "Boss_ChallengeDungeon_1020AbilityState_5": "Stun",
     "Boss_SideDungeon_ArtifactsAbilityState_3": "FinalCriticalChanceDown",
-    "Boss_SideDungeon_ArtifactsAbilityState_4": "RemoveBuffs", "Boss_SideDungeon_ArtifactsAbilityState_5": "HealOverTime",
+    "Boss_SideDungeon_ArtifactsAbilityState_4": "RemoveBuffs",
+    "Boss_SideDungeon_ArtifactsAbilityState_5": "HealOverTime",
     "Boss_SideDungeon_EXPAbilityState_4": "Bleed", "Boss_SideDungeon_EXPAbilityState_5_1": "Stun",
     "Boss_SideDungeon_EXPAbilityState_5_2": "Stun", "Boss_SideDungeon_MasteryOrbAbilityState_3": "Venom",
     "Boss_SideDungeon_MasteryOrbAbilityState_4": "FinalEvasionUp",
     "Boss_SideDungeon_MasteryOrbAbilityState_5": "BlockShield",
+    "Boss_SideDungeon_PetAbilityState_4": "FinalCriticalChanceUp",
 }
 # The class that a skill singles out: the only one it silences, or the one its blast hurts more.
 TARGET_CLASSES = {"Boss22AbilityState": "Support", "Boss96AbilityState": "Melee", "Boss98AbilityState": "Tank"}
@@ -184,9 +190,10 @@ def skill_index(class_name):
     return int(last) if last.isdigit() else 3
 
 
-def constants(class_name):
-    """What tells the skill from the others of its class, which the battle reads from the template."""
-    found = {"skillIndex": skill_index(class_name)}
+def constants(class_name, index=None):
+    """What tells the skill from the others of its class, which the battle reads from the template. A sub-skill is
+    given the index of the skill that it belongs to."""
+    found = {"skillIndex": skill_index(class_name) if index is None else index}
     if class_name in STATUSES:
         found["statusType"] = STATUSES[class_name]
     if class_name in TARGET_CLASSES:
@@ -244,6 +251,11 @@ def hits(sound, launch=BLAST):
     return [{"template": launch, "delayKey": "hit"}, {"eventType": "PlaySound", "stringData": sound, "delayKey": "hit"}]
 
 
+def sub_skill(name, index, sub, **fields):
+    """The component of sub-skill `sub` of the skill `index`."""
+    return {name: {"_subSkillIndex": sub, **constants(name, index), **fields}}
+
+
 def chain_components(class_name, sound):
     """The skills that hand over to sub-skills."""
     if class_name == "Boss_ChallengeDungeon_1015AbilityState_3":
@@ -256,30 +268,25 @@ def chain_components(class_name, sound):
                 "BossSubSkillPreviewStateAttack_SurroundingSectorAOE": {
                     "skillIndex": 3, "subSkillIndex": 1, "animationName": "Telegraph", "completeMode": "Loop",
                     "actions": marker()},
-                "Boss_ChallengeDungeon_1015AbilityState_3_OnFailure": {
-                    "_subSkillIndex": 1, "skillIndex": 3, "animationName": "Skill",
-                    "actions": hits("sfx_poison", CONE)}}
+                **sub_skill("Boss_ChallengeDungeon_1015AbilityState_3_OnFailure", 3, 1, animationName="Skill",
+                            actions=hits("sfx_poison", CONE))}
     if class_name == "Boss_ChallengeDungeon_1015AbilityState_4":
         silence = [{"eventType": "SpawnTargetEffect", "stringData": "Effects/Debuff"}, {"template": STRIKE}]
         return {class_name: {"animationName": "Start", **constants(class_name), "singleAttackSubSkillIndex": 1,
                              "areaAttackSubSkillIndex": 2},
-                "Boss_ChallengeDungeon_1015AbilityState_4_1": {
-                    "_subSkillIndex": 1, "skillIndex": 4, "animationName": "Attack", "actions": hits(sound, STRIKE),
-                    "onHitActions": silence},
-                **sub_skill_states(4, 2, {"Boss_ChallengeDungeon_1015AbilityState_4_2": {
-                    "_subSkillIndex": 2, "skillIndex": 4, "animationName": "Skill", "actions": hits(sound),
-                    "onHitActions": silence}},
+                **sub_skill("Boss_ChallengeDungeon_1015AbilityState_4_1", 4, 1, animationName="Attack",
+                            actions=hits(sound, STRIKE), onHitActions=silence),
+                **sub_skill_states(4, 2, sub_skill("Boss_ChallengeDungeon_1015AbilityState_4_2", 4, 2,
+                                                   animationName="Skill", actions=hits(sound), onHitActions=silence),
                     ("BossSubSkillPreviewStateAttack_TargetSectorAOE", MARKER), lead_in=True)}
     if class_name == "Boss_SideDungeon_PetAbilityState_3":
         gain = [{"eventType": "SpawnEffect", "stringData": "Effects/Buff"}]
         return {class_name: {"animationName": "Start", **constants(class_name), "singleAttackSubSkillIndex": 1,
                              "areaAttackSubSkillIndex": 2},
-                "Boss_SideDungeon_PetAbilityState_3_1": {
-                    "_subSkillIndex": 1, "skillIndex": 3, "animationName": "Attack", "actions": hits(sound, STRIKE),
-                    "onHitActions": gain},
-                **sub_skill_states(3, 2, {"Boss_SideDungeon_PetAbilityState_3_2": {
-                    "_subSkillIndex": 2, "skillIndex": 3, "animationName": "Skill", "actions": hits(sound, SLAB),
-                    "onHitActions": gain}},
+                **sub_skill("Boss_SideDungeon_PetAbilityState_3_1", 3, 1, animationName="Attack",
+                            actions=hits(sound, STRIKE), onHitActions=gain),
+                **sub_skill_states(3, 2, sub_skill("Boss_SideDungeon_PetAbilityState_3_2", 3, 2, animationName="Skill",
+                                                   actions=hits(sound, SLAB), onHitActions=gain),
                     ("Boss_SideDungeon_PetAbilityState_3_2_Preview", MARKER_BOX), lead_in=True)}
     raise KeyError(class_name)
 

@@ -323,16 +323,18 @@ class Boss_ChallengeDungeon_1015SubSkillPreviewStartState_3_1 final : public Bos
     ENGINE_FIELDS(BossSubSkillPreviewStartState, snapConfig, searchStrategyType)
 };
 
-/// The punishment of a failed blow: a burst of venom over a half circle in front of the boss.
+/// The punishment of a failed blow: a burst of venom (the status of its template) over a half circle in front of the
+/// boss.
 class Boss_ChallengeDungeon_1015AbilityState_3_OnFailure final : public BossSubSkillState {
     int subSkillIndex() const override { return _subSkillIndex; }
+    bool givesStatus() const override { return true; }
     void start() override {
         BossSubSkillState::start();
         _damageMultiplier = Props::ensureGetFloat(properties(), subKey(_subSkillIndex, "damageMultiplier"), 2);
         _radius = Props::ensureGetFloat(properties(), subKey(_subSkillIndex, "radius"), 40);
         // The row names the venom's length by this one key, whatever the sub-skill's index.
         poisonDuration = Props::ensureGetFloat(properties(), "2_duration", 5);
-        _poisonStats = timedStatus(*unit, Type::Venom, poisonDuration, properties());
+        _poisonStats = timedStatus(*unit, constants.statusType, poisonDuration, properties());
     }
     void _doAction(const ActionEventHolderDelayed& action) override {
         const auto attack = TargetingStats::createAttackStats(
@@ -389,7 +391,8 @@ class Boss_ChallengeDungeon_1015AbilityState_4 final : public BossSkillState {
     ENGINE_FIELDS(BossSkillState, singleAttackSubSkillIndex, areaAttackSubSkillIndex)
 };
 
-/// A punishing blow that silences its target, once for each of `onHitActions`, when it misses or is blocked.
+/// A punishing blow that silences its target (the status of its template), once for each of `onHitActions`, when it
+/// misses or is blocked.
 class SilencingOnFailureState : public BossSubSkillState {
 public:
     void getActions(ActionEventList& actionEvents) const override {
@@ -399,6 +402,7 @@ public:
 
 protected:
     int subSkillIndex() const override { return _subSkillIndex; }
+    bool givesStatus() const override { return true; }
     void start() override {
         BossSubSkillState::start();
         damageMultiplier = Props::ensureGetFloat(properties(), subKey(_subSkillIndex, "damageMultiplier"), 1);
@@ -433,7 +437,8 @@ private:
             const TargetHandle held(victim);
             for (const ActionEventHolderDelayed& action : state->onHitActions) {
                 state->doActionOnSpecificIfValid(
-                    action, timedStatus(*state->unit, Type::Silence, state->statusDuration, state->properties()),
+                    action,
+                    timedStatus(*state->unit, state->constants.statusType, state->statusDuration, state->properties()),
                     held.get());
             }
         };
@@ -463,8 +468,10 @@ class Boss_ChallengeDungeon_1015AbilityState_4_2 final : public SilencingOnFailu
     float radius = 4;
 };
 
-/// A sweep before the boss that drains what it deals, or, from a unit it failed to hurt, strips the target's boons.
+/// A sweep before the boss that drains what it deals, or, from a unit it failed to hurt, gives the target the status of
+/// its template, which strips its boons.
 class Boss_ChallengeBoss_1015AbilityState_5 final : public BossAtMarkedPoints<BossHitCbAbilityAttackState> {
+    bool givesStatus() const override { return true; }
     void start() override {
         BossAtMarkedPoints::start();
         radius = Props::ensureGetFloat(properties(), "radius", 0);
@@ -482,7 +489,7 @@ class Boss_ChallengeBoss_1015AbilityState_5 final : public BossAtMarkedPoints<Bo
             return;
         }
         if (ITarget* fighting = target.get())
-            fighting->takeEffect(*createStatusStats(Type::RemoveBuffs));
+            fighting->takeEffect(*createStatusStats(constants.statusType));
     }
 
     float radius = 0;
@@ -571,9 +578,10 @@ class Boss_ChallengeDungeon_1020AbilityState_5_SkillPreview final : public BossS
     mutable std::vector<std::shared_ptr<CombatPositionTarget>> statusCombatTargets;
 };
 
-/// Strikes each character its telegraph marked with the blow made for it, stunning whomever it hits; its timed cast
-/// actions shake the ground about the boss.
+/// Strikes each character its telegraph marked with the blow made for it, stunning whomever it hits (the status of its
+/// template); its timed cast actions shake the ground about the boss.
 class Boss_ChallengeDungeon_1020AbilityState_5 final : public WithCastActions<BossHitCbAbilityAttackState> {
+    bool givesStatus() const override { return true; }
     void start() override {
         WithCastActions::start();
         stunDuration = Props::ensureGetFloat(properties(), "duration", 0);
@@ -603,7 +611,7 @@ class Boss_ChallengeDungeon_1020AbilityState_5 final : public WithCastActions<Bo
         }
     }
     void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
-        OnHit_doActionOnTarget(onHitAction, timedStatus(*unit, Type::Stun, stunDuration, properties()),
+        OnHit_doActionOnTarget(onHitAction, timedStatus(*unit, constants.statusType, stunDuration, properties()),
                                response.targetId);
     }
 

@@ -287,7 +287,7 @@ private:
 };
 
 /// Calls another boss to the fight, once that one's template and effects are loaded; when the companion falls, its
-/// caller grows keener, by `critUpActions`.
+/// caller grows keener, by `critUpActions`, with the status of its template.
 class Boss_SideDungeon_PetAbilityState_4 final : public BossSkillState {
 public:
     void getActions(ActionEventList& actionEvents) const override {
@@ -296,6 +296,7 @@ public:
     }
 
 private:
+    bool givesStatus() const override { return true; }
     void start() override {
         BossSkillState::start();
         preloadFuture.reset();
@@ -333,7 +334,7 @@ private:
             return;
         for (const ActionEventHolderDelayed& action : critUpActions) {
             if (action.delay <= 0.01f) {
-                doActionOnSelf(action, createStatusStats(Type::FinalCriticalChanceUp));
+                doActionOnSelf(action, createStatusStats(constants.statusType));
                 continue;
             }
             DungeonTime::dungeonScheduler().addTask(
@@ -341,7 +342,7 @@ private:
                                caster = TargetHandle(unit), &action] {
                     // The holder belongs to the boss's template, which lives as long as the boss's object.
                     if (Boss_SideDungeon_PetAbilityState_4* state = self.get(); state && caster.get())
-                        state->doActionOnSelf(action, state->createStatusStats(Type::FinalCriticalChanceUp));
+                        state->doActionOnSelf(action, state->createStatusStats(state->constants.statusType));
                 });
         }
     }
