@@ -23,6 +23,7 @@ ABILITIES = {
     "PetN3AbilityState": ([("FinalCriticalChanceUp", "statusEffectLevel")], False, {}, "buff_star"),
     "PetR1AbilityState": ([("BlockShield", "statusEffectLevel")], False, {}, "buff_shield"),
     "PetR2AbilityState": ([("FinalEvasionUp", "statusEffectLevel")], False, {}, "buff_whirl"),
+    "PetR3AbilityState": ([("DamageReductionChanceUp", "statusEffectLevel")], False, {}, "buff_shield"),
     "PetR4AbilityState": ([("FinalCriticalDamageUp", "statusEffectLevel")], False, {}, "buff_burst"),
     "PetE2AbilityState": ([("AttackSpeedUp", "statusEffectLevel"), ("BlockShield", "shieldLevel")], False, {},
                           "buff_slash"),
@@ -30,7 +31,23 @@ ABILITIES = {
                            ("FinalCriticalChanceDown", "criticalDownLevel")], True, {"radius": 10}, "debuff_sword"),
     "PetU5AbilityState": ([("Punishment", "statusEffectLevel")], True, {"radius": 10}, "debuff_hammer"),
     "PetL14AbilityState": ([("FourSeasons", "statusEffectLevel")], False, {}, "buff_magic"),
+    "PetE3AbilityState": ([("FinalAttackUp", "attackUpLevel"), ("FinalDefenseUp", "defenseUpLevel"),
+                           ("FinalCriticalChanceUp", "criticalUpLevel"), ("FinalCriticalDamageUp", "critDmgLevel")],
+                          False, {"aliveUnitCount": 30}, "buff_sword"),
+    "PetE4AbilityState": ([("Haste", "statusEffectLevel")], False, {"conditionDamageMultiplier": 1}, "buff_hourglass"),
+    # Holy immunity for everyone, and the barrier for those of the affiliation.
+    "PetE5AbilityState": ([("HolyImmunity", "statusEffectLevel"), ("Barrier", "statusEffectLevel")], False,
+                          {"barrierDuration": 4, "blockCount": 3}, "buff_star"),
+    "PetE6AbilityState": ([("CooldownReduction", "statusEffectLevel")], False, {"coolDownReduction": 3},
+                          "buff_hourglass"),
+    "PetL4AbilityState": ([("OperationOfQi", "statusEffectLevel")], False, {}, "buff_whirl"),
+    "PetL5AbilityState": ([("Invisible", "statusEffectLevel")], False, {}, "buff_moon"),
+    "PetE7AbilityState": ([("FinalEvasionUp", "statusEffectLevel"), ("VulnerableHitChanceUp", "vulnerableHitLevel")],
+                          False, {}, "buff_whirl"),
+    "PetU7AbilityState": ([("Alert", "statusEffectLevel")], False, {}, "buff_eye"),
 }
+# The only class that an ability's statuses reach, where that is not everyone.
+TARGET_CLASSES = {"PetE4AbilityState": "Melee"}
 # The share that one weight of a collection effect grants at the first level and star, by rarity.
 COLLECTION_BASE = {1: 0.004, 2: 0.005, 3: 0.006, 4: 0.008, 5: 0.01, 6: 0.012}
 COLLECTION_NAMES = {"PercentAddAttackDamage": "attack", "PercentAddMaxHealth": "health", "PercentAddDefense": "defense"}
@@ -93,6 +110,7 @@ def template(pet_id, pet):
         "animationName": "Skill",
         # What the battle gives, from the same list as the skill's texts and keys.
         "statuses": [{"type": status, "levelKey": key} for status, key in statuses],
+        **({"targetClass": TARGET_CLASSES[pet["ability"]]} if pet["ability"] in TARGET_CLASSES else {}),
         "actions": [{"template": STRIKE, "delayKey": "hit"},
                     {"eventType": "SpawnTargetEffect", "stringData": look, "delayKey": "hit"}],
         "_castActions": [{"eventType": "SpawnEffect", "stringData": "Effects/Cast", "delayKey": "cast"},

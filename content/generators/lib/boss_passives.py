@@ -52,6 +52,40 @@ PASSIVES = {
 }
 
 
+# What the passives that are a shape and nothing more lay, which the battle reads from the template: a lasting buff
+# on the boss, a nerf on whomever it hits, or more or less damage by the class of the sender (the first that matches).
+RESISTS_CONTROL = "ImmuneCurse_Stiff_Knockback_Stun_Sleep_Trap_Silence_Gravity_Taunt_MovementDown"
+BUFFS = {
+    **{name: "FreedomOfTheSky" for name in [
+        "Boss20Passive_101", "Boss35Passive_101", "Boss63Passive_101", "Boss96Passive_101",
+        "Boss_ChallengeDungeon_1020Passive_101", "Boss_SideDungeon_EXP_1Passive_102"]},
+    **{name: RESISTS_CONTROL for name in ["Boss62Passive", "Boss69Passive_101", "Boss98Passive", "Boss114Passive_101"]},
+    "Boss46Passive": "ImmuneFrostbite_Burn_Stun_Stiff_Paralyse_Sleep",
+    "Boss51Passive": "ImmuneFrostbite_Burn_Bleed_Stun_Stiff_Paralyse",
+    "Boss117Passive": "ImmunePoison_Paralyse_Sleep",
+    "Boss122Passive": "ImmuneFrostbite_Burn_Silence_Stiff",
+    "Boss123Passive": "ImmuneFrostbite_Burn_Stun_Trap_Gravity",
+    "Boss_ChallengeDungeon_1003Passive_101": "ImmuneCurse_Knockback_Stun_Paralyse_Silence_Burn_Frostbite",
+    "Boss_ChallengeDungeon_1003Passive_103": "BarrierVsMelee",
+    "Boss_ChallengeDungeon_1006Passive_101": "ImmuneStiff_Knockback_Stun_Paralyse_Trap_Taunt_Gravity",
+    "Boss_ChallengeDungeon_1006Passive_105": "BarrierVsTank",
+    "Boss_ChallengeDungeon_1008Passive_101": "ImmuneCurse_Stun_Paralyse_Sleep_Silence_Gravity_Poison",
+    "Boss_ChallengeDungeon_1015Passive_101": "ImmuneStiff_Knockback_Stun_Paralyse_Sleep_Trap_Taunt_Gravity",
+    "Boss_ChallengeDungeon_1015Passive_104": "BarrierVsRanged",
+    "Boss_ChallengeDungeon_1020Passive_104": "BarrierVsSupport",
+    "Boss_SideDungeon_Artifact_1Passive": "RuinsProtection",
+    "Boss_SideDungeon_Coins_1Passive": "ArchdruidBlessing",
+    "Boss_SideDungeon_EXP_1Passive_101": "FinalDamageUpVsRanged",
+    "Boss_SideDungeon_MasteryOrc_1Passive_102": "TentacleProtection",
+    "Boss_SideDungeon_PetPassive_101": "HeroPower",
+}
+NERFS = {"Boss33Passive": "Curse"}
+# Ranged blows count double, all others half. A pet matches every filter, and so the first.
+RANGED_DOUBLED = [{"filter": "Ranged", "value": 1.0}, {"filter": "ALL", "value": -0.5}]
+SENDER_CLASSES = {name: RANGED_DOUBLED for name in [
+    "Boss20Passive_102", "Boss35Passive_102", "Boss63Passive_102", "Boss96Passive_102"]}
+
+
 def skill_index(class_name):
     found = re.search(r"_(1\d\d)$", class_name)
     return int(found.group(1)) if found else 101
@@ -61,9 +95,21 @@ def known(passives):
     return [name for name in passives if name in PASSIVES]
 
 
+def constants(class_name):
+    """What tells the passive from the others of its class, which the battle reads from the template."""
+    found = {"skillIndex": skill_index(class_name)}
+    if class_name in BUFFS:
+        found["buffType"] = BUFFS[class_name]
+    if class_name in NERFS:
+        found["nerfType"] = NERFS[class_name]
+    if class_name in SENDER_CLASSES:
+        found["senderClassDamageMultipliers"] = SENDER_CLASSES[class_name]
+    return found
+
+
 def components(passives):
     """A boss's passive components, each showing itself as the fight begins."""
-    return {name: {"castActions": [{"eventType": "SpawnEffect", "stringData": "Effects/Buff"}]}
+    return {name: {**constants(name), "castActions": [{"eventType": "SpawnEffect", "stringData": "Effects/Buff"}]}
             for name in known(passives)}
 
 

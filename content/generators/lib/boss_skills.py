@@ -123,6 +123,40 @@ CRITICALS = {
     "Boss_SideDungeon_PetCriticalState": {"damageMultiplier": 1.5, "radius": 8},
 }
 
+# What a skill gives or inflicts, which the battle reads from its template: the status of the units it hits, or of
+# itself, or of those it heals. The others give none, or several of their own.
+STATUSES = {
+    "Boss20AbilityState": "Bleed", "Boss22AbilityState": "Silence", "Boss26AbilityState": "HealOverTime",
+    "Boss27AbilityState": "Curse", "Boss35AbilityState": "HealOverTime", "Boss46AbilityState": "Paralyse",
+    "Boss51AbilityState": "Trap", "Boss54AbilityState": "Paralyse", "Boss62AbilityState_3": "EvilCurse",
+    "Boss62AbilityState_4": "Knockback", "Boss63AbilityState": "RemoveBuffs", "Boss69AbilityState": "Paralyse",
+    "Boss84AbilityState": "Knockback", "Boss114AbilityState": "Bleed", "Boss117AbilityState_3": "Poison",
+    "Boss122AbilityState": "Frostbite", "Boss123AbilityState": "Knockback", "Boss1003AbilityState": "Burn",
+    "Boss1006AbilityState": "Knockback", "Boss1015AbilityState": "FinalAccuracyDown",
+    "Boss_ChallengeDungeon_1003AbilityState_3": "Burn", "Boss_ChallengeDungeon_1006AbilityState_3": "FinalDefenseUp",
+    "Boss_ChallengeDungeon_1006AbilityState_4": "DamageReductionChanceUp",
+    "Boss_ChallengeDungeon_1008AbilityState_3": "EvilCurse", "Boss_ChallengeDungeon_1008AbilityState_5": "Madness",
+    "Boss_ChallengeDungeon_1008AbilityState_6": "Madness",
+    "Boss_ChallengeDungeon_1015AbilityState_3_OnFailure": "Venom",
+    "Boss_ChallengeDungeon_1015AbilityState_4_1": "Silence", "Boss_ChallengeDungeon_1015AbilityState_4_2": "Silence",
+    "Boss_ChallengeBoss_1015AbilityState_5": "RemoveBuffs", "Boss_ChallengeDungeon_1020AbilityState_3": "Sleep",
+    "Boss_ChallengeDungeon_1020AbilityState_5": "Stun",
+    "Boss_SideDungeon_ArtifactsAbilityState_3": "FinalCriticalChanceDown",
+    "Boss_SideDungeon_ArtifactsAbilityState_4": "RemoveBuffs",
+    "Boss_SideDungeon_ArtifactsAbilityState_5": "HealOverTime",
+    "Boss_SideDungeon_EXPAbilityState_4": "Bleed", "Boss_SideDungeon_EXPAbilityState_5_1": "Stun",
+    "Boss_SideDungeon_EXPAbilityState_5_2": "Stun", "Boss_SideDungeon_MasteryOrbAbilityState_3": "Venom",
+    "Boss_SideDungeon_MasteryOrbAbilityState_4": "FinalEvasionUp",
+    "Boss_SideDungeon_MasteryOrbAbilityState_5": "BlockShield",
+    "Boss_SideDungeon_PetAbilityState_4": "FinalCriticalChanceUp",
+}
+# The class that a skill singles out: the only one it silences, or the one its blast hurts more.
+TARGET_CLASSES = {"Boss22AbilityState": "Support", "Boss96AbilityState": "Melee", "Boss98AbilityState": "Tank"}
+# The opening that a sector writes into its record, where it is not a whole circle; Boss46 takes its row's.
+FORWARD_ANGLES = {"Boss1006AbilityState": 180, "Boss_SideDungeon_ArtifactsAbilityState_3": 180,
+                  "Boss_ChallengeDungeon_1008AbilityState_5": 180}
+READS_FORWARD_ANGLE = {"Boss46AbilityState"}
+
 # Class names whose ending is no skill index.
 INDICES = {"Boss_SideDungeon_EXPAbilityState_5_1": 5, "Boss_SideDungeon_EXPAbilityState_5_2": 6}
 # Skills that only strike, or only heal: their records carry no status to the units they hit.
@@ -154,6 +188,21 @@ def skill_index(class_name):
         return INDICES[class_name]
     last = class_name.rsplit("_", 1)[-1]
     return int(last) if last.isdigit() else 3
+
+
+def constants(class_name, index=None):
+    """What tells the skill from the others of its class, which the battle reads from the template. A sub-skill is
+    given the index of the skill that it belongs to."""
+    found = {"skillIndex": skill_index(class_name) if index is None else index}
+    if class_name in STATUSES:
+        found["statusType"] = STATUSES[class_name]
+    if class_name in TARGET_CLASSES:
+        found["targetClass"] = TARGET_CLASSES[class_name]
+    if class_name in FORWARD_ANGLES:
+        found["forwardAngle"] = FORWARD_ANGLES[class_name]
+    if class_name in READS_FORWARD_ANGLE:
+        found["readsForwardAngle"] = True
+    return found
 
 
 def row(boss_id, class_name, world):
@@ -202,10 +251,15 @@ def hits(sound, launch=BLAST):
     return [{"template": launch, "delayKey": "hit"}, {"eventType": "PlaySound", "stringData": sound, "delayKey": "hit"}]
 
 
+def sub_skill(name, index, sub, **fields):
+    """The component of sub-skill `sub` of the skill `index`."""
+    return {name: {"_subSkillIndex": sub, **constants(name, index), **fields}}
+
+
 def chain_components(class_name, sound):
     """The skills that hand over to sub-skills."""
     if class_name == "Boss_ChallengeDungeon_1015AbilityState_3":
-        return {class_name: {"animationName": "Attack", "actions": hits(sound, STRIKE),
+        return {class_name: {"animationName": "Attack", **constants(class_name), "actions": hits(sound, STRIKE),
                              "onHitActionEvents": [{"eventType": "PlaySound", "stringData": "sfx_debuff"}]},
                 # a failed blow: a leap to the farthest character, then a burst of venom
                 "Boss_ChallengeDungeon_1015SubSkillPreviewStartState_3_1": {
@@ -214,25 +268,25 @@ def chain_components(class_name, sound):
                 "BossSubSkillPreviewStateAttack_SurroundingSectorAOE": {
                     "skillIndex": 3, "subSkillIndex": 1, "animationName": "Telegraph", "completeMode": "Loop",
                     "actions": marker()},
-                "Boss_ChallengeDungeon_1015AbilityState_3_OnFailure": {
-                    "_subSkillIndex": 1, "animationName": "Skill", "actions": hits("sfx_poison", CONE)}}
+                **sub_skill("Boss_ChallengeDungeon_1015AbilityState_3_OnFailure", 3, 1, animationName="Skill",
+                            actions=hits("sfx_poison", CONE))}
     if class_name == "Boss_ChallengeDungeon_1015AbilityState_4":
         silence = [{"eventType": "SpawnTargetEffect", "stringData": "Effects/Debuff"}, {"template": STRIKE}]
-        return {class_name: {"animationName": "Start", "singleAttackSubSkillIndex": 1, "areaAttackSubSkillIndex": 2},
-                "Boss_ChallengeDungeon_1015AbilityState_4_1": {
-                    "_subSkillIndex": 1, "animationName": "Attack", "actions": hits(sound, STRIKE),
-                    "onHitActions": silence},
-                **sub_skill_states(4, 2, {"Boss_ChallengeDungeon_1015AbilityState_4_2": {
-                    "_subSkillIndex": 2, "animationName": "Skill", "actions": hits(sound), "onHitActions": silence}},
+        return {class_name: {"animationName": "Start", **constants(class_name), "singleAttackSubSkillIndex": 1,
+                             "areaAttackSubSkillIndex": 2},
+                **sub_skill("Boss_ChallengeDungeon_1015AbilityState_4_1", 4, 1, animationName="Attack",
+                            actions=hits(sound, STRIKE), onHitActions=silence),
+                **sub_skill_states(4, 2, sub_skill("Boss_ChallengeDungeon_1015AbilityState_4_2", 4, 2,
+                                                   animationName="Skill", actions=hits(sound), onHitActions=silence),
                     ("BossSubSkillPreviewStateAttack_TargetSectorAOE", MARKER), lead_in=True)}
     if class_name == "Boss_SideDungeon_PetAbilityState_3":
         gain = [{"eventType": "SpawnEffect", "stringData": "Effects/Buff"}]
-        return {class_name: {"animationName": "Start", "singleAttackSubSkillIndex": 1, "areaAttackSubSkillIndex": 2},
-                "Boss_SideDungeon_PetAbilityState_3_1": {
-                    "_subSkillIndex": 1, "animationName": "Attack", "actions": hits(sound, STRIKE),
-                    "onHitActions": gain},
-                **sub_skill_states(3, 2, {"Boss_SideDungeon_PetAbilityState_3_2": {
-                    "_subSkillIndex": 2, "animationName": "Skill", "actions": hits(sound, SLAB), "onHitActions": gain}},
+        return {class_name: {"animationName": "Start", **constants(class_name), "singleAttackSubSkillIndex": 1,
+                             "areaAttackSubSkillIndex": 2},
+                **sub_skill("Boss_SideDungeon_PetAbilityState_3_1", 3, 1, animationName="Attack",
+                            actions=hits(sound, STRIKE), onHitActions=gain),
+                **sub_skill_states(3, 2, sub_skill("Boss_SideDungeon_PetAbilityState_3_2", 3, 2, animationName="Skill",
+                                                   actions=hits(sound, SLAB), onHitActions=gain),
                     ("Boss_SideDungeon_PetAbilityState_3_2_Preview", MARKER_BOX), lead_in=True)}
     raise KeyError(class_name)
 
@@ -243,7 +297,7 @@ def components(class_name):
     index = skill_index(class_name)
     if kind == WIPE:
         return {class_name: {
-            "animationName": "Skill",
+            "animationName": "Skill", **constants(class_name),
             "actions": [{"template": STRIKE, "delayKey": "hit"},
                         {"eventType": "SpawnTargetEffect", "stringData": "Effects/Impact", "delayKey": "hit"}],
             "_castActions": [{"eventType": "SpawnEffect", "stringData": "Effects/Cast", "delayKey": "cast"},
@@ -253,7 +307,7 @@ def components(class_name):
         return chain_components(class_name, sound)
     if kind == CURSE_ALL:
         return {class_name: {
-            "animationName": "Skill",
+            "animationName": "Skill", **constants(class_name),
             "actions": [{"template": STRIKE, "delayKey": "hit"},
                         {"eventType": "SpawnTargetEffect", "stringData": "Effects/Debuff", "delayKey": "hit"}],
             "_castActions": [{"eventType": "SpawnEffect", "stringData": "Effects/Cast", "delayKey": "cast"},
@@ -261,7 +315,7 @@ def components(class_name):
     launch = LAUNCHES.get(kind, STRIKE)
     if class_name == "Boss1006AbilityState":
         launch = CONE
-    skill = {"animationName": "Skill", "actions": hits(sound, launch)}
+    skill = {"animationName": "Skill", **constants(class_name), "actions": hits(sound, launch)}
     if class_name not in NO_ON_HIT:
         # The burning units' burst is an area about each of them.
         burst = class_name == "Boss_ChallengeDungeon_1003AbilityState_5"

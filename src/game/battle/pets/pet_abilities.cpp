@@ -37,6 +37,16 @@ void PetSkillState::start() {
         LogUtil::logException(ArgumentException(
             fmt::format("Pet Skill not found for pet, petId: {}, skillIndex: {}", unit->petId(), skillIndex())));
     }
+    if (readsStatuses() && statuses.empty())
+        LogUtil::logError(fmt::format("Pet Skill names no statuses in its template, petId: {}", unit->petId()));
+}
+
+void PetSkillState::checkContent(Engine::ContentCheck& check) const {
+    PetState::checkContent(check);
+    if (readsStatuses() && statuses.empty())
+        check.fail("it gives the statuses that its template names, but its template names none");
+    if (singlesOutClass() && targetClass == UnitClass::ALL)
+        check.fail("it singles out a class, but its template names no targetClass");
 }
 
 void PetSkillState::getActions(ActionEventList& actionEvents) const {
@@ -124,11 +134,6 @@ std::vector<int> PetSkillState::statusLevels(int defaultLevel) const {
     return levels;
 }
 
-void PetSkillState::requireStatuses() const {
-    if (statuses.empty())
-        LogUtil::logError(fmt::format("Pet Skill names no statuses in its template, petId: {}", unit->petId()));
-}
-
 TargetingStatsPtr PetSkillState::statusStats(Type type) const {
     return TargetingStats::createStatusEffectStats(
         unit->targetId(), StatusEffect::Factory::createRequest(type, StatusEffect::Behaviour::Default, properties()));
@@ -204,10 +209,7 @@ template <std::size_t row>
 class PetSquadBuff final : public PetSquadBuffState {
     static constexpr const BuffDefaults& defaults = squadBuffs[row];
 
-    void start() override {
-        PetSquadBuffState::start();
-        requireStatuses();
-    }
+    bool readsStatuses() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetSquadBuffState::_onEnterInner(prevState, param);
         levels = statusLevels(defaults.level);
@@ -232,10 +234,7 @@ template <std::size_t row>
 class PetTeamBuff final : public PetTeamBuffState {
     static constexpr const BuffDefaults& defaults = teamBuffs[row];
 
-    void start() override {
-        PetTeamBuffState::start();
-        requireStatuses();
-    }
+    bool readsStatuses() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetTeamBuffState::_onEnterInner(prevState, param);
         levels = statusLevels(defaults.level);
@@ -260,10 +259,7 @@ constexpr std::array blockBuffs{BlockBuff{"PetL14AbilityState"}, BlockBuff{"PetU
 
 template <std::size_t row>
 class PetBlockBuff final : public PetTeamBuffState {
-    void start() override {
-        PetTeamBuffState::start();
-        requireStatuses();
-    }
+    bool readsStatuses() const override { return true; }
     void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
         for (const PetSkillStatus& status : statuses)
             doActionOnTargetIfValid(action, statusStats(status.type), &character);
@@ -285,10 +281,7 @@ ITarget* masterTarget(const PetUnitController& pet) {
 
 /// Weakens everything in a circle around the master's target, with each of the statuses that its template names.
 class PetE1AbilityState final : public PetSkillState {
-    void start() override {
-        PetSkillState::start();
-        requireStatuses();
-    }
+    bool readsStatuses() const override { return true; }
     bool _isReady(const std::any& param) override { return masterTarget(*unit) && PetSkillState::_isReady(param); }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetSkillState::_onEnterInner(prevState, param);
@@ -318,10 +311,7 @@ class PetE1AbilityState final : public PetSkillState {
 
 /// Marks the enemies around the master's target with the status that its template names: punishment.
 class PetU5AbilityState final : public PetSkillState {
-    void start() override {
-        PetSkillState::start();
-        requireStatuses();
-    }
+    bool readsStatuses() const override { return true; }
     bool _isReady(const std::any& param) override {
         ITarget* found = masterTarget(*unit);
         if (!found)
@@ -341,8 +331,10 @@ class PetU5AbilityState final : public PetSkillState {
     TargetHandle remembered;
 };
 
-/// Holy immunity for everyone, and a barrier for those of one affiliation.
+/// The first status that its template names (holy immunity) for everyone, and the others (a barrier) for those of
+/// one affiliation. Each reads its level from the block, under its own name or else as "statusEffectLevel".
 class PetE5AbilityState final : public PetSkillState {
+    bool readsStatuses() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetSkillState::_onEnterInner(prevState, param);
         duration = properties().getFloat("duration", 4);
@@ -351,19 +343,20 @@ class PetE5AbilityState final : public PetSkillState {
     }
     void _doSkillAction(const ActionEventHolderDelayed& action) override {
         using SkillStatInfoExtension::statusEffectLevel_statusType;
+        if (statuses.empty())
+            return;
+        const Type forAll = statuses.front().type;
         for (CharacterController* character : formationCharacters()) {
-            doActionOnTargetIfValid(action,
-                                    statusStats(Type::HolyImmunity,
-                                                statusEffectLevel_statusType(properties(), Type::HolyImmunity),
-                                                duration),
-                                    character);
+            doActionOnTargetIfValid(
+                action, statusStats(forAll, statusEffectLevel_statusType(properties(), forAll), duration), character);
             const CharacterInfo* info = CharacterInfo::manager().tryGetValue(character->characterId());
-            if (info && info->affiliationId == affiliation) {
-                doActionOnTargetIfValid(action,
-                                        statusStats(Type::Barrier,
-                                                    statusEffectLevel_statusType(properties(), Type::Barrier),
-                                                    barrierDuration),
-                                        character);
+            if (!info || info->affiliationId != affiliation)
+                continue;
+            for (std::size_t index = 1; index < statuses.size(); ++index) {
+                const Type type = statuses[index].type;
+                doActionOnTargetIfValid(
+                    action, statusStats(type, statusEffectLevel_statusType(properties(), type), barrierDuration),
+                    character);
             }
         }
     }
@@ -373,9 +366,9 @@ class PetE5AbilityState final : public PetSkillState {
     float barrierDuration = 0;
 };
 
-/// A status for every character of one living group, picked at random at each cast.
-template <Type status>
+/// The statuses that its template names for every character of one living group, picked at random at each cast.
 class PetRandomGroupState : public PetSkillState {
+    bool readsStatuses() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetSkillState::_onEnterInner(prevState, param);
         picked.reset();
@@ -395,20 +388,23 @@ class PetRandomGroupState : public PetSkillState {
             LogUtil::logError("Target formation unit is not valid or dead, cannot cast skill.");
             return;
         }
-        const TargetingStatsPtr stats = statusStats(status);
         std::vector<TargetHandle> members(group->begin(), group->end());
-        for (const TargetHandle& member : members)
-            doActionOnTargetIfValid(action, stats->clone(), member.get());
+        for (const PetSkillStatus& status : statuses) {
+            const TargetingStatsPtr stats = statusStats(status.type);
+            for (const TargetHandle& member : members)
+                doActionOnTargetIfValid(action, stats->clone(), member.get());
+        }
     }
 
     std::weak_ptr<IFormationUnitGroup> picked;
 };
 
-class PetE6AbilityState final : public PetRandomGroupState<Type::CooldownReduction> {};
-class PetL4AbilityState final : public PetRandomGroupState<Type::OperationOfQi> {};
+class PetE6AbilityState final : public PetRandomGroupState {};
+class PetL4AbilityState final : public PetRandomGroupState {};
 
-/// Hides one living character, picked at random at each cast.
+/// Hides one living character, picked at random at each cast, with the statuses that its template names.
 class PetL5AbilityState final : public PetSkillState {
+    bool readsStatuses() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetSkillState::_onEnterInner(prevState, param);
         const std::vector<CharacterController*> characters = formationCharacters();
@@ -417,14 +413,17 @@ class PetL5AbilityState final : public PetSkillState {
                                           unit->context().random().next(static_cast<int>(characters.size())))]);
     }
     void _doSkillAction(const ActionEventHolderDelayed& action) override {
-        doActionOnTargetIfValid(action, statusStats(Type::Invisible), picked.get());
+        for (const PetSkillStatus& status : statuses)
+            doActionOnTargetIfValid(action, statusStats(status.type), picked.get());
     }
 
     TargetHandle picked;
 };
 
-/// Strengthens everyone, as long as enough of them still stand.
+/// Strengthens everyone with the statuses that its template names, each at the level of its own key, as long as
+/// enough of them still stand.
 class PetE3AbilityState final : public PetTeamBuffState {
+    bool readsStatuses() const override { return true; }
     bool _isReady(const std::any& param) override {
         // The threshold is read here, so that the first cast heeds it too.
         const int threshold = properties().getInt("aliveUnitCount", 30);
@@ -432,18 +431,14 @@ class PetE3AbilityState final : public PetTeamBuffState {
     }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetTeamBuffState::_onEnterInner(prevState, param);
-        attackUpLevel = properties().getInt("attackUpLevel", 5);
-        defenseUpLevel = properties().getInt("defenseUpLevel", 5);
-        criticalUpLevel = properties().getInt("criticalUpLevel", 5);
-        critDmgLevel = properties().getInt("critDmgLevel", 5);
+        levels.clear();
+        for (const PetSkillStatus& status : statuses)
+            levels.push_back(properties().getInt(status.levelKey, 5));
         duration = properties().getFloat("duration", 8);
     }
     void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
-        for (const auto& [type, level] :
-             {std::pair{Type::FinalAttackUp, attackUpLevel}, std::pair{Type::FinalDefenseUp, defenseUpLevel},
-              std::pair{Type::FinalCriticalChanceUp, criticalUpLevel},
-              std::pair{Type::FinalCriticalDamageUp, critDmgLevel}})
-            doActionOnTargetIfValid(action, statusStats(type, level, duration), &character);
+        for (std::size_t index = 0; index < statuses.size(); ++index)
+            doActionOnTargetIfValid(action, statusStats(statuses[index].type, levels[index], duration), &character);
     }
     int aliveUnitCount() const {
         int count = 0;
@@ -455,10 +450,7 @@ class PetE3AbilityState final : public PetTeamBuffState {
         return count;
     }
 
-    int attackUpLevel = 0;
-    int defenseUpLevel = 0;
-    int criticalUpLevel = 0;
-    int critDmgLevel = 0;
+    std::vector<int> levels;
     float duration = 0;
 };
 
@@ -489,17 +481,22 @@ private:
     double expiry;
 };
 
-/// Haste for the melee, and more damage for a while.
+/// The statuses that its template names (haste) for those of its `targetClass` (the melee), and more damage for a
+/// while.
 class PetE4AbilityState final : public PetTeamBuffState {
-    UnitClass targetUnitClass() const override { return UnitClass::Melee; }
+    bool readsStatuses() const override { return true; }
+    bool singlesOutClass() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         PetTeamBuffState::_onEnterInner(prevState, param);
-        level = properties().getInt("statusEffectLevel", 4);
+        levels.clear();
+        for (const PetSkillStatus& status : statuses)
+            levels.push_back(properties().getInt(status.levelKey, 4));
         conditionDamageMultiplier = properties().getFloat("conditionDamageMultiplier", 1);
         duration = ensureGetFloat(properties(), "duration", 0);
     }
     void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) override {
-        doActionOnTargetIfValid(action, statusStats(Type::Haste, level, duration), &character);
+        for (std::size_t index = 0; index < statuses.size(); ++index)
+            doActionOnTargetIfValid(action, statusStats(statuses[index].type, levels[index], duration), &character);
         auto hook = std::make_shared<TimedDamageBonus>(conditionDamageMultiplier, DungeonTime::time() + duration);
         character.assignPassiveEvent(hook);
         passiveEvents.push_back(std::move(hook));
@@ -514,7 +511,7 @@ class PetE4AbilityState final : public PetTeamBuffState {
         });
     }
 
-    int level = 0;
+    std::vector<int> levels;
     float conditionDamageMultiplier = 0;
     float duration = 0;
     std::vector<std::shared_ptr<TimedDamageBonus>> passiveEvents;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/containers/property_block.h"
+#include "engine/content/content_check.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/pets/pet_unit_controller.h"
+#include "game/stats/unit_class.h"
 
 #include <boost/describe/class.hpp>
 #include <string>
@@ -30,6 +32,7 @@ public:
     void onCreated() override;
     void start() override;
     void getActions(ActionEventList& actionEvents) const override;
+    void checkContent(Engine::ContentCheck& check) const override;
 
     const PetSkillInfo* skillInfo() const { return _skillInfo; }
     /// The row of the pet's star, or else the first row; null when the skill has no rows at all.
@@ -43,6 +46,10 @@ public:
 protected:
     virtual int skillIndex() const { return 1; }
     virtual void _doSkillAction(const ActionEventHolderDelayed& action) = 0;
+    /// Whether it gives the `statuses` that its template names, which must then name some.
+    virtual bool readsStatuses() const { return false; }
+    /// Whether it gives them only to a `targetClass`, which its template must then name.
+    virtual bool singlesOutClass() const { return false; }
 
     bool _isReady(const std::any& param) override;
     void _onEnterInner(PetStateId prevState, const std::any& param) override;
@@ -62,12 +69,12 @@ protected:
     TargetHandle target() const { return _target; }
     /// The level of each of `statuses` in the block, or `defaultLevel` where the block has none.
     std::vector<int> statusLevels(int defaultLevel) const;
-    /// Logs a template that names no statuses for a skill that gives those it names.
-    void requireStatuses() const;
 
     /// What it gives, as its template names them: the pet generator writes them beside the skill's numbers and
     /// texts, so that one edit there changes the skill. Not every skill reads them.
     std::vector<PetSkillStatus> statuses;
+    /// The only class that it gives them to, for the skills that single one out.
+    UnitClass targetClass = UnitClass::ALL;
 
 private:
     std::size_t currentCastActionIndex = 0;
@@ -76,13 +83,13 @@ private:
     const PetSkillStatInfo* castStatInfo = nullptr; ///< for the length of a cast
     TargetHandle _target;
 
-    ENGINE_FIELDS(PetState, _castActions, statuses)
+    ENGINE_FIELDS(PetState, _castActions, statuses, targetClass)
 };
 
 /// Gives something to every living character of the formation of `targetUnitClass`.
 class PetTeamBuffState : public PetSkillState {
 protected:
-    virtual UnitClass targetUnitClass() const { return UnitClass::ALL; }
+    virtual UnitClass targetUnitClass() const { return targetClass; }
     virtual void doActionOnFormationUnit(CharacterController& character, const ActionEventHolderDelayed& action) = 0;
     void _doSkillAction(const ActionEventHolderDelayed& action) override;
 };
@@ -90,7 +97,7 @@ protected:
 /// Gives something to every living character of the master's own group of `targetUnitClass`.
 class PetSquadBuffState : public PetSkillState {
 protected:
-    virtual UnitClass targetUnitClass() const { return UnitClass::ALL; }
+    virtual UnitClass targetUnitClass() const { return targetClass; }
     virtual void doActionOnGroupUnit(CharacterController& character, const ActionEventHolderDelayed& action) = 0;
     void _doSkillAction(const ActionEventHolderDelayed& action) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/containers/property_block.h"
+#include "engine/content/content_check.h"
 #include "game/battle/units/animated_state.h"
 
 #include <optional>
@@ -70,15 +71,21 @@ protected:
 
 namespace Kelvo::Marchfall::Dungeon::Passive {
 
-/// A passive of a boss, configured by the boss's `EnemySkillInfo` row at its skill index.
+/// A passive of a boss, configured by the boss's `EnemySkillInfo` row at its skill index, which the boss's template
+/// gives, from the same place in content as the row.
 class BossPassiveSkill : public Skill::PassiveSkill {
 public:
     /// Binds it to the boss and hands its row to `onUnitSet`; a missing row is logged.
     void setUnit(BossController& owner);
     UnitController* unit() const override;
-    virtual int skillIndex() const = 0;
+    virtual int skillIndex() const { return _skillIndex; }
     /// False when the boss has no row at the passive's index.
     bool tryGetEnemySkillInfo(const EnemySkillInfo*& info) const;
+    void checkContent(Engine::ContentCheck& check) const override {
+        PassiveSkill::checkContent(check);
+        if (skillIndex() <= 0)
+            check.fail("it is a boss passive, but its template names no skillIndex");
+    }
 
 protected:
     /// Reads the numbers of the row.
@@ -88,6 +95,16 @@ protected:
     BossController& owner() const { return *bossUnit; }
 
     BossController* bossUnit = nullptr;
+
+private:
+    int _skillIndex = 0;
+
+public:
+    template <class List>
+    void describeFields(List& engineList) {
+        PassiveSkill::describeFields(engineList);
+        engineList.field("skillIndex", _skillIndex);
+    }
 };
 
 } // namespace Kelvo::Marchfall::Dungeon::Passive

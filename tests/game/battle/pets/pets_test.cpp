@@ -64,7 +64,7 @@ const std::vector<Ability>& abilities() {
     return all;
 }
 
-/// What the template of an ability names that it gives, as the pet generator writes it; empty where it reads none.
+/// What the template of an ability names that it gives, and to whom, as the pet generator writes it.
 std::string statusesOf(const std::string& className) {
     static const std::map<std::string, std::string> named{
         {"PetN1AbilityState", "[{type: FinalDefenseUp}]"},
@@ -81,6 +81,14 @@ std::string statusesOf(const std::string& className) {
         {"PetE7AbilityState", "[{type: FinalEvasionUp}, {type: VulnerableHitChanceUp, levelKey: vulnerableHitLevel}]"},
         {"PetL14AbilityState", "[{type: FourSeasons}]"},
         {"PetU7AbilityState", "[{type: Alert}]"},
+        {"PetE3AbilityState", "[{type: FinalAttackUp, levelKey: attackUpLevel}, {type: FinalDefenseUp, levelKey: "
+                              "defenseUpLevel}, {type: FinalCriticalChanceUp, levelKey: criticalUpLevel}, {type: "
+                              "FinalCriticalDamageUp, levelKey: critDmgLevel}]"},
+        {"PetE4AbilityState", "[{type: Haste}], targetClass: Melee"},
+        {"PetE5AbilityState", "[{type: HolyImmunity}, {type: Barrier}]"},
+        {"PetE6AbilityState", "[{type: CooldownReduction}]"},
+        {"PetL4AbilityState", "[{type: OperationOfQi}]"},
+        {"PetL5AbilityState", "[{type: Invisible}]"},
     };
     const auto found = named.find(className);
     return found == named.end() ? std::string() : ", statuses: " + found->second;

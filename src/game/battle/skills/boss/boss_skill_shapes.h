@@ -4,7 +4,8 @@
 #include "game/battle/skills/boss/boss_skill_state.h"
 
 // The shapes that most boss skills take. A skill of one of them answers a few questions: its index, its status and,
-// for a sector, the opening it writes into its record (the hit box's own opening decides whom it reaches).
+// for a sector, the opening it writes into its record (the hit box's own opening decides whom it reaches). Its
+// template gives the answers.
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -29,7 +30,9 @@ protected:
 /// A skill whose every unit hit takes the status of `nerfType` through the on-hit actions.
 class BossTargetNerfAbilityState : public BossHitCbAbilityAttackState {
 protected:
-    virtual StatusEffect::Type nerfType() const = 0;
+    /// The status that its template names.
+    virtual StatusEffect::Type nerfType() const { return constants.statusType; }
+    bool givesStatus() const override { return true; }
 
     void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
         OnHit_doActionOnTarget(onHitAction, createStatusStats(nerfType()), response.targetId);
@@ -42,7 +45,7 @@ public:
     void start() override;
 
 protected:
-    virtual float forwardAngle() const = 0;
+    virtual float forwardAngle() const { return sectorAngle(); }
 
     TargetingStatsPtr createTargetingStats() override;
 
@@ -64,7 +67,9 @@ protected:
 /// A blow at the target, after which the boss takes the status.
 class BossAbilityAttackState_SingleAttack_SelfBuff : public BossAtAttackTarget<BossHitCbAbilityAttackState> {
 protected:
-    virtual StatusEffect::Type buffType() const = 0;
+    /// The status that its template names.
+    virtual StatusEffect::Type buffType() const { return constants.statusType; }
+    bool givesStatus() const override { return true; }
 
     TargetingStatsPtr createTargetingStats() override;
     void onHit_doAction(const HitResponse& /*response*/, const ActionEventHolderDelayed& onHitAction) override {
@@ -75,7 +80,7 @@ protected:
 /// An area at the marked points, and nothing more. One record serves the whole cast.
 class BossSectorAttackOnlyAbilityAttackState : public BossSkillState {
 protected:
-    virtual float forwardAngle() const = 0;
+    virtual float forwardAngle() const { return sectorAngle(); }
 
     void _onEnterInner(BossStateId prevState, const std::any& param) override;
     void _doAction(const ActionEventHolderDelayed& action) override {

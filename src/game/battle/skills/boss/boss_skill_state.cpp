@@ -32,6 +32,20 @@ void BossSkillState::start() {
     startSkillCooldown(ensureGetFloat(properties(), "initialCoolDown", noCooldown));
 }
 
+void BossSkillState::checkContent(Engine::ContentCheck& check) const {
+    BossAttackActionState::checkContent(check);
+    if (skillIndex() <= 0)
+        check.fail("it is a boss skill, but its template names no skillIndex");
+    if (givesStatus() && constants.statusType == StatusEffect::Type::Unknown)
+        check.fail("it gives a status, but its template names no statusType");
+    if (singlesOutClass() && constants.targetClass == UnitClass::ALL)
+        check.fail("it singles out a class, but its template names no targetClass");
+}
+
+float BossSkillState::sectorAngle() const {
+    return constants.readsForwardAngle ? SkillStatInfoExtension::forwardAngle(properties()) : constants.forwardAngle;
+}
+
 bool BossSkillState::isInCooldown() const {
     return unit->isSkillInCooldown(skillIndex());
 }

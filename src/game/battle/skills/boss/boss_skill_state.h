@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/containers/property_block.h"
+#include "engine/content/content_check.h"
 #include "game/battle/enemies/boss_controller.h"
+#include "game/info/status_effect_type.h"
+#include "game/stats/unit_class.h"
 
 #include <limits>
 
@@ -28,6 +31,16 @@ inline constexpr float noCooldown = std::numeric_limits<float>::max();
 /// The block of the skill's row, or an empty one when the row is missing.
 const PropertyBlock& skillProperties(const EnemySkillInfo* skillInfo);
 
+/// The facts that tell one boss skill from another of its class. The boss's template gives them, from the same place
+/// in content as the skill's row, so that one edit there changes the skill.
+struct BossSkillConstants {
+    int skillIndex = 0;                     ///< the row it reads, and the state it is
+    StatusEffect::Type statusType{};        ///< what it gives or inflicts
+    UnitClass targetClass = UnitClass::ALL; ///< the class that it singles out
+    float forwardAngle = 360;               ///< the opening that a sector writes into its record
+    bool readsForwardAngle = false;         ///< the row's "forwardAngle" is that opening instead, read at each action
+};
+
 /// A boss's ability `skillIndex`, which it casts on its cooldown when the target is in its range. Its numbers come
 /// from its row's block, and its looks from the template's actions. A telegraph of the same index may go first, and
 /// mark the points at which it strikes.
@@ -37,6 +50,7 @@ public:
 
     BossStateId state() const override { return BossStateIdHelper::getBossSkillStateId(skillIndex()); }
     void start() override;
+    void checkContent(Engine::ContentCheck& check) const override;
 
     virtual bool isInCooldown() const;
     virtual void startSkillCooldown(float cooldown);
@@ -49,6 +63,13 @@ public:
 
 protected:
     const PropertyBlock& properties() const { return skillProperties(skillInfo); }
+    int skillIndex() const override { return constants.skillIndex; }
+    /// Whether it gives a status of `statusType`, which its template must then name.
+    virtual bool givesStatus() const { return false; }
+    /// Whether it singles out a `targetClass`, which its template must then name.
+    virtual bool singlesOutClass() const { return false; }
+    /// The opening of its sector: the template's, or the row's when the template says so.
+    float sectorAngle() const;
 
     bool _isReady(const std::any& param) override;
     /// Its animation keeps its own speed, whatever the boss's attack speed.
@@ -72,8 +93,21 @@ protected:
     /// Whether the entry handed the boss on to a normal attack, because the row is missing.
     bool enteredWithoutSkill() const { return !skillInfo || !this->inState(); }
 
+    BossSkillConstants constants;
+
 private:
     std::vector<TargetHandle> positionTargets_;
+
+public:
+    template <class List>
+    void describeFields(List& engineList) {
+        BossAttackActionState::describeFields(engineList);
+        engineList.field("skillIndex", constants.skillIndex);
+        engineList.field("statusType", constants.statusType);
+        engineList.field("targetClass", constants.targetClass);
+        engineList.field("forwardAngle", constants.forwardAngle);
+        engineList.field("readsForwardAngle", constants.readsForwardAngle);
+    }
 };
 
 /// A later stage of a skill, entered only when the skill or its telegraph sends the boss there. It reads its parent's

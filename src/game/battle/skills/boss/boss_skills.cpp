@@ -5,6 +5,7 @@
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/skills/boss/boss_skill_shapes.h"
+#include "game/battle/skills/skill_rows.h"
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -67,105 +68,44 @@ UnitController* validUnitOfClass(int targetId, UnitClass filter) {
     return victim && victim->matchClassFilter(filter) ? victim : nullptr;
 }
 
-// ---- The skills that are a shape with constants ----
+// ---- The skills that are a shape and nothing more, each under its own name. Their templates give their constants.
 
-enum class Shape { Sector, Box, Single, SelfBuff, SectorOnly };
+constexpr const char* sectorNerfs[]{"Boss20AbilityState",
+                                    "Boss46AbilityState",
+                                    "Boss51AbilityState",
+                                    "Boss69AbilityState",
+                                    "Boss114AbilityState",
+                                    "Boss117AbilityState_3",
+                                    "Boss1006AbilityState",
+                                    "Boss1015AbilityState",
+                                    "Boss_ChallengeDungeon_1020AbilityState_3",
+                                    "Boss_SideDungeon_ArtifactsAbilityState_3",
+                                    "Boss_SideDungeon_ArtifactsAbilityState_4",
+                                    "Boss_SideDungeon_EXPAbilityState_4"};
 
-struct StandardBossSkill {
-    const char* className;
-    Shape shape;
-    int skillIndex;
-    Type status;
-    float forwardAngle; ///< negative: "forwardAngle" of the row, read at each action
-};
+constexpr const char* boxNerfs[]{"Boss1003AbilityState", "Boss_ChallengeDungeon_1003AbilityState_3"};
 
-constexpr std::array standardBossSkills{
-    StandardBossSkill{"Boss20AbilityState", Shape::Sector, 3, Type::Bleed, 360},
-    StandardBossSkill{"Boss27AbilityState", Shape::Single, 3, Type::Curse, 0},
-    StandardBossSkill{"Boss46AbilityState", Shape::Sector, 3, Type::Paralyse, -1},
-    StandardBossSkill{"Boss51AbilityState", Shape::Sector, 3, Type::Trap, 360},
-    StandardBossSkill{"Boss54AbilityState", Shape::Single, 3, Type::Paralyse, 0},
-    StandardBossSkill{"Boss62AbilityState_4", Shape::Single, 4, Type::Knockback, 0},
-    StandardBossSkill{"Boss69AbilityState", Shape::Sector, 3, Type::Paralyse, 360},
-    StandardBossSkill{"Boss84AbilityState", Shape::Single, 3, Type::Knockback, 0},
-    StandardBossSkill{"Boss114AbilityState", Shape::Sector, 3, Type::Bleed, 360},
-    StandardBossSkill{"Boss117AbilityState_3", Shape::Sector, 3, Type::Poison, 360},
-    StandardBossSkill{"Boss1003AbilityState", Shape::Box, 3, Type::Burn, 0},
-    StandardBossSkill{"Boss1006AbilityState", Shape::Sector, 3, Type::Knockback, 180},
-    StandardBossSkill{"Boss1015AbilityState", Shape::Sector, 3, Type::FinalAccuracyDown, 360},
-    StandardBossSkill{"Boss1020AbilityState", Shape::SectorOnly, 3, Type::Unknown, 360},
-    StandardBossSkill{"Boss_ChallengeDungeon_1003AbilityState_3", Shape::Box, 3, Type::Burn, 0},
-    StandardBossSkill{"Boss_ChallengeDungeon_1006AbilityState_3", Shape::SelfBuff, 3, Type::FinalDefenseUp, 0},
-    StandardBossSkill{"Boss_ChallengeDungeon_1006AbilityState_4", Shape::SelfBuff, 4, Type::DamageReductionChanceUp, 0},
-    StandardBossSkill{"Boss_ChallengeDungeon_1020AbilityState_3", Shape::Sector, 3, Type::Sleep, 360},
-    StandardBossSkill{"Boss_SideDungeon_ArtifactsAbilityState_4", Shape::Sector, 4, Type::RemoveBuffs, 360},
-    StandardBossSkill{"Boss_SideDungeon_EXPAbilityState_4", Shape::Sector, 4, Type::Bleed, 360},
-    StandardBossSkill{"Boss_SideDungeon_MasteryOrbAbilityState_3", Shape::Single, 3, Type::Venom, 0},
-};
+constexpr const char* singleNerfs[]{"Boss27AbilityState", "Boss54AbilityState", "Boss62AbilityState_4",
+                                    "Boss84AbilityState", "Boss_SideDungeon_MasteryOrbAbilityState_3"};
 
-template <Shape shape, std::size_t row>
-class Standard;
+constexpr const char* selfBuffs[]{"Boss_ChallengeDungeon_1006AbilityState_3",
+                                  "Boss_ChallengeDungeon_1006AbilityState_4"};
 
-template <std::size_t row>
-class Standard<Shape::Sector, row> final : public BossAbilityAttackState_SectorAttack_TargetNerf {
-    static constexpr const StandardBossSkill& skill = standardBossSkills[row];
-    int skillIndex() const override { return skill.skillIndex; }
-    Type nerfType() const override { return skill.status; }
-    float forwardAngle() const override {
-        return skill.forwardAngle < 0 ? Props::forwardAngle(properties()) : skill.forwardAngle;
-    }
-};
-
-template <std::size_t row>
-class Standard<Shape::Box, row> final : public BossAbilityAttackState_BoxAttack_TargetNerf {
-    static constexpr const StandardBossSkill& skill = standardBossSkills[row];
-    int skillIndex() const override { return skill.skillIndex; }
-    Type nerfType() const override { return skill.status; }
-};
-
-template <std::size_t row>
-class Standard<Shape::Single, row> final : public BossAbilityAttackState_SingleAttack_TargetNerf {
-    static constexpr const StandardBossSkill& skill = standardBossSkills[row];
-    int skillIndex() const override { return skill.skillIndex; }
-    Type nerfType() const override { return skill.status; }
-};
-
-template <std::size_t row>
-class Standard<Shape::SelfBuff, row> final : public BossAbilityAttackState_SingleAttack_SelfBuff {
-    static constexpr const StandardBossSkill& skill = standardBossSkills[row];
-    int skillIndex() const override { return skill.skillIndex; }
-    Type buffType() const override { return skill.status; }
-};
-
-template <std::size_t row>
-class Standard<Shape::SectorOnly, row> final : public BossSectorAttackOnlyAbilityAttackState {
-    static constexpr const StandardBossSkill& skill = standardBossSkills[row];
-    int skillIndex() const override { return skill.skillIndex; }
-    float forwardAngle() const override { return skill.forwardAngle; }
-};
-
-template <std::size_t... rows>
-void registerStandardBossSkills(Engine::ComponentRegistry& registry, std::index_sequence<rows...>) {
-    (registry.addAs<Standard<standardBossSkills[rows].shape, rows>>(standardBossSkills[rows].className), ...);
-}
+constexpr const char* sectorsOnly[]{"Boss1020AbilityState"};
 
 // ---- The shapes with a rule of their own ----
 
-/// Silences only the supports it hits.
+/// Silences only the units of `targetClass` (the supports) that it hits.
 class Boss22AbilityState final : public BossAbilityAttackState_SectorAttack_TargetNerf {
-    int skillIndex() const override { return 3; }
-    float forwardAngle() const override { return 360; }
-    Type nerfType() const override { return Type::Silence; }
+    bool singlesOutClass() const override { return true; }
     void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
-        if (validUnitOfClass(response.targetId, UnitClass::Support))
+        if (validUnitOfClass(response.targetId, constants.targetClass))
             BossAbilityAttackState_SectorAttack_TargetNerf::onHit_doAction(response, onHitAction);
     }
 };
 
 /// Strips the target's boons, and then its own ailments.
 class Boss63AbilityState final : public BossAbilityAttackState_SingleAttack_TargetNerf {
-    int skillIndex() const override { return 3; }
-    Type nerfType() const override { return Type::RemoveBuffs; }
     void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
         BossAbilityAttackState_SingleAttack_TargetNerf::onHit_doAction(response, onHitAction);
         if (hasFlag(response.combatResultType, ResultType::Hit))
@@ -175,9 +115,6 @@ class Boss63AbilityState final : public BossAbilityAttackState_SingleAttack_Targ
 
 /// Frostbite for all it hits; the ranged also lose attack and critical chance and damage.
 class Boss122AbilityState final : public BossAbilityAttackState_SectorAttack_TargetNerf {
-    int skillIndex() const override { return 3; }
-    float forwardAngle() const override { return 360; }
-    Type nerfType() const override { return Type::Frostbite; }
     void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
         BossAbilityAttackState_SectorAttack_TargetNerf::onHit_doAction(response, onHitAction);
         if (UnitController* victim = validUnitOfClass(response.targetId, UnitClass::Ranged)) {
@@ -191,9 +128,6 @@ class Boss122AbilityState final : public BossAbilityAttackState_SectorAttack_Tar
 
 /// Leaps onto the character farthest away, and knocks back those around it.
 class Boss123AbilityState final : public BossAbilityAttackState_SectorAttack_TargetNerf {
-    int skillIndex() const override { return 3; }
-    float forwardAngle() const override { return 360; }
-    Type nerfType() const override { return Type::Knockback; }
 
     void onCreated() override {
         BossAbilityAttackState_SectorAttack_TargetNerf::onCreated();
@@ -232,13 +166,13 @@ class Boss123AbilityState final : public BossAbilityAttackState_SectorAttack_Tar
 
 // ---- Bosses with skills of their own ----
 
-/// Heals every living boss of the camp.
+/// Heals every living boss of the camp: a status of its template, a heal over time.
 class Boss26AbilityState final : public BossSkillState {
-    int skillIndex() const override { return 3; }
+    bool givesStatus() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         BossSkillState::_onEnterInner(prevState, param);
         if (!enteredWithoutSkill())
-            _stats = createStatusStats(Type::HealOverTime);
+            _stats = createStatusStats(constants.statusType);
     }
     void _doAction(const ActionEventHolderDelayed& action) override {
         const WorldInstance* world = DungeonManager::getWorld();
@@ -262,13 +196,13 @@ class Boss26AbilityState final : public BossSkillState {
     TargetingStatsPtr _stats;
 };
 
-/// Heals itself.
+/// Heals itself: a status of its template, a heal over time.
 class Boss35AbilityState final : public BossSkillState {
-    int skillIndex() const override { return 3; }
+    bool givesStatus() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         BossSkillState::_onEnterInner(prevState, param);
         if (!enteredWithoutSkill())
-            _stats = createStatusStats(Type::HealOverTime);
+            _stats = createStatusStats(constants.statusType);
     }
     void _doAction(const ActionEventHolderDelayed& action) override { doActionOnSelf(action, _stats); }
     void release() override {
@@ -281,7 +215,6 @@ class Boss35AbilityState final : public BossSkillState {
 
 /// Leaps onto the character farthest away, and strikes it.
 class Boss61AbilityState final : public BossSkillState {
-    int skillIndex() const override { return 3; }
 
     void onCreated() override {
         BossSkillState::onCreated();
@@ -321,7 +254,7 @@ class Boss61AbilityState final : public BossSkillState {
     ENGINE_FIELDS(BossSkillState, snapConfig)
 };
 
-/// Curses every living character of the formation.
+/// Curses every living character of the formation, with the status that its template names.
 class Boss62AbilityState_3 final : public BossSkillState {
 public:
     void getActions(ActionEventList& actionEvents) const override {
@@ -330,12 +263,12 @@ public:
     }
 
 private:
-    int skillIndex() const override { return 3; }
+    bool givesStatus() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         BossSkillState::_onEnterInner(prevState, param);
         if (enteredWithoutSkill())
             return;
-        _stats = createStatusStats(Type::EvilCurse);
+        _stats = createStatusStats(constants.statusType);
         for (const ActionEventHolderDelayed& action : onFirstDoActionEvents)
             doActionOnAttackTarget(action, _stats);
     }
@@ -365,16 +298,15 @@ private:
     ENGINE_FIELDS(BossSkillState, onFirstDoActionEvents)
 };
 
-/// A blast that hurts one class more.
-template <UnitClass bonusClass>
+/// A blast that hurts the units of `targetClass` more.
 class ClassBonusBlastState : public BossSkillState {
-    int skillIndex() const override { return 3; }
+    bool singlesOutClass() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         BossSkillState::_onEnterInner(prevState, param);
         if (enteredWithoutSkill())
             return;
-        const std::array bonus{
-            std::pair{bonusClass, Props::ensureGetFloat(properties(), "conditionalFinalDamageMultiplier", 0)}};
+        const std::array bonus{std::pair{constants.targetClass,
+                                         Props::ensureGetFloat(properties(), "conditionalFinalDamageMultiplier", 0)}};
         const AttackRequest request =
             AttackRequest::createTargetClassAdditive(*unit, bonus,
                                                      {.damageMultiplier = Props::damageMultiplier(properties()),
@@ -393,12 +325,11 @@ class ClassBonusBlastState : public BossSkillState {
     TargetingStatsPtr _stats;
 };
 
-class Boss96AbilityState final : public ClassBonusBlastState<UnitClass::Melee> {};
-class Boss98AbilityState final : public ClassBonusBlastState<UnitClass::Tank> {};
+class Boss96AbilityState final : public ClassBonusBlastState {};
+class Boss98AbilityState final : public ClassBonusBlastState {};
 
 /// A blast that finishes the poisoned, down to a single point of health.
 class Boss117AbilityState_4 final : public BossHitCbAbilityAttackState {
-    int skillIndex() const override { return 4; }
     TargetingStatsPtr createTargetingStats() override {
         const auto attack = TargetingStats::createAttackStats(unit->targetId(), createAttackRequest(), onHitCallback());
         return SectorAreaTargetingStats::create(*attack, 360, Props::radius(properties()), unit->targetLayerMask());
@@ -425,7 +356,12 @@ class Boss117AbilityState_4 final : public BossHitCbAbilityAttackState {
 
 void registerBossSkillComponents(Engine::ComponentRegistry& registry) {
     registerBossSkillPreviewStates(registry);
-    registerStandardBossSkills(registry, std::make_index_sequence<standardBossSkills.size()>());
+    using Skill::registerNames;
+    registerNames<BossAbilityAttackState_SectorAttack_TargetNerf, sectorNerfs>(registry);
+    registerNames<BossAbilityAttackState_BoxAttack_TargetNerf, boxNerfs>(registry);
+    registerNames<BossAbilityAttackState_SingleAttack_TargetNerf, singleNerfs>(registry);
+    registerNames<BossAbilityAttackState_SingleAttack_SelfBuff, selfBuffs>(registry);
+    registerNames<BossSectorAttackOnlyAbilityAttackState, sectorsOnly>(registry);
     registry.add<Boss22AbilityState, Boss63AbilityState, Boss122AbilityState, Boss123AbilityState>();
     registry.add<Boss26AbilityState, Boss35AbilityState, Boss61AbilityState, Boss62AbilityState_3, Boss96AbilityState,
                  Boss98AbilityState, Boss117AbilityState_4>();

@@ -96,7 +96,6 @@ protected:
 
 /// A blast that heals the boss by a share of what it dealt to those already burning.
 class Boss_ChallengeDungeon_1003AbilityState_4 final : public BossAtMarkedPoints<BossHitCbAbilityAttackState> {
-    int skillIndex() const override { return 4; }
     void start() override {
         BossAtMarkedPoints::start();
         percentageHeal = Props::ensureGetFloat(properties(), "percentageHeal", 0);
@@ -117,7 +116,6 @@ class Boss_ChallengeDungeon_1003AbilityState_4 final : public BossAtMarkedPoints
 
 /// A blast after which every burning unit it hit bursts, hurting those around it by a share of its own health.
 class Boss_ChallengeDungeon_1003AbilityState_5 final : public BossAtMarkedPoints<BossHitCbAbilityAttackState> {
-    int skillIndex() const override { return 5; }
     void start() override {
         BossAtMarkedPoints::start();
         radius = Props::ensureGetFloat(properties(), "radius", 0);
@@ -149,9 +147,9 @@ class Boss_ChallengeDungeon_1003AbilityState_5 final : public BossAtMarkedPoints
 
 // ---- Boss 1008: curses and weakness ----
 
-/// Curses every opponent on the field.
+/// Curses every opponent on the field, with the status that its template names.
 class Boss_ChallengeDungeon_1008AbilityState_3 final : public WithCastActions<BossSkillState> {
-    int skillIndex() const override { return 3; }
+    bool givesStatus() const override { return true; }
     void start() override {
         WithCastActions::start();
         duration = Props::ensureGetFloat(properties(), "duration", 0);
@@ -165,14 +163,13 @@ class Boss_ChallengeDungeon_1008AbilityState_3 final : public WithCastActions<Bo
         for (const TargetHandle& opponent : opponents)
             doActionOnSpecificIfValid(action, curse(), opponent.get());
     }
-    TargetingStatsPtr curse() const { return timedStatus(*unit, Type::EvilCurse, duration, properties()); }
+    TargetingStatsPtr curse() const { return timedStatus(*unit, constants.statusType, duration, properties()); }
 
     float duration = 0;
 };
 
 /// A blast that blinds the units it hits, and leaves the boss easier to hit each time.
 class Boss_ChallengeDungeon_1008AbilityState_4 final : public BossAtMarkedPoints<BossHitCbAbilityAttackState> {
-    int skillIndex() const override { return 4; }
     void start() override {
         BossAtMarkedPoints::start();
         const PropertyBlock& block = properties();
@@ -210,12 +207,12 @@ class Boss_ChallengeDungeon_1008AbilityState_4 final : public BossAtMarkedPoints
     float evaDuration = 10;
 };
 
-/// A blast that drives whomever it hits mad: in front of the boss (5), or all around it (6). Both file their madness
-/// under its own key, so that a hero caught by both is mad once, for the longer of the two.
+/// A blast that drives whomever it hits mad (the status of its template): in front of the boss (5), or all around it
+/// (6), by the opening of its template. Both file their madness under its own key, so that a hero caught by both is
+/// mad once, for the longer of the two.
 class MadnessBlastState : public BossAtMarkedPoints<BossHitCbAbilityAttackState> {
 protected:
-    virtual float forwardAngle() const = 0;
-
+    bool givesStatus() const override { return true; }
     void start() override {
         BossAtMarkedPoints::start();
         damageMultiplier = Props::ensureGetFloat(properties(), "damageMultiplier", 1);
@@ -225,13 +222,13 @@ protected:
     TargetingStatsPtr createTargetingStats() override {
         const auto attack = TargetingStats::createAttackStats(
             unit->targetId(), makeAttackRequest(*unit, damageMultiplier, getCriticalChanceOnTarget()), onHitCallback());
-        return SectorAreaTargetingStats::create(*attack, forwardAngle(), radius, unit->targetLayerMask());
+        return SectorAreaTargetingStats::create(*attack, sectorAngle(), radius, unit->targetLayerMask());
     }
     void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
         const auto madness = TargetingStats::createStatusEffectStats(
             unit->targetId(),
-            StatusEffect::Factory::createRequest(Type::Madness, 1, StatusEffect::Behaviour::Default, duration,
-                                                 StatusEffectUtil::getGroupName(Type::Madness), properties()));
+            StatusEffect::Factory::createRequest(constants.statusType, 1, StatusEffect::Behaviour::Default, duration,
+                                                 StatusEffectUtil::getGroupName(constants.statusType), properties()));
         OnHit_doActionOnTarget(onHitAction, madness, response.targetId);
     }
 
@@ -240,22 +237,14 @@ protected:
     float duration = 0;
 };
 
-class Boss_ChallengeDungeon_1008AbilityState_5 final : public MadnessBlastState {
-    int skillIndex() const override { return 5; }
-    float forwardAngle() const override { return 180; }
-};
-
-class Boss_ChallengeDungeon_1008AbilityState_6 final : public MadnessBlastState {
-    int skillIndex() const override { return 6; }
-    float forwardAngle() const override { return 360; }
-};
+class Boss_ChallengeDungeon_1008AbilityState_5 final : public MadnessBlastState {};
+class Boss_ChallengeDungeon_1008AbilityState_6 final : public MadnessBlastState {};
 
 // ---- Boss 1015: a duel of accuracy, and punishments for each failure ----
 
 /// A blow that lands with exactly `hitChance`, whatever the boss's accuracy and the target's evasion. When it misses
 /// or is blocked, the boss leaps at the character farthest away and bursts with poison there.
 class Boss_ChallengeDungeon_1015AbilityState_3 final : public BossAtAttackTarget<BossHitCbAbilityAttackState> {
-    int skillIndex() const override { return 3; }
     void start() override {
         BossAtAttackTarget::start();
         damageMultiplier = Props::ensureGetFloat(properties(), "damageMultiplier", 1);
@@ -284,8 +273,8 @@ class Boss_ChallengeDungeon_1015AbilityState_3 final : public BossAtAttackTarget
             return;
         CombatStateParam fight = sameFight();
         fight.targetLocked = true;
-        stateMachine().forceGoToState(BossStateIdHelper::getBossSubSkillPreviewStartStateId(3, onFailedSubSkillIndex),
-                                      fight);
+        stateMachine().forceGoToState(
+            BossStateIdHelper::getBossSubSkillPreviewStartStateId(skillIndex(), onFailedSubSkillIndex), fight);
     }
 
     float damageMultiplier = 1;
@@ -334,17 +323,18 @@ class Boss_ChallengeDungeon_1015SubSkillPreviewStartState_3_1 final : public Bos
     ENGINE_FIELDS(BossSubSkillPreviewStartState, snapConfig, searchStrategyType)
 };
 
-/// The punishment of a failed blow: a burst of venom over a half circle in front of the boss.
+/// The punishment of a failed blow: a burst of venom (the status of its template) over a half circle in front of the
+/// boss.
 class Boss_ChallengeDungeon_1015AbilityState_3_OnFailure final : public BossSubSkillState {
-    int skillIndex() const override { return 3; }
     int subSkillIndex() const override { return _subSkillIndex; }
+    bool givesStatus() const override { return true; }
     void start() override {
         BossSubSkillState::start();
         _damageMultiplier = Props::ensureGetFloat(properties(), subKey(_subSkillIndex, "damageMultiplier"), 2);
         _radius = Props::ensureGetFloat(properties(), subKey(_subSkillIndex, "radius"), 40);
         // The row names the venom's length by this one key, whatever the sub-skill's index.
         poisonDuration = Props::ensureGetFloat(properties(), "2_duration", 5);
-        _poisonStats = timedStatus(*unit, Type::Venom, poisonDuration, properties());
+        _poisonStats = timedStatus(*unit, constants.statusType, poisonDuration, properties());
     }
     void _doAction(const ActionEventHolderDelayed& action) override {
         const auto attack = TargetingStats::createAttackStats(
@@ -375,7 +365,6 @@ class Boss_ChallengeDungeon_1015AbilityState_3_OnFailure final : public BossSubS
 
 /// Chooses its punishment by the target's state: an area for one that cannot move, a single blow otherwise.
 class Boss_ChallengeDungeon_1015AbilityState_4 final : public BossSkillState {
-    int skillIndex() const override { return 4; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         BossSkillState::_onEnterInner(prevState, param);
         if (enteredWithoutSkill())
@@ -386,10 +375,10 @@ class Boss_ChallengeDungeon_1015AbilityState_4 final : public BossSkillState {
         fight.targetLocked = true;
         if (victim && victim->status().hasActiveTag(helpless))
             stateMachine().forceGoToState(
-                BossStateIdHelper::getBossSubSkillPreviewStartStateId(4, areaAttackSubSkillIndex), fight);
+                BossStateIdHelper::getBossSubSkillPreviewStartStateId(skillIndex(), areaAttackSubSkillIndex), fight);
         else
-            stateMachine().forceGoToState(BossStateIdHelper::getBossSubSkillStateId(4, singleAttackSubSkillIndex),
-                                          fight);
+            stateMachine().forceGoToState(
+                BossStateIdHelper::getBossSubSkillStateId(skillIndex(), singleAttackSubSkillIndex), fight);
     }
     void _doAction(const ActionEventHolderDelayed& /*action*/) override {
         LogUtil::logException(
@@ -402,7 +391,8 @@ class Boss_ChallengeDungeon_1015AbilityState_4 final : public BossSkillState {
     ENGINE_FIELDS(BossSkillState, singleAttackSubSkillIndex, areaAttackSubSkillIndex)
 };
 
-/// A punishing blow that silences its target, once for each of `onHitActions`, when it misses or is blocked.
+/// A punishing blow that silences its target (the status of its template), once for each of `onHitActions`, when it
+/// misses or is blocked.
 class SilencingOnFailureState : public BossSubSkillState {
 public:
     void getActions(ActionEventList& actionEvents) const override {
@@ -411,8 +401,8 @@ public:
     }
 
 protected:
-    int skillIndex() const override { return 4; }
     int subSkillIndex() const override { return _subSkillIndex; }
+    bool givesStatus() const override { return true; }
     void start() override {
         BossSubSkillState::start();
         damageMultiplier = Props::ensureGetFloat(properties(), subKey(_subSkillIndex, "damageMultiplier"), 1);
@@ -447,7 +437,8 @@ private:
             const TargetHandle held(victim);
             for (const ActionEventHolderDelayed& action : state->onHitActions) {
                 state->doActionOnSpecificIfValid(
-                    action, timedStatus(*state->unit, Type::Silence, state->statusDuration, state->properties()),
+                    action,
+                    timedStatus(*state->unit, state->constants.statusType, state->statusDuration, state->properties()),
                     held.get());
             }
         };
@@ -477,9 +468,10 @@ class Boss_ChallengeDungeon_1015AbilityState_4_2 final : public SilencingOnFailu
     float radius = 4;
 };
 
-/// A sweep before the boss that drains what it deals, or, from a unit it failed to hurt, strips the target's boons.
+/// A sweep before the boss that drains what it deals, or, from a unit it failed to hurt, gives the target the status of
+/// its template, which strips its boons.
 class Boss_ChallengeBoss_1015AbilityState_5 final : public BossAtMarkedPoints<BossHitCbAbilityAttackState> {
-    int skillIndex() const override { return 5; }
+    bool givesStatus() const override { return true; }
     void start() override {
         BossAtMarkedPoints::start();
         radius = Props::ensureGetFloat(properties(), "radius", 0);
@@ -497,7 +489,7 @@ class Boss_ChallengeBoss_1015AbilityState_5 final : public BossAtMarkedPoints<Bo
             return;
         }
         if (ITarget* fighting = target.get())
-            fighting->takeEffect(*createStatusStats(Type::RemoveBuffs));
+            fighting->takeEffect(*createStatusStats(constants.statusType));
     }
 
     float radius = 0;
@@ -508,7 +500,6 @@ class Boss_ChallengeBoss_1015AbilityState_5 final : public BossAtMarkedPoints<Bo
 
 /// A wave that poisons and paralyses the sleepers it reaches, and does nothing to anyone awake.
 class Boss_ChallengeDungeon_1020AbilityState_4 final : public BossSkillState {
-    int skillIndex() const override { return 4; }
     void start() override {
         BossSkillState::start();
         radius = Props::radius(properties());
@@ -587,10 +578,10 @@ class Boss_ChallengeDungeon_1020AbilityState_5_SkillPreview final : public BossS
     mutable std::vector<std::shared_ptr<CombatPositionTarget>> statusCombatTargets;
 };
 
-/// Strikes each character its telegraph marked with the blow made for it, stunning whomever it hits; its timed cast
-/// actions shake the ground about the boss.
+/// Strikes each character its telegraph marked with the blow made for it, stunning whomever it hits (the status of its
+/// template); its timed cast actions shake the ground about the boss.
 class Boss_ChallengeDungeon_1020AbilityState_5 final : public WithCastActions<BossHitCbAbilityAttackState> {
-    int skillIndex() const override { return 5; }
+    bool givesStatus() const override { return true; }
     void start() override {
         WithCastActions::start();
         stunDuration = Props::ensureGetFloat(properties(), "duration", 0);
@@ -620,7 +611,7 @@ class Boss_ChallengeDungeon_1020AbilityState_5 final : public WithCastActions<Bo
         }
     }
     void onHit_doAction(const HitResponse& response, const ActionEventHolderDelayed& onHitAction) override {
-        OnHit_doActionOnTarget(onHitAction, timedStatus(*unit, Type::Stun, stunDuration, properties()),
+        OnHit_doActionOnTarget(onHitAction, timedStatus(*unit, constants.statusType, stunDuration, properties()),
                                response.targetId);
     }
 

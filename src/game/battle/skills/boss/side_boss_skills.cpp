@@ -42,17 +42,16 @@ const UnitController* targetUnitOf(const std::any& param) {
 
 // ---- Artifacts: the vault's curator ----
 
-/// Wraps itself in a slow heal.
+/// Wraps itself in a slow heal: the status of its template.
 class Boss_SideDungeon_ArtifactsAbilityState_5 final : public BossSkillState {
-    int skillIndex() const override { return 5; }
+    bool givesStatus() const override { return true; }
     void _doAction(const ActionEventHolderDelayed& action) override {
-        doActionOnSelf(action, createStatusStats(Type::HealOverTime));
+        doActionOnSelf(action, createStatusStats(constants.statusType));
     }
 };
 
 /// A slab that heals the boss by a share of the damage it deals.
 class Boss_SideDungeon_ArtifactsAbilityState_6 final : public BossAtMarkedPoints<BossHitCbAbilityAttackState> {
-    int skillIndex() const override { return 6; }
     TargetingStatsPtr createTargetingStats() override {
         const auto attack = TargetingStats::createAttackStats(unit->targetId(), createAttackRequest(), onHitCallback());
         return BoxAreaTargetingStats::create(*attack, Props::size(properties()), unit->targetLayerMask());
@@ -69,7 +68,6 @@ class Boss_SideDungeon_ArtifactsAbilityState_6 final : public BossAtMarkedPoints
 
 /// A shockwave about the boss that throws back and slows all it hits; each of them rolls the critical.
 class Boss_SideDungeon_EXPAbilityState_3 final : public BossHitCbAbilityAttackState {
-    int skillIndex() const override { return 3; }
     TargetingStatsPtr createTargetingStats() override {
         const auto attack =
             TargetingStats::createAttackStats(unit->targetId(), createCalculateOnHitAttackRequest(), onHitCallback());
@@ -86,8 +84,6 @@ class Boss_SideDungeon_EXPAbilityState_3 final : public BossHitCbAbilityAttackSt
 
 /// The stun as a blow, for a target that does not fight from afar.
 class Boss_SideDungeon_EXPAbilityState_5_1 final : public BossAbilityAttackState_SingleAttack_TargetNerf {
-    int skillIndex() const override { return 5; }
-    Type nerfType() const override { return Type::Stun; }
     bool _isReady(const std::any& param) override {
         const UnitController* victim = targetUnitOf(param);
         return BossAbilityAttackState_SingleAttack_TargetNerf::_isReady(param) && victim &&
@@ -104,9 +100,6 @@ public:
 private:
     static constexpr int sharedCooldownIndex = 5;
 
-    int skillIndex() const override { return 6; }
-    float forwardAngle() const override { return 360; }
-    Type nerfType() const override { return Type::Stun; }
     bool _isReady(const std::any& param) override {
         const UnitController* victim = targetUnitOf(param);
         return BossAbilityAttackState_SectorAttack_TargetNerf::_isReady(param) && victim &&
@@ -118,20 +111,18 @@ private:
 
 /// A slab that makes the boss harder to hit with every unit it reaches.
 class Boss_SideDungeon_MasteryOrbAbilityState_4 final : public BossAbilityAttackState_BoxAttack_TargetNerf {
-    int skillIndex() const override { return 4; }
-    Type nerfType() const override { return Type::FinalEvasionUp; }
     void onHit_doAction(const HitResponse& /*response*/, const ActionEventHolderDelayed& onHitAction) override {
         OnHit_doActionOnSelf(onHitAction, createStatusStats(nerfType()));
     }
 };
 
-/// Raises a shield that blocks blows.
+/// Raises a shield that blocks blows: the status of its template.
 class Boss_SideDungeon_MasteryOrbAbilityState_5 final : public BossSkillState {
-    int skillIndex() const override { return 5; }
+    bool givesStatus() const override { return true; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         BossSkillState::_onEnterInner(prevState, param);
         if (!enteredWithoutSkill())
-            _buffStats = createStatusStats(Type::BlockShield);
+            _buffStats = createStatusStats(constants.statusType);
     }
     void _doAction(const ActionEventHolderDelayed& action) override {
         if (unit->isAlive())
@@ -149,7 +140,6 @@ class Boss_SideDungeon_MasteryOrbAbilityState_5 final : public BossSkillState {
 
 /// Chooses its strikes by its own state: single blows while it is taunted, an area otherwise.
 class Boss_SideDungeon_PetAbilityState_3 final : public BossSkillState {
-    int skillIndex() const override { return 3; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         BossSkillState::_onEnterInner(prevState, param);
         if (enteredWithoutSkill())
@@ -157,11 +147,11 @@ class Boss_SideDungeon_PetAbilityState_3 final : public BossSkillState {
         CombatStateParam fight = sameFight();
         fight.targetLocked = true;
         if (unit->status().hasActiveTag(Tag::Taunt))
-            stateMachine().forceGoToState(BossStateIdHelper::getBossSubSkillStateId(3, singleAttackSubSkillIndex),
-                                          fight);
+            stateMachine().forceGoToState(
+                BossStateIdHelper::getBossSubSkillStateId(skillIndex(), singleAttackSubSkillIndex), fight);
         else
             stateMachine().forceGoToState(
-                BossStateIdHelper::getBossSubSkillPreviewStartStateId(3, areaAttackSubSkillIndex), fight);
+                BossStateIdHelper::getBossSubSkillPreviewStartStateId(skillIndex(), areaAttackSubSkillIndex), fight);
     }
     void _doAction(const ActionEventHolderDelayed& /*action*/) override {}
 
@@ -181,7 +171,6 @@ public:
     }
 
 protected:
-    int skillIndex() const override { return 3; }
     int subSkillIndex() const override { return _subSkillIndex; }
     /// Whether the strikes that landed nothing still leave their (empty) gain.
     virtual bool keepsEmptyGain() const = 0;
@@ -298,7 +287,7 @@ private:
 };
 
 /// Calls another boss to the fight, once that one's template and effects are loaded; when the companion falls, its
-/// caller grows keener, by `critUpActions`.
+/// caller grows keener, by `critUpActions`, with the status of its template.
 class Boss_SideDungeon_PetAbilityState_4 final : public BossSkillState {
 public:
     void getActions(ActionEventList& actionEvents) const override {
@@ -307,8 +296,7 @@ public:
     }
 
 private:
-    int skillIndex() const override { return 4; }
-
+    bool givesStatus() const override { return true; }
     void start() override {
         BossSkillState::start();
         preloadFuture.reset();
@@ -346,7 +334,7 @@ private:
             return;
         for (const ActionEventHolderDelayed& action : critUpActions) {
             if (action.delay <= 0.01f) {
-                doActionOnSelf(action, createStatusStats(Type::FinalCriticalChanceUp));
+                doActionOnSelf(action, createStatusStats(constants.statusType));
                 continue;
             }
             DungeonTime::dungeonScheduler().addTask(
@@ -354,7 +342,7 @@ private:
                                caster = TargetHandle(unit), &action] {
                     // The holder belongs to the boss's template, which lives as long as the boss's object.
                     if (Boss_SideDungeon_PetAbilityState_4* state = self.get(); state && caster.get())
-                        state->doActionOnSelf(action, state->createStatusStats(Type::FinalCriticalChanceUp));
+                        state->doActionOnSelf(action, state->createStatusStats(state->constants.statusType));
                 });
         }
     }
@@ -369,7 +357,6 @@ private:
 
 /// A blow that grows with the target's wounds: each percent of health it lacks adds `attackUp` to the blow.
 class Boss_SideDungeon_PetAbilityState_5 final : public BossSkillState {
-    int skillIndex() const override { return 5; }
     void _onEnterInner(Id prevState, const std::any& param) override {
         BossSkillState::_onEnterInner(prevState, param);
         if (enteredWithoutSkill())
@@ -421,18 +408,10 @@ class Boss_SideDungeon_PetCriticalState final : public BossAttackActionState {
     TargetingStatsPtr targetingStats;
 };
 
-// The skills that are shapes with constants.
-class Boss_SideDungeon_ArtifactsAbilityState_3 final : public BossAbilityAttackState_SectorAttack_TargetNerf {
-    int skillIndex() const override { return 3; }
-    float forwardAngle() const override { return 180; }
-    Type nerfType() const override { return Type::FinalCriticalChanceDown; }
-};
-
 } // namespace
 
 void registerSideDungeonBossSkills(Engine::ComponentRegistry& registry) {
-    registry.add<Boss_SideDungeon_ArtifactsAbilityState_3, Boss_SideDungeon_ArtifactsAbilityState_5,
-                 Boss_SideDungeon_ArtifactsAbilityState_6>();
+    registry.add<Boss_SideDungeon_ArtifactsAbilityState_5, Boss_SideDungeon_ArtifactsAbilityState_6>();
     registry.add<Boss_SideDungeon_EXPAbilityState_3, Boss_SideDungeon_EXPAbilityState_5_1,
                  Boss_SideDungeon_EXPAbilityState_5_2>();
     registry.add<Boss_SideDungeon_MasteryOrbAbilityState_4, Boss_SideDungeon_MasteryOrbAbilityState_5>();

@@ -69,8 +69,6 @@ public:
     }
 
 private:
-    int skillIndex() const override { return 3; }
-
     void onCreated() override {
         TutorialStrikingSkillState::onCreated();
         for (ActionEventHolderDelayed& action : _castActions)

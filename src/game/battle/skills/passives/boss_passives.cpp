@@ -97,7 +97,6 @@ void deliverToCleanHits(const Engine::Handle<Self>& self, Self& alive, const Uni
 /// Takes less from the blows of those who fight from afar or support.
 class Boss1015Passive final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 101; }
     void react(UnitController& /*boss*/, BeforeTake& param) {
         TargetingStats& incoming = param.targetingStats;
         const UnitController* sender = CombatUtil::findUnit(incoming.info.senderId);
@@ -145,24 +144,19 @@ protected:
     float percentageHeal = 0;
 };
 
-template <int index, Tag... tags>
+template <Tag... tags>
 class AbsorbsStatusDamage final : public StatusDamageAbsorption {
-public:
-    int skillIndex() const override { return index; }
-
-private:
     static constexpr Tag absorbed[]{tags...};
     std::span<const Tag> absorbedTags() const override { return absorbed; }
 };
 
-using Boss114Passive_102 = AbsorbsStatusDamage<102, Tag::Bleed>;
-using Boss69Passive_102 = AbsorbsStatusDamage<102, Tag::Burn>;
-using Boss_SideDungeon_MasteryOrc_1Passive_101 = AbsorbsStatusDamage<101, Tag::Poison, Tag::Bleed>;
+using Boss114Passive_102 = AbsorbsStatusDamage<Tag::Bleed>;
+using Boss69Passive_102 = AbsorbsStatusDamage<Tag::Burn>;
+using Boss_SideDungeon_MasteryOrc_1Passive_101 = AbsorbsStatusDamage<Tag::Poison, Tag::Bleed>;
 
 /// Burns back whoever chills it, and feeds on the fire laid on it. What it is given still reaches it.
 class Boss_ChallengeDungeon_1003Passive_102 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 102; }
     void react(UnitController& boss, BeforeTake& param) {
         const TargetingStats& incoming = param.targetingStats;
         if (incoming.info.actionType != TargetingStatsType::ApplyStatusEffect || !skillProperties)
@@ -217,7 +211,6 @@ private:
 /// Shrugs blows off while its defense is raised, and feels them more while it is lowered.
 class Boss_ChallengeDungeon_1006Passive_102 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 102; }
     void react(UnitController& boss, BeforeTake& param) {
         TargetingStats& incoming = param.targetingStats;
         if (incoming.info.actionType != TargetingStatsType::Damage || !isDirectDamage(incoming))
@@ -244,7 +237,6 @@ private:
 /// Sends every stun and sleep it is given back to whoever gave it, and takes it all the same.
 class Boss_ChallengeDungeon_1015Passive_102 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 102; }
     void react(UnitController& boss, BeforeTake& param) {
         static constexpr Tag searchTags[]{Tag::Stun, Tag::Sleep};
         const TargetingStats& incoming = param.targetingStats;
@@ -264,7 +256,6 @@ private:
 /// Takes more from blows while it is poisoned.
 class Boss_ChallengeDungeon_1015Passive_103 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 103; }
     void react(UnitController& boss, BeforeTake& param) {
         if (boss.status().hasActiveTag(Tag::Poison) && isDirectDamage(param.targetingStats))
             addDamage(param.targetingStats, damageMultiplier);
@@ -283,7 +274,6 @@ private:
 /// Takes more from blows while it burns, or else while it is frostbitten.
 class Boss_ChallengeDungeon_1020Passive_103 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 103; }
     void react(UnitController& boss, BeforeTake& param) {
         if (!isDirectDamage(param.targetingStats))
             return;
@@ -311,8 +301,6 @@ private:
 /// Knocks back every unit its damage hits cleanly.
 class Boss_ChallengeDungeon_1006Passive_103 final : public BossPropertiesPassive {
 public:
-    int skillIndex() const override { return 103; }
-
 private:
     // Without its row, the knock-back is what the status table gives from no properties.
     void _execute() override {
@@ -336,8 +324,6 @@ private:
 /// Comes back to life once, the first time it falls.
 class Boss_ChallengeDungeon_1006Passive_104 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 104; }
-
 private:
     void onUnitSet(const EnemySkillInfo& row) override {
         stats =
@@ -364,8 +350,6 @@ private:
 /// fight later included, for as long as it lives.
 class Boss_ChallengeDungeon_1008Passive_102 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 102; }
-
 private:
     void onUnitSet(const EnemySkillInfo& row) override {
         skillProperties = row.extraData;
@@ -419,8 +403,6 @@ private:
 /// Heals a little each time a blow at it misses.
 class Boss_ChallengeDungeon_1008Passive_103 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 103; }
-
 private:
     void onUnitSet(const EnemySkillInfo& row) override { healPercent = row.extraData.getFloat("healPercent", 0.01f); }
     void onUnitSetWithoutRow() override { healPercent = 0.01f; }
@@ -450,8 +432,6 @@ private:
 /// grow, and the bleeding boss can hardly dodge.
 class Boss_ChallengeDungeon_1008Passive_104 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 104; }
-
 private:
     void onUnitSet(const EnemySkillInfo& row) override {
         conditionDamageMultiplier = row.extraData.getFloat("conditionDamageMultiplier", 1);
@@ -518,8 +498,6 @@ private:
 /// Stands behind a barrier against each class.
 class Boss_ChallengeDungeon_1008Passive_105 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 105; }
-
 private:
     void onUnitSet(const EnemySkillInfo& row) override {
         const PropertyBlock& block = row.extraData;
@@ -561,8 +539,6 @@ private:
 /// Now and then its damage strips the boons of every unit it hits cleanly; one roll serves the whole blow.
 class Boss_SideDungeon_PetPassive_102 final : public BossPassiveSkill {
 public:
-    int skillIndex() const override { return 102; }
-
 private:
     void onUnitSet(const EnemySkillInfo& row) override {
         skillProperties = row.extraData;
@@ -601,7 +577,6 @@ namespace Boss_ChallengeDungeon::inline _1020 {
 /// takes hold.
 class Boss_ChallengeDungeon_1020Passive_102 final : public StatusDamageAbsorption {
 public:
-    int skillIndex() const override { return 102; }
     void react(UnitController& boss, BeforeTake& param) {
         static constexpr Tag excludePoisonTags[]{Tag::Poison};
         if (absorb(boss, param))

@@ -5,7 +5,8 @@
 #include "game/info/status_effect_type.h"
 #include "game/stats/unit_class.h"
 
-#include <span>
+#include <boost/describe/class.hpp>
+#include <vector>
 
 // The shapes that most passives take. Each per-unit passive is one of them with a few constants; the name of a shape
 // says when it acts.
@@ -72,11 +73,6 @@ class Squad66Passive final : public CharacterPassiveSkill {
 
 namespace Kelvo::Marchfall::Dungeon::Passive {
 
-struct BossPassiveConstants {
-    int skillIndex = 101;
-    StatusEffect::Type statusType{}; ///< the buff or the nerf
-};
-
 /// Keeps the row's numbers, or none without a row.
 class BossPropertiesPassive : public BossPassiveSkill {
 protected:
@@ -87,44 +83,64 @@ protected:
     std::optional<PropertyBlock> skillProperties;
 };
 
-/// A lasting status on the boss itself from the start of the fight.
+/// A lasting status of `buffType`, as its template names it, on the boss itself from the start of the fight.
 class SelfPersistentBuffBossPassive_OnAssign : public BossPropertiesPassive {
 public:
-    explicit SelfPersistentBuffBossPassive_OnAssign(const BossPassiveConstants& constants) : constants(constants) {}
-    int skillIndex() const override { return constants.skillIndex; }
+    void checkContent(Engine::ContentCheck& check) const override {
+        BossPropertiesPassive::checkContent(check);
+        if (buffType == StatusEffect::Type::Unknown)
+            check.fail("it lays a buff, but its template names no buffType");
+    }
 
 private:
     void _execute() override;
 
-    BossPassiveConstants constants;
+    StatusEffect::Type buffType{};
+
+    ENGINE_FIELDS(BossPropertiesPassive, buffType)
 };
 
-/// A lasting status on every unit that the boss's damage hits.
+/// A lasting status of `nerfType`, as its template names it, on every unit that the boss's damage hits.
 class TargetNerfBossPassive_OnAfterDealDamage : public BossPropertiesPassive {
 public:
-    explicit TargetNerfBossPassive_OnAfterDealDamage(const BossPassiveConstants& constants) : constants(constants) {}
-    int skillIndex() const override { return constants.skillIndex; }
+    void checkContent(Engine::ContentCheck& check) const override {
+        BossPropertiesPassive::checkContent(check);
+        if (nerfType == StatusEffect::Type::Unknown)
+            check.fail("it lays a nerf, but its template names no nerfType");
+    }
 
 private:
     void _execute() override;
 
-    BossPassiveConstants constants;
+    StatusEffect::Type nerfType{};
+
+    ENGINE_FIELDS(BossPropertiesPassive, nerfType)
 };
 
-/// Changes the damage the boss takes by the class of its sender: the first entry whose filter matches adds its value.
+/// What the damage from senders of a class gains or loses: 1 doubles it, -0.5 halves it.
+struct SenderClassDamageMultiplier {
+    UnitClass filter = UnitClass::ALL;
+    float value = 0;
+};
+BOOST_DESCRIBE_STRUCT(SenderClassDamageMultiplier, (), (filter, value))
+
+/// Changes the damage the boss takes by the class of its sender: the first entry of its template whose filter matches
+/// adds its value.
 class SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects : public BossPassiveSkill {
 public:
-    using Multipliers = std::span<const std::pair<UnitClass, float>>;
-
-    SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects(int skillIndex, Multipliers senderClassDamageMultipliers)
-        : skillIndex_(skillIndex), senderClassDamageMultipliers(senderClassDamageMultipliers) {}
-    int skillIndex() const override { return skillIndex_; }
+    void checkContent(Engine::ContentCheck& check) const override {
+        BossPassiveSkill::checkContent(check);
+        if (senderClassDamageMultipliers.empty())
+            check.fail(
+                "it changes damage by the sender's class, but its template names no senderClassDamageMultipliers");
+    }
 
 private:
     void _execute() override;
 
-    int skillIndex_;
-    Multipliers senderClassDamageMultipliers;
+    std::vector<SenderClassDamageMultiplier> senderClassDamageMultipliers;
+
+    ENGINE_FIELDS(BossPassiveSkill, senderClassDamageMultipliers)
 };
 
 /// The boss passives with rules of their own.

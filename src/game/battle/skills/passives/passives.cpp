@@ -86,8 +86,6 @@ void SelfUnbreakablePassive_OnBeforeDie::_execute() {
 
 namespace Kelvo::Marchfall::Dungeon::Passive {
 
-using StatusEffect::Type;
-
 void BossPropertiesPassive::onUnitSet(const EnemySkillInfo& row) {
     skillProperties = row.extraData;
 }
@@ -101,7 +99,7 @@ void SelfPersistentBuffBossPassive_OnAssign::_execute() {
     if (!owner().isAlive())
         return;
     const TargetingStatsPtr record = TargetingStats::createStatusEffectStats(
-        owner().targetId(), StatusEffect::Factory::createPassiveStatusRequest(constants.statusType, properties()));
+        owner().targetId(), StatusEffect::Factory::createPassiveStatusRequest(buffType, properties()));
     owner().assignPassiveEvent(std::make_shared<UnitPassiveEventNoParam>(
         UnitPassiveEvent::Type::OnAssign, UnitPassiveEvent::TriggerMode::Once,
         [self = Engine::Handle<PassiveSkill>(this), record](UnitController& boss) {
@@ -112,7 +110,7 @@ void SelfPersistentBuffBossPassive_OnAssign::_execute() {
 
 void TargetNerfBossPassive_OnAfterDealDamage::_execute() {
     const TargetingStatsPtr record = TargetingStats::createStatusEffectStats(
-        owner().targetId(), StatusEffect::Factory::createPassiveStatusRequest(constants.statusType, properties()));
+        owner().targetId(), StatusEffect::Factory::createPassiveStatusRequest(nerfType, properties()));
     if (!owner().isAlive())
         return;
     owner().assignPassiveEvent(std::make_shared<AfterDealDamagePassiveEvent>(
@@ -144,11 +142,11 @@ void SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects::_execute() {
             UnitController* sender = world ? world->tryGetUnit(incoming.info.senderId) : nullptr;
             if (!self || !sender || incoming.info.actionType != TargetingStatsType::Damage || !incoming.attackRequest)
                 return;
-            for (const auto& [filter, value] : senderClassDamageMultipliers) {
-                if (!sender->matchClassFilter(filter))
+            for (const SenderClassDamageMultiplier& entry : senderClassDamageMultipliers) {
+                if (!sender->matchClassFilter(entry.filter))
                     continue;
                 doAllActions(TargetingStats::empty(), boss);
-                incoming.attackRequest->multipliers.passiveAdditive.addSumOfBaseAddValue(value);
+                incoming.attackRequest->multipliers.passiveAdditive.addSumOfBaseAddValue(entry.value);
                 return;
             }
         }));
@@ -159,10 +157,6 @@ void SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects::_execute() {
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
-using Skill::SkillRow;
-using StatusEffect::Type;
-using enum UnitClass;
-
 constexpr const char* selfBuffs[]{"Squad5Passive",  "Squad8Passive",  "Squad15AbilityState", "Squad68Passive",
                                   "Squad81Passive", "Squad85Passive", "Squad110Passive"};
 
@@ -171,64 +165,41 @@ constexpr const char* teamBuffs[]{"Hero1003Passive", "Squad64Passive", "Squad79P
 constexpr const char* classBuffs[]{"Squad2Passive",  "Squad22Passive", "Squad27Passive", "Squad35Passive",
                                    "Squad39Passive", "Squad48Passive", "Squad80Passive", "Squad122Passive"};
 
-constexpr Type resistsControl = Type::ImmuneCurse_Stiff_Knockback_Stun_Sleep_Trap_Silence_Gravity_Taunt_MovementDown;
+// The bosses' passives that are a shape and nothing more. Their templates give their constants.
 
-constexpr SkillRow<Passive::BossPassiveConstants> bossBuffs[]{
-    {"Boss20Passive_101", {101, Type::FreedomOfTheSky}},
-    {"Boss35Passive_101", {101, Type::FreedomOfTheSky}},
-    {"Boss46Passive", {101, Type::ImmuneFrostbite_Burn_Stun_Stiff_Paralyse_Sleep}},
-    {"Boss51Passive", {101, Type::ImmuneFrostbite_Burn_Bleed_Stun_Stiff_Paralyse}},
-    {"Boss62Passive", {101, resistsControl}},
-    {"Boss63Passive_101", {101, Type::FreedomOfTheSky}},
-    {"Boss69Passive_101", {101, resistsControl}},
-    {"Boss96Passive_101", {101, Type::FreedomOfTheSky}},
-    {"Boss98Passive", {101, resistsControl}},
-    {"Boss114Passive_101", {101, resistsControl}},
-    {"Boss117Passive", {101, Type::ImmunePoison_Paralyse_Sleep}},
-    {"Boss122Passive", {101, Type::ImmuneFrostbite_Burn_Silence_Stiff}},
-    {"Boss123Passive", {101, Type::ImmuneFrostbite_Burn_Stun_Trap_Gravity}},
-    {"Boss_ChallengeDungeon_1003Passive_101", {101, Type::ImmuneCurse_Knockback_Stun_Paralyse_Silence_Burn_Frostbite}},
-    {"Boss_ChallengeDungeon_1003Passive_103", {103, Type::BarrierVsMelee}},
-    {"Boss_ChallengeDungeon_1006Passive_101", {101, Type::ImmuneStiff_Knockback_Stun_Paralyse_Trap_Taunt_Gravity}},
-    {"Boss_ChallengeDungeon_1006Passive_105", {105, Type::BarrierVsTank}},
-    {"Boss_ChallengeDungeon_1008Passive_101", {101, Type::ImmuneCurse_Stun_Paralyse_Sleep_Silence_Gravity_Poison}},
-    {"Boss_ChallengeDungeon_1015Passive_101",
-     {101, Type::ImmuneStiff_Knockback_Stun_Paralyse_Sleep_Trap_Taunt_Gravity}},
-    {"Boss_ChallengeDungeon_1015Passive_104", {104, Type::BarrierVsRanged}},
-    {"Boss_ChallengeDungeon_1020Passive_101", {101, Type::FreedomOfTheSky}},
-    {"Boss_ChallengeDungeon_1020Passive_104", {104, Type::BarrierVsSupport}},
-    {"Boss_SideDungeon_Artifact_1Passive", {101, Type::RuinsProtection}},
-    {"Boss_SideDungeon_Coins_1Passive", {101, Type::ArchdruidBlessing}},
-    {"Boss_SideDungeon_EXP_1Passive_101", {101, Type::FinalDamageUpVsRanged}},
-    {"Boss_SideDungeon_EXP_1Passive_102", {102, Type::FreedomOfTheSky}},
-    {"Boss_SideDungeon_MasteryOrc_1Passive_102", {102, Type::TentacleProtection}},
-    {"Boss_SideDungeon_PetPassive_101", {101, Type::HeroPower}},
-};
+constexpr const char* bossBuffs[]{"Boss20Passive_101",
+                                  "Boss35Passive_101",
+                                  "Boss46Passive",
+                                  "Boss51Passive",
+                                  "Boss62Passive",
+                                  "Boss63Passive_101",
+                                  "Boss69Passive_101",
+                                  "Boss96Passive_101",
+                                  "Boss98Passive",
+                                  "Boss114Passive_101",
+                                  "Boss117Passive",
+                                  "Boss122Passive",
+                                  "Boss123Passive",
+                                  "Boss_ChallengeDungeon_1003Passive_101",
+                                  "Boss_ChallengeDungeon_1003Passive_103",
+                                  "Boss_ChallengeDungeon_1006Passive_101",
+                                  "Boss_ChallengeDungeon_1006Passive_105",
+                                  "Boss_ChallengeDungeon_1008Passive_101",
+                                  "Boss_ChallengeDungeon_1015Passive_101",
+                                  "Boss_ChallengeDungeon_1015Passive_104",
+                                  "Boss_ChallengeDungeon_1020Passive_101",
+                                  "Boss_ChallengeDungeon_1020Passive_104",
+                                  "Boss_SideDungeon_Artifact_1Passive",
+                                  "Boss_SideDungeon_Coins_1Passive",
+                                  "Boss_SideDungeon_EXP_1Passive_101",
+                                  "Boss_SideDungeon_EXP_1Passive_102",
+                                  "Boss_SideDungeon_MasteryOrc_1Passive_102",
+                                  "Boss_SideDungeon_PetPassive_101"};
 
-constexpr SkillRow<Passive::BossPassiveConstants> bossNerfs[]{
-    {"Boss33Passive", {101, Type::Curse}},
-};
+constexpr const char* bossNerfs[]{"Boss33Passive"};
 
-/// Ranged blows count double, all others half. A pet matches every filter, and so the first.
-constexpr std::pair<UnitClass, float> rangedDoubled[]{{Ranged, 1.0f}, {~Ranged, -0.5f}};
-
-struct SenderClassConstants {
-    int skillIndex;
-    Passive::SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects::Multipliers multipliers;
-};
-
-class SenderClassRow : public Passive::SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects {
-public:
-    explicit SenderClassRow(const SenderClassConstants& constants)
-        : SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects(constants.skillIndex, constants.multipliers) {}
-};
-
-constexpr SkillRow<SenderClassConstants> senderClassPassives[]{
-    {"Boss20Passive_102", {102, rangedDoubled}},
-    {"Boss35Passive_102", {102, rangedDoubled}},
-    {"Boss63Passive_102", {102, rangedDoubled}},
-    {"Boss96Passive_102", {102, rangedDoubled}},
-};
+constexpr const char* senderClassPassives[]{"Boss20Passive_102", "Boss35Passive_102", "Boss63Passive_102",
+                                            "Boss96Passive_102"};
 
 } // namespace
 
@@ -238,9 +209,9 @@ void registerPassiveSkills(Engine::ComponentRegistry& registry) {
     registerNames<SelfPersistentBuffCharacterPassive_OnAssign, selfBuffs>(registry);
     registerNames<TeamPersistentBuffPassive_OnAssign, teamBuffs>(registry);
     registerNames<CharacterClassPersistentBuffPassive_OnAssign, classBuffs>(registry);
-    registerRows<Passive::SelfPersistentBuffBossPassive_OnAssign, bossBuffs>(registry);
-    registerRows<Passive::TargetNerfBossPassive_OnAfterDealDamage, bossNerfs>(registry);
-    registerRows<SenderClassRow, senderClassPassives>(registry);
+    registerNames<Passive::SelfPersistentBuffBossPassive_OnAssign, bossBuffs>(registry);
+    registerNames<Passive::TargetNerfBossPassive_OnAfterDealDamage, bossNerfs>(registry);
+    registerNames<Passive::SenderClassDamageUpdateBossPassive_OnBeforeTakeEffects, senderClassPassives>(registry);
     Passive::registerBossPassives(registry);
 }
 
