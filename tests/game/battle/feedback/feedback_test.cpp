@@ -43,7 +43,7 @@ TEST_F(FeedbackTest, EachResultHasItsTextUntilTheyAreSwitchedOff) {
     EXPECT_EQ(textsOf(ResultType::ApplyEffect, 0), Texts{});
     EXPECT_EQ(textsOf(ResultType::Heal, 123456), Texts{"123k"});
 
-    OptionsController::instance().setShowCombatText(false);
+    choose([](auto& choices) { choices.showCombatText = false; });
     EXPECT_TRUE(CombatTextManager::instance()->texts().empty());
     EXPECT_EQ(textsOf(ResultType::Hit, 5), Texts{});
 }
