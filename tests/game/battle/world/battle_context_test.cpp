@@ -128,6 +128,13 @@ TEST_F(BattleContextTest, TheGamesChoicesFollowThePlayersOptionsAndTellOfEachCha
     EXPECT_TRUE(game.autoBossCombat() && game.retryBossCombatOnFail());
     EXPECT_EQ(changes, 3);
     EXPECT_FALSE(options.autoBossCombat());
+
+    player.setAutoUsePotion(true);
+    player.setOnlyUsePotionInBossBattle(true);
+    player.setAutoUsePotionThreshold(0.25f);
+    EXPECT_TRUE(game.autoUsePotion() && game.onlyUsePotionInBossBattle());
+    EXPECT_EQ(game.autoUsePotionThreshold(), 0.25f);
+    EXPECT_EQ(changes, 6);
 }
 
 } // namespace
