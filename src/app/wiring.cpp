@@ -6,9 +6,11 @@
 #include "devtools/components.h"
 #include "engine/application.h"
 #include "engine/device/preference_store.h"
+#include "framework/errors/error_handler.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 #include "framework/options/options_controller.h"
+#include "framework/panels/error_confirmation_ui.h"
 #include "framework/services/authentication_service.h"
 #include "framework/services/system_service.h"
 #include "framework/tutorial/tutorial_event_manager.h"
@@ -83,6 +85,14 @@ void connectBattle() {
     Dungeon::BattleSinks::setActive(std::make_shared<GameBattleSinks>());
 }
 
+/// Failures that reach the player are shown in the error confirmation popup, which answers with the player's choice.
+class GameErrorDialog final : public ErrorHandler::Presenter {
+public:
+    Future<ErrorResolution> showError(const ErrorPtr& error, ErrorResolution options) override {
+        return ErrorConfirmationUI::instance().showError(error, options);
+    }
+};
+
 } // namespace
 
 void connectGame(const ClientSettings& settings) {
@@ -94,6 +104,10 @@ void connectGame(const ClientSettings& settings) {
     connectBattle();
     followPowerSaving();
     connectDeveloperTools();
+}
+
+void connectErrorDialog() {
+    ErrorHandler::setErrorPresenter(std::make_shared<GameErrorDialog>());
 }
 
 void connectBackEnd(const ClientSettings& settings) {

@@ -3,13 +3,13 @@
 #include "core/io/files.h"
 #include "engine/device/device.h"
 #include "engine/net/http.h"
-#include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
 #include "framework/panels/local_confirmation_ui.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/services/deployment_stage.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/player_data_test.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/cloud/kv_cloud_save.h"
@@ -62,7 +62,7 @@ protected:
         APIEndpoint::setRoot(server.url());
         DesktopIdentity::setPlatformAccount("alex");
         ZuEngineService::instance().initialize();
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr& error, ErrorResolution) {
+        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution) {
             shown.push_back(error);
             return futures::success(ErrorResolution::Ignore);
         });

@@ -1,7 +1,7 @@
 #include "engine/device/device.h"
-#include "framework/errors/error_handler.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
+#include "framework/support/error_dialog.h"
 #include "platform/login/cloud_account.h"
 #include "platform/support/local_sign_in.h"
 #include "runtime/support/runtime_test.h"
@@ -47,7 +47,7 @@ protected:
         LocalUserDataController::instance().initialize(std::move(bridge));
         KelvoService::instance().setAuth(account);
         KelvoService::instance().setCloud(cloud);
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
             ++questions;
             return futures::success(ErrorResolution::Retry);
         });

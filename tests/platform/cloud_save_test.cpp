@@ -1,7 +1,6 @@
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "engine/device/device.h"
-#include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
@@ -10,6 +9,7 @@
 #include "framework/player_data/player_save_service.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/player_data_test.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/cloud/kv_cloud_save.h"
@@ -58,7 +58,7 @@ protected:
         Engine::Device::instance().overrideReachability(true);
         APIEndpoint::setRoot(standIn.root());
         ZuEngineService::instance().initialize();
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr& error, ErrorResolution options) {
+        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution options) {
             shown.emplace_back(error, options);
             return futures::success(ErrorResolution::Ignore);
         });

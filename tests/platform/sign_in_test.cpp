@@ -1,10 +1,10 @@
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"
-#include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/panels/local_confirmation_ui.h"
 #include "framework/player_data/local_user_data_bridge.h"
 #include "framework/player_data/player_save_service.h"
+#include "framework/support/error_dialog.h"
 #include "platform/login/online_platform_service.h"
 #include "platform/support/local_sign_in.h"
 #include "runtime/support/runtime_test.h"
@@ -22,7 +22,7 @@ class SignInTest : public RuntimeTest {
 protected:
     SignInTest() {
         Engine::Device::instance().overrideReachability(true);
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr& error, ErrorResolution) {
+        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution) {
             shown.push_back(error);
             return futures::success(ErrorResolution::Ignore);
         });

@@ -2,6 +2,7 @@
 
 #include "app/startup/hot_update.h"
 #include "app/startup/splash_screen.h"
+#include "app/wiring.h"
 
 #include "core/futures/aggregate.h"
 #include "core/log.h"
@@ -222,9 +223,7 @@ void BootstrappingState::_onEnter() {
     shared().audioCreation = createAudioSystem(settings().audioStudioPath);
     after(futures::all({loadUIRoot(settings().uiRootPath), loadSystemTables()}), [this] {
         const Future<> panels = loadLocalPanels();
-        ErrorHandler::setErrorPresenter([](const ErrorPtr& error, ErrorResolution options) {
-            return ErrorConfirmationUI::instance().showError(error, options);
-        });
+        connectErrorDialog();
         after(showLoading("Loading_Bootstrapping", panels), [this] {
             UI::SafeFrameUI::instance().showPanel(); // for the root canvas, which was there before the frame
             goToNextState();

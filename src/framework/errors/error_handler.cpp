@@ -15,7 +15,7 @@ struct Handlers : Singleton<Handlers> {
     }
 
     std::unordered_map<std::type_index, ErrorHandler::CustomErrorHandler> byType;
-    ErrorHandler::CustomErrorHandler presenter;
+    std::shared_ptr<ErrorHandler::Presenter> presenter;
 };
 
 Future<ErrorResolution> askForResolution(const ErrorPtr& error, ErrorResolution options) {
@@ -52,13 +52,14 @@ bool ErrorHandler::hasHandler(std::type_index type) {
     return Handlers::instance().byType.contains(type);
 }
 
-void ErrorHandler::setErrorPresenter(CustomErrorHandler showError) {
-    Handlers::instance().presenter = std::move(showError);
+void ErrorHandler::setErrorPresenter(std::shared_ptr<Presenter> presenter) {
+    Handlers::instance().presenter = std::move(presenter);
 }
 
 Future<ErrorResolution> ErrorHandler::showErrorPopup(const ErrorPtr& error, ErrorResolution options) {
-    if (const CustomErrorHandler showError = Handlers::instance().presenter)
-        return showError(error, options);
+    // Pinned, as the dialog's answer may install another.
+    if (const std::shared_ptr<Presenter> presenter = Handlers::instance().presenter)
+        return presenter->showError(error, options);
     LogUtil::logException(error);
     return futures::failure<ErrorResolution>(error);
 }

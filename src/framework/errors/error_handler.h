@@ -3,6 +3,7 @@
 #include "framework/errors/exceptions.h"
 
 #include <functional>
+#include <memory>
 #include <typeindex>
 
 /// The one path by which a failure reaches the player.
@@ -35,8 +36,16 @@ void addHandler(CustomErrorHandler handler) {
     addHandler(typeid(TException), std::move(handler));
 }
 
-/// Installs the error dialog. Until there is one, an error that needs it is logged and stays a failure.
-void setErrorPresenter(CustomErrorHandler showError);
+/// The error dialog: it tells the player of the failure and answers with the resolution chosen among `options`. The
+/// application implements it and installs it once the dialog can be shown.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
+    virtual Future<ErrorResolution> showError(const ErrorPtr& error, ErrorResolution options) = 0;
+};
+/// Until there is one, as before the first screen, an error that needs the dialog is logged and stays a failure.
+void setErrorPresenter(std::shared_ptr<Presenter> presenter);
 Future<ErrorResolution> showErrorPopup(const ErrorPtr& error, ErrorResolution options);
 
 /// The options that the dialog may offer: some errors leave no choice.

@@ -11,6 +11,7 @@ class Random;
 namespace Kelvo::Marchfall::Dungeon {
 
 class ActionEvent;
+class BattleOptions;
 class BossCamp;
 class CharacterController;
 class DungeonCamera;

@@ -2,8 +2,8 @@
 
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
-#include "framework/errors/error_handler.h"
 #include "framework/services/deployment_stage.h"
+#include "framework/support/error_dialog.h"
 #include "runtime/support/runtime_test.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -30,7 +30,7 @@ protected:
         DeploymentStage::setDeploymentStage(
             {.stageName = "Test", .publicClientToken = "PublicTokenOfTest", .authorizationTimeMask = timeMask});
         SynchronizedTime::synchronize(DateTime(2027, 1, 4, 12));
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr& error, ErrorResolution offered) {
+        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution offered) {
             questions.push_back(error);
             offers.push_back(offered);
             const ErrorResolution answer = answers.empty() ? ErrorResolution::Ignore : answers.front();

@@ -1,6 +1,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/player_data_test.h"
 
 namespace ZuGameEngine {
@@ -11,7 +12,7 @@ using enum ErrorResolution;
 class Errors : public PlayerDataTest {
 protected:
     Errors() {
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution options) {
+        answerErrorsWith([this](const ErrorPtr&, ErrorResolution options) {
             offered = options;
             return answer.future();
         });
@@ -48,6 +49,15 @@ TEST_F(Errors, HandlersMatchTheExactTypeOnly) {
     EXPECT_EQ(offered, Retry);
     ErrorHandler::handleError(ZuServerException("url", "BANNED", 403), Retry);
     EXPECT_EQ(offered, Freeze);
+}
+
+TEST_F(Errors, BeforeTheDialogIsInstalledAnErrorIsLoggedAndStaysAFailure) {
+    ErrorHandler::setErrorPresenter(nullptr);
+    const ErrorPtr error = FileLoadException("save");
+    EXPECT_EQ(ErrorHandler::handleError(error, Retry).exception(), error);
+    EXPECT_EQ(log.exceptions, std::vector<std::string>{error->message()});
+    EXPECT_FALSE(offered);
+    log.clear();
 }
 
 TEST_F(Errors, AGuardWrapsWhatTheChangesThrow) {

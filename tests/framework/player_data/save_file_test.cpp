@@ -1,7 +1,6 @@
 #include "core/io/byte_inversion.h"
 #include "core/random.h"
 #include "core/support/temporary_folder.h"
-#include "framework/errors/error_handler.h"
 #include "framework/player_data/local_user_data_bridge.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/player_data/save_files.h"
@@ -9,6 +8,7 @@
 #include "framework/profile/user_counter_controller.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/player_data_test.h"
 
 #include <atomic>
@@ -199,7 +199,7 @@ TEST_F(SaveFile, AWriteThatFailsIsToldOnceWithItsReasonAndAgainWhenItWorks) {
                               Case{EIO, Files::Step::Sync, ErrorMessage::SAVE_REASON_OTHER}}) {
         SCOPED_TRACE(fault.reason);
         std::vector<std::string> told;
-        ErrorHandler::setErrorPresenter([&](const ErrorPtr& error, ErrorResolution options) {
+        answerErrorsWith([&](const ErrorPtr& error, ErrorResolution options) {
             const auto* failure = error.as<SaveWriteException>();
             told.push_back(failure ? SaveWriteException::reasonOf(failure->innerException()) : error->message());
             return futures::success(options);

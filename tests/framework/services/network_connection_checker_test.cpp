@@ -1,7 +1,7 @@
 #include "framework/services/network_connection_checker.h"
 
 #include "engine/device/device.h"
-#include "framework/errors/error_handler.h"
+#include "framework/support/error_dialog.h"
 #include "runtime/support/runtime_test.h"
 
 namespace ZuGameEngine {
@@ -12,7 +12,7 @@ using NetworkConnectionChecker::checkConnectivity;
 
 TEST_F(NetworkConnectionCheckerTest, AsksThePlayerUntilTheDeviceIsOnline) {
     int questions = 0;
-    ErrorHandler::setErrorPresenter([&](const ErrorPtr&, ErrorResolution offered) {
+    answerErrorsWith([&](const ErrorPtr&, ErrorResolution offered) {
         Engine::Device::instance().overrideReachability(++questions == 4);
         return futures::success(offered);
     });

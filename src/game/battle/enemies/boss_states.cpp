@@ -1,5 +1,4 @@
 #include "core/log.h"
-#include "engine/time.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/wandering.h"
 #include "game/battle/formation/unit_formation_controller.h"
@@ -9,6 +8,7 @@
 #include "game/battle/world/world_instance.h"
 #include "game/info/enemy_info.h"
 #include "game/stats/skill_properties.h"
+#include "runtime/time/game_clock.h"
 
 #include <fmt/core.h>
 
@@ -30,7 +30,7 @@ class BossBeforeStartState final : public BossState {
     }
     void _updateInner(float deltaTime) override {
         BossState::_updateInner(deltaTime);
-        setStateTimerFrame(stateTimerFrame() + Engine::Time::deltaTime());
+        setStateTimerFrame(stateTimerFrame() + unit->context().clock().deltaTime());
         if (deltaTime > 0.001f && stateTimerFrame() > stateDuration)
             stateMachine().tryGoToState(Id::Start);
     }

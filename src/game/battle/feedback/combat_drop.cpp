@@ -1,10 +1,10 @@
 #include "game/battle/feedback/combat_drop.h"
 
-#include "engine/time.h"
 #include "engine/world/sprite_renderer.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/reward_data.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -83,8 +83,9 @@ void CombatDropManager::clear() {
 }
 
 void CombatDropManager::onFrame() {
-    std::erase_if(drops, [](const Engine::Handle<CombatDropInstance>& drop) {
-        if (drop && drop->update(Engine::Time::deltaTime()))
+    const float deltaTime = DungeonManager::context().clock().deltaTime();
+    std::erase_if(drops, [deltaTime](const Engine::Handle<CombatDropInstance>& drop) {
+        if (drop && drop->update(deltaTime))
             return false;
         if (drop)
             drop->recycle();

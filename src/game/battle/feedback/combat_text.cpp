@@ -2,13 +2,13 @@
 
 #include "core/numbers/number_display.h"
 #include "core/text/localization_key.h"
-#include "engine/time.h"
 #include "engine/ui/animation.h"
 #include "engine/world/world_label.h"
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "runtime/asset/asset_manager.h"
+#include "runtime/time/game_clock.h"
 
 #include <bit>
 
@@ -103,7 +103,7 @@ void CombatTextInstance::show(const CombatText::Request& request, bool followTar
     const std::string& clipName = clips[static_cast<std::size_t>(random.next(static_cast<int>(clips.size())))];
     if (const Engine::AnimationClip* clip = animation->findClip(clipName)) {
         timer = clip->length();
-        animation->speed = Engine::Time::timeScale();
+        animation->speed = DungeonManager::context().clock().timeScale();
         animation->play(clipName);
     }
 }
@@ -163,6 +163,7 @@ CombatTextManager* CombatTextManager::instance() {
 }
 
 void CombatTextManager::preload(PreloadList& futures) {
+    followChoices(DungeonManager::context().options()); // a context given since the last stage
     if (config)
         return;
     futures.push_back(
@@ -195,7 +196,10 @@ void CombatTextManager::clear() {
 }
 
 void CombatTextManager::onCreated() {
-    const BattleOptions& options = DungeonManager::context().options();
+    followChoices(DungeonManager::context().options());
+}
+
+void CombatTextManager::followChoices(const BattleOptions& options) {
     const auto readOption = [this, options = &options] {
         isWanted = options->showCombatText();
         if (!isWanted)
@@ -206,8 +210,9 @@ void CombatTextManager::onCreated() {
 }
 
 void CombatTextManager::onFrame() {
-    std::erase_if(texts_, [](const Engine::Handle<CombatTextInstance>& text) {
-        if (text && text->update(Engine::Time::deltaTime()))
+    const float deltaTime = DungeonManager::context().clock().deltaTime();
+    std::erase_if(texts_, [deltaTime](const Engine::Handle<CombatTextInstance>& text) {
+        if (text && text->update(deltaTime))
             return false;
         if (text)
             text->recycle();

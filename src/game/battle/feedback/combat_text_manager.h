@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "game/battle/effects/action_event.h"
 #include "game/battle/feedback/combat_text.h"
+#include "game/battle/fwd.h"
 
 namespace Engine {
 class Animation;
@@ -84,6 +85,7 @@ private:
     /// Lifts each text clear of the newer ones beside it, so that blows landing together, or on units that stand
     /// close, read one above the other with the newest at the bottom. A text pushed too high gives way at once.
     void stack();
+    void followChoices(const BattleOptions& options);
 
     std::shared_ptr<CombatTextConfigSO> config;
     std::map<CombatText::Style, const CombatTextConfig*> looks; // by the style asked for

@@ -2,10 +2,10 @@
 
 #include "core/log.h"
 #include "engine/scene/scene_object.h"
-#include "engine/time.h"
 #include "engine/world/skeleton_renderer.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "runtime/time/game_clock.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -36,10 +36,11 @@ Engine::SkeletonRenderer* SkeletonAnimationPlayer::renderer() {
 }
 
 void SkeletonAnimationPlayer::onFrame() {
+    const float deltaTime = DungeonManager::context().clock().deltaTime();
     if (skeletonAnimation && skeletonAnimation->isManual())
-        lastUpdateDeltaTime += Engine::Time::deltaTime();
+        lastUpdateDeltaTime += deltaTime;
     if (flashLeft > 0)
-        showFlash(flashLeft - Engine::Time::deltaTime());
+        showFlash(flashLeft - deltaTime);
 }
 
 void SkeletonAnimationPlayer::onAnimationStateStart(const std::string& animationName) {

@@ -1,7 +1,6 @@
 #include "game/battle/units/unit_controller.h"
 
 #include "core/numbers/big_int_float.h"
-#include "engine/time.h"
 #include "engine/world/physics.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
@@ -13,6 +12,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/stats/unit_stat_component.h"
+#include "runtime/time/game_clock.h"
 
 #include <algorithm>
 
@@ -336,7 +336,7 @@ void UnitController::moveTowardsDirection(Vec2 direction, float deltaTime, bool 
 }
 
 void UnitController::moveTowardsPositionFluid(Vec2 targetPosition, float smoothFactor) {
-    const float share = Engine::clamp01(Engine::Time::deltaTime() * smoothFactor * 5);
+    const float share = Engine::clamp01(context().clock().deltaTime() * smoothFactor * 5);
     setPositionClamped(position() + (targetPosition - position()) * share);
 }
 

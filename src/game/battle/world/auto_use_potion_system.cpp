@@ -29,8 +29,10 @@ AutoUsePotionSystem::AutoUsePotionSystem()
     refillIfEmpty();
 }
 
-void AutoUsePotionSystem::start(WorldStateID state, const std::vector<CharacterController*>& characters) {
+void AutoUsePotionSystem::start(WorldStateID state, const std::vector<CharacterController*>& characters,
+                                const BattleOptions& choices) {
     currentState = state;
+    choices_ = &choices;
     for (const CharacterController* character : characters) {
         formationRegs += character->stat().CurrentHealth().explicitHandle(
             [this, character](const BigInt& health) { onCharacterHpChange(*character, health); });
@@ -40,19 +42,20 @@ void AutoUsePotionSystem::start(WorldStateID state, const std::vector<CharacterC
 void AutoUsePotionSystem::clear() {
     formationRegs.unregister();
     currentState = WorldStateID::Complete;
+    choices_ = nullptr;
 }
 
 void AutoUsePotionSystem::onCharacterHpChange(const CharacterController& character, const BigInt& health) {
-    if (!systemEnabled || !dispenser || !character.isAlive())
+    if (!systemEnabled || !dispenser || !choices_ || !character.isAlive())
         return;
-    const OptionsController& options = OptionsController::instance();
-    if (!options.autoUsePotion() || (options.onlyUsePotionInBossBattle() && currentState != WorldStateID::FightBoss))
+    const BattleOptions& choices = *choices_;
+    if (!choices.autoUsePotion() || (choices.onlyUsePotionInBossBattle() && currentState != WorldStateID::FightBoss))
         return;
     const BigInt& maxHealth = character.stat().MaxHealth.finalValue();
-    if (maxHealth.isZero() || BigIntFloat::divideToFloat01(health, maxHealth) > options.autoUsePotionThreshold())
+    if (maxHealth.isZero() || BigIntFloat::divideToFloat01(health, maxHealth) > choices.autoUsePotionThreshold())
         return;
     if (refillIfEmpty() && !dispenser->isInCooldown())
-        ErrorHandler::handleError(dispenser->useOne(options.usingPotionId()));
+        ErrorHandler::handleError(dispenser->useOne(OptionsController::instance().usingPotionId()));
 }
 
 bool AutoUsePotionSystem::isEmptyPotion() const {

@@ -13,8 +13,8 @@ namespace Kelvo::Marchfall::Dungeon {
 enum class RefillType { None, HighestGrade, LowestGrade };
 BOOST_DESCRIBE_ENUM(RefillType, None, HighestGrade, LowestGrade)
 
-/// Uses the player's chosen potion whenever a character's health changes to at most the chosen share, and chooses
-/// another potion when that one has run out.
+/// Uses the player's chosen potion whenever a character's health changes to at most the share that the battle's
+/// choices name, and chooses another potion, by the player's rule, when that one has run out.
 class AutoUsePotionSystem : public Singleton<AutoUsePotionSystem> {
 public:
     /// What a potion does, and for how long it blocks the next, is the consumables' business.
@@ -27,8 +27,8 @@ public:
 
     /// Until there is one, no potion is used.
     void setDispenser(Dispenser value) { dispenser = std::move(value); }
-    /// Watches the characters for one phase of a stage.
-    void start(WorldStateID state, const std::vector<CharacterController*>& characters);
+    /// Watches the characters for one phase of a stage, drinking as `choices` say until `clear`.
+    void start(WorldStateID state, const std::vector<CharacterController*>& characters, const BattleOptions& choices);
     void clear();
 
     /// On for the main battle and off for side dungeons.
@@ -44,6 +44,7 @@ private:
     MapPtr<std::string, StackableItemPtr> consumables;
     std::optional<Dispenser> dispenser;
     WorldStateID currentState = WorldStateID::Complete;
+    const BattleOptions* choices_ = nullptr; // the world's, during a phase
     RegistrationGroup optionRegs;
     Registration potionReg;
     RegistrationGroup formationRegs;

@@ -1,7 +1,6 @@
 #include "game/battle/world/battle_context.h"
 
 #include "core/observable/map.h"
-#include "framework/options/options_controller.h"
 #include "game/battle/world/battle_presenter.h"
 #include "runtime/time/game_clock.h"
 
@@ -15,7 +14,10 @@ BattleOptions::Choices playerChoices() {
             .showCombatText = options.showCombatText(),
             .showCombatEffect = options.showCombatEffect(),
             .autoBossCombat = options.autoBossCombat(),
-            .retryBossCombatOnFail = options.retryBossCombatOnFail()};
+            .retryBossCombatOnFail = options.retryBossCombatOnFail(),
+            .autoUsePotion = options.autoUsePotion(),
+            .onlyUsePotionInBossBattle = options.onlyUsePotionInBossBattle(),
+            .autoUsePotionThreshold = options.autoUsePotionThreshold()};
 }
 
 /// Follows the player's options, which the battle would otherwise ask in every frame.

@@ -2,6 +2,7 @@
 
 #include "core/events/relay.h"
 #include "core/random.h"
+#include "framework/options/options_controller.h"
 #include "game/info/namespaces.h"
 
 namespace ZuRuntime {
@@ -26,6 +27,12 @@ public:
         bool autoBossCombat = false;
         /// Fights a lost boss again at once, while `autoBossCombat` is on.
         bool retryBossCombatOnFail = false;
+        /// Drinks the player's chosen potion when a character's health falls to `autoUsePotionThreshold` of its
+        /// most, where the game lets potions be used.
+        bool autoUsePotion = false;
+        /// Only in a boss fight.
+        bool onlyUsePotionInBossBattle = false;
+        float autoUsePotionThreshold = OptionsController::DEFAULT_USE_POTION_HEALTH_THRESHOLD;
 
         bool operator==(const Choices&) const = default;
     };
@@ -42,6 +49,9 @@ public:
     bool showCombatEffect() const { return choices_.showCombatEffect; }
     bool autoBossCombat() const { return choices_.autoBossCombat; }
     bool retryBossCombatOnFail() const { return choices_.retryBossCombatOnFail; }
+    bool autoUsePotion() const { return choices_.autoUsePotion; }
+    bool onlyUsePotionInBossBattle() const { return choices_.onlyUsePotionInBossBattle; }
+    float autoUsePotionThreshold() const { return choices_.autoUsePotionThreshold; }
 
     /// Announces the change, if there is one.
     void set(const Choices& choices);

@@ -1,7 +1,6 @@
 #include "game/battle/world/dungeon_camera.h"
 
 #include "core/log.h"
-#include "engine/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/world/camera.h"
 #include "game/battle/enemies/boss_camp.h"
@@ -11,6 +10,7 @@
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
+#include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -90,7 +90,10 @@ void DungeonCamera::onCreated() {
         return sceneObject().setActive(false);
     }
     zoomLevel = camera->orthographicSize();
-    const BattleOptions& options = DungeonManager::context().options();
+    followChoices(DungeonManager::context().options());
+}
+
+void DungeonCamera::followChoices(const BattleOptions& options) {
     const auto readOption = [this, options = &options] { isAuto = options->autoCamera(); };
     autoChangeReg = options.onChanged().subscribe(readOption);
     readOption();
@@ -116,7 +119,7 @@ void DungeonCamera::onFrame() {
 
     // The camera stands off the centre of the framed area by as much as that area stands off the screen's centre.
     const Vec2 framing = (framedArea.center() - Vec2(0.5f)) * shown;
-    Vec2 position = smoothDamp(*goal + offset - framing, Engine::Time::deltaTime());
+    Vec2 position = smoothDamp(*goal + offset - framing, DungeonManager::context().clock().deltaTime());
     if (const WorldInstance* world = DungeonManager::getWorld())
         world->clampWithinCameraBound(position, shown / 2.0f);
     transform().setPosition(position);

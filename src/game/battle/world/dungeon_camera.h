@@ -53,6 +53,8 @@ public:
     /// In fractions of the screen, from its lower left corner; the whole screen by default.
     void setFramedArea(const Engine::Rect& area) { framedArea = area; }
     const Engine::Rect& getFramedArea() const { return framedArea; }
+    /// Whether it follows the formation by itself; those of the battle scene's context, at each stage.
+    void followChoices(const BattleOptions& options);
 
     /// Forgets every target.
     void clear() override;

@@ -159,6 +159,7 @@ void DungeonManager::clearCamera() {
 void DungeonManager::setCamera(const std::string& path) {
     clearCamera();
     camera = &TemplatePoolManager::instance().getTemplateInstance<DungeonCamera>(path);
+    camera->followChoices(context().options());
     _onCameraChangeEvent.fire(camera.get());
 }
 

@@ -36,8 +36,8 @@ public:
     /// What the battle scene hands its worlds; without a battle scene, the game's own.
     static const BattleContext& context();
 
-    /// For a battle that is replayed or tested apart from the game: give it before the first stage. The clock changes
-    /// at once, the rest with the next world; the camera and the combat texts keep the choices they were made with.
+    /// For a battle that is replayed or tested apart from the game. The clock changes at once, the rest with the next
+    /// stage.
     void setContext(const BattleContext& context);
 
     /// Loads all that the stage can show, and fills the pools.

@@ -63,7 +63,8 @@ void WorldCombatState::sweepField() {
 
 void WorldCombatState::startPotions() {
     usesPotions = true;
-    AutoUsePotionSystem::instance().start(state(), DungeonManager::getFormationCharacters());
+    AutoUsePotionSystem::instance().start(state(), DungeonManager::getFormationCharacters(),
+                                          world().context().options());
 }
 
 void WorldCombatState::stopPotions() {

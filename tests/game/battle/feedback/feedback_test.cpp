@@ -43,7 +43,7 @@ TEST_F(FeedbackTest, EachResultHasItsTextUntilTheyAreSwitchedOff) {
     EXPECT_EQ(textsOf(ResultType::ApplyEffect, 0), Texts{});
     EXPECT_EQ(textsOf(ResultType::Heal, 123456), Texts{"123k"});
 
-    OptionsController::instance().setShowCombatText(false);
+    choose([](auto& choices) { choices.showCombatText = false; });
     EXPECT_TRUE(CombatTextManager::instance()->texts().empty());
     EXPECT_EQ(textsOf(ResultType::Hit, 5), Texts{});
 }
@@ -111,7 +111,7 @@ TEST_F(FeedbackTest, PotionsAreUsedAtTheThresholdAndReplacedWhenTheyRunOut) {
     installRows<ConsumableInfo>({{.templateId = "fine", .rarity = 1}, {.templateId = "plain", .rarity = 3}});
     give({"consumable(plain,5)", "consumable(fine,1)"});
     OptionsController& options = OptionsController::instance();
-    options.setAutoUsePotion(true);
+    choose([](auto& choices) { choices.autoUsePotion = true; });
     Texts used;
     AutoUsePotionSystem::instance().systemEnabled = true;
     AutoUsePotionSystem::instance().setDispenser({[] { return false; },
@@ -132,7 +132,7 @@ TEST_F(FeedbackTest, PotionsAreUsedAtTheThresholdAndReplacedWhenTheyRunOut) {
     EXPECT_EQ(used, Texts{"fine"});
     EXPECT_EQ(options.usingPotionId(), "plain");
 
-    options.setOnlyUsePotionInBossBattle(true);
+    choose([](auto& choices) { choices.onlyUsePotionInBossBattle = true; });
     stat.decreaseCurrentHealth(1);
     EXPECT_EQ(used.size(), 1u);
 }

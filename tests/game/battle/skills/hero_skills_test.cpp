@@ -1,5 +1,4 @@
 #include "framework/formation/formation_controller.h"
-#include "framework/options/options_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/components.h"
@@ -18,6 +17,7 @@
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/unit_stat_component.h"
+#include "runtime/time/game_clock.h"
 
 #include "core/random.h"
 
@@ -185,12 +185,11 @@ protected:
     HeroSkillsTest() {
         registerBattleComponents(registry());
         loadShippedTables();
-        Random::instance().seed(3);
         logIn();
-        OptionsController::instance().setAutoCombat(true);
         BattlePresenter::setActive(presenter);
-        BattleSinks::setActive(std::make_shared<RecordingSinks>());
         Engine::Scene::instance().load("Scenes/Battle");
+        DungeonManager::ensureInstance().setContext(
+            {EngineClock::instance(), UnscaledEngineClock::instance(), random, choices, &sinks});
     }
     ~HeroSkillsTest() override { DungeonGameplayUtil::cleanUp(); }
 
@@ -323,6 +322,9 @@ protected:
     }
 
     std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
+    RecordingSinks sinks;
+    Random random{3};
+    BattleOptions choices{{.autoCombat = true}};
     std::vector<TargetHandle> tested;
     std::vector<Sent> sent;
     std::set<int> toughened;

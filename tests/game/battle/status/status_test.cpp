@@ -102,14 +102,18 @@ TEST_F(StatusStormTest, RandomStatusesOnEverybodySurviveDeathsAndRestarts) {
     loadShippedTable(StatusEffectInfo::layout());
     startStage();
     const std::vector<Type> types = applicableTypes();
+    // From the battle's own source, so that the storm is the same in every run.
+    const auto pick = [this](const auto& list) {
+        return list.at(static_cast<std::size_t>(random.next(static_cast<int>(list.size()))));
+    };
     for (int round = 1; round <= 1500; ++round) {
         std::vector<ITarget*> units = world().allTargets();
         std::erase_if(units, [](const ITarget* unit) { return !unit->isValid(); });
-        const Type type = ListExtension::random(types);
+        const Type type = pick(types);
         if (!units.empty() && type != Type::Revive) {
-            const Request request = shippedRequest(type, Random::instance().range(1, 7), 3);
-            const int senderId = ListExtension::random(units)->targetId();
-            ListExtension::random(units)->takeEffect(*TargetingStats::createStatusEffectStats(senderId, request));
+            const Request request = shippedRequest(type, random.range(1, 7), 3);
+            const int senderId = pick(units)->targetId();
+            pick(units)->takeEffect(*TargetingStats::createStatusEffectStats(senderId, request));
         }
         runFrames(2);
         if (round % 300 == 0)

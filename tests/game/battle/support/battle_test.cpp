@@ -1,8 +1,6 @@
 #include "game/battle/support/battle_test.h"
 
-#include "core/random.h"
 #include "framework/formation/formation_controller.h"
-#include "framework/options/options_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/components.h"
 #include "game/battle/enemies/boss_camp.h"
@@ -13,6 +11,7 @@
 #include "game/info/character_skill_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/support/shipped_tables.h"
+#include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
@@ -87,9 +86,7 @@ BattleTest::BattleTest() {
     addSettings(
         {{"worldStartDuration", "1"}, {"enterStageForceLoadingTime", "0.25"}, {"loseStageForceDelayTime", "1"}});
 
-    Random::instance().seed(1);
     logIn();
-    OptionsController::instance().setAutoCombat(true);
     give({"character(knight,1)", "character(archer,1)", "character(pikemen,1)"});
     FormationRecord formation{std::vector<std::string>(15), 7};
     formation.characters[7] = "knight";
@@ -98,8 +95,9 @@ BattleTest::BattleTest() {
     EXPECT_EQ(refusalOf(FormationController::instance().saveFormation(formation, 1, "default")), "");
 
     BattlePresenter::setActive(presenter);
-    BattleSinks::setActive(sinks);
     Engine::Scene::instance().load("Scenes/Battle");
+    DungeonManager::ensureInstance().setContext(
+        {EngineClock::instance(), UnscaledEngineClock::instance(), random, choices, sinks.get()});
 }
 
 BattleTest::~BattleTest() {
@@ -155,6 +153,12 @@ void BattleTest::giveKnightAWideAbility() {
 
 void BattleTest::setSlime(int health, int attack) {
     setEnemy("slime", health, attack, 3);
+}
+
+void BattleTest::choose(const std::function<void(BattleOptions::Choices&)>& change) {
+    BattleOptions::Choices changed = choices.choices();
+    change(changed);
+    choices.set(changed);
 }
 
 WorldInstance& BattleTest::world() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/random.h"
 #include "game/battle/support/recording_sinks.h"
+#include "game/battle/world/battle_context.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/support/features_test.h"
@@ -36,7 +38,8 @@ private:
 };
 
 /// A logged-in game with the battle scene. The knight leads the archer and the pikemen through the world "meadow":
-/// slimes that drop 10 softCurrency, and a boss with 20 seconds and a first reward of 30 hardCurrency.
+/// slimes that drop 10 softCurrency, and a boss with 20 seconds and a first reward of 30 hardCurrency. The scene's
+/// battles take the test's own context: the engine's clocks, `random`, `choices` and `sinks`.
 class BattleTest : public FeaturesTest {
 protected:
     BattleTest();
@@ -52,6 +55,9 @@ protected:
     /// statuses of half a second.
     static void giveKnightAWideAbility();
 
+    /// Changes the battle's choices, which begin with automatic combat on and leave the player's options alone.
+    void choose(const std::function<void(BattleOptions::Choices&)>& change);
+
     static WorldInstance& world();
     static std::vector<CharacterController*> characters();
     /// Starts the boss fight of a stage whose boss is the shipped `bossId`, with its own template and the ogre's
@@ -60,6 +66,8 @@ protected:
 
     std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
     std::shared_ptr<RecordingSinks> sinks = std::make_shared<RecordingSinks>();
+    Random random{1};
+    BattleOptions choices{{.autoCombat = true}};
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

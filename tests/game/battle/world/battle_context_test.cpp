@@ -3,8 +3,11 @@
 #include "core/random.h"
 #include "framework/options/options_controller.h"
 #include "framework/support/tables.h"
+#include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
+#include "game/battle/feedback/combat_text.h"
+#include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "runtime/time/game_clock.h"
@@ -12,16 +15,37 @@
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
+/// A battle clock that runs only as fast as the test says: it stands still at first.
+class SteppedClock final : public GameClock {
+public:
+    float timeScale() const override { return scale; }
+    float deltaTime() const override { return step * scale; }
+    float fixedDeltaTime() const override { return step * scale; }
+
+    float step = 0;
+
+private:
+    void storeTimeScale(float value) override { scale = value; }
+
+    float scale = 1;
+};
+
 class BattleContextTest : public BattleTest {
 protected:
     BattleContextTest() {
+        BattleSinks::setActive(installedSinks);
         DungeonManager::ensureInstance().setContext(
             {EngineClock::instance(), UnscaledEngineClock::instance(), ownRandom, options, &ownSinks});
     }
+    // The battle's time keeps the clock it was last given, which must outlive its use.
+    ~BattleContextTest() override { DungeonManager::ensureInstance().setContext(BattleContext::ofGame()); }
+
+    SteppedClock clock;
 
     Random ownRandom{7};
     BattleOptions options{{.autoCombat = true}};
     RecordingSinks ownSinks;
+    std::shared_ptr<RecordingSinks> installedSinks = std::make_shared<RecordingSinks>();
 };
 
 TEST_F(BattleContextTest, TheWorldAndItsUnitsReadTheContextTheSceneWasGiven) {
@@ -29,6 +53,31 @@ TEST_F(BattleContextTest, TheWorldAndItsUnitsReadTheContextTheSceneWasGiven) {
     EXPECT_EQ(&world().context().random(), &ownRandom);
     EXPECT_EQ(&characters().front()->context().random(), &ownRandom);
     EXPECT_EQ(&world().context().realClock(), &UnscaledEngineClock::instance());
+}
+
+TEST_F(BattleContextTest, TheBattlesFramesAndItsTextsRunOnTheContextsClock) {
+    DungeonManager::ensureInstance().setContext(
+        {clock, UnscaledEngineClock::instance(), ownRandom, options, &ownSinks});
+    startStage();
+    const CombatEffectSystem::CombatResultLog blow[] = {
+        {.type = CombatEffectSystem::ResultType::Hit, .target = characters()[0], .bigValue = 987654}};
+    CombatText::emit(blow);
+    const auto shown = [] {
+        const auto& texts = CombatTextManager::instance()->texts();
+        return std::ranges::any_of(texts, [](const auto& text) { return text && text->displayValue() == "987k"; });
+    };
+    ASSERT_TRUE(shown());
+    const Engine::Vec2 leader = characters()[0]->position();
+
+    runSeconds(5);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(DungeonTime::deltaTime(), 0);
+    EXPECT_EQ(characters()[0]->position(), leader);
+
+    clock.step = 1 / 60.f;
+    runSeconds(5);
+    EXPECT_FALSE(shown());
+    EXPECT_NE(characters()[0]->position(), leader);
 }
 
 TEST_F(BattleContextTest, TheFightAndItsDropsDrawFromTheContextAndLeaveTheGamesSourceAlone) {
@@ -60,7 +109,7 @@ TEST_F(BattleContextTest, TheBattleReportsToTheContextsSinksRatherThanTheInstall
     EXPECT_EQ(ownSinks.started[0].arenaId, "meadow");
     ASSERT_EQ(ownSinks.completed.size(), 1u);
     EXPECT_TRUE(ownSinks.completed[0].isWin);
-    EXPECT_TRUE(sinks->started.empty() && sinks->completed.empty());
+    EXPECT_TRUE(installedSinks->started.empty() && installedSinks->completed.empty());
 }
 
 TEST_F(BattleContextTest, TheGamesChoicesFollowThePlayersOptionsAndTellOfEachChange) {
@@ -79,6 +128,13 @@ TEST_F(BattleContextTest, TheGamesChoicesFollowThePlayersOptionsAndTellOfEachCha
     EXPECT_TRUE(game.autoBossCombat() && game.retryBossCombatOnFail());
     EXPECT_EQ(changes, 3);
     EXPECT_FALSE(options.autoBossCombat());
+
+    player.setAutoUsePotion(true);
+    player.setOnlyUsePotionInBossBattle(true);
+    player.setAutoUsePotionThreshold(0.25f);
+    EXPECT_TRUE(game.autoUsePotion() && game.onlyUsePotionInBossBattle());
+    EXPECT_EQ(game.autoUsePotionThreshold(), 0.25f);
+    EXPECT_EQ(changes, 6);
 }
 
 } // namespace

@@ -94,8 +94,7 @@ TEST_F(StageFlowTest, AWipeInTheCampsCanLeadBackAStage) {
 }
 
 TEST_F(StageFlowTest, AutomaticBossFightsNeverAskThePlayer) {
-    OptionsController::instance().setAutoBossCombat(true);
-    OptionsController::instance().setRetryBossCombatOnFail(true);
+    choose([](auto& choices) { choices.autoBossCombat = choices.retryBossCombatOnFail = true; });
     setBoss(100'000'000, 100'000);
     startStage(1, true);
     runUntilState(WorldStateID::Complete);
@@ -225,7 +224,7 @@ TEST_F(StageFlowTest, RandomRestartsPausesAndStageChangesLeaveNothingBehind) {
 class Replay final : public BattleTest {
 public:
     std::string play(int seed) {
-        Random::instance().seed(static_cast<std::uint64_t>(seed));
+        random.seed(static_cast<std::uint64_t>(seed));
         startStage();
         runSeconds(20);
         std::string outcome = fmt::format("{} coins", owned("softCurrency"));

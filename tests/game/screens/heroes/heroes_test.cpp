@@ -1,4 +1,4 @@
-#include "framework/errors/error_handler.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "game/features/display/system_message.h"
 #include "game/features/support/features_test.h"
@@ -38,7 +38,7 @@ CharacterSkillDisplayInfo:
         attach<CharacterResetLevelUI>("UI/CharacterResetLevelUI");
         attach<CharacterStoryUI>("UI/CharacterStoryUI");
         attach<AccessoryUI>("UI/AccessoryUI");
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
             return futures::success(ErrorResolution::Ignore);
         });

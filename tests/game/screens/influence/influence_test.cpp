@@ -1,5 +1,5 @@
-#include "framework/errors/error_handler.h"
 #include "framework/options/options_controller.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "game/features/display/system_message.h"
 #include "game/features/support/features_test.h"
@@ -31,7 +31,7 @@ InfluenceInfo:
             rows.push_back({.level = level, .costsToNextLevel = {"currency(softCurrency,10)"}});
         rows.push_back({.level = 10});
         addRows<LevelTableInfo>({{.levelId = "ten", .levelingMethod = "costs", .levelInfos = rows}});
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
             return futures::success(ErrorResolution::Ignore);
         });

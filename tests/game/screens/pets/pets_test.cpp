@@ -1,4 +1,4 @@
-#include "framework/errors/error_handler.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "game/features/display/system_message.h"
 #include "game/features/modifiers/modifier_sources.h"
@@ -73,7 +73,7 @@ PetCollectionEffectInfo:
         attach<PetAdvanceResultUI>("UI/PetAdvanceResultUI");
         attach<PetAdvanceAllResultUI>("UI/PetAdvanceAllResultUI");
         attach<PetCollectionEffectUI>("UI/VuzidarozUI/PetCollectionEffectUI");
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
             return futures::success(ErrorResolution::Ignore);
         });

@@ -1,5 +1,5 @@
 #include "framework/economy/reward_dispatcher.h"
-#include "framework/errors/error_handler.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/features/display/system_message.h"
@@ -57,7 +57,7 @@ protected:
         UIRoot::instance().attachUI("UI/RelicDropRateUI", RelicDropRateUI::instance());
         UIRoot::instance().attachUI("UI/RelicLevelUpUI", RelicSummonLevelUpUI::instance());
         UIRoot::instance().attachUI("UI/RelicUpgradeResultUI", RelicUpgradeResultUI::instance());
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
             return futures::success(ErrorResolution::Ignore);
         });

@@ -3,12 +3,12 @@
 #include "engine/device/device.h"
 #include "engine/host.h"
 #include "framework/economy/inventory_controller.h"
-#include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/local_confirmation_ui.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "game/features/display/system_message.h"
 #include "game/screens/settings/account_setting.h"
@@ -185,7 +185,7 @@ protected:
     AccountTest() {
         Engine::Device::instance().overrideReachability(true);
         SystemMessage::setActiveElement(toasts);
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr& error, ErrorResolution) {
+        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution) {
             errors.push_back(error);
             return futures::success(ErrorResolution::Ignore);
         });

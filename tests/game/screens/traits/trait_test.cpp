@@ -1,5 +1,5 @@
 #include "framework/economy/reward_dispatcher.h"
-#include "framework/errors/error_handler.h"
+#include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"
@@ -50,7 +50,7 @@ TraitInfo:
                                                  {.level = 2, .costsToNextLevel = gold(30)},
                                                  {.level = 3}}}});
         addTexts({{"Trait_might_3", "Deal {0:P0} more damage."}});
-        ErrorHandler::setErrorPresenter([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
             return futures::success(ErrorResolution::Ignore);
         });
