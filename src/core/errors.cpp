@@ -1,5 +1,7 @@
 #include "core/errors.h"
 
+#include "core/throw_error.h"
+
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -82,5 +84,30 @@ std::string typeNameOf(const std::type_info& type) {
                                                       std::free);
     return name ? name.get() : type.name();
 }
+
+template <class E>
+void throwError(std::string message) {
+    throw E(std::move(message));
+}
+
+template void throwError<Exception>(std::string);
+template void throwError<ArgumentException>(std::string);
+template void throwError<ArgumentNullException>(std::string);
+template void throwError<ArgumentOutOfRangeException>(std::string);
+template void throwError<IndexOutOfRangeException>(std::string);
+template void throwError<InvalidOperationException>(std::string);
+template void throwError<InvalidCastException>(std::string);
+template void throwError<KeyNotFoundException>(std::string);
+template void throwError<FormatException>(std::string);
+template void throwError<OverflowException>(std::string);
+template void throwError<DivideByZeroException>(std::string);
+template void throwError<NullReferenceException>(std::string);
+template void throwError<NotSupportedException>(std::string);
+template void throwError<NotImplementedException>(std::string);
+template void throwError<TimeoutException>(std::string);
+template void throwError<OperationCanceledException>(std::string);
+template void throwError<IOException>(std::string);
+template void throwError<FileNotFoundException>(std::string);
+template void throwError<FileLoadException>(std::string);
 
 } // namespace ZuEngine

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/throw_error.h"
+
+#include <string>
 
 namespace ZuEngine {
 
@@ -12,7 +14,7 @@ public:
     /// Counts one level in `depth` while it lives. Throws an `InvalidOperationException` naming `what` past the limit.
     NestingGuard(int& depth, const char* what) : depth(depth) {
         if (depth >= maxDepth)
-            throw InvalidOperationException(std::string(what) + " nested too deeply");
+            throwError<InvalidOperationException>(std::string(what) + " nested too deeply");
         ++depth;
     }
     NestingGuard(const NestingGuard&) = delete;

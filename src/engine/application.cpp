@@ -1,5 +1,6 @@
 #include "engine/application.h"
 
+#include "core/events/event_fire_exception.h"
 #include "core/log.h"
 #include "core/threading/main_thread.h"
 #include "engine/frame_clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/namespaces.h"
+namespace ZuEngine {}
 
 /// The engine. Higher layers always spell its name out.
 namespace Engine {

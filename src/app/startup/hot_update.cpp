@@ -1,5 +1,6 @@
 #include "app/startup/hot_update.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 
 namespace Kelvo::Marchfall {

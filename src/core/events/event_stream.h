@@ -3,6 +3,7 @@
 #include "core/events/relay.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <map>
@@ -74,7 +75,7 @@ public:
     auto grouped(std::size_t size) const {
         using Batch = std::vector<A>;
         if (size == 0)
-            throw IndexOutOfRangeException("A batch needs room for at least one value");
+            throwError<IndexOutOfRangeException>("A batch needs room for at least one value");
         return derive<Batch>([size, batch = std::make_shared<Batch>()](const A& value, const Generator<Batch>& out) {
             batch->push_back(value);
             if (batch->size() == size)

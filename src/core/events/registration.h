@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ZuEngine {
@@ -101,7 +102,7 @@ public:
     /// Throws `ArgumentException` when the key already has a token.
     void addRegistration(const Key& key, Registration registration) const {
         if (!this->tokens().try_emplace(key, std::move(registration)).second)
-            throw ArgumentException("A registration with the same key has already been added.");
+            throwError<ArgumentException>("A registration with the same key has already been added.");
     }
 };
 

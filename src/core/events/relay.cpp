@@ -1,5 +1,7 @@
 #include "core/events/relay.h"
 
+#include "core/errors.h"
+
 #include <algorithm>
 #include <vector>
 

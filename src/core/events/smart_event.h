@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/errors.h"
 #include "core/events/registration.h"
 
 #include <functional>
@@ -10,14 +9,6 @@
 #include <vector>
 
 namespace ZuEngine {
-
-/// Thrown by a fire, after all its listeners have run, when any of them failed.
-class EventFireException : public AggregateException {
-public:
-    explicit EventFireException(std::vector<ErrorPtr> exceptions) : AggregateException(std::move(exceptions)) {}
-
-    std::string toString() const override;
-};
 
 namespace detail {
 

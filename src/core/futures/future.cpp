@@ -1,6 +1,7 @@
 #include "core/futures/future.h"
 
 #include "core/futures/aggregate.h"
+#include "core/futures/future_aborted.h"
 
 #include <algorithm>
 #include <numeric>

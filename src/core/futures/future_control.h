@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/futures/future_aborted.h"
 #include "core/lifetime.h"
 
 namespace ZuEngine {

@@ -1,5 +1,6 @@
 #include "core/futures/future_state.h"
 
+#include "core/futures/future_aborted.h"
 #include "core/log.h"
 
 #include <fmt/core.h>

@@ -14,14 +14,6 @@ using ProgressFn = std::function<float()>;
 using MapProgressFn = std::function<float(float)>;
 using CombineProgressFn = std::function<float(float, float)>;
 
-/// The failure of a cancelled or superseded request. It is never reported as unhandled.
-class FutureAbortedException : public OperationCanceledException {
-public:
-    FutureAbortedException() : OperationCanceledException("The operation was canceled.") {}
-
-    static const ErrorPtr& Shared();
-};
-
 namespace PromiseLogging {
 /// Failures of exactly this type are no longer reported when nobody listens to them.
 void mute(const std::type_info& type);

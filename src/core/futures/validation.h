@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/exception.h"
+#include "core/throw_error.h"
 
 #include <optional>
 #include <type_traits>
@@ -23,7 +24,7 @@ public:
     Validation(T value) : value_(std::move(value)) {}
     Validation(ErrorPtr exception) : exception_(std::move(exception)) {
         if (!exception_)
-            throw ArgumentNullException("A failure needs an exception");
+            throwError<ArgumentNullException>("A failure needs an exception");
     }
     template <std::derived_from<Exception> E>
     Validation(E&& exception) : exception_(std::forward<E>(exception)) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/mutable_map.h"
+#include "core/throw_error.h"
 
 namespace ZuEngine {
 
@@ -40,7 +41,7 @@ public:
     void update(K key, Edit edit) {
         const V copy = editedCopy(this->at(key), edit);
         if (!(keyOf(copy) == key))
-            throw InvalidOperationException("KeyedSet value is updated with different key");
+            throwError<InvalidOperationException>("KeyedSet value is updated with different key");
         Base::update(std::move(key), copy);
     }
 

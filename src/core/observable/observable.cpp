@@ -2,6 +2,7 @@
 
 #include "core/containers/container_errors.h"
 #include "core/errors.h"
+#include "core/events/event_fire_exception.h"
 #include "core/events/smart_event.h"
 
 #include <utility>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/exception.h"
 
 #include <cstdint>
 #include <functional>

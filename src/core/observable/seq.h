@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/errors.h"
 #include "core/observable/change_events.h"
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/exception.h"
+#include "core/throw_error.h"
 
 #include <functional>
 #include <memory>
@@ -129,7 +130,7 @@ private:
 
     void requireUsable() const {
         if (generated == disposed) {
-            throw InvalidOperationException("The pool has been disposed");
+            throwError<InvalidOperationException>("The pool has been disposed");
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/map.h"
+#include "core/throw_error.h"
 #include "core/views/mapped.h"
 
 namespace ZuEngine {
@@ -78,7 +79,7 @@ Derived narrow(const A& value) {
     static_assert(std::convertible_to<Derived, A>, "narrowing needs a pointer to a derived class");
     Derived narrowed = std::dynamic_pointer_cast<typename Derived::element_type>(value);
     if (value && !narrowed)
-        throw InvalidCastException("An element is not a " + typeNameOf(typeid(typename Derived::element_type)));
+        throwError<InvalidCastException>("An element is not a " + typeNameOf(typeid(typename Derived::element_type)));
     return narrowed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/observable/mutable_map.h"
 #include "core/observable/observable_set.h"
+#include "core/throw_error.h"
 #include "core/views/concatenated.h"
 
 // The two inputs of these views often derive from one collection, so that one of them is a change ahead of its own
@@ -142,7 +143,7 @@ private:
     SeqPtr<std::pair<K, V>> borrowPairs() override { refuse(); }
 
     [[noreturn]] static void refuse() {
-        throw NotSupportedException("Currently not supported, can be implemented if required.");
+        throwError<NotSupportedException>("Currently not supported, can be implemented if required.");
     }
 
     MapPtr<K, V> m1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/mutable_single_seq.h"
+#include "core/throw_error.h"
 
 #include <list>
 
@@ -28,7 +29,7 @@ public:
                 return part.seq->at(index);
             index -= part.seq->count();
         }
-        throw IndexOutOfRangeException("idx is greater than count: " + std::to_string(count()));
+        throwError<IndexOutOfRangeException>("idx is greater than count: " + std::to_string(count()));
     }
 
     void unregister() final {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/mutable_seq.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <tuple>
@@ -30,7 +31,7 @@ public:
             SK key = sortKey(value);
             const Place place = locate(key);
             if (place.taken)
-                throw ArgumentException("SortedSeq: two elements have the same sort key");
+                throwError<ArgumentException>("SortedSeq: two elements have the same sort key");
             insertAt(place.index, std::move(key), value);
         }
         this->follow(

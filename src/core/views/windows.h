@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/mutable_seq.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <limits>
@@ -58,7 +59,7 @@ public:
 
     void expandTo(int index) {
         if (index < range_.end)
-            throw ArgumentException("Invalid index");
+            throwError<ArgumentException>("Invalid index");
         const auto pinned = this->pin();
         range_.end = index;
         while (canGrow())
@@ -67,7 +68,7 @@ public:
 
     void contractTo(int index) {
         if (index > range_.end || index < range_.start)
-            throw ArgumentException("Invalid index");
+            throwError<ArgumentException>("Invalid index");
         range_.end = index;
         this->clearUntilRemaining(size());
     }
@@ -133,7 +134,7 @@ class Paging final : public SlicedSeq<T> {
 public:
     Paging(SeqPtr<T> shown, int size) : SlicedSeq<T>(std::move(shown), {0, size}), pageSize(size) {
         if (pageSize <= 0)
-            throw ArgumentOutOfRangeException("pageSize");
+            throwError<ArgumentOutOfRangeException>("pageSize");
     }
 
     int toPageIdx(int nthItem) const { return nthItem == 0 ? 1 : nthItem / pageSize + (nthItem % pageSize != 0); }
@@ -190,7 +191,7 @@ public:
     void shift(int offset) {
         const int start = IndexRange::clamp(std::int64_t{this->range().start} + offset);
         if (start < 0)
-            throw ArgumentOutOfRangeException("New Index is Negative");
+            throwError<ArgumentOutOfRangeException>("New Index is Negative");
         this->setRange(start, this->range().end);
     }
 };

@@ -1,5 +1,6 @@
 #include "devtools/test_scene/test_dungeon_manager.h"
 
+#include "core/errors.h"
 #include "devtools/test_scene/test_enemy_camp.h"
 #include "devtools/test_scene/test_formation_group.h"
 #include "engine/scene/scene_object.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/exception.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 

@@ -1,5 +1,6 @@
 #include "engine/scene/component.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "engine/scene/scene.h"
 

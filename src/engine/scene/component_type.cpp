@@ -1,5 +1,7 @@
 #include "engine/scene/component_type.h"
 
+#include "core/errors.h"
+
 #include <limits>
 
 namespace Engine {

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_object.h"
 
+#include "core/errors.h"
 #include "engine/scene/scene.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "engine/text/font.h"
 
+#include "core/errors.h"
 #include "engine/content/resources.h"
 #include "engine/text/font_face.h"
 

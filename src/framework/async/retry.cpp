@@ -1,5 +1,6 @@
 #include "framework/async/retry.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "runtime/scheduler/schedulers.h"

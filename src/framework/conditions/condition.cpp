@@ -1,5 +1,6 @@
 #include "framework/conditions/condition.h"
 
+#include "core/events/event_fire_exception.h"
 #include "core/singleton.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "framework/conditions/pattern_progress.h"
 
+#include "core/errors.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

@@ -1,5 +1,6 @@
 #include "framework/economy/command_text_builder.h"
 
+#include "core/errors.h"
 #include "core/nesting_guard.h"
 #include "core/singleton.h"
 #include "core/text/format.h"

@@ -1,5 +1,6 @@
 #include "framework/economy/inventory_controller.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/views/casted.h"
 #include "core/views/filtered.h"

@@ -1,5 +1,6 @@
 #include "framework/errors/error_handler.h"
 
+#include "core/futures/future_aborted.h"
 #include "core/log.h"
 #include "engine/device/device.h"
 #include "framework/game_states/game_state_machine.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/enum_names.h"
+#include "core/errors.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "framework/errors/error_message.h"

@@ -1,5 +1,6 @@
 #include "framework/player_data/feature_controller.h"
 
+#include "core/errors.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
 #include "framework/game_states/game_state_machine.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors.h"
 #include "core/futures/future.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/profile/world_stage.h"

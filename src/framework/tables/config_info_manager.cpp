@@ -1,6 +1,7 @@
 #include "framework/tables/config_info_manager.h"
 
 #include "core/containers/container_errors.h"
+#include "core/errors.h"
 #include "core/lifetime.h"
 #include "core/log.h"
 #include "framework/tables/config_info_source.h"

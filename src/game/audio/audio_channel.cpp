@@ -1,5 +1,7 @@
 #include "game/audio/audio_channel.h"
 
+#include "core/errors.h"
+
 #include <algorithm>
 #include <cmath>
 

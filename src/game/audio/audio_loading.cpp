@@ -1,5 +1,6 @@
 #include "game/audio/audio_loading.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "runtime/threading/routine_executor.h"
 

@@ -1,5 +1,6 @@
 #include "game/audio/audio_studio.h"
 
+#include "core/errors.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/text/strings.h"

@@ -1,5 +1,6 @@
 #include "game/models/animated_model_studio.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

@@ -1,5 +1,6 @@
 #include "game/tutorial/tutorial_actions.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

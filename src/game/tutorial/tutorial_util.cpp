@@ -1,5 +1,6 @@
 #include "game/tutorial/tutorial_util.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"

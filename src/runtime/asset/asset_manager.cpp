@@ -1,5 +1,6 @@
 #include "runtime/asset/asset_manager.h"
 
+#include "core/errors.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "runtime/threading/routine_executor.h"

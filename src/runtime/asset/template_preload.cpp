@@ -1,5 +1,6 @@
 #include "runtime/asset/template_preload.h"
 
+#include "core/futures/future_aborted.h"
 #include "core/log.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/threading/thread_util.h"

@@ -1,5 +1,6 @@
 #include "runtime/pooling/component_pool.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "engine/scene/scene_object.h"
 

@@ -1,5 +1,6 @@
 #include "runtime/pooling/template_pool.h"
 
+#include "core/errors.h"
 #include "runtime/asset/asset_manager.h"
 
 namespace ZuRuntime {

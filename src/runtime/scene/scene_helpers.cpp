@@ -1,5 +1,6 @@
 #include "runtime/scene/scene_helpers.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/render/sprite.h"

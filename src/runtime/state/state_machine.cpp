@@ -1,5 +1,6 @@
 #include "runtime/state/state_machine.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "runtime/time/game_clock.h"
 

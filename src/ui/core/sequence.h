@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/throw_error.h"
 #include "core/views/mapped.h"
 #include "ui/core/element.h"
 #include "ui/core/list_item.h"
@@ -63,7 +64,7 @@ protected:
 private:
     const Seq<Item>& bound() const {
         if (!sequence_)
-            throw InvalidOperationException("No sequence has been set");
+            throwError<InvalidOperationException>("No sequence has been set");
         return *sequence_;
     }
 

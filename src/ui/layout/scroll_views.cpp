@@ -1,5 +1,6 @@
 #include "ui/layout/scroll_views.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "engine/input/event_system.h"

@@ -1,5 +1,6 @@
 #include "ui/lists/infinite_lists.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "engine/scene/scene_object.h"

@@ -1,5 +1,6 @@
 #include "ui/lists/keyed_lists.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/scene/scene_object.h"

@@ -1,5 +1,6 @@
 #include "ui/lists/list_binder.h"
 
+#include "core/errors.h"
 #include "core/views/windows.h"
 #include "engine/content/content_check.h"
 #include "engine/scene/scene_object.h"

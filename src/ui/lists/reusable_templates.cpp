@@ -1,5 +1,6 @@
 #include "ui/lists/reusable_templates.h"
 
+#include "core/futures/future_aborted.h"
 #include "core/log.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/asset/template_preload.h"

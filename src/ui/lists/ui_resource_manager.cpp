@@ -1,5 +1,6 @@
 #include "ui/lists/ui_resource_manager.h"
 
+#include "core/errors.h"
 #include "core/pooling/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/scene/scene_helpers.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future_aborted.h"
 #include "ui/panels/async_popup.h"
 
 #include <optional>

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/futures/aggregate.h"
+#include "core/futures/future_aborted.h"
+#include "core/throw_error.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/panel.h"
 
@@ -121,7 +123,7 @@ public:
     Enquiry* currentEnquiry() const { return static_cast<Enquiry*>(current.get()); }
     T& currentData() const {
         if (!current)
-            throw InvalidOperationException("The popup is showing no request: " + panelPath());
+            throwError<InvalidOperationException>("The popup is showing no request: " + panelPath());
         return currentEnquiry()->data;
     }
 

@@ -1,5 +1,6 @@
 #include "ui/panels/panel.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "ui/panels/ui_root.h"

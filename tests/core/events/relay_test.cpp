@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/events/relay.h"
 
 #include "core/events/event_stream.h"

@@ -1,3 +1,4 @@
+#include "core/events/event_fire_exception.h"
 #include "core/events/smart_event.h"
 
 #include "core/support/log_capture.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/threading/main_thread.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/picture_workers.h"

@@ -1,5 +1,6 @@
 #include "engine/support/canvas_test.h"
 
+#include "core/errors.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 

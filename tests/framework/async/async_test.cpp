@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "framework/async/request_batcher.h"
 #include "framework/async/retry.h"
 #include "runtime/support/runtime_test.h"

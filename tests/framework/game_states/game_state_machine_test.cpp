@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/feature_info.h"

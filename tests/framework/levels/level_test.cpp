@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "framework/levels/level_helper.h"
 #include "framework/support/tables.h"
 #include "runtime/support/runtime_test.h"

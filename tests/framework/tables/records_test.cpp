@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "engine/support/engine_test.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/achievement_info.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "runtime/pooling/scene_object_pool.h"
 #include "runtime/pooling/template_pool.h"
 #include "runtime/support/runtime_test.h"

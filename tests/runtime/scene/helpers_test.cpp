@@ -1,4 +1,5 @@
 #include "core/containers/property_block.h"
+#include "core/errors.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "engine/world/sprite_renderer.h"

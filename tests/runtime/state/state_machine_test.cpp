@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "runtime/state/state_machine.h"
 
 #include "runtime/pooling/component_pool.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "runtime/support/runtime_test.h"
 #include "runtime/threading/routine_executor.h"
 #include "runtime/threading/thread_util.h"

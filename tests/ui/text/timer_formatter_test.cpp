@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "ui/text/timer_formatter.h"
 
 #include "ui/support/ui_test.h"

@@ -1,5 +1,6 @@
 #include "content/tables/table_checks.h"
 
+#include "core/errors.h"
 #include "core/text/command.h"
 #include "framework/tables/records/achievement_info.h"
 #include "framework/tables/records/drop_pool_info.h"

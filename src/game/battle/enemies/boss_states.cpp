@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/log.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/wandering.h"

@@ -1,5 +1,6 @@
 #include "game/battle/skills/passive_skill.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/units/character_controller.h"

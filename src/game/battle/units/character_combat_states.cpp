@@ -1,5 +1,6 @@
 // The states of a character that has a target.
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/units/character_controller.h"

@@ -1,5 +1,6 @@
 #include "game/battle/units/unit_controller.h"
 
+#include "core/errors.h"
 #include "core/numbers/big_int_float.h"
 #include "engine/world/physics.h"
 #include "game/battle/combat/combat_effect_system.h"

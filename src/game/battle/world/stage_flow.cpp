@@ -1,5 +1,6 @@
 #include "game/battle/world/stage_flow.h"
 
+#include "core/futures/future_aborted.h"
 #include "core/log.h"
 #include "framework/economy/reward_data.h"
 #include "framework/tables/records/game_setting_info.h"

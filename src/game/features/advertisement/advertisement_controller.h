@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"

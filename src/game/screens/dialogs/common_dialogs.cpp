@@ -1,5 +1,6 @@
 #include "game/screens/dialogs/common_dialogs.h"
 
+#include "core/futures/future_aborted.h"
 #include "core/text/localization_key.h"
 #include "framework/economy/currency_item.h"
 #include "framework/game_states/game_state_machine.h"

@@ -1,5 +1,6 @@
 #include "game/screens/dialogs/lose_ui.h"
 
+#include "core/futures/future_aborted.h"
 #include "game/screens/dialogs/defeat_notice_ui.h"
 
 #include "core/log.h"

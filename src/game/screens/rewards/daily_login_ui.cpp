@@ -1,6 +1,7 @@
 #include "game/screens/rewards/daily_login_ui.h"
 
 #include "core/futures/aggregate.h"
+#include "core/futures/future_aborted.h"
 #include "core/log.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/errors/error_handler.h"

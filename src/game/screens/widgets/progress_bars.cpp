@@ -1,5 +1,6 @@
 #include "game/screens/widgets/progress_bars.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/collections.h"

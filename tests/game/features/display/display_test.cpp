@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/features/display/resolvers.h"
 #include "game/features/display/skill_display_util.h"

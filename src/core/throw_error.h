@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace ZuEngine {
+
+// The kinds of error that `core/errors.h` defines, for code that only names them.
+class Exception;
+class AggregateException;
+struct ArgumentException;
+struct ArgumentNullException;
+struct ArgumentOutOfRangeException;
+struct IndexOutOfRangeException;
+struct InvalidOperationException;
+struct InvalidCastException;
+struct KeyNotFoundException;
+struct FormatException;
+struct OverflowException;
+struct DivideByZeroException;
+struct NullReferenceException;
+struct NotSupportedException;
+struct NotImplementedException;
+struct TimeoutException;
+struct OperationCanceledException;
+struct IOException;
+struct FileNotFoundException;
+struct FileLoadException;
+
+/// Throws an `E` that carries `message`: `throwError<ArgumentException>("Invalid index")`. It is out of line, so that
+/// a template that can fail needs none of the error types, and it exists for each kind above but the aggregate.
+template <class E>
+[[noreturn]] void throwError(std::string message);
+
+} // namespace ZuEngine
