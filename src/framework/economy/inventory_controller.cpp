@@ -1,6 +1,7 @@
 #include "framework/economy/inventory_controller.h"
 
 #include "core/log.h"
+#include "core/text/strings.h"
 #include "core/views/casted.h"
 #include "core/views/filtered.h"
 #include "core/views/indexed.h"

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/observable/mutable_single_seq.h"
 #include "core/random.h"
+#include "core/text/strings.h"
 #include "framework/errors/exceptions.h"
 #include "framework/levels/level_helper.h"
 #include "framework/tables/records/game_setting_info.h"

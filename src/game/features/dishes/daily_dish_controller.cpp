@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/observable/follow_entries.h"
+#include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"

@@ -1,5 +1,6 @@
 #include "game/features/notifications/notification_path.h"
 
+#include "core/text/strings.h"
 #include "framework/tables/records/product_info.h"
 #include "game/info/shop_catalog_info.h"
 
