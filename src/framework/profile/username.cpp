@@ -54,7 +54,7 @@ Validation<> UserProfileController::setUsername(std::string_view name) {
         return ZuException(ErrorMessage::PROFILE_SAME_USERNAME_ALREADY_SET);
     const StackableItemPtr cost = isUsernameSet() ? changeUsernameCostItem() : nullptr;
     if (cost) {
-        if (const Validation<> affordable = CostHelper::validateEnoughCost(cost); affordable.hasException())
+        if (Validation<> affordable = CostHelper::validateEnoughCost(cost); affordable.hasException())
             return affordable;
     }
 

@@ -142,6 +142,7 @@ void TableSet::checkKey(const RecordLayout& table, const std::string& key, const
         return;
     }
     std::vector<std::string_view> candidates;
+    candidates.reserve(known.size());
     for (const auto& [candidate, source] : known) {
         candidates.push_back(candidate);
     }
