@@ -5,6 +5,7 @@
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/claims.h"
+#include "framework/protocol/protocol.h"
 
 namespace ZuGameEngine {
 

@@ -4,6 +4,7 @@
 #include "core/observable/collections.h"
 #include "framework/economy/claims.h"
 #include "framework/profile/user_profile_controller.h"
+#include "framework/protocol/protocol.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 

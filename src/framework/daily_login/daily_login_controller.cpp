@@ -9,6 +9,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
+#include "framework/protocol/protocol.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"

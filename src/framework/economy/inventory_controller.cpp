@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/text/strings.h"
 #include "core/views/casted.h"
 #include "core/views/filtered.h"
 #include "core/views/indexed.h"

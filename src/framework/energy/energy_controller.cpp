@@ -2,6 +2,7 @@
 
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
+#include "framework/protocol/protocol.h"
 #include "framework/tables/records/currency_info.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"

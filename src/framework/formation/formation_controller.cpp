@@ -9,6 +9,7 @@
 #include "framework/errors/exceptions.h"
 #include "framework/highest_score/highest_score_controller.h"
 #include "framework/levels/level_helper.h"
+#include "framework/protocol/protocol.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 

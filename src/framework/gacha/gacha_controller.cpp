@@ -12,6 +12,7 @@
 #include "framework/errors/error_message.h"
 #include "framework/errors/exceptions.h"
 #include "framework/levels/level_helper.h"
+#include "framework/protocol/protocol.h"
 #include "framework/statistics/statistics_controller.h"
 
 #include <fmt/core.h>

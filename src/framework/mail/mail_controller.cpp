@@ -1,9 +1,11 @@
 #include "framework/mail/mail_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/values/guid.h"
 #include "core/views/views.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/protocol/protocol.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 

@@ -1,6 +1,7 @@
 #include "framework/mission/mission_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/values/guid.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/claims.h"

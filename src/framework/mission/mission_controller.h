@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/values/guid.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"

@@ -4,7 +4,6 @@
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "framework/player_data/user_data.h"
-#include "framework/protocol/protocol.h"
 
 namespace ZuGameEngine {
 

@@ -3,8 +3,11 @@
 #include "core/log.h"
 #include "core/observable/mutable_single_seq.h"
 #include "core/random.h"
+#include "core/text/localization_key.h"
+#include "core/text/strings.h"
 #include "framework/errors/exceptions.h"
 #include "framework/levels/level_helper.h"
+#include "framework/protocol/protocol.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "runtime/time/synchronized_time.h"
 

@@ -1,5 +1,6 @@
 #include "framework/shop/month_card_controller.h"
 
+#include "core/text/strings.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/statistics/statistic_keys.h"

@@ -1,6 +1,7 @@
 #include "framework/shop/product.h"
 
 #include "core/log.h"
+#include "core/text/strings.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
 #include "framework/shop/shop_controller.h"

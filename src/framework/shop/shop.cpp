@@ -3,6 +3,7 @@
 #include "core/observable/collections.h"
 #include "core/text/parse.h"
 #include "framework/conditions/condition_factory.h"
+#include "framework/protocol/protocol.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/dynamic_shop_info.h"

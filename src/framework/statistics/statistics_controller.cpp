@@ -1,5 +1,6 @@
 #include "framework/statistics/statistics_controller.h"
 
+#include "core/text/strings.h"
 #include "framework/errors/exceptions.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/tables/records/gacha_info.h"

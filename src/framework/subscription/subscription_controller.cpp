@@ -4,6 +4,7 @@
 #include "framework/conditions/watched_conditions.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/economy/reward_items.h"
+#include "framework/protocol/protocol.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"

@@ -1,6 +1,7 @@
 #include "framework/tables/record_layout.h"
 
 #include "core/json/json.h"
+#include "core/text/strings.h"
 #include "engine/content/content_node.h"
 #include "framework/tables/table_bytes.h"
 

@@ -4,6 +4,7 @@
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/protocol/protocol.h"
 #include "framework/tables/records/tutorial_info.h"
 #include "framework/tutorial/tutorial_state.h"
 #include "runtime/time/synchronized_time.h"

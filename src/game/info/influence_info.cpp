@@ -1,6 +1,7 @@
 #include "game/info/influence_info.h"
 
 #include "core/errors.h"
+#include "core/text/strings.h"
 #include "framework/tables/whole_number.h"
 
 namespace Kelvo::Marchfall::Info {

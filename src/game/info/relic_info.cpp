@@ -1,5 +1,7 @@
 #include "game/info/relic_info.h"
 
+#include "core/text/strings.h"
+
 namespace Kelvo::Marchfall::Info {
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/info/stage_info.h"
 
 #include "core/log.h"
+#include "core/text/strings.h"
 
 namespace Kelvo::Marchfall::Info {
 

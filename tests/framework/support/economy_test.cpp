@@ -1,6 +1,7 @@
 #include "framework/support/economy_test.h"
 
 #include "core/random.h"
+#include "core/text/strings.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/currency_info.h"

@@ -1,4 +1,5 @@
 #include "core/json/json.h"
+#include "core/text/strings.h"
 #include "framework/support/tables.h"
 #include "framework/tables/packed_binary_serializer.h"
 #include "framework/tables/records/daily_reward_info.h"

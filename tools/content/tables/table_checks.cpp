@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/text/command.h"
+#include "core/text/strings.h"
 #include "framework/tables/records/achievement_info.h"
 #include "framework/tables/records/drop_pool_info.h"
 #include "framework/tables/records/gacha_info.h"

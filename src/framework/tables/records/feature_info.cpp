@@ -1,5 +1,7 @@
 #include "framework/tables/records/feature_info.h"
 
+#include "core/text/strings.h"
+
 namespace ZuGameEngine {
 
 bool ExperimentIds::isExperiment(std::string_view experimentId) {

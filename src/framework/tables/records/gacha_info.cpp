@@ -1,5 +1,7 @@
 #include "framework/tables/records/gacha_info.h"
 
+#include "core/text/strings.h"
+
 namespace ZuGameEngine {
 
 void GachaInfo::Manager::addPrefetchTextures(std::set<std::string>& textures) const {

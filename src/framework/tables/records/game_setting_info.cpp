@@ -2,6 +2,7 @@
 
 #include "core/numbers/math.h"
 #include "core/text/parse.h"
+#include "core/text/strings.h"
 
 namespace ZuGameEngine {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/containers/property_block.h"
+#include "framework/tables/case_insensitive_config_info_manager.h"
 #include "framework/tables/config_info.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "framework/tables/records/tutorial_info.h"
 
 #include "core/errors.h"
+#include "core/text/strings.h"
 
 namespace ZuGameEngine {
 

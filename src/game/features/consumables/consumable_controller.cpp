@@ -10,6 +10,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
 #include "framework/options/options_controller.h"
+#include "framework/protocol/protocol.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/stages/stage_reward_getter.h"

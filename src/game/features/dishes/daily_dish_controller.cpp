@@ -2,11 +2,13 @@
 
 #include "core/log.h"
 #include "core/observable/follow_entries.h"
+#include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/protocol/protocol.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/notifications/notification_path.h"

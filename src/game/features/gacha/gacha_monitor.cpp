@@ -1,5 +1,6 @@
 #include "game/features/gacha/gacha_monitor.h"
 
+#include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/achievement/achievement_controller.h"
 #include "framework/gacha/gacha_controller.h"

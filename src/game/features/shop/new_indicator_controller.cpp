@@ -2,6 +2,7 @@
 
 #include "core/observable/collections.h"
 #include "framework/economy/inventory_controller.h"
+#include "framework/protocol/protocol.h"
 #include "framework/shop/shop_controller.h"
 #include "game/features/display/extra_data_property.h"
 

@@ -1,6 +1,7 @@
 #include "game/features/shop/product_helper.h"
 
 #include "core/text/parse.h"
+#include "core/text/strings.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/shop/shop_controller.h"

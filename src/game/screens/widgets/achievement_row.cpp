@@ -5,6 +5,7 @@
 #include "core/text/format.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/values/guid.h"
 #include "framework/achievement/achievement_controller.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/command_util.h"

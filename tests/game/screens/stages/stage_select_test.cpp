@@ -1,6 +1,7 @@
 // The stage selection over the shipped campaign. With WIDGET_SHOTS set to a folder, it leaves pictures there.
 
 #include "core/io/files.h"
+#include "core/text/strings.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
