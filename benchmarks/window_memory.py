@@ -1,0 +1,152 @@
+"""How much memory the game holds in a real window, and what of it is what, beside the same play without a window.
+
+Usage: xvfb-run -a -s '-screen 0 1080x1920x24' python3 window_memory.py MARCHFALL PLAYTEST [HOME_MINUTES] [AFTER_MINUTES]
+
+A returning player is set up by the scripted player first, so that the game starts straight on a running battle. The
+windowed game then idles on the home screen for HOME_MINUTES (3 unless told), visits the screens that it opens, and
+idles again for AFTER_MINUTES (2); the scripted player, with no window, plays the same. Prints the resident size at
+each point, and for the window how much of it is the heap, other anonymous memory, the GL driver's libraries and the
+rest of the mapped files.
+"""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+WIDTH, HEIGHT = 540, 960
+PATIENCE_SECONDS = 120
+SAMPLE_SECONDS = 30
+# The screens that a new player's home screen opens, and the middle of their buttons at 540x960, as `tree` shows them.
+SCREENS = [("UI_Character", 45, 913), ("UI_Formation", 119, 913), ("UI_Achievement", 195, 913), ("UI_Gacha", 419, 913),
+           ("UI_Shop", 495, 913), ("UI_Potion", 499, 308)]
+SECONDS_PER_SCREEN = 5
+DRIVER_LIBRARIES = ("libLLVM", "/dri/", "libgallium", "libGLX", "libglapi", "libGL.", "libEGL", "libgbm", "libdrm")
+
+
+def set_up_player(playtest, folder):
+    subprocess.run([playtest, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "-"],
+                   input="play\nwait 5\nsave\n", text=True, check=True, capture_output=True, timeout=300)
+
+
+def megabytes(kilobytes):
+    return kilobytes / 1024
+
+
+def memory_of(pid):
+    """The resident size in MB, in total and by kind of mapping."""
+    kinds = {"heap": 0, "anonymous": 0, "GL driver": 0, "program": 0, "other files": 0}
+    program = os.readlink(f"/proc/{pid}/exe")
+    name = None
+    with open(f"/proc/{pid}/smaps") as smaps:
+        for line in smaps:
+            fields = line.split()
+            if "-" in fields[0] and not fields[0].endswith(":"):
+                name = fields[5] if len(fields) > 5 else ""
+            elif fields[0] == "Rss:":
+                if name == "[heap]":
+                    kind = "heap"
+                elif name == "" or name.startswith("["):
+                    kind = "anonymous"
+                elif any(library in name for library in DRIVER_LIBRARIES):
+                    kind = "GL driver"
+                elif name == program:
+                    kind = "program"
+                else:
+                    kind = "other files"
+                kinds[kind] += int(fields[1])
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        total = next(int(line.split()[1]) for line in rollup if line.startswith("Rss:"))
+    return megabytes(total), {kind: megabytes(size) for kind, size in kinds.items()}
+
+
+def report(moment, pid):
+    total, kinds = memory_of(pid)
+    parts = ", ".join(f"{kind} {size:.1f}" for kind, size in kinds.items())
+    print(f"window   {moment:<28} {total:6.1f} MB resident ({parts})", flush=True)
+    return total
+
+
+def idle(game, minutes, moment):
+    deadline = time.monotonic() + minutes * 60
+    while time.monotonic() < deadline:
+        time.sleep(min(SAMPLE_SECONDS, max(deadline - time.monotonic(), 0)))
+        assert game.poll() is None, "the game ended by itself"
+    return report(moment, game.pid)
+
+
+def window_of_game():
+    return subprocess.check_output(["xdotool", "search", "--sync", "--name", "Marchfall"], text=True).split()[0]
+
+
+def click(x, y):
+    subprocess.run(["xdotool", "mousemove", "--window", window_of_game(), str(x), str(y), "sleep", "0.2", "click", "1"],
+                   check=True)
+
+
+def back():
+    subprocess.run(["xdotool", "key", "--window", window_of_game(), "Escape"], check=True)
+
+
+def play_in_window(program, folder, home_minutes, after_minutes):
+    log = folder / "game.log"
+    command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--log", "all"]
+    with open(log, "w") as output:
+        game = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,
+                                env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
+    try:
+        deadline = time.monotonic() + PATIENCE_SECONDS
+        while "Entering UI_Home" not in log.read_text():
+            assert game.poll() is None, f"the game ended by itself:\n{log.read_text()[-2000:]}"
+            assert time.monotonic() < deadline, "the game did not reach the home screen in time"
+            time.sleep(0.2)
+        report("at home", game.pid)
+        idle(game, home_minutes, f"after {home_minutes} min at home")
+        for name, x, y in SCREENS:
+            entered = log.read_text().count(f"Entering {name}")
+            click(x, y)
+            time.sleep(SECONDS_PER_SCREEN)
+            assert log.read_text().count(f"Entering {name}") > entered, f"{name} did not open:\n{log.read_text()[-3000:]}"
+            back()
+            time.sleep(1)
+        report("after visiting the screens", game.pid)
+        idle(game, after_minutes, f"{after_minutes} min later")
+        game.terminate()
+        assert game.wait(PATIENCE_SECONDS) == 0
+    finally:
+        game.kill()
+
+
+def play_headless(playtest, folder, home_minutes, after_minutes):
+    lines = ["play", "fps 60", "stats", f"wait {home_minutes * 60}", "stats"]
+    for name, _, _ in SCREENS:
+        lines += [f"goto {name}", f"until state {name} 10", f"wait {SECONDS_PER_SCREEN}", "back", "wait 1"]
+    lines += ["stats", f"wait {after_minutes * 60}", "stats"]
+    for draw in ("off", "on"):
+        script = "\n".join([f"draw {draw}"] + lines) + "\n"
+        shown = shutil.copytree(folder, folder.with_name(folder.name + f"-draw-{draw}"))
+        result = subprocess.run([playtest, "--data-dir", shown, "--size", f"{WIDTH}x{HEIGHT}", "-"], input=script,
+                                text=True, capture_output=True, timeout=3600)
+        assert result.returncode == 0, result.stdout[-2000:] + result.stderr[-2000:]
+        figures = [line.rsplit(", ", 1)[-1] for line in result.stdout.splitlines() if "resident" in line]
+        print(f"headless, drawing {draw}: " + " / ".join(figures) + " (at home, after "
+              f"{home_minutes} min, after the screens, {after_minutes} min later)", flush=True)
+
+
+def main():
+    program, playtest = sys.argv[1], sys.argv[2]
+    home_minutes = float(sys.argv[3]) if len(sys.argv) > 3 else 3
+    after_minutes = float(sys.argv[4]) if len(sys.argv) > 4 else 2
+    with tempfile.TemporaryDirectory() as temporary:
+        seed = pathlib.Path(temporary) / "player"
+        seed.mkdir()
+        set_up_player(playtest, seed)
+        play_headless(playtest, seed, home_minutes, after_minutes)
+        play_in_window(program, shutil.copytree(seed, pathlib.Path(temporary) / "window"), home_minutes,
+                       after_minutes)
+
+
+main()
