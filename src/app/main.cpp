@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/frame_time_log.h"
 #include "core/log.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
@@ -14,13 +15,15 @@ namespace {
 using namespace Kelvo::Marchfall;
 
 /// Answers whether the game asked to be started again.
-bool play(const LaunchOptions& options) {
+bool play(const LaunchOptions& options, const std::string& frameTimesFile) {
     Engine::Device& device = Engine::Device::instance();
     device.openDataFolder(options.dataFolder.empty() ? Engine::Device::defaultDataFolder() : options.dataFolder);
     Engine::Application& application = Engine::Application::instance();
     application.setHost(Engine::openWindow({.title = "Marchfall", .size = options.screenSize}));
     Engine::AudioListener::instance().setDevice(Engine::openSoundCard());
     startGame(options);
+    if (!frameTimesFile.empty())
+        FrameTimeLog::instance().start(frameTimesFile);
     application.run();
     return device.isRelaunchRequested();
 }
@@ -31,6 +34,8 @@ int main(int argc, char** argv) {
     CommandLine commandLine("Marchfall, an idle auto-battle role-playing game");
     std::string log = "warnings";
     commandLine.add("--log", log, "'warnings', which includes errors, or 'all', which adds the game's running notes");
+    std::string frameTimes;
+    commandLine.add("--frame-times", frameTimes, "Appends how long each frame shown took, and where, to this file");
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     if (log != "warnings" && log != "all") {
@@ -46,7 +51,7 @@ int main(int argc, char** argv) {
     bool relaunch = false;
     int status = EXIT_SUCCESS;
     try {
-        relaunch = play(commandLine.options());
+        relaunch = play(commandLine.options(), frameTimes);
     } catch (const std::exception& error) {
         fmt::print(stderr, "marchfall: {}\n", error.what());
         status = EXIT_FAILURE;

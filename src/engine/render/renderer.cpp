@@ -48,7 +48,9 @@ void Renderer::remove(View& view) {
 
 void Renderer::render(RenderDevice& device, int width, int height) {
     renderFrame(&device, width, height, true);
+    const auto start = std::chrono::steady_clock::now();
     device.present();
+    stats_.presentingTime = std::chrono::steady_clock::now() - start;
 }
 
 Bitmap Renderer::screenshot(int width, int height) {
@@ -118,8 +120,11 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     const DrawList& list = target.lists[target.current];
     stats_.drawCalls += static_cast<int>(list.batches().size());
     stats_.triangles += static_cast<int>(list.indices().size() / 3);
-    if (device)
+    if (device) {
+        const auto start = std::chrono::steady_clock::now();
         device->draw(list, texture, pixelOf(background.value_or(texture ? Color::clear() : emptyScreen)));
+        stats_.drawingTime += std::chrono::steady_clock::now() - start;
+    }
     return target;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/draw_list.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,10 @@ struct RenderStats {
     int triangles = 0;
     /// Those that drew, rather than stand in with what they drew before.
     int viewsDrawn = 0;
+    /// Spent in the render device: drawing the lists, with the textures they bring up to date, and showing the frame.
+    /// On a graphics driver that works on the processor this is most of a frame.
+    std::chrono::nanoseconds drawingTime{};
+    std::chrono::nanoseconds presentingTime{};
 };
 
 /// Puts a frame together: first the views that have render textures, then those on the screen.

@@ -1,0 +1,74 @@
+#include "app/frame_time_log.h"
+
+#include "core/errors.h"
+#include "engine/application.h"
+#include "engine/render/renderer.h"
+#include "framework/game_states/game_state_machine.h"
+#include "framework/profile/user_profile_controller.h"
+#include "ui/panels/panel.h"
+
+#include <fmt/core.h>
+
+namespace Kelvo::Marchfall {
+namespace {
+
+double millisecondsOf(std::chrono::nanoseconds duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+} // namespace
+
+void FrameTimeLog::start(const std::string& file) {
+    out.open(file, std::ios::app);
+    if (!out)
+        throw IOException("Cannot write the frame times to " + file);
+    out << "# launch\nsinceShown\tbusy\tdrawing\tpresenting\tstate\tstage\tpopup\n";
+    out.flush();
+    Engine::Application& application = Engine::Application::instance();
+    // The renderer's system comes first in the draw phase, so the end of the frame is heard after it has shown it.
+    Engine::Renderer::instance();
+    frameStart = application.addSystem(Engine::Phase::Input, [this] { beginFrame(); });
+    frameEnd = application.addSystem(Engine::Phase::Draw, [this] { endFrame(); });
+    lastFlush = Clock::now();
+}
+
+FrameTimeLog::~FrameTimeLog() {
+    out.flush();
+}
+
+void FrameTimeLog::beginFrame() {
+    started = Clock::now();
+}
+
+void FrameTimeLog::endFrame() {
+    Engine::Application& application = Engine::Application::instance();
+    if (!application.host().renderDevice())
+        return;
+    const Clock::time_point shown = Clock::now();
+    const Engine::RenderStats& stats = Engine::Renderer::instance().stats();
+    const double sinceShown = hasShown ? millisecondsOf(shown - lastShown) : 0;
+    out << fmt::format("{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{}\n", sinceShown, millisecondsOf(shown - started),
+                       millisecondsOf(stats.drawingTime), millisecondsOf(stats.presentingTime), whereTheGameIs());
+    lastShown = shown;
+    hasShown = true;
+    if (shown - lastFlush > std::chrono::seconds(1)) {
+        out.flush();
+        lastFlush = shown;
+    }
+}
+
+std::string FrameTimeLog::whereTheGameIs() {
+    std::string state = "-", stage = "-", popup = "-";
+    if (GameStateMachine::hasInstance())
+        state = toStr(GameStateMachine::instance().currentState());
+    if (UserProfileController::hasInstance()) {
+        const std::string current = UserProfileController::instance().currentStage().toString();
+        if (!current.empty() && current.front() != '-')
+            stage = current;
+    }
+    if (const auto& popups = UI::PopupPanelElement::popupUIStack(); !popups.empty())
+        popup = popups.back()->panelPath();
+    return state + '\t' + stage + '\t' + popup;
+}
+
+} // namespace Kelvo::Marchfall

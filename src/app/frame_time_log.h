@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "core/singleton.h"
+#include "game/info/namespaces.h"
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+namespace Kelvo::Marchfall {
+
+/// Writes a line for every frame that the window shows, so that a developer can see which frames came late and where
+/// the game was then. A line holds, tab-separated: the milliseconds since the frame shown before, the milliseconds
+/// from the frame's start to the end of showing it, of which so many went to the render device's drawing and so many
+/// to showing the frame, then the game state, the stage and the popup in front. The first line of a launch names the
+/// columns, after a "#" line; a launch that starts the program again appends to the same file.
+///
+/// The file is written through a buffer that is emptied about once a second, so that a script can follow it while
+/// the game runs.
+class FrameTimeLog : public Singleton<FrameTimeLog> {
+public:
+    /// Throws an `IOException` when the file cannot be written.
+    void start(const std::string& file);
+    ~FrameTimeLog();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void beginFrame();
+    void endFrame();
+    static std::string whereTheGameIs();
+
+    std::ofstream out;
+    Registration frameStart;
+    Registration frameEnd;
+    Clock::time_point started;
+    Clock::time_point lastShown;
+    Clock::time_point lastFlush;
+    bool hasShown = false;
+};
+
+} // namespace Kelvo::Marchfall
