@@ -20,7 +20,7 @@ struct SceneManager : Singleton<SceneManager> {
 };
 
 /// For units that fight outside a battle scene.
-struct GameContext : Singleton<GameContext> {
+struct OpenFieldContext : Singleton<OpenFieldContext> {
     BattleContext context = BattleContext::ofGame();
 };
 
@@ -72,7 +72,13 @@ int DungeonManager::currentUnitLimit() {
 
 const BattleContext& DungeonManager::context() {
     const DungeonManager* manager = instance();
-    return manager && manager->context_ ? *manager->context_ : GameContext::instance().context;
+    return manager && manager->context_ ? *manager->context_ : OpenFieldContext::instance().context;
+}
+
+void DungeonManager::setOpenFieldContext(const BattleContext& context) {
+    OpenFieldContext::instance().context = context;
+    if (!instance())
+        DungeonTime::setClock(context.clock());
 }
 
 void DungeonManager::setContext(const BattleContext& context) {

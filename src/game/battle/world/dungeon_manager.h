@@ -33,8 +33,11 @@ public:
     static std::vector<CharacterController*> getFormationCharacters();
     /// How many characters the formation of the current stage has.
     static int currentUnitLimit();
-    /// What the battle scene hands its worlds; without a battle scene, the game's own.
+    /// What the battle scene hands its worlds; without a battle scene, the open field's.
     static const BattleContext& context();
+    /// For units that fight outside a battle scene, as a test fields them: the game's own until another is given. The
+    /// clock changes at once unless a battle scene is loaded.
+    static void setOpenFieldContext(const BattleContext& context);
 
     /// For a battle that is replayed or tested apart from the game. The clock changes at once, the rest with the next
     /// stage.

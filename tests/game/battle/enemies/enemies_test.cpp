@@ -1,5 +1,4 @@
 #include "core/observable/seq.h"
-#include "framework/options/options_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/enemy_camp.h"
@@ -27,7 +26,9 @@ class RoarState final : public BossAttackActionState {
 
 class OpponentsTest : public UnitsTest {
 protected:
-    OpponentsTest() { OptionsController::instance().setAutoCombat(false); }
+    OpponentsTest() {
+        choose([](auto& choices) { choices.autoCombat = false; });
+    }
 
     BossCamp& spawnPattern(BossPatternInfo pattern) {
         preloadUnit("ogre");

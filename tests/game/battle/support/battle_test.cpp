@@ -155,12 +155,6 @@ void BattleTest::setSlime(int health, int attack) {
     setEnemy("slime", health, attack, 3);
 }
 
-void BattleTest::choose(const std::function<void(BattleOptions::Choices&)>& change) {
-    BattleOptions::Choices changed = choices.choices();
-    change(changed);
-    choices.set(changed);
-}
-
 WorldInstance& BattleTest::world() {
     return *Engine::Handle(DungeonManager::getWorld());
 }

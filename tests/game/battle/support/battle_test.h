@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/random.h"
+#include "game/battle/support/choices.h"
 #include "game/battle/support/recording_sinks.h"
-#include "game/battle/world/battle_context.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/support/features_test.h"
@@ -56,7 +56,7 @@ protected:
     static void giveKnightAWideAbility();
 
     /// Changes the battle's choices, which begin with automatic combat on and leave the player's options alone.
-    void choose(const std::function<void(BattleOptions::Choices&)>& change);
+    void choose(const std::function<void(BattleOptions::Choices&)>& change) { changeChoices(choices, change); }
 
     static WorldInstance& world();
     static std::vector<CharacterController*> characters();

@@ -1,15 +1,15 @@
 #include "game/battle/support/units_test.h"
 
-#include "core/random.h"
-#include "framework/options/options_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/components.h"
 #include "game/battle/effects/layers.h"
 #include "game/battle/enemies/enemy_stat.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/squad_info.h"
 #include "game/info/support/shipped_tables.h"
+#include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
@@ -74,11 +74,10 @@ UnitsTest::UnitsTest() : formation(formationSettings) {
     setUnitTemplate("imp", "{use: Parts/Boss, skeleton: enemy_slime, radius: 2, middle: 2, top: 6, barWidth: 3.5}");
 
     logIn();
-    OptionsController::instance().setAutoCombat(true);
-    Random::instance().seed(1);
+    DungeonManager::setOpenFieldContext(
+        {EngineClock::instance(), UnscaledEngineClock::instance(), random, choices, sinks.get()});
     WorldGrid::initialize(3, 3);
     DungeonTime::enable();
-    BattleSinks::setActive(sinks);
 }
 
 UnitsTest::~UnitsTest() {

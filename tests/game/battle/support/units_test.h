@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/random.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/enemy_controller.h"
 #include "game/battle/formation/unit_formation_controller.h"
+#include "game/battle/support/choices.h"
 #include "game/battle/support/recording_sinks.h"
 #include "game/battle/units/character_controller.h"
 #include "game/features/support/features_test.h"
@@ -16,7 +18,9 @@ namespace Kelvo::Marchfall::Dungeon {
 /// "Units/" and the id.
 void installUnitTables();
 
-/// Units from the base templates on an open field: the battle's clock runs, but there is no world.
+/// Units from the base templates on an open field: the battle's clock runs, but there is no world. The field's context
+/// is the test's own: the engine's clocks, a source seeded with 1 (`random`), choices with automatic combat on
+/// (`choices`, changed by `choose`) and `sinks`.
 class UnitsTest : public FeaturesTest {
 protected:
     UnitsTest();
@@ -37,6 +41,9 @@ protected:
     EnemyController& spawnEnemy(Engine::Vec2 position, const std::string& id = "slime");
     BossController& spawnBoss(Engine::Vec2 position, const std::string& id = "ogre");
 
+    /// Leaves the player's options alone.
+    void choose(const std::function<void(BattleOptions::Choices&)>& change) { changeChoices(choices, change); }
+
     /// A fixed amount, from nobody.
     static void hurt(UnitController& unit, const BigInt& amount);
     static void kill(UnitController& unit) { hurt(unit, unit.stat().MaxHealth.finalValue()); }
@@ -44,6 +51,8 @@ protected:
 
     StageInfo stage{.worldId = "meadow", .stage = 1, .enemyIds = {"slime"}};
     std::shared_ptr<RecordingSinks> sinks = std::make_shared<RecordingSinks>();
+    Random random{1};
+    BattleOptions choices{{.autoCombat = true}};
     UnitFormationController formation;
 };
 

@@ -1,4 +1,4 @@
-#include "framework/options/options_controller.h"
+#include "core/random.h"
 #include "game/battle/support/units_test.h"
 #include "game/battle/world/dungeon_input.h"
 #include "game/stats/global_modifier.h"
@@ -51,8 +51,18 @@ TEST_F(CharacterTest, WaitsForTheClockThenHuntsAndStrikesOncePerInterval) {
     EXPECT_EQ(WorldGrid::reservedCount(), 0);
 }
 
+TEST_F(CharacterTest, OnTheOpenFieldTheFightDrawsFromTheFieldsContextAndLeavesTheGamesSourceAlone) {
+    const Random game = Random::instance();
+    EnemyController& slime = spawnEnemy({20, 0});
+    CharacterController& knight = fieldKnight();
+    EXPECT_EQ(&knight.context().random(), &random);
+    runUntil([&] { return health(slime) < 1000; });
+    EXPECT_EQ(Random::instance().nextBits(), Random(game).nextBits());
+    EXPECT_NE(random.nextBits(), Random(1).nextBits());
+}
+
 TEST_F(CharacterTest, WithoutAutoCombatItStaysPutUntilSteered) {
-    OptionsController::instance().setAutoCombat(false);
+    choose([](auto& choices) { choices.autoCombat = false; });
     spawnEnemy({60, 0});
     CharacterController& knight = fieldKnight();
     runSeconds(2);
@@ -65,7 +75,7 @@ TEST_F(CharacterTest, WithoutAutoCombatItStaysPutUntilSteered) {
     EXPECT_TRUE(knight.isHorizontalFacingFlipped());
 
     DungeonInput::setNoInput();
-    OptionsController::instance().setAutoCombat(true);
+    choose([](auto& choices) { choices.autoCombat = true; });
     runUntil([&] { return stateOf(knight) == Id::Chase; });
 }
 

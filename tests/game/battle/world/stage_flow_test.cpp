@@ -4,7 +4,6 @@
 #include "core/random.h"
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"
-#include "framework/options/options_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_camp.h"
