@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -50,7 +52,16 @@ public:
 
     void present() override {
         SDL_RenderPresent(renderer.get());
-        std::erase_if(copies, [](const auto& entry) { return entry.second.original.expired(); });
+        ++presents;
+        for (auto entry = copies.begin(); entry != copies.end();) {
+            if (entry->second.original.expired()) {
+                keepSpare(std::move(entry->second.texture));
+                entry = copies.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+        std::erase_if(spares, [this](const Spare& spare) { return presents - spare.since > presentsSpareKept; });
     }
 
 private:
@@ -58,14 +69,30 @@ private:
         std::weak_ptr<Texture> original;
         TexturePtr texture{nullptr, SDL_DestroyTexture};
     };
+    /// The copy of a texture that has gone, kept a while for a new one of its size.
+    struct Spare {
+        TexturePtr texture{nullptr, SDL_DestroyTexture};
+        std::int64_t since = 0; ///< the presents counted then
+    };
+
+    /// A software driver spends longer on the memory of a new texture than a frame lasts (15 ms for a page of
+    /// 2048 by 2048), where bringing pixels across to an old one takes a tenth of that. Sprite pages and the studio's
+    /// targets come and go in the same few sizes, so a copy that went is kept for a minute, and a new texture of
+    /// its size and kind takes it over.
+    static constexpr std::size_t sparesKept = 2;
+    static constexpr std::int64_t presentsSpareKept = 3600;
 
     /// The card's copy of a texture, brought up to date.
     SDL_Texture* copyOf(const std::shared_ptr<Texture>& texture) {
         Copy& copy = copies[texture.get()];
         PixelRect changes = texture->takeChanges();
         if (copy.original.expired()) {
+            keepSpare(std::move(copy.texture)); // of a texture that went, whose place in memory the new one has
             copy = {texture, create(*texture)};
-            changes = texture->bitmap().bounds();
+            // What a render target shows is drawn into the card's copy, which each drawing clears first; its pixels
+            // in memory would be an empty picture brought across for nothing.
+            if (!texture->isRenderTarget())
+                changes = texture->bitmap().bounds();
         }
         if (!changes.isEmpty()) {
             const SDL_Rect area = toSdl(changes);
@@ -77,6 +104,16 @@ private:
 
     TexturePtr create(const Texture& texture) {
         const int access = texture.isRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        const auto spare = std::ranges::find_if(spares, [&](const Spare& candidate) {
+            int width = 0, height = 0, kind = 0;
+            SDL_QueryTexture(candidate.texture.get(), nullptr, &kind, &width, &height);
+            return width == texture.width() && height == texture.height() && kind == access;
+        });
+        if (spare != spares.end()) {
+            TexturePtr taken = std::move(spare->texture);
+            spares.erase(spare);
+            return taken;
+        }
         TexturePtr copy(
             SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, access, texture.width(), texture.height()),
             SDL_DestroyTexture);
@@ -87,8 +124,18 @@ private:
         return copy;
     }
 
+    void keepSpare(TexturePtr texture) {
+        if (!texture)
+            return;
+        spares.push_back({std::move(texture), presents});
+        if (spares.size() > sparesKept)
+            spares.erase(spares.begin());
+    }
+
     RendererPtr renderer;
     std::unordered_map<const Texture*, Copy> copies;
+    std::vector<Spare> spares; // the newest last
+    std::int64_t presents = 0;
 };
 
 class SurfaceDevice final : public RenderDevice {
