@@ -51,6 +51,15 @@ public:
     SingleSeqPtr<int> currentRarityTotalLevelSingleSeq();
     bool isAllMax(int ofRarity) const;
 
+    /// How far the relics of a rarity have come: their summed levels, against what they sum to when every one is at
+    /// its last level. The bar of the summon level fills with it.
+    struct SummonProgress {
+        std::int64_t goal = 0; ///< 0 for a rarity without relics or without a level table.
+        /// Whether the summons are done with the rarity, or it has nothing to be done with.
+        bool isFinished(std::int64_t total) const { return goal == 0 || total >= goal; }
+    };
+    SummonProgress getSummonProgress(int ofRarity) const;
+
     /// One relic that a summon may draw, and the chance of each draw being it.
     struct DropRate {
         const RelicInfo* info = nullptr;

@@ -11,7 +11,6 @@
 #include "framework/errors/error_handler.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/tables/records/currency_info.h"
-#include "framework/tables/records/level_table_info.h"
 #include "game/features/display/system_message.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/relics/relic_helper.h"
@@ -51,12 +50,6 @@ StackableList summonCostsOf(const RelicRarityInfo& row) {
 
 std::string plain(const StackableItemPtr& cost) {
     return cost ? cost->getAmountString() : std::string("0");
-}
-
-/// The last level of the rarity's table, or 0 without one.
-int maxLevelOf(const RelicRarityInfo& row) {
-    const LevelTableInfo* table = LevelTableInfo::manager().tryGetValue(row.levelTableId);
-    return table && !table->levelInfos.empty() ? table->levelInfos.back().level : 0;
 }
 
 /// Orders the list: by state, then rarity, then level and id, all one way.
@@ -355,17 +348,16 @@ void RelicUI::hidePanel() {
 void RelicUI::setRelicSummonLevel() {
     summonLvExpRegistration = {};
     const int rarity = relics().currentRarity().getValue();
-    const std::int64_t count = std::ssize(RelicInfo::manager().getInfosByRarity(rarity));
+    const RelicController::SummonProgress progress = relics().getSummonProgress(rarity);
     const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(rarity);
-    const int maxLevel = row ? maxLevelOf(*row) : 0;
-    if (count == 0 || maxLevel == 0)
+    if (!row || progress.isFinished(0))
         return setMaxSummonLevel();
 
-    const std::int64_t goal = std::int64_t{maxLevel} * count;
+    const std::int64_t goal = progress.goal;
     dropRateButton.setLeftClick([rarity] { RelicDropRateUI::instance().inquire(rarity); });
     const SingleSeqPtr<int> total = relics().currentRarityTotalLevelSingleSeq();
     const std::int64_t sum = total->contentOr(0);
-    if (sum >= goal)
+    if (progress.isFinished(sum))
         return setMaxSummonLevel();
 
     setSummonButtons(rarity);
@@ -374,9 +366,9 @@ void RelicUI::setRelicSummonLevel() {
     summonLevelState.setCurrentState(rarity);
     setProperty(summonLevelLabel, std::to_string(row->summonLevel));
     levelBarState.setCurrentState(UpgradeState::inProgress);
-    summonLvExpRegistration = total->registerNewValue([this, goal](int, int value, int) {
+    summonLvExpRegistration = total->registerNewValue([this, progress](int, int value, int) {
         levelBar.setCurrent(value, true);
-        if (value < goal)
+        if (!progress.isFinished(value))
             levelBarState.setCurrentState(UpgradeState::inProgress);
         else
             setRelicSummonLevel();

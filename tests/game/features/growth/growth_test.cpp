@@ -257,6 +257,11 @@ TEST_F(GrowthTest, ASummonDrawsAlikeFromTheRelicsOfItsRarityNotYetAtTheirLastLev
     EXPECT_EQ(rates(1), "horn:1.000000 ");
     EXPECT_EQ(rates(2), "crown:1.000000 ");
     EXPECT_EQ(rates(3), "");
+    const RelicController::SummonProgress progress = relics.getSummonProgress(1);
+    EXPECT_EQ(progress.goal, 2); // one relic, whose table ends at level 2
+    EXPECT_FALSE(progress.isFinished(1));
+    EXPECT_TRUE(progress.isFinished(2));
+    EXPECT_TRUE(relics.getSummonProgress(3).isFinished(0)) << "a rarity without relics";
     EXPECT_EQ(relics.getAffordableSummonCount(100), 0);
     give({"currency(hardCurrency,10)", "relicShard(horn,4)"});
     EXPECT_EQ(relics.getAffordableSummonCount(100), 5);
