@@ -133,6 +133,12 @@ bool RelicController::isAllMax(int ofRarity) const {
     return unfinishedRelics(ofRarity).empty();
 }
 
+RelicController::ShardUse RelicController::getShardUse(const RelicRecord& relic, const StackableItemPtr& shards) {
+    if (!shards || shards->isZero())
+        return ShardUse::None;
+    return relic.levelRecord.isMaxLevel() ? ShardUse::Recycle : ShardUse::LevelUp;
+}
+
 RelicController::SummonProgress RelicController::getSummonProgress(int ofRarity) const {
     const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(ofRarity);
     const LevelTableInfo* table = row ? LevelTableInfo::manager().tryGetValue(row->levelTableId) : nullptr;

@@ -69,6 +69,11 @@ public:
     /// order. None for a rarity below the present one, which summons have left behind.
     std::vector<DropRate> getDropRates(int ofRarity) const;
 
+    /// What the shards of an owned relic are good for: nothing without any, else a level-up below its last level, and
+    /// a recycle at it. "Level up all" and "recycle all" are offered while some relic's shards have that use.
+    enum class ShardUse { None, LevelUp, Recycle };
+    static ShardUse getShardUse(const RelicRecord& relic, const StackableItemPtr& shards);
+
     /// What recycling a relic would take and give.
     struct RecycleQuote : Quote {
         int shards = 0;

@@ -39,10 +39,6 @@ StackableItemPtr shardStackOf(const std::string& relicId) {
     return InventoryController::instance().tryGetStackableItem(ItemTypes::RelicShard, relicId);
 }
 
-bool hasShards(const StackableItemPtr& stack) {
-    return stack && !stack->isZero();
-}
-
 /// The summon's price of one relic of that rarity; empty without a row.
 StackableList summonCostsOf(const RelicRarityInfo& row) {
     return CostHelper::asStackableCosts(row.summonCosts);
@@ -282,12 +278,13 @@ void RelicUI::buildLists() {
         return RelicInfo::manager().containsKey(id);
     });
     const auto values = owenRelic_ShardMap->values();
-    isAnyLevelAvailable = values->any([](const OwnedEntry& entry) {
-        return entry.first && !entry.first->levelRecord.isMaxLevel() && hasShards(entry.second);
-    });
-    isAnyRecycleAvailable = values->any([](const OwnedEntry& entry) {
-        return entry.first && entry.first->levelRecord.isMaxLevel() && hasShards(entry.second);
-    });
+    const auto anyFor = [&values](RelicController::ShardUse use) {
+        return values->any([use](const OwnedEntry& entry) {
+            return entry.first && RelicController::getShardUse(*entry.first, entry.second) == use;
+        });
+    };
+    isAnyLevelAvailable = anyFor(RelicController::ShardUse::LevelUp);
+    isAnyRecycleAvailable = anyFor(RelicController::ShardUse::Recycle);
     noFilterCache = RelicListCache::create(
         owenRelic_ShardMap->mapValue([this](const OwnedEntry& entry) { return createOwnedItem(entry); }),
         notOwnedItems(std::nullopt));

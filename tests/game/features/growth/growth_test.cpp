@@ -274,6 +274,21 @@ TEST_F(GrowthTest, ASummonDrawsAlikeFromTheRelicsOfItsRarityNotYetAtTheirLastLev
     EXPECT_EQ(relics.getAffordableSummonCount(100), 2) << "at the next rarity's price";
 }
 
+TEST_F(GrowthTest, ARelicsShardsLevelItUpUntilItsLastLevelAndAreRecycledThen) {
+    start();
+    using Use = RelicController::ShardUse;
+    const RelicRecord fresh("horn");
+    const RelicRecord finished("horn", 2);
+    const StackableItemPtr some = GameItemFactory::decodeAs<StackableItem>("relicShard(horn,1)");
+    const StackableItemPtr none = GameItemFactory::decodeAs<StackableItem>("relicShard(horn,0)");
+    const std::tuple<const RelicRecord*, StackableItemPtr, Use> cases[] = {
+        {&fresh, some, Use::LevelUp},    {&fresh, none, Use::None},    {&fresh, nullptr, Use::None},
+        {&finished, some, Use::Recycle}, {&finished, none, Use::None},
+    };
+    for (const auto& [relic, shards, use] : cases)
+        EXPECT_EQ(RelicController::getShardUse(*relic, shards), use) << relic->levelRecord.level();
+}
+
 TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {
     addLevels("hopeless", {{.level = 1}, {.level = 2}});
     start();
