@@ -466,23 +466,7 @@ void RelicUI::setMaxLevelSummonButton(const RelicRarityInfo& relicRarityInfo) {
 }
 
 void RelicUI::onSummonRelicClick(int count) {
-    const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(relics().currentRarity().getValue());
-    if (!row)
-        return;
-    // What the player lacks is told by name.
-    if (relics().quoteSummon(count).lacksOnlyCosts()) {
-        for (const StackableItemPtr& cost : summonCostsOf(*row)) {
-            const StackableItemPtr scaled = cost->cloneWithScaleUp(count);
-            if (scaled->hasEnough())
-                continue;
-            const auto* displayable = dynamic_cast<const IDisplayableItem*>(scaled.get());
-            const std::string message = displayable
-                                            ? formatText(LocalizationKey("ERROR_NOT_ENOUGH_COSTS_CUSTOM").localized(),
-                                                         displayable->displayName().localized())
-                                            : LocalizationKey("ERROR_NOT_ENOUGH_COSTS").localized();
-            return SystemMessage::trigger(SystemMessage::Type::Toast, message);
-        }
-    }
+    // A summon that the player cannot pay for is refused by an error that names the cost, shown as a toast.
     const Validation<RewardData> summoned = relics().summonRelic(count);
     if (ErrorHandler::handleError(summoned))
         return;
