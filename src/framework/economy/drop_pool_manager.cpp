@@ -133,6 +133,21 @@ Drops rollDropsWithIgnoreContents(const std::string& dropPoolId, const Texts& ig
     return PoolWalk().roll(dropPoolId, ignoreContents);
 }
 
+std::optional<std::vector<DropShare>> tryGetDropShares(const std::string& dropPoolId) {
+    const ClientDropPoolInfo* pool = ClientDropPoolInfo::manager().tryGetValue(dropPoolId);
+    if (!pool)
+        return std::nullopt;
+    std::vector<DropShare> shares;
+    shares.reserve(pool->dropInfo.size());
+    for (const ClientDropPoolPortionInfo& drop : pool->dropInfo) {
+        const float share = pool->totalDropPortions > 0
+                                ? static_cast<float>(drop.portion) / static_cast<float>(pool->totalDropPortions)
+                                : 0.F;
+        shares.push_back({drop.value, share});
+    }
+    return shares;
+}
+
 bool isRoll(const Command& command) {
     return command.name == GameItemResolverTypes::RollDropPool ||
            command.name == GameItemResolverTypes::RollDropPoolIgnore;

@@ -3,6 +3,8 @@
 #include "core/text/command.h"
 #include "framework/economy/game_item.h"
 
+#include <optional>
+
 /// Rolls the weighted loot tables, and lists what they may give. Pools that nest too deeply, as one that leads back
 /// into itself does, fail with an `InvalidOperationException`.
 namespace ZuGameEngine::DropPoolManager {
@@ -21,6 +23,15 @@ struct Drops {
 Drops rollDrops(const std::string& dropPoolId);
 /// As if the entries with these values did not exist.
 Drops rollDropsWithIgnoreContents(const std::string& dropPoolId, const std::vector<std::string>& ignoreContents);
+
+/// One entry of a pool, and its share of the pool's draws, from 0 to 1.
+struct DropShare {
+    std::string value; ///< The entry's item string.
+    float share = 0;
+};
+/// Every entry of the pool with its share, in the pool's order; those of a pool without weights are 0. Null for an
+/// unknown pool.
+std::optional<std::vector<DropShare>> tryGetDropShares(const std::string& dropPoolId);
 
 /// Whether the command is a "RollDropPool" or a "RollDropPoolIgnore".
 bool isRoll(const Command& command);

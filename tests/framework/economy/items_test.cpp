@@ -117,6 +117,19 @@ TEST_F(DropPools, DrawByWeight) {
     EXPECT_TRUE(nothing.results.empty());
 }
 
+TEST_F(DropPools, TellTheShareOfEachEntry) {
+    const auto shares = [](const std::string& dropPoolId) {
+        std::string shown;
+        const auto listed = DropPoolManager::tryGetDropShares(dropPoolId);
+        for (const DropPoolManager::DropShare& drop : listed.value())
+            shown += drop.value + ":" + std::to_string(drop.share) + " ";
+        return shown;
+    };
+    EXPECT_EQ(shares("weighted"), "a:0.750000 never:0.000000 b:0.250000 ");
+    EXPECT_EQ(shares("blank"), ":1.000000 ") << "an entry without a weight has one";
+    EXPECT_FALSE(DropPoolManager::tryGetDropShares("unknown").has_value());
+}
+
 TEST_F(DropPools, ANestedPoolGivesOneDropAndACycleFails) {
     EXPECT_EQ(DropPoolManager::rollDrops("outer").results, Texts{"x"});
     EXPECT_THROW(DropPoolManager::rollDrops("loop"), InvalidOperationException);

@@ -10,6 +10,7 @@
 #include "framework/protocol/protocol.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/level_table_info.h"
 #include "game/features/items/starred_item.h"
 #include "game/features/notifications/notification_path.h"
 
@@ -130,6 +131,21 @@ std::vector<std::string> RelicController::unfinishedRelics(int ofRarity) const {
 
 bool RelicController::isAllMax(int ofRarity) const {
     return unfinishedRelics(ofRarity).empty();
+}
+
+RelicController::ShardUse RelicController::getShardUse(const RelicRecord& relic, const StackableItemPtr& shards) {
+    if (!shards || shards->isZero())
+        return ShardUse::None;
+    return relic.levelRecord.isMaxLevel() ? ShardUse::Recycle : ShardUse::LevelUp;
+}
+
+RelicController::SummonProgress RelicController::getSummonProgress(int ofRarity) const {
+    const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(ofRarity);
+    const LevelTableInfo* table = row ? LevelTableInfo::manager().tryGetValue(row->levelTableId) : nullptr;
+    if (!table || table->levelInfos.empty())
+        return {};
+    const std::int64_t relics = std::ssize(RelicInfo::manager().getInfosByRarity(ofRarity));
+    return {std::int64_t{table->levelInfos.back().level} * relics};
 }
 
 std::vector<RelicController::DropRate> RelicController::getDropRates(int ofRarity) const {

@@ -51,6 +51,15 @@ public:
     SingleSeqPtr<int> currentRarityTotalLevelSingleSeq();
     bool isAllMax(int ofRarity) const;
 
+    /// How far the relics of a rarity have come: their summed levels, against what they sum to when every one is at
+    /// its last level. The bar of the summon level fills with it.
+    struct SummonProgress {
+        std::int64_t goal = 0; ///< 0 for a rarity without relics or without a level table.
+        /// Whether the summons are done with the rarity, or it has nothing to be done with.
+        bool isFinished(std::int64_t total) const { return goal == 0 || total >= goal; }
+    };
+    SummonProgress getSummonProgress(int ofRarity) const;
+
     /// One relic that a summon may draw, and the chance of each draw being it.
     struct DropRate {
         const RelicInfo* info = nullptr;
@@ -59,6 +68,11 @@ public:
     /// What a summon at that rarity draws from: every relic of it not yet at its last level, all alike, in table
     /// order. None for a rarity below the present one, which summons have left behind.
     std::vector<DropRate> getDropRates(int ofRarity) const;
+
+    /// What the shards of an owned relic are good for: nothing without any, else a level-up below its last level, and
+    /// a recycle at it. "Level up all" and "recycle all" are offered while some relic's shards have that use.
+    enum class ShardUse { None, LevelUp, Recycle };
+    static ShardUse getShardUse(const RelicRecord& relic, const StackableItemPtr& shards);
 
     /// What recycling a relic would take and give.
     struct RecycleQuote : Quote {

@@ -11,7 +11,6 @@
 #include "framework/errors/error_handler.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/tables/records/currency_info.h"
-#include "framework/tables/records/level_table_info.h"
 #include "game/features/display/system_message.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/relics/relic_helper.h"
@@ -40,10 +39,6 @@ StackableItemPtr shardStackOf(const std::string& relicId) {
     return InventoryController::instance().tryGetStackableItem(ItemTypes::RelicShard, relicId);
 }
 
-bool hasShards(const StackableItemPtr& stack) {
-    return stack && !stack->isZero();
-}
-
 /// The summon's price of one relic of that rarity; empty without a row.
 StackableList summonCostsOf(const RelicRarityInfo& row) {
     return CostHelper::asStackableCosts(row.summonCosts);
@@ -51,12 +46,6 @@ StackableList summonCostsOf(const RelicRarityInfo& row) {
 
 std::string plain(const StackableItemPtr& cost) {
     return cost ? cost->getAmountString() : std::string("0");
-}
-
-/// The last level of the rarity's table, or 0 without one.
-int maxLevelOf(const RelicRarityInfo& row) {
-    const LevelTableInfo* table = LevelTableInfo::manager().tryGetValue(row.levelTableId);
-    return table && !table->levelInfos.empty() ? table->levelInfos.back().level : 0;
 }
 
 /// Orders the list: by state, then rarity, then level and id, all one way.
@@ -289,12 +278,13 @@ void RelicUI::buildLists() {
         return RelicInfo::manager().containsKey(id);
     });
     const auto values = owenRelic_ShardMap->values();
-    isAnyLevelAvailable = values->any([](const OwnedEntry& entry) {
-        return entry.first && !entry.first->levelRecord.isMaxLevel() && hasShards(entry.second);
-    });
-    isAnyRecycleAvailable = values->any([](const OwnedEntry& entry) {
-        return entry.first && entry.first->levelRecord.isMaxLevel() && hasShards(entry.second);
-    });
+    const auto anyFor = [&values](RelicController::ShardUse use) {
+        return values->any([use](const OwnedEntry& entry) {
+            return entry.first && RelicController::getShardUse(*entry.first, entry.second) == use;
+        });
+    };
+    isAnyLevelAvailable = anyFor(RelicController::ShardUse::LevelUp);
+    isAnyRecycleAvailable = anyFor(RelicController::ShardUse::Recycle);
     noFilterCache = RelicListCache::create(
         owenRelic_ShardMap->mapValue([this](const OwnedEntry& entry) { return createOwnedItem(entry); }),
         notOwnedItems(std::nullopt));
@@ -355,17 +345,16 @@ void RelicUI::hidePanel() {
 void RelicUI::setRelicSummonLevel() {
     summonLvExpRegistration = {};
     const int rarity = relics().currentRarity().getValue();
-    const std::int64_t count = std::ssize(RelicInfo::manager().getInfosByRarity(rarity));
+    const RelicController::SummonProgress progress = relics().getSummonProgress(rarity);
     const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(rarity);
-    const int maxLevel = row ? maxLevelOf(*row) : 0;
-    if (count == 0 || maxLevel == 0)
+    if (!row || progress.isFinished(0))
         return setMaxSummonLevel();
 
-    const std::int64_t goal = std::int64_t{maxLevel} * count;
+    const std::int64_t goal = progress.goal;
     dropRateButton.setLeftClick([rarity] { RelicDropRateUI::instance().inquire(rarity); });
     const SingleSeqPtr<int> total = relics().currentRarityTotalLevelSingleSeq();
     const std::int64_t sum = total->contentOr(0);
-    if (sum >= goal)
+    if (progress.isFinished(sum))
         return setMaxSummonLevel();
 
     setSummonButtons(rarity);
@@ -374,9 +363,9 @@ void RelicUI::setRelicSummonLevel() {
     summonLevelState.setCurrentState(rarity);
     setProperty(summonLevelLabel, std::to_string(row->summonLevel));
     levelBarState.setCurrentState(UpgradeState::inProgress);
-    summonLvExpRegistration = total->registerNewValue([this, goal](int, int value, int) {
+    summonLvExpRegistration = total->registerNewValue([this, progress](int, int value, int) {
         levelBar.setCurrent(value, true);
-        if (value < goal)
+        if (!progress.isFinished(value))
             levelBarState.setCurrentState(UpgradeState::inProgress);
         else
             setRelicSummonLevel();
@@ -477,23 +466,7 @@ void RelicUI::setMaxLevelSummonButton(const RelicRarityInfo& relicRarityInfo) {
 }
 
 void RelicUI::onSummonRelicClick(int count) {
-    const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(relics().currentRarity().getValue());
-    if (!row)
-        return;
-    // What the player lacks is told by name.
-    if (relics().quoteSummon(count).lacksOnlyCosts()) {
-        for (const StackableItemPtr& cost : summonCostsOf(*row)) {
-            const StackableItemPtr scaled = cost->cloneWithScaleUp(count);
-            if (scaled->hasEnough())
-                continue;
-            const auto* displayable = dynamic_cast<const IDisplayableItem*>(scaled.get());
-            const std::string message = displayable
-                                            ? formatText(LocalizationKey("ERROR_NOT_ENOUGH_COSTS_CUSTOM").localized(),
-                                                         displayable->displayName().localized())
-                                            : LocalizationKey("ERROR_NOT_ENOUGH_COSTS").localized();
-            return SystemMessage::trigger(SystemMessage::Type::Toast, message);
-        }
-    }
+    // A summon that the player cannot pay for is refused by an error that names the cost, shown as a toast.
     const Validation<RewardData> summoned = relics().summonRelic(count);
     if (ErrorHandler::handleError(summoned))
         return;

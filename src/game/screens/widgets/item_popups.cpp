@@ -117,11 +117,9 @@ void ConsumableRewardContentUI::setData(const Data& data) {
     if (data.state == State::RewardOption) {
         for (const std::string& option : data.parameters)
             addTile(option, "");
-    } else if (const auto* pool = ClientDropPoolInfo::manager().tryGetValue(data.parameters.at(0))) {
-        for (const ClientDropPoolPortionInfo& drop : pool->dropInfo) {
-            const float share = static_cast<float>(drop.portion) / static_cast<float>(pool->totalDropPortions);
-            addTile(drop.value, formatNumber(share * 100, "N2") + " %");
-        }
+    } else if (const auto shares = DropPoolManager::tryGetDropShares(data.parameters.at(0))) {
+        for (const DropPoolManager::DropShare& drop : *shares)
+            addTile(drop.value, formatNumber(drop.share * 100, "N2") + " %");
     } else {
         LogUtil::logError("Drop pool not found: " + data.parameters.at(0));
         return hideAndResolve(false);

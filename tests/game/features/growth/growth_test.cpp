@@ -257,6 +257,11 @@ TEST_F(GrowthTest, ASummonDrawsAlikeFromTheRelicsOfItsRarityNotYetAtTheirLastLev
     EXPECT_EQ(rates(1), "horn:1.000000 ");
     EXPECT_EQ(rates(2), "crown:1.000000 ");
     EXPECT_EQ(rates(3), "");
+    const RelicController::SummonProgress progress = relics.getSummonProgress(1);
+    EXPECT_EQ(progress.goal, 2); // one relic, whose table ends at level 2
+    EXPECT_FALSE(progress.isFinished(1));
+    EXPECT_TRUE(progress.isFinished(2));
+    EXPECT_TRUE(relics.getSummonProgress(3).isFinished(0)) << "a rarity without relics";
     EXPECT_EQ(relics.getAffordableSummonCount(100), 0);
     give({"currency(hardCurrency,10)", "relicShard(horn,4)"});
     EXPECT_EQ(relics.getAffordableSummonCount(100), 5);
@@ -267,6 +272,21 @@ TEST_F(GrowthTest, ASummonDrawsAlikeFromTheRelicsOfItsRarityNotYetAtTheirLastLev
     EXPECT_EQ(rates(1), "");
     EXPECT_EQ(rates(2), "crown:1.000000 ");
     EXPECT_EQ(relics.getAffordableSummonCount(100), 2) << "at the next rarity's price";
+}
+
+TEST_F(GrowthTest, ARelicsShardsLevelItUpUntilItsLastLevelAndAreRecycledThen) {
+    start();
+    using Use = RelicController::ShardUse;
+    const RelicRecord fresh("horn");
+    const RelicRecord finished("horn", 2);
+    const StackableItemPtr some = GameItemFactory::decodeAs<StackableItem>("relicShard(horn,1)");
+    const StackableItemPtr none = GameItemFactory::decodeAs<StackableItem>("relicShard(horn,0)");
+    const std::tuple<const RelicRecord*, StackableItemPtr, Use> cases[] = {
+        {&fresh, some, Use::LevelUp},    {&fresh, none, Use::None},    {&fresh, nullptr, Use::None},
+        {&finished, some, Use::Recycle}, {&finished, none, Use::None},
+    };
+    for (const auto& [relic, shards, use] : cases)
+        EXPECT_EQ(RelicController::getShardUse(*relic, shards), use) << relic->levelRecord.level();
 }
 
 TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {
