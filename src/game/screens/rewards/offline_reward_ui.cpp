@@ -46,7 +46,8 @@ Future<bool> OfflineRewardUI::inquire(TimeSpan offlineTime) {
 }
 
 void OfflineRewardUI::take(const RewardData& given) {
-    const RewardData granted = given; // the popup lets go of its own copy as it hides
+    // The popup lets go of its own copy as it hides.
+    const RewardData granted = given; // NOLINT(performance-unnecessary-copy-initialization): outlives the hide
     RewardDispatcher::dispatch(granted);
     DailyLoginController::instance().resetOfflineTime();
     RewardDispatcher::showNotice(granted);
