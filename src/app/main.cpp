@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/frame_time_log.h"
+#include "app/virtual_time_host.h"
 #include "core/log.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
@@ -19,7 +20,11 @@ bool play(const LaunchOptions& options, const std::string& frameTimesFile) {
     Engine::Device& device = Engine::Device::instance();
     device.openDataFolder(options.dataFolder.empty() ? Engine::Device::defaultDataFolder() : options.dataFolder);
     Engine::Application& application = Engine::Application::instance();
-    application.setHost(Engine::openWindow({.title = "Marchfall", .size = options.screenSize}));
+    std::unique_ptr<Engine::Host> window = Engine::openWindow({.title = "Marchfall", .size = options.screenSize});
+    // A recorded session is played in the replay's own time, so that the replay ends where it did.
+    if (!options.recordFile.empty())
+        window = std::make_unique<VirtualTimeHost>(std::move(window));
+    application.setHost(std::move(window));
     Engine::AudioListener::instance().setDevice(Engine::openSoundCard());
     startGame(options);
     if (!frameTimesFile.empty())

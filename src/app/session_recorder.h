@@ -20,10 +20,11 @@ namespace Kelvo::Marchfall {
 /// object onto another, swipes that scroll, the wheel, the keys that scripts know and typed text, with the time between
 /// them as waits.
 ///
-/// The script is timed in the frames that `playtest` takes for each of its commands, so that a session in virtual time
-/// replays frame for frame; one played in a window replays as closely as frames of a 60th of a second allow. The game's
-/// chances are seeded anew, and the script's first lines tell the seed, the clock and the screen to replay it with.
-/// What lands on no object, such as a drag across the battlefield, is left out, and so is time spent paused.
+/// The script is timed in the frames that `playtest` takes for each of its commands, so that a session replays frame
+/// for frame to the same save: the window plays in virtual time too while it records (`VirtualTimeHost`). The game's
+/// chances are seeded anew, and the script's first lines tell the seed, the clock and the screen to replay it with; its
+/// last waits up to where the session ended. What lands on no object, such as a drag across the battlefield, is left
+/// out, and so is time spent paused.
 class SessionRecorder : public Singleton<SessionRecorder> {
 public:
     /// Before the game's scene is loaded, so that each press is named before anything has answered it. Throws an

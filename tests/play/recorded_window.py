@@ -1,0 +1,142 @@
+"""A session played by hand in the real window, with --record, replays under playtest to the same save.
+
+Usage: xvfb-run python3 recorded_window.py MARCHFALL PLAYTEST SAVE.json
+
+SAVE.json is the save to start from, as its JSON. The session goes through the heroes, where it scrolls the list, and the
+team, where it drags a card onto a slot, and back home; SIGTERM ends it, and the game saves on the way out.
+"""
+
+import json
+import os
+import pathlib
+import shlex
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WIDTH, HEIGHT = 270, 480
+PATIENCE_SECONDS = 60
+# Where the controls are on the screen at this size, from the top left.
+HEROES_TAB, TEAM_TAB = (23, 457), (60, 457)
+HERO_LIST = (135, 330)
+SECOND_CARD, FIRST_SLOT = (120, 350), (85, 135)
+
+
+def write_save(folder, document):
+    (folder / "sac.ii").write_bytes(bytes(byte ^ 0xFF for byte in document.encode()))
+
+
+def read_save(folder):
+    return json.loads(bytes(byte ^ 0xFF for byte in (folder / "sac.ii").read_bytes()).decode())
+
+
+def differences(played, replayed, path="save"):
+    """Where two documents differ, as one line each."""
+    if isinstance(played, dict) and isinstance(replayed, dict):
+        for key in sorted(played.keys() | replayed.keys()):
+            yield from differences(played.get(key), replayed.get(key), f"{path}.{key}")
+    elif isinstance(played, list) and isinstance(replayed, list) and len(played) == len(replayed):
+        for index, (one, other) in enumerate(zip(played, replayed)):
+            yield from differences(one, other, f"{path}[{index}]")
+    elif played != replayed:
+        yield f"{path}: played {json.dumps(played)[:200]}, replayed {json.dumps(replayed)[:200]}"
+
+
+class Pointer:
+    def __init__(self):
+        self.window = subprocess.check_output(["xdotool", "search", "--sync", "--name", "Marchfall"],
+                                              text=True).split()[0]
+
+    def run(self, *steps):
+        subprocess.run(["xdotool", *steps], check=True)
+
+    def move(self, point):
+        self.run("mousemove", "--window", self.window, str(point[0]), str(point[1]))
+
+    def click(self, point):
+        self.move(point)
+        time.sleep(0.2)
+        self.run("click", "1")
+
+    def drag(self, start, end, rest=0.0, steps=12):
+        self.move(start)
+        time.sleep(0.2)
+        self.run("mousedown", "1")
+        time.sleep(rest)
+        for step in range(1, steps + 1):
+            self.move((start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps))
+            time.sleep(0.03)
+        time.sleep(0.1)
+        self.run("mouseup", "1")
+
+    def key(self, name):
+        self.run("key", name)
+
+
+def play_by_hand(program, folder, recording):
+    command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--record", recording, "--log", "all"]
+    log = folder.parent / "game.log"
+    with open(log, "w") as output:
+        game = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,
+                                env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
+        try:
+            deadline = time.monotonic() + PATIENCE_SECONDS
+            while "Entering UI_Home" not in log.read_text():
+                assert game.poll() is None, f"the game ended by itself:\n{log.read_text()[-2000:]}"
+                assert time.monotonic() < deadline, "the game did not reach the home screen in time"
+                time.sleep(0.2)
+            time.sleep(1)
+            pointer = Pointer()
+            pointer.click(HEROES_TAB)
+            time.sleep(1.5)
+            pointer.drag(HERO_LIST, (HERO_LIST[0], HERO_LIST[1] - 150))
+            time.sleep(1)
+            pointer.click(TEAM_TAB)
+            time.sleep(1.5)
+            pointer.drag(SECOND_CARD, FIRST_SLOT, rest=0.6)
+            time.sleep(1)
+            pointer.key("Escape")
+            time.sleep(1)
+            pointer.key("Escape")
+            time.sleep(2)
+            assert game.poll() is None, f"the game ended by itself:\n{log.read_text()[-2000:]}"
+            game.send_signal(signal.SIGTERM)
+            assert game.wait(PATIENCE_SECONDS) == 0, log.read_text()[-2000:]
+        finally:
+            game.kill()
+    errors = [line for line in log.read_text().splitlines() if line.startswith("error")]
+    assert not errors, errors
+
+
+def replay(playtest, folder, recording):
+    """Plays the recording with what its first lines say, on `folder` in place of the copy they speak of."""
+    header = next(line for line in recording.read_text().splitlines() if line.startswith("# playtest "))
+    words = shlex.split(header[2:])
+    words[words.index("--data-dir") + 1] = str(folder)
+    subprocess.run([playtest, *words[1:]], check=True, timeout=600)
+
+
+def main():
+    program, playtest, start = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3]).read_text()
+    with tempfile.TemporaryDirectory() as temporary:
+        root = pathlib.Path(temporary)
+        played, replayed, recording = root / "played", root / "replayed", root / "session.play"
+        for folder in (played, replayed):
+            folder.mkdir()
+            write_save(folder, start)
+
+        play_by_hand(program, played, recording)
+        script = recording.read_text()
+        print(script)
+        for command in ("\ntap UI_Character\n", "\nswipe ", "\ndrag ", "\nback\n"):
+            assert command in script, f"the recording lacks {command.strip()}"
+        replay(playtest, replayed, recording)
+
+        assert read_save(played) != json.loads(start), "the session changed nothing"
+        found = list(differences(read_save(played), read_save(replayed)))
+        assert not found, "the replay ends on another save:\n" + "\n".join(found[:40])
+
+
+main()
