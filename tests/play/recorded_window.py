@@ -75,38 +75,64 @@ class Pointer:
         self.run("key", name)
 
 
+class Game:
+    """The game in its window, and its log, which tells when it has entered a screen."""
+
+    def __init__(self, program, folder, recording):
+        command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--record", recording, "--log", "all"]
+        self.log = folder.parent / "game.log"
+        self.output = open(self.log, "w")
+        self.process = subprocess.Popen(command, stdout=self.output, stderr=subprocess.STDOUT,
+                                        env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
+        self.read = 0
+
+    def check_running(self):
+        assert self.process.poll() is None, f"the game ended by itself:\n{self.log.read_text()[-2000:]}"
+
+    def until_entered(self, screen, meanwhile=lambda: None):
+        """Until the log says that the game has entered the screen since the last time this was asked."""
+        deadline = time.monotonic() + PATIENCE_SECONDS
+        while True:
+            text = self.log.read_text()
+            found = text.find(f"Entering {screen} ", self.read)
+            if found >= 0:
+                self.read = found + 1
+                return
+            self.check_running()
+            assert time.monotonic() < deadline, f"the game did not enter {screen} in time"
+            meanwhile()
+            time.sleep(0.5)
+
+
 def play_by_hand(program, folder, recording):
-    command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--record", recording, "--log", "all"]
-    log = folder.parent / "game.log"
-    with open(log, "w") as output:
-        game = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,
-                                env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
-        try:
-            deadline = time.monotonic() + PATIENCE_SECONDS
-            while "Entering UI_Home" not in log.read_text():
-                assert game.poll() is None, f"the game ended by itself:\n{log.read_text()[-2000:]}"
-                assert time.monotonic() < deadline, "the game did not reach the home screen in time"
-                time.sleep(0.2)
-            time.sleep(1)
-            pointer = Pointer()
-            pointer.click(HEROES_TAB)
-            time.sleep(1.5)
-            pointer.drag(HERO_LIST, (HERO_LIST[0], HERO_LIST[1] - 150))
-            time.sleep(1)
-            pointer.click(TEAM_TAB)
-            time.sleep(1.5)
-            pointer.drag(SECOND_CARD, FIRST_SLOT, rest=0.6)
-            time.sleep(1)
-            pointer.key("Escape")
-            time.sleep(1)
-            pointer.key("Escape")
-            time.sleep(2)
-            assert game.poll() is None, f"the game ended by itself:\n{log.read_text()[-2000:]}"
-            game.send_signal(signal.SIGTERM)
-            assert game.wait(PATIENCE_SECONDS) == 0, log.read_text()[-2000:]
-        finally:
-            game.kill()
-    errors = [line for line in log.read_text().splitlines() if line.startswith("error")]
+    game = Game(program, folder, recording)
+    try:
+        game.until_entered("UI_Home")
+        time.sleep(1)
+        pointer = Pointer()
+        # Under load the home screen may not take a tap as soon as it is entered: tap until it does.
+        game.until_entered("UI_Character", lambda: pointer.click(HEROES_TAB))
+        time.sleep(1.5)
+        pointer.drag(HERO_LIST, (HERO_LIST[0], HERO_LIST[1] - 150))
+        time.sleep(1)
+        pointer.click(TEAM_TAB)
+        game.until_entered("UI_Formation")
+        time.sleep(1.5)
+        pointer.drag(SECOND_CARD, FIRST_SLOT, rest=0.6)
+        time.sleep(1)
+        pointer.key("Escape")
+        game.until_entered("UI_Character")
+        time.sleep(1)
+        pointer.key("Escape")
+        game.until_entered("UI_Home")
+        time.sleep(2)
+        game.check_running()
+        game.process.send_signal(signal.SIGTERM)
+        assert game.process.wait(PATIENCE_SECONDS) == 0, game.log.read_text()[-2000:]
+    finally:
+        game.process.kill()
+        game.output.close()
+    errors = [line for line in game.log.read_text().splitlines() if line.startswith("error")]
     assert not errors, errors
 
 
