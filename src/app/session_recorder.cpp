@@ -34,8 +34,6 @@ constexpr double replayFrameSeconds = 1.0 / 60;
 constexpr std::int64_t tapFrames = 3;
 constexpr std::int64_t keyFrames = 2;
 constexpr std::int64_t dragFrames = 15;
-/// A press held longer than this is written as a hold; a shorter one is a tap, whose release comes a frame later.
-constexpr double holdSeconds = 0.25;
 
 /// The frames that `playtest` plays for a wait of `seconds` as it is written in the script: it takes a frame's time
 /// off what is left until less than a microsecond is.
@@ -151,6 +149,7 @@ SessionRecorder::~SessionRecorder() {
 
 void SessionRecorder::step() {
     ++frame;
+    beforePrevious = previous;
     previous = now;
     now = Engine::FrameClock::instance().unscaledTime;
     if (frame == coveredUntil)
@@ -223,8 +222,13 @@ void SessionRecorder::release(const HostEvent& event) {
     const Press pressed = *std::exchange(press, std::nullopt);
     const double pressEnd = pressed.endOf(pressed.frame);
     if (!pressed.strayedAfter) {
+        // A click can press and release in one frame, where a tap releases in the frame after: that tap begins a
+        // frame early, so that what the release does happens in the same frame. A press released later is a hold
+        // of its length, however short, for the same reason.
+        if (pressed.frame == frame)
+            return write("tap " + word(pressed.path), pressed.frame - 1, tapFrames, &pressed);
         const double held = previous - pressEnd;
-        if (held < holdSeconds)
+        if (held < 1e-6)
             return write("tap " + word(pressed.path), pressed.frame, tapFrames, &pressed);
         const std::string seconds = secondsText(held);
         return write(fmt::format("hold {} {}", word(pressed.path), seconds), pressed.frame,
@@ -275,6 +279,8 @@ double SessionRecorder::endOf(std::int64_t frameNumber, const Press* gesture) co
         return now;
     if (frameNumber == frame - 1)
         return previous;
+    if (frameNumber == frame - 2)
+        return beforePrevious;
     return gesture && frameNumber >= gesture->frame - 1 ? gesture->endOf(frameNumber) : previous;
 }
 

@@ -67,6 +67,7 @@ private:
     std::int64_t frame = 0;
     double now = 0;      // the clock at the end of the frame being played
     double previous = 0; // and of the one before
+    double beforePrevious = 0;
     // The last frame that the commands written so far take in `playtest`, and the clock at its end. Its first frame
     // is the game's first, which `playtest` plays on its own.
     std::int64_t coveredUntil = 1;

@@ -2,7 +2,12 @@
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/text/parse.h"
+#include "engine/application.h"
+#include "engine/frame_clock.h"
+#include "playtest/game_run.h"
+#include "playtest/player.h"
 #include "playtest/script.h"
+#include "playtest/shortcuts.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -60,6 +65,20 @@ protected:
         return playScript(lines, "session", std::move(settings), output);
     }
 
+    /// Starts the game, and notes the frame of each release of the pointer.
+    std::function<void(const LaunchOptions&)> notingReleases(std::vector<std::int64_t>& frames) {
+        return [this, &frames](const LaunchOptions& options) {
+            startGame(options);
+            releaseWatch = Engine::Application::instance().addSystem(Engine::Phase::Input, [&frames] {
+                for (const Engine::HostEvent& event : Engine::Application::instance().inputEvents()) {
+                    if (event.kind == Engine::HostEvent::Kind::PointerUp)
+                        frames.push_back(Engine::FrameClock::instance().frameCount);
+                }
+            });
+        };
+    }
+
+    Registration releaseWatch;
     DateTime savedAt;
     std::string start;
     Engine::Device played, replayed, scratch;
@@ -92,6 +111,46 @@ TEST_F(SessionRecording, ASessionRecordedAsItIsPlayedReplaysToTheSameSave) {
     const std::string saved = savedText(played);
     EXPECT_NE(Json::parse(saved), Json::parse(start)) << "the session changed nothing";
     EXPECT_EQ(savedText(replayed), saved);
+}
+
+// A click in a window can press and release in one frame, and a finger can rest a few frames: the replay releases
+// in the same frame, so that what the release does happens then too.
+TEST_F(SessionRecording, APressReplaysItsReleaseInTheFrameOfTheSession) {
+    for (const int heldFrames : {0, 1, 4}) {
+        SCOPED_TRACE(heldFrames);
+        const std::string recording = Paths::join(scratch.dataFolder(), fmt::format("held{}.play", heldFrames));
+        const std::string copy = Paths::join(scratch.dataFolder(), fmt::format("copy{}", heldFrames));
+        Files::writeBytes(Paths::join(copy, "sac.ii"), invertBytes(asBytes(start)));
+        std::vector<std::int64_t> played, replayed;
+        {
+            GameRun game({.launch = {.dataFolder = copy, .recordFile = recording},
+                          .clock = savedAt,
+                          .start = notingReleases(played)});
+            Player player(game);
+            game.start();
+            Shortcuts::reachHome(game, player);
+            const Engine::Vec2 point = player.reach("UI_Character");
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = point});
+            for (int frame = 0; frame < heldFrames; ++frame)
+                game.runFrame();
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
+            game.runFor(1);
+        }
+        ASSERT_EQ(played.size(), 1u);
+
+        const std::string script = Files::readText(recording);
+        std::istringstream header(script.substr(script.find("--seed")));
+        std::string word, seed;
+        header >> word >> seed;
+        Files::writeBytes(Paths::join(copy, "sac.ii"), invertBytes(asBytes(start)));
+        ASSERT_EQ(play(script, {.launch = {.dataFolder = copy},
+                                .seed = static_cast<std::uint64_t>(*tryParseLong(seed)),
+                                .clock = savedAt,
+                                .start = notingReleases(replayed)}),
+                  std::nullopt);
+        EXPECT_EQ(replayed, played) << script;
+    }
 }
 
 } // namespace
