@@ -1,4 +1,5 @@
 #include "app/game.h"
+#include "core/errors.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/device/device.h"

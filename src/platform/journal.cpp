@@ -1,5 +1,6 @@
 #include "platform/journal.h"
 
+#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/time/date_time.h"

@@ -1,6 +1,7 @@
 #include "content/publish.h"
 
 #include "content/tables/table_pass.h"
+#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/values/hash128.h"

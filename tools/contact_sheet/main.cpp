@@ -1,6 +1,7 @@
 // Draws compiled art into a PNG, so that it can be looked at without starting the game. See docs/art.md.
 
 #include "app/game.h"
+#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/singleton.h"

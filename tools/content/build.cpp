@@ -1,5 +1,6 @@
 #include "content/build.h"
 
+#include "core/errors.h"
 #include "core/io/files.h"
 
 #include <algorithm>

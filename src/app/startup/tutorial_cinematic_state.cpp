@@ -1,5 +1,6 @@
 #include "app/startup/states.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "framework/options/options_controller.h"

@@ -1,5 +1,6 @@
 #include "core/io/disk_storage.h"
 
+#include "core/errors.h"
 #include "core/io/byte_inversion.h"
 #include "core/log.h"
 #include "core/text/strings.h"

@@ -1,6 +1,7 @@
 #include "core/io/files.h"
 
 #include "core/errors.h"
+#include "core/io/file_system_exception.h"
 #include "core/text/strings.h"
 
 #include <algorithm>

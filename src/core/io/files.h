@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/errors.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,14 +22,6 @@ inline std::string_view asText(ByteSpan bytes) {
 inline Bytes toBytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
-
-/// A file operation that the system refused, with its `errno` value. A missing file is a FileNotFoundException.
-struct FileSystemException : IOException {
-    FileSystemException(std::string message, int errorNumber)
-        : IOException(std::move(message)), errorNumber(errorNumber) {}
-
-    int errorNumber;
-};
 
 /// Whole-file operations, usable from any thread. A failure throws IOException with the path and the reason.
 namespace Files {

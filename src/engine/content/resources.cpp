@@ -1,5 +1,6 @@
 #include "engine/content/resources.h"
 
+#include "core/errors.h"
 #include "core/io/files.h"
 #include "engine/content/template_loader.h"
 #include "engine/device/device.h"

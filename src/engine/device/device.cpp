@@ -1,5 +1,6 @@
 #include "engine/device/device.h"
 
+#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/text/strings.h"

@@ -1,5 +1,6 @@
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
 #include "engine/device/preference_store.h"

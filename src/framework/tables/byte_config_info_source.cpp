@@ -1,5 +1,6 @@
 #include "framework/tables/byte_config_info_source.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "engine/content/resources.h"
 #include "framework/tables/record_layout.h"

@@ -5,6 +5,7 @@
 #include "core/numbers/math.h"
 #include "framework/services/deployment_stage.h"
 #include "runtime/bundles/asset_bundle_loader.h"
+#include "runtime/io/file_multiple_load_exception.h"
 
 namespace ZuGameEngine {
 

@@ -1,5 +1,6 @@
 #include "framework/tables/game_data_version.h"
 
+#include "core/errors.h"
 #include "core/json/json.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

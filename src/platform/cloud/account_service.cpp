@@ -1,5 +1,6 @@
 #include "platform/cloud/account_service.h"
 
+#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/log.h"

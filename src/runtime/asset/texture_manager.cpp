@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/render/texture.h"
+#include "runtime/io/file_multiple_load_exception.h"
 #include "runtime/language/language_manager.h"
 
 namespace ZuRuntime {

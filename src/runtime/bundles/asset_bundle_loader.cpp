@@ -6,6 +6,7 @@
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "runtime/io/cache_storage.h"
+#include "runtime/io/file_multiple_load_exception.h"
 #include "runtime/io/web_storage.h"
 #include "runtime/threading/routine_executor.h"
 

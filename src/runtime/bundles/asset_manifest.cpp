@@ -8,6 +8,7 @@
 #include "engine/content/resources.h"
 #include "runtime/bundles/content_bundle.h"
 #include "runtime/io/cache_storage.h"
+#include "runtime/io/file_multiple_load_exception.h"
 
 #include <cctype>
 #include <fmt/core.h>

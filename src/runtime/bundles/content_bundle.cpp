@@ -1,5 +1,6 @@
 #include "runtime/bundles/content_bundle.h"
 
+#include "core/errors.h"
 #include "runtime/threading/routine_executor.h"
 
 #include <algorithm>

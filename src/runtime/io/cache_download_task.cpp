@@ -1,5 +1,6 @@
 #include "runtime/io/cache_download_task.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 
 #include <fmt/core.h>

@@ -1,5 +1,7 @@
 #include "runtime/io/cache_storage.h"
 
+#include "runtime/io/file_multiple_load_exception.h"
+
 namespace ZuRuntime {
 namespace {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/errors.h"
 #include "core/io/asset_storage.h"
 #include "runtime/namespaces.h"
 
@@ -37,17 +36,6 @@ public:
     /// The file, decoded.
     virtual Future<std::shared_ptr<Engine::Texture>> getTexture(const std::string& path,
                                                                 const std::string& version) = 0;
-};
-
-/// The failure of a load that tried several servers. Its message lists the failure of each.
-class FileMultipleLoadException : public FileLoadException {
-public:
-    FileMultipleLoadException(const std::string& message, std::vector<ErrorPtr> failures);
-
-    const std::vector<ErrorPtr>& innerExceptions() const { return failures; }
-
-private:
-    std::vector<ErrorPtr> failures;
 };
 
 /// "ui/common.bundle" in version 3 is "ui/common.3.bundle". An empty version changes nothing.

@@ -1,5 +1,6 @@
 #include "runtime/io/persistent_cache_storage.h"
 
+#include "core/errors.h"
 #include "core/io/byte_inversion.h"
 #include "core/log.h"
 #include "core/text/strings.h"

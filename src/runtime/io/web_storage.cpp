@@ -1,5 +1,6 @@
 #include "runtime/io/web_storage.h"
 
+#include "core/errors.h"
 #include "core/io/byte_inversion.h"
 #include "engine/net/http.h"
 #include "runtime/io/cache_storage.h"

@@ -1,5 +1,6 @@
 #include "ui/binders/image_binder.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/render/texture.h"

@@ -1,5 +1,6 @@
 #include "ui/text/fonts.h"
 
+#include "core/errors.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "engine/content/resources.h"

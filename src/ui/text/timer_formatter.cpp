@@ -1,5 +1,6 @@
 #include "ui/text/timer_formatter.h"
 
+#include "core/errors.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "runtime/language/language_manager.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/io/byte_inversion.h"
 #include "core/io/disk_storage.h"
 #include "core/support/log_capture.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "engine/support/engine_test.h"
 
 #include "core/io/files.h"

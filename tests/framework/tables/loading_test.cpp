@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/io/disk_storage.h"
 #include "core/json/json.h"
 #include "engine/device/device.h"

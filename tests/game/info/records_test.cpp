@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "engine/support/engine_test.h"
 #include "framework/tables/packed_binary_serializer.h"
 #include "game/info/character_skill_info.h"

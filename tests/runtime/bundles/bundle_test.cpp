@@ -1,5 +1,6 @@
 #include "content/templates/template_library.h"
 #include "content/yaml.h"
+#include "core/errors.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
 #include "runtime/bundles/asset_bundle_loader.h"

@@ -1,5 +1,6 @@
 #include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/bundles/fake_cache.h"
+#include "runtime/io/file_multiple_load_exception.h"
 #include "runtime/support/runtime_test.h"
 
 #include <gmock/gmock.h>

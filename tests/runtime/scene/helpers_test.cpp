@@ -59,6 +59,7 @@ TEST_F(SceneHelpersTest, TagsMarkDescendantsInOrderAndCopiesKeepThem) {
         "tag: Slot\nchildren: {A: {tag: Slot, children: {B: {tag: Slot}, C: {}}}, D: {tag: slot}, E: {tag: Slot}}");
     const auto names = [](const std::vector<Engine::SceneObject*>& objects) {
         std::vector<std::string> found;
+        found.reserve(objects.size());
         for (const Engine::SceneObject* each : objects)
             found.push_back(each->name());
         return found;
