@@ -46,11 +46,13 @@ public:
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_RenderClear(renderer.get());
         for (const DrawBatch& batch : list.batches()) {
+            // First, as making the card's copy of a render target clears it, which takes the clip away.
+            SDL_Texture* const texture = copyOf(batch.texture);
             const SDL_Rect clip = toSdl(batch.clip);
             const DrawVertex& first = list.vertices()[batch.firstVertex];
             constexpr int stride = sizeof(DrawVertex);
             SDL_RenderSetClipRect(renderer.get(), &clip);
-            SDL_RenderGeometryRaw(renderer.get(), copyOf(batch.texture), &first.x, stride,
+            SDL_RenderGeometryRaw(renderer.get(), texture, &first.x, stride,
                                   reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
                                   batch.vertexCount, &list.indices()[batch.firstIndex], batch.indexCount, sizeof(int));
         }

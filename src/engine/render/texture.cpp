@@ -106,7 +106,8 @@ PixelRect Texture::takeChanges() {
 
 void Texture::releasePixels(std::function<Bitmap()> readBackFromDevice) {
     // Changes that the device has not taken would be lost with the pixels.
-    if (isRenderTarget_ || isReleased || !changes.isEmpty() || (!load && !readBackFromDevice) || !fits(bitmap_))
+    if (isRenderTarget_ || isReleased || keepsPixels || !changes.isEmpty() || (!load && !readBackFromDevice) ||
+        !fits(bitmap_))
         return;
     readBack = std::move(readBackFromDevice);
     bitmap_ = Bitmap();
@@ -130,12 +131,17 @@ void Texture::keepPatch(int x, int y, Bitmap pixels) {
     patchedPixels += std::int64_t{pixels.width()} * pixels.height();
     patches.push_back({x, y, std::move(pixels)});
     // Patches that would hold more than the whole are folded into it, to go to the device as one.
-    if (patchedPixels > std::int64_t{width_} * height_)
+    if (patchedPixels > std::int64_t{width_} * height_) {
         bringBack();
+        keepsPixels = false; // nobody asked for them, and the device may take them again
+    }
 }
 
 void Texture::bringBack() {
+    // Pixels asked for once are likely to be asked for again, as those of a page being repacked are: they stay, rather
+    // than come back for each raster that moves.
     isReleased = false;
+    keepsPixels = true;
     std::vector<Patch> waiting = takePatches();
     if (load) {
         LogUtil::logFailures([this] { bitmap_ = load(); });

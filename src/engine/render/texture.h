@@ -54,7 +54,8 @@ public:
     PixelRect takeChanges();
 
     /// Lets go of the pixels in memory, which a device now holds: `readBack` gives them back from it, unless the
-    /// picture can be made again from its source. Nothing happens to a render target or to pixels not yet made.
+    /// picture can be made again from its source. Nothing happens to a render target, to pixels not yet made, or to
+    /// pixels that have been brought back once.
     void releasePixels(std::function<Bitmap()> readBack);
     /// Whether the pixels are in memory rather than only on a device.
     bool hasPixels() const { return !isReleased; }
@@ -75,6 +76,7 @@ private:
     int height_;
     bool isRenderTarget_ = false;
     bool isReleased = false;
+    bool keepsPixels = false; ///< once they have been brought back
     /// Makes the pixels, first or again; it goes once they are changed, as they could no longer be remade.
     std::function<Bitmap()> load;
     std::function<Bitmap()> readBack;

@@ -132,11 +132,12 @@ struct CardStandIn {
             copy.copy(texture->bitmap(), changes, changes.x, changes.y);
         for (const Texture::Patch& patch : texture->takePatches())
             copy.copy(patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
-        texture->releasePixels([&copy] { return copy; });
+        texture->releasePixels([this, &copy] { return ++readBacks, copy; });
         return copy;
     }
 
     std::map<std::shared_ptr<Texture>, Bitmap> copies;
+    int readBacks = 0;
 };
 
 TEST(Texture, LetsACardHoldItsPixelsAndGetsThemBack) {
@@ -358,6 +359,8 @@ TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
         awaitPictures();
         ASSERT_LT(++frames, 400);
     }
+    // An old page comes back from the card once, not for each raster that moves off it.
+    EXPECT_LE(card.readBacks, static_cast<int>(card.copies.size()));
 }
 
 TEST_F(CoarseSpriteCache, OrdersAgainWhatNeverCame) {
