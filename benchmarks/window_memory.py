@@ -107,8 +107,11 @@ def play_in_window(program, folder, home_minutes, after_minutes):
         idle(game, home_minutes, f"after {home_minutes} min at home")
         for name, x, y in SCREENS:
             entered = log.read_text().count(f"Entering {name}")
-            click(x, y)
-            time.sleep(SECONDS_PER_SCREEN)
+            for _ in range(3):  # a click may come while the battle's loading holds the screen
+                click(x, y)
+                time.sleep(SECONDS_PER_SCREEN)
+                if log.read_text().count(f"Entering {name}") > entered:
+                    break
             assert log.read_text().count(f"Entering {name}") > entered, f"{name} did not open:\n{log.read_text()[-3000:]}"
             back()
             time.sleep(1)

@@ -1,18 +1,25 @@
 #include "engine/host/window_device.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/software_device.h"
 #include "engine/render/texture.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 namespace Engine {
 namespace {
+
+constexpr int largeBlock = 1 << 20;
 
 using RendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
 using TexturePtr = std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)>;
@@ -39,11 +46,13 @@ public:
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_RenderClear(renderer.get());
         for (const DrawBatch& batch : list.batches()) {
+            // First, as making the card's copy of a render target clears it, which takes the clip away.
+            SDL_Texture* const texture = copyOf(batch.texture);
             const SDL_Rect clip = toSdl(batch.clip);
             const DrawVertex& first = list.vertices()[batch.firstVertex];
             constexpr int stride = sizeof(DrawVertex);
             SDL_RenderSetClipRect(renderer.get(), &clip);
-            SDL_RenderGeometryRaw(renderer.get(), copyOf(batch.texture), &first.x, stride,
+            SDL_RenderGeometryRaw(renderer.get(), texture, &first.x, stride,
                                   reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
                                   batch.vertexCount, &list.indices()[batch.firstIndex], batch.indexCount, sizeof(int));
         }
@@ -82,28 +91,82 @@ private:
     static constexpr std::size_t sparesKept = 2;
     static constexpr std::int64_t presentsSpareKept = 3600;
 
-    /// The card's copy of a texture, brought up to date.
+    /// The card's copy of a texture, brought up to date. Once it has the pixels they are let go of in memory, as the
+    /// card's driver may well keep them in memory too.
     SDL_Texture* copyOf(const std::shared_ptr<Texture>& texture) {
         Copy& copy = copies[texture.get()];
-        PixelRect changes = texture->takeChanges();
-        if (copy.original.expired()) {
+        const bool isNew = copy.original.expired();
+        if (isNew) {
             keepSpare(std::move(copy.texture)); // of a texture that went, whose place in memory the new one has
             copy = {texture, create(*texture)};
-            // What a render target shows is drawn into the card's copy, which each drawing clears first; its pixels
-            // in memory would be an empty picture brought across for nothing.
-            if (!texture->isRenderTarget())
-                changes = texture->bitmap().bounds();
         }
-        if (!changes.isEmpty()) {
-            const SDL_Rect area = toSdl(changes);
-            const Bitmap& pixels = texture->bitmap();
-            SDL_UpdateTexture(copy.texture.get(), &area, &pixels.at(area.x, area.y), pitchOf(pixels));
+        if (!copy.texture)
+            return nullptr;
+        if (texture->isRenderTarget()) {
+            // What it shows is drawn into the card's copy only: it never needs pixels in memory, but a new copy (or a
+            // spare taken over) starts as clear as one that had them.
+            if (isNew)
+                clear(copy.texture.get());
+            return copy.texture.get();
         }
+        bool isCurrent = true;
+        if (isNew) {
+            const Bitmap& pixels = texture->bitmap(); // brought back if another device had taken them
+            texture->takePatches();
+            texture->takeChanges();
+            isCurrent = upload(copy.texture.get(), pixels, pixels.bounds(), 0, 0);
+        }
+        if (const PixelRect changes = texture->takeChanges(); !changes.isEmpty())
+            isCurrent &= upload(copy.texture.get(), texture->bitmap(), changes, changes.x, changes.y);
+        for (const Texture::Patch& patch : texture->takePatches())
+            isCurrent &= upload(copy.texture.get(), patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
+        // Pixels that did not reach the card stay where they are.
+        if (isCurrent && texture->hasPixels())
+            texture->releasePixels(texture->canRemake() ? nullptr : readBack(copy.texture.get(), *texture));
         return copy.texture.get();
     }
 
+    static bool upload(SDL_Texture* copy, const Bitmap& pixels, PixelRect area, int x, int y) {
+        const SDL_Rect place{x, y, area.width, area.height};
+        if (SDL_UpdateTexture(copy, &place, &pixels.at(area.x, area.y), pitchOf(pixels)) == 0)
+            return true;
+        LogUtil::logError(std::string("Cannot update a texture: ") + SDL_GetError());
+        return false;
+    }
+
+    void clear(SDL_Texture* target) {
+        SDL_Texture* const previous = SDL_GetRenderTarget(renderer.get());
+        SDL_SetRenderTarget(renderer.get(), target);
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 0);
+        SDL_RenderClear(renderer.get());
+        SDL_SetRenderTarget(renderer.get(), previous);
+    }
+
+    /// Gives the pixels of the card's copy back while the device lasts. Only a copy that can be drawn into can be read.
+    std::function<Bitmap()> readBack(SDL_Texture* copy, const Texture& texture) {
+        int access = 0;
+        if (SDL_QueryTexture(copy, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_TARGET)
+            return nullptr;
+        return [weakRenderer = std::weak_ptr(lifetime), copy, width = texture.width(), height = texture.height()] {
+            const auto renderer = weakRenderer.lock();
+            if (!renderer)
+                throw InvalidOperationException("The window that held the pixels of a texture has closed.");
+            Bitmap pixels(width, height);
+            SDL_Texture* const previous = SDL_GetRenderTarget(*renderer);
+            const bool isRead = SDL_SetRenderTarget(*renderer, copy) == 0 &&
+                                SDL_RenderReadPixels(*renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.pixels().data(),
+                                                     pitchOf(pixels)) == 0;
+            SDL_SetRenderTarget(*renderer, previous);
+            if (!isRead)
+                throw InvalidOperationException(std::string("Cannot read a texture back: ") + SDL_GetError());
+            return pixels;
+        };
+    }
+
     TexturePtr create(const Texture& texture) {
-        const int access = texture.isRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        // One whose pixels cannot be made again is drawable too, so that they can be read back from it.
+        const bool isReadable = texture.isRenderTarget() || !texture.canRemake();
+        const int access = isReadable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
         const auto spare = std::ranges::find_if(spares, [&](const Spare& candidate) {
             int width = 0, height = 0, kind = 0;
             SDL_QueryTexture(candidate.texture.get(), nullptr, &kind, &width, &height);
@@ -112,7 +175,7 @@ private:
         if (spare != spares.end()) {
             TexturePtr taken = std::move(spare->texture);
             spares.erase(spare);
-            return taken;
+            return taken; // the pixels of a texture that went, which the caller replaces
         }
         TexturePtr copy(
             SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, access, texture.width(), texture.height()),
@@ -133,6 +196,8 @@ private:
     }
 
     RendererPtr renderer;
+    /// What the read-backs of released pixels reach, which goes with the device.
+    std::shared_ptr<SDL_Renderer*> lifetime = std::make_shared<SDL_Renderer*>(renderer.get());
     std::unordered_map<const Texture*, Copy> copies;
     std::vector<Spare> spares; // the newest last
     std::int64_t presents = 0;
@@ -164,6 +229,11 @@ private:
 } // namespace
 
 std::unique_ptr<RenderDevice> createWindowDevice(SDL_Window& window) {
+#ifdef __GLIBC__
+    // A driver that draws without a card takes its textures from the heap, which would keep their memory after them:
+    // large blocks get memory of their own, which goes back to the system when they are freed.
+    mallopt(M_MMAP_THRESHOLD, largeBlock);
+#endif
     constexpr Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
     RendererPtr renderer(SDL_CreateRenderer(&window, -1, flags), SDL_DestroyRenderer);
     if (renderer && SDL_SetRenderDrawBlendMode(renderer.get(), premultipliedBlending()) == 0)

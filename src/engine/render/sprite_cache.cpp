@@ -255,7 +255,7 @@ bool SpriteCache::store(Raster& raster, Bitmap& pixels, bool mayWait) {
         const PixelRect area = reserve(pixels.width(), pixels.height(), mayWait, texture);
         if (area.isEmpty())
             return false;
-        texture->update(area.x, area.y, pixels);
+        texture->update(area.x, area.y, std::move(pixels));
         raster.area = area;
         raster.texture = std::move(texture);
     } else {

@@ -45,42 +45,119 @@ std::shared_ptr<Texture> Texture::loadAsset(const std::string& path) {
 }
 
 Bitmap& Texture::bitmap() {
-    if (load)
-        LogUtil::logFailures([this] { bitmap_ = std::exchange(load, nullptr)(); });
-    if (bitmap_.width() != width_ || bitmap_.height() != height_)
+    if (isReleased) {
+        bringBack();
+    } else if (load && bitmap_.width() == 0 && !(LogUtil::logFailures([this] { bitmap_ = load(); }) && fits(bitmap_))) {
+        load = nullptr; // a source that fails is not asked again
+    }
+    if (!fits(bitmap_))
         bitmap_ = Bitmap(width_, height_);
     return bitmap_;
 }
 
 void Texture::update(int x, int y, const Bitmap& patch) {
-    noteChange({x, y, patch.width(), patch.height()});
-    bitmap().copy(patch, patch.bounds(), x, y);
+    update(x, y, patch, patch.bounds());
+}
+
+void Texture::update(int x, int y, Bitmap&& patch) {
+    if (isReleased) {
+        noteChange({x, y, patch.width(), patch.height()});
+        keepPatch(x, y, std::move(patch));
+    } else {
+        update(x, y, patch, patch.bounds());
+    }
 }
 
 void Texture::update(int x, int y, const Bitmap& source, PixelRect area) {
     noteChange({x, y, area.width, area.height});
-    bitmap().copy(source, area, x, y);
+    if (!isReleased) {
+        bitmap().copy(source, area, x, y);
+        load = nullptr;
+        return;
+    }
+    Bitmap pixels(area.width, area.height);
+    pixels.copy(source, area, 0, 0);
+    keepPatch(x, y, std::move(pixels));
 }
 
 void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch) {
     noteChange(area);
-    Bitmap& pixels = bitmap();
+    Bitmap released;
+    if (isReleased)
+        released = Bitmap(area.width, area.height);
+    Bitmap& pixels = isReleased ? released : bitmap();
+    const int left = isReleased ? 0 : area.x;
+    const int top = isReleased ? 0 : area.y;
     for (int y = 0; y < area.height; ++y) {
         for (int x = 0; x < area.width; ++x) {
             const std::uint8_t alpha = coverage[y * pitch + x];
-            pixels.at(area.x + x, area.y + y) = {alpha, alpha, alpha, alpha};
+            pixels.at(left + x, top + y) = {alpha, alpha, alpha, alpha};
         }
     }
+    if (isReleased)
+        keepPatch(area.x, area.y, std::move(released));
+    else
+        load = nullptr;
 }
 
 PixelRect Texture::takeChanges() {
     return std::exchange(changes, {});
 }
 
+void Texture::releasePixels(std::function<Bitmap()> readBackFromDevice) {
+    // Changes that the device has not taken would be lost with the pixels.
+    if (isRenderTarget_ || isReleased || keepsPixels || !changes.isEmpty() || (!load && !readBackFromDevice) ||
+        !fits(bitmap_))
+        return;
+    readBack = std::move(readBackFromDevice);
+    bitmap_ = Bitmap();
+    isReleased = true;
+}
+
+std::vector<Texture::Patch> Texture::takePatches() {
+    patchedPixels = 0;
+    return std::exchange(patches, {});
+}
+
 void Texture::noteChange(PixelRect area) {
     if (intersection(area, {0, 0, width_, height_}) != area)
         throw ArgumentOutOfRangeException("The update does not fit the texture.");
-    changes = boundsOf(changes, area);
+    if (!isReleased)
+        changes = boundsOf(changes, area);
+}
+
+void Texture::keepPatch(int x, int y, Bitmap pixels) {
+    load = nullptr;
+    patchedPixels += std::int64_t{pixels.width()} * pixels.height();
+    patches.push_back({x, y, std::move(pixels)});
+    // Patches that would hold more than the whole are folded into it, to go to the device as one.
+    if (patchedPixels > std::int64_t{width_} * height_) {
+        bringBack();
+        keepsPixels = false; // nobody asked for them, and the device may take them again
+    }
+}
+
+void Texture::bringBack() {
+    // Pixels asked for once are likely to be asked for again, as those of a page being repacked are: they stay, rather
+    // than come back for each raster that moves.
+    isReleased = false;
+    keepsPixels = true;
+    std::vector<Patch> waiting = takePatches();
+    if (load) {
+        LogUtil::logFailures([this] { bitmap_ = load(); });
+    } else if (readBack) {
+        LogUtil::logFailures([this] { bitmap_ = readBack(); });
+    }
+    readBack = nullptr;
+    if (!fits(bitmap_)) {
+        LogUtil::logError("The pixels of a texture could not be brought back; it shows blank.");
+        bitmap_ = Bitmap(width_, height_);
+    }
+    // The device has not had the patches yet: they count as changes.
+    for (const Patch& patch : waiting) {
+        bitmap_.copy(patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
+        noteChange({patch.x, patch.y, patch.pixels.width(), patch.pixels.height()});
+    }
 }
 
 } // namespace Engine

@@ -6,13 +6,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
-/// A picture that triangles can show. It keeps its pixels in memory; a render device holds a copy and refreshes
-/// the part that changed. Texture coordinates run from (0, 0) at the top left to (1, 1) at the bottom right.
+/// A picture that triangles can show. It keeps its pixels in memory, and a render device holds a copy and refreshes
+/// the part that changed; a device on a graphics card may take the pixels over, so that they are not held twice. Then
+/// updates wait as patches for the device, and asking for the pixels makes them again from the picture's source, or
+/// has the device give them back. Texture coordinates run from (0, 0) at the top left to (1, 1) at the bottom right.
 class Texture {
 public:
+    /// Pixels that go to (x, y), waiting for a device that holds the rest.
+    struct Patch {
+        int x = 0, y = 0;
+        Bitmap pixels;
+    };
+
     /// A transparent texture, to be filled by `update`.
     static std::shared_ptr<Texture> create(int width, int height);
     static std::shared_ptr<Texture> create(Bitmap bitmap);
@@ -32,25 +41,49 @@ public:
 
     /// Replaces the pixels from (x, y) on. The patch must fit.
     void update(int x, int y, const Bitmap& patch);
+    /// As above; while a device holds the pixels, the patch waits for it as it is.
+    void update(int x, int y, Bitmap&& patch);
     /// Replaces the pixels from (x, y) on with `area` of `source`, which must be another bitmap.
     void update(int x, int y, const Bitmap& source, PixelRect area);
     /// Fills `area` with white, as opaque as the bytes of `coverage` say; its rows are `pitch` bytes apart.
     void updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch);
 
+    /// The pixels, brought back into memory if a device had taken them over.
     Bitmap& bitmap();
-    /// The area updated since the last call.
+    /// The area of `bitmap` updated since the last call; empty while a device holds the pixels.
     PixelRect takeChanges();
+
+    /// Lets go of the pixels in memory, which a device now holds: `readBack` gives them back from it, unless the
+    /// picture can be made again from its source. Nothing happens to a render target, to pixels not yet made, or to
+    /// pixels that have been brought back once.
+    void releasePixels(std::function<Bitmap()> readBack);
+    /// Whether the pixels are in memory rather than only on a device.
+    bool hasPixels() const { return !isReleased; }
+    /// Whether the pixels can be made again without asking a device for them.
+    bool canRemake() const { return static_cast<bool>(load); }
+    /// The updates since the pixels were let go, in the order made.
+    std::vector<Patch> takePatches();
 
 private:
     Texture(int width, int height, std::function<Bitmap()> load);
     void noteChange(PixelRect area);
+    /// Keeps a patch for the device, or writes it into the pixels if they are held.
+    void keepPatch(int x, int y, Bitmap pixels);
+    void bringBack();
+    bool fits(const Bitmap& pixels) const { return pixels.width() == width_ && pixels.height() == height_; }
 
     int width_;
     int height_;
     bool isRenderTarget_ = false;
+    bool isReleased = false;
+    bool keepsPixels = false; ///< once they have been brought back
+    /// Makes the pixels, first or again; it goes once they are changed, as they could no longer be remade.
     std::function<Bitmap()> load;
+    std::function<Bitmap()> readBack;
     Bitmap bitmap_;
     PixelRect changes;
+    std::vector<Patch> patches;
+    std::int64_t patchedPixels = 0;
 };
 
 } // namespace Engine

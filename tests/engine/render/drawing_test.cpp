@@ -9,6 +9,8 @@
 
 #include <fmt/core.h>
 
+#include <map>
+
 namespace Engine {
 namespace {
 
@@ -114,6 +116,93 @@ TEST_F(DrawingTest, TexturesLoadWhenDrawnAndTrackTheirChanges) {
     EXPECT_TRUE(texture->takeChanges().isEmpty());
     EXPECT_THROW(texture->update(3, 3, Bitmap(2, 2)), ArgumentOutOfRangeException);
     EXPECT_EQ(loads, 1);
+}
+
+/// Stands in for a device on a graphics card: it keeps a copy of each texture that it draws, and takes the pixels over.
+struct CardStandIn {
+    const Bitmap& upload(const std::shared_ptr<Texture>& texture) {
+        auto [found, isNew] = copies.try_emplace(texture);
+        Bitmap& copy = found->second;
+        if (isNew) {
+            copy = texture->bitmap();
+            texture->takePatches();
+            texture->takeChanges();
+        }
+        if (const PixelRect changes = texture->takeChanges(); !changes.isEmpty())
+            copy.copy(texture->bitmap(), changes, changes.x, changes.y);
+        for (const Texture::Patch& patch : texture->takePatches())
+            copy.copy(patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
+        texture->releasePixels([this, &copy] { return ++readBacks, copy; });
+        return copy;
+    }
+
+    std::map<std::shared_ptr<Texture>, Bitmap> copies;
+    int readBacks = 0;
+};
+
+TEST(Texture, LetsACardHoldItsPixelsAndGetsThemBack) {
+    CardStandIn card;
+    const auto texture = Texture::create(Bitmap(4, 4, red));
+    card.upload(texture);
+    ASSERT_FALSE(texture->hasPixels());
+
+    texture->update(1, 1, Bitmap(1, 1, blue));
+    const std::uint8_t half = 128;
+    texture->updateCoverage({2, 2, 1, 1}, &half, 1);
+    EXPECT_TRUE(texture->takeChanges().isEmpty()); // they wait as patches
+    const Bitmap& copy = card.upload(texture);
+    EXPECT_EQ(copy.at(1, 1), blue);
+    EXPECT_EQ(copy.at(2, 2), (Rgba8{128, 128, 128, 128}));
+    EXPECT_EQ(copy.at(3, 3), red);
+
+    // What the card has not had yet is folded into what it gives back, and goes to it as a change.
+    texture->update(0, 0, Bitmap(1, 1, blue));
+    const Bitmap& pixels = texture->bitmap();
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(pixels.at(0, 0), blue);
+    EXPECT_EQ(pixels.at(1, 1), blue);
+    EXPECT_EQ(pixels.at(3, 3), red);
+    EXPECT_EQ(texture->takeChanges(), (PixelRect{0, 0, 1, 1}));
+    EXPECT_TRUE(texture->takePatches().empty());
+}
+
+TEST(Texture, KeepsItsPixelsWhereNothingCouldGiveThemBack) {
+    int loads = 0;
+    const auto picture = Texture::createLazy(2, 2, [&] { return ++loads, Bitmap(2, 2, red); });
+    picture->bitmap();
+    picture->releasePixels(nullptr); // made again from its source
+    EXPECT_FALSE(picture->hasPixels());
+    EXPECT_EQ(picture->bitmap().at(1, 1), red);
+    EXPECT_EQ(loads, 2);
+
+    picture->update(0, 0, Bitmap(1, 1, blue)); // which no longer makes it
+    EXPECT_FALSE(picture->canRemake());
+    picture->takeChanges();
+    picture->releasePixels(nullptr);
+    EXPECT_TRUE(picture->hasPixels());
+
+    const auto target = Texture::createRenderTarget(2, 2);
+    target->bitmap();
+    target->releasePixels([] { return Bitmap(2, 2); });
+    EXPECT_TRUE(target->hasPixels());
+
+    const auto changed = Texture::create(Bitmap(2, 2));
+    changed->update(0, 0, Bitmap(1, 1, blue)); // a change the card has not had would be lost
+    changed->releasePixels([] { return Bitmap(2, 2); });
+    EXPECT_TRUE(changed->hasPixels());
+}
+
+TEST(Texture, FoldsPatchesBackIntoItsPixelsOnceTheyWouldHoldMore) {
+    CardStandIn card;
+    const auto texture = Texture::create(Bitmap(2, 2, red));
+    card.upload(texture);
+    texture->update(0, 0, Bitmap(2, 2, blue));
+    EXPECT_FALSE(texture->hasPixels());
+    texture->update(0, 0, Bitmap(1, 1, red));
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->bitmap().at(0, 0), red);
+    EXPECT_EQ(texture->bitmap().at(1, 1), blue);
+    EXPECT_EQ(card.upload(texture).at(1, 0), blue);
 }
 
 TEST(ImageCodec, RoundTripsAndRefusesDamage) {
@@ -249,6 +338,29 @@ TEST_F(CoarseSpriteCache, RepacksAPageAtATimeAndKeepsEveryPictureWhole) {
         awaitPictures();
         ASSERT_LT(++frames, 400);
     }
+}
+
+TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
+    SpriteCache cache(std::chrono::microseconds(200));
+    CardStandIn card;
+    std::vector<Sprite> sprites;
+    sprites.reserve(40);
+    for (int i = 0; i < 40; ++i)
+        sprites.push_back(flagOfSize({400, float(360 + i)}));
+    int frames = 0;
+    while (drawAll(cache, sprites) < 40 || cache.pageCount() != 1) {
+        for (const Sprite& sprite : sprites) {
+            if (const auto* raster = cache.findInTime(sprite, 1, SpriteLook::Normal)) {
+                const Bitmap& copy = card.upload(raster->texture);
+                ASSERT_EQ(copy.at(raster->area.x + 2, raster->area.y + 2), red) << "frame " << frames;
+                ASSERT_EQ(copy.at(raster->area.x + 2, raster->area.y + raster->area.height - 3), blue);
+            }
+        }
+        awaitPictures();
+        ASSERT_LT(++frames, 400);
+    }
+    // An old page comes back from the card once, not for each raster that moves off it.
+    EXPECT_LE(card.readBacks, static_cast<int>(card.copies.size()));
 }
 
 TEST_F(CoarseSpriteCache, OrdersAgainWhatNeverCame) {
