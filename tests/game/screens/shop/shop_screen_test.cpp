@@ -262,6 +262,13 @@ TEST_F(ShopScreenTest, AFreeProductIsLitOnlyWhileItsDailyAllowanceLasts) {
     EXPECT_TRUE(ShopController::instance().currencyBuy("gift", 1).isSuccess());
     EXPECT_EQ(owned("softCurrency"), 100);
     EXPECT_EQ(count(), 0);
+
+    LogCapture log; // the spent allowance is the error handler's to tell
+    ShopUI::ProductElement::purchase("gift");
+    runFrames();
+    EXPECT_FALSE(window().hasPendingRequest());
+    EXPECT_EQ(LimitedProductHelper::quotePurchase(*ShopController::instance().tryGetProduct("gift"), 1).refusal,
+              "MAXIMUM_BUY_LIMIT_REACHED");
 }
 
 } // namespace
