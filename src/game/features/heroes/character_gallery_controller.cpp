@@ -103,20 +103,17 @@ Validation<> CharacterGalleryController::upgradeCharacterLevel(const std::string
         return refuse(ErrorMessage::CHARACTER_NOT_OWNED);
     if (levelInc < 1)
         return refuse(ErrorMessage::CHARACTER_INVALID_LEVEL_INC);
-    const auto price = Validation<StackableList>::of([&] { return hero->getUpgradeCosts(levelInc); });
-    if (price.hasException())
-        return refuse(price.exception()->message());
-    const auto costs = CostHelper::validateEnoughCosts(price.value());
-    if (costs.hasException())
-        return costs.exception();
+    const Quote quote = hero->quoteUpgrade(levelInc);
+    if (!quote.isAllowed())
+        return quote.error();
 
     return ZuFeatureProcessException::guard([&] {
         service().upgradeCharacterLevel(hero->templateId(), levelInc);
         const auto upgraded = hero->clone();
         upgraded->levelRecord.incrementLevelIndex(levelInc);
-        InventoryController::instance().deductStackableItems(costs.value());
+        InventoryController::instance().deductStackableItems(quote.costs);
         characterSet->upsert(upgraded);
-        StatisticsController::instance().spendCosts(costs.value());
+        StatisticsController::instance().spendCosts(quote.costs);
         StatisticsController::instance().useFeature(StatisticKeys::upgradeCharacterLevel(hero->templateId()), levelInc);
         if (upgraded->levelRecord.isMaxLevel())
             characterLevelMaxed.fire(upgraded);
@@ -127,19 +124,17 @@ Validation<> CharacterGalleryController::advanceCharacterStar(const std::string&
     const CharacterItemPtr hero = tryGetCharacter(characterId);
     if (!hero)
         return refuse(ErrorMessage::CHARACTER_NOT_OWNED);
-    if (hero->starLevelRecord.isMaxLevel())
-        return refuse(ErrorMessage::MAX_LEVEL_REACHED);
-    const auto costs = CostHelper::validateEnoughCosts(hero->getAdvanceStarCosts());
-    if (costs.hasException())
-        return costs.exception();
+    const Quote quote = hero->quoteAdvanceStar();
+    if (!quote.isAllowed())
+        return quote.error();
 
     return ZuFeatureProcessException::guard([&] {
         service().advanceCharacterStar(hero->templateId());
         const auto advanced = hero->clone();
         advanced->starLevelRecord.incrementLevelIndex();
-        InventoryController::instance().deductStackableItems(costs.value());
+        InventoryController::instance().deductStackableItems(quote.costs);
         characterSet->upsert(advanced);
-        StatisticsController::instance().spendCosts(costs.value());
+        StatisticsController::instance().spendCosts(quote.costs);
         StatisticsController::instance().useFeature(StatisticKeys::advanceCharacterStar(hero->templateId()));
     });
 }

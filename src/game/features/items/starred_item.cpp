@@ -4,6 +4,7 @@
 #include "core/text/parse.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/errors/error_message.h"
 #include "framework/protocol/protocol.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -41,6 +42,19 @@ StackableList StarredItem::getUpgradeCosts() const {
 
 StackableList StarredItem::getUpgradeCosts(int levelInc) const {
     return costsOfSteps(levelRecord, levelInc);
+}
+
+Quote StarredItem::quoteUpgrade(int levelInc) const {
+    const auto price = Validation<StackableList>::of([&] { return getUpgradeCosts(levelInc); });
+    if (price.hasException())
+        return {{}, price.exception()->message()};
+    return quoteCosts(price.value());
+}
+
+Quote StarredItem::quoteAdvanceStar() const {
+    if (starLevelRecord.isMaxLevel())
+        return {{}, ErrorMessage::MAX_LEVEL_REACHED};
+    return quoteCosts(getAdvanceStarCosts());
 }
 
 StackableList StarredItem::getSpentUpgradeCosts() const {

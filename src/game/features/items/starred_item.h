@@ -2,6 +2,7 @@
 
 #include "core/time/date_time.h"
 #include "framework/economy/game_item.h"
+#include "framework/economy/quote.h"
 #include "game/features/items/upgrade_costs.h"
 
 namespace Kelvo::Marchfall {
@@ -25,6 +26,12 @@ public:
     StackableItemPtr getMaxUpgradeShardCost() const;
     /// Null when the row has none, here and for the star.
     CurrencyItemPtr getUpgradeCurrencyCost() const;
+
+    /// What raising it by `levelInc` levels (at least 1) would take, or why not: "MAX_LEVEL_REACHED" past its last
+    /// level, or a lack of the costs. The owner's operation checks that it is owned and applies this.
+    Quote quoteUpgrade(int levelInc) const;
+    /// The same for the next star.
+    Quote quoteAdvanceStar() const;
 
     bool canAdvanceStar() const;
     StackableList getAdvanceStarCosts() const;

@@ -121,18 +121,15 @@ Validation<> PetGalleryController::upgradePetLevel(const std::string& petId, int
         return SanityCheckException::create(ErrorMessage::PET_NOT_OWNED);
     if (levelInc < 1)
         return SanityCheckException::create(ErrorMessage::PET_INVALID_LEVEL_INC);
-    const auto price = Validation<StackableList>::of([&] { return pet->getUpgradeCosts(levelInc); });
-    if (price.hasException())
-        return SanityCheckException::create(price.exception()->message());
-    const auto costs = CostHelper::validateEnoughCosts(price.value());
-    if (costs.hasException())
-        return costs.exception();
+    const Quote quote = pet->quoteUpgrade(levelInc);
+    if (!quote.isAllowed())
+        return quote.error();
 
     return ZuFeatureProcessException::guard([&] {
         ServiceManager::getService<IPetService>()->upgradePetLevel(pet->templateId(), levelInc);
         const auto upgraded = pet->clone();
         upgraded->levelRecord.incrementLevelIndex(levelInc);
-        storeUpgrade(upgraded, costs.value(), StatisticKeys::upgradePetLevel(upgraded->templateId()), levelInc);
+        storeUpgrade(upgraded, quote.costs, StatisticKeys::upgradePetLevel(upgraded->templateId()), levelInc);
         if (upgraded->levelRecord.isMaxLevel())
             petLevelMaxed.fire(upgraded);
     });
@@ -142,17 +139,15 @@ Validation<> PetGalleryController::advancePetStar(const std::string& petId) {
     const PetItemPtr pet = petSet->valueOr(petId);
     if (!pet)
         return SanityCheckException::create(ErrorMessage::PET_NOT_OWNED);
-    if (pet->starLevelRecord.isMaxLevel())
-        return SanityCheckException::create(ErrorMessage::MAX_LEVEL_REACHED);
-    const auto costs = CostHelper::validateEnoughCosts(pet->getAdvanceStarCosts());
-    if (costs.hasException())
-        return costs.exception();
+    const Quote quote = pet->quoteAdvanceStar();
+    if (!quote.isAllowed())
+        return quote.error();
 
     return ZuFeatureProcessException::guard([&] {
         ServiceManager::getService<IPetService>()->advancePetStar(pet->templateId());
         const auto advanced = pet->clone();
         advanced->starLevelRecord.incrementLevelIndex();
-        storeUpgrade(advanced, costs.value(), StatisticKeys::advancePetStar(advanced->templateId()), 1);
+        storeUpgrade(advanced, quote.costs, StatisticKeys::advancePetStar(advanced->templateId()), 1);
     });
 }
 

@@ -169,7 +169,8 @@ Quote RelicController::quoteSummon(int summonCount) const {
     if (!RelicRarityInfo::manager().containsKey(rarity.getValue()))
         return {{}, ErrorMessage::NOT_FOUND};
     Quote quote = quoteCosts(summonCosts(rarity.getValue(), summonCount));
-    if (quote.isAllowed() && unfinishedRelics(rarity.getValue()).empty())
+    // With every relic at its last level there is nothing to draw, whatever the player holds.
+    if (unfinishedRelics(rarity.getValue()).empty())
         quote.refusal = ErrorMessage::RELIC_ALL_RELIC_ARE_MAX_LEVEL;
     return quote;
 }

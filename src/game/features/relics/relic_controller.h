@@ -50,6 +50,8 @@ public:
     /// The summed levels of the current rarity's relics. Ask again when the rarity changes.
     SingleSeqPtr<int> currentRarityTotalLevelSingleSeq();
     bool isAllMax(int ofRarity) const;
+    /// Whether the tables have relics of that rarity for summons to draw, and so drop rates to show.
+    bool isSummonRarity(int rarity) const { return RelicInfo::manager().hasRarity(rarity); }
 
     /// How far the relics of a rarity have come: their summed levels, against what they sum to when every one is at
     /// its last level. The bar of the summon level fills with it.

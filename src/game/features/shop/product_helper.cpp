@@ -65,13 +65,20 @@ LimitedProductHelper::Limit LimitedProductHelper::getLimit(const Product& produc
     return {};
 }
 
-Validation<> LimitedProductHelper::validateEnoughLimit(const Product& product) {
-    // The account's limit is the shop's to decide; a spent allowance is only a cost that the player lacks, which the
-    // player is told of as a limit too.
-    const Quote one = ShopController::instance().quoteCurrencyBuy(product.productId(), 1);
-    const CurrencyItemPtr allowance = tryGetDailyLimitCost(product);
-    if (one.refusal == ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED ||
-        (allowance && ownedCurrency(allowance->templateId()) <= 0))
+Quote LimitedProductHelper::quotePurchase(const Product& product, int amount) {
+    Quote quote = ShopController::instance().quoteCurrencyBuy(product.productId(), amount);
+    const CurrencyItemPtr allowance = quote.lacksOnlyCosts() ? tryGetDailyLimitCost(product) : nullptr;
+    if (!allowance)
+        return quote;
+    for (const StackableItemPtr& cost : quote.costs) {
+        if (cost->uniqueKey() == allowance->uniqueKey() && !cost->hasEnough())
+            quote.refusal = ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED;
+    }
+    return quote;
+}
+
+Validation<> LimitedProductHelper::validateEnoughLimit(const Quote& purchase) {
+    if (purchase.refusal == ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED)
         return SystemMessageException(ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED);
     return Validation<>::success();
 }

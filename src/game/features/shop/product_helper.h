@@ -3,6 +3,7 @@
 #include "core/enum_names.h"
 #include "core/futures/validation.h"
 #include "framework/economy/fwd.h"
+#include "framework/economy/quote.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/shop/product.h"
 #include "game/info/namespaces.h"
@@ -43,9 +44,11 @@ struct Limit {
 /// amount, or null.
 CurrencyItemPtr tryGetDailyLimitCost(const Product& product);
 Limit getLimit(const Product& product);
-/// Whether one more of the product may be bought by its limit, as the shop's quote of a purchase of one says. A
-/// refusal is shown as a toast.
-Validation<> validateEnoughLimit(const Product& product);
+/// The shop's quote of buying `amount` of the product, in which a spent daily allowance is refused as the limit that
+/// it is, rather than as a cost that the player lacks.
+Quote quotePurchase(const Product& product, int amount);
+/// The quote's refusal for the product's limit, as the toast that the player is shown; any other refusal passes.
+Validation<> validateEnoughLimit(const Quote& purchase);
 
 } // namespace LimitedProductHelper
 

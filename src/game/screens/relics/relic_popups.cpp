@@ -26,7 +26,7 @@ RelicDropRateUI::RelicDropRateUI() {
 }
 
 void RelicDropRateUI::inquire(int shown) {
-    if (!RelicInfo::manager().hasRarity(shown))
+    if (!RelicController::instance().isSummonRarity(shown))
         return;
     setDropInfo(shown);
     showPanel();
@@ -53,8 +53,8 @@ void RelicDropRateUI::setDropInfo(int shown) {
     }
     const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(shown);
     setProperty(summonLevelLabel, std::to_string(row ? row->summonLevel : shown));
-    nextLevelButton.setInteractable(RelicInfo::manager().hasRarity(shown + 1));
-    previousLevelButton.setInteractable(RelicInfo::manager().hasRarity(shown - 1));
+    nextLevelButton.setInteractable(RelicController::instance().isSummonRarity(shown + 1));
+    previousLevelButton.setInteractable(RelicController::instance().isSummonRarity(shown - 1));
 }
 
 // --- summon level ---

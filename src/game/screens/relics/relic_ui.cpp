@@ -403,7 +403,7 @@ void RelicUI::setSummonButtons(int rarity) {
     if (!row)
         return LogUtil::logError(fmt::format("RelicRarityInfo not found: {0}", rarity));
 
-    const bool allMax = relics().isAllMax(rarity);
+    const bool allMax = relics().quoteSummon(1).refusal == ErrorMessage::RELIC_ALL_RELIC_ARE_MAX_LEVEL;
     const StackableList costs = summonCostsOf(*row);
     if (costs.empty())
         return setMaxLevelSummonButton(*row);
@@ -422,13 +422,14 @@ void RelicUI::setSummonButtons(int rarity) {
     summonRelicButton.setLeftClick([this] { onSummonRelicClick(1); });
     summonCostRegistrationGroup += GameItemExtension::monitorEnough(costs, [showSummon](bool) { showSummon(); });
 
-    const auto showMultiple = [this, main] {
-        const int affordable = relics().getAffordableSummonCount(maxSummonAmount);
-        const int count = std::clamp(affordable, minSummonAmount, maxSummonAmount);
-        const BigInt price = main->bigAmount() * BigInt(count);
+    const auto showMultiple = [this] {
+        const int count =
+            std::clamp(relics().getAffordableSummonCount(maxSummonAmount), minSummonAmount, maxSummonAmount);
+        const Quote summon = relics().quoteSummon(count);
+        const BigInt price = summon.costs.empty() ? BigInt() : summon.costs.front()->bigAmount();
         summonMultipleRelicsButton.setProperty(costLabel, toDisplayString(price, 5, false));
         summonMultipleRelicsButton.setProperty(summonAmountLabel, std::to_string(count));
-        summonMultipleRelicsButton.setInteractable(affordable != 0);
+        summonMultipleRelicsButton.setInteractable(summon.isAllowed());
         summonMultipleRelicsButton.setLeftClick([this, count] { onSummonRelicClick(count); });
         // A summon of one is the single button's, and two buttons alike would only ask which one to press.
         summonMultipleRelicsButton.setEnabled(count > 1);

@@ -126,7 +126,16 @@ void PurchaseWindowUI::onBuy() {
         resolveAds(*ExtraDataProperty::tryGetAdvertisementId(product->productInfo->extraData));
         return;
     }
-    hideAndResolve(selectedAmount());
+    // The amount picked is quoted in turn, so that the window never answers one that the shop would refuse.
+    const int amount = selectedAmount();
+    if (paymentType == ProductHelper::PaymentType::Gem) {
+        const Quote chosen = ShopController::instance().quoteCurrencyBuy(product->productId(), amount);
+        if (!chosen.isAllowed()) {
+            ErrorHandler::handleError(chosen.error()).onFailure([] {});
+            return;
+        }
+    }
+    hideAndResolve(amount);
 }
 
 void PurchaseWindowUI::resolveAds(const std::string& advertisementId) {

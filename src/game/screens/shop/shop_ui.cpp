@@ -252,7 +252,9 @@ void ShopUI::ProductElement::purchase(const std::string& productId) {
         LogUtil::logError("inquiring null product");
         return;
     }
-    if (ErrorHandler::handleError(LimitedProductHelper::validateEnoughLimit(*product)))
+    // With nothing left of its limit, the player is told so and the window does not open.
+    if (ErrorHandler::handleError(
+            LimitedProductHelper::validateEnoughLimit(LimitedProductHelper::quotePurchase(*product, 1))))
         return;
     PurchaseWindowUI::instance().inquireProduct(product).onSuccess([productId](int amount) {
         if (amount < 1)

@@ -3,6 +3,7 @@
 #include "core/observable/collections.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
+#include "framework/errors/error_message.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/items/starred_item.h"
 
@@ -74,7 +75,8 @@ void UpgradeCostButtonElement::setEnough(bool enough) {
 }
 
 bool showLevelUpCost(UpgradeCostButtonElement& button, ButtonUpDownElement& hold, const StarredItem& item) {
-    if (item.levelRecord.isMaxLevel()) {
+    const Quote next = item.quoteUpgrade(1);
+    if (next.refusal == ErrorMessage::MAX_LEVEL_REACHED) {
         button.unsetCost();
         button.setMax();
         button.setInteractable(false);
@@ -83,14 +85,15 @@ bool showLevelUpCost(UpgradeCostButtonElement& button, ButtonUpDownElement& hold
         return false;
     }
     button.setInteractable(true);
-    button.setCosts(item.getUpgradeCosts());
+    button.setQuote(next);
     if (const CurrencyItemPtr cost = item.getUpgradeCurrencyCost())
         button.setDisplay(dynamic_cast<const StackableItem&>(*cost));
     return true;
 }
 
 bool showAdvanceCost(UpgradeCostButtonElement& button, const StarredItem& item) {
-    if (item.starLevelRecord.isMaxLevel()) {
+    const Quote next = item.quoteAdvanceStar();
+    if (next.refusal == ErrorMessage::MAX_LEVEL_REACHED) {
         button.unsetCost();
         button.setMax();
         button.setInteractable(false);
@@ -98,7 +101,7 @@ bool showAdvanceCost(UpgradeCostButtonElement& button, const StarredItem& item) 
         return false;
     }
     button.setInteractable(true);
-    button.setCosts(item.getAdvanceStarCosts());
+    button.setQuote(next);
     if (const StackableItemPtr shards = item.getAdvanceStarShardCost())
         button.setDisplay(*shards);
     return true;

@@ -35,6 +35,24 @@ TEST_F(Heroes, LevellingPaysEveryRowAndStopsAtTheLast) {
     EXPECT_EQ(timesUsed("UpgradeCharacterLevel-knight"), 6);
 }
 
+TEST_F(Heroes, AHerosQuotesAreWhatItsLevelAndStarWouldTakeOrWhyNot) {
+    logIn();
+    give({"character(knight,9,3)"});
+    const auto quoted = [](const Quote& quote) {
+        std::string prices;
+        for (const StackableItemPtr& cost : quote.costs)
+            prices += StackableItem::encode(*cost);
+        return std::tuple(prices, quote.refusal);
+    };
+    const std::tuple<std::string, std::string> beyond = {"", "MAX_LEVEL_REACHED"};
+    EXPECT_EQ(quoted(knight()->quoteUpgrade(2)), beyond);
+    const auto [price, refusal] = quoted(knight()->quoteUpgrade(1));
+    EXPECT_EQ(refusal, "NOT_ENOUGH_COSTS");
+    EXPECT_EQ(refusalOf(gallery().upgradeCharacterLevel("knight", 1)), refusal);
+    EXPECT_FALSE(price.empty());
+    EXPECT_EQ(quoted(knight()->quoteAdvanceStar()), beyond);
+}
+
 TEST_F(Heroes, TheStoryPaysOnceAndAResetRefundsTheLevels) {
     logIn();
     give({"character(knight,4,3)"});

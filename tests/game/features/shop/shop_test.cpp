@@ -225,14 +225,16 @@ TEST_F(ShopTest, APurchaseBeyondWhatIsLeftOfItsLimitIsRefused) {
     EXPECT_TRUE(tooMany.isSanityFailure) << "the purchase window never offers more than is left";
     EXPECT_EQ(failureOf(shop().currencyBuy("pack", 2)), "MAXIMUM_BUY_LIMIT_REACHED");
     EXPECT_EQ(records(), before);
-    EXPECT_FALSE(LimitedProductHelper::validateEnoughLimit(*shop().tryGetProduct("pack")).hasException());
+    EXPECT_FALSE(
+        LimitedProductHelper::validateEnoughLimit(LimitedProductHelper::quotePurchase(*shop().tryGetProduct("pack"), 1))
+            .hasException());
 
     ASSERT_TRUE(shop().currencyBuy("pack", 1).isSuccess());
     // Sold out, the product is hidden, yet what the player hears of is its limit, as a toast.
     const Quote soldOut = shop().quoteCurrencyBuy("pack", 1);
     EXPECT_EQ(soldOut.refusal, "MAXIMUM_BUY_LIMIT_REACHED");
     EXPECT_FALSE(soldOut.isSanityFailure);
-    const Validation<> limit = LimitedProductHelper::validateEnoughLimit(*shop().tryGetProduct("pack"));
+    const Validation<> limit = LimitedProductHelper::validateEnoughLimit(soldOut);
     EXPECT_TRUE(limit.exception().is<SystemMessageException>());
     EXPECT_EQ(refusalOf(limit.exception()), "MAXIMUM_BUY_LIMIT_REACHED");
     saveAndRestart();

@@ -232,6 +232,19 @@ TEST_F(ShopScreenTest, ThePickerOfAnUnlimitedProductFollowsTheSettingAndScalesTh
     EXPECT_EQ(window().selectedAmount(), 10);
 }
 
+TEST_F(ShopScreenTest, AnAmountThatThePlayerCanNoLongerPayForIsRefusedAndTheWindowStaysOpen) {
+    give({"currency(hardCurrency,70)"});
+    Future<int> answer = ask("bulk", 20);
+    EXPECT_EQ(window().selectedAmount(), 7);
+    ASSERT_TRUE(ShopController::instance().currencyBuy("bulk", 3).isSuccess()); // elsewhere, while it is open
+    {
+        LogCapture log; // the shortfall is the error handler's to show
+        pressBuy();
+    }
+    EXPECT_TRUE(window().hasPendingRequest());
+    EXPECT_FALSE(answer.isCompleted());
+}
+
 TEST_F(ShopScreenTest, AWindowClosedOrReplacedAnswersNothingAndAnUnaffordableOneStaysOpen) {
     Future<int> first = ask("single");
     EXPECT_EQ(window().add("buyButton").getProperty(BinderProperty::state).toText(), "inactive");
@@ -262,6 +275,13 @@ TEST_F(ShopScreenTest, AFreeProductIsLitOnlyWhileItsDailyAllowanceLasts) {
     EXPECT_TRUE(ShopController::instance().currencyBuy("gift", 1).isSuccess());
     EXPECT_EQ(owned("softCurrency"), 100);
     EXPECT_EQ(count(), 0);
+
+    LogCapture log; // the spent allowance is the error handler's to tell
+    ShopUI::ProductElement::purchase("gift");
+    runFrames();
+    EXPECT_FALSE(window().hasPendingRequest());
+    EXPECT_EQ(LimitedProductHelper::quotePurchase(*ShopController::instance().tryGetProduct("gift"), 1).refusal,
+              "MAXIMUM_BUY_LIMIT_REACHED");
 }
 
 } // namespace
