@@ -168,6 +168,16 @@ int GachaController::getGachaLevel(const std::string& groupId) const {
     return levels->at(groupId).level();
 }
 
+bool GachaController::isGroupUnlocked(const std::string& groupId) {
+    const GachaGroupInfo* group = GachaGroupInfo::manager().tryGetValue(groupId);
+    if (!group || isBlank(group->condition))
+        return true;
+    const ConditionPtr condition = ConditionFactory::makeCondition(group->condition);
+    const bool isMet = condition->isCompleted();
+    condition->dispose();
+    return isMet;
+}
+
 Quote GachaController::quoteGacha(const std::string& pageId, int index) const {
     const GachaInfo* info = GachaInfo::manager().tryGetValue(pageId);
     if (!info || index < 0 || index >= std::ssize(info->rollInfos))

@@ -61,6 +61,8 @@ public:
     const GroupPtr<std::string, GachaPagePtr>& sortedVisibleGachaGroups() const { return sortedVisibleGachaGroups_; }
     MapPtr<std::string, LevelRecord> gachaLevelRecordMap() const { return levels; }
     int getGachaLevel(const std::string& groupId) const;
+    /// Whether the group's tab may be opened now: it has no condition, or its condition is met.
+    static bool isGroupUnlocked(const std::string& groupId);
 
     /// What rolling one row of the page's `rollInfos` would take: the first of its prices that the player can pay (or,
     /// when none, the last one tried), refused for an unknown page or row, or for a page that is not open now.

@@ -282,15 +282,10 @@ void GachaResultUI::setGachaButtons(const std::string& pageId) {
             const StackableList costs = costsOf(info->rollInfos[index]);
             auto button = std::make_shared<PriorityCostButtonElement>(costs);
             button->setProperty(GachaUI::rollCountLabel, std::to_string(info->rollInfos[index].rollCount));
-            button->setLeftClick([this, pageId, index, costs] {
-                StackableItemPtr chosen;
-                for (const StackableItemPtr& cost : costs) {
-                    if (CostHelper::hasEnough({cost})) {
-                        chosen = cost;
-                        break;
-                    }
-                }
-                gacha(pageId, index, chosen);
+            button->setLeftClick([this, pageId, index] {
+                // The price that the roll would be paid with, which a repeat keeps to.
+                const Quote quote = GachaController::instance().quoteGacha(pageId, index);
+                gacha(pageId, index, quote.isAllowed() ? quote.costs.front() : nullptr);
             });
             buttons.push_back(std::move(button));
         }

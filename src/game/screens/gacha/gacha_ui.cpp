@@ -269,7 +269,6 @@ void GachaUI::showHelp() {
 
 void GachaUI::setGachaGroupBar() {
     gachaGroupBar.clearSelectionBar();
-    gachaCondition.clear();
     const auto& groups = GachaGroupInfo::manager();
     if (groups.count() < 2) {
         gachaGroupBar.setEnabled(false);
@@ -283,8 +282,6 @@ void GachaUI::setGachaGroupBar() {
         if (group.groupId == defaultGroup)
             continue;
         gachaGroupBar.registerTab(group.groupId, group.gachaBarTitle);
-        if (!isBlank(group.condition))
-            gachaCondition[group.groupId] = ConditionFactory::makeCondition(group.condition);
     }
     gachaGroupBar.select(defaultGroup);
 }
@@ -448,8 +445,8 @@ void GachaUI::setGachaLevelRecord(const LevelRecord& record) {
 }
 
 void GachaUI::onGachaGroupBarClicked(const std::string& groupId) {
-    const auto condition = gachaCondition.find(groupId);
-    if (condition == gachaCondition.end() || condition->second->isCompleted()) {
+    // The tab of the group shown first has no lock.
+    if (groupId == GachaState::DEFAULT_GACHA_GROUP_ID() || GachaController::isGroupUnlocked(groupId)) {
         setGachaGroup(groupId, -1);
         TutorialEventManager::instance().triggerEvent("OnGachaGroupBarClicked-" + groupId);
         return;

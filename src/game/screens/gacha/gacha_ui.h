@@ -147,7 +147,6 @@ private:
 
     std::map<std::string, std::shared_ptr<TemplatePreloadTicket>> preloadTickets;
     std::map<std::string, std::string> lastSelectedPageCache;
-    std::map<std::string, ConditionPtr> gachaCondition;
     std::shared_ptr<PanelElement> panel;
     SeqPtr<GachaPagePtr> shownPages;
     std::string shownGroupId;

@@ -136,6 +136,16 @@ TEST_F(ShopTest, ASummonsQuoteNamesThePriceItWouldPayOrWhyNot) {
     EXPECT_EQ(records(), before);
 }
 
+TEST_F(ShopTest, ASummonGroupOpensOnceItsConditionIsMet) {
+    addRows<GachaGroupInfo>({{.groupId = "pets", .condition = "GachaLevel(heroes,2)"}});
+    logIn();
+    EXPECT_TRUE(GachaController::isGroupUnlocked("heroes")); // it has no condition
+    EXPECT_FALSE(GachaController::isGroupUnlocked("pets"));
+    give({"currency(hardCurrency,10)"});
+    GachaUtil::gacha("banner", 0).value();
+    EXPECT_TRUE(GachaController::isGroupUnlocked("pets"));
+}
+
 TEST_F(ShopTest, SummonsFollowThePoolsWeights) {
     logIn();
     Random::instance().seed(7);
