@@ -84,6 +84,24 @@ void InfluenceController::bringAllToTier(int tier) {
     }
 }
 
+InfluenceController::TierRange InfluenceController::getTierRange() {
+    std::optional<TierRange> range;
+    for (const InfluenceInfo& info : InfluenceInfo::manager().values()) {
+        range = range ? TierRange{std::min(range->first, info.tier), std::max(range->last, info.tier)}
+                      : TierRange{info.tier, info.tier};
+    }
+    return range.value_or(TierRange{});
+}
+
+InfluenceController::TierSteps InfluenceController::viewTier(int tier) const {
+    const TierRange range = getTierRange();
+    const int current = currentTier_->contentOr(range.first);
+    return {.hasPrevious = range.first < tier,
+            .hasNext = tier < range.last,
+            .isNextReached = tier < current,
+            .isCompleted = tier < current};
+}
+
 bool InfluenceController::isAllMax() const {
     return std::ranges::all_of(influenceSet->valueList(), [this](const InfluencePtr& record) {
         return record->tier == currentTier_->content() && record->levelRecord.isMaxLevel();

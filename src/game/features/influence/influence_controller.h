@@ -40,6 +40,22 @@ public:
     const SingleSeqPtr<int>& currentTier() const { return currentTier_; }
     bool isAllMax() const;
 
+    /// The first and the last tier of the table; both 0 when it has none.
+    struct TierRange {
+        int first = 0;
+        int last = 0;
+    };
+    static TierRange getTierRange();
+    /// Where the influence screen may step from a tier: back to any after the first, and on to one that the player
+    /// has reached.
+    struct TierSteps {
+        bool hasPrevious = false;
+        bool hasNext = false;       ///< There is a tier after it.
+        bool isNextReached = false; ///< The player may look at that next tier.
+        bool isCompleted = false;   ///< Left behind: it shows its last levels rather than the records.
+    };
+    TierSteps viewTier(int tier) const;
+
     /// What `upgradeInfluenceLevel` would do now: how many levels it would add, and at what cost.
     struct UpgradeQuote : Quote {
         InfluenceType type{};

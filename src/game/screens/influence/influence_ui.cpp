@@ -94,12 +94,9 @@ InfluenceUI::InfluenceUI()
     : levelIncVar(MutableSingleSeq<int>::create()),
       influenceSet(
           KeyedSet<InfluenceType, std::shared_ptr<InfluenceButtonElement>>::create(&InfluenceButtonElement::type)) {
-    for (const InfluenceInfo& info : InfluenceInfo::manager().values()) {
-        minTier_ = std::min(minTier_, info.tier);
-        maxTier_ = std::max(maxTier_, info.tier);
-    }
-    if (minTier_ > maxTier_) // no tiers at all
-        minTier_ = maxTier_ = 0;
+    const InfluenceController::TierRange tiers = InfluenceController::getTierRange();
+    minTier_ = tiers.first;
+    maxTier_ = tiers.last;
     levelIncVar->setContent(1);
     levelIncVar->setContent(OptionsController::instance().influenceMultiplier());
 
@@ -171,21 +168,21 @@ void InfluenceUI::setTier(int tier) {
     cancelHold();
     releaseTierRegistrations();
     shownTier_ = tier;
-    const int current = influence().currentTier()->contentOr(minTier());
-    previousButton.setLeftClick(minTier() < tier ? Action([this, tier] { setTier(tier - 1); }) : Action());
-    if (tier >= maxTier())
+    const InfluenceController::TierSteps steps = influence().viewTier(tier);
+    previousButton.setLeftClick(steps.hasPrevious ? Action([this, tier] { setTier(tier - 1); }) : Action());
+    if (!steps.hasNext)
         nextButton.setLeftClick({});
-    else if (tier < current)
+    else if (steps.isNextReached)
         nextButton.setLeftClick([this, tier] { setTier(tier + 1); });
     else
         nextButton.setLeftClick([] {
             SystemMessage::trigger(SystemMessage::Type::Toast,
                                    LocalizationKey("InfluenceUI_NextTierLockedMessage").localized());
         });
-    previousButton.setInteractable(minTier() < tier);
-    nextButton.setInteractable(tier < maxTier());
+    previousButton.setInteractable(steps.hasPrevious);
+    nextButton.setInteractable(steps.hasNext);
     setProperty(tierLabel, std::to_string(tier));
-    if (tier >= current) {
+    if (!steps.isCompleted) {
         setCurrentTier();
     } else if (const InfluenceInfo* info = InfluenceInfo::manager().tryGetValue(tier)) {
         setCompletedTier(*info);

@@ -18,8 +18,6 @@
 #include "ui/elements/state.h"
 #include "ui/panels/panel.h"
 
-#include <limits>
-
 namespace Kelvo::Marchfall::UI {
 
 /// Influence: one button per stat that buys its levels, a tier at a time. Earlier tiers can be paged back to and show
@@ -105,8 +103,8 @@ private:
     Registration showTabTask;
     Registration upgradeLongPressCancelAction; ///< the running hold
     int shownTier_ = 0;
-    int minTier_ = std::numeric_limits<int>::max();
-    int maxTier_ = std::numeric_limits<int>::min();
+    int minTier_ = 0;
+    int maxTier_ = 0;
 };
 
 /// The influence screen. It lies over the lower half of the battle, and its close button and the back key go home.

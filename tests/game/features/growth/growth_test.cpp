@@ -279,6 +279,13 @@ TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {
 TEST_F(GrowthTest, InfluenceMovesUpATierTogether) {
     start();
     auto& influence = InfluenceController::instance();
+    const auto stepsFrom = [&](int tier) {
+        const InfluenceController::TierSteps steps = influence.viewTier(tier);
+        return std::vector<bool>{steps.hasPrevious, steps.hasNext, steps.isNextReached, steps.isCompleted};
+    };
+    EXPECT_EQ(InfluenceController::getTierRange().first, 1);
+    EXPECT_EQ(InfluenceController::getTierRange().last, 2);
+    EXPECT_EQ(stepsFrom(1), (std::vector<bool>{false, true, false, false})); // the next tier is not reached yet
     const InfluenceController::UpgradeQuote broke = influence.quoteUpgradeInfluenceLevel(InfluenceType::Attack, 9);
     EXPECT_EQ(broke.levels, 2); // as far as the tier goes
     EXPECT_TRUE(broke.lacksOnlyCosts());
@@ -293,6 +300,8 @@ TEST_F(GrowthTest, InfluenceMovesUpATierTogether) {
     influence.upgradeInfluenceLevel(InfluenceType::Health, 2);
     saveAndRestart();
     EXPECT_EQ(influence.currentTier()->content(), 2);
+    EXPECT_EQ(stepsFrom(1), (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(stepsFrom(2), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(timesUsed("UpgradeInfluenceTier"), 1);
     EXPECT_EQ(attackOf("knight", false), 200);
     const CharacterItem knight("knight");
