@@ -1,6 +1,7 @@
 #include "game/features/stages/stage_reward_getter.h"
 
 #include "core/log.h"
+#include "core/numbers/big_int_float.h"
 #include "core/numbers/math.h"
 #include "core/random.h"
 #include "core/singleton.h"
@@ -10,6 +11,7 @@
 #include "framework/tables/records/game_setting_info.h"
 #include "game/stats/reward_drop_modifier.h"
 
+#include <cmath>
 #include <fmt/core.h>
 #include <map>
 
@@ -96,3 +98,51 @@ RewardData OfflineRewardUtil::getRewards(const StageInfo& stageInfo, int totalMi
 }
 
 } // namespace Kelvo::Marchfall
+
+namespace Kelvo::Marchfall::OfflineRewardUtil {
+
+Settings readSettings() {
+    const GameSettingInfo::Manager& manager = GameSettingInfo::manager();
+    return {
+        .maxTimeMinutes = manager.getAsInt("offlineMaxTimeMinutes"),
+        .advertisementId = manager.getAsString("offlineAdvertisementId"),
+        .advertisementMultiplier = manager.getAsFloat("offlineAdvertisementMultiplier"),
+        .thresholdMinute = static_cast<double>(manager.getAsInt("offlineThresholdMinute")),
+    };
+}
+
+bool isPaidFor(TimeSpan offlineTime) {
+    return offlineTime.totalMinutes() > GameSettingInfo::manager().getAsInt("offlineThresholdMinute");
+}
+
+int getRewardedMinutes(TimeSpan offlineTime, bool* capped) {
+    const int maxMinutes = GameSettingInfo::manager().getAsInt("offlineMaxTimeMinutes");
+    const double minutes = offlineTime.totalMinutes();
+    const bool overCap = minutes > maxMinutes;
+    if (capped)
+        *capped = overCap;
+    if (overCap)
+        return maxMinutes;
+    // A hair below a whole minute counts as that minute.
+    const double whole = std::floor(minutes + 1e-10);
+    return static_cast<int>(whole);
+}
+
+RewardData getExtraRewards(const RewardData& rewardData) {
+    const float multiplier = GameSettingInfo::manager().getAsFloat("offlineAdvertisementMultiplier");
+    GameItemList items;
+    items.reserve(rewardData.rewards().size());
+    for (const GameItemPtr& item : rewardData.rewards()) {
+        if (const auto small = tryItemAs<IntStackableItem>(item)) {
+            const float product = multiplier * static_cast<float>(small->amount());
+            items.push_back(small->cloneWithAmount(static_cast<int>(std::floor(product))));
+        } else if (const auto big = tryItemAs<BigIntStackableItem>(item)) {
+            items.push_back(big->cloneWithAmount((BigIntFloat(big->amount()) * BigIntFloat(multiplier)).toBigInt()));
+        } else {
+            items.push_back(item);
+        }
+    }
+    return RewardData(std::move(items));
+}
+
+} // namespace Kelvo::Marchfall::OfflineRewardUtil

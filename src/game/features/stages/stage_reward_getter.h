@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/time/date_time.h"
+
 #include "core/random.h"
 #include "framework/economy/reward_data.h"
 #include "game/info/stage_info.h"
@@ -38,5 +40,20 @@ namespace Kelvo::Marchfall::OfflineRewardUtil {
 
 /// Rolls what so much time away yields on a stage. Nothing is given yet.
 RewardData getRewards(const StageInfo& stageInfo, int totalMinutes);
+
+/// What the game settings say of the time away.
+struct Settings {
+    int maxTimeMinutes = 0;
+    std::string advertisementId; ///< The video that multiplies the rewards.
+    float advertisementMultiplier = 1;
+    double thresholdMinute = 0; ///< A time away no longer than this yields nothing.
+};
+Settings readSettings();
+/// Whether a time away is long enough to be paid for.
+bool isPaidFor(TimeSpan offlineTime);
+/// The whole minutes that are paid for a time away, and whether the cap was reached.
+int getRewardedMinutes(TimeSpan offlineTime, bool* capped = nullptr);
+/// The rewards as the video multiplies them: stacks down to whole units, other items as they are.
+RewardData getExtraRewards(const RewardData& rewardData);
 
 } // namespace Kelvo::Marchfall::OfflineRewardUtil

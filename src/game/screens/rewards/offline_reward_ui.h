@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"
+#include "game/features/stages/stage_reward_getter.h"
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/item_lists.h"
@@ -15,14 +16,8 @@ namespace Kelvo::Marchfall::UI {
 /// the player takes the rewards, or takes them multiplied after a video.
 class OfflineRewardUI final : public AsyncRequestAnimatedPopupPanelElement<bool>, public Singleton<OfflineRewardUI> {
 public:
-    struct Settings {
-        int maxTimeMinutes = 0;
-        std::string advertisementId;
-        float advertisementMultiplier = 1;
-        double thresholdMinute = 0;
-    };
     /// Read from the game settings when the popup is made.
-    static const Settings& settings() { return instance().settings_; }
+    static const OfflineRewardUtil::Settings& settings() { return instance().settings_; }
 
     OfflineRewardUI();
 
@@ -30,9 +25,6 @@ public:
     Future<bool> inquireNow();
     /// Answers true once the rewards have been taken.
     Future<bool> inquire(TimeSpan offlineTime);
-    /// The whole minutes that are paid for a time away, and whether the cap was reached.
-    static int rewardedMinutes(TimeSpan offlineTime, bool* capped = nullptr);
-    static RewardData getExtraRewards(const RewardData& rewardData);
 
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
@@ -40,7 +32,7 @@ private:
     void take(const RewardData& rewards);
     void watchAndTakeMultiplied();
 
-    const Settings settings_;
+    const OfflineRewardUtil::Settings settings_;
     ButtonElement& confirmButton = add<ButtonElement>("confirmButton");
     AdvertisementButtonElement& extraRewardButton = add<AdvertisementButtonElement>("extraRewardButton");
     KeyedCollapseGameItemUISequence& rewardList = add<KeyedCollapseGameItemUISequence>("");

@@ -1,6 +1,7 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/support/tables.h"
 #include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/features/stages/stage_util.h"
@@ -70,6 +71,35 @@ TEST_F(Stages, DropsAreMergedAndRaisedByTheBonusOfTheirSide) {
 
     const RewardData offline = OfflineRewardUtil::getRewards(*StageUtil::getLatestStage(), 30);
     EXPECT_EQ(GameItemFactory::encode(*offline.first()), "currency(softCurrency,600)");
+}
+
+TEST_F(Stages, TheTimeAwayIsPaidInWholeMinutesPastTheThresholdAndUpToTheCap) {
+    addSettings({{"offlineMaxTimeMinutes", "720"}, {"offlineThresholdMinute", "5"}});
+    const struct {
+        double minutes;
+        int paid;
+        bool capped;
+    } cases[] = {{59.9, 59, false}, {60 - 1e-11, 60, false}, {720, 720, false}, {721, 720, true}};
+    for (const auto& away : cases) {
+        bool capped = false;
+        EXPECT_EQ(OfflineRewardUtil::getRewardedMinutes(TimeSpan::fromMinutes(away.minutes), &capped), away.paid)
+            << away.minutes;
+        EXPECT_EQ(capped, away.capped) << away.minutes;
+    }
+    EXPECT_FALSE(OfflineRewardUtil::isPaidFor(TimeSpan::fromMinutes(5)));
+    EXPECT_TRUE(OfflineRewardUtil::isPaidFor(TimeSpan::fromMinutes(5.5)));
+}
+
+TEST_F(Stages, TheVideoMultipliesStacksDownToWholeUnits) {
+    addSettings({{"offlineAdvertisementMultiplier", "1.5"}});
+    const RewardData multiplied = OfflineRewardUtil::getExtraRewards(RewardData(
+        std::vector<std::string>{"currency(hardCurrency,3)", "currency(softCurrency,3)", "character(knight)"}));
+    std::vector<std::string> shown;
+    for (const GameItemPtr& item : multiplied.rewards())
+        shown.push_back(item->toString());
+    EXPECT_THAT(shown, testing::ElementsAre(testing::HasSubstr("hardCurrency, itemType=currency, amount=4"),
+                                            testing::HasSubstr("softCurrency, itemType=currency, amount=4"),
+                                            testing::HasSubstr("templateId=knight")));
 }
 
 TEST_F(Stages, TheDisplayBossIsThePatternsOwnOrNone) {

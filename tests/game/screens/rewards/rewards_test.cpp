@@ -35,34 +35,10 @@ protected:
     }
 };
 
-TEST_F(RewardsTest, TheTimeAwayIsPaidInWholeMinutesUpToTheCap) {
+TEST_F(RewardsTest, ATimeAwayNoLongerThanTheThresholdOpensNothing) {
     logIn();
-    const struct {
-        double minutes;
-        int paid;
-        bool capped;
-    } cases[] = {{59.9, 59, false}, {60 - 1e-11, 60, false}, {720, 720, false}, {721, 720, true}};
-    for (const auto& away : cases) {
-        bool capped = false;
-        EXPECT_EQ(OfflineRewardUI::rewardedMinutes(TimeSpan::fromMinutes(away.minutes), &capped), away.paid)
-            << away.minutes;
-        EXPECT_EQ(capped, away.capped) << away.minutes;
-    }
     DailyLoginController::instance().addOfflineTime(TimeSpan::fromMinutes(5));
     EXPECT_FALSE(OfflineRewardUI::instance().inquireNow().value()) << "the threshold itself is not enough";
-}
-
-TEST_F(RewardsTest, TheVideoMultipliesStacksDownToWholeUnits) {
-    addSettings({{"offlineAdvertisementMultiplier", "1.5"}});
-    logIn();
-    const RewardData multiplied = OfflineRewardUI::getExtraRewards(RewardData(
-        std::vector<std::string>{"currency(hardCurrency,3)", "currency(softCurrency,3)", "character(hero_1002)"}));
-    std::vector<std::string> shown;
-    for (const GameItemPtr& item : multiplied.rewards())
-        shown.push_back(item->toString());
-    EXPECT_THAT(shown, testing::ElementsAre(testing::HasSubstr("hardCurrency, itemType=currency, amount=4"),
-                                            testing::HasSubstr("softCurrency, itemType=currency, amount=4"),
-                                            testing::HasSubstr("templateId=hero_1002")));
 }
 
 TEST_F(RewardsTest, TheOfflineRewardIsTakenOnceHoweverOftenItIsTapped) {
