@@ -111,6 +111,12 @@ bool ConsumableController::isPotion(const std::string& templateId) {
     return info && info->category == ConsumableCategory::Potion;
 }
 
+bool ConsumableController::canOpenAgain(const std::string& templateId) {
+    const ConsumableInfo* info = ConsumableInfo::manager().tryGetValue(templateId);
+    return info && info->category == ConsumableCategory::GeneralGood &&
+           InventoryController::instance().getStackableItemAmount<int>(ItemTypes::Consumable, templateId) > 0;
+}
+
 void ConsumableController::chooseOwnedPotionIfNone() {
     OptionsController& options = OptionsController::instance();
     if (!isBlank(options.usingPotionId()))

@@ -32,6 +32,8 @@ public:
     MapPtr<std::string, ConsumableRecord> consumableRecordMap() const { return recordSet; }
     bool isInCooldown(const std::string& recordId) const;
     static bool isPotion(const std::string& templateId);
+    /// After a use: whether the player still has some of the item, and it is of the kind that is opened in a row.
+    static bool canOpenAgain(const std::string& templateId);
     /// While no potion is chosen, the first that the player owns in the table's order becomes the choice, so that a
     /// potion that they have can be drunk from home without a visit to the settings first.
     static void chooseOwnedPotionIfNone();

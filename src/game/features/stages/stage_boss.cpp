@@ -1,5 +1,9 @@
 #include "game/features/stages/stage_boss.h"
 
+#include "core/text/strings.h"
+#include "framework/conditions/condition_factory.h"
+#include "framework/tables/records/game_setting_info.h"
+
 namespace Kelvo::Marchfall::Dungeon::StageBoss {
 
 const EnemyInfo* tryGetDisplayBoss(const StageInfo& stage) {
@@ -14,6 +18,13 @@ const EnemyInfo& getDisplayBoss(const StageInfo& stage) {
 float getTimeLimit(const StageInfo& stage) {
     const BossPatternInfo* pattern = BossPatternInfo::manager().tryGetValue(stage.bossPatternId);
     return pattern ? pattern->timeLimit : 0;
+}
+
+ConditionPtr makeUnlockCondition() {
+    const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue("unlockBossFightCondition");
+    if (!setting || isBlank(setting->text()))
+        return nullptr;
+    return ConditionFactory::makeCondition(setting->text());
 }
 
 } // namespace Kelvo::Marchfall::Dungeon::StageBoss

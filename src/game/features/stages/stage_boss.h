@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/conditions/fwd.h"
 #include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
 
@@ -13,5 +14,8 @@ const EnemyInfo* tryGetDisplayBoss(const StageInfo& stage);
 const EnemyInfo& getDisplayBoss(const StageInfo& stage);
 /// The seconds that the fight lasts at most; 0 when the stage has no pattern.
 float getTimeLimit(const StageInfo& stage);
+/// The condition under which boss fights open, from the setting "unlockBossFightCondition": null when the setting
+/// names none, as boss fights are then open from the start.
+ConditionPtr makeUnlockCondition();
 
 } // namespace Kelvo::Marchfall::Dungeon::StageBoss

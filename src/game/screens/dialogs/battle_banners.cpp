@@ -3,15 +3,14 @@
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "framework/conditions/condition.h"
-#include "framework/conditions/condition_factory.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/reward_data.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/options/options_controller.h"
 #include "framework/tables/records/currency_info.h"
-#include "framework/tables/records/game_setting_info.h"
 #include "game/audio/audio_controller.h"
 #include "game/features/formation/formation_capacity.h"
+#include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_param.h"
 #include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
@@ -108,10 +107,9 @@ UnlockBossFightUI::UnlockBossFightUI() {
 
 void UnlockBossFightUI::arm() {
     disarm();
-    const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue("unlockBossFightCondition");
-    if (!setting || isBlank(setting->text()))
+    ConditionPtr built = Dungeon::StageBoss::makeUnlockCondition();
+    if (!built)
         return;
-    ConditionPtr built = ConditionFactory::makeCondition(setting->text());
     if (built->isCompleted()) {
         built->dispose();
         return;

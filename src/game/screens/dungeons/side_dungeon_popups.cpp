@@ -133,13 +133,14 @@ Future<bool> SideDungeonVictoryUI::inquire(const MissionInfo& missionInfo, const
     if (!next) {
         disableNextStage();
     } else {
-        const StackableList costs = CostHelper::asStackableCosts(next->costs);
-        if (costs.empty() || CostHelper::hasEnough(costs))
+        // The way on is the next level's entry, which the button applies.
+        const Quote entry = SideDungeonLevels::quoteEntry(*next);
+        if (entry.isAllowed())
             setEnoughCosts();
-        else if (dungeonInfo.advertisementId.empty())
+        else if (!entry.lacksOnlyCosts() || dungeonInfo.advertisementId.empty())
             disableNextStage();
         else
-            offerAdvertisement(dungeonInfo, costs);
+            offerAdvertisement(dungeonInfo, entry.costs);
     }
     return enquire();
 }

@@ -2,7 +2,6 @@
 
 #include "core/log.h"
 #include "core/observable/mutable_seq.h"
-#include "framework/economy/cost_helper.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/gacha/gacha_controller.h"
@@ -317,9 +316,12 @@ void GachaResultUI::gacha(const std::string& pageId, int index, const StackableI
 }
 
 void GachaResultUI::autoGacha(const std::string& pageId, int index, const StackableItemPtr& cost) {
-    // The roll repeats only at the price that it was first paid with.
-    const bool canRepeat = isAutoOn() && cost && CostHelper::hasEnough({cost}) &&
-                           GachaController::instance().quoteGacha(pageId, index).isAllowed();
+    // The roll repeats only while its quote would pay the price that it was first paid with: the first of its prices
+    // that the player can pay may have become another.
+    const Quote quote = GachaController::instance().quoteGacha(pageId, index);
+    const bool canRepeat = isAutoOn() && cost && quote.isAllowed() &&
+                           quote.costs.front()->itemType() == cost->itemType() &&
+                           quote.costs.front()->templateId() == cost->templateId();
     if (!canRepeat)
         return gachaFinish();
     gacha(pageId, index, cost);

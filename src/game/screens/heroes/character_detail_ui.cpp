@@ -236,15 +236,14 @@ void CharacterDetailUI::setAdvanceButton(const CharacterItem& hero) {
 }
 
 void CharacterDetailUI::setAccessoryButton(const std::string& characterId) {
-    accessoryConditionReg = {};
-    ConditionPtr unmet;
-    if (const ConditionList* conditions = FeatureUnlockController::instance().getUnlockCondition(accessoryFeatureId)) {
-        const auto found = std::ranges::find_if(*conditions, [](const ConditionPtr& c) { return !c->isCompleted(); });
-        unmet = found == conditions->end() ? nullptr : *found;
-    }
-    if (unmet) {
-        accessoryConditionReg =
-            unmet->onCompletionChanged().subscribe([this, characterId] { setAccessoryButton(characterId); });
+    accessoryConditionRegs.unregister();
+    accessoryConditionRegs = {};
+    FeatureUnlockController& features = FeatureUnlockController::instance();
+    if (!features.isUnlocked(accessoryFeatureId)) {
+        // A locked feature has conditions; the button is set again as any of them changes.
+        for (const ConditionPtr& condition : *features.getUnlockCondition(accessoryFeatureId))
+            accessoryConditionRegs +=
+                condition->onCompletionChanged().subscribe([this, characterId] { setAccessoryButton(characterId); });
         accessoryButton.setLeftClick([] {
             if (const FeatureUnlockInfo* feature = FeatureUnlockInfo::manager().tryGetValue(accessoryFeatureId))
                 toast(feature->displayMessage);

@@ -120,7 +120,7 @@ private:
     Registration characterUpdateReg;
     bool isBackRegistered = false; // a show while it is up, or a second hide, must not count twice
     Registration characterStoryReg;
-    Registration accessoryConditionReg;
+    RegistrationGroup accessoryConditionRegs;
     Registration accessoryReg;
     Registration nameReg;
     Registration affiliationNameReg;

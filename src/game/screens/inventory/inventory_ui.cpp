@@ -36,11 +36,6 @@ ConsumablePtr owned(const std::string& templateId) {
     return InventoryController::instance().tryGetStackableItemAs<ConsumableItem>(ItemTypes::Consumable, templateId);
 }
 
-int ownedAmount(const std::string& templateId) {
-    const ConsumablePtr item = owned(templateId);
-    return item ? item->amount() : 0;
-}
-
 /// The most that can be used at once, and where the picker starts.
 std::pair<int, int> amountRange(const ConsumableItem& item, int useAmount) {
     const int max = std::min(item.amount(), ConsumableController::maxConsumeAmount());
@@ -193,11 +188,6 @@ void InventoryUI::cancelEnquiry() {
         InventoryConsumeSelectRewardUI::instance().hidePanel();
 }
 
-bool InventoryUI::canOpenAgain(const std::string& templateId) {
-    const ConsumableInfo* info = ConsumableInfo::manager().tryGetValue(templateId);
-    return info && info->category == ConsumableCategory::GeneralGood && ownedAmount(templateId) > 0;
-}
-
 void InventoryUI::finishUse() {
     itemSelector.clear();
     resetBackButtonCallback();
@@ -213,7 +203,8 @@ void InventoryUI::handleUseConsumable(const Validation<UseConsumableParam>& answ
     if (ErrorHandler::handleError(used))
         return;
     RewardDispatcher::showNotice(used.value());
-    if (const ConsumablePtr left = owned(param.templateId); left && canOpenAgain(param.templateId)) {
+    if (const ConsumablePtr left = owned(param.templateId);
+        left && ConsumableController::canOpenAgain(param.templateId)) {
         InventoryConsumeUI::instance().inquire(*left, param.amount).onComplete([this](const auto& again) {
             handleUseConsumable(again);
         });
@@ -234,7 +225,8 @@ void InventoryUI::handleUseSelectRewardConsumable(const Validation<UseRewardSele
     RewardDispatcher::showNotice(used.value());
     std::vector<std::string> selections;
     const ConsumablePtr left = owned(param.templateId);
-    if (left && canOpenAgain(param.templateId) && tryGetSelectRewardAction(left->info().actions, selections)) {
+    if (left && ConsumableController::canOpenAgain(param.templateId) &&
+        tryGetSelectRewardAction(left->info().actions, selections)) {
         InventoryConsumeSelectRewardUI::instance()
             .inquire(*left, selections, param.amount)
             .onComplete([this](const auto& again) { handleUseSelectRewardConsumable(again); });

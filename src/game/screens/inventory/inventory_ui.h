@@ -70,8 +70,6 @@ private:
     void onItemCancelled();
     void handleUseConsumable(const Validation<UseConsumableParam>& answer);
     void handleUseSelectRewardConsumable(const Validation<UseRewardSelectableConsumableParam>& answer);
-    /// After a use: whether the player still has some of the item, and it is of the kind that is opened in a row.
-    static bool canOpenAgain(const std::string& templateId);
     void finishUse();
 
     ButtonElement& closeButton = add<ButtonElement>("closeButton");

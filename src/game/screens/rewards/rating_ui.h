@@ -12,9 +12,6 @@ namespace Kelvo::Marchfall::UI {
 /// waits for the player to be on the home screen with nothing open, so that it never comes over a defeat.
 class RatingUI final : public AnimatedPopupPanelElement, public Singleton<RatingUI> {
 public:
-    static constexpr const char* STATISTICS_RATING_COMPLETE_KEY = "RatingComplete";
-    static constexpr const char* GAME_SETTING_RATING_CONDITION_KEY = "ratingCondition";
-    static constexpr const char* GAME_SETTING_RATING_REWARDS_KEY = "ratingRewards";
     static constexpr const char* QUEUE_KEY = "RatingUI";
 
     RatingUI();

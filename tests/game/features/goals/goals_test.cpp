@@ -2,6 +2,7 @@
 #include "framework/achievement/achievement_controller.h"
 #include "framework/achievement/battle_pass_controller.h"
 #include "framework/achievement/daily_objective_controller.h"
+#include "framework/conditions/condition.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/daily_login/daily_login_controller.h"
 #include "framework/daily_login/daily_reward_controller.h"
@@ -12,12 +13,14 @@
 #include "framework/quest/quest_controller.h"
 #include "framework/services/client_version_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/support/tables.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/achievements/periodic_achievements.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/features.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/features/rating/rating_prompt.h"
 #include "game/features/support/features_test.h"
 #include "game/info/advertisement_info.h"
 #include "game/info/support/shipped_tables.h"
@@ -91,6 +94,25 @@ protected:
         return code;
     }
 };
+
+TEST_F(GoalsTest, TheRatingIsAskedUnderItsConditionAndPaysOnce) {
+    addSettings({{RatingPrompt::CONDITION_SETTING, "Currency(hardCurrency,1)"},
+                 {RatingPrompt::REWARDS_SETTING, "currency(hardCurrency,3)\ncurrency(softCurrency,2)\n"}});
+    logIn();
+    const ConditionPtr due = RatingPrompt::makeCondition();
+    ASSERT_NE(due, nullptr);
+    EXPECT_FALSE(due->isCompleted());
+    give({"currency(hardCurrency,1)"});
+    EXPECT_TRUE(due->isCompleted());
+    due->dispose();
+
+    EXPECT_FALSE(RatingPrompt::isComplete());
+    EXPECT_EQ(RatingPrompt::complete().count(), 2);
+    EXPECT_EQ(owned("hardCurrency"), 4);
+    EXPECT_EQ(RatingPrompt::complete().count(), 0); // it pays once
+    RatingPrompt::decline();
+    EXPECT_EQ(timesUsed(RatingPrompt::COMPLETE_STATISTIC), 1);
+}
 
 TEST_F(GoalsTest, QuestsCountFromTheirStartAndFollowOneAnother) {
     QuestController& quests = QuestController::instance();

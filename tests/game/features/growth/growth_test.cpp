@@ -1,5 +1,6 @@
 #include "core/observable/collections.h"
 #include "framework/economy/game_item_factory.h"
+#include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/options/options_controller.h"
 #include "game/features/codex/codex_controller.h"
@@ -429,6 +430,18 @@ TEST_F(GrowthTest, WithoutAChoiceTheFirstOwnedPotionInTheTablesOrderIsChosen) {
     give({"consumable(least,1)"});
     ConsumableController::chooseOwnedPotionIfNone();
     EXPECT_EQ(options.usingPotionId(), "small"); // a choice stands
+}
+
+TEST_F(GrowthTest, OnlyAGeneralGoodThatIsLeftIsOfferedToBeOpenedAgain) {
+    addRows<ConsumableInfo>({{.templateId = "box", .category = ConsumableCategory::GeneralGood}});
+    start();
+    give({"consumable(box,1)", "consumable(tonic,1)"});
+    EXPECT_TRUE(ConsumableController::canOpenAgain("box"));
+    EXPECT_FALSE(ConsumableController::canOpenAgain("tonic")); // a potion is not opened in a row
+    EXPECT_FALSE(ConsumableController::canOpenAgain("gone"));
+    InventoryController::instance().deductStackableItems(
+        {GameItemFactory::decodeAs<StackableItem>("consumable(box,1)")});
+    EXPECT_FALSE(ConsumableController::canOpenAgain("box"));
 }
 
 TEST_F(GrowthTest, ABonusEatenTwiceAtOnceLastsForBothAndOutlastsARestart) {

@@ -1,3 +1,4 @@
+#include "framework/conditions/condition.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
@@ -100,6 +101,18 @@ TEST_F(Stages, TheVideoMultipliesStacksDownToWholeUnits) {
     EXPECT_THAT(shown, testing::ElementsAre(testing::HasSubstr("hardCurrency, itemType=currency, amount=4"),
                                             testing::HasSubstr("softCurrency, itemType=currency, amount=4"),
                                             testing::HasSubstr("templateId=knight")));
+}
+
+TEST_F(Stages, BossFightsOpenUnderTheConditionThatTheSettingsName) {
+    EXPECT_EQ(StageBoss::makeUnlockCondition(), nullptr);
+    addSettings({{"unlockBossFightCondition", "Currency(hardCurrency,5)"}});
+    logIn();
+    const ConditionPtr condition = StageBoss::makeUnlockCondition();
+    ASSERT_NE(condition, nullptr);
+    EXPECT_FALSE(condition->isCompleted());
+    give({"currency(hardCurrency,5)"});
+    EXPECT_TRUE(condition->isCompleted());
+    condition->dispose();
 }
 
 TEST_F(Stages, TheDisplayBossIsThePatternsOwnOrNone) {

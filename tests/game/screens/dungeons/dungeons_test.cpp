@@ -106,6 +106,8 @@ TEST_F(DungeonsTest, TheVictoryGoesOnWhenTheNextLevelCanBePaidAndLeavesAtTheTop)
     SideDungeonVictoryUI& victory = SideDungeonVictoryUI::instance();
     attach("UI/SideDungeonVictoryUI", victory);
     setKeys(1);
+    clear(1);
+    setKeys(1);
     const Future<bool> onward = victory.inquire(level(1), dungeon(), RewardData({"currency(softCurrency,100)"}));
     EXPECT_EQ(text(victory, "", "state"), "active");
     EXPECT_EQ(text(victory, "nextButton", "state"), "skip");
@@ -128,11 +130,19 @@ TEST_F(DungeonsTest, TheVictoryGoesOnWhenTheNextLevelCanBePaidAndLeavesAtTheTop)
     EXPECT_EQ(text(victory, "", "state"), "inactive");
     runSeconds(SideDungeonVictoryUI::COUNT_DOWN_TIME() + 0.5);
     EXPECT_FALSE(top.value());
+
+    setKeys(1);
+    const Future<bool> closed = victory.inquire(level(2), dungeon(), RewardData());
+    EXPECT_EQ(text(victory, "", "state"), "inactive") << "the third level opens only once the second is cleared";
+    runSeconds(SideDungeonVictoryUI::COUNT_DOWN_TIME() + 0.5);
+    EXPECT_FALSE(closed.value());
 }
 
 TEST_F(DungeonsTest, WithoutKeysTheVictoryOffersVideosWhileTheDayHasThemAndAKeyTurnsItAround) {
     SideDungeonVictoryUI& victory = SideDungeonVictoryUI::instance();
     attach("UI/SideDungeonVictoryUI", victory);
+    setKeys(1);
+    clear(1);
     setKeys(0);
     const Future<bool> waiting = victory.inquire(level(1), dungeon(), RewardData());
     EXPECT_EQ(text(victory, "", "state"), "inactive");

@@ -177,6 +177,11 @@ GachaInfo:
     groupId: heroes
     dropPoolInfos: [{level: 1, dropPoolId: outer}, {level: 2, dropPoolId: ignoring}]
     rollInfos: [{primaryCost: "currency(hardCurrency,10)", rollCount: 1}]
+  - pageId: twoPrices
+    groupId: heroes
+    displayOrder: 3
+    dropPoolInfos: [{level: 1, dropPoolId: secrets}]
+    rollInfos: [{primaryCost: "currency(softCurrency,10)", secondaryCost: "currency(hardCurrency,10)", rollCount: 1}]
   - pageId: secret
     groupId: heroes
     displayOrder: 1
@@ -265,6 +270,22 @@ TEST_F(GachaScreensTest, ARepeatPaysAsAtThePressUntilThatCurrencyRunsOut) {
     runSeconds(0.3);
     EXPECT_EQ(result().state(), GachaResultUI::State::finish);
     EXPECT_EQ(rolls("open"), 3);
+}
+
+TEST_F(GachaScreensTest, ARepeatStopsWhenTheRollWouldBePaidAtAnotherPrice) {
+    give({"currency(hardCurrency,50)"});
+    showResult();
+    switchAuto(true);
+    result().gacha("twoPrices", 0, tenGems());
+    runSeconds(0.1);
+    EXPECT_EQ(gems(), 40); // without gold, the roll is paid in gems
+    give({"currency(softCurrency,10)"});
+    finishReveal();
+    runSeconds(0.3);
+    EXPECT_EQ(result().state(), GachaResultUI::State::finish);
+    EXPECT_EQ(gems(), 40);
+    EXPECT_EQ(owned("softCurrency"), 10); // the gold that the next roll would take stays
+    EXPECT_EQ(rolls("twoPrices"), 1);
 }
 
 TEST_F(GachaScreensTest, HidingTheResultStopsARepeatThatIsAlreadyScheduled) {

@@ -6,6 +6,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/rating/rating_prompt.h"
 #include "game/screens/profile/user_info_ui.h"
 #include "game/screens/rewards/daily_login_ui.h"
 #include "game/screens/rewards/mail_ui.h"
@@ -140,7 +141,7 @@ TEST_F(RewardsTest, RatingIsRewardedOnceAndNeverAskedAgain) {
     click(rating, "rateButton");
     runSeconds(1);
     EXPECT_EQ(gems(), before + 200);
-    EXPECT_EQ(used(RatingUI::STATISTICS_RATING_COMPLETE_KEY), 1);
+    EXPECT_EQ(used(RatingPrompt::COMPLETE_STATISTIC), 1);
     rating.inquire();
     EXPECT_FALSE(rating.enabled());
 }
