@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/status/stat_statuses.h"

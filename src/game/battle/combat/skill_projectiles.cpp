@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "engine/content/content_check.h"
 #include "engine/world/physics.h"
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/enemy_stat.h"

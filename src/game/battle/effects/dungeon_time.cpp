@@ -1,6 +1,8 @@
 #include "game/battle/effects/dungeon_time.h"
 
 #include "engine/world/physics.h"
+#include "game/battle/effects/dungeon_scheduler.h"
+#include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon::DungeonTime {
 namespace {

@@ -2,8 +2,11 @@
 
 #include "core/events/relay.h"
 #include "game/info/namespaces.h"
-#include "runtime/scheduler/schedulers.h"
-#include "runtime/time/game_clock.h"
+
+namespace ZuRuntime {
+class GameClock;
+class IGameClock;
+} // namespace ZuRuntime
 
 /// The battle's own time. It stands still while it is disabled (between stages) or paused (under a popup).
 namespace Kelvo::Marchfall::Dungeon::DungeonTime {
@@ -17,8 +20,6 @@ double time();
 
 /// The clock of the units' state machines.
 IGameClock& getClock();
-/// For delays in battle time. Its tasks wait during a pause, and are dropped by `disable` and at each change of phase.
-EngineTimeScheduler& dungeonScheduler();
 
 /// The clock that supplies the deltas and takes the time scale; the engine's at first.
 void setClock(GameClock& clock);

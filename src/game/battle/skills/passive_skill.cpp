@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/units/character_controller.h"
 #include "game/info/character_skill_info.h"

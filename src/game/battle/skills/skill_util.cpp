@@ -1,5 +1,6 @@
 #include "game/battle/skills/skill_util.h"
 
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/formation/unit_group.h"

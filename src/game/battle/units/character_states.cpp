@@ -10,6 +10,7 @@
 #include "game/battle/world/dungeon_input.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/stats/unit_stat_component.h"
+#include "runtime/scheduler/schedulers.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {

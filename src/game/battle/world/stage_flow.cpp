@@ -9,6 +9,7 @@
 #include "game/battle/effects/replaceable.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "runtime/scheduler/schedulers.h"
 #include "runtime/threading/thread_util.h"
 
 #include <fmt/core.h>

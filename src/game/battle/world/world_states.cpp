@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/observable/seq.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/feedback/combat_drop.h"

@@ -1,6 +1,7 @@
 #include "game/battle/effects/dungeon_time.h"
 
 #include "engine/world/physics.h"
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "runtime/support/runtime_test.h"
 
 namespace Kelvo::Marchfall::Dungeon {

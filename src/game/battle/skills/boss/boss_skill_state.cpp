@@ -2,6 +2,7 @@
 
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/info/enemy_info.h"
 #include "game/stats/skill_properties.h"

@@ -7,6 +7,7 @@
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/combat/position_target.h"
 #include "game/battle/effects/action_event.h"
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/skills/boss/boss_skill_preview.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/skills/skill_state.h"
 

@@ -2,6 +2,7 @@
 // classes of their own.
 
 #include "game/battle/combat/combat_effect_system.h"
+#include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/skills/criticals/critical_templates.h"
 #include "game/battle/skills/skill_rows.h"
 #include "game/battle/status/status_effect.h"
