@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/numbers/big_int.h"
-#include "core/text/command.h"
 #include "framework/economy/game_item.h"
 
 #include <functional>

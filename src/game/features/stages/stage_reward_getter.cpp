@@ -4,6 +4,7 @@
 #include "core/numbers/math.h"
 #include "core/random.h"
 #include "core/singleton.h"
+#include "core/text/command.h"
 #include "core/text/parse.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/stackable_item.h"

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/text/command.h"
 #include "core/text/format.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
