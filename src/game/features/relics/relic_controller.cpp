@@ -10,6 +10,7 @@
 #include "framework/protocol/protocol.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/level_table_info.h"
 #include "game/features/items/starred_item.h"
 #include "game/features/notifications/notification_path.h"
 
