@@ -6,6 +6,7 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/error_message.h"
 #include "framework/protocol/protocol.h"
+#include "framework/tables/records/level_table_info.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {
