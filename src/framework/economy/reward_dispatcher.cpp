@@ -1,5 +1,6 @@
 #include "framework/economy/reward_dispatcher.h"
 
+#include "core/errors.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/type_registry.h"
 #include "framework/statistics/statistics_controller.h"
@@ -66,7 +67,7 @@ void sendLocalizedToMailbox(const RewardData& rewards, const LocalizationKey& ti
 Future<bool> mapWithNotice(const RewardData& rewards) {
     const std::shared_ptr<NoticePresenter> notices = Receivers::instance().notices;
     if (!notices)
-        return futures::success(true);
+        throw InvalidOperationException("the reward notice is not installed");
     GameItemList shown = rewards.rewards();
     std::erase_if(shown, [](const GameItemPtr& item) { return !item->as<IDisplayableItem>(); });
     return notices->inquire(RewardData(std::move(shown)));

@@ -43,14 +43,15 @@ void showNotice(const RewardData& rewards);
 void registerCustomDispatcher(const std::string& type, RewardItemDispatcher dispatcher);
 /// Without a mailbox, sending to it is an `InvalidOperationException`.
 void setMailbox(std::function<void(const RewardMail&)> createMail);
-/// Shows a reward notice and answers when the player is done with it. The screens implement it.
+/// Shows a reward notice and answers when the player is done with it. The application implements it over the screens
+/// and installs it before any screen is made.
 class NoticePresenter {
 public:
     virtual ~NoticePresenter() = default;
 
     virtual Future<bool> inquire(const RewardData& rewards) = 0;
 };
-/// Without a presenter, as in a run without screens, a notice answers true at once.
+/// A notice while none is installed is an `InvalidOperationException`.
 void setNoticePresenter(std::shared_ptr<NoticePresenter> presenter);
 
 } // namespace RewardDispatcher

@@ -1,5 +1,6 @@
 #include "framework/panels/view_behaviours.h"
 
+#include "core/errors.h"
 #include "core/text/strings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
@@ -81,8 +82,10 @@ void ShowTooltipOnButtonClick::onCreated() {
     if (!item || !item->as<IDisplayableItem>())
         return;
     click = button->onClick.subscribe([item] {
-        if (const std::shared_ptr<Presenter> presenter = ItemTooltip::instance().presenter)
-            presenter->show(item);
+        const std::shared_ptr<Presenter> presenter = ItemTooltip::instance().presenter;
+        if (!presenter)
+            throw InvalidOperationException("the item tooltip is not installed");
+        presenter->show(item);
     });
 }
 

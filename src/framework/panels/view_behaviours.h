@@ -36,7 +36,7 @@ private:
 /// Has the button beside it open the tooltip of a fixed item.
 class ShowTooltipOnButtonClick final : public Engine::Component {
 public:
-    /// The item tooltip, which the screens implement.
+    /// The item tooltip. The application implements it over the screens and installs it before any screen is made.
     class Presenter {
     public:
         virtual ~Presenter() = default;
@@ -44,7 +44,7 @@ public:
         virtual void show(const GameItemPtr& displayableItem) = 0;
     };
 
-    /// Until one is installed, as in a run without screens, a tap shows nothing.
+    /// A tap while none is installed is an `InvalidOperationException`.
     static void setPresenter(std::shared_ptr<Presenter> presenter);
 
     void onCreated() override;

@@ -1,7 +1,9 @@
 #include "core/observable/collections.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/widgets.h"
 #include "framework/conditions/objectives.h"
 #include "framework/conditions/trigger_factory.h"
+#include "framework/economy/game_item_factory.h"
 #include "framework/panels/view_behaviours.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/economy_test.h"
@@ -60,6 +62,30 @@ ConditionalBehaviour: {enableConditions: ["Currency(gem,2)"], disableConditions:
     EXPECT_TRUE(badge.activeSelf());
     spend("gem", 1);
     EXPECT_FALSE(badge.activeSelf());
+}
+
+/// Notes the code of each item whose tooltip is asked for.
+struct ShownTooltips final : ShowTooltipOnButtonClick::Presenter {
+    void show(const GameItemPtr& item) override { shown.push_back(GameItemFactory::encode(*item)); }
+
+    std::vector<std::string> shown;
+};
+
+TEST_F(Conditions, ATooltipButtonShowsItsItemAndIsAFaultWhileNoTooltipIsInstalled) {
+    registry().add<ShowTooltipOnButtonClick>();
+    auto& button = *instantiate(R"yaml(
+Button: {}
+ShowTooltipOnButtonClick: {itemString: "currency(gem,5)"}
+)yaml")
+                        .getComponent<Engine::Button>();
+    EXPECT_ANY_THROW(button.click());
+    EXPECT_EQ(log.problems(), std::vector<std::string>{"the item tooltip is not installed"});
+    log.clear();
+
+    const auto tooltips = std::make_shared<ShownTooltips>();
+    ShowTooltipOnButtonClick::setPresenter(tooltips);
+    button.click();
+    EXPECT_EQ(tooltips->shown, std::vector<std::string>{"currency(gem,5)"});
 }
 
 TEST_F(Conditions, ASuccessHoldsForGoodAndANegatedObjectiveCountsWhatIsLeft) {

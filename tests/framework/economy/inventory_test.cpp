@@ -202,6 +202,10 @@ TEST_F(Rewards, AreComparedBySummedAmount) {
     EXPECT_TRUE(predicted.validate(RewardData::fromJson(predicted.toJson())));
 }
 
+TEST_F(Rewards, ANoticeWhileNoneIsInstalledIsAFault) {
+    EXPECT_THROW(RewardDispatcher::showNotice(RewardData(money("gem", 5))), InvalidOperationException);
+}
+
 TEST_F(Rewards, InTheMailAreNotGiven) {
     Texts mailed;
     RewardDispatcher::setMailbox([&](const RewardMail& mail) { mailed = mail.rewards; });

@@ -14,6 +14,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/achievements/achievement_ui.h"
 #include "game/screens/components.h"
+#include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
 #include "ui/binders/image_binder.h"
 #include "ui/panels/ui_root.h"
@@ -46,6 +47,7 @@ protected:
         registerScreenComponents(registry());
         ImageLoader::initialize("", true);
         loadShippedTables();
+        RewardDispatcher::setNoticePresenter(notices);
     }
 
     void start() {
@@ -66,6 +68,8 @@ protected:
             titles.push_back(row->getProperty(AchievementClaimStateButtonElement::titleLabel).toText());
         return titles;
     }
+
+    std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
 };
 
 TEST_F(AchievementScreenTest, TwoWeeklyRewardsForOneTargetBothStayOnTheTrack) {

@@ -71,6 +71,7 @@ protected:
         // As in the game, the cards are made once the shop has its products.
         UIRoot::instance().attachUI("UI/MonthCardUI", MonthCardUI::instance());
         UIRoot::instance().attachUI("UI/MonthCardPromotionUI", MonthCardPromotionUI::instance());
+        RewardDispatcher::setNoticePresenter(notices);
     }
 
     static PopupBundleUI& popup() { return PopupBundleUI::instance(); }
@@ -114,6 +115,8 @@ protected:
             names.push_back(card->getProperty("displayName").toText());
         return names;
     }
+
+    std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
 };
 
 TEST_F(OffersTest, OffersUnlockedTogetherAreShownFirstToExpireFirstAndClosedOneByOne) {
@@ -258,8 +261,6 @@ public:
 TEST_F(OffersTest, ACardBoughtWhileTheCloudRefusesTheSaveStillShowsWhatItGave) {
     const auto cloud = std::make_shared<RefusingCloud>();
     PlayerSaveService::instance().setCloudServices(cloud, cloud);
-    const auto notices = std::make_shared<RecordingNotices>();
-    RewardDispatcher::setNoticePresenter(notices);
     buyCardA();
     EXPECT_TRUE(SubscriptionController::instance().isActive("passA"));
     EXPECT_EQ(notices->shown.size(), 1u);
