@@ -12,6 +12,7 @@
 #include "framework/protocol/protocol.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/level_table_info.h"
 
 namespace ZuGameEngine {
 

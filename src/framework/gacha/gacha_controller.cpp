@@ -14,6 +14,7 @@
 #include "framework/levels/level_helper.h"
 #include "framework/protocol/protocol.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/level_table_info.h"
 
 #include <fmt/core.h>
 

@@ -4,6 +4,7 @@
 #include "core/numbers/math.h"
 #include "core/singleton.h"
 #include "framework/errors/error_message.h"
+#include "framework/tables/records/level_table_info.h"
 
 #include <map>
 

@@ -2,6 +2,7 @@
 
 #include "core/containers/property_block.h"
 #include "framework/levels/level_record.h"
+#include "framework/tables/records/level_table_info.h"
 
 #include <memory>
 #include <span>

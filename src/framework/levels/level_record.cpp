@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/numbers/math.h"
+#include "framework/tables/records/level_table_info.h"
 
 #include <fmt/core.h>
 
@@ -14,6 +15,18 @@ LevelRecord::LevelRecord(std::string levelTableId, int level) : levelTableId(std
 
 const LevelTableInfo& LevelRecord::levelTable() const {
     return LevelTableInfo::manager().at(levelTableId);
+}
+
+int LevelRecord::level() const {
+    return levelInfo().level;
+}
+
+int LevelRecord::maxLevelIndex() const {
+    return levelTable().maxLevelIndex();
+}
+
+int LevelRecord::maxLevel() const {
+    return getLevelInfoAtIndex(maxLevelIndex()).level;
 }
 
 const LevelUpgradeInfo& LevelRecord::getLevelInfoAtIndex(int index) const {

@@ -1,12 +1,18 @@
 #pragma once
 
-#include "framework/tables/records/level_table_info.h"
+#include "core/hash.h"
+#include "framework/namespaces.h"
 
 #include <boost/describe/class.hpp>
 #include <compare>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace ZuGameEngine {
+
+struct LevelTableInfo;
+struct LevelUpgradeInfo;
 
 /// How far something has climbed its level table. A plain value: change a copy and store that.
 struct LevelRecord {
@@ -22,9 +28,9 @@ struct LevelRecord {
     /// All that read the table throw when it, or the row, does not exist.
     const LevelTableInfo& levelTable() const;
     const LevelUpgradeInfo& levelInfo() const { return getLevelInfoAtIndex(levelIndex); }
-    int level() const { return levelInfo().level; }
-    int maxLevelIndex() const { return levelTable().maxLevelIndex(); }
-    int maxLevel() const { return getLevelInfoAtIndex(maxLevelIndex()).level; }
+    int level() const;
+    int maxLevelIndex() const;
+    int maxLevel() const;
     bool isMaxLevel() const { return levelIndex >= maxLevelIndex(); }
     const LevelUpgradeInfo& getLevelInfoAtIndex(int index) const;
     /// Null when no row has that level number.

@@ -1,5 +1,6 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/levels/level_helper.h"
+#include "framework/tables/records/level_table_info.h"
 
 namespace ZuGameEngine {
 

@@ -2,6 +2,7 @@
 
 #include "framework/economy/stackable_item.h"
 #include "framework/levels/level_helper.h"
+#include "framework/tables/records/level_table_info.h"
 
 namespace Kelvo::Marchfall::LevelCosts {
 

@@ -5,6 +5,7 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/protocol/protocol.h"
+#include "framework/tables/records/level_table_info.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {

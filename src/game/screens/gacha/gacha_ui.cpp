@@ -18,6 +18,7 @@
 #include "framework/player_data/player_save_service.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "framework/tables/records/level_table_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/display/system_message.h"
 #include "game/features/gacha/gacha_util.h"

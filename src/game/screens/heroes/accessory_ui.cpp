@@ -8,6 +8,7 @@
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/error_handler.h"
+#include "framework/tables/records/level_table_info.h"
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/display/system_message.h"
 #include "game/features/notifications/notification_path.h"

@@ -8,6 +8,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/options/options_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "framework/tables/records/level_table_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/display/system_message.h"
 #include "game/screens/widgets/widget_links.h"

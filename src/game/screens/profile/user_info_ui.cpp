@@ -5,6 +5,7 @@
 #include "core/views/views.h"
 #include "framework/errors/error_handler.h"
 #include "framework/profile/user_profile_controller.h"
+#include "framework/tables/records/level_table_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/influence/influence_controller.h"
