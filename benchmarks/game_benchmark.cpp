@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
 #include "framework/game_states/game_state_machine.h"
