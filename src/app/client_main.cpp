@@ -1,5 +1,6 @@
 #include "app/client_main.h"
 
+#include "app/launch.h"
 #include "app/wiring.h"
 
 #include "app/game.h"

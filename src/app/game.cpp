@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/client_main.h"
+#include "app/launch.h"
 #include "app/session_recorder.h"
 #include "app/wiring.h"
 #include "devtools/components.h"

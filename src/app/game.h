@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/client_settings.h"
-#include "core/singleton.h"
 #include "engine/math/vector.h"
 #include "game/info/namespaces.h"
 
@@ -27,12 +25,6 @@ struct LaunchOptions {
 
 /// In the data folder: where the combat test scene saves, in place of the player's save.
 inline constexpr const char* combatTestUserDataFileName = "combatTestUserData.json";
-
-/// What the game was started with.
-struct Launch : Singleton<Launch> {
-    ClientSettings settings;
-    bool combatTest = false;
-};
 
 /// Of every layer.
 void registerComponents(Engine::ComponentRegistry& registry);

@@ -1,6 +1,7 @@
 #include "app/support/server_process.h"
 #include "core/io/files.h"
 #include "core/log.h"
+#include "core/values/hash128.h"
 #include "engine/device/preference_store.h"
 #include "engine/support/loopback_server.h"
 #include "framework/backend/server_request_client.h"

@@ -7,6 +7,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/player_data/local_user_data_controller.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"

@@ -1,3 +1,4 @@
+#include "app/launch.h"
 #include "app/startup/states.h"
 
 #include "app/game.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/random.h"
 #include "engine/math/vector.h"
 #include "game/battle/units/animated_state.h"
 

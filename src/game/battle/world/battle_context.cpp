@@ -1,6 +1,7 @@
 #include "game/battle/world/battle_context.h"
 
 #include "core/observable/map.h"
+#include "core/random.h"
 #include "game/battle/world/battle_presenter.h"
 #include "runtime/time/game_clock.h"
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/events/relay.h"
-#include "core/random.h"
 #include "framework/options/options_controller.h"
 #include "game/info/namespaces.h"
+
+namespace ZuEngine {
+class Random;
+}
 
 namespace ZuRuntime {
 class GameClock;
