@@ -53,6 +53,14 @@ std::unique_ptr<ICharacterService> ICharacterService::createDefault() {
     return std::make_unique<DummyCharacterService>();
 }
 
+std::vector<const CharacterInfo*> CharacterGalleryController::listCollectibleCharacters() {
+    std::vector<const CharacterInfo*> heroes;
+    for (const CharacterInfo& info : CharacterInfo::manager().values())
+        if (!info.hidden)
+            heroes.push_back(&info);
+    return heroes;
+}
+
 CharacterGalleryController::CharacterGalleryController()
     : characterSet(KeyedSet<std::string, CharacterItemPtr>::create(&CharacterItem::templateId)) {}
 

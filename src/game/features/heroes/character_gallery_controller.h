@@ -31,6 +31,8 @@ public:
 
     /// Live, by hero id, as are the groups.
     CharacterMap characterMap() const { return characterSet; }
+    /// The heroes that the collection counts, in the table's order: all but the hidden ones.
+    static std::vector<const CharacterInfo*> listCollectibleCharacters();
     CharacterMap getCharacterGroup(CharacterType type);
     CharacterMap getCharacterGroup(CharacterClass characterClass);
     bool isCharacterUnlocked(const std::string& characterId) const;

@@ -38,6 +38,14 @@ std::unique_ptr<IPetService> IPetService::createDefault() {
     return std::make_unique<DummyPetService>();
 }
 
+std::vector<const PetInfo*> PetGalleryController::listCollectiblePets() {
+    std::vector<const PetInfo*> pets;
+    for (const PetInfo& info : PetInfo::manager().values())
+        if (!info.hidden)
+            pets.push_back(&info);
+    return pets;
+}
+
 PetGalleryController::PetGalleryController()
     : petSet(KeyedSet<std::string, PetItemPtr>::create(&PetItem::templateId)),
       activePet(MutableSingleSeq<PetItemPtr>::create()) {}

@@ -21,6 +21,8 @@ public:
     PetGalleryController();
 
     MapPtr<std::string, PetItemPtr> petMap() const { return petSet; }
+    /// The pets that the collection counts, in the table's order: all but the hidden ones.
+    static std::vector<const PetInfo*> listCollectiblePets();
     /// Empty, or the very item that `petMap` holds for the active pet.
     SingleSeqPtr<PetItemPtr> activePetSeq() const;
     bool isPetUnlocked(const std::string& petId) const;

@@ -86,9 +86,8 @@ CharacterUI::CharacterUI()
         raycastBlocker.setEnabled(false);
     });
 
-    for (const CharacterInfo& info : CharacterInfo::manager().values())
-        if (!info.hidden)
-            candidates.push_back(info.characterId);
+    for (const CharacterInfo* info : CharacterGalleryController::listCollectibleCharacters())
+        candidates.push_back(info->characterId);
     setProperty("max", static_cast<std::int64_t>(candidates.size()));
 
     const auto writeCount = [this] { setProperty("current", std::int64_t{gallery().characterMap()->count()}); };

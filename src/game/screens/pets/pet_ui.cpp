@@ -164,9 +164,8 @@ PetUI::SelectionElement::PetListCache PetUI::SelectionElement::makeCache(std::op
 void PetUI::SelectionElement::buildLists() {
     releaseLists();
     std::vector<Row> rows;
-    for (const PetInfo& info : PetInfo::manager().values())
-        if (!info.hidden)
-            rows.push_back(createElement(info));
+    for (const PetInfo* info : PetGalleryController::listCollectiblePets())
+        rows.push_back(createElement(*info));
     allPets = KeyedSet<std::string, Row>::create(std::move(rows), [](const Row& row) { return row->petId(); });
     noFilterCache = makeCache(std::nullopt);
     cache = noFilterCache;
@@ -376,10 +375,7 @@ PetUI::PetUI()
 PetUI::~PetUI() = default;
 
 void PetUI::countPets() {
-    std::int64_t shown = 0;
-    for (const PetInfo& info : PetInfo::manager().values())
-        shown += info.hidden ? 0 : 1;
-    setProperty("max", shown);
+    setProperty("max", static_cast<std::int64_t>(PetGalleryController::listCollectiblePets().size()));
     setProperty("current", std::int64_t{gallery().petMap()->count()});
 }
 

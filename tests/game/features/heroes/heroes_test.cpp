@@ -173,6 +173,17 @@ TEST_F(Heroes, ASquadMarchesWithTheUnitsOfItsStarAndAHeroAlone) {
     EXPECT_EQ(CharacterHelper::tryGetSquadUnitCount(loner, 4), 1);
 }
 
+TEST_F(Heroes, TheCollectionCountsAllButTheHiddenHeroes) {
+    CharacterInfo secret = CharacterInfo::manager().at("archer");
+    secret.characterId = "secret";
+    secret.hidden = true;
+    addRows<CharacterInfo>({secret});
+    std::vector<std::string> ids;
+    for (const CharacterInfo* info : CharacterGalleryController::listCollectibleCharacters())
+        ids.push_back(info->characterId);
+    EXPECT_THAT(ids, testing::UnorderedElementsAre("knight", "archer", "pikemen"));
+}
+
 TEST_F(Heroes, WhatTheTablesNoLongerKnowStaysInTheSave) {
     logIn(R"({"characters": [{"templateId": "gone", "itemType": "character"}],
               "accessory": [{"templateId": "knight-gone", "itemType": "accessory"}]})");
