@@ -282,6 +282,26 @@ protected:
         return pixels.at(raster.area.x + 2, raster.area.y + 2) == red &&
                pixels.at(raster.area.x + 2, raster.area.y + raster.area.height - 3) == blue;
     }
+
+    /// Forty large sprites, drawn in coarse frames until they all come from one page; each raster that a frame finds is
+    /// checked, as the pages fill and are repacked.
+    static void repackForty(const std::function<bool(const SpriteCache::Raster&)>& isWhole) {
+        SpriteCache cache(std::chrono::microseconds(200));
+        std::vector<Sprite> sprites;
+        sprites.reserve(40);
+        for (int i = 0; i < 40; ++i)
+            sprites.push_back(flagOfSize({400, float(360 + i)}));
+        int frames = 0;
+        while (drawAll(cache, sprites) < 40 || cache.pageCount() != 1) {
+            for (const Sprite& sprite : sprites) {
+                if (const auto* raster = cache.findInTime(sprite, 1, SpriteLook::Normal)) {
+                    ASSERT_TRUE(isWhole(*raster)) << "frame " << frames;
+                }
+            }
+            awaitPictures();
+            ASSERT_LT(++frames, 400);
+        }
+    }
 };
 
 TEST_F(CoarseSpriteCache, MakesOnlySmallSpritesInTheFrameAndTakesTheWorkersPixelsInAsTimeAllows) {
@@ -323,42 +343,16 @@ TEST_F(CoarseSpriteCache, ShowsTheNearestSizeWhileTheRightOneIsOnItsWay) {
 }
 
 TEST_F(CoarseSpriteCache, RepacksAPageAtATimeAndKeepsEveryPictureWhole) {
-    SpriteCache cache(std::chrono::microseconds(200));
-    std::vector<Sprite> sprites;
-    sprites.reserve(40);
-    for (int i = 0; i < 40; ++i)
-        sprites.push_back(flagOfSize({400, float(360 + i)}));
-    int frames = 0;
-    while (drawAll(cache, sprites) < 40 || cache.pageCount() != 1) {
-        for (const Sprite& sprite : sprites) {
-            if (const auto* raster = cache.findInTime(sprite, 1, SpriteLook::Normal)) {
-                ASSERT_TRUE(showsFlag(*raster)) << "frame " << frames;
-            }
-        }
-        awaitPictures();
-        ASSERT_LT(++frames, 400);
-    }
+    repackForty(showsFlag);
 }
 
 TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
-    SpriteCache cache(std::chrono::microseconds(200));
     CardStandIn card;
-    std::vector<Sprite> sprites;
-    sprites.reserve(40);
-    for (int i = 0; i < 40; ++i)
-        sprites.push_back(flagOfSize({400, float(360 + i)}));
-    int frames = 0;
-    while (drawAll(cache, sprites) < 40 || cache.pageCount() != 1) {
-        for (const Sprite& sprite : sprites) {
-            if (const auto* raster = cache.findInTime(sprite, 1, SpriteLook::Normal)) {
-                const Bitmap& copy = card.upload(raster->texture);
-                ASSERT_EQ(copy.at(raster->area.x + 2, raster->area.y + 2), red) << "frame " << frames;
-                ASSERT_EQ(copy.at(raster->area.x + 2, raster->area.y + raster->area.height - 3), blue);
-            }
-        }
-        awaitPictures();
-        ASSERT_LT(++frames, 400);
-    }
+    repackForty([&](const SpriteCache::Raster& raster) {
+        const Bitmap& copy = card.upload(raster.texture);
+        return copy.at(raster.area.x + 2, raster.area.y + 2) == red &&
+               copy.at(raster.area.x + 2, raster.area.y + raster.area.height - 3) == blue;
+    });
     // An old page comes back from the card once, not for each raster that moves off it.
     EXPECT_LE(card.readBacks, static_cast<int>(card.copies.size()));
 }
