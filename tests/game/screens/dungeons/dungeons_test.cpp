@@ -279,6 +279,22 @@ TEST_F(DungeonsTest, ACardCutsItsSceneToItsShapeInsteadOfStretchingIt) {
     runSeconds(0.5);
 }
 
+TEST_F(DungeonsTest, BothDungeonListsShowOverTheirTemplates) {
+    const std::pair<std::string, DungeonListPanel*> lists[] = {{"ChallengeUI", &ChallengeUI::instance()},
+                                                               {"SpecialDungeonUI", &SpecialDungeonUI::instance()}};
+    for (const auto& [name, list] : lists) {
+        attach("UI/" + name, *list);
+        list->showPanel(nullptr);
+        runSeconds(0.5);
+        const std::string card = name + "/Page/sideDungeonList/Content/DungeonCard";
+        EXPECT_TRUE(
+            unboundKeysAre("UI/" + name, {card + "/Keys/CardKeyLine: watchAdButton.interactable",
+                                          card + "/Keys/CardKeyLine: watchAdButton.state", card + ": scopeRequestId"}));
+        list->hidePanel();
+        runSeconds(0.5);
+    }
+}
+
 TEST_F(DungeonsTest, AKeyLineShowsTheDaysRefillAndAVideoOnlyWhenEmpty) {
     setKeys(3);
     DungeonCostElement line(ICurrencyItem::create(key, 0), dungeon().advertisementId, vault, "Riches", "UI_Challenge");

@@ -319,6 +319,47 @@ TEST_F(HeroScreens, GearShowsWhatAStarUnlocksAndAnUpgradeLightsItsSlot) {
     EXPECT_EQ(errorsShown, 0);
 }
 
+TEST_F(HeroScreens, TheHeroPopupsShowOverTheirTemplates) {
+    give({"character(knight)", "character(archer)"});
+    AccessoryUI::instance().inquire("knight");
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/AccessoryUI", {"AccessoryUI: characterBaseVFX.state"}));
+    AccessoryUI::instance().hidePanel();
+
+    CharacterStoryUI::instance().inquire("knight");
+    runSeconds(0.5);
+    const std::vector<std::string> characterStoryKeys = {
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: description",
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: displayName",
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: fullAmount.enable",
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: fullAmount.value",
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: selectElement",
+        "CharacterStoryUI: contentButton.leftClickCallback",
+        "CharacterStoryUI: contentButton.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterStoryUI", characterStoryKeys));
+    CharacterStoryUI::instance().hidePanel();
+
+    CharacterResetLevelUI::instance().inquire("knight").onFailure([] {});
+    runSeconds(0.5);
+    ASSERT_EQ(PopupPanelElement::popupUIStack().back(), &CharacterResetLevelUI::instance());
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterResetLevelUI", {}));
+    CharacterResetLevelUI::instance().hideAndResolve(false);
+
+    CharacterAdvanceAllResultUI::instance().inquire(
+        {gallery().tryGetCharacter("knight"), gallery().tryGetCharacter("archer")});
+    runSeconds(0.5);
+    const std::vector<std::string> advanceAllResultKeys = {
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: amount.enable",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: bonus.enable",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: fullAmount.enable",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: level.text",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: selectElement",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: type.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterAdvanceAllResultUI", advanceAllResultKeys));
+}
+
 TEST_F(HeroScreens, AnotherHeroForTheOpenPageKeepsOnePlaceOnThePopupStack) {
     give({"character(knight)"});
     detail().inspect("knight").onFailure([] {});

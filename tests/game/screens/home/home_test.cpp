@@ -12,6 +12,7 @@
 #include "game/info/formation_info.h"
 #include "game/info/game_state_info.h"
 #include "game/screens/dialogs/common_dialogs.h"
+#include "game/screens/dungeons/side_dungeon_combat_ui.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
 #include "game/screens/home/potion_ui.h"
@@ -201,6 +202,16 @@ TEST_F(HomeScreenTest, ThePotionCanBeTappedExactlyWhileOwnedAndOffCooldown) {
     EXPECT_FALSE(options.onlyUsePotionInBossBattle()) << "switching automatic use off takes the boss option along";
 }
 
+TEST_F(HomeScreenTest, ThePotionSettingsShowOverTheirTemplate) {
+    give({"consumable(tonic,1)"});
+    PotionSettingUI& settings = PotionSettingUI::instance();
+    attach("UI/PotionSettingUI", settings);
+    settings.showPanel();
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/PotionSettingUI",
+                               {"PotionSettingUI: currentPercentage", "PotionSettingUI: threshold.fillPercent"}));
+}
+
 TEST_F(HomeScreenTest, HomeEmptiesTheHistorySoBackNeverOpensAScreenLeftForHome) {
     GameStateMachine& machine = GameStateMachine::instance();
     machine.registerStates<DungeonGameState>(GameStateMachine::gameplayGroup);
@@ -284,6 +295,36 @@ TEST_F(HomeScreenTest, TheViewsWatchEveryKeyButThoseListed) {
     };
     EXPECT_TRUE(unboundKeysAre("UI/HomeUI", homeKeys));
     EXPECT_TRUE(unboundKeysAre("UI/HomeMenuUI", {}));
+    EXPECT_TRUE(unboundKeysAre("UI/JoystickUI", {}));
+}
+
+TEST_F(HomeScreenTest, TheSideDungeonsBattleScreenShowsOverItsTemplate) {
+    SideDungeonCombatUI& combat = SideDungeonCombatUI::instance();
+    attach("UI/SideDungeonCombatUI", combat);
+    startStage();
+    const SideDungeonInfo dungeon;
+    combat.bind(world(), 3, dungeon);
+    combat.showPanel();
+    runSeconds(0.5);
+    const std::vector<std::string> sideDungeonCombatKeys = {
+        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.enable",
+        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.fillPercent",
+        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: squadBadge",
+        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: squadCount",
+        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: type.state",
+        "SideDungeonCombatUI: formation.state",
+        "SideDungeonCombatUI: formation/formationButton.leftClickCallback",
+        "SideDungeonCombatUI: formation/pages.enable",
+        "SideDungeonCombatUI: formation/pages/pageSelection.animationEndCallback",
+        "SideDungeonCombatUI: formation/pages/pageSelection.enable",
+        "SideDungeonCombatUI: formation/pages/pageSelection.leftClickCallback",
+        "SideDungeonCombatUI: formation/pages/pageSelection.list",
+        "SideDungeonCombatUI: formation/pages/pageSelection.state",
+        "SideDungeonCombatUI: formation/pages/raycastBlocker.enable",
+        "SideDungeonCombatUI: formation/pages/raycastBlocker.leftClickCallback",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/SideDungeonCombatUI", sideDungeonCombatKeys));
+    combat.unbind();
 }
 
 TEST_F(HomeScreenTest, TheMenuFrameShowsTheOverlaysPartsAndHidesAnEmptyMenuBar) {
