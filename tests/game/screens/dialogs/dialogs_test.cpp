@@ -268,7 +268,7 @@ TEST_F(DialogsTest, UnlocksAreToldOnceAndNotToAPlayerWhoHadThemAlready) {
     EXPECT_TRUE(boss.isBossFightUnlocked());
     boss.inquire();
     EXPECT_TRUE(boss.enabled());
-    EXPECT_TRUE(unboundKeysAre("UI/UnlockBossFightUI", {"UnlockBossFightUI: closeButton.leftClickCallback"}));
+    EXPECT_TRUE(unboundKeysAre("UI/UnlockBossFightUI", {}));
     EXPECT_FALSE(boss.isBossFightUnlocked());
 
     softRestart();

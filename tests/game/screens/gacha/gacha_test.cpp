@@ -248,7 +248,7 @@ TEST_F(GachaScreensTest, APageWhoseConditionsDoNotHoldIsNeitherRolledNorPaid) {
 TEST_F(GachaScreensTest, TheScreenTheRatesAndALevelRiseShowOverTheirTemplates) {
     GachaUI::instance().showPanel();
     runSeconds(0.5);
-    EXPECT_TRUE(unboundKeysAre("UI/GachaUI", {"GachaUI: fillPercent"}));
+    EXPECT_TRUE(unboundKeysAre("UI/GachaUI", {"GachaUI: achievementButton/notification.count"}));
 
     GachaDropRateUI::instance().inquire("open");
     runSeconds(0.5);

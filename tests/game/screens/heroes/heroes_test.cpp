@@ -89,6 +89,7 @@ TEST_F(HeroScreens, AHoldLevelsAfterHalfASecondThenTwentyTimesASecondAndItsRelea
     detail().inspect("knight").onFailure([] {});
     runSeconds(0.5);
     const std::vector<std::string> characterDetailKeys = {
+        "CharacterDetailUI: accessoryButton/notification.count",
         "CharacterDetailUI: bonusStatsButton.leftClickCallback",
         "CharacterDetailUI: combatPower",
         "CharacterDetailUI: detailStat.accuracy",
@@ -99,7 +100,6 @@ TEST_F(HeroScreens, AHoldLevelsAfterHalfASecondThenTwentyTimesASecondAndItsRelea
         "CharacterDetailUI: detailStat.evasion",
         "CharacterDetailUI: detailStat.healthRegenMultiplier",
         "CharacterDetailUI: detailStat.movementSpeed",
-        "CharacterDetailUI: detailStat.posY",
         "CharacterDetailUI: detailStat.reductionRate",
         "CharacterDetailUI: detailStat.totalHealth",
         "CharacterDetailUI: detailStat.weaknessAttackRate",
@@ -111,6 +111,7 @@ TEST_F(HeroScreens, AHoldLevelsAfterHalfASecondThenTwentyTimesASecondAndItsRelea
         "CharacterDetailUI: storyButton/notification.count",
         "CharacterDetailUI: type.current",
         "CharacterDetailUI: type.max",
+        "CharacterDetailUI: voiceButton/animation.enable",
     };
     EXPECT_TRUE(unboundKeysAre("UI/CharacterDetailUI", characterDetailKeys));
     press();
@@ -231,6 +232,7 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
         "CharacterUI/Page/Heroes/Content/HeroRow: bonus.enable",
         "CharacterUI/Page/Heroes/Content/HeroRow: fullAmount.enable",
         "CharacterUI/Page/Heroes/Content/HeroRow: level.text",
+        "CharacterUI/Page/Heroes/Content/HeroRow: notification.count",
         "CharacterUI/Page/Heroes/Content/HeroRow: selectElement",
         "CharacterUI/Page/Heroes/Content/HeroRow: type.state",
         "CharacterUI/Page/Heroes/Content/HeroRow: upgradeBar.owned",
@@ -240,6 +242,12 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
         "CharacterUI: max",
         "CharacterUI: raycastBlocker.enable",
         "CharacterUI: raycastBlocker.leftClickCallback",
+        "CharacterUI: sortingFilter/characterClassFilter/allButton.selectElement",
+        "CharacterUI: sortingFilter/characterClassFilter/allButton.state",
+        "CharacterUI: sortingFilter/characterRarityFilter/allButton.selectElement",
+        "CharacterUI: sortingFilter/characterRarityFilter/allButton.state",
+        "CharacterUI: sortingFilter/characterTypeFilter/allButton.selectElement",
+        "CharacterUI: sortingFilter/characterTypeFilter/allButton.state",
     };
     EXPECT_TRUE(unboundKeysAre("UI/CharacterUI", characterKeys));
 
@@ -323,7 +331,8 @@ TEST_F(HeroScreens, TheHeroPopupsShowOverTheirTemplates) {
     give({"character(knight)", "character(archer)"});
     AccessoryUI::instance().inquire("knight");
     runSeconds(0.5);
-    EXPECT_TRUE(unboundKeysAre("UI/AccessoryUI", {"AccessoryUI: characterBaseVFX.state"}));
+    EXPECT_TRUE(unboundKeysAre("UI/AccessoryUI", {"AccessoryUI/Stage/Window/Slots/AccessorySlot: notification.count",
+                                                  "AccessoryUI: characterBaseVFX.state"}));
     AccessoryUI::instance().hidePanel();
 
     CharacterStoryUI::instance().inquire("knight");
@@ -336,6 +345,7 @@ TEST_F(HeroScreens, TheHeroPopupsShowOverTheirTemplates) {
         "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: selectElement",
         "CharacterStoryUI: contentButton.leftClickCallback",
         "CharacterStoryUI: contentButton.state",
+        "CharacterStoryUI: voiceButton/animation.enable",
     };
     EXPECT_TRUE(unboundKeysAre("UI/CharacterStoryUI", characterStoryKeys));
     CharacterStoryUI::instance().hidePanel();

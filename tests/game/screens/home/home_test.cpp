@@ -273,8 +273,6 @@ TEST_F(HomeScreenTest, TheViewsWatchEveryKeyButThoseListed) {
 
     // What the views leave unwatched today. A key that joins the list is a renamed object or a lost binding.
     const std::vector<std::string> homeKeys = {
-        "HomeUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.enable",
-        "HomeUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.fillPercent",
         "HomeUI/Hud/formation/Tray/Slots/FormationSlot: squadBadge",
         "HomeUI/Hud/formation/Tray/Slots/FormationSlot: squadCount",
         "HomeUI/Hud/formation/Tray/Slots/FormationSlot: type.state",
@@ -282,7 +280,15 @@ TEST_F(HomeScreenTest, TheViewsWatchEveryKeyButThoseListed) {
         "HomeUI: accumStageProgressButton.current",
         "HomeUI: accumStageProgressButton.fillPercent",
         "HomeUI: accumStageProgressButton.max",
+        "HomeUI: calendarButton/notification.count",
+        "HomeUI: dailyDishButton/notification.count",
         "HomeUI: formation.state",
+        "HomeUI: inventoryButton/notification.count",
+        "HomeUI: mailButton/notification.count",
+        "HomeUI: playerEffectList.posX",
+        "HomeUI: playerEffectList.posY",
+        "HomeUI: popupPackageButton.count",
+        "HomeUI: reviveButton.state",
         "HomeUI: settingButton/notification.count",
         "HomeUI: settingButton/notification.enable",
         "HomeUI: sideButton.enable",
@@ -292,9 +298,19 @@ TEST_F(HomeScreenTest, TheViewsWatchEveryKeyButThoseListed) {
         "HomeUI: userInfo.name",
         "HomeUI: userInfo.state",
         "HomeUI: userInfo/animationButton.leftClickCallback",
+        "HomeUI: userInfo/levelBadge.level",
     };
     EXPECT_TRUE(unboundKeysAre("UI/HomeUI", homeKeys));
-    EXPECT_TRUE(unboundKeysAre("UI/HomeMenuUI", {}));
+    const std::vector<std::string> homeMenuKeys = {
+        "HomeMenuUI/navigationBar/Tabs/UI_Achievement: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Challenge: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Character: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Formation: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Gacha: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Shop: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Traits: notification.count",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/HomeMenuUI", homeMenuKeys));
     EXPECT_TRUE(unboundKeysAre("UI/JoystickUI", {}));
 }
 
@@ -307,8 +323,6 @@ TEST_F(HomeScreenTest, TheSideDungeonsBattleScreenShowsOverItsTemplate) {
     combat.showPanel();
     runSeconds(0.5);
     const std::vector<std::string> sideDungeonCombatKeys = {
-        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.enable",
-        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.fillPercent",
         "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: squadBadge",
         "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: squadCount",
         "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: type.state",

@@ -227,7 +227,6 @@ TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
         "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: fullAmount.enable",
         "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: fullAmount.value",
         "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: selectElement",
-        "MonthCardUI/Page/Board/Scroll/Content/GoldCard: timer.countdownEnable",
         "MonthCardUI/Page/Board/Scroll/Content/GoldCard: timer.enable",
     };
     EXPECT_TRUE(unboundKeysAre("UI/MonthCardUI", monthCardKeys));
@@ -244,7 +243,6 @@ TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
     EXPECT_TRUE(isOpen(MonthCardPromotionUI::instance()));
     runSeconds(0.5);
     const std::vector<std::string> monthCardPromotionKeys = {
-        "MonthCardPromotionUI/Stage/Window/Card/GoldCard: timer.countdownEnable",
         "MonthCardPromotionUI/Stage/Window/Card/GoldCard: timer.enable",
     };
     EXPECT_TRUE(unboundKeysAre("UI/MonthCardPromotionUI", monthCardPromotionKeys));
