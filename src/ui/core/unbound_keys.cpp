@@ -1,11 +1,13 @@
 #include "ui/core/unbound_keys.h"
 
 #include "engine/scene/scene.h"
+#include "ui/core/binder.h"
 #include "ui/core/binder_property.h"
 #include "ui/core/property_map.h"
 #include "ui/core/scope.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ZuRuntime::UI {
 namespace {
@@ -18,24 +20,61 @@ bool isHidden(ZuScope& scope, RouteCode route) {
     return route != 0 && isHidden(scope, UIRouter::parentOf(route));
 }
 
-bool isUnbound(ZuScope& scope, RouteKey key) {
+bool isUnbound(ZuScope& scope, RouteKey key, KeyReach reach) {
     const PropertyValue value = scope.getProperty(key);
     const bool isWatched = value.isCallback() ? scope.isMonitored(key.routeCode) : scope.isMonitored(key);
-    return !isWatched && !value.isNull() && !isHidden(scope, key.routeCode);
+    return !isWatched && !value.isNull() && (reach == KeyReach::WholeViews || !isHidden(scope, key.routeCode));
 }
+
+/// The binders of the hidden parts, made to watch their keys until `release`.
+class EarlyBinders {
+public:
+    EarlyBinders() {
+        for (CanvasBinder* binder :
+             Engine::Scene::instance().findComponents<CanvasBinder>(Engine::Search::IncludeInactive)) {
+            if (binder->isStarted())
+                continue;
+            binder->findScope();
+            binder->resetMonitorProperties();
+            binders.emplace_back(binder);
+        }
+    }
+
+    /// A binder that started meanwhile, as its listeners showed its object, watches its keys once; the others watch
+    /// nothing again, and start as usual when they are first shown.
+    void release() {
+        for (const Engine::Handle<CanvasBinder>& binder : binders) {
+            if (!binder)
+                continue;
+            binder->markRestart();
+            if (binder->isStarted())
+                binder->restart();
+        }
+    }
+
+private:
+    std::vector<Engine::Handle<CanvasBinder>> binders;
+};
 
 } // namespace
 
-std::vector<std::string> findUnboundKeys() {
+std::vector<std::string> findUnboundKeys(KeyReach reach) {
+    std::optional<EarlyBinders> early;
+    if (reach == KeyReach::WholeViews)
+        early.emplace();
+    const Engine::Search search =
+        reach == KeyReach::WholeViews ? Engine::Search::IncludeInactive : Engine::Search::ActiveOnly;
     std::vector<std::string> unbound;
-    for (ZuScope* scope : Engine::Scene::instance().findComponents<ZuScope>()) {
+    for (ZuScope* scope : Engine::Scene::instance().findComponents<ZuScope>(search)) {
         if (!scope->getMap())
             continue;
         for (const RouteKey key : scope->getMap()->keys()) {
-            if (isUnbound(*scope, key))
+            if (isUnbound(*scope, key, reach))
                 unbound.push_back(scope->sceneObject().path() + ": " + key.toString());
         }
     }
+    if (early)
+        early->release();
     // The rows of a list share their path.
     std::ranges::sort(unbound);
     unbound.erase(std::unique(unbound.begin(), unbound.end()), unbound.end());

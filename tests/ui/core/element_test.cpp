@@ -189,6 +189,15 @@ children:
   title: {ZuNamespaceScope: {}, Probe: {}}
   hidden: {ZuNamespaceScope: {}, CanvasBinder: {}})");
     EXPECT_THAT(findUnboundKeys(), ElementsAre("Root: deadButton.leftClickCallback", "Root: titel.text"));
+
+    // The hidden part's binder has yet to start: the whole view is looked at only when asked for.
+    const auto withHidden =
+        ElementsAre("Root: deadButton.leftClickCallback", "Root: hidden/inner.text", "Root: titel.text");
+    EXPECT_THAT(findUnboundKeys(KeyReach::WholeViews), withHidden);
+    EXPECT_THAT(findUnboundKeys(KeyReach::WholeViews), withHidden) << "the binders are let go after each check";
+    hidden.setEnabled(true); // and the binder, let go, starts as usual once shown
+    runFrames();
+    EXPECT_THAT(findUnboundKeys(), withHidden);
 }
 
 TEST_F(ElementTest, ExpandingSequencesGrowUntilTheyShowEverything) {

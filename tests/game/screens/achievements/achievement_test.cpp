@@ -114,6 +114,10 @@ TEST_F(AchievementScreenTest, AClaimedRowGoesBelowTheOthersAndTheTrackFollowsThe
         reward + "/Frame/reward/ItemTile: fullAmount.value",
         reward + "/Frame/reward/ItemTile: selectElement",
         reward + ": frameState.state",
+        "AchievementUI/Page/Board/progressRewardList/Rewards/ProgressReward: notification.count",
+        "AchievementUI/Page/Tabs/Daily: notification.count",
+        "AchievementUI/Page/Tabs/Repeated: notification.count",
+        "AchievementUI/Page/Tabs/Weekly: notification.count",
     };
     EXPECT_TRUE(unboundKeysAre("UI/AchievementUI", achievementKeys));
     const auto row = AchievementUI::instance().getAchievementElementList(AchievementType::Daily)->at(0);

@@ -62,15 +62,18 @@ TEST_F(CodexScreenTest, CardsFollowTheDisplayOrderAndPagingWalksTheTableRoundAnd
         "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward/reward/ItemTile: fullAmount.enable",
         "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward/reward/ItemTile: fullAmount.value",
         "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward/reward/ItemTile: selectElement",
-        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward: canClaim.interactable",
         "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward: canClaim/notification.count",
-        "CodexDetailUI/Stage/Window/Rewards/rewardList/Content/Reward: canClaim/notification.enable",
+        "CodexDetailUI/Stage/Window/Top/codexCard/FirstMarch: notification.count",
         "CodexDetailUI/Stage/Window/characterList/Content/Hero: amount.enable",
         "CodexDetailUI/Stage/Window/characterList/Content/Hero: bonus.enable",
         "CodexDetailUI/Stage/Window/characterList/Content/Hero: displayName",
         "CodexDetailUI/Stage/Window/characterList/Content/Hero: fullAmount.enable",
+        "CodexDetailUI/Stage/Window/characterList/Content/Hero: notification.count",
         "CodexDetailUI/Stage/Window/characterList/Content/Hero: selectElement",
         "CodexDetailUI/Stage/Window/characterList/Content/Hero: type.state",
+        "CodexDetailUI/Stage/Window/menuBar/Tab: notification.count",
+        "CodexDetailUI: claimAllButton/notification.count",
+        "CodexDetailUI: notification.count",
     };
     EXPECT_TRUE(unboundKeysAre("UI/CodexUI/CodexDetailUI", codexDetailKeys));
     click(detail, "previousButton");
@@ -84,7 +87,8 @@ TEST_F(CodexScreenTest, TheListAndTheSumOfAllEffectsLeaveOnlyTheListedKeysUnwatc
     attach("UI/CodexUI/CodexAllEffectsUI", CodexAllEffectsUI::instance());
     CodexUI::instance().showPanel();
     runSeconds(0.5);
-    EXPECT_TRUE(unboundKeysAre("UI/CodexUI/CodexUI", {}));
+    EXPECT_TRUE(unboundKeysAre("UI/CodexUI/CodexUI", {"CodexUI/Page/Cards/Content/FirstMarch: notification.count",
+                                                      "CodexUI/Page/Cards/Content/Storm: notification.count"}));
     CodexAllEffectsUI::instance().inquire();
     runSeconds(0.5);
     EXPECT_TRUE(unboundKeysAre("UI/CodexUI/CodexAllEffectsUI", {}));
@@ -119,11 +123,13 @@ TEST_F(CodexScreenTest, TheKitchenOpensOnTheFirstDishThatIsNotServingAndLocksWhe
     kitchen.showPanel();
     runSeconds(0.5);
     const std::vector<std::string> dailyDishKeys = {
+        "DailyDishUI/Page/Board/Dishes/Item: notification.count",
         "DailyDishUI/Page/Board/Price/costs/ItemTile: description",
         "DailyDishUI/Page/Board/Price/costs/ItemTile: displayName",
         "DailyDishUI/Page/Board/Price/costs/ItemTile: fullAmount.enable",
         "DailyDishUI/Page/Board/Price/costs/ItemTile: fullAmount.value",
         "DailyDishUI/Page/Board/Price/costs/ItemTile: selectElement",
+        "DailyDishUI: advertisementButton/notification.count",
     };
     EXPECT_TRUE(unboundKeysAre("UI/DailyDishUI", dailyDishKeys));
     ASSERT_NE(kitchen.selected(), nullptr);

@@ -10,8 +10,10 @@
 #include "game/info/stage_info.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
+#include "game/screens/dialogs/defeat_notice_ui.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/support/popup_test.h"
+#include "game/screens/support/view_keys.h"
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -240,6 +242,18 @@ TEST_F(DialogsTest, RetryingTheBossNeedsItsAutomaticChallenge) {
     EXPECT_FALSE(options.retryBossCombatOnFail());
 }
 
+TEST_F(DialogsTest, ADefeatNoticeWaitsForTheHomeScreenAndShowsOverItsTemplate) {
+    DefeatNoticeUI& notice = DefeatNoticeUI::instance();
+    attach("UI/DefeatNoticeUI", notice);
+    notice.inquireLater(LoseUI::State::BossDefeat);
+    runSeconds(0.5);
+    EXPECT_FALSE(isOnStack(notice));
+    enterState(GameStateID::UI_Home);
+    runSeconds(0.5);
+    ASSERT_TRUE(isOnStack(notice));
+    EXPECT_TRUE(unboundKeysAre("UI/DefeatNoticeUI", {}));
+}
+
 TEST_F(DialogsTest, UnlocksAreToldOnceAndNotToAPlayerWhoHadThemAlready) {
     UnlockFormationSlotUI& slot = UnlockFormationSlotUI::instance();
     UnlockBossFightUI& boss = UnlockBossFightUI::instance();
@@ -254,6 +268,7 @@ TEST_F(DialogsTest, UnlocksAreToldOnceAndNotToAPlayerWhoHadThemAlready) {
     EXPECT_TRUE(boss.isBossFightUnlocked());
     boss.inquire();
     EXPECT_TRUE(boss.enabled());
+    EXPECT_TRUE(unboundKeysAre("UI/UnlockBossFightUI", {}));
     EXPECT_FALSE(boss.isBossFightUnlocked());
 
     softRestart();

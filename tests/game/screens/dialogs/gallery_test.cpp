@@ -238,7 +238,6 @@ TEST_F(DialogGallery, Rewards) {
         "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ItemTile: fullAmount.enable",
         "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ItemTile: fullAmount.value",
         "MailUI/Stage/Window/Box/Mails/Content/MailRow/Rewards/ItemTile: selectElement",
-        "MailUI/Stage/Window/Box/Mails/Content/MailRow: expiryState.countdownEnable",
         "MailUI/Stage/Window/Box/Mails/Content/MailRow: posX",
         "MailUI: posY",
     };

@@ -66,6 +66,7 @@ TEST_F(DungeonsTest, TheSweepOffersWhatThePlayerCanPayForAndCountsDownAsItIsSpen
     EXPECT_EQ(sweep.amount(), 3);
     runSeconds(0.5);
     const std::vector<std::string> sideDungeonSweepKeys = {
+        "SideDungeonSweepUI/Stage/Window/costList/CardKeyLine: notification.count",
         "SideDungeonSweepUI/Stage/Window/costList/CardKeyLine: watchAdButton.interactable",
         "SideDungeonSweepUI/Stage/Window/costList/CardKeyLine: watchAdButton.state",
     };
@@ -112,15 +113,17 @@ TEST_F(DungeonsTest, TheVictoryGoesOnWhenTheNextLevelCanBePaidAndLeavesAtTheTop)
     EXPECT_EQ(text(victory, "", "state"), "active");
     EXPECT_EQ(text(victory, "nextButton", "state"), "skip");
     const std::vector<std::string> sideDungeonVictoryKeys = {
-        "SideDungeonVictoryUI: closeButton.leftClickCallback",
-        "SideDungeonVictoryUI: countdown",
-        "SideDungeonVictoryUI: countdownEnable",
-        "SideDungeonVictoryUI: list",
-        "SideDungeonVictoryUI: nextButton.interactable",
-        "SideDungeonVictoryUI: nextButton.leftClickCallback",
-        "SideDungeonVictoryUI: nextButton.state",
-        "SideDungeonVictoryUI: posY",
-        "SideDungeonVictoryUI: state",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: amount.enable",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: amount.value",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: description",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: displayName",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: fullAmount.enable",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: fullAmount.value",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: leftClickCallback",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: selectElement",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: selectionIndicator.enable",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: spriteName",
+        "SideDungeonVictoryUI/Stage/Window/Rewards/Content/ItemTile: state",
     };
     EXPECT_TRUE(unboundKeysAre("UI/SideDungeonVictoryUI", sideDungeonVictoryKeys));
     runSeconds(SideDungeonVictoryUI::COUNT_DOWN_TIME() + 0.5);
@@ -190,6 +193,7 @@ TEST_F(DungeonsTest, AFirstClearClaimTakesTheEarlierClaimableLevelsAlong) {
         cell + "gameItem.selectElement",
         cell + "gameItem/fullAmount.enable",
         cell + "gameItem/fullAmount.value",
+        "SideDungeonFirstClearRewardUI: claimAllButton/notification.count",
     };
     EXPECT_TRUE(unboundKeysAre("UI/SideDungeonFirstClearRewardUI", sideDungeonFirstClearRewardKeys));
     EXPECT_TRUE(interactable(popup, "claimAllButton"));
@@ -213,6 +217,7 @@ TEST_F(DungeonsTest, AFreshDungeonOpensOnItsFirstLevelAndBrowsesUpToTheHighestOp
     EXPECT_EQ(text(detail, "enterButtonState", "state"), "enter");
     runSeconds(0.5);
     const std::vector<std::string> sideDungeonDetailKeys = {
+        "SideDungeonDetailUI/Page/Window/Actions/costList/CardKeyLine: notification.count",
         "SideDungeonDetailUI/Page/Window/Actions/costList/CardKeyLine: watchAdButton.interactable",
         "SideDungeonDetailUI/Page/Window/Actions/costList/CardKeyLine: watchAdButton.state",
         "SideDungeonDetailUI/Page/Window/Details/Rewards/rewardList/ItemTile: description",
@@ -241,6 +246,9 @@ TEST_F(DungeonsTest, AFreshDungeonOpensOnItsFirstLevelAndBrowsesUpToTheHighestOp
         "SideDungeonDetailUI: bossSkill/normalAttackButton/tooltip.enable",
         "SideDungeonDetailUI: bossSkill/normalAttackButton/tooltip.list",
         "SideDungeonDetailUI: dungeonIdState.state",
+        "SideDungeonDetailUI: enterButtonState/watchAdButton/notification.count",
+        "SideDungeonDetailUI: pageSelection.team",
+        "SideDungeonDetailUI: rewardButton/rewardNotification.count",
     };
     EXPECT_TRUE(unboundKeysAre("UI/SideDungeonDetailUI", sideDungeonDetailKeys));
 
@@ -277,6 +285,30 @@ TEST_F(DungeonsTest, ACardCutsItsSceneToItsShapeInsteadOfStretchingIt) {
     EXPECT_NEAR(shown.width / shown.height, 2.0, 0.05) << "a wide card would draw the scene's sun as an oval";
     list.hidePanel();
     runSeconds(0.5);
+}
+
+TEST_F(DungeonsTest, BothDungeonListsShowOverTheirTemplates) {
+    struct DungeonList {
+        std::string name;
+        DungeonListPanel* panel;
+        std::vector<std::string> menu; ///< the dungeons of its menu, whose red dots count nothing
+    };
+    const DungeonList lists[] = {{"ChallengeUI", &ChallengeUI::instance(), {"Riches", "Trials"}},
+                                 {"SpecialDungeonUI", &SpecialDungeonUI::instance(), {"Hunts"}}};
+    for (const auto& [name, panel, menu] : lists) {
+        attach("UI/" + name, *panel);
+        panel->showPanel(nullptr);
+        runSeconds(0.5);
+        const std::string card = name + "/Page/sideDungeonList/Content/DungeonCard";
+        std::vector<std::string> keys = {card + "/Keys/CardKeyLine: notification.count",
+                                         card + "/Keys/CardKeyLine: watchAdButton.interactable",
+                                         card + "/Keys/CardKeyLine: watchAdButton.state", card + ": scopeRequestId"};
+        for (const std::string& dungeon : menu)
+            keys.push_back(name + "/Page/dungeonMenu/" + dungeon + ": notification.count");
+        EXPECT_TRUE(unboundKeysAre("UI/" + name, keys));
+        panel->hidePanel();
+        runSeconds(0.5);
+    }
 }
 
 TEST_F(DungeonsTest, AKeyLineShowsTheDaysRefillAndAVideoOnlyWhenEmpty) {

@@ -208,6 +208,7 @@ protected:
         UIRoot::instance().attachUI("UI/GachaUI", GachaUI::instance());
         UIRoot::instance().attachUI("UI/GachaUI/GachaResultUI", GachaResultUI::instance());
         UIRoot::instance().attachUI("UI/UnlockGachaLevelUI", UnlockGachaLevelUI::instance());
+        UIRoot::instance().attachUI("UI/GachaDropRateUI", GachaDropRateUI::instance());
         logIn();
     }
 
@@ -242,6 +243,36 @@ TEST_F(GachaScreensTest, APageWhoseConditionsDoNotHoldIsNeitherRolledNorPaid) {
     runSeconds(0.5);
     EXPECT_EQ(gems(), 20);
     EXPECT_EQ(rolls("open"), 1);
+}
+
+TEST_F(GachaScreensTest, TheScreenTheRatesAndALevelRiseShowOverTheirTemplates) {
+    GachaUI::instance().showPanel();
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/GachaUI", {"GachaUI: achievementButton/notification.count"}));
+
+    GachaDropRateUI::instance().inquire("open");
+    runSeconds(0.5);
+    const std::vector<std::string> dropRateKeys = {
+        "GachaDropRateUI/Stage/Window/Rates/Content/RateGroup/Body/active/RateItem: amount.enable",
+        "GachaDropRateUI/Stage/Window/Rates/Content/RateGroup/Body/active/RateItem: bonus.enable",
+        "GachaDropRateUI/Stage/Window/Rates/Content/RateGroup/Body/active/RateItem: displayName",
+        "GachaDropRateUI/Stage/Window/Rates/Content/RateGroup/Body/active/RateItem: fullAmount.enable",
+        "GachaDropRateUI/Stage/Window/Rates/Content/RateGroup/Body/active/RateItem: level.text",
+        "GachaDropRateUI/Stage/Window/Rates/Content/RateGroup/Body/active/RateItem: selectElement",
+        "GachaDropRateUI/Stage/Window/Rates/Content/RateGroup/Body/active/RateItem: type.state",
+        "GachaDropRateUI: level",
+        "GachaDropRateUI: state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/GachaDropRateUI", dropRateKeys));
+    GachaDropRateUI::instance().hidePanel();
+
+    GachaController::instance().upgradeGachaLevel("heroes", 100);
+    UnlockGachaLevelUI::instance().inquire();
+    runSeconds(0.5);
+    ASSERT_FALSE(PopupPanelElement::popupUIStack().empty());
+    EXPECT_EQ(PopupPanelElement::popupUIStack().back(), &UnlockGachaLevelUI::instance());
+    EXPECT_TRUE(
+        unboundKeysAre("UI/UnlockGachaLevelUI", {"UnlockGachaLevelUI: level.state", "UnlockGachaLevelUI: state"}));
 }
 
 TEST_F(GachaScreensTest, ARepeatPaysAsAtThePressUntilThatCurrencyRunsOut) {

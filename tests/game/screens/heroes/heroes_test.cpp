@@ -89,6 +89,7 @@ TEST_F(HeroScreens, AHoldLevelsAfterHalfASecondThenTwentyTimesASecondAndItsRelea
     detail().inspect("knight").onFailure([] {});
     runSeconds(0.5);
     const std::vector<std::string> characterDetailKeys = {
+        "CharacterDetailUI: accessoryButton/notification.count",
         "CharacterDetailUI: bonusStatsButton.leftClickCallback",
         "CharacterDetailUI: combatPower",
         "CharacterDetailUI: detailStat.accuracy",
@@ -99,7 +100,6 @@ TEST_F(HeroScreens, AHoldLevelsAfterHalfASecondThenTwentyTimesASecondAndItsRelea
         "CharacterDetailUI: detailStat.evasion",
         "CharacterDetailUI: detailStat.healthRegenMultiplier",
         "CharacterDetailUI: detailStat.movementSpeed",
-        "CharacterDetailUI: detailStat.posY",
         "CharacterDetailUI: detailStat.reductionRate",
         "CharacterDetailUI: detailStat.totalHealth",
         "CharacterDetailUI: detailStat.weaknessAttackRate",
@@ -111,6 +111,7 @@ TEST_F(HeroScreens, AHoldLevelsAfterHalfASecondThenTwentyTimesASecondAndItsRelea
         "CharacterDetailUI: storyButton/notification.count",
         "CharacterDetailUI: type.current",
         "CharacterDetailUI: type.max",
+        "CharacterDetailUI: voiceButton/animation.enable",
     };
     EXPECT_TRUE(unboundKeysAre("UI/CharacterDetailUI", characterDetailKeys));
     press();
@@ -231,6 +232,7 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
         "CharacterUI/Page/Heroes/Content/HeroRow: bonus.enable",
         "CharacterUI/Page/Heroes/Content/HeroRow: fullAmount.enable",
         "CharacterUI/Page/Heroes/Content/HeroRow: level.text",
+        "CharacterUI/Page/Heroes/Content/HeroRow: notification.count",
         "CharacterUI/Page/Heroes/Content/HeroRow: selectElement",
         "CharacterUI/Page/Heroes/Content/HeroRow: type.state",
         "CharacterUI/Page/Heroes/Content/HeroRow: upgradeBar.owned",
@@ -240,6 +242,12 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
         "CharacterUI: max",
         "CharacterUI: raycastBlocker.enable",
         "CharacterUI: raycastBlocker.leftClickCallback",
+        "CharacterUI: sortingFilter/characterClassFilter/allButton.selectElement",
+        "CharacterUI: sortingFilter/characterClassFilter/allButton.state",
+        "CharacterUI: sortingFilter/characterRarityFilter/allButton.selectElement",
+        "CharacterUI: sortingFilter/characterRarityFilter/allButton.state",
+        "CharacterUI: sortingFilter/characterTypeFilter/allButton.selectElement",
+        "CharacterUI: sortingFilter/characterTypeFilter/allButton.state",
     };
     EXPECT_TRUE(unboundKeysAre("UI/CharacterUI", characterKeys));
 
@@ -317,6 +325,49 @@ TEST_F(HeroScreens, GearShowsWhatAStarUnlocksAndAnUpgradeLightsItsSlot) {
     EXPECT_EQ(text(gear, "effect", "state"), "max");
     EXPECT_EQ(text(gear, "characterBaseVFX", "state"), "1");
     EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(HeroScreens, TheHeroPopupsShowOverTheirTemplates) {
+    give({"character(knight)", "character(archer)"});
+    AccessoryUI::instance().inquire("knight");
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/AccessoryUI", {"AccessoryUI/Stage/Window/Slots/AccessorySlot: notification.count",
+                                                  "AccessoryUI: characterBaseVFX.state"}));
+    AccessoryUI::instance().hidePanel();
+
+    CharacterStoryUI::instance().inquire("knight");
+    runSeconds(0.5);
+    const std::vector<std::string> characterStoryKeys = {
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: description",
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: displayName",
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: fullAmount.enable",
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: fullAmount.value",
+        "CharacterStoryUI/Stage/Window/Reward/inactive/Rewards/ItemTile: selectElement",
+        "CharacterStoryUI: contentButton.leftClickCallback",
+        "CharacterStoryUI: contentButton.state",
+        "CharacterStoryUI: voiceButton/animation.enable",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterStoryUI", characterStoryKeys));
+    CharacterStoryUI::instance().hidePanel();
+
+    CharacterResetLevelUI::instance().inquire("knight").onFailure([] {});
+    runSeconds(0.5);
+    ASSERT_EQ(PopupPanelElement::popupUIStack().back(), &CharacterResetLevelUI::instance());
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterResetLevelUI", {}));
+    CharacterResetLevelUI::instance().hideAndResolve(false);
+
+    CharacterAdvanceAllResultUI::instance().inquire(
+        {gallery().tryGetCharacter("knight"), gallery().tryGetCharacter("archer")});
+    runSeconds(0.5);
+    const std::vector<std::string> advanceAllResultKeys = {
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: amount.enable",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: bonus.enable",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: fullAmount.enable",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: level.text",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: selectElement",
+        "CharacterAdvanceAllResultUI/Stage/Window/Heroes/Content/ResultHero: type.state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/CharacterAdvanceAllResultUI", advanceAllResultKeys));
 }
 
 TEST_F(HeroScreens, AnotherHeroForTheOpenPageKeepsOnePlaceOnThePopupStack) {

@@ -12,6 +12,7 @@
 #include "game/info/formation_info.h"
 #include "game/info/game_state_info.h"
 #include "game/screens/dialogs/common_dialogs.h"
+#include "game/screens/dungeons/side_dungeon_combat_ui.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
 #include "game/screens/home/potion_ui.h"
@@ -201,6 +202,16 @@ TEST_F(HomeScreenTest, ThePotionCanBeTappedExactlyWhileOwnedAndOffCooldown) {
     EXPECT_FALSE(options.onlyUsePotionInBossBattle()) << "switching automatic use off takes the boss option along";
 }
 
+TEST_F(HomeScreenTest, ThePotionSettingsShowOverTheirTemplate) {
+    give({"consumable(tonic,1)"});
+    PotionSettingUI& settings = PotionSettingUI::instance();
+    attach("UI/PotionSettingUI", settings);
+    settings.showPanel();
+    runSeconds(0.5);
+    EXPECT_TRUE(unboundKeysAre("UI/PotionSettingUI",
+                               {"PotionSettingUI: currentPercentage", "PotionSettingUI: threshold.fillPercent"}));
+}
+
 TEST_F(HomeScreenTest, HomeEmptiesTheHistorySoBackNeverOpensAScreenLeftForHome) {
     GameStateMachine& machine = GameStateMachine::instance();
     machine.registerStates<DungeonGameState>(GameStateMachine::gameplayGroup);
@@ -262,8 +273,6 @@ TEST_F(HomeScreenTest, TheViewsWatchEveryKeyButThoseListed) {
 
     // What the views leave unwatched today. A key that joins the list is a renamed object or a lost binding.
     const std::vector<std::string> homeKeys = {
-        "HomeUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.enable",
-        "HomeUI/Hud/formation/Tray/Slots/FormationSlot: skillTimer.fillPercent",
         "HomeUI/Hud/formation/Tray/Slots/FormationSlot: squadBadge",
         "HomeUI/Hud/formation/Tray/Slots/FormationSlot: squadCount",
         "HomeUI/Hud/formation/Tray/Slots/FormationSlot: type.state",
@@ -271,7 +280,15 @@ TEST_F(HomeScreenTest, TheViewsWatchEveryKeyButThoseListed) {
         "HomeUI: accumStageProgressButton.current",
         "HomeUI: accumStageProgressButton.fillPercent",
         "HomeUI: accumStageProgressButton.max",
+        "HomeUI: calendarButton/notification.count",
+        "HomeUI: dailyDishButton/notification.count",
         "HomeUI: formation.state",
+        "HomeUI: inventoryButton/notification.count",
+        "HomeUI: mailButton/notification.count",
+        "HomeUI: playerEffectList.posX",
+        "HomeUI: playerEffectList.posY",
+        "HomeUI: popupPackageButton.count",
+        "HomeUI: reviveButton.state",
         "HomeUI: settingButton/notification.count",
         "HomeUI: settingButton/notification.enable",
         "HomeUI: sideButton.enable",
@@ -281,9 +298,47 @@ TEST_F(HomeScreenTest, TheViewsWatchEveryKeyButThoseListed) {
         "HomeUI: userInfo.name",
         "HomeUI: userInfo.state",
         "HomeUI: userInfo/animationButton.leftClickCallback",
+        "HomeUI: userInfo/levelBadge.level",
     };
     EXPECT_TRUE(unboundKeysAre("UI/HomeUI", homeKeys));
-    EXPECT_TRUE(unboundKeysAre("UI/HomeMenuUI", {}));
+    const std::vector<std::string> homeMenuKeys = {
+        "HomeMenuUI/navigationBar/Tabs/UI_Achievement: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Challenge: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Character: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Formation: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Gacha: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Shop: notification.count",
+        "HomeMenuUI/navigationBar/Tabs/UI_Traits: notification.count",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/HomeMenuUI", homeMenuKeys));
+    EXPECT_TRUE(unboundKeysAre("UI/JoystickUI", {}));
+}
+
+TEST_F(HomeScreenTest, TheSideDungeonsBattleScreenShowsOverItsTemplate) {
+    SideDungeonCombatUI& combat = SideDungeonCombatUI::instance();
+    attach("UI/SideDungeonCombatUI", combat);
+    startStage();
+    const SideDungeonInfo dungeon;
+    combat.bind(world(), 3, dungeon);
+    combat.showPanel();
+    runSeconds(0.5);
+    const std::vector<std::string> sideDungeonCombatKeys = {
+        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: squadBadge",
+        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: squadCount",
+        "SideDungeonCombatUI/Hud/formation/Tray/Slots/FormationSlot: type.state",
+        "SideDungeonCombatUI: formation.state",
+        "SideDungeonCombatUI: formation/formationButton.leftClickCallback",
+        "SideDungeonCombatUI: formation/pages.enable",
+        "SideDungeonCombatUI: formation/pages/pageSelection.animationEndCallback",
+        "SideDungeonCombatUI: formation/pages/pageSelection.enable",
+        "SideDungeonCombatUI: formation/pages/pageSelection.leftClickCallback",
+        "SideDungeonCombatUI: formation/pages/pageSelection.list",
+        "SideDungeonCombatUI: formation/pages/pageSelection.state",
+        "SideDungeonCombatUI: formation/pages/raycastBlocker.enable",
+        "SideDungeonCombatUI: formation/pages/raycastBlocker.leftClickCallback",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/SideDungeonCombatUI", sideDungeonCombatKeys));
+    combat.unbind();
 }
 
 TEST_F(HomeScreenTest, TheMenuFrameShowsTheOverlaysPartsAndHidesAnEmptyMenuBar) {

@@ -75,7 +75,7 @@ InfluenceInfo:
 TEST_F(InfluenceScreen, APressBuysOneStepAtOnceAndAHoldRepeatsUntilItCannotPay) {
     give({"currency(softCurrency,60)"});
     show();
-    EXPECT_TRUE(unboundKeysAre("UI/InfluenceUI", {}));
+    EXPECT_TRUE(unboundKeysAre("UI/InfluenceUI", {"InfluenceUI/Panel/levelUpSelection/Tab: notification.count"}));
     press();
     EXPECT_EQ(level(), 1);
     runSeconds(0.3);

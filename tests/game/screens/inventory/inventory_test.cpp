@@ -183,6 +183,7 @@ TEST_F(InventoryTest, TappingAnotherItemWhileAskingAsksAboutThatOneInstead) {
         "InventoryUI/Sheet/Shelf/Items/Content/Item: displayName",
         "InventoryUI/Sheet/Shelf/Items/Content/Item: fullAmount.enable",
         "InventoryUI/Sheet/Shelf/Items/Content/Item: fullAmount.value",
+        "InventoryUI/Sheet/Shelf/Items/Content/Item: notification.count",
         "InventoryUI/Sheet/Shelf/Items/Content/Item: selectElement",
         "InventoryUI: closeButton.leftClickCallback",
     };

@@ -144,6 +144,28 @@ TEST_F(OffersTest, OffersUnlockedTogetherAreShownFirstToExpireFirstAndClosedOneB
     EXPECT_FALSE(isOpen(popup()));
 }
 
+TEST_F(OffersTest, TheListOfEveryOfferShowsOverItsTemplate) {
+    unlock("late");
+    unlock("soon");
+    click(popup(), "closeButton");
+    click(popup(), "closeButton");
+    popup().manualInquire();
+    click(popup(), "packageListButton");
+    runSeconds(0.5);
+    ASSERT_TRUE(isOpen(AllBundlePopupUI::instance()));
+    const std::vector<std::string> allBundleKeys = {
+        "AllBundlePopupUI/Stage/Window/List/Content/OfferRow/Rewards/ItemTile: description",
+        "AllBundlePopupUI/Stage/Window/List/Content/OfferRow/Rewards/ItemTile: displayName",
+        "AllBundlePopupUI/Stage/Window/List/Content/OfferRow/Rewards/ItemTile: fullAmount.enable",
+        "AllBundlePopupUI/Stage/Window/List/Content/OfferRow/Rewards/ItemTile: fullAmount.value",
+        "AllBundlePopupUI/Stage/Window/List/Content/OfferRow/Rewards/ItemTile: selectElement",
+        "AllBundlePopupUI/Stage/Window/List/Content/OfferRow: buyButton.current",
+        "AllBundlePopupUI/Stage/Window/List/Content/OfferRow: buyButton.max",
+        "AllBundlePopupUI/Stage/Window/List/Content/OfferRow: state",
+    };
+    EXPECT_TRUE(unboundKeysAre("UI/AllBundlePopupUI", allBundleKeys));
+}
+
 TEST_F(OffersTest, AnOfferThatCannotBeBoughtHereKeepsNothingOfTheOfferShownBefore) {
     for (const char* broken : {"ghost", "priced"}) {
         SCOPED_TRACE(broken);
@@ -205,7 +227,6 @@ TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
         "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: fullAmount.enable",
         "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: fullAmount.value",
         "MonthCardUI/Page/Board/Scroll/Content/GoldCard/Daily/dailyRewardList/ItemTile: selectElement",
-        "MonthCardUI/Page/Board/Scroll/Content/GoldCard: timer.countdownEnable",
         "MonthCardUI/Page/Board/Scroll/Content/GoldCard: timer.enable",
     };
     EXPECT_TRUE(unboundKeysAre("UI/MonthCardUI", monthCardKeys));
@@ -222,7 +243,6 @@ TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
     EXPECT_TRUE(isOpen(MonthCardPromotionUI::instance()));
     runSeconds(0.5);
     const std::vector<std::string> monthCardPromotionKeys = {
-        "MonthCardPromotionUI/Stage/Window/Card/GoldCard: timer.countdownEnable",
         "MonthCardPromotionUI/Stage/Window/Card/GoldCard: timer.enable",
     };
     EXPECT_TRUE(unboundKeysAre("UI/MonthCardPromotionUI", monthCardPromotionKeys));

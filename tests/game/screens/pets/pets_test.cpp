@@ -149,6 +149,7 @@ TEST_F(PetScreens, TheFollowingPetLeadsThenOwnedPetsThenTheRestEachByRarity) {
         "PetUI/Page/List/Pets/Content/PetRow: amount.enable",
         "PetUI/Page/List/Pets/Content/PetRow: fullAmount.enable",
         "PetUI/Page/List/Pets/Content/PetRow: level.text",
+        "PetUI/Page/List/Pets/Content/PetRow: notification.count",
         "PetUI/Page/List/Pets/Content/PetRow: selectElement",
         "PetUI/Page/List/Pets/Content/PetRow: upgradeBar.owned",
         "PetUI/Page/List/Pets/Content/PetRow: upgradeBar.spriteName",
@@ -160,6 +161,8 @@ TEST_F(PetScreens, TheFollowingPetLeadsThenOwnedPetsThenTheRestEachByRarity) {
         "PetUI: levelContent.maxLevel",
         "PetUI: max",
         "PetUI: maxLevel",
+        "PetUI: sortingFilter/rarityFilter/allButton.selectElement",
+        "PetUI: sortingFilter/rarityFilter/allButton.state",
     };
     EXPECT_TRUE(unboundKeysAre("UI/VuzidarozUI/PetUI", petKeys));
 

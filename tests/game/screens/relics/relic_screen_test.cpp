@@ -260,11 +260,16 @@ TEST_F(RelicScreens, FinishingARarityRaisesTheSummonAndTheLastLeavesTheBarFull) 
     runSeconds(0.5);
     const std::vector<std::string> relicKeys = {
         "RelicUI/Page/Relics/Content/RelicRow: level",
+        "RelicUI/Page/Relics/Content/RelicRow: notification.count",
         "RelicUI/Page/Relics/Content/RelicRow: owned",
         "RelicUI/Page/Relics/Content/RelicRow: successRate",
         "RelicUI/Page/Relics/Content/RelicRow: value",
+        "RelicUI: sortingFilter/rarityFilter/allButton.selectElement",
+        "RelicUI: sortingFilter/rarityFilter/allButton.state",
         "RelicUI: summonLevel",
         "RelicUI: summonLevelState.state",
+        "RelicUI: summonMultipleRelicsButton.cost",
+        "RelicUI: summonMultipleRelicsButton.summonAmount",
     };
     EXPECT_TRUE(unboundKeysAre("UI/RelicUI", relicKeys));
     press("axe");

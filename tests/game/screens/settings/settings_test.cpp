@@ -105,26 +105,11 @@ TEST_F(SettingsTest, EveryShowStartsOnTheGameTab) {
     const std::vector<std::string> settingKeys = {
         "SettingUI: accountSetting.playerId",
         "SettingUI: accountSetting.userId",
-        "SettingUI: accountSetting/claimButton.enable",
-        "SettingUI: accountSetting/claimButton.interactable",
-        "SettingUI: accountSetting/claimButton.state",
-        "SettingUI: accountSetting/cloudIdRow.enable",
         "SettingUI: accountSetting/cloudIdRow.playerId",
-        "SettingUI: accountSetting/copyButton.enable",
-        "SettingUI: accountSetting/copyButton.leftClickCallback",
-        "SettingUI: accountSetting/currencyElement.enable",
-        "SettingUI: accountSetting/currencyElement.spriteName",
         "SettingUI: accountSetting/currencyElement.value",
-        "SettingUI: accountSetting/deleteAcButton.enable",
-        "SettingUI: accountSetting/deleteAcButton.leftClickCallback",
-        "SettingUI: accountSetting/linkAppleButton.enable",
         "SettingUI: accountSetting/linkAppleButton.value",
-        "SettingUI: accountSetting/linkFacebookButton.enable",
         "SettingUI: accountSetting/linkFacebookButton.value",
-        "SettingUI: accountSetting/linkGoogleButton.enable",
         "SettingUI: accountSetting/linkGoogleButton.value",
-        "SettingUI: accountSetting/localNote.enable",
-        "SettingUI: accountSetting/rewardCaption.enable",
         "SettingUI: bgmVolume.fillPercent",
         "SettingUI: masterVolume.fillPercent",
         "SettingUI: sfxVolume.fillPercent",
@@ -135,10 +120,9 @@ TEST_F(SettingsTest, EveryShowStartsOnTheGameTab) {
     click(settings, "accountTabButton");
     EXPECT_EQ(settings.currentState(), SettingUI::State::account);
     runSeconds(0.5);
-    const std::vector<std::string> accountTabKeys = {
-        "SettingUI: accountSetting.playerId", "SettingUI: bgmVolume.fillPercent", "SettingUI: masterVolume.fillPercent",
-        "SettingUI: sfxVolume.fillPercent",   "SettingUI: uiVolume.fillPercent",  "SettingUI: voVolume.fillPercent",
-    };
+    // The account tab, once shown, watches the player's id as well.
+    std::vector<std::string> accountTabKeys = settingKeys;
+    std::erase(accountTabKeys, "SettingUI: accountSetting.userId");
     EXPECT_TRUE(unboundKeysAre("UI/SettingUI", accountTabKeys));
     EXPECT_EQ(text(settings, "accountTabButton", "state"), "active");
     EXPECT_EQ(text(settings, "settingTabButton", "state"), "inactive");

@@ -142,8 +142,14 @@ TEST_F(ShopScreenTest, OpensOnTheTabOfItsParameterAndListsVisibleCataloguesByInd
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: background.spriteName",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: button.interactable",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: button.state",
+        "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: newTag.count",
+        "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: notification.count",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: offlineItemAmount.enable",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: portrait.spriteName",
+        "ShopUI/Page/Tabs/Basic: notification.count",
+        "ShopUI/Page/Tabs/Event: notification.count",
+        "ShopUI/Page/Tabs/Gem: notification.count",
+        "ShopUI/Page/Tabs/Limited: notification.count",
         "ShopUI: group",
     };
     EXPECT_TRUE(unboundKeysAre("UI/ShopUI/ShopUI", shopKeys));
@@ -212,7 +218,6 @@ TEST_F(ShopScreenTest, ThePickerStopsAtTheLimitLeftBeforeWhatThePlayerAffords) {
         "PurchaseWindowUI: limitText.available",
         "PurchaseWindowUI: limitText.limit",
         "PurchaseWindowUI: paymentState/adsState.interactable",
-        "PurchaseWindowUI: paymentState/adsState.state",
     };
     EXPECT_TRUE(unboundKeysAre("UI/PurchaseWindowUI", purchaseWindowKeys));
     EXPECT_EQ(window().selectedAmount(), 2);

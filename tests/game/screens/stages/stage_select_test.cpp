@@ -92,6 +92,13 @@ TEST_F(StageSelectTest, TheStripShowsTheStageAskedForAndFollowsItsPage) {
     shoot("stages");
     const std::vector<std::string> stageSelectKeys = {
         "StageSelectUI/Stage/Window/enemyList/Strip/Content/EnemyButton: displayName",
+        "StageSelectUI: chapterSelection.state",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/abilityAttackButton/tooltip.enable",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/abilityAttackButton/tooltip.list",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/criticalAttackButton/tooltip.enable",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/criticalAttackButton/tooltip.list",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/normalAttackButton/tooltip.enable",
+        "StageSelectUI: enemyList/enemyStat/enemySkills/normalAttackButton/tooltip.list",
         "StageSelectUI: highestButton.state",
     };
     EXPECT_TRUE(unboundKeysAre("UI/StageSelectUI", stageSelectKeys));
@@ -152,6 +159,7 @@ TEST_F(StageSelectTest, ABossListedTwiceIsShownOnceBeforeTheEnemies) {
     shoot("stages-enemy");
     const std::vector<std::string> stageSelectKeys = {
         "StageSelectUI/Stage/Window/enemyList/Strip/Content/EnemyButton: displayName",
+        "StageSelectUI: chapterSelection.state",
         "StageSelectUI: enemyList/enemyStat.posY",
         "StageSelectUI: enemyList/enemyStat.totalHealth",
         "StageSelectUI: enemyList/enemyStat/enemySkills/abilityAttackButton/tooltip.enable",

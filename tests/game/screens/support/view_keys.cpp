@@ -37,7 +37,7 @@ std::vector<std::string> unboundKeys(const std::string& viewPath) {
     const std::string root = view->sceneObject().path();
     const std::size_t above = root.rfind('/') + 1;
     std::vector<std::string> keys;
-    for (const std::string& key : findUnboundKeys()) {
+    for (const std::string& key : findUnboundKeys(KeyReach::WholeViews)) {
         if (key.starts_with(root + "/") || key.starts_with(root + ":"))
             keys.push_back(key.substr(above));
     }

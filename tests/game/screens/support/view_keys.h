@@ -18,7 +18,8 @@ void useGameViews(Engine::ComponentRegistry& registry);
 void addShippedTexts();
 
 /// The keys that the screen attached at `viewPath` wrote and no binder of its view watches, as "Object/Path: route.key"
-/// from the view's root down.
+/// from the view's root down. The parts that are hidden at the time count too, so that a key renamed in one of them
+/// shows as well.
 std::vector<std::string> unboundKeys(const std::string& viewPath);
 
 /// Whether `unboundKeys` are those `expected`; otherwise names each key that differs: one that an object renamed in the

@@ -115,8 +115,7 @@ TEST_F(TraitScreen, BarsAndScrollFollowTheRowOfTheLevelAndTheFirstTraitIsShownFi
     }
     EXPECT_EQ(screen().column("luck")->currentState(), ActiveInactiveState::active);
     EXPECT_EQ(screen().column("might")->currentState(), ActiveInactiveState::inactive);
-    EXPECT_TRUE(
-        unboundKeysAre("UI/TraitUI", {"TraitUI/Page/Board/Tree/Content/Column/Nodes/Node: notification.enable"}));
+    EXPECT_TRUE(unboundKeysAre("UI/TraitUI", {}));
     EXPECT_EQ(node(2).currentState(), Node::State::empty); // might has no level on row 2
     EXPECT_EQ(node(2, "luck").currentState(), Node::State::inactive);
 }
