@@ -6,8 +6,10 @@
 #include "devtools/components.h"
 #include "engine/application.h"
 #include "engine/device/preference_store.h"
+#include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/mail/mail_controller.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/error_confirmation_ui.h"
@@ -44,6 +46,12 @@ void followPowerSaving() {
         OptionsController::instance().preferences()->monitor(OptionTypes::POWER_SAVING, apply);
     apply();
 }
+
+/// The rewards sent to the mailbox become the player's mail.
+class GameMailbox final : public RewardDispatcher::Mailbox {
+public:
+    void receive(const RewardMail& mail) override { MailController::instance().receive(mail); }
+};
 
 void connectPlatform(const ClientSettings& settings) {
     using namespace Platform::PlatformController;
@@ -96,6 +104,7 @@ public:
 } // namespace
 
 void connectGame(const ClientSettings& settings) {
+    RewardDispatcher::setMailbox(std::make_shared<GameMailbox>()); // before a feature can send anything to it
     registerFeatures();
     connectPlatform(settings);
     connectTutorialEvents();

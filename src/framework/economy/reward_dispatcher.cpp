@@ -16,17 +16,17 @@ struct Receivers : Singleton<Receivers> {
 
     SmartEvent<RewardData> dispatched;
     TypeRegistry<RewardItemDispatcher> customDispatchers;
-    std::function<void(const RewardMail&)> createMail;
+    std::shared_ptr<Mailbox> mailbox;
     std::shared_ptr<NoticePresenter> notices;
 };
 
 void send(const RewardData& rewards, RewardMail mail) {
-    const auto createMail = Receivers::instance().createMail;
-    if (!createMail)
-        throw InvalidOperationException("There is no mailbox to send rewards to");
+    const std::shared_ptr<Mailbox> mailbox = Receivers::instance().mailbox;
+    if (!mailbox)
+        throw InvalidOperationException("the mailbox is not installed");
     for (const GameItemPtr& item : rewards)
         mail.rewards.push_back(GameItemFactory::encode(*item));
-    createMail(mail);
+    mailbox->receive(mail);
 }
 
 } // namespace
@@ -81,8 +81,8 @@ void registerCustomDispatcher(const std::string& type, RewardItemDispatcher disp
     Receivers::instance().customDispatchers.add(type, std::move(dispatcher));
 }
 
-void setMailbox(std::function<void(const RewardMail&)> createMail) {
-    Receivers::instance().createMail = std::move(createMail);
+void setMailbox(std::shared_ptr<Mailbox> mailbox) {
+    Receivers::instance().mailbox = std::move(mailbox);
 }
 
 void setNoticePresenter(std::shared_ptr<NoticePresenter> presenter) {

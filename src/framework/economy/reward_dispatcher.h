@@ -41,8 +41,16 @@ void showNotice(const RewardData& rewards);
 
 /// A second dispatcher for a type is an `ArgumentException`.
 void registerCustomDispatcher(const std::string& type, RewardItemDispatcher dispatcher);
-/// Without a mailbox, sending to it is an `InvalidOperationException`.
-void setMailbox(std::function<void(const RewardMail&)> createMail);
+/// Where the rewards sent to the mailbox go. The application implements it over the mail and installs it before any
+/// reward can be given.
+class Mailbox {
+public:
+    virtual ~Mailbox() = default;
+
+    virtual void receive(const RewardMail& mail) = 0;
+};
+/// Sending to the mailbox while none is installed is an `InvalidOperationException`.
+void setMailbox(std::shared_ptr<Mailbox> mailbox);
 /// Shows a reward notice and answers when the player is done with it. The application implements it over the screens
 /// and installs it before any screen is made.
 class NoticePresenter {

@@ -46,7 +46,6 @@ MailController::MailController()
     const auto schedule = [this](const std::string&, const Mail& mail, const auto&...) { scheduleExpiry(mail); };
     expiryWatch = mailSet->subscribe(
         schedule, [this](const std::string& id, const Mail&) { expiryTasks.erase(id); }, schedule);
-    RewardDispatcher::setMailbox([this](const RewardMail& sent) { createMail(toMail(generateMailId(), sent)); });
 }
 
 void MailController::load(const UserData& data) {
@@ -70,6 +69,11 @@ std::string MailController::generateMailId() const {
         mailId = Guid::newGuid().toString();
     } while (mailSet->containsKey(mailId));
     return mailId;
+}
+
+void MailController::receive(const RewardMail& sent) {
+    // The id is new, so that the mail cannot be refused.
+    createMail(toMail(generateMailId(), sent));
 }
 
 Validation<> MailController::createMail(Mail mail) {

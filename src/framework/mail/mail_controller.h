@@ -9,6 +9,8 @@
 
 namespace ZuGameEngine {
 
+struct RewardMail;
+
 /// A message that carries rewards. Of each text, the localized one counts when it is set.
 struct Mail {
     std::string getTitle() const { return localizedTitle.hasValue() ? localizedTitle.localized() : title; }
@@ -41,7 +43,8 @@ struct IMailService : IService {
     virtual Future<CollectMailsResult> collectMails(const std::vector<std::string>& mailIds) = 0;
 };
 
-/// The mailbox, which `RewardDispatcher::sendToMailbox` fills. A mail leaves it when it expires, claimed or not.
+/// The mailbox, which `RewardDispatcher::sendToMailbox` fills through the `RewardDispatcher::Mailbox` that the
+/// application installs. A mail leaves it when it expires, claimed or not.
 class MailController final : public Singleton<MailController>, public FeatureController {
 public:
     MailController();
@@ -53,6 +56,8 @@ public:
     std::string generateMailId() const;
     /// Adds the mail, unclaimed and dated now.
     Validation<> createMail(Mail mail);
+    /// Adds a mail of rewards that `RewardDispatcher` sent, under a new id.
+    void receive(const RewardMail& sent);
 
     Future<RewardData> collectMail(const std::string& mailId) { return collectMails({mailId}); }
     Future<RewardData> collectMails(const std::vector<std::string>& mailIds);

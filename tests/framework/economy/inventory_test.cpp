@@ -202,15 +202,26 @@ TEST_F(Rewards, AreComparedBySummedAmount) {
     EXPECT_TRUE(predicted.validate(RewardData::fromJson(predicted.toJson())));
 }
 
-TEST_F(Rewards, ANoticeWhileNoneIsInstalledIsAFault) {
-    EXPECT_THROW(RewardDispatcher::showNotice(RewardData(money("gem", 5))), InvalidOperationException);
+TEST_F(Rewards, ANoticeOrAMailWhileNoneIsInstalledIsAFault) {
+    const RewardData gift(money("gem", 5));
+    EXPECT_THROW(RewardDispatcher::showNotice(gift), InvalidOperationException);
+    EXPECT_THROW(RewardDispatcher::sendToMailbox(gift, "A gift"), InvalidOperationException);
+    EXPECT_EQ(owned("gem"), 0);
 }
 
+/// Keeps the last mail.
+struct LastMail final : RewardDispatcher::Mailbox {
+    void receive(const RewardMail& mail) override { last = mail; }
+
+    RewardMail last;
+};
+
 TEST_F(Rewards, InTheMailAreNotGiven) {
-    Texts mailed;
-    RewardDispatcher::setMailbox([&](const RewardMail& mail) { mailed = mail.rewards; });
+    const auto mailbox = std::make_shared<LastMail>();
+    RewardDispatcher::setMailbox(mailbox);
     RewardDispatcher::sendToMailbox(RewardData(money("gem", 5)), "A gift");
-    EXPECT_EQ(mailed, Texts{"currency(gem,5)"});
+    EXPECT_EQ(mailbox->last.rewards, Texts{"currency(gem,5)"});
+    EXPECT_EQ(mailbox->last.title, "A gift");
     EXPECT_EQ(owned("gem"), 0);
 }
 

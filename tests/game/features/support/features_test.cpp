@@ -3,6 +3,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/support/mailbox.h"
 #include "framework/support/tables.h"
 #include "game/features/features.h"
 #include "game/info/character_stat_info.h"
@@ -105,6 +106,7 @@ void installSampleTables() {
 
 FeaturesTest::FeaturesTest() {
     installSampleTables();
+    installMailbox();
     registerFeatures();
     onLogIn(initializeControllers);
 }

@@ -14,7 +14,8 @@ namespace Kelvo::Marchfall {
 /// two.
 void installSampleTables();
 
-/// The game's features over the sample tables and a real save. Add any further rows, and then `logIn()`.
+/// The game's features over the sample tables, a real save and the game's mailbox. Add any further rows, and then
+/// `logIn()`.
 class FeaturesTest : public PlayerDataTest {
 protected:
     FeaturesTest();

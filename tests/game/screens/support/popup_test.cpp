@@ -3,6 +3,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/support/mailbox.h"
 #include "game/audio/components.h"
 #include "game/features/features.h"
 #include "game/info/support/shipped_tables.h"
@@ -37,6 +38,7 @@ PopupTest::PopupTest() {
     attach("LocalUI/MiniLoadingUI", MiniLoadingUI::instance());
     attach("UI/RewardNoticeUI", RewardNoticeUI::instance());
     RewardDispatcher::setNoticePresenter(std::make_shared<ShownNotices>());
+    installMailbox();
 }
 
 void PopupTest::attach(const std::string& viewPath, UIPanelElement& panel) {

@@ -7,7 +7,8 @@
 
 namespace Kelvo::Marchfall::UI {
 
-/// The game's features over the shipped tables, with the screens' components, for popups bound to their real views.
+/// The game's features over the shipped tables, with the screens' components, the reward notice and the mailbox, for
+/// popups bound to their real views.
 class PopupTest : public PlayerDataTest {
 protected:
     PopupTest();
