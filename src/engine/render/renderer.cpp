@@ -6,6 +6,7 @@
 #include "engine/render/software_device.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
+#include "engine/text/glyph_cache.h"
 
 #include <algorithm>
 
@@ -72,6 +73,7 @@ void Renderer::renderForHost() {
 const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int height, bool coarse) {
     stats_ = {};
     mayBeCoarse = coarse;
+    GlyphCache::instance().beginFrame(coarse);
     for (Sprites* sprites : {&worldSprites, &overlaySprites})
         sprites->begun = false;
     std::ranges::stable_sort(views, {}, &View::viewDepth);
@@ -149,9 +151,12 @@ void Renderer::build(Target& target, Vec2i size) {
             if (!std::exchange(sprites.begun, true)) // a frame that draws none of its sprites does not age them
                 sprites.cache->beginFrame(mayBeCoarse);
             const int standIns = sprites.cache->standInsThisFrame();
+            const int missingGlyphs = GlyphCache::instance().missesThisFrame();
             list.useSprites(*sprites.cache);
             LogUtil::logFailures([&] { view.drawView(list); });
-            now.whole = sprites.cache->standInsThisFrame() == standIns;
+            // A view drawn with stand-ins or without some letters is drawn again once they are there.
+            now.whole = sprites.cache->standInsThisFrame() == standIns &&
+                        GlyphCache::instance().missesThisFrame() == missingGlyphs;
             ++stats_.viewsDrawn;
         }
         now.to = list.mark();

@@ -2,6 +2,7 @@
 
 #include "engine/render/texture.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -13,8 +14,13 @@ class FontFace;
 
 /// Glyphs rasterised at the sizes they are drawn at, packed into shared textures. When the pages are full the cache
 /// starts afresh; a mesh keeps the pages it uses, so nothing on screen has to be rebuilt.
+///
+/// A screen that opens can ask for a few hundred glyphs at once, more than a frame has time for. In a frame that may
+/// be coarse, what asks through `findInTime` gets the glyphs made before and those its share of the frame's time
+/// still allows, and hears of the rest as missing, to ask again in the next frame.
 class GlyphCache {
 public:
+    static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::milliseconds(3);
     static constexpr int pageSize = 1024;
     static constexpr int largestPixelSize = 256;
     /// A glyph can sit at this many horizontal positions within a pixel.
@@ -31,6 +37,13 @@ public:
 
     /// Valid until the next call. `outline` is in pixels, `shift` below `shifts`.
     const Glyph& get(const FontFace& face, std::uint32_t index, int pixelSize, float outline, int shift);
+    /// As `get`, but none for a glyph not made yet once a coarse frame's time for glyphs is spent.
+    const Glyph* findInTime(const FontFace& face, std::uint32_t index, int pixelSize, float outline, int shift);
+
+    /// Starts the time of a frame; `coarse` says that what is drawn may lack glyphs until a later frame.
+    void beginFrame(bool coarse, std::chrono::nanoseconds timePerFrame = defaultTimePerFrame);
+    /// The glyphs that `findInTime` answered none for in this frame.
+    int missesThisFrame() const { return misses; }
 
 private:
     struct Shelf {
@@ -39,6 +52,8 @@ private:
         int used;
     };
 
+    const Glyph& make(std::uint64_t key, const FontFace& face, std::uint32_t index, int pixelSize, long outlineSteps,
+                      int shift);
     PixelRect allocate(int width, int height);
     void startPage();
 
@@ -46,6 +61,10 @@ private:
     std::shared_ptr<Texture> page;
     std::vector<Shelf> shelves;
     int pageCount = 0;
+    bool mayBeCoarse = false;
+    std::chrono::nanoseconds timePerFrame = defaultTimePerFrame;
+    std::chrono::nanoseconds timeSpent{}; ///< on making glyphs, in this frame
+    int misses = 0;
 };
 
 } // namespace Engine

@@ -16,11 +16,17 @@ constexpr int largestShiftedSize = 28;
 void TextMesh::build(const TextLayout& layout, const TextPaint& paint) {
     partCount = 0;
     bounds_ = {};
+    complete = true;
     if (paint.style && paint.style->shadow != Vec2(0))
         addLayer(Layer::Shadow, layout, paint);
     if (paint.style && paint.style->outline > 0)
         addLayer(Layer::Outline, layout, paint);
     addLayer(Layer::Letters, layout, paint);
+    if (!complete) {
+        // Half a word would show for a frame; none of it shows instead, until every glyph is there.
+        partCount = 0;
+        bounds_ = {};
+    }
     for (std::size_t i = partCount; i < parts.size(); ++i)
         parts[i].page = nullptr;
 }
@@ -54,8 +60,15 @@ void TextMesh::addLayer(Layer layer, const TextLayout& layout, const TextPaint& 
 
         const float x = std::round(pen.x / pixel * float(shifts)) / float(shifts);
         const int shift = roundToInt((x - std::floor(x)) * float(shifts)) % shifts;
-        const GlyphCache::Glyph& glyph =
-            GlyphCache::instance().get(*item.face, item.glyph.index, pixelSize, outline, shift);
+        GlyphCache& cache = GlyphCache::instance();
+        const GlyphCache::Glyph* found = paint.mayLackGlyphs
+                                             ? cache.findInTime(*item.face, item.glyph.index, pixelSize, outline, shift)
+                                             : &cache.get(*item.face, item.glyph.index, pixelSize, outline, shift);
+        if (!found) {
+            complete = false;
+            continue;
+        }
+        const GlyphCache::Glyph& glyph = *found;
         if (!glyph.page)
             continue;
 

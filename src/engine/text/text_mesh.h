@@ -20,6 +20,9 @@ struct TextPaint {
     int visibleCharacters = std::numeric_limits<int>::max();
     /// By character; those beyond its end are opaque.
     std::span<const float> alphas;
+    /// In a coarse frame that has no time left for new glyphs, build an empty mesh rather than wait for them; it is
+    /// then not complete, and is built again later.
+    bool mayLackGlyphs = false;
 };
 
 /// The triangles of an arranged text: shadows, then outlines, then letters and pictures.
@@ -36,6 +39,8 @@ public:
     void draw(DrawList& list, const Affine& toPixels, const Paint& paint) const;
 
     const Rect& bounds() const { return bounds_; }
+    /// False when the last build went without glyphs that were not made in time, and drew nothing.
+    bool isComplete() const { return complete; }
 
 private:
     enum class Layer { Shadow, Outline, Letters };
@@ -54,6 +59,7 @@ private:
     std::vector<Part> parts; // those from `partCount` on only keep their storage
     std::size_t partCount = 0;
     Rect bounds_;
+    bool complete = true;
 };
 
 } // namespace Engine

@@ -118,10 +118,16 @@ Text::Look Text::lookFor(const CanvasState& state) const {
 
 std::optional<Rect> Text::prepare(const CanvasState& state) {
     const Look look = lookFor(state);
-    if (takeVerticesDirty() || look != built) {
+    // A mesh that went without glyphs not made in time is built again until they are all there.
+    if (takeVerticesDirty() || look != built || !mesh.isComplete()) {
         built = look;
         const int visible = visibleCharacters_ < 0 ? characterCount() : visibleCharacters_;
-        mesh.build(layout(), {look.color, style_.get(), look.pixelsPerUnit, visible, alphas});
+        mesh.build(layout(), {.color = look.color,
+                              .style = style_.get(),
+                              .pixelsPerUnit = look.pixelsPerUnit,
+                              .visibleCharacters = visible,
+                              .alphas = alphas,
+                              .mayLackGlyphs = true});
         mesh.modifyLetters([this](Mesh& letters) { applyModifiers(letters); });
     }
     return mesh.bounds();
