@@ -45,17 +45,17 @@ const GlyphCache::Glyph* GlyphCache::findInTime(const FontFace& face, std::uint3
     const std::uint64_t key = keyOf(face, index, pixelSize, outlineSteps, shift);
     if (const auto found = glyphs.find(key); found != glyphs.end())
         return &found->second;
-    if (mayBeCoarse && timeSpent >= timePerFrame) {
+    if (mayBeCoarse && madeThisFrame > 0 && timeSpent >= timePerFrame) {
         ++misses;
         return nullptr;
     }
     return &make(key, face, index, pixelSize, outlineSteps, shift);
 }
 
-void GlyphCache::beginFrame(bool coarse, std::chrono::nanoseconds time) {
+void GlyphCache::beginFrame(bool coarse) {
     mayBeCoarse = coarse;
-    timePerFrame = time;
     timeSpent = {};
+    madeThisFrame = 0;
     misses = 0;
 }
 
@@ -63,7 +63,10 @@ const GlyphCache::Glyph& GlyphCache::make(std::uint64_t key, const FontFace& fac
                                           long outlineSteps, int shift) {
     // The whole of it counts, a new page as well as the rasterising: it is what the frame waits for.
     const auto start = std::chrono::steady_clock::now();
-    const auto counted = [&] { timeSpent += std::chrono::steady_clock::now() - start; };
+    const auto counted = [&] {
+        timeSpent += std::chrono::steady_clock::now() - start;
+        ++madeThisFrame;
+    };
     const GlyphBitmap bitmap =
         face.rasterise(index, pixelSize, float(outlineSteps) / outlineStepsPerPixel, float(shift) / shifts);
     const int width = bitmap.width + 2 * margin;

@@ -41,7 +41,10 @@ public:
     const Glyph* findInTime(const FontFace& face, std::uint32_t index, int pixelSize, float outline, int shift);
 
     /// Starts the time of a frame; `coarse` says that what is drawn may lack glyphs until a later frame.
-    void beginFrame(bool coarse, std::chrono::nanoseconds timePerFrame = defaultTimePerFrame);
+    void beginFrame(bool coarse);
+    /// The time a coarse frame has for new glyphs. The first new glyph of a frame is made whatever it is, so that
+    /// every text is whole after a frame for each of its glyphs at worst.
+    void setTimePerFrame(std::chrono::nanoseconds time) { timePerFrame = time; }
     /// The glyphs that `findInTime` answered none for in this frame.
     int missesThisFrame() const { return misses; }
 
@@ -64,6 +67,7 @@ private:
     bool mayBeCoarse = false;
     std::chrono::nanoseconds timePerFrame = defaultTimePerFrame;
     std::chrono::nanoseconds timeSpent{}; ///< on making glyphs, in this frame
+    int madeThisFrame = 0;
     int misses = 0;
 };
 

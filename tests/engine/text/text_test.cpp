@@ -94,38 +94,29 @@ TEST_F(TextTest, AFullCacheStartsAfreshAndLetsGoOfItsPages) {
 }
 
 TEST_F(TextTest, ACoarseFrameOutOfTimeForGlyphsLeavesATextEmptyUntilItsGlyphsAreMade) {
-    using std::chrono::hours;
-    using std::chrono::nanoseconds;
     GlyphCache& cache = GlyphCache::instance();
-    lines("Hero", {}, {.size = 37});
+    cache.setTimePerFrame(std::chrono::nanoseconds(0)); // one new glyph a frame
+    lines("Herb", {}, {.size = 37});
     TextMesh mesh;
     const TextPaint mayLack{.color = Color::white(), .mayLackGlyphs = true};
 
-    cache.beginFrame(true, nanoseconds(0));
+    cache.beginFrame(true);
     mesh.build(layout, mayLack);
     EXPECT_FALSE(mesh.isComplete());
     EXPECT_TRUE(mesh.bounds().isEmpty());
-    EXPECT_EQ(cache.missesThisFrame(), 4);
+    EXPECT_EQ(cache.missesThisFrame(), 3);
     // What cannot wait, such as a label in the world, is made at once whatever the time.
     mesh.build(layout, {.color = Color::white()});
     EXPECT_TRUE(mesh.isComplete());
     const Rect whole = mesh.bounds();
-
-    // The glyphs made then serve a frame without time; new ones wait for one that has it.
+    cache.beginFrame(true);
     mesh.build(layout, mayLack);
     EXPECT_TRUE(mesh.isComplete());
     EXPECT_EQ(mesh.bounds(), whole);
-    lines("Hero", {}, {.size = 39});
-    mesh.build(layout, mayLack);
-    EXPECT_FALSE(mesh.isComplete());
-    cache.beginFrame(true, hours(1));
-    mesh.build(layout, mayLack);
-    EXPECT_TRUE(mesh.isComplete());
-    EXPECT_EQ(cache.missesThisFrame(), 0);
 
     // A frame that is not coarse, such as a screenshot's, never goes without.
-    lines("Hero", {}, {.size = 41});
-    cache.beginFrame(false, nanoseconds(0));
+    lines("Herb", {}, {.size = 39});
+    cache.beginFrame(false);
     mesh.build(layout, mayLack);
     EXPECT_TRUE(mesh.isComplete());
 }

@@ -2,6 +2,7 @@
 #include "engine/content/resources.h"
 #include "engine/render/renderer.h"
 #include "engine/support/canvas_test.h"
+#include "engine/text/glyph_cache.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -190,6 +191,25 @@ TEST_F(RedrawingTest, ADrawingThatMadeDoWhilePixelsWereOnTheirWayIsNotKept) {
     EXPECT_NE(arrived, waiting);
     EXPECT_EQ(record(), arrived);
     EXPECT_EQ(renderer.stats().viewsDrawn, 0);
+}
+
+TEST_F(RedrawingTest, ATextDrawnWithoutGlyphsNotMadeInTimeIsDrawnAgainUntilItIsWhole) {
+    GlyphCache::instance().setTimePerFrame(std::chrono::nanoseconds(0)); // one new glyph a frame
+    show("children: {Label: {size: [500, 100], Text: {text: Quickly, size: 52}}}");
+    Renderer& renderer = Renderer::instance();
+    const Triangles waiting(renderer.record(540, 960));
+    int frames = 1;
+    while (renderer.stats().viewsDrawn > 0 && frames < 20) {
+        renderer.record(540, 960);
+        ++frames;
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_LT(frames, 20);
+    const Triangles drawn(renderer.record(540, 960));
+    EXPECT_EQ(renderer.stats().viewsDrawn, 0);
+    EXPECT_NE(drawn, waiting);
+    renderer.screenshot(540, 960);
+    EXPECT_EQ(Triangles(renderer.record(540, 960)), drawn); // as a drawing with all the time it needs
 }
 
 /// A world below the canvases, drawn every frame.
