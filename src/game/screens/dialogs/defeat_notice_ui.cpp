@@ -2,13 +2,14 @@
 
 #include "core/views/views.h"
 #include "framework/game_states/game_state_machine.h"
+#include "game/features/defeat/defeat_suggestions.h"
 #include "game/screens/home/home_queue.h"
 
 namespace Kelvo::Marchfall::UI {
 
 DefeatNoticeUI::DefeatNoticeUI() {
     suggestions =
-        LoseUI::instance().suggestionInfos(LoseUI::Group::DungeonGame)->map([this](const LoseSuggestionInfo* info) {
+        DefeatSuggestions::instance().ofGroup(LoseUI::Group::DungeonGame)->map([this](const LoseSuggestionInfo* info) {
             return std::make_shared<LoseUI::SuggestionElement>(*info, [this] { hidePanel(); });
         });
     suggestionList.setSequence(suggestions);

@@ -6,11 +6,10 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
-#include "framework/conditions/condition.h"
-#include "framework/conditions/condition_factory.h"
 #include "framework/economy/command_util.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "game/features/defeat/defeat_suggestions.h"
 #include "game/screens/widgets/cell.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -29,70 +28,15 @@ LoseUI::SuggestionElement::SuggestionElement(const LoseSuggestionInfo& info, Act
     });
 }
 
-LoseUI::LoseUI()
-    : countDownSeconds(GameSettingInfo::manager().getAsFloat("loseUICountDownTimeSecond")),
-      _suggestionSeq(MutableSeq<const LoseSuggestionInfo*>::create()) {
-    suggestionInfoGroup =
-        _suggestionSeq->groupBy([](const LoseSuggestionInfo* info) { return info->group; })
-            ->mapValue([](const SeqPtr<const LoseSuggestionInfo*>& group) -> SeqPtr<const LoseSuggestionInfo*> {
-                return group->sortBy([](const LoseSuggestionInfo* info) { return info->order; });
-            });
-    suggestionGroup =
-        suggestionInfoGroup->mapValue([this](const SeqPtr<const LoseSuggestionInfo*>& group) -> SuggestionSeq {
+LoseUI::LoseUI() : countDownSeconds(GameSettingInfo::manager().getAsFloat("loseUICountDownTimeSecond")) {
+    suggestionGroup = DefeatSuggestions::instance().groups()->mapValue(
+        [this](const SeqPtr<const LoseSuggestionInfo*>& group) -> SuggestionSeq {
             return group->map([this](const LoseSuggestionInfo* info) {
                 return std::make_shared<SuggestionElement>(*info, [this] { resolveWith(Response::RetryStage); });
             });
         });
     shownGroup = suggestionGroup->at(Group::DungeonGame);
     timer.setTimeUpCallback([this] { hidePanel(); });
-    stateWatch =
-        GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID next) {
-            if (next == GameStateID::Landing)
-                initializeSuggestions();
-            else if (next == GameStateID::RestartGame)
-                clearSuggestions();
-        });
-}
-
-SeqPtr<const LoseSuggestionInfo*> LoseUI::suggestionInfos(const std::string& group) const {
-    return suggestionInfoGroup->at(group);
-}
-
-void LoseUI::initializeSuggestions() {
-    clearSuggestions();
-    for (const LoseSuggestionInfo& info : LoseSuggestionInfo::manager().values()) {
-        if (isBlank(info.condition)) {
-            _suggestionSeq->add(&info);
-            continue;
-        }
-        ConditionPtr condition = ConditionFactory::makeCondition(info.condition);
-        if (condition->isCompleted()) {
-            condition->dispose();
-            _suggestionSeq->add(&info);
-            continue;
-        }
-        regs += condition->onCompletionChanged().subscribe([this, &info, raw = condition.get()] {
-            if (!raw->isCompleted())
-                return;
-            _suggestionSeq->add(&info);
-            // Later, as the condition is still delivering this event.
-            const auto found =
-                std::ranges::find_if(_conditions, [raw](const ConditionPtr& c) { return c.get() == raw; });
-            if (found == _conditions.end())
-                return;
-            ConditionPtr done = std::move(*found);
-            _conditions.erase(found);
-            done->dispose();
-        });
-        _conditions.push_back(std::move(condition));
-    }
-}
-
-void LoseUI::clearSuggestions() {
-    regs.unregister();
-    for (const ConditionPtr& condition : std::exchange(_conditions, {}))
-        condition->dispose();
-    _suggestionSeq->clear();
 }
 
 Future<LoseUI::Response> LoseUI::inquire(CompleteStatus status, const std::string& group) {

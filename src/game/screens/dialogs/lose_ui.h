@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "framework/conditions/fwd.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/info/stage_info.h"
 #include "game/screens/dialogs/muted_popup.h"
@@ -48,16 +47,12 @@ public:
     void hidePanel() override;
     /// Those of the group last asked for.
     const Seq<std::shared_ptr<SuggestionElement>>& shownSuggestions() const { return *shownGroup; }
-    /// The suggestions of a group unlocked so far, in their order; live.
-    SeqPtr<const LoseSuggestionInfo*> suggestionInfos(const std::string& group) const;
 
 private:
     using SuggestionSeq = SeqPtr<std::shared_ptr<SuggestionElement>>;
 
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
     void _hidePanel() override;
-    void initializeSuggestions();
-    void clearSuggestions();
     void resolveWith(Response response);
 
     const double countDownSeconds;
@@ -70,17 +65,12 @@ private:
     CountdownTimer& timer = add<CountdownTimer>("");
     UISequence<SuggestionElement>& suggestionList = add<UISequence<SuggestionElement>>("");
 
-    MutableSeqPtr<const LoseSuggestionInfo*> _suggestionSeq;
-    GroupPtr<std::string, const LoseSuggestionInfo*> suggestionInfoGroup;
     GroupPtr<std::string, std::shared_ptr<SuggestionElement>> suggestionGroup;
     SuggestionSeq shownGroup;
-    std::vector<ConditionPtr> _conditions;
-    RegistrationGroup regs;
     std::optional<Response> hidePanelAction;
     State shownState = State::StageDefeat;
     std::string shownGroupName;
     bool backKeyBlocked = false;
-    Registration stateWatch;
 };
 
 } // namespace Kelvo::Marchfall::UI
