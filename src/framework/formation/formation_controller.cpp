@@ -174,6 +174,10 @@ Validation<> FormationController::saveFormation(const FormationRecord& formation
         return SanityCheckException::create(ErrorMessage::INVALID_FORMATION);
     if (page < START_FORMATION_PAGE || page > getUnlockedFormationPage(key))
         return SanityCheckException::create(ErrorMessage::INVALID_FORMATION_PAGE);
+    if (fitCheck) {
+        if (std::string refusal = fitCheck(key, formation); !refusal.empty())
+            return SanityCheckException::create(std::move(refusal));
+    }
 
     return ZuFeatureProcessException::guard([this, formation, page, key] {
         ServiceManager::getService<IFormationService>()->saveFormation(formation, page, key);

@@ -7,6 +7,7 @@
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service_manager.h"
 
+#include <functional>
 #include <map>
 
 namespace ZuGameEngine {
@@ -28,6 +29,10 @@ public:
 
     /// The ids of the player's heroes, which the game supplies before the first load.
     void setOwnedHeroes(SeqPtr<std::string> heroIds) { ownedHeroes = std::move(heroIds); }
+    /// Why a formation does not fit its key's open slots, as an error key; empty when it fits. The game supplies it
+    /// before the first save; until then only the record's own validity is checked.
+    using FitCheck = std::function<std::string(const std::string& key, const FormationRecord& formation)>;
+    void setFitCheck(FitCheck check) { fitCheck = std::move(check); }
     /// The first hero, alone. Without one it lacks its leader, and the pages that hold it get the first to arrive.
     FormationRecord defaultFormation() const;
 
@@ -63,6 +68,7 @@ private:
     MutableMapPtr<std::string, LevelRecord> pageLevels;
     MutableMapPtr<std::string, FormationRecord> latestFormations;
     SeqPtr<std::string> ownedHeroes;
+    FitCheck fitCheck;
     SmartEvent<std::string, int, FormationRecord> formationStored;
 };
 

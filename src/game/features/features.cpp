@@ -30,6 +30,7 @@
 #include "game/features/consumables/inventory_monitor.h"
 #include "game/features/dishes/daily_dish_controller.h"
 #include "game/features/display/system_message.h"
+#include "game/features/formation/formation_capacity.h"
 #include "game/features/gacha/gacha_monitor.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/influence/influence_controller.h"
@@ -65,6 +66,7 @@ void connectGameStates() {
 
 void connectFormations() {
     FormationController::instance().setOwnedHeroes(CharacterGalleryController::instance().characterMap()->keys());
+    FormationController::instance().setFitCheck(&FormationCapacity::refusalOf);
     OptionsController::instance().setUnlockedFormationPages([] {
         return FormationController::instance().getUnlockedFormationPage(FormationController::DEFAULT_FORMATION_KEY);
     });

@@ -3,7 +3,9 @@
 #include "core/observable/collections.h"
 #include "core/text/strings.h"
 #include "framework/conditions/condition_factory.h"
+#include "framework/formation/formation_record.h"
 #include "framework/game_states/game_state_machine.h"
+#include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/formation_info.h"
 
 #include <algorithm>
@@ -69,6 +71,37 @@ int getUnlockDisplayStage(const std::string& formationKey, int capacity) {
         }
     }
     return displayStage;
+}
+
+Limits getLimits(const std::string& formationKey) {
+    Limits limits{.capacity = getSingleSeq(formationKey)->contentOr(0)};
+    if (const FormationSizeInfo* size = FormationSizeInfo::manager().tryGetValue(formationKey)) {
+        for (const FormationSizeUnlockInfo& step : size->unlockInfo) {
+            if (step.capacity <= limits.capacity) {
+                limits.slotCount = step.count;
+                limits.heroCount = step.heroCount;
+            }
+        }
+    }
+    return limits;
+}
+
+std::string refusalOf(const std::string& formationKey, const FormationRecord& formation) {
+    const Limits limits = getLimits(formationKey);
+    const auto characters = CharacterGalleryController::instance().characterMap();
+    int placed = 0;
+    int heroes = 0;
+    for (int index = 0; index < static_cast<int>(formation.characters.size()); ++index) {
+        const std::string& id = formation.characters[index];
+        if (isBlank(id))
+            continue;
+        if (index >= limits.slotCount || ++placed > limits.capacity)
+            return ERROR_FORMATION_NOT_ENOUGH_SPACE;
+        const CharacterItemPtr character = characters->valueOr(id, nullptr);
+        if (character && character->characterType() == CharacterType::Hero && ++heroes > limits.heroCount)
+            return ERROR_FORMATION_NO_HERO_SPACE;
+    }
+    return {};
 }
 
 void clearCache(const std::string& formationKey) {

@@ -38,16 +38,10 @@ FormationEditCache::FormationEditCache(std::string formationKey, int page, const
     heroCountSingleSeq_ = characters_->countBy(
         [](const CharacterItemPtr& item) { return item && item->characterType() == CharacterType::Hero; });
 
-    capacity_ = FormationCapacity::getSingleSeq(formationKey_)->contentOr(0);
-    if (const FormationSizeInfo* size = sizeInfo()) {
-        // The data give a step for the lowest capacity; without one no slot is open.
-        for (const FormationSizeUnlockInfo& step : size->unlockInfo) {
-            if (step.capacity <= capacity_) {
-                heroCount_ = step.heroCount;
-                slotCount_ = step.count;
-            }
-        }
-    }
+    const FormationCapacity::Limits limits = FormationCapacity::getLimits(formationKey_);
+    capacity_ = limits.capacity;
+    heroCount_ = limits.heroCount;
+    slotCount_ = limits.slotCount;
     leaderIndex_.setValueNoTrigger(record.leaderIndex);
 
     const std::string where = "formationKey: " + formationKey_ + ", page: " + std::to_string(page_);

@@ -5,6 +5,7 @@
 #include "core/observable/fwd.h"
 #include "core/variable.h"
 #include "framework/formation/formation_record.h"
+#include "game/features/formation/formation_capacity.h"
 #include "game/features/heroes/character_item.h"
 
 #include <functional>
@@ -26,8 +27,8 @@ class FormationEditCache {
 public:
     using ErrorCallback = std::function<void(const std::string& errorKey)>;
 
-    static constexpr const char* ERROR_FORMATION_NOT_ENOUGH_SPACE = "ERROR_FORMATION_NOT_ENOUGH_SPACE";
-    static constexpr const char* ERROR_FORMATION_NO_HERO_SPACE = "ERROR_FORMATION_NO_HERO_SPACE";
+    static constexpr const char* ERROR_FORMATION_NOT_ENOUGH_SPACE = FormationCapacity::ERROR_FORMATION_NOT_ENOUGH_SPACE;
+    static constexpr const char* ERROR_FORMATION_NO_HERO_SPACE = FormationCapacity::ERROR_FORMATION_NO_HERO_SPACE;
     static constexpr const char* ERROR_FORMATION_REMOVE_LAST_CHARACTER = "ERROR_FORMATION_REMOVE_LAST_CHARACTER";
     static constexpr const char* ERROR_FORMATION_INVALID = "ERROR_FORMATION_INVALID";
 

@@ -34,8 +34,10 @@ EnemyInfo:
   - {enemyId: ogre, type: Boss, enemyStatId: ogre, templatePath: Units/ogre}
 CurrencyInfo: [{templateId: softCurrency, useBigInt: true, iconName: icon_coin}, {templateId: hardCurrency}]
 FormationSizeInfo:
-  - {key: default, row: 3, column: 5, heroCount: 3}
-  - {key: meadow, row: 3, column: 5, heroCount: 3}
+  - {key: default, row: 3, column: 5, heroCount: 3, unlockInfo: [{capacity: 1, count: 15, heroCount: 3}]}
+  - {key: meadow, row: 3, column: 5, heroCount: 3, unlockInfo: [{capacity: 1, count: 15, heroCount: 3}]}
+FormationCapacityUnlockInfo:
+  - {key: default, infos: [{capacity: 1}, {capacity: 2}, {capacity: 3}, {capacity: 4}, {capacity: 5}, {capacity: 6}]}
 )yaml";
 
 void setEnemy(const std::string& id, int health, int attack, int unitCount) {

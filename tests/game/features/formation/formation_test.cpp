@@ -8,6 +8,7 @@
 #include "game/features/formation/hero_deploy_bonus.h"
 #include "game/features/heroes/lobby_portrait.h"
 #include "game/features/support/features_test.h"
+#include "game/info/formation_info.h"
 
 #include <gmock/gmock.h>
 
@@ -89,6 +90,35 @@ TEST_F(Formations, SlotsAndFeaturesFollowTheirConditions) {
     EXPECT_EQ(FormationCapacity::getUnlockDisplayStage("tower", 2), 7);
     EXPECT_EQ(FormationCapacity::getUnlockDisplayStage("tower", 3), 12);
     EXPECT_EQ(FormationCapacity::getUnlockDisplayStage("tower", 4), 0);
+}
+
+TEST_F(Formations, ASaveBeyondTheOpenSlotsOrTheHeroLimitIsRefused) {
+    installYaml<FormationSizeInfo>(
+        "[{key: default, row: 3, column: 3, unlockInfo: [{capacity: 1, count: 3, heroCount: 1},"
+        " {capacity: 3, count: 9, heroCount: 2}]}]");
+    installYaml<FormationCapacityUnlockInfo>("[{key: default, infos: [{capacity: 1}, {capacity: 2}, {capacity: 3, "
+                                             "condition: 'Currency(hardCurrency,5)'}]}]");
+    logIn();
+    give({"character(archer)", "character(knight)"});
+    const auto limits = [] {
+        const FormationCapacity::Limits limits = FormationCapacity::getLimits("default");
+        return std::tuple{limits.capacity, limits.slotCount, limits.heroCount};
+    };
+    EXPECT_EQ(limits(), std::tuple(2, 3, 1));
+
+    const std::vector<std::pair<FormationRecord, std::string>> cases{
+        {{{"archer"}, 0}, ""},
+        {{{"archer", "", "", "knight"}, 0}, "ERROR_FORMATION_NOT_ENOUGH_SPACE"}, // beyond the open slots
+        {{{"archer", "knight"}, 0}, "ERROR_FORMATION_NO_HERO_SPACE"},
+    };
+    for (const auto& [formation, refusal] : cases)
+        EXPECT_EQ(refusalOf(formations().saveFormation(formation, 1, "default")), refusal)
+            << formation.characters.size();
+
+    give({"currency(hardCurrency,5)"});
+    EXPECT_EQ(limits(), std::tuple(3, 9, 2));
+    EXPECT_EQ(refusalOf(formations().saveFormation({{"archer", "", "", "knight"}, 0}, 1, "default")), "");
+    EXPECT_EQ(formations().getFormationGroup("default")->at(1).characters.size(), 4u);
 }
 
 TEST(DeployBonuses, PositionsAreRelativeToTheHero) {

@@ -54,7 +54,8 @@ StageInfo:
   - {worldId: meadow, stage: 3}
   - {worldId: caves, stage: 1}
   - {worldId: caves, stage: 2}
-FormationSizeInfo: [{key: default, row: 3, column: 5, heroCount: 3}]
+FormationSizeInfo: [{key: default, row: 3, column: 5, heroCount: 3, unlockInfo: [{capacity: 1, count: 15, heroCount: 3}]}]
+FormationCapacityUnlockInfo: [{key: default, infos: [{capacity: 1}, {capacity: 2}, {capacity: 3}, {capacity: 4}]}]
 FormationPageLevelInfo: [{formationKey: default, levelTable: pages}]
 )yaml";
 

@@ -77,7 +77,8 @@ FormationCapacityUnlockInfo:
 };
 
 TEST_F(FormationEditTest, ASavedPageKeepsOnlyItsOpenSlotsAndTheCharactersOwned) {
-    store({{"", "knight", "", "", "", "", "", "", "", "archer"}, 1});
+    // The controller refuses to save such a page; one comes from a save made under other tables.
+    store({{"", "knight"}, 1});
     LogCapture log;
     FormationEditCache cache("default", 1, {{"ghost", "knight", "", "", "", "", "", "", "", "archer"}, 1});
     EXPECT_THAT(slots(cache), ElementsAre("-", "knight", "-", "-", "-", "-", "-", "-", "-"));
