@@ -56,9 +56,7 @@ private:
 /// afterwards, bound again to the battle that runs then, so that a script can go on through them.
 class WithoutBattleScreens {
 public:
-    WithoutBattleScreens() : screens(replaceable<BattlePresenter>()) {
-        BattlePresenter::setActive(std::make_shared<BattlePresenter>());
-    }
+    WithoutBattleScreens() : screens(Installed<BattlePresenter>::exchange(std::make_shared<MutedBattlePresenter>())) {}
     ~WithoutBattleScreens() {
         BattlePresenter::setActive(screens);
         if (WorldInstance* world = DungeonManager::getWorld(); world && world->hasStage())

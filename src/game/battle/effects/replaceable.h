@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -34,6 +35,10 @@ public:
         throw InvalidOperationException(std::string(what) + " are not installed");
     }
     static void set(std::shared_ptr<T> value) { Singletons::get<Slot>().value = std::move(value); }
+    /// Installs `value` and hands back the one it replaces, or null.
+    static std::shared_ptr<T> exchange(std::shared_ptr<T> value) {
+        return std::exchange(Singletons::get<Slot>().value, std::move(value));
+    }
 
 private:
     struct Slot {

@@ -46,8 +46,4 @@ BattleSinks& BattleContext::sinks() const {
     return sinks_ ? *sinks_ : BattleSinks::active();
 }
 
-bool BattleContext::hasSinks() const {
-    return sinks_ || BattleSinks::isInstalled();
-}
-
 } // namespace Kelvo::Marchfall::Dungeon

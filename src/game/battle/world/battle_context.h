@@ -92,7 +92,6 @@ public:
     const BattleOptions& options() const { return *options_; }
     /// Throws while it has none and the application has installed none.
     BattleSinks& sinks() const;
-    bool hasSinks() const;
 
 private:
     GameClock* clock_;

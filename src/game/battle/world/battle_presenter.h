@@ -31,53 +31,79 @@ struct BattleScreenVisibility {
     bool shared = false;
 };
 
-/// All that the battle asks of the screens. This base is the battle without any: every question is answered at once.
+/// All that the battle asks of the screens. The application implements every one and installs it before a battle
+/// starts; a battle without one is a fault.
 class BattlePresenter {
 public:
     virtual ~BattlePresenter() = default;
 
+    /// The presenter in force; an `InvalidOperationException` while none is installed.
     static BattlePresenter& active();
     static void setActive(std::shared_ptr<BattlePresenter> presenter);
 
     /// The overlay that covers a change of stage, and the small one of a restart, until `load` completes.
-    virtual void showStageLoading(const Future<>& /*load*/) {}
-    virtual void showSmallLoading(const Future<>& /*load*/) {}
-    virtual void setVisibility(const BattleScreenVisibility& /*visibility*/) {}
+    virtual void showStageLoading(const Future<>& load) = 0;
+    virtual void showSmallLoading(const Future<>& load) = 0;
+    virtual void setVisibility(const BattleScreenVisibility& visibility) = 0;
 
-    virtual void bindHome(WorldInstance& /*world*/) {}
-    virtual void bindSideDungeon(WorldInstance& /*world*/, int /*stage*/, const SideDungeonInfo& /*dungeon*/) {}
+    virtual void bindHome(WorldInstance& world) = 0;
+    virtual void bindSideDungeon(WorldInstance& world, int stage, const SideDungeonInfo& dungeon) = 0;
     /// Unbinds both screens.
-    virtual void unbind() {}
+    virtual void unbind() = 0;
 
     // On the home screen.
-    virtual void showEnterStageBanner(const StageParam& /*stage*/, const EnemyInfo& /*boss*/) {}
-    virtual void showRewardStrip(const RewardData& /*rewards*/) {}
-    virtual void showBossFailReminder() {}
+    virtual void showEnterStageBanner(const StageParam& stage, const EnemyInfo& boss) = 0;
+    virtual void showRewardStrip(const RewardData& rewards) = 0;
+    virtual void showBossFailReminder() = 0;
 
-    virtual void showLoginPanels() {}
+    virtual void showLoginPanels() = 0;
     /// Shows nothing unless a slot was unlocked.
-    virtual void showFormationSlotUnlock() {}
-    virtual Future<> inquireStageEntry(const StageParam& /*stage*/) { return futures::success(); }
-    virtual Future<> inquireBossAppear(const WorldInfo& /*world*/, const EnemyInfo& /*boss*/) {
-        return futures::success();
-    }
-    virtual Future<> inquireStageComplete(const RewardData& /*rewards*/) { return futures::success(); }
+    virtual void showFormationSlotUnlock() = 0;
+    virtual Future<> inquireStageEntry(const StageParam& stage) = 0;
+    virtual Future<> inquireBossAppear(const WorldInfo& world, const EnemyInfo& boss) = 0;
+    virtual Future<> inquireStageComplete(const RewardData& rewards) = 0;
     /// `group` is "DungeonGame" or "SideDungeon".
-    virtual Future<LoseResponse> inquireLose(CompleteStatus /*status*/, const std::string& /*group*/) {
-        return futures::success(LoseResponse::RetryStage);
-    }
-    virtual void abortLose() {}
+    virtual Future<LoseResponse> inquireLose(CompleteStatus status, const std::string& group) = 0;
+    virtual void abortLose() = 0;
     /// Answers whether to go on to the next mission.
-    virtual Future<bool> inquireSideDungeonVictory(const MissionInfo& /*mission*/, const SideDungeonInfo& /*dungeon*/,
-                                                   const RewardData& /*rewards*/) {
-        return futures::success(false);
-    }
+    virtual Future<bool> inquireSideDungeonVictory(const MissionInfo& mission, const SideDungeonInfo& dungeon,
+                                                   const RewardData& rewards) = 0;
 
     /// Goes to the side dungeon's game state.
-    virtual void enterSideDungeonScreen() {}
+    virtual void enterSideDungeonScreen() = 0;
     /// Goes to the challenge screen and opens `dungeons` at `index`, unless the player is on the hero, trait, relic or
     /// gacha screen.
-    virtual void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>& /*dungeons*/, int /*index*/) {}
+    virtual void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>& dungeons, int index) = 0;
+};
+
+/// The battle without its screens: nothing is shown, and every question is answered at once as by a player who goes on.
+/// Only for a battle that is meant to run without them, as the tests of the fight and the long unattended battles of
+/// the automatic player do; the game installs its screens.
+class MutedBattlePresenter : public BattlePresenter {
+public:
+    void showStageLoading(const Future<>&) override {}
+    void showSmallLoading(const Future<>&) override {}
+    void setVisibility(const BattleScreenVisibility&) override {}
+    void bindHome(WorldInstance&) override {}
+    void bindSideDungeon(WorldInstance&, int, const SideDungeonInfo&) override {}
+    void unbind() override {}
+    void showEnterStageBanner(const StageParam&, const EnemyInfo&) override {}
+    void showRewardStrip(const RewardData&) override {}
+    void showBossFailReminder() override {}
+    void showLoginPanels() override {}
+    void showFormationSlotUnlock() override {}
+    Future<> inquireStageEntry(const StageParam&) override { return futures::success(); }
+    Future<> inquireBossAppear(const WorldInfo&, const EnemyInfo&) override { return futures::success(); }
+    Future<> inquireStageComplete(const RewardData&) override { return futures::success(); }
+    Future<LoseResponse> inquireLose(CompleteStatus, const std::string&) override {
+        return futures::success(LoseResponse::RetryStage);
+    }
+    void abortLose() override {}
+    Future<bool> inquireSideDungeonVictory(const MissionInfo&, const SideDungeonInfo&, const RewardData&) override {
+        return futures::success(false);
+    }
+    void enterSideDungeonScreen() override {}
+    void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>&, int) override {}
 };
 
 /// Where services that the battle does not know plug in: analytics, the tutorial's events and the pets. The application
@@ -99,7 +125,6 @@ public:
 
     /// The sinks in force; an `InvalidOperationException` while none are installed.
     static BattleSinks& active();
-    static bool isInstalled();
     static void setActive(std::shared_ptr<BattleSinks> sinks);
 
     virtual void stageStarted(const StartStageAnalyticsEvent& event) = 0;

@@ -23,19 +23,15 @@ constexpr int maxPoolAge = 3;
 } // namespace
 
 BattlePresenter& BattlePresenter::active() {
-    return *replaceable<BattlePresenter>();
+    return Installed<BattlePresenter>::get("the battle's screens");
 }
 
 void BattlePresenter::setActive(std::shared_ptr<BattlePresenter> presenter) {
-    replaceable<BattlePresenter>() = std::move(presenter);
+    Installed<BattlePresenter>::set(std::move(presenter));
 }
 
 BattleSinks& BattleSinks::active() {
     return Installed<BattleSinks>::get("the battle's sinks");
-}
-
-bool BattleSinks::isInstalled() {
-    return Installed<BattleSinks>::find() != nullptr;
 }
 
 void BattleSinks::setActive(std::shared_ptr<BattleSinks> sinks) {

@@ -13,7 +13,7 @@ class BossController;
 
 /// Notes what the battle shows. The defeat popup stays open until the test answers it; so do the others with
 /// `holdsPopups`.
-class RecordingPresenter final : public BattlePresenter {
+class RecordingPresenter final : public MutedBattlePresenter {
 public:
     void showEnterStageBanner(const StageParam&, const EnemyInfo&) override { shown.push_back("banner"); }
     void showRewardStrip(const RewardData&) override { shown.push_back("strip"); }

@@ -31,7 +31,7 @@ using namespace Dungeon;
 using enum GameStateID;
 
 /// The battle with only the home screen: every question of the battle is answered at once.
-class HomeOnlyPresenter final : public BattlePresenter {
+class HomeOnlyPresenter final : public MutedBattlePresenter {
 public:
     void bindHome(WorldInstance& world) override { HomeUI::instance().bind(world); }
     void unbind() override { HomeUI::instance().unbind(); }

@@ -22,8 +22,7 @@ namespace Props = SkillStatInfoExtension;
 namespace {
 
 void announce(const std::string& eventId) {
-    if (const BattleContext& context = DungeonManager::context(); context.hasSinks())
-        context.sinks().tutorialEvent(eventId);
+    DungeonManager::context().sinks().tutorialEvent(eventId);
 }
 
 constexpr int overwhelmingDamage = 100000000;
