@@ -3,8 +3,6 @@
 #include "core/text/strings.h"
 #include "engine/scene/component_type.h"
 #include "engine/ui/graphic.h"
-#include "framework/conditions/condition.h"
-#include "framework/conditions/condition_factory.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/error_handler.h"
@@ -13,6 +11,7 @@
 #include "game/battle/effects/dungeon_time.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/display/system_message.h"
+#include "game/features/dungeons/side_dungeon_unlocks.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/screens/dungeons/dungeon_states.h"
 #include "game/screens/widgets/cell.h"
@@ -94,10 +93,7 @@ DungeonItemElement::DungeonItemElement(std::vector<const SideDungeonInfo*> infos
     setItem(std::move(infos), index);
 }
 
-DungeonItemElement::~DungeonItemElement() {
-    if (unlockCondition)
-        unlockCondition->dispose();
-}
+DungeonItemElement::~DungeonItemElement() = default;
 
 void DungeonItemElement::setItem(std::vector<const SideDungeonInfo*> infos, int index) {
     const SideDungeonInfo& info = *infos.at(static_cast<std::size_t>(index));
@@ -108,12 +104,11 @@ void DungeonItemElement::setItem(std::vector<const SideDungeonInfo*> infos, int 
         setProperty(descriptionLabel, description.toStringOrEmpty());
     });
 
-    if (unlockCondition)
-        unlockCondition->dispose();
-    unlockCondition = ConditionFactory::makeCondition(info.unlockCondition);
-    reg = unlockCondition->onCompletionChanged().subscribe(
-        [this, infos, &info] { setState(infos, info, unlockCondition->isCompleted()); });
-    setState(infos, info, unlockCondition->isCompleted());
+    reg.unregister();
+    lock.reset();
+    lock = std::make_unique<Dungeon::SideDungeonUnlocks::Lock>(info);
+    reg = lock->onChanged().subscribe([this, infos, &info] { setState(infos, info, lock->isOpen()); });
+    setState(infos, info, lock->isOpen());
 
     std::vector<std::shared_ptr<DungeonCostElement>> lines;
     for (const std::string& currencyId : MissionInfo::manager().getCostIdsByWorldId(info.worldId)) {

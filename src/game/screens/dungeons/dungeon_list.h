@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "framework/conditions/fwd.h"
 #include "framework/economy/fwd.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/screens/widgets/advertisement_buttons.h"
@@ -16,11 +15,16 @@
 #include "ui/panels/panel.h"
 
 #include <map>
+#include <memory>
 
 namespace Engine {
 class ComponentRegistry;
 class Image;
 } // namespace Engine
+
+namespace Kelvo::Marchfall::Dungeon::SideDungeonUnlocks {
+class Lock;
+}
 
 namespace Kelvo::Marchfall::UI {
 
@@ -68,7 +72,7 @@ private:
     StateControl<ActiveInactiveLockState>& state = add<StateControl<ActiveInactiveLockState>>("");
     ScopeRequestElement& scopeRequest = add<ScopeRequestElement>("");
     const std::string stateGroup;
-    ConditionPtr unlockCondition;
+    std::unique_ptr<Dungeon::SideDungeonUnlocks::Lock> lock;
     Registration reg, languageReg;
 };
 

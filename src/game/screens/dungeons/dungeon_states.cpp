@@ -1,11 +1,10 @@
 #include "game/screens/dungeons/dungeon_states.h"
 
-#include "framework/conditions/condition.h"
-#include "framework/conditions/condition_factory.h"
 #include "game/battle/world/auto_use_potion_system.h"
 #include "game/battle/world/dungeon_camera.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/features/dungeons/side_dungeon_unlocks.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dungeons/dungeon_list.h"
@@ -25,13 +24,7 @@ UIPanelElement& SpecialDungeonState::myPanel() const {
 }
 
 void SideDungeonDetailState::goToDungeon(const std::vector<const SideDungeonInfo*>& infos, int index) {
-    std::vector<const SideDungeonInfo*> open;
-    for (const SideDungeonInfo* info : infos) {
-        const ConditionPtr condition = ConditionFactory::makeCondition(info->unlockCondition);
-        if (condition->isCompleted())
-            open.push_back(info);
-        condition->dispose();
-    }
+    const std::vector<const SideDungeonInfo*> open = SideDungeonUnlocks::listOpen(infos);
     int selection = 0;
     if (index >= 0 && index < std::ssize(infos)) {
         const std::string& wanted = infos[static_cast<std::size_t>(index)]->dungeonId;

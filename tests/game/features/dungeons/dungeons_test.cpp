@@ -3,6 +3,7 @@
 #include "framework/mission/mission_controller.h"
 #include "framework/support/tables.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
+#include "game/features/dungeons/side_dungeon_unlocks.h"
 #include "game/features/support/features_test.h"
 #include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
@@ -137,6 +138,36 @@ TEST_F(SideDungeons, EnteringAndSweepingAreQuotedAsTheMissionsWouldRefuseThem) {
     EXPECT_EQ(SideDungeonLevels::getHighestSweepCount(level("m2"), 9), 1);
     EXPECT_EQ(SideDungeonLevels::quoteSweep(level("m2"), 0).refusal, "SANITY_CHECK_FAILED");
     EXPECT_EQ(SideDungeonLevels::quoteSweep(level("m3"), 1).refusal, "MISSION_NOT_CLEARED");
+}
+
+TEST_F(SideDungeons, ADungeonOpensWithItsConditionAndTheDetailPagesThroughTheOpenOnes) {
+    installYaml<SideDungeonInfo>("[{dungeonId: first, worldId: meadow, unlockCondition: 'Currency(hardCurrency,0)'},"
+                                 " {dungeonId: gated, worldId: meadow, unlockCondition: 'Currency(hardCurrency,5)'},"
+                                 " {dungeonId: last, worldId: meadow, unlockCondition: 'Currency(hardCurrency,1)'}]");
+    logIn();
+    const std::vector<const SideDungeonInfo*> group{&SideDungeonInfo::manager().at("first"),
+                                                    &SideDungeonInfo::manager().at("gated"),
+                                                    &SideDungeonInfo::manager().at("last")};
+    const auto openIds = [&group] {
+        std::vector<std::string> ids;
+        for (const SideDungeonInfo* dungeon : SideDungeonUnlocks::listOpen(group))
+            ids.push_back(dungeon->dungeonId);
+        return ids;
+    };
+    EXPECT_THAT(openIds(), testing::ElementsAre("first"));
+
+    const SideDungeonUnlocks::Lock lock(*group[1]);
+    int changes = 0;
+    const Registration watch = lock.onChanged().subscribe([&changes] { ++changes; });
+    EXPECT_FALSE(lock.isOpen());
+    give({"currency(hardCurrency,3)"});
+    EXPECT_THAT(openIds(), testing::ElementsAre("first", "last"));
+    EXPECT_FALSE(lock.isOpen());
+    give({"currency(hardCurrency,2)"});
+    EXPECT_TRUE(lock.isOpen());
+    EXPECT_GE(changes, 1);
+    EXPECT_TRUE(SideDungeonUnlocks::isOpen(*group[1]));
+    EXPECT_THAT(openIds(), testing::ElementsAre("first", "gated", "last"));
 }
 
 } // namespace
