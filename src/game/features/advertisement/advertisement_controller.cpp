@@ -120,6 +120,26 @@ int AdvertisementController::getClaimCountToday(const std::string& id) {
         StatisticsController::instance().getStatisticsValue(StatisticsType::Statistics_UseFeature, claimKey(id), true));
 }
 
+DungeonVideoQuote AdvertisementController::quoteDungeonVideo(const SideDungeonInfo& dungeon) const {
+    DungeonVideoQuote quote;
+    quote.limit = dungeon.advertisementLimit;
+    const std::string& id = dungeon.advertisementId;
+    if (!isBlank(id)) {
+        // A count below 0 is a broken statistic, which opens nothing.
+        const int claims = getClaimCountToday(id);
+        quote.remaining = claims < 0 ? 0 : std::max(quote.limit - claims, 0);
+    }
+    if (quote.remaining == 0 || !canShowAdvertisement(id))
+        quote.refusal = ErrorMessage::ADVERTISEMENT_NOT_AVAILABLE;
+    return quote;
+}
+
+Future<RewardData> AdvertisementController::showAdvertisement(const SideDungeonInfo& dungeon) {
+    if (const DungeonVideoQuote quote = quoteDungeonVideo(dungeon); !quote.isAllowed())
+        return futures::failure<RewardData>(quote.error());
+    return showAdvertisement(dungeon.advertisementId);
+}
+
 AdvertisementController::Monitor::Monitor() {
     for (const SideDungeonInfo& dungeon : SideDungeonInfo::manager().values())
         watch(NotificationPath::DungeonTemp, dungeon);
@@ -131,20 +151,23 @@ AdvertisementController::Monitor::Monitor() {
             for (const SideDungeonInfo* dungeon : *dungeons)
                 watch(stateGroup, *dungeon);
         });
-    registrations += instance().conditionsRebuilt.subscribe([this] {
-        for (const auto& [place, staleWatch] : conditionWatches)
-            watch(place.first, *place.second);
-    });
+    registrations += instance().conditionsRebuilt.subscribe([this] { rewatch(); });
+    // A video watched counts towards its dungeon's daily limit.
+    registrations += instance().watched.subscribe([this](const std::string&) { rewatch(); });
 }
 
 void AdvertisementController::Monitor::watch(const std::string& stateGroup, const SideDungeonInfo& dungeon) {
     const std::string& id = dungeon.advertisementId;
     const NoticePath path =
         NotificationPath::getSideDungeonAdNotificationPath(stateGroup, dungeon.dungeonGroup, dungeon.dungeonId, id);
-    const int claims = getClaimCountToday(id);
-    setNotice(path, !isBlank(id) && claims >= 0 && claims < dungeon.advertisementLimit);
-    conditionWatches[{stateGroup, &dungeon}] =
-        instance().registerConditionComplete(id, [path, id] { setNotice(path, instance().canShowAdvertisement(id)); });
+    const auto update = [path, &dungeon] { setNotice(path, instance().quoteDungeonVideo(dungeon).isAllowed()); };
+    update();
+    conditionWatches[{stateGroup, &dungeon}] = instance().registerConditionComplete(id, update);
+}
+
+void AdvertisementController::Monitor::rewatch() {
+    for (const auto& [place, staleWatch] : conditionWatches)
+        watch(place.first, *place.second);
 }
 
 } // namespace Kelvo::Marchfall

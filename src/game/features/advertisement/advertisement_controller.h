@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "framework/conditions/fwd.h"
+#include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
@@ -16,6 +17,14 @@ namespace Kelvo::Marchfall {
 class AdvertisementAbortException final : public OperationCanceledException {
 public:
     AdvertisementAbortException() : OperationCanceledException("The advertisement was closed") {}
+};
+
+/// Watching a side dungeon's video now, for an entry. It is refused with "ADVERTISEMENT_NOT_AVAILABLE" when the dungeon
+/// has no video, when today's claims have reached the dungeon's daily limit, or when the video's own condition is not
+/// met.
+struct DungeonVideoQuote : Quote {
+    int limit = 0;     ///< Claims per day.
+    int remaining = 0; ///< Those left today; 0 for a dungeon without a video.
 };
 
 /// The offers that are paid for by watching a video: whether each is open, and its rewards.
@@ -38,6 +47,10 @@ public:
 
     Future<RewardData> showAdvertisement(const std::string& id);
     static int getClaimCountToday(const std::string& id);
+
+    DungeonVideoQuote quoteDungeonVideo(const SideDungeonInfo& dungeon) const;
+    /// The quote applied: the dungeon's video, refused as the quote is.
+    Future<RewardData> showAdvertisement(const SideDungeonInfo& dungeon);
 
     /// For analytics, with the offer's id.
     const Event<std::string>& onAdvertisementWatched() const { return watched; }
@@ -64,6 +77,7 @@ public:
 
 private:
     void watch(const std::string& stateGroup, const SideDungeonInfo& dungeon);
+    void rewatch();
 
     std::map<std::pair<std::string, const SideDungeonInfo*>, Registration> conditionWatches; // by state group too
 };

@@ -230,23 +230,21 @@ void SideDungeonDetailUI::setEnterButton(const MissionInfo& shown, const SideDun
 }
 
 void SideDungeonDetailUI::setAdvertisement(const SideDungeonInfo& info) {
-    const int limit = info.advertisementLimit;
-    const int watched = AdvertisementController::getClaimCountToday(info.advertisementId);
-    int remaining = 0;
-    if (watched < 0 || watched >= limit || isBlank(info.advertisementId)) {
+    const DungeonVideoQuote video = AdvertisementController::instance().quoteDungeonVideo(info);
+    if (video.remaining == 0) {
         watchAdButton.setLeftClick({});
         watchAdButton.setLocked();
     } else {
+        // The button follows the video's own condition.
         watchAdButton.setAdvertisement(info.advertisementId);
-        watchAdButton.setLeftClick([this, id = info.advertisementId] {
+        watchAdButton.setLeftClick([this, dungeon = info] {
             showMiniLoadingWhileWaiting(
-                ErrorHandler::handleFailure(AdvertisementController::instance().showAdvertisement(id)))
+                ErrorHandler::handleFailure(AdvertisementController::instance().showAdvertisement(dungeon)))
                 .onFailure([] {});
             watchAdButton.unsetAdvertisement();
         });
-        remaining = limit - watched;
     }
-    watchAdButton.setProperty(amountLabel, formatText("{0}/{1}", remaining, limit));
+    watchAdButton.setProperty(amountLabel, formatText("{0}/{1}", video.remaining, video.limit));
 }
 
 void SideDungeonDetailUI::setClearButton(const MissionInfo& shown, const SideDungeonInfo& dungeon) {

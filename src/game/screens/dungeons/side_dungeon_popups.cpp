@@ -162,19 +162,18 @@ void SideDungeonVictoryUI::disableNextStage() {
 
 void SideDungeonVictoryUI::offerAdvertisement(const SideDungeonInfo& dungeonInfo, const StackableList& nextCosts) {
     state.setCurrentState(ActiveInactiveState::inactive);
-    const int limit = dungeonInfo.advertisementLimit;
-    const int remaining = limit - AdvertisementController::getClaimCountToday(dungeonInfo.advertisementId);
-    nextButton.setProperty("remaining", std::to_string(remaining));
-    nextButton.setProperty("amount", std::to_string(limit));
-    if (remaining < 1) {
+    const DungeonVideoQuote video = AdvertisementController::instance().quoteDungeonVideo(dungeonInfo);
+    nextButton.setProperty("remaining", std::to_string(video.remaining));
+    nextButton.setProperty("amount", std::to_string(video.limit));
+    if (video.remaining == 0) {
         nextButton.setLocked();
         nextButton.setLeftClick({});
     } else {
         nextButton.setAdvertisement(dungeonInfo.advertisementId);
-        nextButton.setLeftClick([this, id = dungeonInfo.advertisementId] {
+        nextButton.setLeftClick([this, dungeon = dungeonInfo] {
             stopCountdown();
             showMiniLoadingWhileWaiting(
-                ErrorHandler::handleFailure(AdvertisementController::instance().showAdvertisement(id)))
+                ErrorHandler::handleFailure(AdvertisementController::instance().showAdvertisement(dungeon)))
                 .onComplete([this](const Validation<RewardData>&) {
                     if (hasPendingRequest())
                         startCountdown([this] { answer(true); });

@@ -23,6 +23,7 @@
 #include "game/features/rating/rating_prompt.h"
 #include "game/features/support/features_test.h"
 #include "game/info/advertisement_info.h"
+#include "game/info/side_dungeon_info.h"
 #include "game/info/support/shipped_tables.h"
 
 namespace Kelvo::Marchfall {
@@ -353,6 +354,40 @@ TEST_F(GoalsTest, AnOfferPaysForAWatchedOrSkippedVideo) {
     EXPECT_EQ(gems(), 6);
     saveAndRestart();
     EXPECT_EQ(refusal([&] { return offers.showAdvertisement("ad"); }), "ADVERTISEMENT_NOT_AVAILABLE");
+}
+
+TEST_F(GoalsTest, ADungeonsVideoKeepsToItsDailyLimitForTheButtonsTheDotAndTheOperation) {
+    installYaml<SideDungeonInfo>(
+        "[{dungeonId: cave, dungeonGroup: caves, worldId: meadow, advertisementId: ad, advertisementLimit: 1},"
+        " {dungeonId: bare, dungeonGroup: caves, worldId: meadow, advertisementLimit: 3}]");
+    AdvertisementController& offers = AdvertisementController::instance();
+    const SideDungeonInfo& cave = SideDungeonInfo::manager().at("cave");
+    const SideDungeonInfo& bare = SideDungeonInfo::manager().at("bare");
+    give({"character(knight)"}); // the video is skipped
+    createNotificationMonitors();
+    const auto dot = [](const SideDungeonInfo& dungeon) {
+        return dots(NotificationPath::getSideDungeonAdNotificationPath(NotificationPath::DungeonTemp, "caves",
+                                                                       dungeon.dungeonId, dungeon.advertisementId));
+    };
+    const auto quoted = [&offers](const SideDungeonInfo& dungeon) {
+        const DungeonVideoQuote quote = offers.quoteDungeonVideo(dungeon);
+        return std::tuple{quote.refusal, quote.remaining, quote.limit};
+    };
+
+    EXPECT_EQ(quoted(cave), std::tuple("", 1, 1));
+    EXPECT_EQ(quoted(bare), std::tuple("ADVERTISEMENT_NOT_AVAILABLE", 0, 3));
+    EXPECT_EQ(dot(cave), 1);
+    EXPECT_EQ(dot(bare), 0);
+
+    EXPECT_TRUE(offers.showAdvertisement(cave).isSuccess());
+    EXPECT_EQ(gems(), 3);
+    EXPECT_EQ(quoted(cave), std::tuple("ADVERTISEMENT_NOT_AVAILABLE", 0, 1));
+    EXPECT_EQ(dot(cave), 0);
+    EXPECT_EQ(refusal([&] { return offers.showAdvertisement(cave); }), "ADVERTISEMENT_NOT_AVAILABLE");
+    EXPECT_EQ(refusal([&] { return offers.showAdvertisement(bare); }), "ADVERTISEMENT_NOT_AVAILABLE");
+
+    comeBackAfter(TimeSpan::fromMinutes(2)); // a new day
+    EXPECT_EQ(quoted(cave), std::tuple("", 1, 1));
 }
 
 struct FakeNotifications final : IMobileNotificationsBridge {
