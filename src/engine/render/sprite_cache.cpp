@@ -280,9 +280,12 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         texture = page.texture;
         return area;
     }
+    // A page's pixels are read raster by raster when it is repacked: they stay in memory, as bringing a whole page
+    // back from a device would hold up the frame.
     std::optional<Bitmap>& spare = mailbox->sparePage;
     if (spare && Vec2i(spare->width(), spare->height()) == pageSize) {
         pages.push_back({Texture::create(std::move(*spare)), {}});
+        pages.back().texture->keepPixels();
         spare.reset();
     } else if (mayWait) {
         // Made on a worker, as the frame would stall on its memory; what needs it waits a frame more. None is kept
@@ -291,6 +294,7 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         return {};
     } else {
         pages.push_back({Texture::create(pageSize.x, pageSize.y), {}});
+        pages.back().texture->keepPixels();
     }
     texture = pages.back().texture;
     return pages.back().reserve(width, height);

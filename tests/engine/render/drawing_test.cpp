@@ -353,8 +353,8 @@ TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
         return copy.at(raster.area.x + 2, raster.area.y + 2) == red &&
                copy.at(raster.area.x + 2, raster.area.y + raster.area.height - 3) == blue;
     });
-    // An old page comes back from the card once, not for each raster that moves off it.
-    EXPECT_LE(card.readBacks, static_cast<int>(card.copies.size()));
+    // A page keeps its pixels beside the card's copy: reading a whole page back would hold up the frame.
+    EXPECT_EQ(card.readBacks, 0);
 }
 
 TEST_F(CoarseSpriteCache, OrdersAgainWhatNeverCame) {
