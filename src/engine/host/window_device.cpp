@@ -41,6 +41,13 @@ class GpuDevice final : public RenderDevice {
 public:
     explicit GpuDevice(RendererPtr renderer) : renderer(std::move(renderer)) {}
 
+    /// Has the driver build what it draws with before the first frame. Drawing is queued until the target changes
+    /// or the frame is shown, so it is sent on at once.
+    void prepareDrawing() {
+        warmUp(*this);
+        SDL_RenderFlush(renderer.get());
+    }
+
     void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
         SDL_SetRenderTarget(renderer.get(), target ? copyOf(target) : nullptr);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
@@ -236,8 +243,11 @@ std::unique_ptr<RenderDevice> createWindowDevice(SDL_Window& window) {
 #endif
     constexpr Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
     RendererPtr renderer(SDL_CreateRenderer(&window, -1, flags), SDL_DestroyRenderer);
-    if (renderer && SDL_SetRenderDrawBlendMode(renderer.get(), premultipliedBlending()) == 0)
-        return std::make_unique<GpuDevice>(std::move(renderer));
+    if (renderer && SDL_SetRenderDrawBlendMode(renderer.get(), premultipliedBlending()) == 0) {
+        auto device = std::make_unique<GpuDevice>(std::move(renderer));
+        device->prepareDrawing();
+        return device;
+    }
     LogUtil::logWarning("No graphics acceleration; drawing will be slow.");
     return std::make_unique<SurfaceDevice>(window);
 }

@@ -20,4 +20,11 @@ public:
     virtual void present() = 0;
 };
 
+/// Draws, once, with every combination of drawing state that frames use: into the screen and into a render target,
+/// from textures whose sides are powers of two and are not, and from a render target. A graphics driver that builds
+/// its code for a combination the first time it meets one (a software one takes 20 to 60 ms each) does so here,
+/// while the game loads, instead of in the frame that first shows a screen. What it draws is fully transparent and
+/// nothing is presented, so the next frame, which fills the screen anew, shows none of it.
+void warmUp(RenderDevice& device);
+
 } // namespace Engine
