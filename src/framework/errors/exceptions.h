@@ -2,12 +2,16 @@
 
 #include "core/enum_flags.h"
 #include "core/errors.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "framework/errors/error_message.h"
 
 #include <boost/describe/enum.hpp>
 #include <vector>
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+}
 
 namespace ZuGameEngine {
 
