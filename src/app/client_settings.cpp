@@ -1,5 +1,6 @@
 #include "app/client_settings.h"
 
+#include "core/enum_flags.h"
 #include "core/errors.h"
 #include "core/io/files.h"
 #include "core/json/json.h"

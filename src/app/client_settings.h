@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/enum_flags.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/tables/game_data_version.h"

@@ -20,6 +20,9 @@
 // or, where the list is too long for the macro or a name is no identifier, from a plain table:
 //
 //     std::span<const ZuEngine::EnumEntry> enumTable(Status);   // over {{Status::Burn, "Burn"}, ...}
+//
+// This header is for the code that converts. One that only declares an enumeration includes <boost/describe/enum.hpp>,
+// or declares its table over a forward-declared `ZuEngine::EnumEntry`, and core/enum_flags.h for the bit operators.
 
 namespace ZuEngine {
 
@@ -99,33 +102,4 @@ E parseAsEnum(std::string_view text, bool ignoreCase = false) {
     return static_cast<E>(EnumTables::parse(enumEntries<E>(), text, ignoreCase));
 }
 
-/// Whether every bit of `flag` is set in `flags`.
-template <class E>
-requires std::is_enum_v<E>
-constexpr bool hasFlag(E flags, E flag) {
-    using Bits = std::underlying_type_t<E>;
-    return (static_cast<Bits>(flags) & static_cast<Bits>(flag)) == static_cast<Bits>(flag);
-}
-
 } // namespace ZuEngine
-
-/// Gives an enumeration of flags its bit operators. Use it in the enumeration's namespace.
-// E names a type, which takes no parentheses.
-// NOLINTBEGIN(bugprone-macro-parentheses)
-#define ZU_FLAG_OPERATORS(E)                                                                                           \
-    constexpr E operator|(E a, E b) {                                                                                  \
-        return E(std::underlying_type_t<E>(a) | std::underlying_type_t<E>(b));                                         \
-    }                                                                                                                  \
-    constexpr E operator&(E a, E b) {                                                                                  \
-        return E(std::underlying_type_t<E>(a) & std::underlying_type_t<E>(b));                                         \
-    }                                                                                                                  \
-    constexpr E operator~(E a) {                                                                                       \
-        return E(~std::underlying_type_t<E>(a));                                                                       \
-    }                                                                                                                  \
-    constexpr E& operator|=(E& a, E b) {                                                                               \
-        return a = a | b;                                                                                              \
-    }                                                                                                                  \
-    constexpr E& operator&=(E& a, E b) {                                                                               \
-        return a = a & b;                                                                                              \
-    }
-// NOLINTEND(bugprone-macro-parentheses)

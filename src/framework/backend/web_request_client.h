@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
 #include "framework/errors/exceptions.h"
@@ -8,6 +7,7 @@
 
 #include "engine/net/http.h"
 
+#include <boost/describe/enum.hpp>
 #include <deque>
 #include <memory>
 #include <mutex>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/text/localization_key.h"
 #include "framework/economy/fwd.h"
 
+#include <boost/describe/enum.hpp>
 #include <string>
 #include <typeinfo>
 #include <variant>

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"
 
 #include <optional>
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+}
 
 namespace ZuGameEngine {
 

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/numbers/big_int.h"
 #include "framework/economy/game_item.h"
 
 #include <functional>
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace ZuGameEngine {
 

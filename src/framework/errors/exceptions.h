@@ -1,12 +1,17 @@
 #pragma once
 
-#include "core/enum_names.h"
+#include "core/enum_flags.h"
 #include "core/errors.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "framework/errors/error_message.h"
 
+#include <boost/describe/enum.hpp>
 #include <vector>
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+}
 
 namespace ZuGameEngine {
 

@@ -1,5 +1,7 @@
 #include "framework/game_states/game_state_id.h"
 
+#include "core/enum_names.h"
+
 namespace ZuGameEngine {
 
 EnumTable enumTable(GameStateID) {

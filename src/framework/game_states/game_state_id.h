@@ -1,7 +1,12 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "framework/namespaces.h"
+
+#include <span>
+
+namespace ZuEngine {
+struct EnumEntry;
+}
 
 namespace ZuGameEngine {
 
@@ -64,7 +69,7 @@ enum class GameStateID {
     UI_MonthCard = 78,
 };
 
-EnumTable enumTable(GameStateID);
+std::span<const ZuEngine::EnumEntry> enumTable(GameStateID);
 
 /// The state's name, which is also its feature id, music key and tab name. The battle is always "UI_Home".
 std::string toStr(GameStateID state);

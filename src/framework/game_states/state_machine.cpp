@@ -1,5 +1,6 @@
 #include "framework/game_states/state_machine.h"
 
+#include "core/enum_names.h"
 #include "core/errors.h"
 #include "core/log.h"
 

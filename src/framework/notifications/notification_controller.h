@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/registration.h"
 #include "core/singleton.h"
 #include "framework/statistics/statistics_type.h"
 

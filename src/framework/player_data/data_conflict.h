@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/futures/future.h"
 #include "framework/player_data/local_user_data.h"
+
+#include <boost/describe/enum.hpp>
 
 namespace ZuGameEngine {
 

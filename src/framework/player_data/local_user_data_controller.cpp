@@ -1,5 +1,6 @@
 #include "framework/player_data/local_user_data_controller.h"
 
+#include "core/events/smart_event.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "framework/errors/error_handler.h"

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "framework/player_data/local_user_data.h"
+
+#include <boost/describe/enum.hpp>
 
 namespace ZuGameEngine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/containers/ordered_map.h"
-#include "core/enum_names.h"
+#include "core/enum_flags.h"
 #include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "framework/namespaces.h"
 
 #include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
 #include <string>
 #include <vector>
 

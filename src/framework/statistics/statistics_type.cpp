@@ -1,5 +1,6 @@
 #include "framework/statistics/statistics_type.h"
 
+#include "core/enum_names.h"
 #include "core/errors.h"
 
 namespace ZuGameEngine {

@@ -2,7 +2,6 @@
 
 // What every record type is made of: include this to declare one.
 
-#include "core/containers/ordered_map.h"
 #include "framework/tables/config_info_manager.h"
 
 #include <optional>

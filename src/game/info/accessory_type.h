@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "game/info/namespaces.h"
+
+#include <boost/describe/enum.hpp>
 
 namespace Kelvo::Marchfall::Info {
 

@@ -1,5 +1,6 @@
 #include "game/info/enemy_type.h"
 
+#include "core/enum_names.h"
 #include "core/errors.h"
 
 namespace Kelvo::Marchfall::Info {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/ordered_map.h"
 #include "core/numbers/big_int.h"
 #include "core/text/localization_key.h"
 #include "core/values/pair.h"

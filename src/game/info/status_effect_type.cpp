@@ -1,5 +1,7 @@
 #include "game/info/status_effect_type.h"
 
+#include "core/enum_names.h"
+
 namespace Kelvo::Marchfall::Dungeon::StatusEffect {
 namespace {
 

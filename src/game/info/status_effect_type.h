@@ -1,7 +1,13 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "game/info/namespaces.h"
+
+#include <boost/describe/enum.hpp>
+#include <span>
+
+namespace ZuEngine {
+struct EnumEntry;
+}
 
 namespace Kelvo::Marchfall::Dungeon::StatusEffect {
 
@@ -139,10 +145,10 @@ enum class Type {
 };
 
 /// The names as they are spelled above.
-EnumTable enumTable(Type);
+std::span<const ZuEngine::EnumEntry> enumTable(Type);
 /// The types' identifiers: a status's default group key, and the suffix of the skill parameters "duration_" and
 /// "statusEffectLevel_".
-EnumTable identifierTable();
+std::span<const ZuEngine::EnumEntry> identifierTable();
 /// Empty for a value that is no type.
 std::string_view identifierOf(Type type);
 

@@ -1,5 +1,7 @@
 #include "game/stats/unit_class.h"
 
+#include "core/enum_names.h"
+
 #include <array>
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -1,7 +1,14 @@
 #pragma once
 
+#include "core/enum_flags.h"
 #include "game/info/character_type.h"
 #include "game/info/enemy_type.h"
+
+#include <span>
+
+namespace ZuEngine {
+struct EnumEntry;
+}
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -36,7 +43,7 @@ enum class UnitClass : std::int32_t {
 };
 ZU_FLAG_OPERATORS(UnitClass)
 /// The names as they are spelled above, so that content can write a mask as a name or a list of them.
-EnumTable enumTable(UnitClass);
+std::span<const ZuEngine::EnumEntry> enumTable(UnitClass);
 
 constexpr UnitClass toUnitClass(CharacterClass characterClass) {
     return UnitClass(static_cast<int>(UnitClass::C_START) << static_cast<int>(characterClass));

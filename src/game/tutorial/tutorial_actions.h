@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/singleton.h"
@@ -9,6 +8,7 @@
 #include "game/info/namespaces.h"
 
 #include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
 #include <map>
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "platform/advertisement/ad_mediation_bridge.h"
 
+#include "core/enum_names.h"
 #include "core/log.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/threading/thread_util.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "framework/errors/exceptions.h"
 #include "platform/advertisement/advertisement_bridge.h"
 
+#include <boost/describe/enum.hpp>
 #include <optional>
 
 namespace Kelvo::Platform {

@@ -1,5 +1,6 @@
 #include "platform/login/desktop_identity.h"
 
+#include "core/enum_names.h"
 #include "core/errors.h"
 #include "core/json/json.h"
 #include "core/log.h"

@@ -1,5 +1,6 @@
 #include "platform/login/link_handler.h"
 
+#include "core/enum_names.h"
 #include "core/log.h"
 #include "core/text/localization_key.h"
 #include "core/text/strings.h"

@@ -1,5 +1,6 @@
 #include "platform/login/online_platform.h"
 
+#include "core/enum_names.h"
 #include "core/hash.h"
 #include "core/log.h"
 #include "platform/login/desktop_identity.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "core/variable.h"
 #include "platform/consent/consent.h"
 
+#include <boost/describe/enum.hpp>
 #include <memory>
 #include <string>
 #include <vector>

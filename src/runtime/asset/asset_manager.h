@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/enum_names.h"
+#include "core/enum_flags.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
 #include "engine/net/http.h"
 #include "runtime/namespaces.h"
 
+#include <boost/describe/enum.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>

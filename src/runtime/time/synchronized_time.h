@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/time/date_time.h"
 #include "runtime/namespaces.h"
 
 #include <functional>
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace ZuRuntime {
 

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/state_param.h"
 #include "ui/core/stateful.h"
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace ZuRuntime::UI {
 

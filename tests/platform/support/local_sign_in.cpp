@@ -1,5 +1,6 @@
 #include "platform/support/local_sign_in.h"
 
+#include "core/enum_names.h"
 #include "framework/errors/service_exception.h"
 
 namespace Kelvo::Platform {

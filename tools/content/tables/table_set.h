@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/build.h"
+#include "core/containers/ordered_map.h"
 #include "core/json/json.h"
 #include "framework/tables/config_info.h"
 #include "framework/tables/record_layout.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/ordered_map.h"
 #include "core/text/localization_key.h"
 #include "core/time/date_time.h"
 #include "framework/tables/config_info.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/ordered_map.h"
 #include "framework/statistics/statistics_type.h"
 #include "framework/tables/config_info.h"
 

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "core/events/relay.h"
 #include "game/info/namespaces.h"
+
+namespace ZuEngine {
+class Registration;
+template <typename... Args>
+class RelayLink;
+} // namespace ZuEngine
 
 namespace ZuRuntime {
 class GameClock;

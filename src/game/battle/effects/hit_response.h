@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/enum_names.h"
+#include "core/enum_flags.h"
 #include "core/numbers/big_int.h"
 #include "game/battle/fwd.h"
 #include "game/info/status_effect_type.h"

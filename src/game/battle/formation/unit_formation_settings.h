@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "engine/math/vector.h"
 #include "game/info/namespaces.h"
 
 #include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
 
 namespace Kelvo::Marchfall::Dungeon {
 

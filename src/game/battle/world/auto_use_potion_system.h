@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/futures/validation.h"
 #include "core/observable/fwd.h"
 #include "core/singleton.h"
 #include "framework/economy/fwd.h"
 #include "game/battle/world/world_instance.h"
+
+#include <boost/describe/enum.hpp>
 
 namespace Kelvo::Marchfall::Dungeon {
 

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "framework/conditions/fwd.h"
 #include "game/info/namespaces.h"
 
 #include <vector>
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+}
 
 namespace Kelvo::Marchfall::Info {
 struct SideDungeonInfo;

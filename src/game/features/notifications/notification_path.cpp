@@ -1,6 +1,7 @@
 #include "game/features/notifications/notification_path.h"
 
 #include "core/errors.h"
+#include "core/events/smart_event.h"
 #include "core/text/strings.h"
 #include "framework/tables/records/product_info.h"
 #include "game/info/shop_catalog_info.h"

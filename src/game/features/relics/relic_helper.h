@@ -1,8 +1,12 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "game/info/relic_info.h"
 #include "game/stats/global_modifier.h"
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+}
 
 /// What the owned relics do at their present levels.
 namespace Kelvo::Marchfall::RelicHelper {

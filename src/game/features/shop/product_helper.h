@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/futures/validation.h"
 #include "framework/economy/fwd.h"
 #include "framework/economy/quote.h"
@@ -8,6 +7,7 @@
 #include "framework/shop/product.h"
 #include "game/info/namespaces.h"
 
+#include <boost/describe/enum.hpp>
 #include <map>
 
 namespace Kelvo::Marchfall {

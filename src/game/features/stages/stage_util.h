@@ -1,11 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "framework/economy/quote.h"
 #include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
 
 #include <functional>
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace Kelvo::Marchfall::Dungeon::StageUtil {
 

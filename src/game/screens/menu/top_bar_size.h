@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "game/info/namespaces.h"
 #include "ui/anim/tweens.h"
 #include "ui/binders/stateful_binder.h"
 
+#include <boost/describe/enum.hpp>
 #include <set>
 
 namespace Kelvo::Marchfall::UI {
