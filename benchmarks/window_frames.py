@@ -3,11 +3,17 @@
 Usage: xvfb-run -a -s '-screen 0 1080x1920x24' python3 benchmarks/window_frames.py MARCHFALL PLAYTEST
            [--minutes 10] [--size 540x960] [--keep FILE] [--no-vsync]
        python3 benchmarks/window_frames.py --summarise FILE
+       python3 benchmarks/window_frames.py --round-only MARCHFALL PLAYTEST [--size 540x960]
 
-The scripted player first makes a player who has played for a while, and walks the same round of screens without a
-window, to learn where each button is on a screen of that size. The game then runs in the window with --frame-times and
-xdotool presses those buttons, round after round, with a spell of idling on the home screen between rounds, in which
-the battle behind it moves on from stage to stage. Only frames after the home screen first appears count.
+The scripted player first makes a player who has played for an hour, with every feature open and enough of everything
+for what a round does, and walks the same round of screens without a window, to learn where each button is on a screen
+of that size. A round presses each screen's main buttons: it summons, levels and advances a hero and a pet, opens the
+codex, relics, traits and influence, fights, leaves and sweeps a side dungeon, opens a purchase window and the pack's
+chests, and every popup of the home screen. The game then runs in the window with --frame-times and xdotool presses
+those buttons, round after round, with a spell of idling on the home screen between rounds, in which the battle behind
+it moves on from stage to stage. Only frames after the home screen first appears count. The run ends with the screens
+and popups that it opened and the steps of the round that found no button or did not open what they name, which the
+run left out; --round-only plays the round without a window alone and tells what each step found.
 
 A frame is late when more than a sixtieth of a second passed since the one shown before it ("interval"); "busy" is the
 time from the frame's start to the end of showing it, of which "driver" is the share spent in the render device's
@@ -29,29 +35,122 @@ import time
 BUDGET = 1000 / 60
 PATIENCE_SECONDS = 30
 
-# Each visit starts on the home screen and ends back there; its first tap names the state it opens, if any.
+# The player of the run: well on in the first worlds, with every feature open, and with enough in the purse, the pack
+# and the keys for each visit of a round to do what it does round after round. The scripted player plays this from the
+# clock that it is given, for about PLAYER_MINUTES.
+HEROES = [f"hero_{number}" for number in (1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1011, 1012, 1013, 1015,
+                                         1016, 1017, 1018, 1019, 1020)]
+PETS = ["pet_pudding", "pet_bumble", "pet_hopper", "pet_lambkin", "pet_batling", "pet_ember", "pet_wisp", "pet_scout",
+        "pet_pebble", "pet_sunny"]
+PLAYER = [
+    "play",
+    "give currency(softCurrency,100000000) currency(hardCurrency,50000)",
+    "autoplay 60",
+    # The first star of a hero opens the accessories.
+    "count AdvanceCharacterStar-hero_1002",
+    "give currency(hardCurrency,200000) currency(basicSummonTicket,200) currency(basicVuzidarozTicket,200)"
+    " currency(vuzidarozEXP,500000) currency(ArtifactsShard,20000) currency(MasteryOrb,2000)"
+    " currency(GoldVaultKey,50) currency(ChallengeDungeonKey,50) currency(ShardHollowKey,50) currency(MoonHuntTrail,50)"
+    " consumable(chestSupply,50) consumable(chestChoice,50) consumable(mealJerky,50)",
+    "give " + " ".join(f"characterShard({hero},500)" for hero in HEROES),
+    "give " + " ".join(f"petShard({pet},500)" for pet in PETS),
+    "save",
+]
+PLAYER_MINUTES = 62
+
+# Each visit starts on the home screen and ends back there. A tap may name the state or the popup that it opens (a
+# popup by its template's own name), and a visit ends early when that does not come. "until" waits for a state or for
+# what a path names to be shown, in the window for the popup that is the path's first name to be in front.
 ROUND = [
-    [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 2), ("tap", "HeroRow", None), ("wait", 2),
-     ("back",), ("wait", 1)],
-    [("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 2)],
+    # A hero's page: its level, its star, its story, accessories, stats and level reset; the list's advance-all.
+    [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1.5), ("tap", "HeroRow", "CharacterDetailUI"),
+     ("wait", 1.5), ("tap", "levelUpButton", None), ("wait", 1), ("tap", "advanceButton", "CharacterAdvanceResultUI"),
+     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "storyButton", "CharacterStoryUI"), ("wait", 1.5), ("back",),
+     ("wait", 1), ("tap", "accessoryButton", "AccessoryUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "detailButton", None), ("wait", 1.5), ("tap", "resetButton", "CharacterResetLevelUI"), ("wait", 1.5),
+     ("back",), ("wait", 1), ("back",), ("wait", 1), ("tap", "advanceAllButton", None), ("wait", 2)],
+    # The team: a fighter's stats, another page of the formation.
+    [("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5), ("tap", "FormationUI/detailButton", None),
+     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "FormationUI/Head[2]", None), ("wait", 1.5)],
+    # Pets: level one, its star, another pet, their collection's effect, and advance-all.
+    [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1), ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_Pet"),
+     ("wait", 1.5), ("tap", "levelUpButton", None), ("wait", 1), ("tap", "PetUI/advanceButton", "PetAdvanceResultUI"),
+     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "PetRow[2]", None), ("wait", 1),
+     ("tap", "collectionEffectButton", "PetCollectionEffectUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "PetUI/advanceAllButton", None), ("wait", 1.5)],
+    # The codex, a page of it and all its effects.
+    [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1), ("tap", "HomeMenuUI/menuBar/Tab[4]", "UI_Codex"),
+     ("wait", 1.5), ("tap", "CodexUI/FirstMarch", "CodexDetailUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "CodexUI/allEffectsButton", "CodexAllEffectsUI"), ("wait", 1.5)],
+    # Goals: the tabs, and the kitchen beside them.
     [("tap", "HomeMenuUI/UI_Achievement", "UI_Achievement"), ("wait", 1.5), ("tap", "Weekly", None), ("wait", 1.5),
-     ("tap", "Repeated", None), ("wait", 1.5), ("tap", "Tab[2]", None), ("wait", 1.5)],
-    [("tap", "HomeMenuUI/UI_Traits", "UI_Traits"), ("wait", 1.5), ("tap", "Tab[2]", None), ("wait", 1.5),
-     ("tap", "Tab[3]", None), ("wait", 1.5)],
+     ("tap", "Repeated", None), ("wait", 1.5), ("tap", "Tab[2]", "UI_DailyDish"), ("wait", 1.5)],
+    # Powers: a trait learned and the question of a reset, relics summoned and levelled with their drop rates, and
+    # influence bought.
+    [("tap", "HomeMenuUI/UI_Traits", "UI_Traits"), ("wait", 1.5), ("tap", "Nodes[1]/Place[10]", None),
+     ("wait", 1), ("tap", "traitSkillDetailUI/upgradeButton", None), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "TraitUI/resetAllButton", "ConfirmCurrencyMessageUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "HomeMenuUI/menuBar/Tab[2]", "UI_Relics"), ("wait", 1.5),
+     ("tap", "summonMultipleRelicsButton", "RewardNoticeUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "RelicRow", None), ("wait", 1), ("tap", "levelUpAllButton", "RelicUpgradeResultUI"), ("wait", 1.5),
+     ("back",), ("wait", 1), ("tap", "dropRateButton", "RelicDropRateUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_Influence"), ("wait", 1.5), ("tap", "Stats/Button[1]", None),
+     ("wait", 1.5)],
+    # A side dungeon: its battle to the victory, its first-clear rewards and a sweep.
     [("tap", "HomeMenuUI/UI_Challenge", "UI_Challenge"), ("wait", 1.5), ("tap", "DungeonCard", "UI_SideDungeon"),
-     ("wait", 2), ("back",), ("wait", 1)],
-    [("tap", "HomeMenuUI/UI_Gacha", "UI_Gacha"), ("wait", 1.5), ("tap", "Tab[2]", None), ("wait", 1.5)],
+     ("wait", 1.5), ("tap", "enterButton", "SIDE_DUNGEON_GAME"), ("wait", 3), ("back",),
+     ("until", "BooleanRequestConfirmationUI", 3), ("wait", 1),
+     ("tap", "BooleanRequestConfirmationUI/cancelButton", None), ("until", "SideDungeonVictoryUI", 90), ("wait", 1),
+     ("tap", "SideDungeonVictoryUI/Leave", "UI_SideDungeon"), ("wait", 1.5),
+     ("tap", "rewardButton", "SideDungeonFirstClearRewardUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "clearButton", "SideDungeonSweepUI"), ("wait", 1), ("tap", "SideDungeonSweepUI/confirmButton", None),
+     ("wait", 1.5), ("back",), ("wait", 1), ("back",), ("wait", 1)],
+    # The hunts.
+    [("tap", "HomeMenuUI/UI_Challenge", "UI_Challenge"), ("wait", 1), ("tap", "menuBar/Tab[2]", "UI_SpecialDungeon"),
+     ("wait", 1.5), ("tap", "DungeonCard", "UI_SideDungeon"), ("wait", 2)],
+    # Summons: one hero with its reveal, the drop rates, the summons' goals and help; the pets' banner.
+    [("tap", "HomeMenuUI/UI_Gacha", "UI_Gacha"), ("wait", 1.5), ("tap", "GachaUI/RollButton", None),
+     ("until", "GachaResultUI/finish/closeButton", 60), ("wait", 1), ("tap", "GachaResultUI/finish/closeButton", None),
+     ("wait", 1.5), ("tap", "GachaUI/detailButton", "GachaDropRateUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "GachaUI/achievementButton", None), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "GachaUI/helpButton", None), ("wait", 1.5), ("back",), ("wait", 1), ("tap", "gachaGroupBar/Tab[2]", None),
+     ("wait", 1.5)],
+    # The shop's tabs and a purchase window, left without buying; the month cards.
     [("tap", "HomeMenuUI/UI_Shop", "UI_Shop"), ("wait", 1.5), ("tap", "Limited", None), ("wait", 1),
-     ("tap", "Event", None), ("wait", 1), ("tap", "Basic", None), ("wait", 1), ("tap", "Gem", None), ("wait", 1)],
-    [("tap", "HomeUI/inventoryButton", "UI_Potion"), ("wait", 2)],
-    [("tap", "HomeUI/stageProgressButton", None), ("wait", 2)],
-    [("tap", "HomeUI/mailButton", None), ("wait", 2)],
-    [("tap", "HomeUI/calendarButton", None), ("wait", 2)],
-    [("tap", "HomeUI/settingButton", None), ("wait", 2)],
-    [("tap", "HomeUI/dailyDishButton", None), ("wait", 2)],
+     ("tap", "Event", None), ("wait", 1), ("tap", "Basic", None), ("wait", 1),
+     ("tap", "ShopUI/inquireButton", "PurchaseWindowUI"), ("wait", 1.5), ("back",), ("wait", 1), ("tap", "Gem", None),
+     ("wait", 1), ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_MonthCard"), ("wait", 1.5)],
+    # The pack: a meal looked at, a chest opened and one of choice.
+    [("tap", "HomeUI/inventoryButton", "UI_Potion"), ("wait", 1.5), ("tap", "HomeMenuUI/menuBar/Tab[2]", "UI_Dish"),
+     ("wait", 1), ("tap", "InventoryUI/Item", "InventoryConsumeUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_GeneralGood"), ("wait", 1),
+     ("tap", "InventoryUI/Item", "InventoryConsumeUI"), ("wait", 1), ("tap", "InventoryConsumeUI/detailButton", None),
+     ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "InventoryConsumeUI/confirmButton", None), ("wait", 2), ("back",), ("wait", 1),
+     ("back",), ("wait", 1), ("tap", "InventoryUI/Item[3]", "InventoryConsumeSelectRewardUI"), ("wait", 1),
+     ("tap", "InventoryConsumeSelectRewardUI/Rewards/Content/ItemTile[2]", None), ("wait", 0.5),
+     ("tap", "InventoryConsumeSelectRewardUI/confirmButton", None), ("wait", 2)],
+    [("tap", "HomeUI/stageProgressButton", "StageSelectUI"), ("wait", 1.5),
+     ("tap", "StageSelectUI/EnemyButton[1]", None), ("wait", 1.5)],
+    [("tap", "HomeUI/mailButton", "MailUI"), ("wait", 1.5), ("tap", "MailUI/claimAllButton", "RewardNoticeUI"),
+     ("wait", 1.5)],
+    [("tap", "HomeUI/calendarButton", "DailyLoginUI"), ("wait", 2)],
+    [("tap", "HomeUI/settingButton", "SettingUI"), ("wait", 1.5), ("tap", "SettingUI/accountTabButton", None),
+     ("wait", 1.5)],
+    [("tap", "HomeUI/dailyDishButton", "UI_DailyDish"), ("wait", 2)],
     [("tap", "HomeUI/QuestButton", None), ("wait", 2)],
-    [("tap", "HomeUI/formationButton", None), ("wait", 2)],
-    [("tap", "HomeUI/Card", None), ("wait", 2)],
+    [("tap", "HomeUI/formationButton", "UI_Formation"), ("wait", 2)],
+    # A fighter's stats, from a press on its slot longer than a second; the purse and a currency's tooltip.
+    [("hold", "HomeUI/FormationSlot", 1.5, "CharacterStatUI"), ("wait", 1.5)],
+    [("tap", "HomeMenuUI/softCurrency", None), ("wait", 1), ("tap", "currencyList/CurrencyRow[2]", "TooltipUI"),
+     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "currencyList/Dismiss", None), ("wait", 1)],
+    [("tap", "HomeUI/Card", "PlayerInfoPopupUI"), ("wait", 1.5), ("tap", "PlayerInfoPopupUI/editNameButton", None),
+     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "PlayerInfoPopupUI/editPortraitButton", None), ("wait", 1.5)],
+    [("tap", "HomeUI/popupPackageButton", "PopupBundleUI"), ("wait", 1.5),
+     ("tap", "PopupBundleUI/packageListButton", None), ("wait", 1.5)],
+    [("tap", "HomeUI/monthCardPromotionButton", "MonthCardPromotionUI"), ("wait", 1.5)],
+    [("tap", "HomeUI/potionSettingButton", "PotionSettingUI"), ("wait", 1.5)],
+    [("tap", "HomeUI/autoBossCombatButton", "BossSummonSettingUI"), ("wait", 2)],
     [("tap", "HomeUI/nextBossButton", None), ("wait", 12)],
 ]
 IDLE_SECONDS = 40
@@ -60,71 +159,191 @@ IDLE_SECONDS = 40
 # --- where the buttons are -------------------------------------------------------------------------------------------
 
 TREE_LINE = re.compile(r"^( *)(.*?) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]( \*)?")
+STATS_LINE = re.compile(r"^\d+ frames, median ")
 
 
 def parse_tree(lines):
-    """The objects of a `tree` dump: their chains of names from the root, and their rectangles."""
-    chain, objects = [], []
+    """The objects of a `tree` dump, in its order: their chains of names from the root, their rectangles, whether they
+    take clicks and the places in the list of their ancestors."""
+    chain, above, objects = [], [], []
     for line in lines:
         match = TREE_LINE.match(line)
         if not match:
             continue
         depth = len(match.group(1)) // 2
         del chain[depth:]
+        del above[depth:]
         chain.append(match.group(2))
         left, top, width, height = (int(match.group(i)) for i in range(3, 7))
-        objects.append((list(chain), (left, top, width, height), bool(match.group(7))))
+        objects.append((list(chain), (left, top, width, height), bool(match.group(7)), set(above)))
+        above.append(len(objects) - 1)
     return objects
 
 
+def panels_of(objects):
+    """The panels shown, back to front."""
+    return [chain[-1] for chain, *_ in objects if len(chain) == 3 and chain[:2] == ["UIRoot", "Panels"]]
+
+
 def resolve(objects, path):
-    """The middle of what a script's PATH names, as playtest reads it: a name after any of its ancestors' names."""
-    index = 1
-    if match := re.fullmatch(r"(.*)\[(\d+)\]", path):
-        path, index = match.group(1), int(match.group(2))
-    names = path.split("/")
-    found = []
-    for chain, (left, top, width, height), clickable in objects:
-        if chain[-1] != names[-1] or not clickable:
-            continue
-        ancestors = iter(chain[:-1])
-        if all(name in ancestors for name in names[:-1]):
-            found.append((left + width // 2, top + height // 2))
-    return found[index - 1] if len(found) >= index else None
+    """The middle of what a script's PATH names, as playtest reads it: each name within an object of the name before
+    it, and `[N]` the Nth of those."""
+    matches = None
+    for step in path.split("/"):
+        name, place = step, None
+        if match := re.fullmatch(r"(.*)\[(\d+)\]", step):
+            name, place = match.group(1), int(match.group(2))
+        found = [i for i, (chain, _, _, above) in enumerate(objects)
+                 if chain[-1] == name and (matches is None or above & matches)]
+        matches = set(found[place - 1:place] if place else found)
+    if not matches:
+        return None
+    left, top, width, height = objects[min(matches)][1]
+    return left + width // 2, top + height // 2
 
 
-def learn_places(playtest, folder, size, clock):
-    """Plays one round without a window, and answers where each tap of it lands, by its visit and step."""
-    script, taps = ["play"], []
-    for v, visit in enumerate(ROUND):
-        for s, step in enumerate(visit):
-            if step[0] == "tap":
-                script += ["tree", f"tap {step[1]}"]
-                taps.append((v, s))
-            elif step[0] == "wait":
-                script.append(f"wait {step[1]}")
-            else:
-                script.append("back")
-        script += ["back", "wait 0.5", "goto UI_Home", "wait 1"]
-    scratch = folder.parent / "places"
-    shutil.copytree(folder, scratch)
-    result = subprocess.run([playtest, "--data-dir", scratch, "--size", size, "--clock", clock, "-"],
-                            input="\n".join(script) + "\n", capture_output=True, text=True)
-    shutil.rmtree(scratch)
-    dumps = re.split(r"^(?=UIRoot )", result.stdout, flags=re.MULTILINE)[1:]
-    places = {}
-    for (v, s), dump in zip(taps, dumps):
-        if place := resolve(parse_tree(dump.splitlines()), ROUND[v][s][1]):
-            places[v, s] = place
-    if missing := [ROUND[v][s][1] for v, s in taps if (v, s) not in places]:
-        print(f"no place found for {', '.join(missing)}; those taps are left out", file=sys.stderr)
-        if result.returncode != 0:
-            print(result.stderr.strip(), file=sys.stderr)
-    return places
+def is_state(name):
+    return name.isupper() or name.startswith("UI_")
+
+
+def condition(name):
+    """What `until` waits for: a state, or what a path names to be shown."""
+    return f"{'state' if is_state(name) else 'shown'} {name}"
+
+
+class ScriptedPlayer:
+    """The scripted player on a copy of the player's folder, told one command at a time. A command that fails ends
+    that player; it then starts again on a fresh copy and plays what went before, which gives the same game."""
+
+    def __init__(self, playtest, folder, size, clock):
+        self.command = [playtest, "--data-dir", folder.parent / "places", "--size", size, "--clock", clock, "-"]
+        self.folder, self.history, self.process, self.failure = folder, [], None, ""
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+
+    def start(self):
+        shutil.rmtree(self.command[2], ignore_errors=True)
+        shutil.copytree(self.folder, self.command[2])
+        self.errors = tempfile.TemporaryFile("w+")
+        self.process = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=self.errors, text=True)
+        for command in self.history:
+            self.process.stdin.write(command + "\n")
+        if self.history and self.answer("") is None:
+            raise RuntimeError("the scripted player did not play again what it played before")
+
+    def stop(self):
+        if self.process:
+            try:
+                self.process.stdin.close()
+            except BrokenPipeError:
+                pass
+            self.process.wait(PATIENCE_SECONDS)
+            self.errors.close()
+            shutil.rmtree(self.command[2], ignore_errors=True)
+
+    def answer(self, command):
+        """What the command printed, or None when it failed. A `stats` after it tells where its output ends."""
+        try:
+            self.process.stdin.write((command + "\n" if command else "") + "stats\n")
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            return None
+        lines = []
+        while line := self.process.stdout.readline():
+            if STATS_LINE.match(line):
+                return lines
+            lines.append(line)
+        return None
+
+    def seconds_until(self, path, patience):
+        """How long the game took to show what the path names, in steps of a quarter of a second; None when it did not
+        in time."""
+        waited = 0
+        while not resolve(parse_tree(self.do("tree") or []), path):
+            if waited >= patience:
+                return None
+            self.do("wait 0.25")
+            waited += 0.25
+        return waited
+
+    def do(self, command):
+        lines = self.answer(command)
+        if lines is not None:
+            if command != "tree":
+                self.history.append(command)
+            return lines
+        self.process.wait(PATIENCE_SECONDS)
+        self.errors.seek(0)
+        self.failure = (self.errors.read().strip().splitlines() or [f"{command}: it ended"])[-1]
+        self.errors.close()
+        self.start()
+        return None
+
+
+def learn_places(playtest, folder, size, clock, tell=None):
+    """Plays one round without a window. Answers where each tap and hold of it lands and how long each "until" took,
+    by its visit and step, and which steps found nothing to press or did not open what they name."""
+    places, durations, missing = {}, {}, {}
+    with ScriptedPlayer(playtest, folder, size, clock) as player:
+        player.do("play")
+        home = set(panels_of(parse_tree(player.do("tree") or [])))
+        for v, visit in enumerate(ROUND):
+            for s, step in enumerate(visit):
+                failed = None
+                if step[0] in ("tap", "hold"):
+                    press = f"tap {step[1]}" if step[0] == "tap" else f"hold {step[1]} {step[2]}"
+                    expected = step[-1]
+                    if not (place := resolve(parse_tree(player.do("tree") or []), step[1])):
+                        failed = "found no button"
+                    elif player.do(press) is None:
+                        failed = f"could not be pressed ({player.failure})"
+                    else:
+                        places[v, s] = place
+                        if expected and player.do(f"until {condition(expected)} 10") is None:
+                            failed = f"did not open {expected}"
+                elif step[0] == "until":
+                    if is_state(step[1]):
+                        if player.do(f"until state {step[1]} {step[2]}") is None:
+                            failed = f"{step[1]} did not come"
+                    elif (seconds := player.seconds_until(step[1], step[2])) is None:
+                        failed = f"{step[1]} did not come"
+                    else:
+                        durations[v, s] = seconds
+                elif step[0] == "wait":
+                    player.do(f"wait {step[1]}")
+                else:
+                    player.do("back")
+                if tell:
+                    shown = panels_of(parse_tree(player.do("tree") or []))
+                    tell(f"{v + 1:2d}.{s + 1:<2d} {' '.join(map(str, step[:2])):55s} {failed or 'ok'}; "
+                         f"shown: {' '.join(name for name in shown if name not in home)}")
+                if failed:
+                    missing[v, s] = failed
+                    break
+            for command in ["back", "wait 0.5", "goto UI_Home", "wait 1"]:
+                player.do(command)
+            # The back key, until only the home screen's own panels are shown, as in the window.
+            for _ in range(6):
+                if set(panels_of(parse_tree(player.do("tree") or []))) <= home:
+                    break
+                player.do("close back")
+                player.do("wait 0.5")
+    return places, durations, missing
+
+
+def describe_step(v, s):
+    step = ROUND[v][s]
+    return f"{step[1]} (visit {v + 1}, step {s + 1})"
 
 
 def make_player(playtest, folder, clock):
-    subprocess.run([playtest, "--data-dir", folder, "--clock", clock, "-"], input="play\nautoplay 40\nsave\n",
+    subprocess.run([playtest, "--data-dir", folder, "--clock", clock, "-"], input="\n".join(PLAYER) + "\n",
                    capture_output=True, text=True, check=True)
 
 
@@ -169,6 +388,10 @@ class Window:
     def click(self, x, y):
         subprocess.run(["xdotool", "mousemove", "--window", self.id, str(x), str(y), "click", "1"], check=True)
 
+    def hold(self, x, y, seconds):
+        subprocess.run(["xdotool", "mousemove", "--window", self.id, str(x), str(y), "mousedown", "1", "sleep",
+                        str(seconds), "mouseup", "1"], check=True)
+
     def back(self):
         subprocess.run(["xdotool", "key", "--window", self.id, "Escape"], check=True)
 
@@ -190,26 +413,48 @@ def is_home(log):
 
 
 def go_home(game, log, window):
-    """The back key, until the home screen is in front with no popup."""
-    for _ in range(8):
-        if wait_for(game, log, lambda: is_home(log), 1.5):
+    """The back key, until the home screen is in front with no popup, and stays so for a second: a popup may come up
+    as it arrives, and its buttons come in."""
+    for presses in range(8):
+        # Where a visit ends is seldom home; after a press, a popup may take a moment to go.
+        if wait_for(game, log, lambda: is_home(log), 1.5 if presses else 0.3) and \
+                not wait_for(game, log, lambda: not is_home(log), 1):
             return
         window.back()
     print(f"  could not get home from {log.state} {log.popup}", flush=True)
 
 
-def play_round(game, log, window, places, started):
+def has_opened(log, name):
+    """Whether the state or the popup in front is the one named; a popup by its template's name."""
+    return log.state == name if is_state(name) else log.popup.rsplit("/", 1)[-1] == name.split("/")[0]
+
+
+def play_round(game, log, window, learned, started, unopened):
+    places, durations = learned
     for v, visit in enumerate(ROUND):
         go_home(game, log, window)
         for s, step in enumerate(visit):
-            if step[0] == "tap":
+            if step[0] in ("tap", "hold"):
                 if (v, s) not in places:
                     break
-                print(f"{time.monotonic() - started:7.1f} s  tap {step[1]}", flush=True)
-                window.click(*places[v, s])
-                if step[2] and not wait_for(game, log, lambda: log.state == step[2], 5):
-                    print(f"  {step[2]} did not open", flush=True)
+                print(f"{time.monotonic() - started:7.1f} s  {step[0]} {step[1]}", flush=True)
+                if step[0] == "tap":
+                    window.click(*places[v, s])
+                else:
+                    window.hold(*places[v, s], step[2])
+                expected = step[-1]
+                if expected and not wait_for(game, log, lambda: has_opened(log, expected), 5):
+                    print(f"  {expected} did not open", flush=True)
+                    unopened.setdefault((v, s), expected)
                     break
+            elif step[0] == "until":
+                # As long as it took without a window at least, for what shows inside a popup after it opens.
+                began = time.monotonic()
+                if not wait_for(game, log, lambda: has_opened(log, step[1]), step[2]):
+                    print(f"  {step[1]} did not come", flush=True)
+                    unopened.setdefault((v, s), step[1])
+                    break
+                wait_for(game, log, lambda: False, durations.get((v, s), 0) - (time.monotonic() - began))
             elif step[0] == "wait":
                 wait_for(game, log, lambda: False, step[1])
             else:
@@ -219,14 +464,24 @@ def play_round(game, log, window, places, started):
     wait_for(game, log, lambda: False, IDLE_SECONDS)
 
 
+def tell_missing(missing, unopened):
+    """The steps of the round that the run had to leave out, so that a screen not reached is seen."""
+    for (v, s), why in sorted(missing.items()):
+        print(f"without a window, {describe_step(v, s)} {why}; the rest of that visit is left out")
+    for (v, s), name in sorted(unopened.items()):
+        print(f"in the window, {describe_step(v, s)} did not open {name} at least once")
+
+
 def run(program, playtest, minutes, size, keep, vsync):
     with tempfile.TemporaryDirectory() as temporary:
         folder = pathlib.Path(temporary) / "player"
         # The player's time runs on while it plays, and should end before the window opens.
         now = datetime.datetime.now(datetime.timezone.utc)
         clock = now.strftime("%Y-%m-%dT%H:%M:%SZ")
-        make_player(playtest, folder, (now - datetime.timedelta(minutes=42)).strftime("%Y-%m-%dT%H:%M:%SZ"))
-        places = learn_places(playtest, folder, size, clock)
+        make_player(playtest, folder,
+                    (now - datetime.timedelta(minutes=PLAYER_MINUTES)).strftime("%Y-%m-%dT%H:%M:%SZ"))
+        *learned, missing = learn_places(playtest, folder, size, clock)
+        tell_missing(missing, {})
         times = pathlib.Path(keep) if keep else pathlib.Path(temporary) / "frames.tsv"
         times.unlink(missing_ok=True)
         command = [program, "--data-dir", folder, "--size", size, "--frame-times", times]
@@ -234,18 +489,34 @@ def run(program, playtest, minutes, size, keep, vsync):
         if not vsync:
             environment["SDL_RENDER_VSYNC"] = "0"
         game = subprocess.Popen(command, env=environment)
+        unopened = {}
         try:
             log = FrameLog(times)
             window = Window(game)
             assert wait_for(game, log, lambda: log.state == "UI_Home", 120), "the home screen did not come"
             started = time.monotonic()
             while time.monotonic() - started < minutes * 60:
-                play_round(game, log, window, places, started)
+                play_round(game, log, window, learned, started, unopened)
             game.terminate()
             game.wait(PATIENCE_SECONDS)
         finally:
             game.kill()
         summarise(times)
+        print()
+        tell_missing(missing, unopened)
+
+
+def learn_only(playtest, size):
+    """Plays the round once without a window and tells what each step found and what was shown after it."""
+    with tempfile.TemporaryDirectory() as temporary:
+        folder = pathlib.Path(temporary) / "player"
+        now = datetime.datetime.now(datetime.timezone.utc)
+        make_player(playtest, folder,
+                    (now - datetime.timedelta(minutes=PLAYER_MINUTES)).strftime("%Y-%m-%dT%H:%M:%SZ"))
+        *_, missing = learn_places(playtest, folder, size, now.strftime("%Y-%m-%dT%H:%M:%SZ"),
+                                  lambda line: print(line, flush=True))
+        print()
+        tell_missing(missing, {})
 
 
 # --- what the frames say ---------------------------------------------------------------------------------------------
@@ -322,6 +593,14 @@ def summarise(path):
     print("\nlate frames by where: count, worst")
     for where, (count, worst) in sorted(places.items(), key=lambda entry: -entry[1][1]):
         print(f"  {count:5d} {worst:7.2f} ms   {where}")
+    opened = {}
+    for frame in frames:
+        for name in (frame["state"], frame["popup"]):
+            opened[name] = opened.get(name, 0) + 1
+    opened.pop("-", None)
+    for kind, names in (("screens", [n for n in opened if is_state(n)]), ("popups", [n for n in opened if "/" in n])):
+        print(f"\n{len(names)} {kind} opened, by their frames:")
+        print("\n".join(f"  {opened[name]:6d}  {name}" for name in sorted(names)))
 
 
 def main():
@@ -333,9 +612,13 @@ def main():
     parser.add_argument("--keep", help="also keep the frame times in this file")
     parser.add_argument("--no-vsync", action="store_true", help="show frames without waiting for the refresh")
     parser.add_argument("--summarise", metavar="FILE", help="only tell what an earlier run's frame times say")
+    parser.add_argument("--round-only", action="store_true",
+                        help="only play the round without a window, and tell what each step found")
     arguments = parser.parse_args()
     if arguments.summarise:
         summarise(arguments.summarise)
+    elif arguments.round_only and arguments.playtest:
+        learn_only(arguments.playtest, arguments.size)
     elif arguments.program and arguments.playtest:
         run(arguments.program, arguments.playtest, arguments.minutes, arguments.size, arguments.keep,
             not arguments.no_vsync)
@@ -343,4 +626,5 @@ def main():
         parser.error("name the game and the scripted player, or --summarise a file")
 
 
-main()
+if __name__ == "__main__":
+    main()
