@@ -36,17 +36,19 @@ BUDGET = 1000 / 60
 PATIENCE_SECONDS = 30
 
 # The player of the run: well on in the first worlds, with every feature open, and with enough in the purse, the pack
-# and the keys for each visit of a round to do what it does round after round. The scripted player plays this from the
-# clock that it is given, for about PLAYER_MINUTES.
+# and the keys for each visit of a round to do what it does round after round. It plays for a little longer than the
+# autoplay, and so ends before the window opens.
+AUTOPLAY_MINUTES = 60
 HEROES = [f"hero_{number}" for number in (1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1011, 1012, 1013, 1015,
                                          1016, 1017, 1018, 1019, 1020)]
 PETS = ["pet_pudding", "pet_bumble", "pet_hopper", "pet_lambkin", "pet_batling", "pet_ember", "pet_wisp", "pet_scout",
         "pet_pebble", "pet_sunny"]
 PLAYER = [
     "play",
+    # Spent on the team, this takes the player past every feature's stage within the hour.
     "give currency(softCurrency,100000000) currency(hardCurrency,50000)",
-    "autoplay 60",
-    # The first star of a hero opens the accessories.
+    f"autoplay {AUTOPLAY_MINUTES}",
+    # The first star of a hero opens the accessories; what follows is for the round to spend.
     "count AdvanceCharacterStar-hero_1002",
     "give currency(hardCurrency,200000) currency(basicSummonTicket,200) currency(basicVuzidarozTicket,200)"
     " currency(vuzidarozEXP,500000) currency(ArtifactsShard,20000) currency(MasteryOrb,2000)"
@@ -56,7 +58,7 @@ PLAYER = [
     "give " + " ".join(f"petShard({pet},500)" for pet in PETS),
     "save",
 ]
-PLAYER_MINUTES = 62
+PLAYER_MINUTES = AUTOPLAY_MINUTES + 2
 
 # Each visit starts on the home screen and ends back there. A tap may name the state or the popup that it opens (a
 # popup by its template's own name), and a visit ends early when that does not come. "until" waits for a state or for
@@ -342,9 +344,13 @@ def describe_step(v, s):
     return f"{step[1]} (visit {v + 1}, step {s + 1})"
 
 
-def make_player(playtest, folder, clock):
-    subprocess.run([playtest, "--data-dir", folder, "--clock", clock, "-"], input="\n".join(PLAYER) + "\n",
+def make_player(playtest, folder):
+    """Plays the player into the folder, from a clock so far back that it ends about now; answers now."""
+    now = datetime.datetime.now(datetime.timezone.utc)
+    begin = (now - datetime.timedelta(minutes=PLAYER_MINUTES)).strftime("%Y-%m-%dT%H:%M:%SZ")
+    subprocess.run([playtest, "--data-dir", folder, "--clock", begin, "-"], input="\n".join(PLAYER) + "\n",
                    capture_output=True, text=True, check=True)
+    return now.strftime("%Y-%m-%dT%H:%M:%SZ")
 
 
 # --- the window ------------------------------------------------------------------------------------------------------
@@ -475,11 +481,7 @@ def tell_missing(missing, unopened):
 def run(program, playtest, minutes, size, keep, vsync):
     with tempfile.TemporaryDirectory() as temporary:
         folder = pathlib.Path(temporary) / "player"
-        # The player's time runs on while it plays, and should end before the window opens.
-        now = datetime.datetime.now(datetime.timezone.utc)
-        clock = now.strftime("%Y-%m-%dT%H:%M:%SZ")
-        make_player(playtest, folder,
-                    (now - datetime.timedelta(minutes=PLAYER_MINUTES)).strftime("%Y-%m-%dT%H:%M:%SZ"))
+        clock = make_player(playtest, folder)
         *learned, missing = learn_places(playtest, folder, size, clock)
         tell_missing(missing, {})
         times = pathlib.Path(keep) if keep else pathlib.Path(temporary) / "frames.tsv"
@@ -510,11 +512,8 @@ def learn_only(playtest, size):
     """Plays the round once without a window and tells what each step found and what was shown after it."""
     with tempfile.TemporaryDirectory() as temporary:
         folder = pathlib.Path(temporary) / "player"
-        now = datetime.datetime.now(datetime.timezone.utc)
-        make_player(playtest, folder,
-                    (now - datetime.timedelta(minutes=PLAYER_MINUTES)).strftime("%Y-%m-%dT%H:%M:%SZ"))
-        *_, missing = learn_places(playtest, folder, size, now.strftime("%Y-%m-%dT%H:%M:%SZ"),
-                                  lambda line: print(line, flush=True))
+        clock = make_player(playtest, folder)
+        *_, missing = learn_places(playtest, folder, size, clock, lambda line: print(line, flush=True))
         print()
         tell_missing(missing, {})
 
