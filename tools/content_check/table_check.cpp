@@ -3,6 +3,7 @@
 #include "content/tables/table_pass.h"
 #include "content_check/command_check.h"
 #include "core/errors.h"
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "framework/tables/record_layout.h"
 #include "framework/tables/records/localization_info.h"

@@ -1,6 +1,7 @@
 #include "runtime/bundles/content_bundle.h"
 
 #include "core/errors.h"
+#include "engine/content/content_error.h"
 #include "runtime/threading/routine_executor.h"
 
 #include <algorithm>
