@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "runtime/asset/asset_manager.h"
+#include "runtime/pooling/not_initialized_exception.h"
 
 namespace ZuRuntime {
 namespace {
@@ -15,6 +16,10 @@ Engine::Component& requireComponent(const Engine::SceneObject& object, const Eng
 }
 
 } // namespace
+
+void throwNotInitialized(const std::string& key) {
+    throw NotInitializedException(key);
+}
 
 TemplatePool::TemplatePool(Engine::Component& original, bool canExpire)
     : ComponentPoolBase([this]() -> Engine::Component& { return Engine::instantiate(*template_); }),
