@@ -1,4 +1,5 @@
 #include "app/support/server_process.h"
+#include "core/errors.h"
 #include "core/io/files.h"
 #include "engine/device/device.h"
 #include "framework/player_data/local_user_data_controller.h"

@@ -1,5 +1,6 @@
 #include "platform/platform_controller.h"
 
+#include "core/errors.h"
 #include "core/io/files.h"
 #include "engine/device/device.h"
 #include "framework/services/deployment_stage.h"

@@ -1,6 +1,7 @@
 #include "app/startup/states.h"
 
 #include "app/wiring.h"
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/device/preference_store.h"

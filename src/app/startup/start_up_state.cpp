@@ -1,6 +1,7 @@
 #include "app/startup/start_up_state.h"
 
 #include "app/analytics_events.h"
+#include "core/errors.h"
 #include "core/log.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/enum_names.h"
+#include "core/errors.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
 #include "framework/errors/exceptions.h"

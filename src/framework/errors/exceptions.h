@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/enum_names.h"
-#include "core/errors.h"
 #include "core/events/smart_event.h"
+#include "core/exception.h"
 #include "core/futures/future.h"
 #include "framework/errors/error_message.h"
 
@@ -108,19 +108,6 @@ public:
     std::string localized() const override;
     /// The key of the reason: a folder that cannot be written to, a full disk, something in the file's place.
     static const char* reasonOf(const ErrorPtr& cause);
-};
-
-/// The save on the device cannot be read, or it holds a record that the game cannot take. The files stay as they are
-/// until the player answers the dialog; a reload then sets them aside, untouched, under names that say so, and goes on
-/// from an earlier save if there is one, or as a new player.
-class DamagedSaveException final : public FileLoadException {
-public:
-    DamagedSaveException(std::string message, std::vector<std::string> files, ErrorPtr cause);
-
-    /// Names the save and what is wrong with it, and what a reload does.
-    std::string localized() const;
-
-    std::vector<std::string> files;
 };
 
 /// Tells whoever waits for an error's resolution to stop, because the game is restarting.

@@ -1,5 +1,6 @@
 #include "framework/gacha/gacha_controller.h"
 
+#include "core/errors.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"

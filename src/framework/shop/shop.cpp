@@ -1,5 +1,6 @@
 #include "framework/shop/shop.h"
 
+#include "core/errors.h"
 #include "core/observable/collections.h"
 #include "core/text/parse.h"
 #include "framework/conditions/condition_factory.h"

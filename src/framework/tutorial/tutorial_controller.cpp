@@ -1,5 +1,6 @@
 #include "framework/tutorial/tutorial_controller.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_dispatcher.h"

@@ -1,5 +1,6 @@
 #include "platform/login/online_platform_service.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"

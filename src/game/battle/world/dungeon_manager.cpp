@@ -1,5 +1,6 @@
 #include "game/battle/world/dungeon_manager.h"
 
+#include "core/errors.h"
 #include "core/text/strings.h"
 #include "game/audio/audio_controller.h"
 #include "game/battle/effects/dungeon_time.h"

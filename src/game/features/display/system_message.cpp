@@ -1,5 +1,6 @@
 #include "game/features/display/system_message.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/economy/not_enough_cost_exception.h"

@@ -1,5 +1,6 @@
 #include "game/features/gacha/gacha_drop_rates.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/command.h"
 #include "framework/economy/game_item.h"

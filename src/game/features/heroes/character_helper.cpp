@@ -1,5 +1,6 @@
 #include "game/features/heroes/character_helper.h"
 
+#include "core/errors.h"
 #include "core/observable/collections.h"
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"

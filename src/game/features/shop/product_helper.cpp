@@ -1,5 +1,6 @@
 #include "game/features/shop/product_helper.h"
 
+#include "core/errors.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "framework/economy/currency_item.h"

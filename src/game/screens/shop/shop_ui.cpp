@@ -1,6 +1,7 @@
 #include "game/screens/shop/shop_ui.h"
 
 #include "core/enum_names.h"
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
