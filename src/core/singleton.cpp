@@ -1,6 +1,7 @@
 #include "core/singleton.h"
 
 #include "core/errors.h"
+#include "core/throw_error.h"
 
 namespace ZuEngine {
 

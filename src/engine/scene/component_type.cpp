@@ -1,6 +1,7 @@
 #include "engine/scene/component_type.h"
 
 #include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <limits>
 

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/json/json.h"
+#include "core/throw_error.h"
 #include "framework/tables/records/game_setting_info.h"
 
 #include <fmt/core.h>

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 
 #include <fmt/core.h>
 

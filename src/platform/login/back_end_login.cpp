@@ -1,5 +1,7 @@
 #include "platform/login/back_end_login.h"
 
+#include "core/exception.h"
+
 namespace Kelvo::Platform {
 
 BackEndIdentityProvider KvCloudAuthenticationUtil::toIdProvider(OnlinePlatformType platform) {
