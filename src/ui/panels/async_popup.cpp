@@ -1,5 +1,8 @@
 #include "ui/panels/async_popup.h"
 
+#include "core/errors.h"
+#include "core/exception.h"
+
 namespace ZuRuntime::UI {
 namespace {
 
