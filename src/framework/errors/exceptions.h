@@ -1,26 +1,14 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/events/smart_event.h"
 #include "core/exception.h"
 #include "core/futures/future.h"
 #include "framework/errors/error_message.h"
+#include "framework/errors/error_resolution.h"
 
 #include <vector>
 
 namespace ZuGameEngine {
-
-/// What to do about a failure. A caller offers a set of these, and the answer is one of them.
-enum class ErrorResolution {
-    NoHandle = 0, ///< Nothing was shown and nothing is to be done.
-    Ignore = 1,
-    Retry = 2,
-    SoftRestart = 4,
-    HardRestart = 8,
-    Freeze = 16, ///< The message stays, with no button.
-};
-BOOST_DESCRIBE_ENUM(ErrorResolution, NoHandle, Ignore, Retry, SoftRestart, HardRestart, Freeze)
-ZU_FLAG_OPERATORS(ErrorResolution)
 
 /// An error that can be explained to the player. Its message is an error key.
 class ZuException : public Exception {
