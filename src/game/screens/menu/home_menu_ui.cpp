@@ -1,10 +1,10 @@
 #include "game/screens/menu/home_menu_ui.h"
 
 #include "core/enum_names.h"
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/collections.h"
+#include "core/throw_error.h"
 #include "core/views/views.h"
 #include "engine/scene/component_type.h"
 #include "framework/conditions/condition.h"
@@ -121,7 +121,7 @@ void HomeMenuUI::BackButtonElement::updateState() {
                 close();
         });
     }
-    throw ArgumentOutOfRangeException("state");
+    throwError<ArgumentOutOfRangeException>("state");
 }
 
 // ---- Navigation tabs ----
