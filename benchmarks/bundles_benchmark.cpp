@@ -1,5 +1,5 @@
 #include "app/game.h"
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/device/device.h"
@@ -41,7 +41,7 @@ struct PublishedBundles {
     PublishedBundles() {
         std::string pattern = std::filesystem::temp_directory_path() / "marchfall-benchmark-XXXXXX";
         if (!mkdtemp(pattern.data()))
-            throw IOException("Cannot create " + pattern);
+            throwError<IOException>("Cannot create " + pattern);
         dataFolder = pattern;
         const std::string root = AssetBundleProperty::localAssetBundleRoot();
         for (AssetManifestData entry : AssetBundleManifestHelper::parseAssetManifest(

@@ -1,5 +1,6 @@
 #include "app/support/server_process.h"
 #include "core/io/files.h"
+#include "core/throw_error.h"
 #include "engine/device/device.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
@@ -38,7 +39,7 @@ public:
         const BackEndLoginRequest request(BackEndIdentityProvider::Facebook,
                                           {OnlinePlatformType::Facebook, identity.token, identity.userId, {}, {}});
         if (!await(KelvoService::instance().auth()->login(request)).isLinkedAndNoException())
-            throw InvalidOperationException("The late player did not sign in");
+            throwError<InvalidOperationException>("The late player did not sign in");
         await(PlayerSaveService::instance().savePlayerDataAsyncDirect(SaveOption::Cloud |
                                                                       SaveOption::NotRequireCloudConflictCheck));
     }
@@ -62,7 +63,7 @@ public:
         KelvoService::instance().setCloud(std::make_shared<KvCloudSave>(service, account));
         return timed([&] {
             if (!await(account->loginByCache()).isLinkedAndNoException())
-                throw InvalidOperationException("The kept session did not sign in");
+                throwError<InvalidOperationException>("The kept session did not sign in");
             await(PlayerSaveService::Sync().syncPlayerData(false));
         });
     }

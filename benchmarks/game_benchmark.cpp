@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
 #include "framework/game_states/game_state_machine.h"
@@ -37,7 +37,7 @@ struct ScratchFolder {
     ScratchFolder() {
         std::string pattern = std::filesystem::temp_directory_path() / "marchfall-benchmark-XXXXXX";
         if (!mkdtemp(pattern.data()))
-            throw IOException("Cannot create " + pattern);
+            throwError<IOException>("Cannot create " + pattern);
         path = pattern;
     }
     ~ScratchFolder() { std::filesystem::remove_all(path); }

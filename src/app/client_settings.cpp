@@ -1,9 +1,9 @@
 #include "app/client_settings.h"
 
 #include "core/enum_flags.h"
-#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
+#include "core/throw_error.h"
 #include "engine/content/resources.h"
 
 namespace Kelvo::Marchfall {
@@ -31,12 +31,12 @@ ContentNode toContent(const Json& json, const Engine::SourceLocation& source) {
 void checkSupported(const ClientSettings& settings) {
     // Tables may also come from the content servers; without a back end to name newer ones, the packaged ones stay.
     if (!hasFlag(settings.byteDataLocation, ByteConfigDataLocation::LocalOnly))
-        throw NotSupportedException("The settings ask for a server, and this build talks to none");
+        throwError<NotSupportedException>("The settings ask for a server, and this build talks to none");
     const bool usesBackEnd =
         (static_cast<int>(settings.userDataLocation) & static_cast<int>(UserDataLocation::Server)) ||
         settings.has(BootstrapOption::CheckGameStatus);
     if (usesBackEnd && settings.deploymentStage.apiEndpointRoot.empty())
-        throw NotSupportedException("The settings ask for the back end, and name none");
+        throwError<NotSupportedException>("The settings ask for the back end, and name none");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/frame_time_log.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
 #include "framework/game_states/game_state_machine.h"
@@ -21,7 +21,7 @@ double millisecondsOf(std::chrono::nanoseconds duration) {
 void FrameTimeLog::start(const std::string& file) {
     out.open(file, std::ios::app);
     if (!out)
-        throw IOException("Cannot write the frame times to " + file);
+        throwError<IOException>("Cannot write the frame times to " + file);
     out << "# launch\nsinceShown\tbusy\tdrawing\tpresenting\tstate\tstage\tpopup\n";
     out.flush();
     Engine::Application& application = Engine::Application::instance();

@@ -1,9 +1,9 @@
 #include "app/session_recorder.h"
 
 #include "app/shown_objects.h"
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/throw_error.h"
 #include "core/time/date_time.h"
 #include "engine/application.h"
 #include "engine/frame_clock.h"
@@ -125,7 +125,7 @@ std::string pathTo(const SceneObject& object, Reach reach) {
 void SessionRecorder::start(const std::string& file) {
     out.open(file, std::ios::trunc);
     if (!out)
-        throw IOException("Cannot write the session to " + file);
+        throwError<IOException>("Cannot write the session to " + file);
     fileName = file;
 
     // A seed of its own, so that the replay can have the same chances.

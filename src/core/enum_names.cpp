@@ -1,8 +1,8 @@
 #include "core/enum_names.h"
 
-#include "core/errors.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -46,7 +46,7 @@ std::int64_t parse(EnumTable table, std::string_view text, bool ignoreCase) {
     for (const std::string& name : split(text, ',')) {
         const auto value = findName(table, name, ignoreCase);
         if (!value) {
-            throw ArgumentException(fmt::format("No enumeration value is named \"{}\"", text));
+            throwError<ArgumentException>(fmt::format("No enumeration value is named \"{}\"", text));
         }
         flags |= *value;
     }

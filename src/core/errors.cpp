@@ -48,6 +48,10 @@ ErrorPtr currentError() {
     return ErrorPtr::from(std::current_exception());
 }
 
+ErrorPtr plainError(std::string message) {
+    return Exception(std::move(message));
+}
+
 Exception::Exception(std::string message, ErrorPtr innerException)
     : message_(std::move(message)), innerException_(std::move(innerException)) {}
 

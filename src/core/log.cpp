@@ -1,5 +1,7 @@
 #include "core/log.h"
 
+#include "core/exception.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/exception.h"
+#include "core/error_ptr.h"
 
 #include <functional>
 #include <string>

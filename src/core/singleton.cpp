@@ -1,6 +1,6 @@
 #include "core/singleton.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 namespace ZuEngine {
 
@@ -11,7 +11,7 @@ Singletons::Slot*& Singletons::newest() {
 
 void Singletons::create(Slot& slot, const std::type_info& type, void* (*make)(), void (*destroy)(void*)) {
     if (std::exchange(slot.constructing, true))
-        throw InvalidOperationException(typeNameOf(type) + " is needed by its own constructor");
+        throwError<InvalidOperationException>(typeNameOf(type) + " is needed by its own constructor");
     try {
         slot.object = make();
     } catch (...) {

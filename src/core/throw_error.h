@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 namespace ZuEngine {
 
@@ -30,5 +31,8 @@ struct FileLoadException;
 /// a template that can fail needs none of the error types, and it exists for each kind above but the aggregate.
 template <class E>
 [[noreturn]] void throwError(std::string message);
+
+/// The readable, qualified name of a type, as messages of errors give it.
+std::string typeNameOf(const std::type_info& type);
 
 } // namespace ZuEngine

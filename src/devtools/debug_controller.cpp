@@ -1,12 +1,12 @@
 #include "devtools/debug_controller.h"
 
-#include "core/errors.h"
 #include "core/io/base64.h"
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "framework/daily_login/daily_login_controller.h"
@@ -40,7 +40,7 @@ std::string readSaveText(const std::string& path) {
         return std::string(asText(decodeBase64(Files::readText(path))));
     if (extension == ".json")
         return Files::readText(path);
-    throw NotSupportedException("No Stream Creator for File Extension: " + extension);
+    throwError<NotSupportedException>("No Stream Creator for File Extension: " + extension);
 }
 
 /// Above every screen and popup of the game.

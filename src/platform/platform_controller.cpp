@@ -1,6 +1,7 @@
 #include "platform/platform_controller.h"
 
 #include "core/io/files.h"
+#include "core/throw_error.h"
 #include "engine/device/device.h"
 #include "framework/services/deployment_stage.h"
 #include "platform/advertisement/countdown_video.h"
@@ -14,7 +15,7 @@ std::unique_ptr<ILoginBridge> PlatformController::getLoginBridge(const std::stri
         return std::make_unique<AndroidLoginBridge>();
     if (authMethod == AuthenticateMethod::Dummy)
         return std::make_unique<DummyLoginBridge>();
-    throw ArgumentException("Unknown authenticate method: " + authMethod);
+    throwError<ArgumentException>("Unknown authenticate method: " + authMethod);
 }
 
 std::unique_ptr<IMobileNotificationsBridge> PlatformController::createMobileNotificationBridge() {

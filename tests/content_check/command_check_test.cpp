@@ -1,4 +1,5 @@
 #include "content_check/command_check.h"
+#include "core/exception.h"
 #include "engine/support/engine_test.h"
 #include "game/info/support/shipped_tables.h"
 

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "engine/device/device.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"

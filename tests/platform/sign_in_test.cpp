@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"
 #include "framework/errors/service_exception.h"

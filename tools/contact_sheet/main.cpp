@@ -1,12 +1,12 @@
 // Draws compiled art into a PNG, so that it can be looked at without starting the game. See docs/art.md.
 
 #include "app/game.h"
-#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
@@ -149,7 +149,7 @@ Bitmap drawSheet(const Options& options, Color background) {
         const std::vector<Cell> found =
             options.kind == "sprites" ? spriteCells(pattern) : skeletonCells(pattern, options);
         if (found.empty())
-            throw ArgumentException(fmt::format("Nothing matches '{}'.", pattern));
+            throwError<ArgumentException>(fmt::format("Nothing matches '{}'.", pattern));
         cells.insert(cells.end(), found.begin(), found.end());
     }
     return Sheet(cells, options.kind == "clips" ? framesPerClip : options.columns, options.cell, background).render();

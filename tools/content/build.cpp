@@ -1,7 +1,8 @@
 #include "content/build.h"
 
-#include "core/errors.h"
 #include "core/io/files.h"
+#include "core/throw_error.h"
+#include "engine/content/content_error.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,7 +37,7 @@ void writeQuickly(const std::string& path, std::string_view bytes) {
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file)
-        throw IOException("cannot write " + path);
+        throwError<IOException>("cannot write " + path);
     std::filesystem::rename(temporary, path);
 }
 

@@ -1,5 +1,7 @@
 #include "content/yaml.h"
 
+#include "engine/content/content_error.h"
+
 #include <fmt/core.h>
 #include <map>
 #include <optional>

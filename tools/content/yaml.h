@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/content_error.h"
 #include "engine/content/content_node.h"
 
 #include <string>

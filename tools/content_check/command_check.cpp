@@ -1,6 +1,7 @@
 #include "content_check/command_check.h"
 
 #include "core/text/parse.h"
+#include "core/throw_error.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/trigger_factory.h"
 #include "framework/economy/arguments.h"
@@ -27,7 +28,7 @@ using ArgumentCheck = void (*)(const std::string&);
 template <class Record>
 void row(const std::string& id) {
     if (!Record::manager().containsKey(id))
-        throw KeyNotFoundException(fmt::format("there is no {} '{}'", Record::layout().name(), id));
+        throwError<KeyNotFoundException>(fmt::format("there is no {} '{}'", Record::layout().name(), id));
 }
 
 void anyText(const std::string&) {}
@@ -111,7 +112,7 @@ Texts outcomesOf(const Command& random) {
     if (random.name == GameItemResolverTypes::RandomInt)
         return {argumentAt(random.args, 0), argumentAt(random.args, 1)};
     if (!DropPoolManager::isRoll(random))
-        throw NotSupportedException("Unsupported item resolver type: " + random.name);
+        throwError<NotSupportedException>("Unsupported item resolver type: " + random.name);
     row<ClientDropPoolInfo>(argumentAt(random.args, 0));
     Texts outcomes;
     for (const ClientDropPoolPortionInfo& entry : ClientDropPoolInfo::manager().at(random.args[0]).dropInfo) {
@@ -185,7 +186,7 @@ void checkTrigger(const std::string& text) {
 
 void checkAction(const std::string& text) {
     if (!checkForm({{"ChangeState", {gameState}}, {"OpenURL", {anyText}}}, InfoUtil::parseCommand(text)))
-        throw NotSupportedException("Unsupported Command: " + text);
+        throwError<NotSupportedException>("Unsupported Command: " + text);
 }
 
 } // namespace ContentTools

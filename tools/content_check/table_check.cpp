@@ -2,7 +2,8 @@
 
 #include "content/tables/table_pass.h"
 #include "content_check/command_check.h"
-#include "core/errors.h"
+#include "core/throw_error.h"
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "framework/tables/record_layout.h"
 #include "framework/tables/records/localization_info.h"
@@ -20,7 +21,7 @@ void checkUse(TextUse use, const std::string& text, const Catalogues& catalogues
     const auto require = [&](Kind kind, const char* kindName, const char* folder = "") {
         const auto catalogue = catalogues.find(kind);
         if (catalogue != catalogues.end() && !catalogue->second(folder + text)) {
-            throw KeyNotFoundException(fmt::format("there is no {} '{}{}'", kindName, folder, text));
+            throwError<KeyNotFoundException>(fmt::format("there is no {} '{}{}'", kindName, folder, text));
         }
     };
     switch (use) {

@@ -1,6 +1,7 @@
 #include "content_check/template_check.h"
 
 #include "core/text/localization_key.h"
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "engine/content/template_loader.h"
 #include "engine/scene/scene.h"

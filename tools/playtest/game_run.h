@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/game.h"
-#include "core/errors.h"
+#include "core/exception.h"
 #include "core/time/date_time.h"
 #include "engine/device/device.h"
 #include "engine/host.h"

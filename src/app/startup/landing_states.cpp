@@ -6,6 +6,7 @@
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
@@ -44,7 +45,7 @@ Future<> loadMainTutorial() {
         return futures::exceptionToFailure([&] {
             auto* tutorial = original->instantiate(nullptr).getComponent<ComponentTutorialController>();
             if (!tutorial)
-                throw NullReferenceException("ComponentTutorialController not found: " + path);
+                throwError<NullReferenceException>("ComponentTutorialController not found: " + path);
             return tutorial->initialize(MainTutorial);
         });
     });
@@ -68,7 +69,7 @@ StateParamPtr currentStageParam() {
     if (!StageInfo::manager().tryGetValue(stage.worldId, stage.stage)) {
         const StageInfo* latest = Dungeon::StageUtil::getLatestStage();
         if (!latest)
-            throw InvalidOperationException("There is no stage to fight");
+            throwError<InvalidOperationException>("There is no stage to fight");
         stage = {latest->worldId, latest->stage};
     }
     return std::make_shared<Dungeon::StageParam>(stage.worldId, stage.stage, "default",

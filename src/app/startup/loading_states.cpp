@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "framework/errors/error_handler.h"
+#include "framework/errors/exceptions.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
 #include "framework/panels/error_confirmation_ui.h"
 #include "framework/panels/loading_ui.h"

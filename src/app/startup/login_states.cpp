@@ -3,6 +3,7 @@
 #include "app/wiring.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/device/preference_store.h"
 #include "framework/backend/server_request_client.h"
 #include "framework/errors/error_handler.h"
@@ -40,7 +41,7 @@ std::shared_ptr<GameDataVersionItem> versionItemOf(const Json& record) {
         return std::make_shared<LocalGameDataVersionItem>(experimentId.empty() ? "normal" : experimentId,
                                                           record.getString("bytes"));
     }
-    throw ArgumentException("Unknown game data type: " + type);
+    throwError<ArgumentException>("Unknown game data type: " + type);
 }
 
 /// The first login makes the back end's table versions the current ones.
@@ -48,7 +49,7 @@ void setGameDataVersions(const JsonArray& records) {
     std::map<std::string, const Json*> byType;
     for (const Json& record : records) {
         if (!byType.emplace(record.getString("type"), &record).second)
-            throw ArgumentException("Duplicate game data type: " + record.getString("type"));
+            throwError<ArgumentException>("Duplicate game data type: " + record.getString("type"));
     }
     ConfigDataLoader& loader = ConfigDataLoader::instance();
     for (const std::string& prefix : loader.configDataPrefixes()) {

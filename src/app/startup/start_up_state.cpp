@@ -2,6 +2,7 @@
 
 #include "app/analytics_events.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/services/network_connection_checker.h"
@@ -25,7 +26,7 @@ StartUpParam& StartUpFlowState::shared() const {
 
 void StartUpFlowState::setShared(std::shared_ptr<StartUpParam> param) {
     if (!param)
-        throw ArgumentException("The game was started without its start-up parameters");
+        throwError<ArgumentException>("The game was started without its start-up parameters");
     setSharedData(sharedKey, std::move(param));
 }
 

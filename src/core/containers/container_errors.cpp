@@ -1,25 +1,25 @@
 #include "core/containers/container_errors.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <fmt/core.h>
 
 namespace ZuEngine::ContainerErrors {
 
 void keyNotFound(std::string_view key) {
-    throw KeyNotFoundException(fmt::format("Key not found: {}", key));
+    throwError<KeyNotFoundException>(fmt::format("Key not found: {}", key));
 }
 
 void duplicateKey(std::string_view key) {
-    throw ArgumentException(fmt::format("Key added twice: {}", key));
+    throwError<ArgumentException>(fmt::format("Key added twice: {}", key));
 }
 
 void indexOutOfRange(std::ptrdiff_t index, std::size_t size) {
-    throw ArgumentOutOfRangeException(fmt::format("Index {} is outside a list of {}", index, size));
+    throwError<ArgumentOutOfRangeException>(fmt::format("Index {} is outside a list of {}", index, size));
 }
 
 void invalidOperation(std::string_view message) {
-    throw InvalidOperationException(std::string(message));
+    throwError<InvalidOperationException>(std::string(message));
 }
 
 } // namespace ZuEngine::ContainerErrors

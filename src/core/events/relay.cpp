@@ -1,6 +1,6 @@
 #include "core/events/relay.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <vector>
@@ -68,7 +68,7 @@ public:
             const RelayList::Entry current = persistent[left - 1];
             (*current.callback)(arguments);
             if (left - 1 > persistent.size())
-                throw IndexOutOfRangeException(
+                throwError<IndexOutOfRangeException>(
                     "Fewer listeners than expected: listeners were removed during a dispatch.");
             left = persistent.countOlderThan(current.serial);
         }

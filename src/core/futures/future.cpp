@@ -35,6 +35,14 @@ Future<> abort() {
     return shared;
 }
 
+const ErrorPtr& abortedError() {
+    return FutureAbortedException::Shared();
+}
+
+bool isAborted(const ErrorPtr& error) {
+    return error.is<FutureAbortedException>();
+}
+
 float meanProgress(const std::vector<float>& progresses) {
     return std::accumulate(progresses.begin(), progresses.end(), 0.0f) / static_cast<float>(progresses.size());
 }

@@ -246,7 +246,7 @@ public:
     requires std::is_same_v<U, Nothing>
     void resolve() const { resolve(Nothing()); }
     void reject(ErrorPtr exception) const { completeWith(Validation<T>::failure(std::move(exception))); }
-    void reject(std::string message) const { reject(Exception(std::move(message))); }
+    void reject(std::string message) const { reject(plainError(std::move(message))); }
 
     void completeWith(Validation<T> outcome) const {
         if (isCompleted())
@@ -285,6 +285,11 @@ Future<bool> sFalse();
 /// The answer of a step that is declined or cancelled.
 Future<> abort();
 
+/// The one `FutureAbortedException` that cancelled and superseded requests fail with, and whether `error` is of that
+/// kind, for code that needs no more of the class.
+const ErrorPtr& abortedError();
+bool isAborted(const ErrorPtr& error);
+
 template <typename T>
 Future<T> success(T value) {
     return Future<T>(Validation<T>::success(std::move(value)));
@@ -297,7 +302,7 @@ Future<T> failure(ErrorPtr exception) {
 
 template <typename T = Nothing>
 Future<T> failure(std::string message) {
-    return failure<T>(Exception(std::move(message)));
+    return failure<T>(plainError(std::move(message)));
 }
 
 /// The future that `fn` returns, or a failure with what it throws.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/futures/future_aborted.h"
 #include "core/lifetime.h"
 
 namespace ZuEngine {
@@ -25,7 +24,7 @@ public:
         latest.onSuccess(std::move(onSuccess));
         if (onFailure)
             latest.onFailure([onFailure = std::move(onFailure)](const ErrorPtr& error) {
-                if (!error.is<FutureAbortedException>())
+                if (!futures::isAborted(error))
                     onFailure(error);
             });
     }
@@ -36,7 +35,7 @@ public:
 
     void clear() {
         if (!isCompleted())
-            promise->reject(FutureAbortedException::Shared());
+            promise->reject(futures::abortedError());
     }
 
 private:

@@ -113,5 +113,9 @@ void throwNoFuture() {
     throw NullReferenceException("The future is empty");
 }
 
+void throwFailureWithoutError() {
+    throw ArgumentNullException("A failure needs an exception");
+}
+
 } // namespace detail
 } // namespace ZuEngine

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/exception.h"
-#include "core/throw_error.h"
+#include "core/error_ptr.h"
 
+#include <concepts>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace ZuEngine {
 
@@ -12,6 +13,10 @@ namespace ZuEngine {
 struct Nothing {
     bool operator==(const Nothing&) const = default;
 };
+
+namespace detail {
+[[noreturn]] void throwFailureWithoutError();
+} // namespace detail
 
 /// The outcome of one piece of work: a value, or the error that prevented it. Player operations return one, and
 /// completion handlers of futures receive one. Both a value and an error convert:
@@ -24,7 +29,7 @@ public:
     Validation(T value) : value_(std::move(value)) {}
     Validation(ErrorPtr exception) : exception_(std::move(exception)) {
         if (!exception_)
-            throwError<ArgumentNullException>("A failure needs an exception");
+            detail::throwFailureWithoutError();
     }
     template <std::derived_from<Exception> E>
     Validation(E&& exception) : exception_(std::forward<E>(exception)) {}

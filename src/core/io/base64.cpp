@@ -1,6 +1,6 @@
 #include "core/io/base64.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 namespace ZuEngine {
 namespace {
@@ -34,7 +34,7 @@ Bytes decodeBase64(std::string_view text) {
             continue;
         const std::size_t digit = alphabet.find(character);
         if (digit == std::string_view::npos)
-            throw FormatException("The text is not Base64");
+            throwError<FormatException>("The text is not Base64");
         bits = bits << 6 | static_cast<unsigned>(digit);
         if ((bitCount += 6) >= 8)
             bytes.push_back(static_cast<std::uint8_t>(bits >> (bitCount -= 8)));

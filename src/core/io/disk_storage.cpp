@@ -4,6 +4,7 @@
 #include "core/io/byte_inversion.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <fmt/core.h>
 

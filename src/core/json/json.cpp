@@ -1,10 +1,10 @@
 #include "core/json/json.h"
 
 #include "core/containers/container_errors.h"
-#include "core/errors.h"
 #include "core/numbers/math.h"
 #include "core/text/format.h"
 #include "core/text/parse.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <bit>
@@ -24,7 +24,7 @@ std::size_t hashKey(std::string_view key) {
 [[noreturn]] void throwWrongKind(Json::Kind found, std::string_view expected) {
     constexpr std::string_view names[] = {"null",   "a boolean", "an integer", "a number",
                                           "a text", "an array",  "an object"};
-    throw FormatException(fmt::format("Expected {} in JSON, found {}", expected, names[static_cast<int>(found)]));
+    throwError<FormatException>(fmt::format("Expected {} in JSON, found {}", expected, names[static_cast<int>(found)]));
 }
 
 template <class T, class Variant>

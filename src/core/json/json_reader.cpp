@@ -1,6 +1,6 @@
-#include "core/errors.h"
 #include "core/json/json.h"
 #include "core/text/parse.h"
+#include "core/throw_error.h"
 
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/src.hpp>
@@ -104,7 +104,7 @@ Json parseValue(std::string_view text, bool allowsMore) {
         text.remove_prefix(byteOrderMark.size());
     }
     if (text.empty()) {
-        throw FormatException("Invalid JSON: the text is empty");
+        throwError<FormatException>("Invalid JSON: the text is empty");
     }
 
     boost::json::parse_options options;
@@ -113,7 +113,7 @@ Json parseValue(std::string_view text, bool allowsMore) {
     boost::json::error_code error;
     const std::size_t consumed = parser.write_some(false, text.data(), text.size(), error);
     if (error || (consumed < text.size() && !allowsMore)) {
-        throw FormatException(
+        throwError<FormatException>(
             fmt::format("Invalid JSON at byte {}: {}", consumed, error ? error.message() : "text after the value"));
     }
     return std::move(parser.handler().root);

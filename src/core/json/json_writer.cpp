@@ -1,6 +1,6 @@
-#include "core/errors.h"
 #include "core/json/json.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <array>
@@ -48,7 +48,7 @@ private:
     template <class Container>
     void writeContainer(char opening, const Container& items, char closing) {
         if (++depth > Json::maxDepth) {
-            throw FormatException("JSON is nested too deeply to be read back");
+            throwError<FormatException>("JSON is nested too deeply to be read back");
         }
         put(opening);
         bool first = true;

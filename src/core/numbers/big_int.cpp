@@ -1,9 +1,9 @@
 #include "core/numbers/big_int.h"
 
-#include "core/errors.h"
 #include "core/hash.h"
 #include "core/numbers/math.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <array>
@@ -163,7 +163,7 @@ BigInt BigInt::fromDouble(double value) {
         return static_cast<std::int64_t>(value);
     }
     if (!std::isfinite(value)) {
-        throw OverflowException("An integer cannot hold a value that is not finite");
+        throwError<OverflowException>("An integer cannot hold a value that is not finite");
     }
     if (std::abs(value) < 0x1p127) {
         return inlined(static_cast<Int128>(value));
@@ -186,7 +186,7 @@ BigInt BigInt::parse(std::string_view text) {
     if (auto value = tryParse(text)) {
         return std::move(*value);
     }
-    throw FormatException(fmt::format("Not an integer: \"{}\"", text));
+    throwError<FormatException>(fmt::format("Not an integer: \"{}\"", text));
 }
 
 std::optional<BigInt> BigInt::tryParse(std::string_view text) {
@@ -226,7 +226,7 @@ std::optional<BigInt> BigInt::tryParse(std::string_view text) {
 
 BigInt BigInt::pow(const BigInt& base, int exponent) {
     if (exponent < 0) {
-        throw ArgumentOutOfRangeException("The exponent of an integer power cannot be negative");
+        throwError<ArgumentOutOfRangeException>("The exponent of an integer power cannot be negative");
     }
     BigInt result = 1;
     BigInt square = base;
@@ -379,7 +379,7 @@ BigInt BigInt::multiplyLarge(const BigInt& a, const BigInt& b) {
 
 BigInt BigInt::divide(const BigInt& a, const BigInt& b) {
     if (b.isZero()) {
-        throw DivideByZeroException("Attempted to divide by zero");
+        throwError<DivideByZeroException>("Attempted to divide by zero");
     }
     if (a.length != 0 || b.length != 0) {
         const Magnitude dividend(a);

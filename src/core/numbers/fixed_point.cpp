@@ -1,8 +1,8 @@
 #include "core/numbers/fixed_point.h"
 
-#include "core/errors.h"
 #include "core/numbers/math.h"
 #include "core/text/format.h"
+#include "core/throw_error.h"
 
 #include <array>
 
@@ -70,7 +70,7 @@ FixedPoint FixedPoint::sqrt(FixedPoint value) {
 
 FixedPoint FixedPoint::sqrt(FixedPoint value, int iterations) {
     if (value < 0) {
-        throw ArgumentOutOfRangeException("Input Error");
+        throwError<ArgumentOutOfRangeException>("Input Error");
     }
     if (value == 0) {
         return 0;
@@ -80,7 +80,7 @@ FixedPoint FixedPoint::sqrt(FixedPoint value, int iterations) {
         root = (root + value / root) >> 1;
     }
     if (root < 0) {
-        throw OverflowException("Overflow");
+        throwError<OverflowException>("Overflow");
     }
     return root;
 }
@@ -109,7 +109,7 @@ FixedPoint FixedPoint::tan(FixedPoint angle) {
 FixedPoint FixedPoint::asin(FixedPoint value) {
     const FixedPoint x = abs(value);
     if (x > 1) {
-        throw ArgumentOutOfRangeException("Bad Asin Input:" + toText(x.toDouble()));
+        throwError<ArgumentOutOfRangeException>("Bad Asin Input:" + toText(x.toDouble()));
     }
     FixedPoint polynomial;
     for (const std::int64_t coefficient : {35, -146, 346, -877, 6433}) {

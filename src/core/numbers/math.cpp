@@ -1,6 +1,6 @@
 #include "core/numbers/math.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 namespace ZuEngine {
 namespace {
@@ -8,7 +8,7 @@ constexpr double tolerance = 1e-10;
 }
 
 void detail::throwOverflow() {
-    throw OverflowException("The value is too large or too small for its type");
+    throwError<OverflowException>("The value is too large or too small for its type");
 }
 
 bool MathExtension::isWholeNumber(float value) {
@@ -33,7 +33,7 @@ int ZuMath::roundUpDivide(int a, int b) {
 
 int ZuMath::ensurePositiveMod(int a, int b) {
     if (b < 0) {
-        throw ArgumentException("mod must be positive");
+        throwError<ArgumentException>("mod must be positive");
     }
     const int remainder = b == 0 ? 0 : a % b;
     return remainder < 0 ? remainder + b : remainder;

@@ -1,6 +1,6 @@
 #include "core/numbers/number_display.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -58,7 +58,7 @@ std::string toDisplayString(int value, int maxLength, bool wholeNumber) {
 
 std::string getAbbreviation(int exponent) {
     if (exponent < exponentStep || exponent > largestExponent || exponent % exponentStep != 0) {
-        throw KeyNotFoundException(fmt::format("Abbreviation not found for exponent: {}", exponent));
+        throwError<KeyNotFoundException>(fmt::format("Abbreviation not found for exponent: {}", exponent));
     }
     if (exponent < firstTwoLetterExponent) {
         return {"kmbt"[exponent / exponentStep - 1]};

@@ -1,9 +1,9 @@
 #include "core/observable/observable.h"
 
 #include "core/containers/container_errors.h"
-#include "core/errors.h"
 #include "core/events/event_fire_exception.h"
 #include "core/events/smart_event.h"
+#include "core/throw_error.h"
 
 #include <utility>
 
@@ -25,7 +25,7 @@ Observable::Pin Observable::pin() const {
 Observable::Pin Observable::requirePin() const {
     auto pinned = pin();
     if (!pinned)
-        throw InvalidOperationException("An observable collection must be owned by a shared pointer");
+        throwError<InvalidOperationException>("An observable collection must be owned by a shared pointer");
     return pinned;
 }
 
@@ -50,7 +50,7 @@ Registration Observable::combine(std::initializer_list<Registration> registratio
 
 void Observable::checkUnchangedSince(std::uint32_t revisionThen) const {
     if (revision_ != revisionThen)
-        throw InvalidOperationException("The collection was changed while it was being walked");
+        throwError<InvalidOperationException>("The collection was changed while it was being walked");
 }
 
 void Observable::checkIndex(int index, int count) {
@@ -59,11 +59,11 @@ void Observable::checkIndex(int index, int count) {
 }
 
 void Observable::throwAlreadyInSet(const std::string& value) {
-    throw ArgumentException("Value already exist in set: " + value);
+    throwError<ArgumentException>("Value already exist in set: " + value);
 }
 
 void Observable::throwNotInSet(const std::string& value) {
-    throw KeyNotFoundException("Value not found in set: " + value);
+    throwError<KeyNotFoundException>("Value not found in set: " + value);
 }
 
 void GatheredFailures::addCurrent() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/error_ptr.h"
 #include "core/events/registration.h"
-#include "core/exception.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/change_events.h"
+#include "core/throw_error.h"
 
 #include <cstddef>
 #include <iterator>
@@ -171,7 +172,7 @@ public:
     /// Throws while no value is held.
     T content() const {
         if (!held)
-            throw Exception("value not set");
+            throwError<Exception>("value not set");
         return *held;
     }
 

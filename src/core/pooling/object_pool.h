@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/exception.h"
 #include "core/throw_error.h"
 
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -43,6 +43,8 @@ public:
 protected:
     // The pools' reports, out of line so that the log stays out of this header.
     static void logProblem(std::string_view problem);
+    /// The problem followed by the name of the pooled type.
+    static void logProblem(std::string_view problem, const std::type_info& type);
     /// Logs the error that the enclosing `catch` handles.
     static void logCaught();
 };
@@ -191,7 +193,7 @@ public:
     }
 
 private:
-    static void report(const char* problem) { IObjectPool::logProblem(problem + typeNameOf(typeid(T))); }
+    static void report(const char* problem) { IObjectPool::logProblem(problem, typeid(T)); }
 };
 
 /// A pool for rebuilding a list: what is returned during a bulk operation stays active, to be taken again at once, and

@@ -1,7 +1,7 @@
 #include "core/text/command.h"
 
-#include "core/errors.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <fmt/core.h>
 
@@ -27,7 +27,7 @@ Command parseCommand(std::string_view command, char separator) {
         }
     }
     if (depth != 0) {
-        throw ArgumentException(fmt::format("Invalid Command: {}", command));
+        throwError<ArgumentException>(fmt::format("Invalid Command: {}", command));
     }
     return {std::string(command), {}};
 }

@@ -1,8 +1,8 @@
 #include "core/text/format.h"
 
-#include "core/errors.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -16,7 +16,7 @@ constexpr int doubleDigits = 15;
 constexpr int largestPadding = 999;
 
 [[noreturn]] void throwBadFormat(std::string_view format) {
-    throw FormatException(fmt::format("Invalid format: \"{}\"", format));
+    throwError<FormatException>(fmt::format("Invalid format: \"{}\"", format));
 }
 
 /// A number as decimal digits, so that it is rounded as it reads and not as its binary value lies.

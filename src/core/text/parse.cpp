@@ -1,7 +1,7 @@
 #include "core/text/parse.h"
 
-#include "core/errors.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <charconv>
 #include <fmt/core.h>
@@ -45,10 +45,11 @@ T parse(std::string_view text) {
     T value{};
     const std::errc error = read(text, value);
     if (error == std::errc::result_out_of_range) {
-        throw OverflowException(fmt::format("Number out of range: \"{}\"", text));
+        throwError<OverflowException>(fmt::format("Number out of range: \"{}\"", text));
     }
     if (error != std::errc()) {
-        throw FormatException(fmt::format("Not {}: \"{}\"", std::is_integral_v<T> ? "an integer" : "a number", text));
+        throwError<FormatException>(
+            fmt::format("Not {}: \"{}\"", std::is_integral_v<T> ? "an integer" : "a number", text));
     }
     return value;
 }
@@ -92,7 +93,7 @@ bool parseBool(std::string_view text) {
     if (const auto value = tryParseBool(text)) {
         return *value;
     }
-    throw FormatException(fmt::format("Not a boolean: \"{}\"", text));
+    throwError<FormatException>(fmt::format("Not a boolean: \"{}\"", text));
 }
 
 } // namespace ZuEngine

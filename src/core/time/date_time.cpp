@@ -1,8 +1,8 @@
 #include "core/time/date_time.h"
 
-#include "core/errors.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <chrono>
 #include <ctime>
@@ -136,8 +136,8 @@ std::optional<TimeSpan> TimeSpan::tryParse(std::string_view text) {
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
     if (!isDate(year, month, day) || !isBelow(hour, 24) || !isBelow(minute, 60) || !isBelow(second, 60) ||
         !isBelow(millisecond, 1000)) {
-        throw ArgumentOutOfRangeException(fmt::format("No such time: {}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", year,
-                                                      month, day, hour, minute, second, millisecond));
+        throwError<ArgumentOutOfRangeException>(fmt::format("No such time: {}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}",
+                                                            year, month, day, hour, minute, second, millisecond));
     }
     const chrono::sys_days date = chrono::year(year) / month / day;
     ticks_ = (date.time_since_epoch().count() + unixEpochDay) * TimeSpan::ticksPerDay + hour * TimeSpan::ticksPerHour +
@@ -181,12 +181,12 @@ DateTime DateTime::parse(std::string_view text) {
     if (const auto time = tryParse(text)) {
         return *time;
     }
-    throw FormatException(fmt::format("Not a date: \"{}\"", text));
+    throwError<FormatException>(fmt::format("Not a date: \"{}\"", text));
 }
 
 int DateTime::daysInMonth(int year, int month) {
     if (month < 1 || month > 12) {
-        throw ArgumentOutOfRangeException(fmt::format("No such month: {}", month));
+        throwError<ArgumentOutOfRangeException>(fmt::format("No such month: {}", month));
     }
     return static_cast<int>(static_cast<unsigned>((chrono::year(year) / month / chrono::last).day()));
 }

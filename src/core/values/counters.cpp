@@ -1,12 +1,12 @@
 #include "core/values/counters.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 namespace ZuEngine {
 
 CircularInt::CircularInt(int value, int size) : size(size), value(value) {
     if (value < 0 || value >= size) {
-        throw ArgumentException("Circular Int Value must be larger than 0 and smaller than size");
+        throwError<ArgumentException>("Circular Int Value must be larger than 0 and smaller than size");
     }
 }
 
@@ -22,7 +22,7 @@ CircularInt& CircularInt::dec() {
 
 MovingAverage::MovingAverage(int windowSize) : windowSize(windowSize) {
     if (windowSize < 1) {
-        throw ArgumentOutOfRangeException("A moving average needs a window of at least 1");
+        throwError<ArgumentOutOfRangeException>("A moving average needs a window of at least 1");
     }
 }
 

@@ -1,8 +1,8 @@
 #include "core/values/guid.h"
 
-#include "core/errors.h"
 #include "core/random.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <charconv>
 #include <fmt/core.h>
@@ -44,7 +44,7 @@ std::optional<Guid> Guid::tryParse(std::string_view text) {
 Guid Guid::parse(std::string_view text) {
     if (const auto guid = tryParse(text))
         return *guid;
-    throw FormatException(fmt::format("\"{}\" is not a GUID", text));
+    throwError<FormatException>(fmt::format("\"{}\" is not a GUID", text));
 }
 
 std::string Guid::toString() const {

@@ -1,6 +1,6 @@
 #include "devtools/test_scene/test_dungeon_manager.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "devtools/test_scene/test_enemy_camp.h"
 #include "devtools/test_scene/test_formation_group.h"
 #include "engine/scene/scene_object.h"
@@ -44,7 +44,7 @@ void TestDungeonManager::onQuit() {
 void TestDungeonManager::start() {
     auto* world = getComponent<TestWorldInstance>();
     if (!world)
-        throw InvalidOperationException("The test scene has no world");
+        throwError<InvalidOperationException>("The test scene has no world");
     followPlayerChoices();
     DungeonTime::enable();
     world->initEnemyCamps();
@@ -59,7 +59,7 @@ void TestDungeonManager::start() {
 void TestWorldInstance::startTestFormation(const UnitFormationSettings& settings) {
     TestFormationGroup* group = TestFormationGroup::Instance();
     if (!group)
-        throw InvalidOperationException("The test scene has no formation group");
+        throwError<InvalidOperationException>("The test scene has no formation group");
     group->init(settings, [this](ITarget& target) { onUnitSpawn(target); });
     const StageParam param(worldId, stage, FormationRecord{group->characterIds(), 0});
     initializeGrid();

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include "core/threading/main_thread.h"
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "engine/content/content_error.h"
 #include "engine/content/content_node.h"
 
 #include <fmt/core.h>

@@ -1,4 +1,5 @@
 #include "engine/content/content_node.h"
+#include "engine/content/content_error.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/exception.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 
@@ -22,13 +21,6 @@ struct SourceLocation {
     static SourceLocation in(std::string file, int line = 0);
     /// "file:line".
     std::string toString() const;
-};
-
-/// Content that is missing, damaged or wrong. The message reads "file:line: reason".
-class ContentError : public Exception {
-public:
-    explicit ContentError(const std::string& reason);
-    ContentError(const SourceLocation& where, const std::string& reason);
 };
 
 /// A value of a content document: nothing, a scalar, a list, or a map in written order. Every node knows the source

@@ -1,5 +1,6 @@
 #include "engine/content/field_codecs.h"
 
+#include "core/exception.h"
 #include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "engine/content/references.h"

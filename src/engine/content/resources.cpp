@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/io/files.h"
+#include "engine/content/content_error.h"
 #include "engine/content/template_loader.h"
 #include "engine/device/device.h"
 #include "engine/scene/scene.h"

@@ -1,6 +1,7 @@
 #include "engine/content/template_loader.h"
 
 #include "core/text/strings.h"
+#include "engine/content/content_error.h"
 #include "engine/scene/scene_object.h"
 
 #include <fmt/core.h>

@@ -9,6 +9,7 @@
 namespace Engine {
 
 class Component;
+class ContentError;
 class SceneObject;
 
 /// Builds the dormant tree of a compiled template. It takes two steps, objects and then fields, so that references can

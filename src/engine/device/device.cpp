@@ -1,9 +1,9 @@
 #include "engine/device/device.h"
 
-#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/application.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ const std::string& Device::dataFolder() {
     if (dataFolder_.empty()) {
         std::string pattern = std::filesystem::temp_directory_path() / "marchfall-XXXXXX";
         if (!mkdtemp(pattern.data()))
-            throw IOException(fmt::format("Cannot create {}: {}", pattern, std::strerror(errno)));
+            throwError<IOException>(fmt::format("Cannot create {}: {}", pattern, std::strerror(errno)));
         dataFolder_ = pattern;
         isTemporary = true;
     }
@@ -60,10 +60,10 @@ void Device::openDataFolder(const std::string& folder) {
     // The system lets go of the lock however the process ends, so a crash leaves nothing to clean up.
     lockFile = open(Paths::join(path, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFile < 0)
-        throw IOException(fmt::format("Cannot write to {}: {}", path, std::strerror(errno)));
+        throwError<IOException>(fmt::format("Cannot write to {}: {}", path, std::strerror(errno)));
     if (flock(lockFile, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         closeDataFolder();
-        throw IOException(fmt::format("The game is already running with the data in {}", path));
+        throwError<IOException>(fmt::format("The game is already running with the data in {}", path));
     }
     dataFolder_ = path;
     // Nothing writes here yet; a save that a kill cut short leaves its temporary file, which nothing else removes.
@@ -83,7 +83,7 @@ std::string Device::defaultDataFolder() {
         return Paths::join(base, "marchfall");
     const std::string home = environment("HOME");
     if (home.empty())
-        throw IOException("Neither XDG_DATA_HOME nor HOME says where to keep the game's data");
+        throwError<IOException>("Neither XDG_DATA_HOME nor HOME says where to keep the game's data");
     return Paths::join(home, ".local/share/marchfall");
 }
 

@@ -1,5 +1,6 @@
 #include "engine/device/preference_store.h"
 
+#include "core/exception.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/log.h"

@@ -1,6 +1,6 @@
 #include "engine/host/image_codec.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "engine/namespaces.h"
 
 #include <SDL_image.h>
@@ -50,7 +50,7 @@ Bitmap bitmapOf(Surface surface) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32)
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!surface)
-        throw FormatException(std::string("Cannot decode the image: ") + SDL_GetError());
+        throwError<FormatException>(std::string("Cannot decode the image: ") + SDL_GetError());
 
     Bitmap bitmap(surface->w, surface->h);
     for (int y = 0; y < surface->h; ++y)
@@ -84,7 +84,7 @@ std::string encodePng(const Bitmap& bitmap) {
     std::string png;
     SDL_RWops stream = appendingStream(png);
     if (!surface || IMG_SavePNG_RW(surface.get(), &stream, 0) != 0)
-        throw IOException(std::string("Cannot encode the image: ") + SDL_GetError());
+        throwError<IOException>(std::string("Cannot encode the image: ") + SDL_GetError());
     return png;
 }
 

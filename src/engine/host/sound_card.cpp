@@ -1,7 +1,7 @@
 #include "engine/host/sound_card.h"
 
-#include "core/errors.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -132,7 +132,7 @@ std::shared_ptr<LoopbackAudioDevice> LoopbackAudioDevice::open(int frequency) {
                              ALC_FLOAT_SOFT, 0};
     auto context = std::make_shared<Context>(alcLoopbackOpenDeviceSOFT(nullptr), format);
     if (!context->context)
-        throw NotSupportedException("The sound library has no loopback device.");
+        throwError<NotSupportedException>("The sound library has no loopback device.");
     return std::make_shared<Loopback>(std::move(context));
 }
 

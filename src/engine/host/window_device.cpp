@@ -1,7 +1,7 @@
 #include "engine/host/window_device.h"
 
-#include "core/errors.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/software_device.h"
 #include "engine/render/texture.h"
@@ -157,7 +157,7 @@ private:
         return [weakRenderer = std::weak_ptr(lifetime), copy, width = texture.width(), height = texture.height()] {
             const auto renderer = weakRenderer.lock();
             if (!renderer)
-                throw InvalidOperationException("The window that held the pixels of a texture has closed.");
+                throwError<InvalidOperationException>("The window that held the pixels of a texture has closed.");
             Bitmap pixels(width, height);
             SDL_Texture* const previous = SDL_GetRenderTarget(*renderer);
             const bool isRead = SDL_SetRenderTarget(*renderer, copy) == 0 &&
@@ -165,7 +165,7 @@ private:
                                                      pitchOf(pixels)) == 0;
             SDL_SetRenderTarget(*renderer, previous);
             if (!isRead)
-                throw InvalidOperationException(std::string("Cannot read a texture back: ") + SDL_GetError());
+                throwError<InvalidOperationException>(std::string("Cannot read a texture back: ") + SDL_GetError());
             return pixels;
         };
     }

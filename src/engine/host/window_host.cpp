@@ -1,6 +1,6 @@
 #include "engine/host/window_host.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "engine/host/window_device.h"
 
 #include <SDL.h>
@@ -53,7 +53,7 @@ Vec2i sizeThatFitsScreen() {
 }
 
 [[noreturn]] void failToOpen(const std::string& reason) {
-    throw NotSupportedException("There is no display to open a window on (" + reason + ").");
+    throwError<NotSupportedException>("There is no display to open a window on (" + reason + ").");
 }
 
 /// Keeps the video system running.

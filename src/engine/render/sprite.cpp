@@ -2,6 +2,7 @@
 
 #include "core/hash.h"
 #include "core/io/files.h"
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
 

@@ -1,7 +1,7 @@
 #include "engine/render/texture.h"
 
-#include "core/errors.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/sprite.h"
@@ -11,7 +11,7 @@ namespace Engine {
 Texture::Texture(int width, int height, std::function<Bitmap()> load)
     : width_(width), height_(height), load(std::move(load)) {
     if (width <= 0 || height <= 0)
-        throw ArgumentOutOfRangeException("A texture must be at least one pixel wide and high.");
+        throwError<ArgumentOutOfRangeException>("A texture must be at least one pixel wide and high.");
 }
 
 std::shared_ptr<Texture> Texture::create(int width, int height) {
@@ -121,7 +121,7 @@ std::vector<Texture::Patch> Texture::takePatches() {
 
 void Texture::noteChange(PixelRect area) {
     if (intersection(area, {0, 0, width_, height_}) != area)
-        throw ArgumentOutOfRangeException("The update does not fit the texture.");
+        throwError<ArgumentOutOfRangeException>("The update does not fit the texture.");
     if (!isReleased)
         changes = boundsOf(changes, area);
 }

@@ -1,7 +1,7 @@
 #include "engine/scene/component.h"
 
-#include "core/errors.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene.h"
 
 #include <fmt/core.h>
@@ -36,7 +36,7 @@ void Component::setEnabled(bool value) {
 
 void Component::destroyComponent() {
     if (this == &transform())
-        throw InvalidOperationException("An object cannot do without its transform: " + object->path());
+        throwError<InvalidOperationException>("An object cannot do without its transform: " + object->path());
     Scene::instance().doomedComponents.emplace_back(this);
 }
 

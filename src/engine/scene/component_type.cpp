@@ -1,6 +1,6 @@
 #include "engine/scene/component_type.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <limits>
 
@@ -50,7 +50,7 @@ void* ComponentType::cast(Component& component, const TypeQuery& query) const {
 void ComponentRegistry::add(const ComponentType& type, std::string name) {
     const auto entry = types.emplace(name.empty() ? type.name() : std::move(name), &type).first;
     if (entry->second != &type)
-        throw ArgumentException("Two component classes are registered as " + entry->first);
+        throwError<ArgumentException>("Two component classes are registered as " + entry->first);
 }
 
 const ComponentType* ComponentRegistry::find(std::string_view name) const {

@@ -1,6 +1,6 @@
 #include "engine/scene/handle.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <deque>
 #include <vector>
@@ -45,7 +45,7 @@ HandleBase HandleBase::redirectedTo(Entity& twin) const {
 }
 
 void HandleBase::throwEmpty() {
-    throw NullReferenceException("The object or component is missing or has been destroyed");
+    throwError<NullReferenceException>("The object or component is missing or has been destroyed");
 }
 
 } // namespace Engine

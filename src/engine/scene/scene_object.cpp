@@ -1,6 +1,6 @@
 #include "engine/scene/scene_object.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene.h"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ SceneObject& SceneObject::create(std::string name, SceneObject* parent) {
 
 SceneObject& SceneObject::instantiate(SceneObject* parent) const {
     if (parent && parent->dormant)
-        throw InvalidOperationException("Nothing can be instantiated inside the template " + parent->path());
+        throwError<InvalidOperationException>("Nothing can be instantiated inside the template " + parent->path());
     CloneMap clones;
     SceneObject& copy = copyStructure(nullptr, clones);
     clones.seal();
@@ -125,7 +125,7 @@ std::string SceneObject::path() const {
 
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31)
-        throw ArgumentOutOfRangeException(fmt::format("There is no layer {}", layer));
+        throwError<ArgumentOutOfRangeException>(fmt::format("There is no layer {}", layer));
     layer_ = layer;
 }
 
@@ -192,9 +192,9 @@ void SceneObject::setParent(SceneObject* parent, Keep keep) {
     if (parent == parent_ || ending)
         return;
     if (parent && parent->isWithin(*this))
-        throw InvalidOperationException(fmt::format("{} cannot become a child of {}", path(), parent->path()));
+        throwError<InvalidOperationException>(fmt::format("{} cannot become a child of {}", path(), parent->path()));
     if (parent && parent->dormant != dormant)
-        throw InvalidOperationException("A template and a live object cannot be joined: " + path());
+        throwError<InvalidOperationException>("A template and a live object cannot be joined: " + path());
     notifySubtree(&Component::onBeforeParentChanged);
 
     RectTransform& rect = *transform_;

@@ -1,6 +1,7 @@
 #include "engine/text/font.h"
 
 #include "core/errors.h"
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "engine/text/font_face.h"
 

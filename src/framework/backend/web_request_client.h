@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
 #include "framework/errors/exceptions.h"

@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
+#include "core/throw_error.h"
 #include "framework/conditions/objectives.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/type_registry.h"
@@ -113,19 +114,19 @@ namespace ConditionFactory {
 ConditionPtr makeCondition(std::string_view command, const std::string& sourceId,
                            const ObjectiveStartMarker* startMarker) {
     if (command.empty())
-        throw ArgumentNullException("Condition String is NULL");
+        throwError<ArgumentNullException>("Condition String is NULL");
     if (ConditionPtr condition = tryMakeCondition(command, sourceId, startMarker))
         return condition;
-    throw ArgumentException(fmt::format("Unknown Condition: {}", command));
+    throwError<ArgumentException>(fmt::format("Unknown Condition: {}", command));
 }
 
 ObjectivePtr makeObjective(std::string_view command, const std::string& sourceId,
                            const ObjectiveStartMarker* startMarker) {
     if (command.empty())
-        throw ArgumentNullException("Command String is NULL");
+        throwError<ArgumentNullException>("Command String is NULL");
     if (ObjectivePtr objective = tryMakeObjective(command, sourceId, startMarker))
         return objective;
-    throw ArgumentException(fmt::format("Unknown Objective: {}", command));
+    throwError<ArgumentException>(fmt::format("Unknown Objective: {}", command));
 }
 
 ConditionList makeConditions(const std::vector<std::string>& commands, const std::string& sourceId,
@@ -177,7 +178,7 @@ namespace ConditionHelper {
 
 std::string getObjectiveTarget(std::string_view command) {
     if (command.empty())
-        throw ArgumentNullException("Objective string is NULL");
+        throwError<ArgumentNullException>("Objective string is NULL");
     const auto [type, variables] = InfoUtil::parseCommand(command);
     const std::optional<int> index = tryGetObjectiveTargetIndex(type);
     if (!index)

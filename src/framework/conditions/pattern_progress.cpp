@@ -1,9 +1,9 @@
 #include "framework/conditions/pattern_progress.h"
 
-#include "core/errors.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <regex>
 
@@ -18,11 +18,11 @@ public:
 
     explicit Compiled(const std::string& pattern) {
         if (pattern.size() > maxLength)
-            throw ArgumentException("The pattern is too long: " + pattern);
+            throwError<ArgumentException>("The pattern is too long: " + pattern);
         try {
             regex.assign("^" + replaceAll(pattern, "*", ".*") + "$");
         } catch (const std::regex_error& error) {
-            throw ArgumentException("Invalid pattern " + pattern + ": " + error.what());
+            throwError<ArgumentException>("Invalid pattern " + pattern + ": " + error.what());
         }
     }
 

@@ -1,8 +1,8 @@
 #include "framework/conditions/start_marker.h"
 
-#include "core/errors.h"
 #include "core/json/json.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <fmt/core.h>
 
@@ -24,7 +24,7 @@ ConditionKey ConditionKey::parse(std::string_view text) {
 
 void ObjectiveStartMarker::add(const ConditionKey& key, double startValue) {
     if (contains(key))
-        throw ArgumentException("The start marker already holds " + key.toString());
+        throwError<ArgumentException>("The start marker already holds " + key.toString());
     entries.emplace_back(key, startValue);
 }
 

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
+#include "core/throw_error.h"
 #include "framework/conditions/objectives.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/type_registry.h"
@@ -54,7 +55,7 @@ GameStateID stateAt(const Arguments& variables, std::size_t index) {
         return *state;
     if (const auto number = tryParseInt(name))
         return static_cast<GameStateID>(*number);
-    throw ArgumentException("Game state not found: " + name);
+    throwError<ArgumentException>("Game state not found: " + name);
 }
 
 struct TriggerDecoders : Singleton<TriggerDecoders> {
@@ -94,10 +95,10 @@ namespace TriggerFactory {
 
 TriggerPtr makeTrigger(std::string_view command) {
     if (command.empty())
-        throw NullReferenceException("Command String is NULL");
+        throwError<NullReferenceException>("Command String is NULL");
     if (TriggerPtr trigger = tryMakeTrigger(command))
         return trigger;
-    throw NotSupportedException(fmt::format("Unknown Command: {}", command));
+    throwError<NotSupportedException>(fmt::format("Unknown Command: {}", command));
 }
 
 TriggerPtr tryMakeTrigger(std::string_view command) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "framework/namespaces.h"
 
 #include <string>
@@ -11,7 +11,7 @@ namespace ZuGameEngine {
 /// An argument that a command cannot do without.
 inline const std::string& argumentAt(const std::vector<std::string>& variables, std::size_t index) {
     if (index >= variables.size())
-        throw IndexOutOfRangeException("Missing argument " + std::to_string(index + 1));
+        throwError<IndexOutOfRangeException>("Missing argument " + std::to_string(index + 1));
     return variables[index];
 }
 

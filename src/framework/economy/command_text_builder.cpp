@@ -1,12 +1,12 @@
 #include "framework/economy/command_text_builder.h"
 
-#include "core/errors.h"
 #include "core/nesting_guard.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 #include <fmt/core.h>
 
@@ -32,7 +32,7 @@ struct Arguments {
         const std::string key = text(0);
         const auto found = parameters.find(key);
         if (found == parameters.end())
-            throw KeyNotFoundException(key);
+            throwError<KeyNotFoundException>(key);
         return found->second;
     }
 
@@ -163,8 +163,8 @@ public:
 private:
     Parameter solve(const Parameters& parameters) const {
         if (variables.size() < operation.minVars || variables.size() > operation.maxVars) {
-            throw InvalidOperationException(fmt::format("{} ERROR VARS {}/({}, {})", operation.solverName,
-                                                        variables.size(), operation.minVars, operation.maxVars));
+            throwError<InvalidOperationException>(fmt::format("{} ERROR VARS {}/({}, {})", operation.solverName,
+                                                              variables.size(), operation.minVars, operation.maxVars));
         }
         return operation.solve({variables, parameters, operation.presetFormat});
     }
@@ -192,7 +192,7 @@ std::pair<std::string_view, std::string_view> parseCommand(std::string_view comm
                 return {text.substr(0, opening), text.substr(opening + 1, position - opening - 1)};
         }
     }
-    throw ArgumentException(fmt::format("Invalid Command: {}", command));
+    throwError<ArgumentException>(fmt::format("Invalid Command: {}", command));
 }
 
 } // namespace
@@ -216,7 +216,7 @@ TextSolverPtr buildSolver(std::string_view template_) {
     if (content.empty())
         return std::make_shared<StringSolver>(name);
     if (custom == builder.customSolvers.end())
-        throw NotSupportedException(fmt::format("Unsupported Command: {}", name));
+        throwError<NotSupportedException>(fmt::format("Unsupported Command: {}", name));
     return SolverCtor(custom->second)(content);
 }
 

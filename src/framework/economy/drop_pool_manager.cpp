@@ -6,6 +6,7 @@
 #include "core/numbers/number_display.h"
 #include "core/random.h"
 #include "core/text/parse.h"
+#include "core/throw_error.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_items.h"
@@ -32,7 +33,7 @@ int pick(const std::vector<Entry>& entries, int total) {
     const int target = Random::instance().next(total);
     const auto found = std::ranges::upper_bound(entries, target, {}, &Entry::end);
     if (found == entries.end() || target < found->start)
-        throw ArgumentException("No item found: targetPortion=" + std::to_string(target));
+        throwError<ArgumentException>("No item found: targetPortion=" + std::to_string(target));
     return static_cast<int>(found - entries.begin());
 }
 
@@ -76,7 +77,7 @@ public:
     std::string rollFirst(const RollTarget& target) {
         Drops drops = roll(target.dropPoolId, target.ignoreContents);
         if (drops.results.empty())
-            throw ArgumentOutOfRangeException("The drop pool gave nothing: " + target.dropPoolId);
+            throwError<ArgumentOutOfRangeException>("The drop pool gave nothing: " + target.dropPoolId);
         return std::move(drops.results.front());
     }
 
@@ -96,7 +97,7 @@ private:
     Drops draw(const ClientDropPoolInfo& pool, const DropEntries& entries, int total) {
         Drops drops{.count = pool.rollInfo[pick(pool.rollInfo, pool.totalRollPortions)].value};
         if (drops.count < 0)
-            throw ArgumentOutOfRangeException("The drop pool has a negative roll count: " + pool.dropPoolId);
+            throwError<ArgumentOutOfRangeException>("The drop pool has a negative roll count: " + pool.dropPoolId);
         for (int drawn = 0; drawn < drops.count; ++drawn) {
             const int index = pick(entries, total);
             const std::string& value = entries[index].value;
@@ -164,7 +165,7 @@ std::string gameItemResolver(std::string& type, const std::string& variable) {
         return argumentAt(args, 0);
     }
     if (name != GameItemResolverTypes::RandomInt)
-        throw Exception("Command Not Supported: " + name);
+        throwError<Exception>("Command Not Supported: " + name);
     if (type == ZuGameEngine::ItemTypes::Currency)
         type = ItemTypes::Currency;
     return variable;
@@ -238,7 +239,7 @@ void DropPoolDropItem::increment(const DropPoolDropItem& item) {
 void DropPoolDropItem::increment(const IStackableItem& item) {
     const auto* stack = dynamic_cast<const IntStackableItem*>(&item);
     if (!stack)
-        throw ArgumentException("Invalid stackable item: " + item.uniqueKey());
+        throwError<ArgumentException>("Invalid stackable item: " + item.uniqueKey());
     increment(stack->amount(), stack->amount());
 }
 

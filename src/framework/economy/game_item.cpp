@@ -1,7 +1,7 @@
 #include "framework/economy/game_item.h"
 
-#include "core/errors.h"
 #include "core/json/json.h"
+#include "core/throw_error.h"
 #include "framework/tables/records/game_setting_info.h"
 
 #include <fmt/core.h>
@@ -20,7 +20,7 @@ std::string simpleNameOf(const std::type_info& type) {
 std::string toStr(SortingType type) {
     const std::string_view name = enumName(type);
     if (name.empty())
-        throw ArgumentOutOfRangeException("Unknown sorting type: " + enumToString(type));
+        throwError<ArgumentOutOfRangeException>("Unknown sorting type: " + enumToString(type));
     return std::string(name);
 }
 
@@ -46,7 +46,7 @@ Json GameItem::toJson() const {
 }
 
 void GameItem::throwNotA(const std::type_info& type) const {
-    throw InvalidCastException(fmt::format("Not a {}: {}", simpleNameOf(type), toString()));
+    throwError<InvalidCastException>(fmt::format("Not a {}: {}", simpleNameOf(type), toString()));
 }
 
 } // namespace ZuGameEngine

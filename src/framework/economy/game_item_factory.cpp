@@ -7,6 +7,7 @@
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/currency_item.h"
@@ -65,7 +66,7 @@ GameItemPtr decodeConditionalCost(const std::vector<std::string>& vars) {
 
 std::string resolveLookupVariable(std::string variable, const LookupTable& lookupTable) {
     if (lookupTable.empty())
-        throw NotSupportedException("$ Syntax Not Supported - No LookUp Table is available");
+        throwError<NotSupportedException>("$ Syntax Not Supported - No LookUp Table is available");
     for (const auto& [key, value] : lookupTable)
         variable = replaceAll(variable, std::string(1, GameItemFactory::LOOKUP_PREFIX).append(key), value);
     return variable;
@@ -82,7 +83,7 @@ public:
                 argument = resolveLookupVariable(argument, lookupTable);
             } else if (argument.starts_with(GameItemFactory::RANDOM_PREFIX)) {
                 if (!resolver)
-                    throw NotSupportedException("? Syntax Not Supported");
+                    throwError<NotSupportedException>("? Syntax Not Supported");
                 unresolved.emplace_back(index, argument.substr(1));
             }
         }
@@ -112,7 +113,7 @@ std::string GameItemResolverHelper::randomVariableResolver(std::string&, const s
     }
     if (DropPoolManager::isRoll(command))
         return DropPoolManager::rollFirst(command);
-    throw Exception("Unsupported item resolver type: " + command.name);
+    throwError<Exception>("Unsupported item resolver type: " + command.name);
 }
 
 namespace GameItemFactory {
@@ -141,7 +142,7 @@ void registerStackable(const std::string& type, StackableItemCreator creator, Ga
 int narrowAmount(const BigInt& amount) {
     const int narrowed = amount.clampToInt();
     if (amount != narrowed)
-        throw InvalidCastException("Not a 32-bit amount: " + amount.toString());
+        throwError<InvalidCastException>("Not a 32-bit amount: " + amount.toString());
     return narrowed;
 }
 
@@ -201,13 +202,13 @@ GameItemPtr tryDecode(std::string_view data, const LookupTable& lookupTable) {
 GameItemPtr convert(const Json& itemMap) {
     const std::string type = itemMap.getString("itemType");
     if (type.empty())
-        throw ArgumentException("The JSON object has no \"itemType\"");
+        throwError<ArgumentException>("The JSON object has no \"itemType\"");
     return ItemKinds::instance().converters.require(type, "Missing Converter for ItemType: ")(itemMap);
 }
 
 ItemId parseItemId(std::string_view id) {
     if (id.find('-') == id.npos)
-        throw ArgumentOutOfRangeException("Not a stackable key: " + std::string(id));
+        throwError<ArgumentOutOfRangeException>("Not a stackable key: " + std::string(id));
     return {before(id, '-'), after(id, '-')};
 }
 

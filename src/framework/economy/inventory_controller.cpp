@@ -1,8 +1,8 @@
 #include "framework/economy/inventory_controller.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "core/views/casted.h"
 #include "core/views/filtered.h"
 #include "core/views/indexed.h"
@@ -58,7 +58,7 @@ InventoryController::InventoryController()
 
 void InventoryController::registerStackableItemValidator(const std::string& type, StackableItemValidator validator) {
     if (!validators.try_emplace(type, std::move(validator)).second)
-        throw ArgumentException("Already registered: " + type);
+        throwError<ArgumentException>("Already registered: " + type);
 }
 
 void InventoryController::setEnergyUpdater(std::function<void(const std::string& templateId)> updater) {
@@ -108,7 +108,7 @@ void InventoryController::addGameItem(const GameItemPtr& item) {
     else if (const auto unique = tryItemAs<InventoryItem>(item))
         addInventoryItem(unique);
     else
-        throw NotSupportedException("Unsupported Item Type: " + item->itemType());
+        throwError<NotSupportedException>("Unsupported Item Type: " + item->itemType());
 }
 
 void InventoryController::addStackableItem(const StackableItemPtr& deltaItem) {
@@ -126,10 +126,10 @@ void InventoryController::deductStackableItem(const StackableItemPtr& deltaItem)
         return;
     const StackableItemPtr owned = stackableSet->valueOr(deltaItem->uniqueKey());
     if (!owned)
-        throw InvalidOperationException("Deducting from non-exist item stack!");
+        throwError<InvalidOperationException>("Deducting from non-exist item stack!");
     const int comparison = owned->compareAmount(*deltaItem);
     if (comparison < 0)
-        throw InvalidOperationException("Deducting from insufficient item stack!");
+        throwError<InvalidOperationException>("Deducting from insufficient item stack!");
     if (comparison == 0)
         stackableSet->remove(owned);
     else
@@ -234,7 +234,7 @@ Validation<> InventoryController::lockItems(const std::vector<std::pair<Inventor
     std::map<Guid, bool> lockedById;
     for (const auto& [item, locked] : changes) {
         if (!lockedById.emplace(item->itemId(), locked).second)
-            throw ArgumentException("The item is listed twice: " + item->uniqueKey());
+            throwError<ArgumentException>("The item is listed twice: " + item->uniqueKey());
     }
     ServiceManager::getService<IInventoryService>()->lockItems(lockedById);
     return ZuFeatureProcessException::guard([&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/errors/error_handler.h"
+#include "framework/errors/exceptions.h"
 
 namespace ZuGameEngine::FuturePredictionExtension {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "framework/economy/fwd.h"
 #include "framework/namespaces.h"
 

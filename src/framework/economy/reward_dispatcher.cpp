@@ -1,6 +1,6 @@
 #include "framework/economy/reward_dispatcher.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/type_registry.h"
 #include "framework/statistics/statistics_controller.h"
@@ -23,7 +23,7 @@ struct Receivers : Singleton<Receivers> {
 void send(const RewardData& rewards, RewardMail mail) {
     const std::shared_ptr<Mailbox> mailbox = Receivers::instance().mailbox;
     if (!mailbox)
-        throw InvalidOperationException("the mailbox is not installed");
+        throwError<InvalidOperationException>("the mailbox is not installed");
     for (const GameItemPtr& item : rewards)
         mail.rewards.push_back(GameItemFactory::encode(*item));
     mailbox->receive(mail);
@@ -67,7 +67,7 @@ void sendLocalizedToMailbox(const RewardData& rewards, const LocalizationKey& ti
 Future<bool> mapWithNotice(const RewardData& rewards) {
     const std::shared_ptr<NoticePresenter> notices = Receivers::instance().notices;
     if (!notices)
-        throw InvalidOperationException("the reward notice is not installed");
+        throwError<InvalidOperationException>("the reward notice is not installed");
     GameItemList shown = rewards.rewards();
     std::erase_if(shown, [](const GameItemPtr& item) { return !item->as<IDisplayableItem>(); });
     return notices->inquire(RewardData(std::move(shown)));

@@ -6,6 +6,7 @@
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/economy/arguments.h"
 #include "framework/profile/user_profile_controller.h"
 
@@ -16,7 +17,7 @@ namespace {
 int expOf(const IStackableItem& item) {
     if (const auto* exp = dynamic_cast<const AccountExpItem*>(&item))
         return exp->amount();
-    throw ArgumentException("Invalid account exp item: " + dynamic_cast<const GameItem&>(item).toString());
+    throwError<ArgumentException>("Invalid account exp item: " + dynamic_cast<const GameItem&>(item).toString());
 }
 
 struct NullItem {

@@ -1,11 +1,11 @@
 #include "framework/economy/stackable_item.h"
 
-#include "core/errors.h"
 #include "core/json/json.h"
 #include "core/numbers/big_int_float.h"
 #include "core/numbers/math.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/map.h"
+#include "core/throw_error.h"
 #include "framework/economy/inventory_controller.h"
 
 #include <fmt/core.h>
@@ -140,10 +140,10 @@ StackableItemOf<TAmount>::StackableItemOf(std::string templateId, TAmount amount
 template <class TAmount>
 const TAmount& StackableItemOf<TAmount>::amountOf(const IStackableItem& item) const {
     if (item.uniqueKey() != uniqueKey())
-        throw ArgumentException("Invalid item: " + describe(item));
+        throwError<ArgumentException>("Invalid item: " + describe(item));
     const auto* other = dynamic_cast<const StackableItemOf*>(&item);
     if (!other)
-        throw ArgumentException("Invalid stackable item: " + describe(item));
+        throwError<ArgumentException>("Invalid stackable item: " + describe(item));
     return other->amount_;
 }
 

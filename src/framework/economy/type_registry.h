@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "framework/namespaces.h"
 
 #include <string>
@@ -14,7 +14,7 @@ class TypeRegistry {
 public:
     void add(const std::string& type, Operation operation) {
         if (!operations.try_emplace(type, std::move(operation)).second)
-            throw ArgumentException("Already registered: " + type);
+            throwError<ArgumentException>("Already registered: " + type);
     }
 
     const Operation* find(const std::string& type) const {
@@ -26,7 +26,7 @@ public:
     const Operation& require(const std::string& type, const char* complaint) const {
         const Operation* operation = find(type);
         if (!operation)
-            throw NotSupportedException(complaint + type);
+            throwError<NotSupportedException>(complaint + type);
         return *operation;
     }
 

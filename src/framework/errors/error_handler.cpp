@@ -3,6 +3,7 @@
 #include "core/futures/future_aborted.h"
 #include "core/log.h"
 #include "engine/device/device.h"
+#include "framework/errors/exceptions.h"
 #include "framework/game_states/game_state_machine.h"
 
 namespace ZuGameEngine {

@@ -7,6 +7,7 @@
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
+#include "framework/errors/damaged_save_exception.h"
 
 #include <cerrno>
 #include <fmt/core.h>

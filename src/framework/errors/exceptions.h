@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/enum_flags.h"
-#include "core/errors.h"
+#include "core/exception.h"
 #include "core/futures/future.h"
 #include "framework/errors/error_message.h"
+#include "framework/errors/error_resolution.h"
 
 #include <boost/describe/enum.hpp>
 #include <vector>
@@ -14,18 +15,6 @@ class Event;
 }
 
 namespace ZuGameEngine {
-
-/// What to do about a failure. A caller offers a set of these, and the answer is one of them.
-enum class ErrorResolution {
-    NoHandle = 0, ///< Nothing was shown and nothing is to be done.
-    Ignore = 1,
-    Retry = 2,
-    SoftRestart = 4,
-    HardRestart = 8,
-    Freeze = 16, ///< The message stays, with no button.
-};
-BOOST_DESCRIBE_ENUM(ErrorResolution, NoHandle, Ignore, Retry, SoftRestart, HardRestart, Freeze)
-ZU_FLAG_OPERATORS(ErrorResolution)
 
 /// An error that can be explained to the player. Its message is an error key.
 class ZuException : public Exception {
@@ -113,19 +102,6 @@ public:
     std::string localized() const override;
     /// The key of the reason: a folder that cannot be written to, a full disk, something in the file's place.
     static const char* reasonOf(const ErrorPtr& cause);
-};
-
-/// The save on the device cannot be read, or it holds a record that the game cannot take. The files stay as they are
-/// until the player answers the dialog; a reload then sets them aside, untouched, under names that say so, and goes on
-/// from an earlier save if there is one, or as a new player.
-class DamagedSaveException final : public FileLoadException {
-public:
-    DamagedSaveException(std::string message, std::vector<std::string> files, ErrorPtr cause);
-
-    /// Names the save and what is wrong with it, and what a reload does.
-    std::string localized() const;
-
-    std::vector<std::string> files;
 };
 
 /// Tells whoever waits for an error's resolution to stop, because the game is restarting.

@@ -1,5 +1,6 @@
 #include "framework/feature/periodic_feature_controller.h"
 
+#include "core/errors.h"
 #include "framework/errors/exceptions.h"
 #include "framework/protocol/protocol.h"
 #include "runtime/time/synchronized_time.h"

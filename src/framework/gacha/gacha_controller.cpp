@@ -1,6 +1,7 @@
 #include "framework/gacha/gacha_controller.h"
 
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
@@ -26,7 +27,7 @@ constexpr const char* legacyGroupId = "character";
 
 const GachaRollInfo& rollInfoAt(const GachaInfo& info, int index) {
     if (index < 0 || index >= std::ssize(info.rollInfos))
-        throw ArgumentOutOfRangeException(fmt::format("The gacha page {} has no roll {}", info.pageId, index));
+        throwError<ArgumentOutOfRangeException>(fmt::format("The gacha page {} has no roll {}", info.pageId, index));
     return info.rollInfos[index];
 }
 

@@ -1,6 +1,7 @@
 #include "framework/game_states/game_state_machine.h"
 
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "framework/tables/records/feature_info.h"
 #include "ui/panels/panel.h"
 

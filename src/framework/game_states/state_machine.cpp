@@ -1,8 +1,8 @@
 #include "framework/game_states/state_machine.h"
 
 #include "core/enum_names.h"
-#include "core/errors.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 
 #include <fmt/core.h>
 
@@ -45,7 +45,7 @@ void StateMachine<StateID>::changeState(StateID state, StateParamPtr param) {
 
     queued.reset();
     if (phase == Phase::Closed)
-        throw NotSupportedException("Changing State Here is not allowed!");
+        throwError<NotSupportedException>("Changing State Here is not allowed!");
     if (phase == Phase::Entering) {
         queued = Request{state, std::move(param)};
         return;
@@ -94,7 +94,7 @@ template <class StateID>
 GameFlowState<StateID>& StateMachine<StateID>::getState(StateID state) const {
     if (FlowState* found = tryGetState(state))
         return *found;
-    throw KeyNotFoundException("No state is registered as " + enumToString(state));
+    throwError<KeyNotFoundException>("No state is registered as " + enumToString(state));
 }
 
 template <class StateID>
@@ -105,7 +105,7 @@ GameFlowState<StateID>* StateMachine<StateID>::tryGetState(StateID state) const 
 
 template <class StateID>
 StateParamPtr GameFlowState<StateID>::createStateParam(const std::vector<std::string>&) {
-    throw NotImplementedException("String Variables not supported for state: " + enumToString(stateId()));
+    throwError<NotImplementedException>("String Variables not supported for state: " + enumToString(stateId()));
 }
 
 template <class StateID>
@@ -146,7 +146,7 @@ const std::any* GameFlowState<StateID>::findSharedData(const std::string& key, c
     if (found == data.end())
         return nullptr;
     if (found->second.type() != type)
-        throw InvalidCastException(fmt::format("The shared value \"{}\" is no {}", key, typeNameOf(type)));
+        throwError<InvalidCastException>(fmt::format("The shared value \"{}\" is no {}", key, typeNameOf(type)));
     return &found->second;
 }
 

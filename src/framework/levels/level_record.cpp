@@ -1,7 +1,7 @@
 #include "framework/levels/level_record.h"
 
-#include "core/errors.h"
 #include "core/numbers/math.h"
+#include "core/throw_error.h"
 #include "framework/tables/records/level_table_info.h"
 
 #include <fmt/core.h>
@@ -32,7 +32,7 @@ int LevelRecord::maxLevel() const {
 const LevelUpgradeInfo& LevelRecord::getLevelInfoAtIndex(int index) const {
     const LevelTableInfo& table = levelTable();
     if (index < 0 || index > table.maxLevelIndex())
-        throw ArgumentOutOfRangeException(fmt::format("The level table {} has no row {}", levelTableId, index));
+        throwError<ArgumentOutOfRangeException>(fmt::format("The level table {} has no row {}", levelTableId, index));
     return table.levelInfos[static_cast<std::size_t>(index)];
 }
 
@@ -59,7 +59,7 @@ void LevelRecord::incrementLevelIndex(int levelInc) {
 
 std::strong_ordering LevelRecord::operator<=>(const LevelRecord& other) const {
     if (levelTableId != other.levelTableId)
-        throw NotSupportedException("Cannot compare different level tables");
+        throwError<NotSupportedException>("Cannot compare different level tables");
     return std::pair(levelIndex, exp) <=> std::pair(other.levelIndex, other.exp);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "framework/errors/exceptions.h"
+#include "framework/errors/error_resolution.h"
 #include "ui/elements/display.h"
 #include "ui/panels/animated_popup.h"
 

@@ -1,7 +1,7 @@
 #include "framework/panels/view_behaviours.h"
 
-#include "core/errors.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/conditions/condition_factory.h"
@@ -84,7 +84,7 @@ void ShowTooltipOnButtonClick::onCreated() {
     click = button->onClick.subscribe([item] {
         const std::shared_ptr<Presenter> presenter = ItemTooltip::instance().presenter;
         if (!presenter)
-            throw InvalidOperationException("the item tooltip is not installed");
+            throwError<InvalidOperationException>("the item tooltip is not installed");
         presenter->show(item);
     });
 }

@@ -1,6 +1,7 @@
 #include "framework/player_data/cloud_save_sync.h"
 
 #include "core/enum_names.h"
+#include "core/errors.h"
 #include "core/log.h"
 #include "framework/errors/service_exception.h"
 #include "framework/player_data/local_user_data_controller.h"

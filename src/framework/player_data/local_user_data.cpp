@@ -1,6 +1,6 @@
 #include "framework/player_data/local_user_data.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "framework/player_data/total_play_timer.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/client_version_controller.h"
@@ -13,7 +13,7 @@ namespace {
 
 void requireObject(const Json& record, std::string_view name) {
     if (!record.isObject())
-        throw FormatException(fmt::format("The player data's \"{}\" is not an object", name));
+        throwError<FormatException>(fmt::format("The player data's \"{}\" is not an object", name));
 }
 
 } // namespace
@@ -22,7 +22,7 @@ RecordKeyFn keyMember(std::string member) {
     return [member = std::move(member)](const Json& record) {
         const Json* key = record.find(member);
         if (!key || key->isNull())
-            throw FormatException(fmt::format("A stored record has no \"{}\"", member));
+            throwError<FormatException>(fmt::format("A stored record has no \"{}\"", member));
         return key->asText();
     };
 }
@@ -68,7 +68,8 @@ LocalUserData::Collection LocalUserData::collection(const std::string& key, cons
         for (const Json& record : records) {
             const std::string recordKey = keyFn(record);
             if (!positions.try_emplace(recordKey, positions.size()).second)
-                throw ArgumentException(fmt::format("The player data's \"{}\" holds \"{}\" twice", key, recordKey));
+                throwError<ArgumentException>(
+                    fmt::format("The player data's \"{}\" holds \"{}\" twice", key, recordKey));
         }
         index = recordCollectionIndices.emplace(key, std::move(positions)).first;
     }

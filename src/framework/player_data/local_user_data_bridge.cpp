@@ -1,9 +1,11 @@
 #include "framework/player_data/local_user_data_bridge.h"
 
+#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "engine/device/device.h"
 #include "framework/errors/error_handler.h"
+#include "framework/errors/exceptions.h"
 #include "framework/player_data/save_files.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/threading/thread_util.h"

@@ -3,6 +3,7 @@
 #include "core/events/smart_event.h"
 #include "core/io/files.h"
 #include "core/log.h"
+#include "framework/errors/damaged_save_exception.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
 #include "framework/player_data/save_files.h"

@@ -1,5 +1,6 @@
 #include "framework/player_data/player_save_service.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/localization_key.h"
 #include "framework/errors/error_handler.h"

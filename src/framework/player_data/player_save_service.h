@@ -6,7 +6,7 @@
 #include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/singleton.h"
-#include "framework/errors/exceptions.h"
+#include "framework/errors/error_resolution.h"
 #include "framework/player_data/cloud_save_bridge.h"
 #include "framework/player_data/cloud_save_sync.h"
 

@@ -4,6 +4,7 @@
 #include "core/io/base64.h"
 #include "core/io/byte_inversion.h"
 #include "core/log.h"
+#include "framework/errors/damaged_save_exception.h"
 #include "framework/errors/exceptions.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "framework/player_data/local_user_data.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/errors.h"
 #include "core/futures/future.h"
+#include "core/throw_error.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/profile/world_stage.h"
 #include "framework/services/service_manager.h"
@@ -45,7 +45,7 @@ public:
     T getProfileData(const std::string& key) const {
         const ProfileValue value = values->valueOr(key, T{});
         if (!std::holds_alternative<T>(value))
-            throw InvalidCastException("The profile holds another type under " + key);
+            throwError<InvalidCastException>("The profile holds another type under " + key);
         return std::get<T>(value);
     }
     void setProfileData(const std::string& key, ProfileValue value);

@@ -1,6 +1,6 @@
 #include "framework/protocol/protocol.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "core/values/hash128.h"
 
 namespace ZuGameEngine::Protocol::converters {
@@ -8,7 +8,7 @@ namespace {
 
 std::int64_t milliseconds(const Json& json) {
     if (!json.isInteger())
-        throw FormatException("A time must be a whole number of milliseconds");
+        throwError<FormatException>("A time must be a whole number of milliseconds");
     return json.asLong();
 }
 
@@ -37,7 +37,7 @@ void read(const Json& json, LocalizationImageUrl& value) { value.key = json.asTe
 void read(const Json& json, Hash128& value) {
     const auto hash = Hash128::tryParse(json.asString());
     if (!hash)
-        throw FormatException("\"" + json.asString() + "\" is not a content hash");
+        throwError<FormatException>("\"" + json.asString() + "\" is not a content hash");
     value = *hash;
 }
 

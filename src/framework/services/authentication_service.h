@@ -2,7 +2,7 @@
 
 #include "core/futures/future.h"
 #include "core/json/json.h"
-#include "framework/errors/exceptions.h"
+#include "framework/errors/error_resolution.h"
 #include "framework/services/service_manager.h"
 
 #include <functional>

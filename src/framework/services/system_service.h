@@ -1,6 +1,7 @@
 #pragma once
 
-#include "framework/errors/exceptions.h"
+#include "core/futures/future.h"
+#include "framework/errors/error_resolution.h"
 #include "framework/feature/periodic_feature_controller.h"
 #include "framework/services/service_manager.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/observable/collections.h"
 #include "core/text/parse.h"
+#include "core/throw_error.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/protocol/protocol.h"
 #include "framework/shop/shop_controller.h"
@@ -22,7 +23,8 @@ constexpr TimeSpan productActiveTime = TimeSpan::fromDays(2);
 void assertShowable(const ShopRecord& record) {
     for (const auto& [slot, productId] : record.products) {
         if (slot < 0 || slot >= maxSlots || !ShopController::instance().tryGetProduct(productId))
-            throw KeyNotFoundException(fmt::format("No product {} for slot {} of {}", productId, slot, record.shopId));
+            throwError<KeyNotFoundException>(
+                fmt::format("No product {} for slot {} of {}", productId, slot, record.shopId));
     }
 }
 
@@ -52,7 +54,7 @@ DynamicShop::DynamicShop(const std::string& shopId, MutableSeqPtr<ProductPtr> sl
     : Shop(shopId, slots), slots(slots) {
     const ShopRefreshInfo* info = ShopRefreshInfo::manager().tryGetValue(shopId);
     if (!info)
-        throw KeyNotFoundException("No dynamic shop " + shopId);
+        throwError<KeyNotFoundException>("No dynamic shop " + shopId);
     for (const ShopRefreshSlotInfo& slot : info->slotInfos) {
         if (!slot.unlockCondition.empty())
             slotUnlockConditions[slot.index] = ConditionFactory::makeCondition(slot.unlockCondition);

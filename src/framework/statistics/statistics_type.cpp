@@ -1,14 +1,14 @@
 #include "framework/statistics/statistics_type.h"
 
 #include "core/enum_names.h"
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 namespace ZuGameEngine {
 
 std::string toStr(StatisticsType type) {
     const std::string_view name = enumName(type);
     if (name.empty()) {
-        throw ArgumentException("Unknown statistics type: " + enumToString(type));
+        throwError<ArgumentException>("Unknown statistics type: " + enumToString(type));
     }
     return std::string(name);
 }

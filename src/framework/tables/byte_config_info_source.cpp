@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/content/resources.h"
 #include "framework/tables/record_layout.h"
 #include "runtime/threading/thread_util.h"

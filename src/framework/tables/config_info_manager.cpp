@@ -1,9 +1,9 @@
 #include "framework/tables/config_info_manager.h"
 
 #include "core/containers/container_errors.h"
-#include "core/errors.h"
 #include "core/lifetime.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "framework/tables/config_info_source.h"
 #include "framework/tables/record_layout.h"
 
@@ -74,7 +74,7 @@ void IConfigInfoManager::logMissingKey(const std::string& keyText) const {
 
 void IConfigInfoManager::throwMissingKey(const std::string& keyText) const {
     logMissingKey(keyText);
-    throw KeyNotFoundException(fmt::format("{} has no row {}", layout().name(), keyText));
+    throwError<KeyNotFoundException>(fmt::format("{} has no row {}", layout().name(), keyText));
 }
 
 void IConfigInfoManager::throwDuplicateKey(const std::string& keyText) {

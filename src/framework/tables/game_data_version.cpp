@@ -1,9 +1,9 @@
 #include "framework/tables/game_data_version.h"
 
-#include "core/errors.h"
 #include "core/json/json.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 namespace ZuGameEngine {
 
@@ -35,7 +35,7 @@ LocalGameDataVersionItem::LocalGameDataVersionItem(std::string experimentId, std
     // The prefix may hold dots of its own, so the parts count from the right.
     const std::vector<std::string> parts = split(this->serverByteFileName, '.');
     if (parts.size() < 4) {
-        throw ArgumentException("Invalid server byte file name: " + this->serverByteFileName);
+        throwError<ArgumentException>("Invalid server byte file name: " + this->serverByteFileName);
     }
     version_ = parseInt(parts.rbegin()[1]);
     serverSize = parseLong(parts.rbegin()[2]);

@@ -1,5 +1,6 @@
 #include "framework/tables/packed_binary_serializer.h"
 
+#include "core/errors.h"
 #include "framework/tables/record_layout.h"
 #include "framework/tables/table_bytes.h"
 

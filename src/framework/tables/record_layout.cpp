@@ -2,6 +2,7 @@
 
 #include "core/json/json.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/content/content_node.h"
 #include "framework/tables/table_bytes.h"
 
@@ -53,7 +54,7 @@ Member::Member(std::string_view name, const ValueType& type, Locator locate, Tex
 
 Member Member::between(std::int64_t low, std::int64_t high) const {
     if (!readInteger || low > high) {
-        throw ArgumentException(fmt::format("'{}' cannot be bounded by {} and {}", name_, low, high));
+        throwError<ArgumentException>(fmt::format("'{}' cannot be bounded by {} and {}", name_, low, high));
     }
     Member member = *this;
     member.minimum = low;
@@ -130,8 +131,8 @@ void RecordLayout::checkBounds(const void* record) const {
         }
         const std::int64_t value = member.readInteger(member.locate(const_cast<void*>(record)));
         if (value < member.minimum || value > member.maximum) {
-            throw ArgumentOutOfRangeException(fmt::format("{}.{} is {}, beyond the bounds {} to {}", name_,
-                                                          member.name(), value, member.minimum, member.maximum));
+            throwError<ArgumentOutOfRangeException>(fmt::format("{}.{} is {}, beyond the bounds {} to {}", name_,
+                                                                member.name(), value, member.minimum, member.maximum));
         }
     }
 }
@@ -192,7 +193,7 @@ void RecordLayout::refuseMember(const ContentNode& entry) const {
 }
 
 void RecordLayout::refuseAbsent(const Member& member) const {
-    throw ArgumentNullException(fmt::format("The file holds a {} without its {}.", fullName(), member.name()));
+    throwError<ArgumentNullException>(fmt::format("The file holds a {} without its {}.", fullName(), member.name()));
 }
 
 std::string RecordLayout::fullName() const {

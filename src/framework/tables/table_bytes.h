@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/exception.h"
 #include "core/io/files.h"
 #include "core/numbers/big_int.h"
 #include "framework/namespaces.h"

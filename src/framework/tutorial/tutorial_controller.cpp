@@ -1,6 +1,7 @@
 #include "framework/tutorial/tutorial_controller.h"
 
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
@@ -125,7 +126,7 @@ ComponentTutorialController* TutorialController::getTutorialController(const std
 ComponentTutorialController& TutorialController::requireController(const std::string& type) const {
     if (ComponentTutorialController* tutorialCtrl = getTutorialController(type))
         return *tutorialCtrl;
-    throw InvalidOperationException("There is no controller for the tutorial " + type);
+    throwError<InvalidOperationException>("There is no controller for the tutorial " + type);
 }
 
 bool TutorialController::isTutorialPlaying(const std::string& type) const {

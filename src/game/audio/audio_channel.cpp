@@ -1,6 +1,6 @@
 #include "game/audio/audio_channel.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ void AudioChannel::setMixerVolume(float volume) {
 void AudioChannel::transitionToSnapshot(const std::string& snapshotName, float duration) {
     const auto snapshot = setup.snapshots.find(snapshotName);
     if (snapshot == setup.snapshots.end())
-        throw KeyNotFoundException("No mixer snapshot named " + snapshotName);
+        throwError<KeyNotFoundException>("No mixer snapshot named " + snapshotName);
     transition = SnapshotTransition{snapshot->second, duration};
 }
 

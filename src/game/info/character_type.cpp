@@ -1,13 +1,13 @@
 #include "game/info/character_type.h"
 
 #include "core/enum_names.h"
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 namespace Kelvo::Marchfall::Info {
 
 std::string toStr(CharacterClass type) {
     if (enumName(type).empty()) {
-        throw ArgumentOutOfRangeException("type");
+        throwError<ArgumentOutOfRangeException>("type");
     }
     return enumToString(type);
 }

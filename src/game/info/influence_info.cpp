@@ -1,7 +1,7 @@
 #include "game/info/influence_info.h"
 
-#include "core/errors.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/tables/whole_number.h"
 
 namespace Kelvo::Marchfall::Info {
@@ -15,7 +15,7 @@ BigInt valueOf(const PropertyBlock& values, InfluenceType type, const char* suff
     }
     const std::optional<BigInt> value = tryParseWholeNumber(*text);
     if (!value) {
-        throw FormatException("Invalid influence value: " + *text);
+        throwError<FormatException>("Invalid influence value: " + *text);
     }
     return *value;
 }

@@ -1,6 +1,6 @@
 #include "game/info/trait_info.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <fmt/core.h>
 
@@ -23,7 +23,8 @@ void TraitInfo::Manager::onLoadComplete() {
         for (const auto& [level, node] : trait.levelInfos) {
             maxRow_ = std::max(maxRow_, node.row);
             if (!levelByTraitAndRow.try_emplace({trait.traitId, node.row}, &node).second) {
-                throw ArgumentException(fmt::format("Trait {} has two levels on row {}", trait.traitId, node.row));
+                throwError<ArgumentException>(
+                    fmt::format("Trait {} has two levels on row {}", trait.traitId, node.row));
             }
         }
     }

@@ -1,9 +1,10 @@
 #include "game/models/animated_model_studio.h"
 
-#include "core/errors.h"
+#include "core/exception.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -72,7 +73,7 @@ void AnimatedModelRenderProperty::setModelLoader(AnimatedModelLoader loader) {
     SlotShared::instance().sLoadModelFunc = [loader = std::move(loader)](const std::string& modelPath) {
         return loader(modelPath).map([](const AnimatedModelHandle& model) {
             if (!model)
-                throw NullReferenceException("The model loader gave no animated model");
+                throwError<NullReferenceException>("The model loader gave no animated model");
             const int layer = ModelLayer();
             model->setLayer(layer);
             model->setMeshLayer(layer);
@@ -232,7 +233,7 @@ Future<bool> AnimatedModelStudio::createStudio(AssetLoadOption option) {
         .loadAssetAsync<Engine::SceneObject>(path, option)
         .map([path](const TemplateHandle& template_) {
             if (!template_)
-                throw NullReferenceException("No animated model studio at " + path);
+                throwError<NullReferenceException>("No animated model studio at " + path);
             Engine::SceneObject& object = template_->instantiate();
             object.setName(template_->name());
             return true;

@@ -1,8 +1,8 @@
 #include "game/stats/unit_stat.h"
 
-#include "core/errors.h"
 #include "core/numbers/big_int_float.h"
 #include "core/text/format.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 
@@ -71,7 +71,7 @@ template class UnitStat<BigInt>;
 template class UnitStat<float>;
 
 void UnitStatModifier::FloatBaseAdd::applyModifier(UnitStat_BigInt&) const {
-    throw InvalidOperationException("UnitBigStat can not apply Float Base Add Modifier");
+    throwError<InvalidOperationException>("UnitBigStat can not apply Float Base Add Modifier");
 }
 
 void UnitStatModifier::FloatBaseAdd::applyModifier(UnitStat_Float& target) const {
@@ -87,7 +87,7 @@ void UnitStatModifier::BigIntBaseAdd::applyModifier(UnitStat_BigInt& target) con
 }
 
 void UnitStatModifier::BigIntBaseAdd::applyModifier(UnitStat_Float&) const {
-    throw InvalidOperationException("UnitFloatStat can not apply BigInt Base Add Modifier");
+    throwError<InvalidOperationException>("UnitFloatStat can not apply BigInt Base Add Modifier");
 }
 
 std::string UnitStatModifier::BigIntBaseAdd::getDesc() const {

@@ -1,10 +1,10 @@
 #include "game/tutorial/tutorial_util.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/tables/records/game_setting_info.h"
 
@@ -75,7 +75,7 @@ int getLeaderIndex() {
     }
     const double value = parseDouble(setting->text());
     if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<int>::max())
-        throw OverflowException("tutorialLeaderIndex is out of range: " + setting->text());
+        throwError<OverflowException>("tutorialLeaderIndex is out of range: " + setting->text());
     return static_cast<int>(std::trunc(value));
 }
 

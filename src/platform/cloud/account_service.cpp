@@ -1,9 +1,9 @@
 #include "platform/cloud/account_service.h"
 
-#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/net/http.h"
 
 namespace Kelvo::Platform {
@@ -32,7 +32,7 @@ AccountServiceException refusal(const Engine::HttpResponse& response) {
 Json parseReply(const std::string& text) {
     Json reply = Json::parse(text);
     if (!reply.isObject())
-        throw FormatException("The account service answered something other than an object");
+        throwError<FormatException>("The account service answered something other than an object");
     return reply;
 }
 
@@ -88,7 +88,7 @@ Future<Nothing> AccountService::signIn(const std::string& path, const std::strin
             const Json reply = parseReply(text);
             Session session{reply.getString("playerId"), reply.getString("sessionToken"), reply.getLong("expiresAt")};
             if (session.playerId.empty() || session.sessionToken.empty())
-                throw FormatException("The account service answered a sign-in without a session");
+                throwError<FormatException>("The account service answered a sign-in without a session");
             if (!alive.expired())
                 keep(std::move(session));
             return Nothing();

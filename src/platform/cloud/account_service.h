@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exception.h"
 #include "core/futures/future.h"
 #include "platform/namespaces.h"
 

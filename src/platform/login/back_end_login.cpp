@@ -2,6 +2,8 @@
 
 #include "core/enum_names.h"
 
+#include "core/exception.h"
+
 namespace Kelvo::Platform {
 
 BackEndIdentityProvider KvCloudAuthenticationUtil::toIdProvider(OnlinePlatformType platform) {

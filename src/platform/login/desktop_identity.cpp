@@ -1,11 +1,11 @@
 #include "platform/login/desktop_identity.h"
 
 #include "core/enum_names.h"
-#include "core/errors.h"
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/net/http.h"
 #include "framework/services/deployment_stage.h"
 
@@ -39,14 +39,14 @@ Future<DesktopIdentity::SignIn> DesktopIdentity::signIn(const std::string& platf
     request.timeoutSeconds = signInTimeoutSeconds;
     return Engine::Http::instance().send(std::move(request)).future.tryMap([](const Engine::HttpResponse& response) {
         if (response.hasError())
-            throw IOException("The identity platform refused the sign-in (" + std::to_string(response.responseCode) +
-                              ")");
+            throwError<IOException>("The identity platform refused the sign-in (" +
+                                    std::to_string(response.responseCode) + ")");
         const Json reply = Json::parse(response.text());
         SignIn signedIn{reply.getString("userId"), reply.getString("token"), {}};
         if (const std::int64_t expiresAt = reply.getLong("expiresAt"); expiresAt > 0)
             signedIn.expiration = DateTime::fromUnixTimeMilliseconds(expiresAt);
         if (signedIn.userId.empty() || signedIn.token.empty())
-            throw FormatException("The identity platform answered a sign-in without a token");
+            throwError<FormatException>("The identity platform answered a sign-in without a token");
         return signedIn;
     });
 }

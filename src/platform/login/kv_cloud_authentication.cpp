@@ -1,6 +1,7 @@
 #include "platform/login/kv_cloud_authentication.h"
 
 #include "core/enum_names.h"
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "framework/errors/service_exception.h"

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
+#include "core/throw_error.h"
 #include "framework/errors/service_exception.h"
 #include "framework/services/network_connection_checker.h"
 #include "platform/login/cloud_account.h"
@@ -213,7 +214,7 @@ std::string OnlinePlatformService::getPlatformConnectStateLocalization(OnlinePla
                                                                        ConnectionState state) {
     const auto index = static_cast<std::size_t>(platformType);
     if (index >= platformLabelKeys.size())
-        throw ArgumentOutOfRangeException("platformType");
+        throwError<ArgumentOutOfRangeException>("platformType");
     const std::string label = LocalizationKey(platformLabelKeys[index]).toStringOrEmpty();
     const std::string format =
         LocalizationKey(state == ConnectionState::Linked ? connectedFormatKey : connectFormatKey).toStringOrEmpty();

@@ -1,6 +1,7 @@
 #include "runtime/bundles/content_bundle.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
+#include "engine/content/content_error.h"
 #include "runtime/threading/routine_executor.h"
 
 #include <algorithm>
@@ -46,22 +47,22 @@ void ContentBundle::openBytes() {
     if (!archive->zip) {
         if (source)
             zip_source_free(source);
-        throw FormatException(std::string(corrupted));
+        throwError<FormatException>(std::string(corrupted));
     }
     indexEntries();
 }
 
 std::shared_ptr<ContentBundle> ContentBundle::fromFile(const std::string& path) {
     if (!Files::exists(path) || Files::isDirectory(path))
-        throw FileNotFoundException("There is no bundle " + path);
+        throwError<FileNotFoundException>("There is no bundle " + path);
     std::shared_ptr<ContentBundle> bundle(new ContentBundle());
     bundle->archive = std::make_unique<Archive>();
     int error = 0;
     bundle->archive->zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (!bundle->archive->zip) {
         if (error == ZIP_ER_OPEN || error == ZIP_ER_READ)
-            throw IOException("Cannot read the bundle " + path);
-        throw FormatException(std::string(corrupted));
+            throwError<IOException>("Cannot read the bundle " + path);
+        throwError<FormatException>(std::string(corrupted));
     }
     bundle->indexEntries();
     return bundle;
@@ -73,7 +74,7 @@ void ContentBundle::indexEntries() {
     for (zip_int64_t index = 0; index < count; ++index) {
         const char* name = zip_get_name(archive->zip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
         if (!name)
-            throw FormatException(std::string(corrupted));
+            throwError<FormatException>(std::string(corrupted));
         indices.emplace(name, static_cast<std::uint64_t>(index));
     }
 }
@@ -124,13 +125,13 @@ Bytes ContentBundle::pack(const std::vector<std::pair<std::string, std::string>>
     if (!zip) {
         if (target)
             zip_source_free(target);
-        throw IOException("cannot make a bundle");
+        throwError<IOException>("cannot make a bundle");
     }
     zip_source_keep(target);
     const auto fail = [&](const std::string& what) {
         zip_discard(zip);
         zip_source_free(target);
-        throw IOException("cannot make a bundle: " + what);
+        throwError<IOException>("cannot make a bundle: " + what);
     };
     for (const auto* file : sorted) {
         zip_source_t* content = zip_source_buffer(zip, file->second.data(), file->second.size(), 0);
@@ -160,7 +161,7 @@ Bytes ContentBundle::pack(const std::vector<std::pair<std::string, std::string>>
     }
     zip_source_free(target);
     if (bytes.empty() && !sorted.empty())
-        throw IOException("cannot read back a bundle");
+        throwError<IOException>("cannot read back a bundle");
     return bytes;
 }
 

@@ -1,7 +1,7 @@
 #include "runtime/pooling/component_pool.h"
 
-#include "core/errors.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
 
 namespace ZuRuntime {
@@ -60,7 +60,7 @@ void ComponentPoolBase::dispose() {
 
 ComponentPoolBase::Item ComponentPoolBase::adopt(Engine::Component& item) {
     if (!item.as<IPoolableComponent>())
-        throw InvalidCastException(item.description() + " cannot be pooled");
+        throwError<InvalidCastException>(item.description() + " cannot be pooled");
     if (auto* recyclable = item.as<IRecyclable>())
         recyclable->assignPool(*this);
     return &item;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/log.h"
 #include "core/pooling/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/namespaces.h"
@@ -43,8 +42,13 @@ public:
 
 private:
     void putAway(T& item) {
-        if constexpr (std::is_base_of_v<IPoolObject, T>)
-            LogUtil::logFailures([&] { item.clear(); });
+        if constexpr (std::is_base_of_v<IPoolObject, T>) {
+            try {
+                item.clear();
+            } catch (...) {
+                this->logCaught();
+            }
+        }
         item.sceneObject().setActive(false);
         item.sceneObject().setParent(parent.get());
     }

@@ -1,7 +1,8 @@
 #include "runtime/pooling/template_pool.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "runtime/asset/asset_manager.h"
+#include "runtime/pooling/not_initialized_exception.h"
 
 namespace ZuRuntime {
 namespace {
@@ -11,10 +12,14 @@ Engine::Component& requireComponent(const Engine::SceneObject& object, const Eng
         if (component->as(kind))
             return *component;
     }
-    throw NullReferenceException(object.name() + " has no " + Engine::shortTypeName(kind.id));
+    throwError<NullReferenceException>(object.name() + " has no " + Engine::shortTypeName(kind.id));
 }
 
 } // namespace
+
+void throwNotInitialized(const std::string& key) {
+    throw NotInitializedException(key);
+}
 
 TemplatePool::TemplatePool(Engine::Component& original, bool canExpire)
     : ComponentPoolBase([this]() -> Engine::Component& { return Engine::instantiate(*template_); }),
@@ -45,14 +50,14 @@ std::function<void()> TemplatePool::suspendExpiry() {
 }
 
 void TemplatePool::failCast(const std::type_info& wanted) const {
-    throw InvalidCastException(template_->description() + " is no " + Engine::shortTypeName(wanted));
+    throwError<InvalidCastException>(template_->description() + " is no " + Engine::shortTypeName(wanted));
 }
 
 Future<TemplatePool*> TemplatePoolManager::preloadAsset(const Engine::TypeQuery& kind, const std::string& subAssetPath,
                                                         int count, bool canExpire, bool showLoading) {
     if (TemplatePool* pool = pools.tryGetPool(subAssetPath)) {
         if (!pool->getTemplate<Engine::Component>().as(kind))
-            throw InvalidCastException(subAssetPath + " is no pool of " + Engine::shortTypeName(kind.id));
+            throwError<InvalidCastException>(subAssetPath + " is no pool of " + Engine::shortTypeName(kind.id));
         pool->preload(count);
         return futures::success(pool);
     }

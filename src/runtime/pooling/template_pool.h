@@ -11,11 +11,8 @@
 
 namespace ZuRuntime {
 
-/// A clone was asked of a pool that was never set up.
-class NotInitializedException : public Exception {
-public:
-    explicit NotInitializedException(const std::string& key) : Exception(key + " is not initialized") {}
-};
+/// Throws a `NotInitializedException` for `key`.
+[[noreturn]] void throwNotInitialized(const std::string& key);
 
 /// The clones of one template, known by its `IRecyclable` component. A pool that may expire loses its idle clones once
 /// it has gone unused for a number of stage loads.
@@ -96,11 +93,11 @@ private:
         if (TemplatePool* pool = tryGetPool(key))
             return *pool;
         if constexpr (NamedEnum<K>)
-            throw NotInitializedException(enumToString(key));
+            throwNotInitialized(enumToString(key));
         else if constexpr (std::is_enum_v<K>)
-            throw NotInitializedException(std::to_string(static_cast<std::int64_t>(key)));
+            throwNotInitialized(std::to_string(static_cast<std::int64_t>(key)));
         else
-            throw NotInitializedException(key);
+            throwNotInitialized(key);
     }
 
     std::map<K, TemplatePool> templatePools;

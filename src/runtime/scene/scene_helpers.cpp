@@ -1,8 +1,8 @@
 #include "runtime/scene/scene_helpers.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/handle.h"
 #include "engine/world/sprite_renderer.h"
@@ -43,7 +43,7 @@ std::vector<Rect> slice(const Rect& whole, std::span<const int> ratios, float Re
 
 std::vector<Rect> sliceEqually(const Rect& whole, int count, float Rect::*start, float Rect::*extent) {
     if (count < 0)
-        throw ArgumentOutOfRangeException("A rectangle cannot be cut into " + std::to_string(count) + " slices");
+        throwError<ArgumentOutOfRangeException>("A rectangle cannot be cut into " + std::to_string(count) + " slices");
     const std::vector<int> ratios(static_cast<std::size_t>(count), 1);
     return slice(whole, ratios, start, extent);
 }
@@ -55,7 +55,7 @@ std::array<std::string, 32>& layerNames() {
 
 void checkLayer(int layer) {
     if (layer < 0 || layer > 31)
-        throw ArgumentOutOfRangeException("There is no layer " + std::to_string(layer));
+        throwError<ArgumentOutOfRangeException>("There is no layer " + std::to_string(layer));
 }
 
 /// A parent that is scaled to nothing cannot be made up for.
@@ -131,7 +131,7 @@ SceneObject* findChildDepthFirst(const SceneObject& parent, std::string_view nam
 
 std::string fullPath(const SceneObject* self) {
     if (!self)
-        throw ArgumentNullException("self");
+        throwError<ArgumentNullException>("self");
     std::string path = self->name();
     for (const SceneObject* above = self->parent(); above; above = above->parent())
         path.insert(0, "\\").insert(0, above->name());

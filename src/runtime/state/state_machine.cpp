@@ -1,7 +1,8 @@
 #include "runtime/state/state_machine.h"
 
-#include "core/errors.h"
+#include "core/exception.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "runtime/time/game_clock.h"
 
 #include <fmt/core.h>
@@ -31,7 +32,7 @@ void StateMachineBase::onCreated() {
 void StateMachineBase::adopt(StateBase& state) {
     const int id = state.stateId();
     if (id < 0)
-        throw ArgumentOutOfRangeException(state.description() + " has a negative state id");
+        throwError<ArgumentOutOfRangeException>(state.description() + " has a negative state id");
     if (stateAt(id))
         throw Exception("Duplicated State Found");
     if (states.empty() || id < defaultId)
@@ -116,10 +117,10 @@ bool StateMachineBase::tryGoTo(int id, std::any param) {
 void StateMachineBase::_goToState(int id, std::any param) {
     queued.reset();
     if (window == Window::Closed)
-        throw NotSupportedException("Changing State Here is not allowed!");
+        throwError<NotSupportedException>("Changing State Here is not allowed!");
     StateBase* next = stateAt(id);
     if (!next)
-        throw ArgumentException(fmt::format("{} has no state with the id {}", description(), id));
+        throwError<ArgumentException>(fmt::format("{} has no state with the id {}", description(), id));
     if (window == Window::Entering) {
         queued = Request{id, std::move(param)};
         return;

@@ -1,6 +1,6 @@
 #include "ui/core/element.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "ui/core/property_map.h"
 
 #include <algorithm>
@@ -185,11 +185,11 @@ UIElement& UIElement::adopt(UIElement* newChild, std::string_view pathName) {
 
 void UIElement::attachTo(UIElement& parentElement, std::string_view pathName) {
     if (node->mode == Node::Mode::Splice)
-        throw InvalidOperationException("ALREADY IN SPLICE MODE");
+        throwError<InvalidOperationException>("ALREADY IN SPLICE MODE");
     if (node->parent)
-        throw InvalidOperationException("Child already has a parent");
+        throwError<InvalidOperationException>("Child already has a parent");
     if (&parentElement.node->root() == node.get())
-        throw InvalidOperationException("An element cannot be attached below itself");
+        throwError<InvalidOperationException>("An element cannot be attached below itself");
 
     node->parent = parentElement.node;
     node->pathCode = UIRouter::tokenize(pathName);
@@ -204,9 +204,9 @@ void UIElement::attachTo(UIElement& parentElement, std::string_view pathName) {
 
 void UIElement::spliceInto(UIElement& target, std::string_view pathName) {
     if (node->mode == Node::Mode::Attach)
-        throw InvalidOperationException("ALREADY IN ATTACH MODE");
+        throwError<InvalidOperationException>("ALREADY IN ATTACH MODE");
     if (&target.node->root() == node.get())
-        throw InvalidOperationException("An element cannot be spliced into its own tree");
+        throwError<InvalidOperationException>("An element cannot be spliced into its own tree");
 
     const Node::SpliceReference splice{target.node, UIRouter::tokenize(pathName)};
     node->mode = Node::Mode::Splice;
@@ -218,7 +218,7 @@ void UIElement::spliceInto(UIElement& target, std::string_view pathName) {
 
 void UIElement::detachFrom(const UIElement& target) {
     if (node->mode != Node::Mode::Splice)
-        throw InvalidOperationException("NOT IN SPLICE MODE");
+        throwError<InvalidOperationException>("NOT IN SPLICE MODE");
     auto& splices = node->spliceTargets;
     const auto found = std::ranges::find(splices, target.node, &Node::SpliceReference::liveTarget);
     if (found == splices.end())
@@ -230,7 +230,7 @@ void UIElement::detachFrom(const UIElement& target) {
 
 void UIElement::detachAll() {
     if (node->mode == Node::Mode::Attach)
-        throw InvalidOperationException("NOT IN SPLICE MODE");
+        throwError<InvalidOperationException>("NOT IN SPLICE MODE");
     for (const Node::SpliceReference& splice : std::exchange(node->spliceTargets, {}))
         node->removeSplicedKeys(splice);
 }

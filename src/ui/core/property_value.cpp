@@ -1,8 +1,8 @@
 #include "ui/core/property_value.h"
 
-#include "core/errors.h"
 #include "core/numbers/math.h"
 #include "core/text/format.h"
+#include "core/throw_error.h"
 
 #include <fmt/core.h>
 
@@ -10,7 +10,7 @@ namespace ZuRuntime::UI {
 
 const PropertyValue& CallbackArgs::operator[](std::size_t index) const {
     if (index >= count)
-        throw IndexOutOfRangeException(fmt::format("The callback was given no argument {}", index));
+        throwError<IndexOutOfRangeException>(fmt::format("The callback was given no argument {}", index));
     return values[index];
 }
 
@@ -110,7 +110,8 @@ const T& PropertyValue::require(const char* wanted) const {
 }
 
 void PropertyValue::failCast(const char* wanted) const {
-    throw InvalidCastException(fmt::format("The property value '{}' is not {}", isNull() ? "null" : toText(), wanted));
+    throwError<InvalidCastException>(
+        fmt::format("The property value '{}' is not {}", isNull() ? "null" : toText(), wanted));
 }
 
 void PropertyValue::read(bool& out) const {

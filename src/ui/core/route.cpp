@@ -1,7 +1,7 @@
 #include "ui/core/route.h"
 
-#include "core/errors.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 
 #include <deque>
 #include <fmt/core.h>
@@ -14,7 +14,7 @@ namespace {
 
 std::uint16_t nextCode(std::size_t used) {
     if (used > std::numeric_limits<std::uint16_t>::max())
-        throw OverflowException("The interface has used up its key and route codes");
+        throwError<OverflowException>("The interface has used up its key and route codes");
     return static_cast<std::uint16_t>(used);
 }
 
@@ -34,7 +34,7 @@ struct RouteTables : Singleton<RouteTables> {
 RouteTables::Step lastStepOf(RouteCode route) {
     const auto& steps = RouteTables::instance().steps;
     if (route >= steps.size())
-        throw KeyNotFoundException(fmt::format("Unknown route code {}", route));
+        throwError<KeyNotFoundException>(fmt::format("Unknown route code {}", route));
     return steps[route];
 }
 
@@ -97,7 +97,7 @@ RouteCode UIRouter::connectRoutes(RouteCode head, RouteCode tail) {
     while (parentOf(first) != 0)
         first = parentOf(first);
     if (head == 0 || lastStepOf(head).name != lastStepOf(first).name)
-        throw InvalidOperationException(fmt::format("'{}' does not lead on to '{}'", pathOf(head), pathOf(tail)));
+        throwError<InvalidOperationException>(fmt::format("'{}' does not lead on to '{}'", pathOf(head), pathOf(tail)));
     return joinRoutes(parentOf(head), tail);
 }
 

@@ -1,8 +1,8 @@
 #include "ui/core/scope.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
 #include "ui/core/property_map.h"
 
@@ -252,7 +252,7 @@ AdaptorScope::AdaptorScope(PropertyChange onPropertyChange) : onPropertyChange(s
 
 void AdaptorScope::addProperty(const std::string& key, PropertyValue value) {
     if (mutableMap->containsKey(key))
-        throw ArgumentException("An item with the same key has already been added. Key: " + key);
+        throwError<ArgumentException>("An item with the same key has already been added. Key: " + key);
     mutableMap->add(key, std::move(value));
 }
 

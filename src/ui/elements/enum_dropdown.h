@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/errors.h"
 #include "core/events/smart_event.h"
 #include "ui/core/element.h"
 

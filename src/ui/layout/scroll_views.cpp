@@ -1,8 +1,8 @@
 #include "ui/layout/scroll_views.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/throw_error.h"
 #include "engine/input/event_system.h"
 #include "engine/ui/layout_groups.h"
 #include "runtime/scene/scene_helpers.h"
@@ -239,7 +239,7 @@ void LerpingScrollRect::lerpTo(const RectTransform& target) {
 
 void LerpingScrollRect::lerpToNormalizedPosition(float value, int axis) {
     if (axis != 0 && axis != 1)
-        throw ArgumentException("No such axis");
+        throwError<ArgumentException>("No such axis");
     if (!content())
         return;
     const Rect view = viewport().rect();

@@ -1,8 +1,8 @@
 #include "ui/lists/infinite_lists.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/scroll_rect.h"
 
@@ -108,7 +108,7 @@ void CanvasInfiniteListBinderBase::releaseElements(bool releaseAll) {
 }
 
 ZuScope& CanvasInfiniteListBinderBase::getSubUI(int) {
-    throw NotSupportedException("A virtualized list has no entry for each item");
+    throwError<NotSupportedException>("A virtualized list has no entry for each item");
 }
 
 void CanvasInfiniteListBinderBase::recalculateContent() {

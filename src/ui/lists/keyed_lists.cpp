@@ -1,8 +1,8 @@
 #include "ui/lists/keyed_lists.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/asset/template_preload.h"
 #include "ui/lists/ui_resource_manager.h"
@@ -23,7 +23,7 @@ void CanvasKeyedListBinder::registerTemplates() {
 
 void CanvasKeyedListBinder::addTemplate(std::string key, TemplateHandle itemTemplate) {
     if (!subUITemplateDic.emplace(key, itemTemplate).second)
-        throw ArgumentException(fmt::format("The key '{}' has two templates in {}", key, description()));
+        throwError<ArgumentException>(fmt::format("The key '{}' has two templates in {}", key, description()));
     UIResourceManager::instance().subscribe(itemTemplate.get(), *this);
 }
 

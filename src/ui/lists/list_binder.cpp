@@ -1,6 +1,6 @@
 #include "ui/lists/list_binder.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "core/views/windows.h"
 #include "engine/content/content_check.h"
 #include "engine/scene/scene_object.h"
@@ -98,13 +98,13 @@ int ListBinderBase::itemCount() const {
 
 ListItem ListBinderBase::itemAt(int index) const {
     if (!contentSeq)
-        throw InvalidOperationException("The list has no sequence: " + description());
+        throwError<InvalidOperationException>("The list has no sequence: " + description());
     return contentSeq->at(index);
 }
 
 ZuScope& ListBinderBase::insertEntry(int index, SceneObject& object) {
     if (index < 0 || index > entryCount())
-        throw IndexOutOfRangeException("The list is out of step with its sequence: " + description());
+        throwError<IndexOutOfRangeException>("The list is out of step with its sequence: " + description());
     ZuScope& scope = object.getOrAddComponent<ZuScope>();
     subUIScope.emplace(subUIScope.begin() + index, &scope);
     object.setActive(true);

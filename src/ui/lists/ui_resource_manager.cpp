@@ -1,7 +1,7 @@
 #include "ui/lists/ui_resource_manager.h"
 
-#include "core/errors.h"
 #include "core/pooling/object_pool.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/scene/scene_helpers.h"
 
@@ -56,7 +56,7 @@ void UIResourceManager::unregister(const Handle<SceneObject>& itemTemplate, cons
 UIResourceManager::Pool& UIResourceManager::poolOf(SceneObject& itemTemplate) {
     const auto found = objectPools.find(&itemTemplate);
     if (found == objectPools.end())
-        throw KeyNotFoundException("The item template is not registered: " + itemTemplate.name());
+        throwError<KeyNotFoundException>("The item template is not registered: " + itemTemplate.name());
     return *found->second;
 }
 

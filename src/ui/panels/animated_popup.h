@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/futures/future_aborted.h"
 #include "ui/panels/async_popup.h"
 
 #include <optional>
@@ -102,7 +101,7 @@ public:
 
     void hideAndResolve(T value) { hideAndSettle(Validation<T>::success(std::move(value))); }
     void hideAndReject(ErrorPtr error) { hideAndSettle(Validation<T>::failure(std::move(error))); }
-    void hideAndReject(std::string message) { hideAndReject(Exception(std::move(message))); }
+    void hideAndReject(std::string message) { hideAndReject(plainError(std::move(message))); }
     void hideAndAbort() { hideAndSettle(aborted()); }
     void hidePanel() override { hideAndAbort(); }
 
@@ -115,7 +114,7 @@ protected:
     std::optional<Promise<T>> promise;
 
 private:
-    static Validation<T> aborted() { return Validation<T>::failure(FutureAbortedException::Shared()); }
+    static Validation<T> aborted() { return Validation<T>::failure(futures::abortedError()); }
 
     void settle(Validation<T> outcome) {
         if (const auto pending = std::exchange(promise, std::nullopt))

@@ -1,5 +1,8 @@
 #include "ui/panels/async_popup.h"
 
+#include "core/exception.h"
+#include "core/throw_error.h"
+
 namespace ZuRuntime::UI {
 namespace {
 
@@ -17,7 +20,7 @@ void AsyncPopupPanelElementBase::enqueue(const std::vector<EnquiryPtr>& newEnqui
         enquiries.push_back(current);
     enquiries.insert(enquiries.end(), newEnquiries.begin(), newEnquiries.end());
     if (enquiries.empty())
-        throw InvalidOperationException("The popup was given no request to show: " + panelPath());
+        throwError<InvalidOperationException>("The popup was given no request to show: " + panelPath());
     showTop(interrupts);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/aggregate.h"
-#include "core/futures/future_aborted.h"
 #include "core/throw_error.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/panel.h"
@@ -93,7 +92,7 @@ public:
         std::vector<Future<R>> answers = enquireEach(data, false);
         for (Future<R>& answer : answers) {
             answer = answer.recoverWith([abortResult](const ErrorPtr& error) {
-                return error.is<FutureAbortedException>() ? futures::success(abortResult) : futures::failure<R>(error);
+                return futures::isAborted(error) ? futures::success(abortResult) : futures::failure<R>(error);
             });
         }
         return futures::sequence(answers);
@@ -109,7 +108,7 @@ public:
         while (const EnquiryPtr enquiry = takeSetAside()) {
             if (action)
                 action(typed(*enquiry).data);
-            enquiry->reject(FutureAbortedException::Shared());
+            enquiry->reject(futures::abortedError());
         }
     }
     void resolveRemaining(const std::function<R(const T&)>& resultFunc, const std::function<void(const T&)>& action) {

@@ -1,8 +1,8 @@
 #include "ui/panels/panel.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "ui/panels/ui_root.h"
 
 namespace ZuRuntime::UI {
@@ -97,7 +97,7 @@ UIPanelElement::UIPanelElement() {
 void UIPanelElement::showPanel(StateParamPtr param, int prevState) {
     setEnabled(true);
     if (isBlank(panelPath_))
-        throw InvalidOperationException("UI panel has not been loaded or initialized.");
+        throwError<InvalidOperationException>("UI panel has not been loaded or initialized.");
     pendingShow.reset();
     const auto notify = pendingShow.guard([this, param = std::move(param), prevState] {
         if (enabled())

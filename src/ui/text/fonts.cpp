@@ -1,8 +1,9 @@
 #include "ui/text/fonts.h"
 
-#include "core/errors.h"
+#include "core/exception.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/content/resources.h"
 #include "engine/ui/text.h"
 
@@ -37,7 +38,7 @@ void LocalizationFontChanger::registerSettings(const std::vector<FontChangeSetti
 
 void LocalizationFontChanger::registerFont(const FontKey& key, FontPtr font) {
     if (!loadedFont.emplace(key, futures::success(std::move(font))).second)
-        throw ArgumentException("There is a font already for " + key.toString());
+        throwError<ArgumentException>("There is a font already for " + key.toString());
 }
 
 void LocalizationFontChanger::registerTextComponent(Engine::Text& text, int fontTag) {

@@ -1,8 +1,8 @@
 #include "ui/text/timer_formatter.h"
 
-#include "core/errors.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
+#include "core/throw_error.h"
 #include "runtime/language/language_manager.h"
 
 #include <cmath>
@@ -82,7 +82,7 @@ int TimeUnitFormatter::getValue(TimeSpan span, TimeUnit unit) {
     case TimeUnit::Seconds: return span.seconds();
     case TimeUnit::Milliseconds: return span.milliseconds();
     }
-    throw NotSupportedException(enumToString(unit));
+    throwError<NotSupportedException>(enumToString(unit));
 }
 
 double TimeUnitFormatter::getTotalValue(TimeSpan span, TimeUnit unit) {
@@ -93,7 +93,7 @@ double TimeUnitFormatter::getTotalValue(TimeSpan span, TimeUnit unit) {
     case TimeUnit::Seconds: return span.totalSeconds();
     case TimeUnit::Milliseconds: return span.totalMilliseconds();
     }
-    throw NotSupportedException(enumToString(unit));
+    throwError<NotSupportedException>(enumToString(unit));
 }
 
 std::string TimeUnitFormatter::buildLargest(TimeSpan span, int targetUnits, TimeUnit smallestUnit) {
@@ -190,7 +190,7 @@ void TimerFormatter::formatNonAlloc(std::string& text, TimeSpan span, TimerForma
     case Largest3DayHourMinSec: return buildLargestNonAlloc(text, span, 3, TimeUnit::Seconds);
     case Largest1HourMinSec: return buildLargestNonAlloc(text, span, TimeUnit::Hours, TimeUnit::Seconds);
     }
-    throw NotSupportedException("Unsupported TimerFormat: " + enumToString(timerFormat));
+    throwError<NotSupportedException>("Unsupported TimerFormat: " + enumToString(timerFormat));
 }
 
 } // namespace ZuRuntime::UI

@@ -1,7 +1,7 @@
 #include "app/support/server_process.h"
 
-#include "core/errors.h"
 #include "core/io/files.h"
+#include "core/throw_error.h"
 #include "engine/device/device.h"
 
 #include <cerrno>
@@ -32,7 +32,7 @@ pid_t spawn(const std::vector<std::string>& arguments, int outputFd) {
     const pid_t parent = getpid();
     const pid_t process = fork();
     if (process < 0)
-        throw IOException("Cannot start " + arguments[0] + ": " + std::strerror(errno));
+        throwError<IOException>("Cannot start " + arguments[0] + ": " + std::strerror(errno));
     if (process == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
@@ -59,7 +59,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options) {
     Files::createDirectories(content);
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0)
-        throw IOException("Cannot make a pipe");
+        throwError<IOException>("Cannot make a pipe");
     std::vector<std::string> arguments = {serverProgram(), "--port", "0", "--data", data, "--content", content};
     arguments.insert(arguments.end(), options.begin(), options.end());
     process = spawn(arguments, output[1]);
@@ -74,7 +74,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& options) {
     constexpr std::string_view prefix = "listening on ";
     if (!line.starts_with(prefix)) {
         kill();
-        throw IOException("The server did not start: " + line);
+        throwError<IOException>("The server did not start: " + line);
     }
     root = line.substr(prefix.size());
 }
@@ -99,7 +99,7 @@ void ServerProcess::administer(const std::vector<std::string>& command) const {
     arguments.insert(arguments.end(), command.begin(), command.end());
     const int status = waitFor(spawn(arguments, -1));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw IOException("The server's command failed: " + command.front());
+        throwError<IOException>("The server's command failed: " + command.front());
 }
 
 } // namespace Kelvo::Marchfall

@@ -3,6 +3,7 @@
 #include "content/build.h"
 #include "core/io/files.h"
 #include "core/support/temporary_folder.h"
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "engine/render/texture.h"
 #include "engine/skeleton/skeleton.h"

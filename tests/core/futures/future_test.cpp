@@ -1,6 +1,8 @@
 #include "core/futures/future.h"
 
+#include "core/errors.h"
 #include "core/futures/aggregate.h"
+#include "core/futures/future_aborted.h"
 #include "core/futures/future_control.h"
 #include "core/support/log_capture.h"
 #include "core/threading/main_thread.h"

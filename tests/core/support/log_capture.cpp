@@ -1,5 +1,6 @@
 #include "core/support/log_capture.h"
 
+#include "core/exception.h"
 #include "core/log.h"
 
 namespace ZuEngine {

@@ -1,7 +1,7 @@
 #include "core/support/temporary_folder.h"
 
-#include "core/errors.h"
 #include "core/io/files.h"
+#include "core/throw_error.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +10,7 @@ namespace ZuEngine {
 
 TemporaryFolder::TemporaryFolder() : path_(std::filesystem::temp_directory_path() / "marchfall-XXXXXX") {
     if (!mkdtemp(path_.data())) {
-        throw IOException("Cannot create " + path_);
+        throwError<IOException>("Cannot create " + path_);
     }
 }
 

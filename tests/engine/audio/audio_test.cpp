@@ -1,5 +1,6 @@
 #include "core/threading/main_thread.h"
 #include "engine/audio/audio_source.h"
+#include "engine/content/content_error.h"
 #include "engine/content/content_node.h"
 #include "engine/host/sound_card.h"
 #include "engine/support/engine_test.h"

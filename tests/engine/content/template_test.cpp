@@ -2,6 +2,7 @@
 
 #include "content/yaml.h"
 #include "core/containers/ordered_map.h"
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "engine/scene/event_list.h"
 

@@ -1,6 +1,6 @@
 #include "engine/support/canvas_test.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 
@@ -25,7 +25,7 @@ SceneObject& CanvasTest::show(const std::string& yaml) {
 SceneObject& CanvasTest::object(std::string_view name) {
     if (SceneObject* found = canvas().findDescendant(name))
         return *found;
-    throw KeyNotFoundException("No object named " + std::string(name));
+    throwError<KeyNotFoundException>("No object named " + std::string(name));
 }
 
 void CanvasTest::pointer(HostEvent::Kind kind, Vec2 position, int pointerId) {

@@ -1,3 +1,4 @@
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "engine/support/engine_test.h"
 #include "engine/text/glyph_cache.h"

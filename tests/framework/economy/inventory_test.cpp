@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/random.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/random.h"
 #include "framework/economy/command_text_builder.h"
 #include "framework/economy/command_util.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/game_states/game_state_machine.h"

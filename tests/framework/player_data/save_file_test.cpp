@@ -1,6 +1,8 @@
 #include "core/io/byte_inversion.h"
 #include "core/random.h"
 #include "core/support/temporary_folder.h"
+#include "framework/errors/damaged_save_exception.h"
+#include "framework/errors/exceptions.h"
 #include "framework/player_data/local_user_data_bridge.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/player_data/save_files.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/protocol/protocol.h"
 #include "framework/support/player_data_test.h"

@@ -1,5 +1,6 @@
 #include "framework/support/economy_test.h"
 
+#include "core/exception.h"
 #include "core/random.h"
 #include "core/text/strings.h"
 #include "framework/statistics/statistics_controller.h"

@@ -1,5 +1,6 @@
 #include "framework/support/player_data_test.h"
 
+#include "core/exception.h"
 #include "core/io/byte_inversion.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/player_data/local_user_data_bridge.h"

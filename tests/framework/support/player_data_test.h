@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/errors/exceptions.h"
+#include "core/futures/validation.h"
 #include "framework/game_states/game_state_id.h"
 #include "framework/player_data/user_data.h"
 #include "ui/support/ui_test.h"

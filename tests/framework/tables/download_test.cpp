@@ -1,3 +1,4 @@
+#include "core/exception.h"
 #include "engine/support/loopback_server.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/support/tables.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/json/json.h"
 #include "core/text/strings.h"
 #include "framework/support/tables.h"

@@ -1,3 +1,4 @@
+#include "core/exception.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/record_layout.h"
 #include "game/info/client_tables.h"

@@ -1,3 +1,4 @@
+#include "core/futures/future_aborted.h"
 #include "engine/render/texture.h"
 #include "runtime/asset/image_loader.h"
 #include "runtime/asset/sprite_atlas_manager.h"

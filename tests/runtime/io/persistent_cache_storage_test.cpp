@@ -1,5 +1,6 @@
 #include "runtime/io/persistent_cache_storage.h"
 
+#include "core/exception.h"
 #include "core/io/byte_inversion.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"

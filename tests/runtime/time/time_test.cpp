@@ -1,3 +1,4 @@
+#include "core/exception.h"
 #include "runtime/scheduler/idle_scheduler.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/support/runtime_test.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "ui/elements/bars.h"
 #include "ui/elements/enum_dropdown.h"
 #include "ui/elements/selection.h"

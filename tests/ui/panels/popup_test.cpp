@@ -1,3 +1,4 @@
+#include "core/futures/future_aborted.h"
 #include "engine/ui/canvas.h"
 #include "ui/panels/animated_popup.h"
 #include "ui/panels/ui_root.h"

@@ -3,6 +3,7 @@
 #include "content/art/figures.h"
 #include "content/build.h"
 #include "core/text/strings.h"
+#include "engine/content/content_error.h"
 #include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_data.h"
 

@@ -1,6 +1,7 @@
 #include "content/art/palette.h"
 
 #include "core/text/strings.h"
+#include "engine/content/content_error.h"
 
 #include <fmt/core.h>
 

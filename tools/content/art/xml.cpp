@@ -1,5 +1,7 @@
 #include "content/art/xml.h"
 
+#include "engine/content/content_error.h"
+
 #include <expat.h>
 
 namespace ContentTools {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/yaml.h"
+#include "engine/content/content_error.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
 #include "framework/tables/records/achievement_info.h"
 
-#include "core/errors.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
+#include "core/throw_error.h"
 
 namespace ZuGameEngine {
 
@@ -25,7 +25,7 @@ AchievementInfo::Manager::Index groupSorted(const std::vector<AchievementInfo>& 
 AchievementInfoKey AchievementInfoKey::parse(std::string_view text) {
     const std::vector<std::string> pieces = InfoUtil::splitKey(text);
     if (pieces.size() < 2) {
-        throw FormatException("Invalid achievement key: " + std::string(text));
+        throwError<FormatException>("Invalid achievement key: " + std::string(text));
     }
     return {pieces[0], parseInt(pieces[1])};
 }

@@ -1,13 +1,13 @@
 #include "framework/tables/records/tutorial_info.h"
 
-#include "core/errors.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 
 namespace ZuGameEngine {
 
 TutorialInfoKey TutorialInfoKey::parse(std::string_view text) {
     if (text.find('_') == text.npos) {
-        throw FormatException("Invalid tutorial key: " + std::string(text));
+        throwError<FormatException>("Invalid tutorial key: " + std::string(text));
     }
     return {before(text, '_'), after(text, '_')};
 }

@@ -1,5 +1,6 @@
 #include "game/battle/effects/modifier_control.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/scene/component_type.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/enum_flags.h"
-#include "core/errors.h"
 #include "game/info/namespaces.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/errors.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 #include "game/info/namespaces.h"
 
 #include <memory>
@@ -32,7 +32,7 @@ public:
     static T& get(std::string_view what) {
         if (T* value = find())
             return *value;
-        throw InvalidOperationException(std::string(what) + " are not installed");
+        throwError<InvalidOperationException>(std::string(what) + " are not installed");
     }
     static void set(std::shared_ptr<T> value) { Singletons::get<Slot>().value = std::move(value); }
     /// Installs `value` and hands back the one it replaces, or null.

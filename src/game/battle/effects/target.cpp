@@ -1,7 +1,7 @@
 #include "game/battle/effects/target.h"
 
-#include "core/errors.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 #include "game/battle/units/unit_controller.h"
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -18,7 +18,7 @@ TargetHandle::TargetHandle(ITarget* newTarget) : target(newTarget) {
 
 ITarget* TargetHandle::operator->() const {
     if (!get())
-        throw NullReferenceException("The target is gone");
+        throwError<NullReferenceException>("The target is gone");
     return target;
 }
 

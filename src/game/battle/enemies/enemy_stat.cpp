@@ -1,6 +1,6 @@
 #include "game/battle/enemies/enemy_stat.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "game/info/stage_info.h"
 #include "game/stats/unit_stat_component.h"
 
@@ -17,7 +17,7 @@ EnemyStat::EnemyStat(const StageInfo& stageInfo, const EnemyStatInfo& enemyStatI
 
 EnemyStat EnemyStat::get(const StageInfo& stageInfo, const EnemyStatInfo& enemyStatInfo, EnemyType type) {
     if (type > EnemyType::BossEnemy)
-        throw ArgumentOutOfRangeException("Unhandled enemy type: " + enumToString(type));
+        throwError<ArgumentOutOfRangeException>("Unhandled enemy type: " + enumToString(type));
     return {stageInfo, enemyStatInfo, type == EnemyType::Boss};
 }
 

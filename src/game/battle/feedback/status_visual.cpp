@@ -5,6 +5,7 @@
 #include "engine/ui/animation.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/info/status_effect_info.h"
+#include "runtime/pooling/not_initialized_exception.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 

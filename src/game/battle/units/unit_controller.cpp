@@ -1,7 +1,7 @@
 #include "game/battle/units/unit_controller.h"
 
-#include "core/errors.h"
 #include "core/numbers/big_int_float.h"
+#include "core/throw_error.h"
 #include "engine/world/physics.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
@@ -40,7 +40,7 @@ void UnitController::onCreated() {
     machine_ = getComponent<StateMachineBase>();
     rigidBody = getComponent<Engine::Body>();
     if (!machine_ || !rigidBody)
-        throw InvalidOperationException(description() + " needs a state machine and a Body beside it");
+        throwError<InvalidOperationException>(description() + " needs a state machine and a Body beside it");
     visual = getComponent<IUnitVisual>();
     animationPlayer_ = getComponentInChildren<AnimationPlayer>();
     collider = getComponentInChildren<Engine::CircleCollider>();
@@ -149,13 +149,13 @@ void UnitController::dropBattleState() {
 
 UnitStatComponent& UnitController::stat() const {
     if (!stat_)
-        throw NullReferenceException(description() + " has no stats");
+        throwError<NullReferenceException>(description() + " has no stats");
     return *stat_;
 }
 
 UnitStatusComponent& UnitController::status() const {
     if (!status_)
-        throw NullReferenceException(description() + " has no statuses");
+        throwError<NullReferenceException>(description() + " has no statuses");
     return *status_;
 }
 

@@ -1,6 +1,7 @@
 #include "game/battle/world/dungeon_gameplay_util.h"
 
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "framework/economy/reward_data.h"
 #include "framework/options/options_controller.h"
 #include "framework/player_data/player_save_service.h"
@@ -49,7 +50,7 @@ void onLoseResponse(WorldInstance& world, LoseResponse response) {
             return goToStage(*previous);
         return restartWithEntryPopup(world, false);
     }
-    throw ArgumentOutOfRangeException("res");
+    throwError<ArgumentOutOfRangeException>("res");
 }
 
 void onStageComplete(WorldInstance& world, CompleteStatus status, const RewardData& rewards) {

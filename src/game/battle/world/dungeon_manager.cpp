@@ -1,6 +1,7 @@
 #include "game/battle/world/dungeon_manager.h"
 
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "game/audio/audio_controller.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/formation/unit_formation_controller.h"
@@ -36,7 +37,7 @@ DungeonManager* DungeonManager::instance() {
 
 DungeonManager& DungeonManager::ensureInstance() {
     if (!instance())
-        throw InvalidOperationException("The battle scene is not loaded");
+        throwError<InvalidOperationException>("The battle scene is not loaded");
     return *instance();
 }
 
@@ -53,7 +54,7 @@ DungeonCamera* DungeonManager::getCamera() {
 UnitFormationController& DungeonManager::getFormation() {
     DungeonManager& manager = ensureInstance();
     if (!manager.unitFormation_)
-        throw InvalidOperationException("The battle scene has no formation");
+        throwError<InvalidOperationException>("The battle scene has no formation");
     return *manager.unitFormation_;
 }
 

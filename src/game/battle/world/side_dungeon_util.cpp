@@ -1,6 +1,7 @@
 #include "game/battle/world/side_dungeon_util.h"
 
 #include "core/observable/map.h"
+#include "core/throw_error.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/error_handler.h"
@@ -73,7 +74,7 @@ struct MissionRun {
                 return enterDungeon(*previous, dungeon);
             return world.restartStage(true);
         }
-        throw ArgumentOutOfRangeException("res");
+        throwError<ArgumentOutOfRangeException>("res");
     }
 
     const MissionInfo& mission;

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/drop_pool_manager.h"
@@ -43,7 +44,7 @@ void rollDropPool(const Arguments& arguments, int amount, GameItemList& rewards)
 
 void selectReward(const Arguments& options, const UseConsumableParam& param, GameItemList& rewards) {
     if (!param.selectedIndex)
-        throw ArgumentException("Invalid select reward param");
+        throwError<ArgumentException>("Invalid select reward param");
     grantRewards({argumentAt(options, static_cast<std::size_t>(*param.selectedIndex))}, param.amount, rewards);
 }
 
@@ -61,10 +62,10 @@ void grantOfflineRewards(const Arguments& arguments, int amount, GameItemList& r
 
 float numberAt(const Arguments& arguments, std::size_t index, std::string_view action) {
     if (index >= arguments.size())
-        throw ArgumentException(fmt::format("Invalid param length in consumable {} action", action));
+        throwError<ArgumentException>(fmt::format("Invalid param length in consumable {} action", action));
     if (const std::optional<float> number = tryParseFloat(arguments[index]))
         return *number;
-    throw FormatException(
+    throwError<FormatException>(
         fmt::format("Cannot parse float({}) to float in consumable {} action", arguments[index], action));
 }
 

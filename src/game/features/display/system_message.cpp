@@ -1,6 +1,7 @@
 #include "game/features/display/system_message.h"
 
 #include "core/enum_names.h"
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/economy/not_enough_cost_exception.h"

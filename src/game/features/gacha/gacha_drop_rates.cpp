@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/text/command.h"
+#include "core/throw_error.h"
 #include "framework/economy/game_item.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/gacha/gacha_controller.h"
@@ -78,7 +79,7 @@ void addRawRates(const std::vector<ClientDropPoolPortionInfo>& portions, int tot
 
 void walkPool(const Command& command, float parentDropRate, bool isPickUp, RawRates& results) {
     if (command.args.empty())
-        throw ArgumentException("A pool resolver names no pool: " + command.name);
+        throwError<ArgumentException>("A pool resolver names no pool: " + command.name);
     const std::vector<std::string> ignored(command.args.begin() + 1, command.args.end());
     const auto [portions, total] =
         portionsOf(command.args.front(), command.name == rollDropPoolIgnore ? ignored : std::vector<std::string>());
@@ -108,7 +109,7 @@ void resolve(const ClientDropPoolPortionInfo& portion, int totalDropPortions, It
     if (!command.args.empty() && command.args.front().starts_with('?')) {
         const Command variable = InfoUtil::parseCommand(command.args.front().substr(1));
         if (variable.name != rollDropPool && variable.name != rollDropPoolIgnore)
-            throw NotSupportedException("Unsupported item resolver type: " + variable.name);
+            throwError<NotSupportedException>("Unsupported item resolver type: " + variable.name);
         RawRates raw;
         walkPool(variable, baseRate, isPickUp, raw);
         for (const RawDropRate& entry : raw) {

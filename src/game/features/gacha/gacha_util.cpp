@@ -1,6 +1,6 @@
 #include "game/features/gacha/gacha_util.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/not_enough_cost_exception.h"
 #include "framework/errors/error_handler.h"
@@ -33,7 +33,7 @@ Future<Outcome> gacha(const std::string& pageId, int index) {
 void inquireNotEnough(const NotEnoughCostException& shortfall) {
     const std::shared_ptr<Presenter> presenter = Screens::instance().presenter;
     if (!presenter)
-        throw InvalidOperationException("the gacha's screens are not installed");
+        throwError<InvalidOperationException>("the gacha's screens are not installed");
     const bool lacksGems = shortfall.currencyItem && shortfall.currencyItem->templateId() == CurrencyIds::hardCurrency;
     presenter
         ->confirm({"GachaUI_InsufficientResources_Title", "GachaUI_InsufficientResources", "General_Button_Go",

@@ -1,6 +1,7 @@
 #include "game/features/heroes/character_helper.h"
 
 #include "core/observable/collections.h"
+#include "core/throw_error.h"
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/character_stat_info.h"
@@ -23,7 +24,7 @@ struct CombatPowerSources : Singleton<CombatPowerSources> {
 template <class Row>
 const Row& required(const Row* row, const CharacterInfo& info, const char* kind, int number) {
     if (!row)
-        throw KeyNotFoundException(fmt::format("No stats for {} {} of {}", kind, number, info.characterId));
+        throwError<KeyNotFoundException>(fmt::format("No stats for {} {} of {}", kind, number, info.characterId));
     return *row;
 }
 

@@ -1,5 +1,6 @@
 #include "game/features/items/starred_item.h"
 
+#include "core/exception.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "framework/economy/cost_helper.h"

@@ -1,8 +1,8 @@
 #include "game/features/notifications/notification_path.h"
 
-#include "core/errors.h"
 #include "core/events/smart_event.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/tables/records/product_info.h"
 #include "game/info/shop_catalog_info.h"
 
@@ -252,7 +252,7 @@ NoticePath getConsumableNotificationPath(Info::ConsumableCategory category, Segm
     case Info::ConsumableCategory::Dish: return getDishNotificationPath(templateId);
     case Info::ConsumableCategory::GeneralGood: return getGeneralGoodNotificationPath(templateId);
     }
-    throw ArgumentOutOfRangeException("category");
+    throwError<ArgumentOutOfRangeException>("category");
 }
 
 } // namespace Kelvo::Marchfall::NotificationPath

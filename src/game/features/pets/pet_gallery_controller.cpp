@@ -1,5 +1,6 @@
 #include "game/features/pets/pet_gallery_controller.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
 #include "framework/economy/cost_helper.h"

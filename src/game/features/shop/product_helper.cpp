@@ -2,6 +2,7 @@
 
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/shop/shop_controller.h"
@@ -86,9 +87,9 @@ Validation<> LimitedProductHelper::validateEnoughLimit(const Quote& purchase) {
 StackableList AdvertisementHelper::getSkipCosts(const std::string& advertisementId) {
     const AdvertisementInfo* info = AdvertisementInfo::manager().tryGetValue(advertisementId);
     if (!info)
-        throw KeyNotFoundException("advertisement id not found");
+        throwError<KeyNotFoundException>("advertisement id not found");
     if (info->rewards.empty())
-        throw InvalidOperationException("advertisement rewards cannot be empty");
+        throwError<InvalidOperationException>("advertisement rewards cannot be empty");
     return GameItemFactory::decodeListAs<StackableItem>(info->rewards);
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/achievements/achievement_ui.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"

@@ -1,5 +1,6 @@
 #include "game/screens/formation/formation_ui.h"
 
+#include "core/futures/future_aborted.h"
 #include "core/futures/future_state.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"

@@ -1,7 +1,7 @@
 #include "game/screens/gacha/gacha_page_scroll.h"
 
-#include "core/errors.h"
 #include "core/numbers/math.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 #include "engine/ui/layout_groups.h"
@@ -25,7 +25,7 @@ GachaUIHorizontalPageScroll::AspectMode modeOf(Engine::AspectMode mode) {
     case Engine::AspectMode::FitInParent: return Mode::FitInSelected;
     case Engine::AspectMode::EnvelopeParent: break;
     }
-    throw NotSupportedException("A page cannot envelope the selected frame");
+    throwError<NotSupportedException>("A page cannot envelope the selected frame");
 }
 
 } // namespace
@@ -37,7 +37,7 @@ Vec2 GachaUIHorizontalPageScroll::pageSize() const {
 RectTransform& GachaUIHorizontalPageScroll::content() const {
     RectTransform* pagesParent = _scrollRect ? _scrollRect->content() : nullptr;
     if (!pagesParent)
-        throw InvalidOperationException("The pager has no content: " + description());
+        throwError<InvalidOperationException>("The pager has no content: " + description());
     return *pagesParent;
 }
 
@@ -47,9 +47,9 @@ void GachaUIHorizontalPageScroll::onCreated() {
 
 void GachaUIHorizontalPageScroll::onStarted() {
     if (!selectedPageReferenceRect)
-        throw ArgumentNullException("Selected Reference Rect cannot be null");
+        throwError<ArgumentNullException>("Selected Reference Rect cannot be null");
     if (!_scrollRect)
-        throw InvalidOperationException("The pager needs a scroll view: " + description());
+        throwError<InvalidOperationException>("The pager needs a scroll view: " + description());
     _scrollRect->movement = ScrollMovement::Unrestricted;
     _scrollRect->horizontal = true;
     _scrollRect->vertical = false;
@@ -116,7 +116,7 @@ void GachaUIHorizontalPageScroll::jumpToPage(int targetPage) {
 
 SceneObject& GachaUIHorizontalPageScroll::getPage(int index) const {
     if (!containPage(index))
-        throw ArgumentOutOfRangeException(fmt::format("page index invalid: {}", index));
+        throwError<ArgumentOutOfRangeException>(fmt::format("page index invalid: {}", index));
     return *_pages[index];
 }
 
@@ -129,9 +129,9 @@ void GachaUIHorizontalPageScroll::addPage(SceneObject& page, int index) {
 
 void GachaUIHorizontalPageScroll::movePage(int from, int to) {
     if (!containPage(from))
-        throw ArgumentOutOfRangeException(fmt::format("from page index invalid: {}", from));
+        throwError<ArgumentOutOfRangeException>(fmt::format("from page index invalid: {}", from));
     if (!containPage(to))
-        throw ArgumentOutOfRangeException(fmt::format("to page index invalid: {}", to));
+        throwError<ArgumentOutOfRangeException>(fmt::format("to page index invalid: {}", to));
     if (from == to)
         return;
     const Handle<SceneObject> moved = _pages[from];
@@ -253,7 +253,7 @@ void GachaUIInfinitePageScrollBinder::onCreated() {
     if (!myScroll)
         myScroll = getComponentInParent<GachaUIHorizontalPageScroll>(Search::IncludeInactive);
     if (!myScroll)
-        throw InvalidOperationException("The endless pages need a pager: " + description());
+        throwError<InvalidOperationException>("The endless pages need a pager: " + description());
 }
 
 void GachaUIInfinitePageScrollBinder::onEnabled() {

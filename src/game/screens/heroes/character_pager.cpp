@@ -1,6 +1,6 @@
 #include "game/screens/heroes/character_pager.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -11,7 +11,7 @@ CharacterPager::CharacterPager(std::string_view owner, std::vector<std::string> 
                                std::string characterId)
     : list(std::move(characterList)), index(index), current_(std::move(characterId)) {
     if (index >= std::ssize(list))
-        throw IndexOutOfRangeException(
+        throwError<IndexOutOfRangeException>(
             fmt::format("{}: inquiring character list with index out of range - index:{}", owner, index));
     if (index >= 0)
         current_ = list[index];

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/collections.h"
+#include "core/throw_error.h"
 #include "core/views/views.h"
 #include "engine/scene/component_type.h"
 #include "framework/conditions/condition.h"
@@ -120,7 +121,7 @@ void HomeMenuUI::BackButtonElement::updateState() {
                 close();
         });
     }
-    throw ArgumentOutOfRangeException("state");
+    throwError<ArgumentOutOfRangeException>("state");
 }
 
 // ---- Navigation tabs ----

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "core/views/views.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
@@ -359,7 +360,7 @@ std::string ShopUI::getTypeName(Type shopType) {
     case Type::Basic:
     case Type::Gem: return std::string(enumName(shopType));
     }
-    throw ArgumentException("Invalid Shop Type");
+    throwError<ArgumentException>("Invalid Shop Type");
 }
 
 void ShopUI::buildCatalogs() {

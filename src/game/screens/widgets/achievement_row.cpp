@@ -1,5 +1,6 @@
 #include "game/screens/widgets/achievement_row.h"
 
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/text/command.h"

@@ -1,6 +1,7 @@
 #include "game/screens/widgets/item_lists.h"
 
 #include "core/containers/lists.h"
+#include "core/exception.h"
 #include "core/log.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

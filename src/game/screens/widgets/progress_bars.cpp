@@ -1,9 +1,10 @@
 #include "game/screens/widgets/progress_bars.h"
 
-#include "core/errors.h"
+#include "core/exception.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/collections.h"
+#include "core/throw_error.h"
 #include "framework/economy/inventory_controller.h"
 #include "game/features/items/starred_item.h"
 
@@ -13,7 +14,7 @@ namespace Kelvo::Marchfall::UI {
 
 void EqualPartsBar::updateSections(std::vector<std::int64_t> newSections) {
     if (newSections.empty())
-        throw ArgumentException("A bar needs at least one threshold");
+        throwError<ArgumentException>("A bar needs at least one threshold");
     sections = std::move(newSections);
     const std::int64_t gaps = std::ssize(sections) - 1;
     spacingValue = gaps > 0 ? (sections.back() - sections.front()) / gaps : 0;

@@ -1,5 +1,6 @@
 #include "game/battle/effects/modifier_control.h"
 
+#include "core/errors.h"
 #include "runtime/support/runtime_test.h"
 
 namespace Kelvo::Marchfall::Dungeon {

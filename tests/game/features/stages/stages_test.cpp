@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/statistics/statistic_keys.h"

@@ -1,4 +1,5 @@
 #include "core/futures/aggregate.h"
+#include "core/futures/future_aborted.h"
 #include "framework/economy/reward_data.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/options/options_controller.h"

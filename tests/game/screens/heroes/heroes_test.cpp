@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "game/features/display/system_message.h"

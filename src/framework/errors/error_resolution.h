@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/enum_names.h"
+#include "framework/namespaces.h"
+
+namespace ZuGameEngine {
+
+/// What to do about a failure. A caller offers a set of these, and the answer is one of them.
+enum class ErrorResolution {
+    NoHandle = 0, ///< Nothing was shown and nothing is to be done.
+    Ignore = 1,
+    Retry = 2,
+    SoftRestart = 4,
+    HardRestart = 8,
+    Freeze = 16, ///< The message stays, with no button.
+};
+BOOST_DESCRIBE_ENUM(ErrorResolution, NoHandle, Ignore, Retry, SoftRestart, HardRestart, Freeze)
+ZU_FLAG_OPERATORS(ErrorResolution)
+
+} // namespace ZuGameEngine
