@@ -1,7 +1,9 @@
 #pragma once
 
-#include "core/enum_names.h"
+#include "core/enum_flags.h"
 #include "framework/namespaces.h"
+
+#include <boost/describe/enum.hpp>
 
 namespace ZuGameEngine {
 
