@@ -11,8 +11,10 @@
 namespace Engine {
 namespace {
 
-constexpr int smallestPage = 2048;
+/// Pages are sized to what is drawn, as a page that a device holds takes its memory twice: the device's copy and ours.
+constexpr int smallestPage = 1024;
 constexpr int largestPage = 4096;
+constexpr int largestSharedSide = 1024;
 constexpr int largestSharedArea = 640 * 640;
 constexpr float longestSide = 2400;
 constexpr float tolerance = 1.08f;
@@ -67,13 +69,18 @@ int misfit(int level, int wanted) {
 }
 
 bool isShared(PixelRect area) {
-    return area.width * area.height <= largestSharedArea && std::max(area.width, area.height) <= smallestPage / 2;
+    return area.width * area.height <= largestSharedArea && std::max(area.width, area.height) <= largestSharedSide;
+}
+
+std::int64_t areaOf(Vec2i size) {
+    return std::int64_t{size.x} * size.y;
 }
 
 /// The smallest page that rasters of that many pixels would fill half of at most.
 Vec2i pageSizeFor(std::int64_t pixels) {
-    for (const Vec2i size : {Vec2i(smallestPage), Vec2i(largestPage, smallestPage)}) {
-        if (2 * pixels <= std::int64_t{size.x} * size.y)
+    for (const Vec2i size : {Vec2i(smallestPage), Vec2i(2 * smallestPage, smallestPage), Vec2i(2 * smallestPage),
+                             Vec2i(largestPage, 2 * smallestPage)}) {
+        if (2 * pixels <= areaOf(size))
             return size;
     }
     return Vec2i(largestPage);
@@ -111,7 +118,9 @@ void SpriteCache::beginFrame(bool coarse) {
             startRepacking();
         } else if (frame % framesBetweenSweeps == 0) {
             mailbox->sparePage.reset(); // one that is still here came for a need that has passed
-            if (dropUnused(framesBetweenSweeps) && pages.size() > 1)
+            // What a screen that has closed left behind goes, and the page shrinks to what is still drawn.
+            const bool dropped = dropUnused(framesBetweenSweeps);
+            if (dropped && (pages.size() > 1 || areaOf(pageSizeFor(sharedPixels())) < areaOf(pageSize)))
                 startRepacking();
         }
     }
@@ -337,7 +346,7 @@ void SpriteCache::dropStaleOrders() {
         mailbox->spareOrdered.reset();
 }
 
-void SpriteCache::startRepacking() {
+std::int64_t SpriteCache::sharedPixels() const {
     std::int64_t pixelCount = 0;
     for (const auto& [key, sizes] : rasters) {
         for (const Raster& raster : sizes) {
@@ -345,7 +354,11 @@ void SpriteCache::startRepacking() {
                 pixelCount += std::int64_t{raster.area.width} * raster.area.height;
         }
     }
-    pageSize = pageSizeFor(pixelCount);
+    return pixelCount;
+}
+
+void SpriteCache::startRepacking() {
+    pageSize = pageSizeFor(sharedPixels());
     for (Page& page : pages)
         retiring.push_back(std::move(page.texture));
     pages.clear();
