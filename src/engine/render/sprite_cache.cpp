@@ -120,6 +120,8 @@ void SpriteCache::beginFrame(bool coarse) {
             mailbox->sparePage.reset(); // one that is still here came for a need that has passed
             // What a screen that has closed left behind goes, and the page shrinks to what is still drawn.
             const bool dropped = dropUnused(framesBetweenSweeps);
+            if (dropped)
+                PictureWorkers::instance().releaseFreeMemory(); // what the screen itself held has gone by now
             if (dropped && (pages.size() > 1 || areaOf(pageSizeFor(sharedPixels())) < areaOf(pageSize)))
                 startRepacking();
         }
