@@ -6,6 +6,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Engine {
@@ -76,14 +77,25 @@ std::int64_t areaOf(Vec2i size) {
     return std::int64_t{size.x} * size.y;
 }
 
+/// The sizes a page comes in, the smallest first.
+const std::array<Vec2i, 5>& pageSizes() {
+    static const std::array sizes{Vec2i(smallestPage), Vec2i(2 * smallestPage, smallestPage), Vec2i(2 * smallestPage),
+                                  Vec2i(largestPage, 2 * smallestPage), Vec2i(largestPage)};
+    return sizes;
+}
+
 /// The smallest page that rasters of that many pixels would fill half of at most.
 Vec2i pageSizeFor(std::int64_t pixels) {
-    for (const Vec2i size : {Vec2i(smallestPage), Vec2i(2 * smallestPage, smallestPage), Vec2i(2 * smallestPage),
-                             Vec2i(largestPage, 2 * smallestPage)}) {
-        if (2 * pixels <= areaOf(size))
-            return size;
-    }
-    return Vec2i(largestPage);
+    const auto& sizes = pageSizes();
+    const auto fitting = std::ranges::find_if(sizes, [&](Vec2i size) { return 2 * pixels <= areaOf(size); });
+    return fitting == sizes.end() ? sizes.back() : *fitting;
+}
+
+/// The next size up, if there is one.
+std::optional<Vec2i> largerPage(Vec2i size) {
+    const auto& sizes = pageSizes();
+    const auto larger = std::ranges::find_if(sizes, [&](Vec2i other) { return areaOf(other) > areaOf(size); });
+    return larger == sizes.end() ? std::nullopt : std::optional(*larger);
 }
 
 } // namespace
@@ -115,15 +127,19 @@ void SpriteCache::beginFrame(bool coarse) {
     if (retiring.empty()) {
         if (pages.size() > pagesNeeded) {
             dropUnused(framesKeptWhenFull);
-            startRepacking();
+            startRepacking(pageSizeFor(sharedPixels()));
         } else if (frame % framesBetweenSweeps == 0) {
             mailbox->sparePage.reset(); // one that is still here came for a need that has passed
-            // What a screen that has closed left behind goes, and the page shrinks to what is still drawn.
-            const bool dropped = dropUnused(framesBetweenSweeps);
-            if (dropped)
+            // What a screen that has closed left behind goes, and the page shrinks to what is still drawn: to one that
+            // it would fill a quarter of at most, so that a page that has just grown is not shrunk again at once.
+            if (dropUnused(framesBetweenSweeps)) {
                 PictureWorkers::instance().releaseFreeMemory(); // what the screen itself held has gone by now
-            if (dropped && (pages.size() > 1 || areaOf(pageSizeFor(sharedPixels())) < areaOf(pageSize)))
-                startRepacking();
+                const Vec2i roomy = pageSizeFor(2 * sharedPixels());
+                if (pages.size() > 1)
+                    startRepacking(pageSizeFor(sharedPixels()));
+                else if (areaOf(roomy) < areaOf(pageSize))
+                    startRepacking(roomy);
+            }
         }
     }
     continueRepacking();
@@ -359,8 +375,8 @@ std::int64_t SpriteCache::sharedPixels() const {
     return pixelCount;
 }
 
-void SpriteCache::startRepacking() {
-    pageSize = pageSizeFor(sharedPixels());
+void SpriteCache::startRepacking(Vec2i size) {
+    pageSize = size;
     for (Page& page : pages)
         retiring.push_back(std::move(page.texture));
     pages.clear();
@@ -397,6 +413,14 @@ void SpriteCache::continueRepacking() {
             return;
     }
     retiring.clear();
+    // Rasters that a page of that size could not hold after all go onto a larger one, as what is shown together
+    // should share a page.
+    if (pages.size() > 1) {
+        if (const std::optional<Vec2i> larger = largerPage(pageSize)) {
+            startRepacking(*larger);
+            return;
+        }
+    }
     pagesNeeded = std::max<std::size_t>(pages.size(), 1);
 }
 

@@ -112,7 +112,8 @@ private:
     /// How many pixels the rasters that share pages have.
     std::int64_t sharedPixels() const;
     void dropStaleOrders();
-    void startRepacking();
+    /// Moves every raster onto new pages of that size.
+    void startRepacking(Vec2i size);
     void continueRepacking();
 
     Sprite white{{.size = Vec2(4)}};

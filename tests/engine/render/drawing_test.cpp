@@ -249,6 +249,20 @@ TEST(SpriteCache, MakesRoomByDroppingWhatIsNoLongerDrawn) {
     EXPECT_EQ(cache.pageCount(), 1u);
 }
 
+TEST(SpriteCache, GrowsRatherThanSpillOntoASecondPage) {
+    SpriteCache cache;
+    std::vector<Sprite> strips; // too wide for two to a row, on rows that waste half their height
+    strips.reserve(70);
+    for (int i = 0; i < 70; ++i)
+        strips.push_back(Sprite({.size = {520, 7 + 0.001f * float(i)}}));
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.beginFrame(false);
+        for (const Sprite& strip : strips)
+            cache.find(strip, 1, SpriteLook::Normal);
+    }
+    EXPECT_EQ(cache.pageCount(), 1u);
+}
+
 TEST(SpriteCache, ShrinksItsPageOnceWhatFilledItIsNoLongerDrawn) {
     SpriteCache cache;
     const Sprite kept = flag();
