@@ -13,6 +13,9 @@
 #include <vector>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Engine {
 namespace {
@@ -104,6 +107,20 @@ void PictureWorkers::submit(Job job, Answer answer) {
         state->tasks.push_back({std::move(job), std::move(answer)});
     }
     state->wake.notify_one();
+}
+
+void PictureWorkers::releaseFreeMemory() {
+    if (isReleasing->exchange(true))
+        return;
+    submit(
+        [releasing = isReleasing] {
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+            *releasing = false;
+            return Bitmap();
+        },
+        [](const Bitmap&) {});
 }
 
 void PictureWorkers::waitUntilIdle() {

@@ -2,6 +2,7 @@
 
 #include "engine/render/bitmap.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,9 @@ public:
 
     /// `answer` gets what `job` made, or an empty bitmap if it threw, which is logged. Main thread only.
     void submit(Job job, Answer answer);
+    /// Gives what the heap holds free back to the system, on a worker, as walking the heap would hold up a frame. A
+    /// call while one is still waiting adds nothing. Main thread only.
+    void releaseFreeMemory();
     /// Blocks until every job given so far has ended and posted its answer; does nothing if there are no workers. In
     /// virtual time a worker is never slow.
     static void waitUntilIdle();
@@ -31,6 +35,8 @@ private:
     struct State;
 
     std::unique_ptr<State> state;
+    /// Set while a release of free memory waits for a worker or runs.
+    std::shared_ptr<std::atomic<bool>> isReleasing = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace Engine

@@ -6,13 +6,16 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Engine {
 namespace {
 
-constexpr int smallestPage = 2048;
+/// Pages are sized to what is drawn, as a page that a device holds takes its memory twice: the device's copy and ours.
+constexpr int smallestPage = 1024;
 constexpr int largestPage = 4096;
+constexpr int largestSharedSide = 1024;
 constexpr int largestSharedArea = 640 * 640;
 constexpr float longestSide = 2400;
 constexpr float tolerance = 1.08f;
@@ -67,16 +70,32 @@ int misfit(int level, int wanted) {
 }
 
 bool isShared(PixelRect area) {
-    return area.width * area.height <= largestSharedArea && std::max(area.width, area.height) <= smallestPage / 2;
+    return area.width * area.height <= largestSharedArea && std::max(area.width, area.height) <= largestSharedSide;
+}
+
+std::int64_t areaOf(Vec2i size) {
+    return std::int64_t{size.x} * size.y;
+}
+
+/// The sizes a page comes in, the smallest first.
+const std::array<Vec2i, 5>& pageSizes() {
+    static const std::array sizes{Vec2i(smallestPage), Vec2i(2 * smallestPage, smallestPage), Vec2i(2 * smallestPage),
+                                  Vec2i(largestPage, 2 * smallestPage), Vec2i(largestPage)};
+    return sizes;
 }
 
 /// The smallest page that rasters of that many pixels would fill half of at most.
 Vec2i pageSizeFor(std::int64_t pixels) {
-    for (const Vec2i size : {Vec2i(smallestPage), Vec2i(largestPage, smallestPage)}) {
-        if (2 * pixels <= std::int64_t{size.x} * size.y)
-            return size;
-    }
-    return Vec2i(largestPage);
+    const auto& sizes = pageSizes();
+    const auto fitting = std::ranges::find_if(sizes, [&](Vec2i size) { return 2 * pixels <= areaOf(size); });
+    return fitting == sizes.end() ? sizes.back() : *fitting;
+}
+
+/// The next size up, if there is one.
+std::optional<Vec2i> largerPage(Vec2i size) {
+    const auto& sizes = pageSizes();
+    const auto larger = std::ranges::find_if(sizes, [&](Vec2i other) { return areaOf(other) > areaOf(size); });
+    return larger == sizes.end() ? std::nullopt : std::optional(*larger);
 }
 
 } // namespace
@@ -108,11 +127,19 @@ void SpriteCache::beginFrame(bool coarse) {
     if (retiring.empty()) {
         if (pages.size() > pagesNeeded) {
             dropUnused(framesKeptWhenFull);
-            startRepacking();
+            startRepacking(pageSizeFor(sharedPixels()));
         } else if (frame % framesBetweenSweeps == 0) {
             mailbox->sparePage.reset(); // one that is still here came for a need that has passed
-            if (dropUnused(framesBetweenSweeps) && pages.size() > 1)
-                startRepacking();
+            // What a screen that has closed left behind goes, and the page shrinks to what is still drawn: to one that
+            // it would fill a quarter of at most, so that a page that has just grown is not shrunk again at once.
+            if (dropUnused(framesBetweenSweeps)) {
+                PictureWorkers::instance().releaseFreeMemory(); // what the screen itself held has gone by now
+                const Vec2i roomy = pageSizeFor(2 * sharedPixels());
+                if (pages.size() > 1)
+                    startRepacking(pageSizeFor(sharedPixels()));
+                else if (areaOf(roomy) < areaOf(pageSize))
+                    startRepacking(roomy);
+            }
         }
     }
     continueRepacking();
@@ -337,7 +364,7 @@ void SpriteCache::dropStaleOrders() {
         mailbox->spareOrdered.reset();
 }
 
-void SpriteCache::startRepacking() {
+std::int64_t SpriteCache::sharedPixels() const {
     std::int64_t pixelCount = 0;
     for (const auto& [key, sizes] : rasters) {
         for (const Raster& raster : sizes) {
@@ -345,7 +372,11 @@ void SpriteCache::startRepacking() {
                 pixelCount += std::int64_t{raster.area.width} * raster.area.height;
         }
     }
-    pageSize = pageSizeFor(pixelCount);
+    return pixelCount;
+}
+
+void SpriteCache::startRepacking(Vec2i size) {
+    pageSize = size;
     for (Page& page : pages)
         retiring.push_back(std::move(page.texture));
     pages.clear();
@@ -382,6 +413,14 @@ void SpriteCache::continueRepacking() {
             return;
     }
     retiring.clear();
+    // Rasters that a page of that size could not hold after all go onto a larger one, as what is shown together
+    // should share a page.
+    if (pages.size() > 1) {
+        if (const std::optional<Vec2i> larger = largerPage(pageSize)) {
+            startRepacking(*larger);
+            return;
+        }
+    }
     pagesNeeded = std::max<std::size_t>(pages.size(), 1);
 }
 

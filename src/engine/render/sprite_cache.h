@@ -109,13 +109,16 @@ private:
     PixelRect reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture);
     void orderSparePage();
     bool dropUnused(int frames);
+    /// How many pixels the rasters that share pages have.
+    std::int64_t sharedPixels() const;
     void dropStaleOrders();
-    void startRepacking();
+    /// Moves every raster onto new pages of that size.
+    void startRepacking(Vec2i size);
     void continueRepacking();
 
     Sprite white{{.size = Vec2(4)}};
     std::unordered_map<std::uint64_t, std::vector<Raster>> rasters;
-    Vec2i pageSize; ///< grows before a second page is settled for
+    Vec2i pageSize; ///< grows before a second page is settled for, and shrinks when much less is drawn
     std::vector<Page> pages;
     /// Pages of an earlier packing, whose rasters are being moved to `pages`.
     std::vector<std::shared_ptr<Texture>> retiring;

@@ -244,10 +244,46 @@ TEST(SpriteCache, MakesRoomByDroppingWhatIsNoLongerDrawn) {
         if (frame % 25 == 0)
             cache.find(Sprite({.size = {400, 340 + frame / 25}}), 1, SpriteLook::Normal);
         const SpriteCache::Raster& raster = cache.find(kept, 1, SpriteLook::Normal);
-        ASSERT_EQ(raster.texture->width(), 2048);
         ASSERT_EQ(raster.texture->bitmap().at(raster.area.x, raster.area.y), red);
     }
     EXPECT_EQ(cache.pageCount(), 1u);
+}
+
+TEST(SpriteCache, GrowsRatherThanSpillOntoASecondPage) {
+    SpriteCache cache;
+    std::vector<Sprite> strips; // too wide for two to a row, on rows that waste half their height
+    strips.reserve(70);
+    for (int i = 0; i < 70; ++i)
+        strips.push_back(Sprite({.size = {520, 7 + 0.001f * float(i)}}));
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.beginFrame(false);
+        for (const Sprite& strip : strips)
+            cache.find(strip, 1, SpriteLook::Normal);
+    }
+    EXPECT_EQ(cache.pageCount(), 1u);
+}
+
+TEST(SpriteCache, ShrinksItsPageOnceWhatFilledItIsNoLongerDrawn) {
+    SpriteCache cache;
+    const Sprite kept = flag();
+    const auto pageArea = [&] {
+        const SpriteCache::Raster& raster = cache.find(kept, 1, SpriteLook::Normal);
+        EXPECT_EQ(raster.texture->bitmap().at(raster.area.x, raster.area.y), red);
+        return raster.texture->width() * raster.texture->height();
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        cache.beginFrame(false);
+        for (int i = 0; i < 40; ++i)
+            cache.find(Sprite({.size = {400, 360 + i}}), 1, SpriteLook::Normal);
+        pageArea();
+    }
+    const int busy = pageArea();
+    for (int frame = 0; frame < 4000; ++frame) {
+        cache.beginFrame(false);
+        pageArea();
+    }
+    EXPECT_EQ(cache.pageCount(), 1u);
+    EXPECT_LE(pageArea() * 16, busy);
 }
 
 /// The sprite cache of coarse frames, which wait for the picture workers.
