@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <fmt/core.h>
+
+// Keys are short: hashing them inline spares a call for each.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 namespace ZuEngine {
@@ -44,6 +47,30 @@ JsonObject::JsonObject(std::initializer_list<JsonMember> initial) {
     members.reserve(initial.size());
     for (const auto& [key, value] : initial) {
         set(key, value);
+    }
+}
+
+JsonObject::JsonObject(std::vector<JsonMember> initial) : members(std::move(initial)) {
+    bool repeated = false;
+    if (members.size() <= largestUnindexedObject) {
+        for (std::size_t position = 1; position < members.size() && !repeated; ++position) {
+            const std::string_view key = members[position].key;
+            repeated = std::any_of(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(position),
+                                   [&](const JsonMember& earlier) { return earlier.key == key; });
+        }
+    } else {
+        index.resize(std::bit_ceil(members.size() * 3));
+        for (std::size_t position = 0; position < members.size() && !repeated; ++position) {
+            repeated = !indexMember(position);
+        }
+    }
+    if (repeated) {
+        // Rare enough to add the members again one by one, each replacing an earlier one of its key.
+        std::vector<JsonMember> added = std::exchange(members, {});
+        index.clear();
+        for (JsonMember& member : added) {
+            (*this)[member.key] = std::move(member.value);
+        }
     }
 }
 
@@ -125,13 +152,17 @@ bool JsonObject::operator==(const JsonObject& other) const {
            });
 }
 
-void JsonObject::indexMember(std::size_t position) {
+bool JsonObject::indexMember(std::size_t position) {
+    const std::string_view key = members[position].key;
     const std::size_t mask = index.size() - 1;
-    std::size_t bucket = hashKey(members[position].key) & mask;
-    while (index[bucket] != 0) {
-        bucket = (bucket + 1) & mask;
+    std::size_t bucket = hashKey(key) & mask;
+    for (; index[bucket] != 0; bucket = (bucket + 1) & mask) {
+        if (members[index[bucket] - 1].key == key) {
+            return false;
+        }
     }
     index[bucket] = static_cast<std::uint32_t>(position + 1);
+    return true;
 }
 
 void JsonObject::rebuildIndex() {
@@ -145,9 +176,36 @@ void JsonObject::rebuildIndex() {
     }
 }
 
+Json::Integer::Integer(BigInt number) {
+    if (const auto fits = number.tryToInt64()) {
+        small = *fits;
+    } else {
+        large = std::make_unique<BigInt>(std::move(number));
+    }
+}
+
+Json::Integer::Integer(const Integer& other)
+    : small(other.small), large(other.large ? std::make_unique<BigInt>(*other.large) : nullptr) {}
+
+Json::Integer& Json::Integer::operator=(const Integer& other) {
+    if (this != &other) {
+        *this = Integer(other);
+    }
+    return *this;
+}
+
+BigInt Json::Integer::toBigInt() const {
+    return large ? *large : BigInt(small);
+}
+
+bool Json::Integer::operator==(const Integer& other) const {
+    return large || other.large ? toBigInt() == other.toBigInt() : small == other.small;
+}
+
 Json::Json() = default;
 Json::Json(std::nullptr_t) {}
-Json::Json(BigInt value) : value(std::move(value)) {}
+Json::Json(BigInt value) : value(Integer(std::move(value))) {}
+Json::Json(Integer value) : value(std::move(value)) {}
 Json::Json(double value) : value(value) {}
 Json::Json(float value) : value(std::isfinite(value) ? parseDouble(fmt::format("{}", value)) : value) {}
 Json::Json(std::string value) : value(std::move(value)) {}
@@ -156,8 +214,6 @@ Json::Json(const char* value) : value(std::string(value)) {}
 Json::Json(JsonArray value) : value(std::move(value)) {}
 Json::Json(JsonObject value) : value(std::move(value)) {}
 Json::Json(const Json& other) = default;
-Json::Json(Json&& other) noexcept = default;
-Json::~Json() = default;
 
 Json& Json::operator=(Json other) noexcept {
     value = std::move(other.value);
@@ -195,7 +251,7 @@ BigInt Json::asBigInt() const {
     case Kind::Boolean: return asBool() ? 1 : 0;
     case Kind::Real: return BigInt::fromDouble(roundHalfEven(asDouble()));
     case Kind::String: return BigInt::parse(asString());
-    default: return exactly<BigInt>(value, "an integer");
+    default: return exactly<Integer>(value, "an integer").toBigInt();
     }
 }
 

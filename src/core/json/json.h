@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,8 @@ class JsonObject {
 public:
     JsonObject();
     JsonObject(std::initializer_list<JsonMember> members);
+    /// Takes the members in their order; a repeated key replaces the earlier value in its place, as `set` does.
+    explicit JsonObject(std::vector<JsonMember> members);
 
     std::size_t size() const;
     bool empty() const;
@@ -45,7 +48,8 @@ public:
     bool operator==(const JsonObject& other) const;
 
 private:
-    void indexMember(std::size_t position);
+    /// Whether the member was indexed: false when its key is already in the index.
+    bool indexMember(std::size_t position);
     void rebuildIndex();
 
     std::vector<JsonMember> members;
@@ -74,7 +78,7 @@ public:
     template <std::same_as<bool> T>
     Json(T value) : value(value) {}
     template <std::integral T>
-    requires(!std::same_as<T, bool>) Json(T value) : Json(BigInt(value)) {}
+    requires(!std::same_as<T, bool>) Json(T value) : Json(Integer(value)) {}
     Json(BigInt value);
     Json(double value);
     /// Holds the shortest decimal that reads back as the float, so 0.1f is written as 0.1.
@@ -166,14 +170,48 @@ public:
     bool operator==(const Json& other) const;
 
 private:
+    /// An integer held inline while it fits 64 bits, as nearly all do, and otherwise as a BigInt of its own, so that
+    /// a value stays small and reading a plain number allocates nothing.
+    class Integer {
+    public:
+        template <std::integral T>
+        explicit Integer(T number) {
+            if (std::in_range<std::int64_t>(number)) {
+                small = static_cast<std::int64_t>(number);
+            } else {
+                large = std::make_unique<BigInt>(number);
+            }
+        }
+        explicit Integer(BigInt number);
+        Integer(const Integer& other);
+        Integer(Integer&& other) noexcept = default;
+        Integer& operator=(const Integer& other);
+        Integer& operator=(Integer&& other) noexcept = default;
+        ~Integer() = default;
+
+        BigInt toBigInt() const;
+        bool operator==(const Integer& other) const;
+
+    private:
+        std::int64_t small = 0;
+        std::unique_ptr<BigInt> large; // only for a value that does not fit `small`
+    };
+
+    explicit Json(Integer value);
+
     const Json* presentMember(std::string_view key) const;
 
-    std::variant<std::monostate, bool, BigInt, double, std::string, JsonArray, JsonObject> value;
+    std::variant<std::monostate, bool, Integer, double, std::string, JsonArray, JsonObject> value;
 };
 
 struct JsonMember {
     std::string key;
     Json value;
 };
+
+// Inline, as reading and building documents move and destroy values by the thousand; defined here, where a member's
+// type is complete.
+inline Json::Json(Json&& other) noexcept = default;
+inline Json::~Json() = default;
 
 } // namespace ZuEngine

@@ -10,6 +10,9 @@ namespace ZuEngine {
 namespace {
 
 /// Builds a Json from the parser's events. Numbers are read from their text, as the parser would round long ones.
+///
+/// Finished values wait on a stack until their container closes, which then takes exactly its own from the top:
+/// each array and object is allocated once at its final size, and an object's keys are indexed once.
 class TreeBuilder {
 public:
     using Error = boost::json::error_code;
@@ -20,20 +23,39 @@ public:
     static constexpr std::size_t max_key_size = SIZE_MAX;
     static constexpr std::size_t max_string_size = SIZE_MAX;
 
-    Json root;
+    TreeBuilder() { values.reserve(64); }
+
+    /// The value read, once the document has ended.
+    Json takeRoot() { return std::move(values.back()); }
 
     bool on_document_begin(Error&) { return true; }
     bool on_document_end(Error&) { return true; }
-    bool on_object_begin(Error&) { return open(Json::object()); }
-    bool on_object_end(std::size_t, Error&) { return close(); }
-    bool on_array_begin(Error&) { return open(Json::array()); }
-    bool on_array_end(std::size_t, Error&) { return close(); }
+    bool on_object_begin(Error&) { return true; }
+    bool on_object_end(std::size_t count, Error&) {
+        std::vector<JsonMember> members;
+        members.reserve(count);
+        const auto firstKey = keys.end() - static_cast<std::ptrdiff_t>(count);
+        const auto firstValue = values.end() - static_cast<std::ptrdiff_t>(count);
+        for (std::size_t position = 0; position < count; ++position) {
+            members.push_back({std::move(firstKey[static_cast<std::ptrdiff_t>(position)]),
+                               std::move(firstValue[static_cast<std::ptrdiff_t>(position)])});
+        }
+        keys.erase(firstKey, keys.end());
+        values.erase(firstValue, values.end());
+        values.emplace_back(JsonObject(std::move(members)));
+        return true;
+    }
+    bool on_array_begin(Error&) { return true; }
+    bool on_array_end(std::size_t count, Error&) {
+        const auto first = values.end() - static_cast<std::ptrdiff_t>(count);
+        JsonArray elements(std::make_move_iterator(first), std::make_move_iterator(values.end()));
+        values.erase(first, values.end());
+        values.emplace_back(std::move(elements));
+        return true;
+    }
     bool on_key_part(Text part, std::size_t, Error&) { return gather(part); }
     bool on_key(Text last, std::size_t, Error&) {
-        // The member is made at once, so that its key is copied only into its place.
-        gather(last);
-        slot = &openContainers.back()->asObject()[pending];
-        pending.clear();
+        keys.push_back(finish(last));
         return true;
     }
     bool on_string_part(Text part, std::size_t, Error&) { return gather(part); }
@@ -65,36 +87,20 @@ private:
         return std::exchange(pending, {});
     }
 
-    Json& place(Json&& value) {
-        if (openContainers.empty()) {
-            return root = std::move(value);
-        }
-        Json& parent = *openContainers.back();
-        return parent.isArray() ? parent.push(std::move(value)) : *slot = std::move(value);
-    }
-
-    bool add(Json&& value) {
-        place(std::move(value));
+    template <class Value>
+    bool add(Value&& value) {
+        values.emplace_back(std::forward<Value>(value));
         return true;
     }
 
-    bool addInteger(BigInt number) {
+    template <class Number>
+    bool addInteger(Number number) {
         pending.clear();
-        return add(std::move(number));
+        return add(number);
     }
 
-    bool open(Json&& container) {
-        openContainers.push_back(&place(std::move(container)));
-        return true;
-    }
-
-    bool close() {
-        openContainers.pop_back();
-        return true;
-    }
-
-    std::vector<Json*> openContainers; // only the innermost grows, so the pointers stay valid
-    Json* slot = nullptr;              // the value of the innermost object's last key
+    std::vector<Json> values;      // the finished values of the open containers, innermost last
+    std::vector<std::string> keys; // the keys of the open objects' members, innermost last
     std::string pending;
 };
 
@@ -116,7 +122,7 @@ Json parseValue(std::string_view text, bool allowsMore) {
         throwError<FormatException>(
             fmt::format("Invalid JSON at byte {}: {}", consumed, error ? error.message() : "text after the value"));
     }
-    return std::move(parser.handler().root);
+    return parser.handler().takeRoot();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/json/json.h"
 #include "core/support/printers.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 namespace ZuEngine {
@@ -29,6 +30,43 @@ TEST(Json, ARepeatedKeyReplacesTheValueInItsPlace) {
     EXPECT_EQ(large.at("5"), 35);
     EXPECT_EQ(large.asObject().begin()[5].value, 35);
     EXPECT_EQ(large.at("15"), 15);
+}
+
+// Integers that fit 64 bits are held inline and the others as big integers: either side of the edge reads, compares
+// and copies as the same number.
+TEST(Json, IntegersKeepTheirValueAcrossThe64BitEdge) {
+    const std::vector<std::pair<std::string, BigInt>> edges = {
+        {"9223372036854775807", BigInt(INT64_MAX)},     {"-9223372036854775808", BigInt(INT64_MIN)},
+        {"9223372036854775808", BigInt(INT64_MAX) + 1}, {"-9223372036854775809", BigInt(INT64_MIN) - 1},
+        {"18446744073709551615", BigInt(UINT64_MAX)},
+    };
+    for (const auto& [text, number] : edges) {
+        const Json read = Json::parse(text);
+        EXPECT_EQ(read, Json(number)) << text;
+        EXPECT_EQ(read.asBigInt(), number) << text;
+        EXPECT_EQ(read.dump(), text);
+        Json copy = read;
+        copy = Json(copy);
+        EXPECT_EQ(copy, read) << text;
+    }
+    EXPECT_EQ(Json(UINT64_MAX), Json::parse("18446744073709551615"));
+    EXPECT_EQ(Json::parse("9223372036854775807").asLong(), INT64_MAX);
+    EXPECT_THROW(Json::parse("9223372036854775808").asLong(), OverflowException);
+    EXPECT_NE(Json::parse("9223372036854775808"), Json(INT64_MAX));
+}
+
+// A container is made when it closes, from the values read since it opened.
+TEST(Json, NestedContainersReadBackWhole) {
+    std::string members;
+    for (int number = 0; number < 20; ++number) {
+        members += fmt::format(R"({}"k{}":[{},{{"in":[]}},"{}"])", number == 0 ? "" : ",", number, number,
+                               std::string(static_cast<std::size_t>(number), 'x'));
+    }
+    const std::string text = R"([[],{},[[1],{"a":{"b":[{}]}}],{)" + members + R"(},null])";
+    const Json read = Json::parse(text);
+    EXPECT_EQ(read.dump(), text);
+    EXPECT_EQ(read.at(3).at("k19").at(2), std::string(19, 'x'));
+    EXPECT_EQ(read.at(3).asObject().begin()[7].key, "k7");
 }
 
 TEST(Json, RefusesBadText) {
