@@ -1,5 +1,7 @@
 #include "engine/host/window_device.h"
 
+#include "engine/host/textures_ahead.h"
+
 #include "core/log.h"
 #include "core/throw_error.h"
 #include "engine/render/draw_list.h"
@@ -12,7 +14,9 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +24,15 @@ namespace Engine {
 namespace {
 
 constexpr int largeBlock = 1 << 20;
+/// What the textures made ahead may hold at most: one sprite page of the largest size.
+constexpr std::int64_t bytesAhead = std::int64_t{16} << 20;
+constexpr double frameBudget = 1000.0 / 60;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 using RendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
 using TexturePtr = std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)>;
@@ -37,7 +50,7 @@ int pitchOf(const Bitmap& bitmap) {
     return bitmap.width() * static_cast<int>(sizeof(Rgba8));
 }
 
-class GpuDevice final : public RenderDevice {
+class GpuDevice final : public WindowDevice {
 public:
     explicit GpuDevice(RendererPtr renderer) : renderer(std::move(renderer)) {}
 
@@ -66,8 +79,11 @@ public:
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }
 
+    void startFrame() override { frameStart = Clock::now(); }
+
     void present() override {
         SDL_RenderPresent(renderer.get());
+        makeAhead();
         ++presents;
         for (auto entry = copies.begin(); entry != copies.end();) {
             if (entry->second.original.expired()) {
@@ -83,6 +99,11 @@ public:
 private:
     struct Copy {
         std::weak_ptr<Texture> original;
+        TexturePtr texture{nullptr, SDL_DestroyTexture};
+    };
+    /// A texture made before a frame asked for it.
+    struct Ready {
+        TexturesAhead::Shape shape;
         TexturePtr texture{nullptr, SDL_DestroyTexture};
     };
     /// The copy of a texture that has gone, kept a while for a new one of its size.
@@ -174,6 +195,7 @@ private:
         // One whose pixels cannot be made again is drawable too, so that they can be read back from it.
         const bool isReadable = texture.isRenderTarget() || !texture.canRemake();
         const int access = isReadable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        const TexturesAhead::Shape shape{texture.width(), texture.height(), access};
         const auto spare = std::ranges::find_if(spares, [&](const Spare& candidate) {
             int width = 0, height = 0, kind = 0;
             SDL_QueryTexture(candidate.texture.get(), nullptr, &kind, &width, &height);
@@ -184,14 +206,44 @@ private:
             spares.erase(spare);
             return taken; // the pixels of a texture that went, which the caller replaces
         }
+        if (ahead.take(shape)) {
+            const auto made = std::ranges::find(ready, shape, &Ready::shape);
+            TexturePtr taken = std::move(made->texture);
+            ready.erase(made);
+            return taken;
+        }
+        const Clock::time_point start = Clock::now();
+        TexturePtr copy = make(shape);
+        if (copy)
+            ahead.madeOnDemand(shape, millisecondsSince(start));
+        return copy;
+    }
+
+    TexturePtr make(TexturesAhead::Shape shape) {
         TexturePtr copy(
-            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, access, texture.width(), texture.height()),
+            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, shape.kind, shape.width, shape.height),
             SDL_DestroyTexture);
-        if (!copy)
+        if (!copy) {
             LogUtil::logError(std::string("Cannot create a texture: ") + SDL_GetError());
+            return copy;
+        }
         SDL_SetTextureBlendMode(copy.get(), premultipliedBlending());
         SDL_SetTextureScaleMode(copy.get(), SDL_ScaleModeLinear);
         return copy;
+    }
+
+    /// Makes one texture ahead, if one is wanted and this frame has room for it after being shown.
+    void makeAhead() {
+        if (frameStart == Clock::time_point())
+            return;
+        const std::optional<TexturesAhead::Shape> shape = ahead.toMake(millisecondsSince(frameStart));
+        if (!shape)
+            return;
+        const Clock::time_point start = Clock::now();
+        TexturePtr copy = make(*shape);
+        ahead.madeAhead(*shape, copy != nullptr, millisecondsSince(start));
+        if (copy)
+            ready.push_back({*shape, std::move(copy)});
     }
 
     void keepSpare(TexturePtr texture) {
@@ -208,9 +260,12 @@ private:
     std::unordered_map<const Texture*, Copy> copies;
     std::vector<Spare> spares; // the newest last
     std::int64_t presents = 0;
+    TexturesAhead ahead{bytesAhead, frameBudget};
+    std::vector<Ready> ready;
+    Clock::time_point frameStart;
 };
 
-class SurfaceDevice final : public RenderDevice {
+class SurfaceDevice final : public WindowDevice {
 public:
     explicit SurfaceDevice(SDL_Window& window) : window(window) {}
 
@@ -235,7 +290,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<RenderDevice> createWindowDevice(SDL_Window& window) {
+std::unique_ptr<WindowDevice> createWindowDevice(SDL_Window& window) {
 #ifdef __GLIBC__
     // A driver that draws without a card takes its textures from the heap, which would keep their memory after them:
     // large blocks get memory of their own, which goes back to the system when they are freed.

@@ -100,6 +100,7 @@ public:
         deadline = std::max(deadline + period, Clock::now() - period / 8);
         std::this_thread::sleep_until(deadline);
         const Clock::time_point now = Clock::now();
+        device->startFrame();
         return Seconds(now - std::exchange(lastFrame, now)).count();
     }
 
@@ -181,7 +182,7 @@ private:
 
     Video video;
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
-    std::unique_ptr<RenderDevice> device;
+    std::unique_ptr<WindowDevice> device;
     Vec2i points{};
     Vec2i pixels{};
     bool isMinimised = false;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+/// Decides which of the card's textures a device makes before a frame asks for them. A driver without a card spends
+/// most of a frame on a new texture's memory (11 ms for 2048 by 2048, 3 ms for 1024 by 1024), and sprite pages and
+/// render targets come back in the same few sizes. So for each size and kind that a frame had to make, one copy is
+/// made ahead, in a later frame whose own work leaves room for it, and the next texture of that size and kind takes
+/// it. What is made ahead is bounded in bytes; a size larger than the bound is never made ahead.
+class TexturesAhead {
+public:
+    struct Shape {
+        int width = 0;
+        int height = 0;
+        int kind = 0; ///< the device's own tell of how the texture is used
+
+        [[nodiscard]] std::int64_t bytes() const { return std::int64_t{width} * height * 4; }
+        bool operator==(const Shape&) const = default;
+    };
+
+    /// Keeps at most `bytesKept` made ahead, and makes one only where the frame can take it in `frameMilliseconds`.
+    TexturesAhead(std::int64_t bytesKept, double frameMilliseconds);
+
+    /// A frame had to make a texture of `shape`, which took `milliseconds`. One that took under a millisecond is not
+    /// made ahead.
+    void madeOnDemand(Shape shape, double milliseconds);
+    /// Whether a copy of `shape` made ahead is there; if so the caller takes it, and another is wanted.
+    bool take(Shape shape);
+    /// What to make now, in a frame whose work so far took `frameSoFar` ms, or nothing: the one wanted whose making
+    /// fits in what is left of the frame and within the bound.
+    [[nodiscard]] std::optional<Shape> toMake(double frameSoFar) const;
+    /// A copy of `shape` was made ahead, taking `milliseconds`; or, failing, `made` is false and it is no longer
+    /// wanted, so that a driver out of memory is not asked each frame.
+    void madeAhead(Shape shape, bool made, double milliseconds);
+
+    [[nodiscard]] std::int64_t readyBytes() const;
+
+private:
+    struct Known {
+        Shape shape;
+        double cost = 0; ///< the milliseconds its making took last
+        bool isReady = false;
+        bool isWanted = true;
+    };
+
+    Known* find(Shape shape);
+
+    std::int64_t bytesKept;
+    double frameMilliseconds;
+    std::vector<Known> known;
+};
+
+} // namespace Engine
