@@ -1,6 +1,7 @@
 #include "engine/host/textures_ahead.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Engine {
 
@@ -34,12 +35,30 @@ bool TexturesAhead::take(Shape shape) {
     return true;
 }
 
-std::optional<TexturesAhead::Shape> TexturesAhead::toMake(double frameSoFar) const {
-    const std::int64_t room = bytesKept - readyBytes();
+std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar) {
+    std::vector<const Known*> candidates;
     for (const Known& entry : known)
-        if (entry.isWanted && !entry.isReady && entry.shape.bytes() <= room &&
-            frameSoFar + entry.cost <= frameMilliseconds)
-            return entry.shape;
+        if (entry.isWanted && !entry.isReady && frameSoFar + entry.cost <= frameMilliseconds)
+            candidates.push_back(&entry);
+    std::ranges::sort(candidates, std::greater{}, &Known::cost);
+    for (const Known* candidate : candidates) {
+        std::vector<Known*> quicker;
+        for (Known& entry : known)
+            if (entry.isReady && entry.cost < candidate->cost)
+                quicker.push_back(&entry);
+        std::ranges::sort(quicker, std::less{}, &Known::cost);
+        Plan plan{candidate->shape, {}};
+        std::int64_t bytes = readyBytes() + candidate->shape.bytes();
+        for (auto entry = quicker.begin(); bytes > bytesKept && entry != quicker.end(); ++entry) {
+            bytes -= (*entry)->shape.bytes();
+            plan.letGo.push_back((*entry)->shape);
+        }
+        if (bytes > bytesKept)
+            continue;
+        for (const Shape& shape : plan.letGo)
+            find(shape)->isReady = false;
+        return plan;
+    }
     return std::nullopt;
 }
 

@@ -30,9 +30,16 @@ public:
     void madeOnDemand(Shape shape, double milliseconds);
     /// Whether a copy of `shape` made ahead is there; if so the caller takes it, and another is wanted.
     bool take(Shape shape);
-    /// What to make now, in a frame whose work so far took `frameSoFar` ms, or nothing: the one wanted whose making
-    /// fits in what is left of the frame and within the bound.
-    [[nodiscard]] std::optional<Shape> toMake(double frameSoFar) const;
+    /// What to make now, and which copies ahead to let go first to keep within the bound.
+    struct Plan {
+        Shape shape;
+        std::vector<Shape> letGo;
+    };
+
+    /// What to make now, in a frame whose work so far took `frameSoFar` ms, or nothing: of those wanted whose making
+    /// fits in what is left of the frame, the slowest to make, for which copies ahead that are quicker to make give
+    /// way where the bound has no room for it. The caller lets those go, makes it and calls `madeAhead`.
+    [[nodiscard]] std::optional<Plan> toMake(double frameSoFar);
     /// A copy of `shape` was made ahead, taking `milliseconds`; or, failing, `made` is false and it is no longer
     /// wanted, so that a driver out of memory is not asked each frame.
     void madeAhead(Shape shape, bool made, double milliseconds);

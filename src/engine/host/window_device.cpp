@@ -236,14 +236,16 @@ private:
     void makeAhead() {
         if (frameStart == Clock::time_point())
             return;
-        const std::optional<TexturesAhead::Shape> shape = ahead.toMake(millisecondsSince(frameStart));
-        if (!shape)
+        const std::optional<TexturesAhead::Plan> plan = ahead.toMake(millisecondsSince(frameStart));
+        if (!plan)
             return;
+        for (const TexturesAhead::Shape& shape : plan->letGo)
+            ready.erase(std::ranges::find(ready, shape, &Ready::shape));
         const Clock::time_point start = Clock::now();
-        TexturePtr copy = make(*shape);
-        ahead.madeAhead(*shape, copy != nullptr, millisecondsSince(start));
+        TexturePtr copy = make(plan->shape);
+        ahead.madeAhead(plan->shape, copy != nullptr, millisecondsSince(start));
         if (copy)
-            ready.push_back({*shape, std::move(copy)});
+            ready.push_back({plan->shape, std::move(copy)});
     }
 
     void keepSpare(TexturePtr texture) {
