@@ -24,8 +24,9 @@ namespace Engine {
 namespace {
 
 constexpr int largeBlock = 1 << 20;
-/// What the textures made ahead may hold at most: one sprite page of the largest size.
-constexpr std::int64_t bytesAhead = std::int64_t{16} << 20;
+/// What the textures made ahead may hold at most: a sprite page of the middle size, or two of the first. Pages start
+/// small and seldom grow to the largest size, so one of those is not worth its memory held in advance.
+constexpr std::int64_t bytesAhead = std::int64_t{8} << 20;
 constexpr double frameBudget = 1000.0 / 60;
 
 using Clock = std::chrono::steady_clock;
