@@ -7,7 +7,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <array>
 #include <map>
+#include <optional>
 
 namespace Engine {
 namespace {
@@ -54,11 +56,21 @@ private:
     std::shared_ptr<Context> context;
 };
 
-/// When the device has no source left, every call is refused and the voice simply never plays.
+/// A source of the device, or none when the device has no source left to give.
+std::optional<ALuint> makeSource() {
+    alGetError(); // what an earlier call left there is not ours to read
+    ALuint id = 0;
+    alGenSources(1, &id);
+    if (alGetError() == AL_NO_ERROR && alIsSource(id))
+        return id;
+    return std::nullopt;
+}
+
+/// Plays on a source of its own, which it is given already made.
 class Voice final : public AudioVoice {
 public:
-    Voice(std::shared_ptr<Buffer> sound, int startSample, float gain) : buffer(std::move(sound)) {
-        alGenSources(1, &id);
+    Voice(std::shared_ptr<Buffer> sound, ALuint source, int startSample, float gain)
+        : buffer(std::move(sound)), id(source) {
         alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer->id));
         seek(startSample);
         setGain(gain);
@@ -94,7 +106,15 @@ public:
         std::shared_ptr<Buffer>& buffer = buffers[samples];
         if (!buffer)
             buffer = std::make_shared<Buffer>(context, *samples);
-        return std::make_unique<Voice>(buffer, start, gain);
+        const std::optional<ALuint> source = makeSource();
+        if (!source) {
+            // The sound is lost, but the voice still keeps its time, so whoever waits for its end is not misled.
+            if (!toldOfNoSource)
+                LogUtil::logWarning("The sound device has no source left: some sounds are not heard.");
+            toldOfNoSource = true;
+            return AudioDevice::play(std::move(samples), start, gain);
+        }
+        return std::make_unique<Voice>(buffer, *source, start, gain);
     }
     void setMasterVolume(float volume) override { alListenerf(AL_GAIN, volume); }
     void setPaused(bool paused) override { (paused ? alcDevicePauseSOFT : alcDeviceResumeSOFT)(context->device); }
@@ -104,6 +124,7 @@ protected:
 
 private:
     std::map<std::weak_ptr<const AudioSamples>, std::shared_ptr<Buffer>, std::owner_less<>> buffers;
+    bool toldOfNoSource = false;
 };
 
 class Loopback final : public Device<LoopbackAudioDevice> {
@@ -117,10 +138,14 @@ public:
     }
 };
 
+/// The game uses no effects, so its voices need no sends to them; each send costs every voice mixing memory.
+constexpr std::array<ALCint, 2> withoutSends{ALC_MAX_AUXILIARY_SENDS, 0};
+
 } // namespace
 
 std::shared_ptr<AudioDevice> openSoundCard() {
-    auto context = std::make_shared<Context>(alcOpenDevice(nullptr), nullptr);
+    const ALCint attributes[] = {withoutSends[0], withoutSends[1], 0};
+    auto context = std::make_shared<Context>(alcOpenDevice(nullptr), attributes);
     if (context->context)
         return std::make_shared<Device<AudioDevice>>(std::move(context));
     LogUtil::logWarning("No sound device: playing silently."); // the player should learn why all is quiet
@@ -128,8 +153,8 @@ std::shared_ptr<AudioDevice> openSoundCard() {
 }
 
 std::shared_ptr<LoopbackAudioDevice> LoopbackAudioDevice::open(int frequency) {
-    const ALCint format[] = {ALC_FREQUENCY,  frequency, ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                             ALC_FLOAT_SOFT, 0};
+    const ALCint format[] = {ALC_FREQUENCY,   frequency,       ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                             ALC_FLOAT_SOFT,  withoutSends[0], withoutSends[1],          0};
     auto context = std::make_shared<Context>(alcLoopbackOpenDeviceSOFT(nullptr), format);
     if (!context->context)
         throwError<NotSupportedException>("The sound library has no loopback device.");

@@ -72,5 +72,25 @@ TEST_F(AudioTest, TheMixFollowsEveryGainAndAddsOneShots) {
     EXPECT_NEAR(heard(), 0, 0.001f);
 }
 
+TEST_F(AudioTest, VoicesBeyondTheDevicesSourcesKeepTimeSilentlyAndAreToldOfOnce) {
+    const auto device = LoopbackAudioDevice::open(rate);
+    AudioListener::instance().setDevice(device);
+    const auto clip = loadedClip(1);
+    std::vector<std::unique_ptr<AudioVoice>> voices;
+    while (log.warnings.empty() && voices.size() < 4096)
+        voices.push_back(device->play(clip->samples(), 0, 1));
+    ASSERT_EQ(log.warnings.size(), 1U) << "the device never ran out of sources";
+    const std::size_t heard = voices.size() - 1;
+    for (int more = 0; more < 3; ++more)
+        voices.push_back(device->play(clip->samples(), 0, 1));
+    EXPECT_EQ(log.warnings.size(), 1U);
+
+    // The mix is that of the voices that got a source, and the others end on time without the device rendering.
+    EXPECT_TRUE(std::ranges::all_of(voices, &AudioVoice::isPlaying));
+    EXPECT_NEAR(std::ranges::max(device->render(rate / 10)), 0.25f * static_cast<float>(heard), 0.01f * heard);
+    runSeconds(1.1);
+    EXPECT_EQ(std::ranges::count_if(voices, &AudioVoice::isPlaying), heard);
+}
+
 } // namespace
 } // namespace Engine
