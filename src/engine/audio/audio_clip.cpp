@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include "core/threading/main_thread.h"
+#include "engine/audio/audio_device.h"
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 
@@ -28,7 +29,8 @@ public:
 
     /// Null when the file ends early.
     std::shared_ptr<AudioSamples> readAll() {
-        auto samples = std::make_shared<AudioSamples>(AudioSamples{info.samplerate, info.channels, {}});
+        auto samples = std::make_shared<AudioSamples>(
+            AudioSamples{info.samplerate, info.channels, static_cast<int>(info.frames), {}});
         samples->values.resize(static_cast<std::size_t>(info.frames * info.channels));
         return sf_readf_short(file.get(), samples->values.data(), info.frames) == info.frames ? samples : nullptr;
     }
@@ -96,7 +98,21 @@ void AudioClip::unloadAudioData() {
     state = AudioDataLoadState::Unloaded;
 }
 
-void AudioClip::decode() {
+std::unique_ptr<AudioVoice> AudioClip::play(AudioDevice& device, int startSample, float gain) const {
+    if (!samples_)
+        return nullptr;
+    if (samples_->values.empty() && !device.holdsCopyOf(*samples_)) {
+        decode();
+        if (!samples_)
+            return nullptr;
+    }
+    auto voice = device.play(samples_, startSample, gain);
+    if (device.holdsCopyOf(*samples_))
+        std::vector<std::int16_t>().swap(samples_->values);
+    return voice;
+}
+
+void AudioClip::decode() const {
     samples_ = SoundReader(file).readAll();
     state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
 }

@@ -10,14 +10,19 @@
 
 namespace Engine {
 
-/// Decoded sound: interleaved 16-bit samples of one or two channels.
+/// Decoded sound: interleaved 16-bit samples of one or two channels. A device that keeps its own copy of them may see
+/// `values` emptied afterwards; the length stays known.
 struct AudioSamples {
     int frequency = 0;
     int channels = 0;
+    int frames = 0;
     std::vector<std::int16_t> values;
 
-    int frameCount() const { return static_cast<int>(values.size()) / channels; }
+    int frameCount() const { return frames; }
 };
+
+class AudioDevice;
+class AudioVoice;
 
 enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
@@ -43,18 +48,24 @@ public:
     void loadAudioData();
     /// Sources that are playing the clip finish undisturbed.
     void unloadAudioData();
-    /// Null unless loaded.
-    const std::shared_ptr<const AudioSamples>& samples() const { return samples_; }
+    /// Null unless loaded. The values may have been let go since; `play` decodes them again when it needs them.
+    std::shared_ptr<const AudioSamples> samples() const { return samples_; }
+
+    /// Starts a voice of the clip on `device`, or gives none unless the clip is loaded. Once the device holds a copy
+    /// of its own, the decoded samples are let go; a device without that copy has them decoded again from the file.
+    std::unique_ptr<AudioVoice> play(AudioDevice& device, int startSample, float gain) const;
 
 private:
-    void decode();
+    void decode() const;
 
     std::string name_;
     std::string file;
     int frequency_ = 0;
     int sampleCount_ = 0;
-    AudioDataLoadState state = AudioDataLoadState::Unloaded;
-    std::shared_ptr<const AudioSamples> samples_;
+    // The decoded samples are a cache of the file, dropped and made again as devices need them, so that a clip is
+    // played the same whether or not its copy is at hand.
+    mutable AudioDataLoadState state = AudioDataLoadState::Unloaded;
+    mutable std::shared_ptr<AudioSamples> samples_;
 };
 
 } // namespace Engine

@@ -29,6 +29,9 @@ public:
 
     /// The voice may outlive the device's owner.
     virtual std::unique_ptr<AudioVoice> play(std::shared_ptr<const AudioSamples> samples, int startSample, float gain);
+    /// Whether the device keeps a copy of `samples` of its own, made when they were last played, so that their values
+    /// need not stay in memory for it.
+    virtual bool holdsCopyOf(const AudioSamples& /*samples*/) const { return false; }
     virtual void setMasterVolume(float /*volume*/) {}
     virtual void setPaused(bool /*paused*/) {}
 };

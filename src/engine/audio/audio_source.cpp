@@ -12,7 +12,7 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
 void AudioSource::play() {
     if (isPlaying() || !clip_ || !clip_->samples())
         return;
-    voice = AudioListener::instance().device().play(clip_->samples(), std::exchange(startSample, 0), gain());
+    voice = clip_->play(AudioListener::instance().device(), std::exchange(startSample, 0), gain());
 }
 
 void AudioSource::stop() {
@@ -32,8 +32,8 @@ void AudioSource::setTimeSamples(int sample) {
 
 void AudioSource::playOneShot(const AudioClip& clip) {
     std::erase_if(oneShots, [](const auto& shot) { return !shot->isPlaying(); });
-    if (clip.samples())
-        oneShots.push_back(AudioListener::instance().device().play(clip.samples(), 0, gain()));
+    if (auto shot = clip.play(AudioListener::instance().device(), 0, gain()))
+        oneShots.push_back(std::move(shot));
 }
 
 int AudioSource::oneShotCount() const {

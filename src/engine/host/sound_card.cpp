@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -115,6 +116,13 @@ public:
             return AudioDevice::play(std::move(samples), start, gain);
         }
         return std::make_unique<Voice>(buffer, *source, start, gain);
+    }
+    bool holdsCopyOf(const AudioSamples& samples) const override {
+        // A buffer is kept as long as the samples it was made from live, so the address cannot be another's.
+        return std::ranges::any_of(buffers, [&](const auto& entry) {
+            const auto held = entry.first.lock();
+            return held.get() == &samples;
+        });
     }
     void setMasterVolume(float volume) override { alListenerf(AL_GAIN, volume); }
     void setPaused(bool paused) override { (paused ? alcDevicePauseSOFT : alcDeviceResumeSOFT)(context->device); }

@@ -72,6 +72,34 @@ TEST_F(AudioTest, TheMixFollowsEveryGainAndAddsOneShots) {
     EXPECT_NEAR(heard(), 0, 0.001f);
 }
 
+TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgainForAnother) {
+    const auto clip = loadedClip(5);
+    const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) {
+        AudioListener::instance().setDevice(device);
+        AudioSource source;
+        source.setClip(clip);
+        source.play();
+        device->render(rate / 10);
+        return std::ranges::max(device->render(rate / 10));
+    };
+
+    const auto first = LoopbackAudioDevice::open(rate);
+    const float full = heardOn(first);
+    ASSERT_GT(full, 0.1f);
+    EXPECT_TRUE(clip->samples()->values.empty());
+    EXPECT_EQ(clip->samples()->frameCount(), rate * 5);
+    EXPECT_FLOAT_EQ(heardOn(first), full);
+    EXPECT_FLOAT_EQ(heardOn(LoopbackAudioDevice::open(rate)), full);
+
+    // The silent device has no copy of its own, so the decoded samples stay for it.
+    AudioListener::instance().setDevice(std::make_shared<AudioDevice>());
+    AudioSource silent;
+    silent.setClip(clip);
+    silent.play();
+    EXPECT_TRUE(silent.isPlaying());
+    EXPECT_EQ(clip->samples()->values.size(), std::size_t(rate) * 5);
+}
+
 TEST_F(AudioTest, VoicesBeyondTheDevicesSourcesKeepTimeSilentlyAndAreToldOfOnce) {
     const auto device = LoopbackAudioDevice::open(rate);
     AudioListener::instance().setDevice(device);
