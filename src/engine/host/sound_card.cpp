@@ -8,9 +8,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <algorithm>
-#include <array>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -146,14 +147,18 @@ public:
     }
 };
 
-/// The game uses no effects, so its voices need no sends to them; each send costs every voice mixing memory.
-constexpr std::array<ALCint, 2> withoutSends{ALC_MAX_AUXILIARY_SENDS, 0};
+/// `more`, then no sends to effects: the game uses none, and each send costs every voice of the library mixing memory.
+std::vector<ALCint> contextAttributes(std::initializer_list<ALCint> more) {
+    std::vector<ALCint> attributes(more);
+    attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 0, 0});
+    return attributes;
+}
 
 } // namespace
 
 std::shared_ptr<AudioDevice> openSoundCard() {
-    const ALCint attributes[] = {withoutSends[0], withoutSends[1], 0};
-    auto context = std::make_shared<Context>(alcOpenDevice(nullptr), attributes);
+    const std::vector<ALCint> attributes = contextAttributes({});
+    auto context = std::make_shared<Context>(alcOpenDevice(nullptr), attributes.data());
     if (context->context)
         return std::make_shared<Device<AudioDevice>>(std::move(context));
     LogUtil::logWarning("No sound device: playing silently."); // the player should learn why all is quiet
@@ -161,9 +166,9 @@ std::shared_ptr<AudioDevice> openSoundCard() {
 }
 
 std::shared_ptr<LoopbackAudioDevice> LoopbackAudioDevice::open(int frequency) {
-    const ALCint format[] = {ALC_FREQUENCY,   frequency,       ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                             ALC_FLOAT_SOFT,  withoutSends[0], withoutSends[1],          0};
-    auto context = std::make_shared<Context>(alcLoopbackOpenDeviceSOFT(nullptr), format);
+    const std::vector<ALCint> format = contextAttributes(
+        {ALC_FREQUENCY, frequency, ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
+    auto context = std::make_shared<Context>(alcLoopbackOpenDeviceSOFT(nullptr), format.data());
     if (!context->context)
         throwError<NotSupportedException>("The sound library has no loopback device.");
     return std::make_shared<Loopback>(std::move(context));
