@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
+#include "core/log.h"
 #include "core/threading/main_thread.h"
 #include "engine/audio/audio_device.h"
 #include "engine/content/content_error.h"
@@ -72,7 +73,10 @@ std::string_view nameOf(AudioDataLoadState state) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::string& path) {
-    return std::make_shared<AudioClip>(path, Resources::instance().readBytes(path + std::string(extension)));
+    const std::string file = path + std::string(extension);
+    auto clip = std::make_shared<AudioClip>(path, Resources::instance().readBytes(file));
+    clip->readFile = [file] { return Resources::instance().readBytes(file); };
+    return clip;
 }
 
 AudioClip::AudioClip(std::string name, std::string file) : name_(std::move(name)), file(std::move(file)) {
@@ -107,13 +111,24 @@ std::unique_ptr<AudioVoice> AudioClip::play(AudioDevice& device, int startSample
             return nullptr;
     }
     auto voice = device.play(samples_, startSample, gain);
-    if (device.holdsCopyOf(*samples_))
+    if (device.holdsCopyOf(*samples_)) {
         std::vector<std::int16_t>().swap(samples_->values);
+        if (readFile)
+            std::string().swap(file);
+    }
     return voice;
 }
 
 void AudioClip::decode() const {
-    samples_ = SoundReader(file).readAll();
+    if (file.empty() && readFile) {
+        try {
+            file = readFile();
+        } catch (const std::exception& error) {
+            LogUtil::logWarning("Cannot read the sound " + name_ + " again: " + error.what());
+        }
+    }
+    SoundReader reader(file);
+    samples_ = reader.isPlayable() ? reader.readAll() : nullptr;
     state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
 }
 

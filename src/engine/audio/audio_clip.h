@@ -3,6 +3,7 @@
 #include "engine/namespaces.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +60,9 @@ private:
     void decode() const;
 
     std::string name_;
-    std::string file;
+    /// The file's bytes; those of a clip from the content go with its decoded samples, and are read again to decode.
+    mutable std::string file;
+    std::function<std::string()> readFile;
     int frequency_ = 0;
     int sampleCount_ = 0;
     // The decoded samples are a cache of the file, dropped and made again as devices need them, so that a clip is

@@ -2,6 +2,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_node.h"
+#include "engine/content/resources.h"
 #include "engine/host/sound_card.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/wave_file.h"
@@ -98,6 +99,29 @@ TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgain
     silent.play();
     EXPECT_TRUE(silent.isPlaying());
     EXPECT_EQ(clip->samples()->values.size(), std::size_t(rate) * 5);
+}
+
+TEST_F(AudioTest, AClipFromTheContentLetsItsFileGoAndReadsItAgainToDecode) {
+    Resources::instance().mount("tone.sound", waveFile(1, rate));
+    const auto clip = AudioClip::loadAsset("tone");
+    clip->loadAudioData();
+    MainThreadUtils::drain();
+    const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) {
+        AudioListener::instance().setDevice(device);
+        AudioSource source;
+        source.setClip(clip);
+        source.play();
+        device->render(rate / 10);
+        return std::ranges::max(device->render(rate / 10));
+    };
+    const float full = heardOn(LoopbackAudioDevice::open(rate));
+    ASSERT_GT(full, 0.1f);
+    EXPECT_FLOAT_EQ(heardOn(LoopbackAudioDevice::open(rate)), full);
+
+    // Read again as something that is no sound, it fails to load rather than playing nothing as if loaded.
+    Resources::instance().mount("tone.sound", "not a sound");
+    EXPECT_FLOAT_EQ(heardOn(LoopbackAudioDevice::open(rate)), 0.0f);
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Failed);
 }
 
 TEST_F(AudioTest, VoicesBeyondTheDevicesSourcesKeepTimeSilentlyAndAreToldOfOnce) {
