@@ -22,6 +22,16 @@ protected:
         MainThreadUtils::drain();
         return clip;
     }
+
+    /// The loudest sample of the clip played from its start on `device`, a tenth of a second in.
+    static float loudestOf(const std::shared_ptr<AudioClip>& clip, const std::shared_ptr<LoopbackAudioDevice>& device) {
+        AudioListener::instance().setDevice(device);
+        AudioSource source;
+        source.setClip(clip);
+        source.play();
+        device->render(rate / 10);
+        return std::ranges::max(device->render(rate / 10));
+    }
 };
 
 TEST_F(AudioTest, ClipKnowsItsLengthBeforeItsDataAndRefusesOtherFiles) {
@@ -75,14 +85,7 @@ TEST_F(AudioTest, TheMixFollowsEveryGainAndAddsOneShots) {
 
 TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgainForAnother) {
     const auto clip = loadedClip(5);
-    const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) {
-        AudioListener::instance().setDevice(device);
-        AudioSource source;
-        source.setClip(clip);
-        source.play();
-        device->render(rate / 10);
-        return std::ranges::max(device->render(rate / 10));
-    };
+    const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) { return loudestOf(clip, device); };
 
     const auto first = LoopbackAudioDevice::open(rate);
     const float full = heardOn(first);
@@ -106,14 +109,7 @@ TEST_F(AudioTest, AClipFromTheContentLetsItsFileGoAndReadsItAgainToDecode) {
     const auto clip = AudioClip::loadAsset("tone");
     clip->loadAudioData();
     MainThreadUtils::drain();
-    const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) {
-        AudioListener::instance().setDevice(device);
-        AudioSource source;
-        source.setClip(clip);
-        source.play();
-        device->render(rate / 10);
-        return std::ranges::max(device->render(rate / 10));
-    };
+    const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) { return loudestOf(clip, device); };
     const float full = heardOn(LoopbackAudioDevice::open(rate));
     ASSERT_GT(full, 0.1f);
     EXPECT_FLOAT_EQ(heardOn(LoopbackAudioDevice::open(rate)), full);
