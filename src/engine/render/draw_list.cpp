@@ -58,6 +58,8 @@ void DrawList::reset(int newWidth, int newHeight) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    firstShown = 0;
+    shownFrom_ = {};
 }
 
 void DrawList::pushClip(const Rect& rect) {
@@ -152,7 +154,46 @@ void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& textur
     batch.indexCount += static_cast<int>(shape.indices.size());
 }
 
+void DrawList::hideBefore(Mark from) {
+    if (from.indices <= shownFrom_.indices)
+        return;
+    // The batch that the mark falls in is split there. Its indices count from its first vertex, and those of each
+    // mesh only reach its own vertices, so the second part's count from the mark's.
+    auto batch = std::ranges::find_if(
+        batches_, [&](const DrawBatch& each) { return each.firstIndex + each.indexCount > from.indices; });
+    if (batch != batches_.end() && batch->firstIndex < from.indices) {
+        DrawBatch rest = *batch;
+        const int shift = from.vertices - batch->firstVertex;
+        batch->vertexCount = shift;
+        batch->indexCount = from.indices - batch->firstIndex;
+        rest.firstVertex = from.vertices;
+        rest.vertexCount -= shift;
+        rest.firstIndex = from.indices;
+        rest.indexCount -= batch->indexCount;
+        std::ranges::for_each(indices_.begin() + from.indices, indices_.begin() + rest.firstIndex + rest.indexCount,
+                              [shift](int& index) { index -= shift; });
+        batch = batches_.insert(batch + 1, rest);
+    }
+    firstShown = static_cast<std::size_t>(batch - batches_.begin());
+    shownFrom_ = from;
+}
+
 void DrawList::replay(const DrawList& source, Mark from, Mark to) {
+    const Mark hidden = source.shownFrom_;
+    if (hidden.indices > from.indices && hidden.indices < to.indices) {
+        replayPart(source, from, hidden);
+        const Mark here = mark();
+        replayPart(source, hidden, to);
+        hideBefore(here);
+    } else {
+        const Mark here = mark();
+        replayPart(source, from, to);
+        if (hidden.indices == from.indices && hidden.indices > 0 && to.indices > from.indices)
+            hideBefore(here);
+    }
+}
+
+void DrawList::replayPart(const DrawList& source, Mark from, Mark to) {
     for (const DrawBatch& batch : source.batches_) {
         // The part of the batch between the marks. Its indices only reach its own vertices: those of one mesh each.
         const int firstIndex = std::max(batch.firstIndex, from.indices);
@@ -175,7 +216,8 @@ void DrawList::replay(const DrawList& source, Mark from, Mark to) {
 }
 
 DrawBatch& DrawList::batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip)
+    // What follows a mark that hid the rest starts a batch of its own.
+    if (batches_.size() == firstShown || batches_.back().texture != texture || batches_.back().clip != clip)
         batches_.push_back({.texture = texture,
                             .clip = clip,
                             .firstVertex = static_cast<int>(vertices_.size()),

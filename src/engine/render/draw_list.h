@@ -75,13 +75,21 @@ public:
     void drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& paint = {});
 
     Mark mark() const { return {static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())}; }
+    /// Says that what was drawn from `from` on covers the whole target with opaque pixels, so that nothing before it
+    /// can be seen: the batches before it are no longer given to a device. A mark before the last one given changes
+    /// nothing.
+    void hideBefore(Mark from);
+    /// Where the triangles that can be seen begin.
+    Mark shownFrom() const { return shownFrom_; }
     /// Draws again what another list of the same size drew between two of its marks, with the clips it had then, and
-    /// batched as if it had been drawn here.
+    /// batched as if it had been drawn here. What hid everything before it in the source hides it here too.
     void replay(const DrawList& source, Mark from, Mark to);
 
+    /// All the triangles built, those that are hidden too; batches refer to them by their place in these.
     std::span<const DrawVertex> vertices() const { return vertices_; }
     std::span<const int> indices() const { return indices_; }
-    std::span<const DrawBatch> batches() const { return batches_; }
+    /// Those that can be seen, in order.
+    std::span<const DrawBatch> batches() const { return std::span(batches_).subspan(firstShown); }
 
 private:
     struct Shape;
@@ -90,6 +98,7 @@ private:
     void append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
                 const Color& tint, BlendMode blend);
     DrawBatch& batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip);
+    void replayPart(const DrawList& source, Mark from, Mark to);
 
     int width = 0;
     int height = 0;
@@ -98,6 +107,8 @@ private:
     std::vector<DrawVertex> vertices_;
     std::vector<int> indices_;
     std::vector<DrawBatch> batches_;
+    std::size_t firstShown = 0; ///< in `batches_`
+    Mark shownFrom_;
 };
 
 } // namespace Engine

@@ -121,7 +121,7 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
 
     const DrawList& list = target.lists[target.current];
     stats_.drawCalls += static_cast<int>(list.batches().size());
-    stats_.triangles += static_cast<int>(list.indices().size() / 3);
+    stats_.triangles += static_cast<int>((list.indices().size() - std::size_t(list.shownFrom().indices)) / 3);
     if (device) {
         const auto start = std::chrono::steady_clock::now();
         device->draw(list, texture, pixelOf(background.value_or(texture ? Color::clear() : emptyScreen)));

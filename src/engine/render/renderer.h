@@ -36,6 +36,7 @@ protected:
 
 /// What the last frame drawn cost.
 struct RenderStats {
+    /// Of what can be seen: what lies under a cover that hides the whole target is left out.
     int drawCalls = 0;
     int triangles = 0;
     /// Those that drew, rather than stand in with what they drew before.

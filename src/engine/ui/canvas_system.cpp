@@ -9,6 +9,20 @@
 #include <algorithm>
 
 namespace Engine {
+namespace {
+
+/// Whether a graphic that has just been drawn, over `bounds` in screen pixels, hid every pixel of the list under
+/// opaque ones. A pixel is drawn when its middle is inside.
+bool hidesEverything(const Graphic& graphic, const CanvasState& state, const Rect& bounds, Vec2 size) {
+    const Affine map = state.toPixels(graphic.transform());
+    const bool isUpright = (map.b == 0 && map.c == 0) || (map.a == 0 && map.d == 0);
+    const Rect shown = bounds.intersection(state.clip);
+    return isUpright && shown.x < 0.5f && shown.y < 0.5f && shown.xMax() > size.x - 0.5f &&
+           shown.yMax() > size.y - 0.5f && state.paint.tint.a >= 1 && state.paint.blend == BlendMode::Normal &&
+           graphic.isOpaque();
+}
+
+} // namespace
 
 CanvasSystem::CanvasSystem() {
     Renderer::instance().add(*this);
@@ -141,7 +155,11 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
                 return heldTexts.push_back({&item, bounds});
             if (std::ranges::any_of(heldTexts, [&](const HeldText& text) { return text.bounds.overlaps(bounds); }))
                 drawHeldTexts(list);
+            const DrawList::Mark before = list.mark();
             graphic->draw(list, item.state);
+            // What the canvases or the cameras drew before a cover of the whole screen is not given to the device.
+            if (list.mark().indices > before.indices && hidesEverything(*graphic, item.state, bounds, list.size()))
+                list.hideBefore(before);
         });
     }
     drawHeldTexts(list);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace Engine {
 namespace {
@@ -53,6 +54,24 @@ void addSector(Mesh& mesh, const Rect& rect, float amount, float turn) {
         addVertex(direction / std::max(std::abs(direction.x), std::abs(direction.y)));
         mesh.addTriangle(0, eighth, eighth + 1);
     }
+}
+
+/// Whether every pixel of the sprite is opaque, found once for each sprite. It is rasterised at its own size, at
+/// most a few hundred pixels across, where any gap that would show at a larger size leaves a pixel less than opaque.
+bool isWhollyOpaque(const Sprite& sprite) {
+    static std::unordered_map<std::uint64_t, bool> known;
+    if (sprite.definition().shapes.empty())
+        return true; // plain white
+    const auto found = known.find(sprite.fingerprint());
+    if (found != known.end())
+        return found->second;
+    constexpr float largest = 256;
+    const Vec2 size = sprite.size() * std::min(1.0f, largest / std::max(sprite.size().x, sprite.size().y));
+    const Bitmap pixels = sprite.rasterise(std::max(1, static_cast<int>(std::ceil(size.x))),
+                                           std::max(1, static_cast<int>(std::ceil(size.y))));
+    const bool isOpaque = !pixels.pixels().empty() &&
+                          std::ranges::all_of(pixels.pixels(), [](const Rgba8& pixel) { return pixel.a == 255; });
+    return known.emplace(sprite.fingerprint(), isOpaque).first->second;
 }
 
 Rect filledPart(Rect rect, FillMethod method, float amount) {
@@ -187,6 +206,23 @@ void MeshGraphic::draw(DrawList& list, const CanvasState& state) {
         list.drawSolid(mesh_, state.toPixels(transform()), paintFor(state));
 }
 
+bool MeshGraphic::fillsBounds() const {
+    if (mesh_.isEmpty() || bounds.isEmpty() ||
+        std::ranges::any_of(mesh_.vertices, [](const Vertex& vertex) { return vertex.color.a < 255; }))
+        return false;
+    // Triangles that do not overlap, as those of quads and slices do not, fill their bounds when their areas add up
+    // to it.
+    double area = 0;
+    for (std::size_t i = 0; i + 2 < mesh_.indices.size(); i += 3) {
+        const Vec2 a = mesh_.vertices[mesh_.indices[i]].position;
+        const Vec2 b = mesh_.vertices[mesh_.indices[i + 1]].position;
+        const Vec2 c = mesh_.vertices[mesh_.indices[i + 2]].position;
+        area += std::abs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2;
+    }
+    const double whole = double(bounds.width) * double(bounds.height);
+    return std::abs(area - whole) <= whole * 1e-5;
+}
+
 void MeshGraphic::populateMesh(Mesh& mesh) {
     mesh.addQuad(rectTransform().rect(), white);
 }
@@ -228,6 +264,10 @@ void Image::setPreserveAspect(bool value) {
 void Image::setPixelsPerUnitMultiplier(float value) {
     pixelsPerUnitMultiplier_ = value;
     setVerticesDirty();
+}
+
+bool Image::isOpaque() const {
+    return !additive() && color().a >= 1 && (!sprite_ || isWhollyOpaque(*sprite_)) && fillsBounds();
 }
 
 void Image::setNativeSize() {

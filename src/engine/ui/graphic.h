@@ -42,6 +42,9 @@ public:
     virtual bool drawsGlyphs() const { return false; }
     /// False while it looks different from one frame to the next by itself, as an animated figure does.
     virtual bool isSettled() const { return true; }
+    /// Whether, as last prepared, it fills the whole area it answered with opaque pixels, before the tint and the
+    /// groups above it have their say. What lies wholly under such a graphic need not be drawn.
+    virtual bool isOpaque() const { return false; }
 
     bool isHit(Vec2 point) const override;
     void onEnabled() override;
@@ -83,6 +86,8 @@ public:
 protected:
     /// Fills an empty mesh. Its vertices are white: the graphic's colour is multiplied in when it is drawn.
     virtual void populateMesh(Mesh& mesh);
+    /// Whether the mesh as last built leaves no gap in its bounds and has no translucent vertex.
+    bool fillsBounds() const;
     /// What the mesh's texture coordinates refer to; null for plain colour.
     virtual const Sprite* mainSprite() const { return nullptr; }
 
@@ -128,6 +133,8 @@ public:
     void setNativeSize();
 
     LayoutSizes layoutSizes(int axis) override;
+    /// When its mesh fills its bounds and its sprite, if it has one, has no transparent pixel.
+    bool isOpaque() const override;
 
 protected:
     /// The object's rectangle, narrowed to the sprite's proportions if those are preserved.

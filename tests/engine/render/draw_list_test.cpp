@@ -63,5 +63,53 @@ TEST(DrawList, ReplaysAStretchOfAnotherAsIfItWereDrawnAgain) {
     }
 }
 
+TEST(DrawList, WhatACoverHidesIsLeftOutOfTheBatchesAndOfAReplay) {
+    const auto one = Texture::create(4, 4);
+    const auto other = Texture::create(4, 4);
+    const auto shownCorners = [](const DrawList& list) { // the corners of the triangles a device is given, in order
+        std::vector<float> numbers;
+        for (const DrawBatch& batch : list.batches()) {
+            for (const int index : list.indices().subspan(batch.firstIndex, batch.indexCount)) {
+                const DrawVertex& vertex = list.vertices()[batch.firstVertex + index];
+                numbers.insert(numbers.end(), {vertex.x, vertex.y});
+            }
+        }
+        return numbers;
+    };
+    DrawList source;
+    source.reset(32, 32);
+    source.draw(quad({0, 0, 1, 1}), one, {});
+    source.draw(quad({1, 1, 1, 1}), one, {});
+    const DrawList::Mark cover = source.mark();
+    source.draw(quad({0, 0, 32, 32}), one, {}); // in the same batch as what it hides
+    source.draw(quad({2, 2, 1, 1}), other, {});
+    source.hideBefore(cover);
+    source.hideBefore({}); // an earlier mark changes nothing
+
+    DrawList alone;
+    alone.reset(32, 32);
+    alone.draw(quad({0, 0, 32, 32}), one, {});
+    alone.draw(quad({2, 2, 1, 1}), other, {});
+    ASSERT_EQ(source.batches().size(), 2u);
+    EXPECT_EQ(shownCorners(source), shownCorners(alone));
+    // What is drawn after the cover is shown, even where it would have joined a hidden batch.
+    DrawList late;
+    late.reset(32, 32);
+    late.draw(quad({0, 0, 1, 1}), one, {});
+    late.hideBefore(late.mark());
+    late.draw(quad({3, 3, 1, 1}), one, {});
+    EXPECT_EQ(late.batches().size(), 1u);
+    EXPECT_EQ(late.batches().front().indexCount, 6);
+
+    // A replay that holds the cover, or starts with it, hides what the new list drew before it too.
+    for (const DrawList::Mark from : {DrawList::Mark{}, cover}) {
+        DrawList replayed;
+        replayed.reset(32, 32);
+        replayed.draw(quad({5, 5, 1, 1}), one, {});
+        replayed.replay(source, from, source.mark());
+        EXPECT_EQ(shownCorners(replayed), shownCorners(alone)) << from.indices;
+    }
+}
+
 } // namespace
 } // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace Engine {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* atlas = R"yaml(
 - {name: panel, size: 96, pivot: 0.5, border: 36, detail: 0, shapes:
    '<rect x="3" y="3" width="90" height="90" rx="28" fill="#fff" stroke="#2b1d33" stroke-width="6"/>'}
+- {name: block, size: 32, pivot: 0.5, border: 4, detail: 0, shapes: '<rect width="32" height="32" fill="#0000ff"/>'}
 - {name: coin, size: 64, pivot: 0.5, border: 0, detail: 0, shapes:
    '<circle cx="32" cy="32" r="28" fill="#ffb627" stroke="#2b1d33" stroke-width="6"/>
     <circle cx="32" cy="32" r="14" fill="#ffe08a"/>'}
@@ -108,7 +110,7 @@ protected:
         const auto mount = [](const std::string& file, const char* yaml) {
             Resources::instance().mount(file, ContentTools::parseYaml(yaml, file).encode());
         };
-        mount(SpriteAtlas::indexFile, "{panel: Test, coin: Test}");
+        mount(SpriteAtlas::indexFile, "{panel: Test, block: Test, coin: Test}");
         mount(SpriteAtlas::fileOf("Test"), atlas);
         host().setScreenSize({540, 960});
     }
@@ -179,6 +181,51 @@ TEST_F(CanvasDrawingTest, AWholeScreenAnswersThePlayerAndDrawsInFewBatches) {
     EXPECT_LE(Renderer::instance().stats().drawCalls, 20);
     if (const char* file = std::getenv("SHOWCASE_PNG"))
         Files::writeText(file, encodePng(picture));
+}
+
+TEST_F(CanvasDrawingTest, WhatAnOpaqueCoverOfTheScreenHidesIsNotDrawn) {
+    instantiate("{Camera: {orthographicSize: 10}, children: {Red: {SpriteRenderer: {size: 8, color: ff0000}}}}");
+    show(R"(
+anchor: fill
+children:
+  Under: {size: 200, Image: {color: 00ff00}}
+  Cover: {anchor: fill, Image: {color: 0000ff}}
+  Coin: {pos: [0, 600], size: 100, Image: {sprite: coin}})");
+    auto& cover = get<Image>("Cover");
+    // Whether the camera's square and the panel under the cover are left out of what the device is given.
+    const auto hides = [] { return Renderer::instance().record(540, 960).shownFrom().indices > 0; };
+    ASSERT_TRUE(hides());
+    EXPECT_EQ(pixel(screenshot(), 0, 300), blue);
+    EXPECT_TRUE(hides());
+    EXPECT_EQ(Renderer::instance().stats().viewsDrawn, 1); // the camera, and the canvases as before
+    EXPECT_EQ(Renderer::instance().stats().triangles, 4);
+
+    const Rgba8 green{0, 255, 0, 255};
+    const Rgba8 black{0, 0, 0, 255};
+    const struct {
+        std::function<void()> change;
+        bool hides;
+        Rgba8 middle, onSquare;
+    } cases[] = {
+        {[&] { cover.setAlpha(0.5f); }, false, {0, 128, 128, 255}, {128, 0, 128, 255}},
+        {[&] { cover.setAlpha(1); }, true, blue, blue},
+        {[&] { cover.setSprite(Sprite::find("panel")); }, false, blue, blue}, // its corners are round
+        {[&] { cover.setSprite(Sprite::find("block")); }, true, blue, blue},
+        {[&] { cover.setColor(Color::rgb(0xff0000)); }, true, black, black}, // red on the blue block
+        {[&] { object("Cover").setActive(false); }, false, green, red},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].change();
+        EXPECT_EQ(hides(), cases[i].hides) << i;
+        const Bitmap picture = screenshot();
+        for (const auto& [at, expected] :
+             {std::pair(Vec2i(0, 0), cases[i].middle), {Vec2i(0, 300), cases[i].onSquare}}) {
+            const Rgba8 seen = pixel(picture, at.x, at.y);
+            EXPECT_NEAR(seen.r, expected.r, 2) << i;
+            EXPECT_NEAR(seen.g, expected.g, 2) << i;
+            EXPECT_NEAR(seen.b, expected.b, 2) << i;
+        }
+    }
 }
 
 } // namespace
