@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace Engine {
 namespace {
@@ -63,51 +64,93 @@ void merge(GlyphBitmap& outer, const GlyphBitmap& inner) {
     }
 }
 
-} // namespace
-
-struct FontFace::Libraries {
-    std::string bytes;
-    Owned<FT_Library, FT_Done_FreeType> freeType;
-    Owned<FT_Face, FT_Done_Face> face;
-    Owned<FT_Stroker, FT_Stroker_Done> stroker;
-    Owned<hb_font_t*, hb_font_destroy> shaper;
-    Owned<hb_buffer_t*, hb_buffer_destroy> buffer;
-    float emsPerUnit = 0;
-    float capHeight = 0;
+/// FreeType's side of a face: enough to measure and rasterise its glyphs. It is not for two threads at once.
+struct FreeTypeFace {
+    /// Throws a `FormatException` when the bytes are not a scalable font; they must outlive it.
+    explicit FreeTypeFace(const std::string& bytes) {
+        FT_Library library = nullptr;
+        FT_Face opened = nullptr;
+        FT_Stroker newStroker = nullptr;
+        const bool isOpen = FT_Init_FreeType(&library) == 0 && FT_Stroker_New(library, &newStroker) == 0 &&
+                            FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                               FT_Long(bytes.size()), 0, &opened) == 0;
+        freeType.reset(library);
+        stroker.reset(newStroker);
+        face.reset(opened);
+        if (!isOpen || !FT_IS_SCALABLE(opened) || opened->units_per_EM == 0)
+            throw ZuEngine::FormatException("The file is not a scalable font");
+    }
 
     OwnedGlyph copyLoadedGlyph() const {
         FT_Glyph glyph = nullptr;
         FT_Get_Glyph(face->glyph, &glyph);
         return OwnedGlyph(glyph);
     }
+
+    GlyphBitmap rasterise(std::uint32_t glyph, int pixelSize, float outline, float shift) const {
+        if (FT_Set_Pixel_Sizes(face.get(), 0, pixelSize) != 0 ||
+            FT_Load_Glyph(face.get(), glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+            face->glyph->outline.n_points == 0)
+            return {};
+        FT_Outline_Translate(&face->glyph->outline, toFixed(shift), 0);
+
+        GlyphBitmap body = render(copyLoadedGlyph());
+        if (outline <= 0)
+            return body;
+
+        // The whole stroke plus the body, since the outer border alone turns small counters inside out.
+        FT_Stroker_Set(stroker.get(), toFixed(outline), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        OwnedGlyph stroked = copyLoadedGlyph();
+        if (!replace(stroked, [&](FT_Glyph* raw) { return FT_Glyph_Stroke(raw, stroker.get(), true); }))
+            return body;
+        GlyphBitmap grown = render(std::move(stroked));
+        merge(grown, body);
+        return grown;
+    }
+
+    // The face goes before the library that made it.
+    Owned<FT_Library, FT_Done_FreeType> freeType;
+    Owned<FT_Face, FT_Done_Face> face;
+    Owned<FT_Stroker, FT_Stroker_Done> stroker;
+};
+
+} // namespace
+
+struct FontFace::Libraries {
+    explicit Libraries(std::string fileBytes)
+        : bytes(std::make_shared<const std::string>(std::move(fileBytes))), freeType(*bytes) {}
+
+    std::shared_ptr<const std::string> bytes;
+    FreeTypeFace freeType;
+    Owned<hb_font_t*, hb_font_destroy> shaper;
+    Owned<hb_buffer_t*, hb_buffer_destroy> buffer;
+    float emsPerUnit = 0;
+    float capHeight = 0;
+    std::shared_ptr<Rasteriser> shared;
+};
+
+struct FontFace::Rasteriser::Libraries {
+    explicit Libraries(std::shared_ptr<const std::string> fileBytes) : bytes(std::move(fileBytes)), freeType(*bytes) {}
+
+    std::shared_ptr<const std::string> bytes;
+    FreeTypeFace freeType;
+    std::mutex turn;
 };
 
 FontFace::FontFace(std::string fileBytes)
-    : id_(std::uint32_t(std::hash<std::string>{}(fileBytes))), libraries(std::make_unique<Libraries>()) {
+    : id_(std::uint32_t(std::hash<std::string>{}(fileBytes))),
+      libraries(std::make_unique<Libraries>(std::move(fileBytes))) {
     Libraries& l = *libraries;
-    l.bytes = std::move(fileBytes);
-
-    FT_Library freeType = nullptr;
-    FT_Face face = nullptr;
-    FT_Stroker stroker = nullptr;
-    const bool opened =
-        FT_Init_FreeType(&freeType) == 0 && FT_Stroker_New(freeType, &stroker) == 0 &&
-        FT_New_Memory_Face(freeType, reinterpret_cast<const FT_Byte*>(l.bytes.data()), l.bytes.size(), 0, &face) == 0;
-    l.freeType.reset(freeType);
-    l.stroker.reset(stroker);
-    l.face.reset(face);
-    if (!opened || !FT_IS_SCALABLE(face) || face->units_per_EM == 0)
-        throw ZuEngine::FormatException("The file is not a scalable font");
-
     const Owned<hb_blob_t*, hb_blob_destroy> blob(
-        hb_blob_create(l.bytes.data(), unsigned(l.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+        hb_blob_create(l.bytes->data(), unsigned(l.bytes->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
     const Owned<hb_face_t*, hb_face_destroy> tables(hb_face_create(blob.get(), 0));
     l.shaper.reset(hb_font_create(tables.get()));
     l.buffer.reset(hb_buffer_create());
 
-    l.emsPerUnit = 1.0f / face->units_per_EM;
+    const FT_Face face = l.freeType.face.get();
+    l.emsPerUnit = 1.0f / float(face->units_per_EM);
     const bool hasCapital = FT_Load_Char(face, 'H', FT_LOAD_NO_SCALE) == 0;
-    l.capHeight = hasCapital ? face->glyph->metrics.horiBearingY * l.emsPerUnit : 0.7f;
+    l.capHeight = hasCapital ? float(face->glyph->metrics.horiBearingY) * l.emsPerUnit : 0.7f;
 }
 
 FontFace::~FontFace() = default;
@@ -118,9 +161,8 @@ bool FontFace::has(char32_t character) const {
 }
 
 float FontFace::lineHeight() const {
-    return libraries->face->height * libraries->emsPerUnit;
+    return float(libraries->freeType.face->height) * libraries->emsPerUnit;
 }
-
 float FontFace::capHeight() const {
     return libraries->capHeight;
 }
@@ -148,25 +190,23 @@ void FontFace::shape(std::u32string_view text, int begin, int end, std::vector<S
 }
 
 GlyphBitmap FontFace::rasterise(std::uint32_t glyph, int pixelSize, float outline, float shift) const {
-    const Libraries& l = *libraries;
-    if (FT_Set_Pixel_Sizes(l.face.get(), 0, pixelSize) != 0 ||
-        FT_Load_Glyph(l.face.get(), glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-        l.face->glyph->outline.n_points == 0)
-        return {};
-    FT_Outline_Translate(&l.face->glyph->outline, toFixed(shift), 0);
+    return libraries->freeType.rasterise(glyph, pixelSize, outline, shift);
+}
 
-    GlyphBitmap body = render(l.copyLoadedGlyph());
-    if (outline <= 0)
-        return body;
+std::shared_ptr<FontFace::Rasteriser> FontFace::sharedRasteriser() const {
+    if (!libraries->shared)
+        libraries->shared = std::make_shared<Rasteriser>(libraries->bytes);
+    return libraries->shared;
+}
 
-    // The whole stroke plus the body, since the outer border alone turns small counters inside out.
-    FT_Stroker_Set(l.stroker.get(), toFixed(outline), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-    OwnedGlyph stroked = l.copyLoadedGlyph();
-    if (!replace(stroked, [&](FT_Glyph* raw) { return FT_Glyph_Stroke(raw, l.stroker.get(), true); }))
-        return body;
-    GlyphBitmap grown = render(std::move(stroked));
-    merge(grown, body);
-    return grown;
+FontFace::Rasteriser::Rasteriser(std::shared_ptr<const std::string> fileBytes)
+    : libraries(std::make_unique<Libraries>(std::move(fileBytes))) {}
+
+FontFace::Rasteriser::~Rasteriser() = default;
+
+GlyphBitmap FontFace::Rasteriser::rasterise(std::uint32_t glyph, int pixelSize, float outline, float shift) {
+    const std::scoped_lock lock(libraries->turn);
+    return libraries->freeType.rasterise(glyph, pixelSize, outline, shift);
 }
 
 } // namespace Engine

@@ -47,6 +47,23 @@ public:
     /// The glyph at `pixelSize` pixels per em, grown by `outline` pixels all round and moved `shift` pixels right.
     GlyphBitmap rasterise(std::uint32_t glyph, int pixelSize, float outline, float shift) const;
 
+    /// Rasterises the glyphs of one face as `FontFace::rasterise` does, pixel for pixel, on whichever thread calls it;
+    /// calls take turns. It holds the font's bytes itself, so it can outlive the face.
+    class Rasteriser {
+    public:
+        explicit Rasteriser(std::shared_ptr<const std::string> fileBytes);
+        ~Rasteriser();
+
+        GlyphBitmap rasterise(std::uint32_t glyph, int pixelSize, float outline, float shift);
+
+    private:
+        struct Libraries;
+        std::unique_ptr<Libraries> libraries;
+    };
+
+    /// A rasteriser of this face for another thread than the one that draws, made on the first call.
+    std::shared_ptr<Rasteriser> sharedRasteriser() const;
+
 private:
     struct Libraries;
     std::uint32_t id_;

@@ -1,10 +1,12 @@
 #include "engine/text/glyph_cache.h"
 
 #include "core/singleton.h"
+#include "engine/render/picture_workers.h"
 #include "engine/text/font_face.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace Engine {
 namespace {
@@ -24,9 +26,66 @@ long outlineStepsOf(float outline) {
 
 } // namespace
 
+/// The glyphs ordered from a picture worker, and those it has made. One job on the workers at a time takes what
+/// waits, until nothing does, so that a screen's glyphs take one worker and leave the others to its pictures; the
+/// job holds this, so the cache can go before it ends.
+struct GlyphCache::Worker {
+    struct Order {
+        std::uint64_t key;
+        std::shared_ptr<FontFace::Rasteriser> rasteriser;
+        std::uint32_t index;
+        int pixelSize;
+        float outline;
+        float shift;
+    };
+    struct Made {
+        std::uint64_t key;
+        GlyphBitmap bitmap;
+        bool failed = false; // left to the main thread, which makes it itself when it is asked for again
+    };
+
+    /// Runs on a worker. What it makes is there for the main thread as each lot of orders is done.
+    void serve() {
+        std::vector<Order> orders;
+        for (;;) {
+            {
+                const std::scoped_lock lock(mutex);
+                if (waiting.empty()) {
+                    isServed = false;
+                    return;
+                }
+                orders.clear();
+                orders.swap(waiting);
+            }
+            std::vector<Made> made;
+            made.reserve(orders.size());
+            for (const Order& order : orders) {
+                try {
+                    made.push_back({order.key, order.rasteriser->rasterise(order.index, order.pixelSize, order.outline,
+                                                                           order.shift)});
+                } catch (...) {
+                    made.push_back({.key = order.key, .bitmap = {}, .failed = true});
+                }
+            }
+            const std::scoped_lock lock(mutex);
+            std::ranges::move(made, std::back_inserter(done));
+        }
+    }
+
+    // All guarded by the mutex.
+    std::mutex mutex;
+    std::vector<Order> waiting;
+    std::vector<Made> done;
+    bool isServed = false; // a job is under way that takes what waits
+};
+
 GlyphCache& GlyphCache::instance() {
     return ZuEngine::Singletons::get<GlyphCache>();
 }
+
+GlyphCache::GlyphCache() : worker(std::make_shared<Worker>()) {}
+
+GlyphCache::~GlyphCache() = default;
 
 const GlyphCache::Glyph& GlyphCache::get(const FontFace& face, std::uint32_t index, int pixelSize, float outline,
                                          int shift) {
@@ -45,14 +104,51 @@ const GlyphCache::Glyph* GlyphCache::findInTime(const FontFace& face, std::uint3
     const std::uint64_t key = keyOf(face, index, pixelSize, outlineSteps, shift);
     if (const auto found = glyphs.find(key); found != glyphs.end())
         return &found->second;
-    if (mayBeCoarse && madeThisFrame > 0 && timeSpent >= timePerFrame) {
+    // One on its way is not made twice.
+    if (mayBeCoarse && (ordered.contains(key) || (madeThisFrame > 0 && timeSpent >= timePerFrame))) {
+        order(key, face, index, pixelSize, outlineSteps, shift);
         ++misses;
         return nullptr;
     }
     return &make(key, face, index, pixelSize, outlineSteps, shift);
 }
 
+void GlyphCache::order(std::uint64_t key, const FontFace& face, std::uint32_t index, int pixelSize, long outlineSteps,
+                       int shift) {
+    if (!ordered.insert(key).second)
+        return;
+    bool isServed = false;
+    {
+        const std::scoped_lock lock(worker->mutex);
+        worker->waiting.push_back({key, face.sharedRasteriser(), index, pixelSize,
+                                   float(outlineSteps) / outlineStepsPerPixel, float(shift) / shifts});
+        isServed = std::exchange(worker->isServed, true);
+    }
+    if (isServed)
+        return;
+    PictureWorkers::instance().submit(
+        [shared = worker] {
+            shared->serve();
+            return Bitmap();
+        },
+        [](const Bitmap&) {});
+}
+
+void GlyphCache::takeArrivals() {
+    std::vector<Worker::Made> arrived;
+    {
+        const std::scoped_lock lock(worker->mutex);
+        arrived.swap(worker->done);
+    }
+    for (const Worker::Made& made : arrived) {
+        ordered.erase(made.key);
+        if (!made.failed && !glyphs.contains(made.key)) // or made meanwhile by a frame that could not wait
+            place(made.key, made.bitmap);
+    }
+}
+
 void GlyphCache::beginFrame(bool coarse) {
+    takeArrivals();
     mayBeCoarse = coarse;
     timeSpent = {};
     madeThisFrame = 0;
@@ -69,19 +165,21 @@ const GlyphCache::Glyph& GlyphCache::make(std::uint64_t key, const FontFace& fac
     };
     const GlyphBitmap bitmap =
         face.rasterise(index, pixelSize, float(outlineSteps) / outlineStepsPerPixel, float(shift) / shifts);
+    const Glyph& glyph = place(key, bitmap);
+    counted();
+    return glyph;
+}
+
+const GlyphCache::Glyph& GlyphCache::place(std::uint64_t key, const GlyphBitmap& bitmap) {
     const int width = bitmap.width + 2 * margin;
     const int height = bitmap.height + 2 * margin;
-    if (bitmap.coverage.empty() || width > pageSize || height > pageSize) {
-        counted();
+    if (bitmap.coverage.empty() || width > pageSize || height > pageSize)
         return glyphs[key];
-    }
 
     const PixelRect area = allocate(width, height);
     page->updateCoverage({area.x + margin, area.y + margin, bitmap.width, bitmap.height}, bitmap.coverage.data(),
                          bitmap.width);
-    Glyph& glyph = glyphs[key] = {page, area, bitmap.left - margin, bitmap.top + margin};
-    counted();
-    return glyph;
+    return glyphs[key] = {page, area, bitmap.left - margin, bitmap.top + margin};
 }
 
 PixelRect GlyphCache::allocate(int width, int height) {

@@ -6,21 +6,24 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
 
 class FontFace;
+struct GlyphBitmap;
 
 /// Glyphs rasterised at the sizes they are drawn at, packed into shared textures. When the pages are full the cache
 /// starts afresh; a mesh keeps the pages it uses, so nothing on screen has to be rebuilt.
 ///
 /// A screen that opens can ask for a few hundred glyphs at once, more than a frame has time for. In a frame that may
 /// be coarse, what asks through `findInTime` gets the glyphs made before and those its share of the frame's time
-/// still allows, and hears of the rest as missing, to ask again in the next frame.
+/// still allows, and hears of the rest as missing, to ask again in a later frame. The rest are made meanwhile on a
+/// picture worker, and join the cache as a later frame begins.
 class GlyphCache {
 public:
-    static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::milliseconds(3);
+    static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::milliseconds(1);
     static constexpr int pageSize = 1024;
     static constexpr int largestPixelSize = 256;
     /// A glyph can sit at this many horizontal positions within a pixel.
@@ -40,13 +43,20 @@ public:
     /// As `get`, but none for a glyph not made yet once a coarse frame's time for glyphs is spent.
     const Glyph* findInTime(const FontFace& face, std::uint32_t index, int pixelSize, float outline, int shift);
 
-    /// Starts the time of a frame; `coarse` says that what is drawn may lack glyphs until a later frame.
+    /// Starts the time of a frame, and takes in the glyphs that the worker has made since the last; `coarse` says that
+    /// what is drawn may lack glyphs until a later frame.
     void beginFrame(bool coarse);
-    /// The time a coarse frame has for new glyphs. The first new glyph of a frame is made whatever it is, so that
-    /// every text is whole after a frame for each of its glyphs at worst.
+    /// The time a coarse frame has for making new glyphs itself. The first new glyph of a frame is made whatever it
+    /// is, so that a text that changes by a letter or two never goes missing for a frame; a glyph asked for once the
+    /// time is spent, or one already ordered, is left to the worker.
     void setTimePerFrame(std::chrono::nanoseconds time) { timePerFrame = time; }
     /// The glyphs that `findInTime` answered none for in this frame.
     int missesThisFrame() const { return misses; }
+    /// Glyphs ordered from the worker that have not joined the cache yet.
+    std::size_t ordersWaiting() const { return ordered.size(); }
+
+    GlyphCache();
+    ~GlyphCache();
 
 private:
     struct Shelf {
@@ -54,13 +64,20 @@ private:
         int height;
         int used;
     };
+    struct Worker;
 
     const Glyph& make(std::uint64_t key, const FontFace& face, std::uint32_t index, int pixelSize, long outlineSteps,
                       int shift);
+    const Glyph& place(std::uint64_t key, const GlyphBitmap& bitmap);
+    void order(std::uint64_t key, const FontFace& face, std::uint32_t index, int pixelSize, long outlineSteps,
+               int shift);
+    void takeArrivals();
     PixelRect allocate(int width, int height);
     void startPage();
 
     std::unordered_map<std::uint64_t, Glyph> glyphs;
+    std::unordered_set<std::uint64_t> ordered;
+    std::shared_ptr<Worker> worker;
     std::shared_ptr<Texture> page;
     std::vector<Shelf> shelves;
     int pageCount = 0;

@@ -1,5 +1,6 @@
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
+#include "engine/render/picture_workers.h"
 #include "engine/support/engine_test.h"
 #include "engine/text/glyph_cache.h"
 #include "engine/text/text_mesh.h"
@@ -120,6 +121,41 @@ TEST_F(TextTest, ACoarseFrameOutOfTimeForGlyphsLeavesATextEmptyUntilItsGlyphsAre
     cache.beginFrame(false);
     mesh.build(layout, mayLack);
     EXPECT_TRUE(mesh.isComplete());
+}
+
+TEST_F(TextTest, GlyphsACoarseFrameHasNoTimeForAreMadeOnAWorkerPixelForPixel) {
+    GlyphCache& cache = GlyphCache::instance();
+    cache.setTimePerFrame(std::chrono::nanoseconds(0)); // one new glyph a frame in the frame itself
+    lines("Rook", {}, {.size = 41});
+    const TextStyle outlined{.name = "Outline", .outline = 0.08f};
+    const TextPaint mayLack{.color = Color::white(), .style = &outlined, .mayLackGlyphs = true};
+    TextMesh mesh;
+
+    cache.beginFrame(true);
+    mesh.build(layout, mayLack);
+    EXPECT_FALSE(mesh.isComplete());
+    EXPECT_EQ(cache.missesThisFrame(), 7); // of the eight asked for, outline and letter, only the first was made
+    EXPECT_EQ(cache.ordersWaiting(), 5);
+    mesh.build(layout, mayLack); // asking again orders nothing twice
+    EXPECT_EQ(cache.ordersWaiting(), 5);
+
+    PictureWorkers::waitUntilIdle();
+    cache.beginFrame(true);
+    EXPECT_EQ(cache.ordersWaiting(), 0);
+    mesh.build(layout, mayLack);
+    EXPECT_TRUE(mesh.isComplete());
+    EXPECT_EQ(cache.missesThisFrame(), 0);
+
+    // The worker's copy of the face draws what the face draws.
+    const TextLayout::Item& letter = layout.items()[0];
+    const auto aside = letter.face->sharedRasteriser();
+    for (const auto& [outline, shift] : {std::pair(0.0f, 0.0f), {3.25f, 0.0f}, {1.5f, 1 / 3.0f}}) {
+        const GlyphBitmap here = letter.face->rasterise(letter.glyph.index, 41, outline, shift);
+        const GlyphBitmap there = aside->rasterise(letter.glyph.index, 41, outline, shift);
+        EXPECT_EQ(std::tie(here.width, here.height, here.left, here.top, here.coverage),
+                  std::tie(there.width, there.height, there.left, there.top, there.coverage))
+            << outline;
+    }
 }
 
 TEST_F(TextTest, UnknownAndDamagedFontsFailTheirLoad) {
