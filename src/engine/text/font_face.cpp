@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 namespace Engine {
 namespace {
@@ -114,6 +115,40 @@ struct FreeTypeFace {
     Owned<FT_Stroker, FT_Stroker_Done> stroker;
 };
 
+/// A shaped run: the whole text it was shaped in, since shaping looks at the letters round it, and where it lies.
+struct RunKey {
+    std::u32string_view text;
+    int begin;
+    int end;
+
+    bool operator==(const RunKey&) const = default;
+};
+
+struct StoredRun {
+    std::u32string text;
+    int begin;
+    int end;
+};
+
+struct RunHash {
+    using is_transparent = void;
+    std::size_t operator()(const RunKey& key) const {
+        return std::hash<std::u32string_view>{}(key.text) ^ (std::size_t(key.begin) * 0x9E3779B97F4A7C15u) ^
+               (std::size_t(key.end) << 32);
+    }
+    std::size_t operator()(const StoredRun& run) const { return (*this)(RunKey{run.text, run.begin, run.end}); }
+};
+
+struct RunEqual {
+    using is_transparent = void;
+    static RunKey keyOf(const RunKey& key) { return key; }
+    static RunKey keyOf(const StoredRun& run) { return {run.text, run.begin, run.end}; }
+    bool operator()(const auto& a, const auto& b) const { return keyOf(a) == keyOf(b); }
+};
+
+/// Copies of a list's row show the same labels, and a label often comes back to a text it had.
+constexpr std::size_t mostRunsKept = 4096;
+
 } // namespace
 
 struct FontFace::Libraries {
@@ -127,6 +162,7 @@ struct FontFace::Libraries {
     float emsPerUnit = 0;
     float capHeight = 0;
     std::shared_ptr<Rasteriser> shared;
+    std::unordered_map<StoredRun, std::vector<ShapedGlyph>, RunHash, RunEqual> runs;
 };
 
 struct FontFace::Rasteriser::Libraries {
@@ -171,22 +207,34 @@ void FontFace::shape(std::u32string_view text, int begin, int end, std::vector<S
     // Without ligatures every letter can be coloured, hidden and stepped over by itself.
     constexpr hb_feature_t noLigatures{HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
 
-    hb_buffer_t* buffer = libraries->buffer.get();
+    Libraries& l = *libraries;
+    if (const auto known = l.runs.find(RunKey{text, begin, end}); known != l.runs.end()) {
+        glyphs.insert(glyphs.end(), known->second.begin(), known->second.end());
+        return;
+    }
+
+    hb_buffer_t* buffer = l.buffer.get();
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text.data()), int(text.size()), begin,
                         end - begin);
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_set_language(buffer, hb_language_from_string("en", 2));
     hb_buffer_guess_segment_properties(buffer);
-    hb_shape(libraries->shaper.get(), buffer, &noLigatures, 1);
+    hb_shape(l.shaper.get(), buffer, &noLigatures, 1);
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-    const float scale = libraries->emsPerUnit;
+    const float scale = l.emsPerUnit;
+    std::vector<ShapedGlyph> run;
+    run.reserve(count);
     for (unsigned i = 0; i < count; ++i)
-        glyphs.push_back({infos[i].codepoint, int(infos[i].cluster), positions[i].x_advance * scale,
-                          positions[i].x_offset * scale, positions[i].y_offset * scale});
+        run.push_back({infos[i].codepoint, int(infos[i].cluster), float(positions[i].x_advance) * scale,
+                       float(positions[i].x_offset) * scale, float(positions[i].y_offset) * scale});
+    glyphs.insert(glyphs.end(), run.begin(), run.end());
+    if (l.runs.size() >= mostRunsKept)
+        l.runs.clear();
+    l.runs.emplace(StoredRun{std::u32string(text), begin, end}, std::move(run));
 }
 
 GlyphBitmap FontFace::rasterise(std::uint32_t glyph, int pixelSize, float outline, float shift) const {
