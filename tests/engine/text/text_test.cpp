@@ -70,6 +70,24 @@ TEST_F(TextTest, TakesMissingCharactersFromTheFallback) {
     EXPECT_EQ(layout.items()[2].face, Font::standard()->face.get());
 }
 
+TEST_F(TextTest, ATextShapedAgainGetsTheGlyphsOfItsOwnRunsAndCharacters) {
+    const auto glyphsOf = [&](std::string_view text) {
+        layout.setText(text, Font::standard());
+        std::vector<std::pair<std::uint32_t, int>> glyphs;
+        for (const TextLayout::Item& item : layout.items())
+            glyphs.emplace_back(item.glyph.index, item.glyph.character);
+        return glyphs;
+    };
+    const auto first = glyphsOf("Lv. 12");
+    EXPECT_EQ(glyphsOf("Lv. 12"), first);
+    // The same letters after a fallback's run, and in a longer text, stand at their own characters.
+    const auto after = glyphsOf("♞Lv. 12");
+    ASSERT_EQ(after.size(), first.size() + 1);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(after[i + 1], std::pair(first[i].first, first[i].second + 1)) << i;
+    EXPECT_EQ(glyphsOf("Lv. 123").size(), first.size() + 1);
+}
+
 TEST_F(TextTest, AnOutlineGrowsTheGlyphAndIsSolidInside) {
     lines("I", {}, {});
     const TextLayout::Item& letter = layout.items()[0];
