@@ -1,6 +1,5 @@
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
-#include "engine/render/picture_workers.h"
 #include "engine/support/engine_test.h"
 #include "engine/text/glyph_cache.h"
 #include "engine/text/text_mesh.h"
@@ -157,7 +156,7 @@ TEST_F(TextTest, GlyphsACoarseFrameHasNoTimeForAreMadeOnAWorkerPixelForPixel) {
     mesh.build(layout, mayLack); // asking again orders nothing twice
     EXPECT_EQ(cache.ordersWaiting(), 5);
 
-    PictureWorkers::waitUntilIdle();
+    awaitPictures();
     cache.beginFrame(true);
     EXPECT_EQ(cache.ordersWaiting(), 0);
     mesh.build(layout, mayLack);

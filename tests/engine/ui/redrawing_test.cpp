@@ -1,6 +1,5 @@
 #include "content/yaml.h"
 #include "engine/content/resources.h"
-#include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 #include "engine/support/canvas_test.h"
 #include "engine/text/glyph_cache.h"
@@ -201,7 +200,7 @@ TEST_F(RedrawingTest, ATextDrawnWithoutGlyphsNotMadeInTimeIsDrawnAgainUntilItIsW
     const Triangles waiting(renderer.record(540, 960));
     int frames = 1;
     while (renderer.stats().viewsDrawn > 0 && frames < 20) {
-        PictureWorkers::waitUntilIdle(); // the rest of the glyphs are made away from the frame
+        awaitPictures(); // the rest of the glyphs are made away from the frame
         renderer.record(540, 960);
         ++frames;
     }
