@@ -76,6 +76,8 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
     GlyphCache::instance().beginFrame(coarse);
     for (Sprites* sprites : {&worldSprites, &overlaySprites})
         sprites->begun = false;
+    for (std::size_t i = 0; i < views.size(); ++i) // those added here are prepared too
+        views[i]->prepareView({width, height});
     std::ranges::stable_sort(views, {}, &View::viewDepth);
 
     std::vector<std::shared_ptr<Texture>> textures;
@@ -119,10 +121,16 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     if (!asBefore)
         build(target, size);
 
+    // A render texture whose views keep their pixels still shows the list that this device drew into it last.
+    const bool isFilled =
+        asBefore && texture && device && target.filledBy == device && std::ranges::all_of(shown, &View::keepsItsPixels);
     const DrawList& list = target.lists[target.current];
+    if (isFilled)
+        return target;
     stats_.drawCalls += static_cast<int>(list.batches().size());
     stats_.triangles += static_cast<int>((list.indices().size() - std::size_t(list.shownFrom().indices)) / 3);
     if (device) {
+        target.filledBy = device;
         const auto start = std::chrono::steady_clock::now();
         device->draw(list, texture, pixelOf(background.value_or(texture ? Color::clear() : emptyScreen)));
         stats_.drawingTime += std::chrono::steady_clock::now() - start;

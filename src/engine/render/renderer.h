@@ -29,6 +29,12 @@ public:
     /// Whether it would draw just what it drew last time, so that those triangles can stand in for a new drawing. A
     /// view that cannot tell always draws.
     virtual bool drawsAsBefore() const { return false; }
+    /// Whether a render texture that it draws into still holds what it drew while it draws as before, so that the
+    /// device need not fill it again. A view that shows other render textures, whose pixels may change, cannot say so.
+    virtual bool keepsItsPixels() const { return false; }
+    /// Called at the start of each frame, before any view is asked for its target or draws, with the screen's size.
+    /// A view may add others here.
+    virtual void prepareView(Vec2i /*screenSize*/) {}
 
 protected:
     ~View() = default;
@@ -94,6 +100,7 @@ private:
         Vec2i size{};
         std::vector<Drawn> drawn; // in `lists[current]`
         bool isUsed = false;
+        const RenderDevice* filledBy = nullptr; ///< the device that last drew the list into the texture
     };
 
     void renderForHost();

@@ -34,22 +34,49 @@ Affine Camera::worldToPixels(Vec2 pixels) const {
            Affine::translation(-transform().position());
 }
 
+void Camera::onDisabled() {
+    Renderer::remove(*this);
+    still.release();
+    stillCount = 0;
+}
+
+void Camera::prepareView(Vec2i screenSize) {
+    stillCount = 0;
+    if (targetTexture()) { // a camera that draws into a texture draws all it shows
+        still.release();
+        return;
+    }
+    collect(glm::max(screenSize, 1));
+    stillCount = still.prepare(items, Vec2i(itemsPixels));
+}
+
 void Camera::drawView(DrawList& list) {
-    const Affine view = worldToPixels(list.size());
+    if (itemsPixels != list.size()) { // not prepared for this list
+        stillCount = 0;
+        collect(list.size());
+    }
+    still.draw(list);
+    for (std::size_t i = stillCount; i < items.size(); ++i)
+        items[i].renderer->draw(list, items[i].toPixels, items[i].renderer->paint());
+    itemsPixels = {};
+}
+
+void Camera::collect(Vec2 pixels) {
+    const Affine view = worldToPixels(pixels);
+    const Rect shown = Rect::fromMinMax(Vec2(0), pixels);
+    itemsPixels = pixels;
     items.clear();
     for (WorldRenderer* renderer : WorldRenderer::all()) {
         if (!renderer->isVisible() || (cullingMask_ >> renderer->sceneObject().layer() & 1) == 0)
             continue;
         const Affine toPixels = view * renderer->drawnTransform();
-        if (const auto bounds = renderer->localBounds(); bounds && !list.isVisible(toPixels.bounds(*bounds)))
+        if (const auto bounds = renderer->localBounds(); bounds && !shown.overlaps(toPixels.bounds(*bounds)))
             continue;
         const Sortable::Key key = renderer->sortKey();
         items.push_back({renderer->group() ? renderer->group()->sortKey() : key, key, renderer, toPixels});
     }
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.outer != b.outer ? a.outer < b.outer : a.inner < b.inner; });
-    for (const Item& item : items)
-        item.renderer->draw(list, item.toPixels, item.renderer->paint());
 }
 
 } // namespace Engine

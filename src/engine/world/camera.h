@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/renderer.h"
+#include "engine/world/still_layer.h"
 #include "engine/world/world_renderer.h"
 
 namespace Engine {
@@ -29,20 +30,17 @@ public:
     Vec2 screenToWorldPoint(Vec2 point) const { return worldToPixels(pixelSize()).inverse().apply(point); }
 
 private:
-    struct Item {
-        Sortable::Key outer;
-        Sortable::Key inner;
-        WorldRenderer* renderer;
-        Affine toPixels;
-    };
+    using Item = StillLayer::Item;
 
     void onEnabled() override { Renderer::instance().add(*this); }
-    void onDisabled() override { Renderer::remove(*this); }
+    void onDisabled() override;
 
     int viewDepth() const override { return std::min(depth, overlayDepth - 1); }
     std::shared_ptr<Texture> viewTarget() const override { return targetTexture(); }
     std::optional<Color> viewBackground() const override { return background; }
+    void prepareView(Vec2i screenSize) override;
     void drawView(DrawList& list) override;
+    void collect(Vec2 pixels);
 
     Vec2 pixelSize() const;
     Affine worldToPixels(Vec2 pixels) const;
@@ -54,6 +52,10 @@ private:
     Vec2i targetSize{};
     mutable std::shared_ptr<Texture> target;
     std::vector<Item> items; // kept for its memory
+    Vec2 itemsPixels{};      ///< the size of the target that `items` were collected for
+    /// On the screen, the leading items that are drawn as one picture.
+    StillLayer still;
+    std::size_t stillCount = 0;
 
     ENGINE_FIELDS(Component, orthographicSize_, cullingMask_, depth, background, targetSize)
 };

@@ -16,6 +16,10 @@ std::optional<Rect> SpriteRenderer::localBounds() const {
     return flip().bounds(rect());
 }
 
+std::optional<Rect> SpriteRenderer::plainRect() const {
+    return !sprite_ && size_ ? std::optional(flip().bounds(rect())) : std::nullopt;
+}
+
 void SpriteRenderer::draw(DrawList& list, const Affine& localToPixels, const Paint& paint) {
     const Affine toPixels = localToPixels * flip();
     if (sprite_ && !size_ && fill_ >= 1)

@@ -10,19 +10,36 @@ namespace Engine {
 class SpriteRenderer final : public WorldRenderer {
 public:
     const SpritePtr& sprite() const { return sprite_; }
-    void setSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+    void setSprite(SpritePtr sprite) {
+        sprite_ = std::move(sprite);
+        noteChange();
+    }
     /// In world units; the sprite's own unless one was set.
     Vec2 size() const;
-    void setSize(Vec2 size) { size_ = size; }
+    void setSize(Vec2 size) {
+        size_ = size;
+        noteChange();
+    }
     bool flipX() const { return flipX_; }
-    void setFlipX(bool flip) { flipX_ = flip; }
+    void setFlipX(bool flip) {
+        flipX_ = flip;
+        noteChange();
+    }
     bool flipY() const { return flipY_; }
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipY(bool flip) {
+        flipY_ = flip;
+        noteChange();
+    }
     /// The share of the width that is drawn, from the left: for bars.
     float fill() const { return fill_; }
-    void setFill(float share) { fill_ = share; }
+    void setFill(float share) {
+        fill_ = share;
+        noteChange();
+    }
 
     std::optional<Rect> localBounds() const override;
+    bool isStill() const override { return true; }
+    std::optional<Rect> plainRect() const override;
     void draw(DrawList& list, const Affine& localToPixels, const Paint& paint) override;
 
 private:

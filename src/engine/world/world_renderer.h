@@ -75,7 +75,16 @@ public:
     virtual std::optional<Rect> localBounds() const { return std::nullopt; }
     virtual void draw(DrawList& list, const Affine& localToPixels, const Paint& paint) = 0;
 
+    /// Whether what it draws follows from its place, its paint and its `changeCount` alone, so that a picture of it
+    /// stays true while these do. One that animates by itself is not still.
+    virtual bool isStill() const { return false; }
+    /// The rectangle in its own space that it fills with the paint's colour alone, if that is all it draws.
+    virtual std::optional<Rect> plainRect() const { return std::nullopt; }
+    /// Goes up whenever something else that it draws changes.
+    std::uint64_t changeCount() const { return changes; }
+
 protected:
+    void noteChange() { ++changes; }
     void onEnabled() override;
     void onDisabled() override;
     void onParentChanged() override { findOwners(); }
@@ -91,6 +100,7 @@ private:
     Handle<SortingGroup> group_;
     Handle<Body> body;
     std::size_t indexInList = 0;
+    std::uint64_t changes = 0;
 
     ENGINE_FIELDS(Sortable, visible, additive, flash)
 };

@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace Engine {
 namespace {
 
@@ -64,6 +67,67 @@ children: {Dot: {pos: [5, 2], SpriteRenderer: {size: 2, color: "ff0000"}}}
     EXPECT_NE(middlePixel(), red);
     EXPECT_EQ(camera.targetTexture()->bitmap().at(30, 6), red);
     EXPECT_EQ(camera.targetTexture()->bitmap().at(0, 0), Rgba8{});
+}
+
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    return a.width() == b.width() && a.height() == b.height() && std::ranges::equal(a.pixels(), b.pixels());
+}
+
+TEST_F(WorldTest, AStillLowestLayerIsDrawnOnceAndShownAsItWouldBeDrawn) {
+    // Translucent shapes over each other, where rounding would show a difference, on a ground that covers the view.
+    SceneObject& root = instantiate(R"(
+Camera: {orthographicSize: 10, background: "2040c0"}
+children:
+  Ground: {SpriteRenderer: {size: [24, 22], color: "a0602080", sortingLayer: Background}}
+  Spot: {pos: [-2, -3], SpriteRenderer: {size: 6, color: "ff000080", sortingLayer: Background}}
+  Patch: {pos: [3, 2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background, sortingOrder: 1}}
+  Walker: {SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
+)");
+    Renderer& renderer = Renderer::instance();
+    const auto frame = [&] {
+        Bitmap picture = renderer.screenshot(40, 40);
+        return std::pair(std::move(picture), renderer.stats().viewsDrawn);
+    };
+    // A ground that does not cover the whole view, or is not opaque, is not pictured.
+    for (const Color& ground : {Color::rgb(0xa06020).withAlpha(0.5f), Color::rgb(0xa06020)}) {
+        root.find("Ground")->getComponent<SpriteRenderer>()->setColor(ground);
+        root.find("Ground")->transform().setPosition(ground.a < 1 ? Vec2(0) : Vec2(3, 0));
+        frame();
+        EXPECT_EQ(frame().second, 1);
+    }
+    root.find("Ground")->transform().setPosition({0, 0});
+
+    const auto [drawn, firstViews] = frame(); // drawn directly: the layer has not stood still yet
+    EXPECT_EQ(firstViews, 1);
+    const auto [pictured, viewsWithPicture] = frame();
+    EXPECT_EQ(viewsWithPicture, 2); // the picture, then the camera
+    EXPECT_TRUE(samePixels(pictured, drawn));
+
+    // Only the camera draws while the layer stands still, whatever moves above it.
+    root.find("Walker")->transform().setPosition({2, 1});
+    const auto [walked, viewsAfterWalking] = frame();
+    EXPECT_EQ(viewsAfterWalking, 1);
+    EXPECT_NE(walked.at(24, 18), pictured.at(24, 18));
+
+    // A change in the layer is drawn directly in its frame, and pictured again once it stands still.
+    for (const auto& change : std::initializer_list<std::function<void()>>{
+             [&] {
+                 root.find("Patch")->transform().setPosition({-3, 1});
+             },
+             [&] {
+                 root.find("Patch")->getComponent<SpriteRenderer>()->setSize({5, 5});
+             },
+             [&] { root.find("Ground")->getComponent<SpriteRenderer>()->setColor(Color::rgb(0x806020)); },
+             [&] { root.find("Patch")->setActive(false); },
+         }) {
+        change();
+        const auto [changed, viewsInChange] = frame();
+        EXPECT_EQ(viewsInChange, 1);
+        const auto [again, viewsAgain] = frame();
+        EXPECT_EQ(viewsAgain, 2);
+        EXPECT_TRUE(samePixels(again, changed));
+        EXPECT_EQ(frame().second, 1);
+    }
 }
 
 TEST_F(WorldTest, OnlyTheTilesInViewAreDrawn) {
