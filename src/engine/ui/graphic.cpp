@@ -270,6 +270,10 @@ bool Image::isOpaque() const {
     return !additive() && color().a >= 1 && (!sprite_ || isWhollyOpaque(*sprite_)) && fillsBounds();
 }
 
+bool Image::isPlain() const {
+    return !sprite_ || sprite_->definition().shapes.empty();
+}
+
 void Image::setNativeSize() {
     if (sprite_)
         rectTransform().setSize(sprite_->size());
