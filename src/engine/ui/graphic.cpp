@@ -267,7 +267,7 @@ void Image::setPixelsPerUnitMultiplier(float value) {
 }
 
 bool Image::isOpaque() const {
-    return !additive() && color().a >= 1 && (!sprite_ || isWhollyOpaque(*sprite_)) && fillsBounds();
+    return !additive() && color().a >= 1 && fillsBounds() && (!sprite_ || isWhollyOpaque(*sprite_));
 }
 
 bool Image::isPlain() const {
