@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include "engine/render/sprite_cache.h"
+#include "engine/render/texture.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,48 @@ namespace {
 
 constexpr std::array quadIndices{0, 1, 2, 2, 3, 0};
 constexpr float faintest = 1.0f / 512;
+
+// Covers that hide less than this many pixels are not worth cutting around, nor triangles that fill fewer.
+constexpr std::size_t mostCovers = 4;
+constexpr int leastCoverArea = 64 * 64;
+constexpr int leastCutArea = 32 * 32;
+/// Each cut run of triangles becomes up to four batches.
+constexpr int mostCutRuns = 16;
+/// How far a device may move a corner when it rounds it to a fraction of a pixel.
+constexpr float slack = 1.0f / 128;
+
+int areaOf(const PixelRect& rect) {
+    return rect.isEmpty() ? 0 : rect.width * rect.height;
+}
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return !intersection(a, b).isEmpty();
+}
+
+float onTarget(float value) {
+    return std::clamp(value, -2.0f, 1e6f);
+}
+
+/// The pixels whose middles lie within the triangle's bounds: none that it fills is outside.
+PixelRect pixelsAround(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+    const auto [left, right] = std::minmax({a.x, b.x, c.x});
+    const auto [top, bottom] = std::minmax({a.y, b.y, c.y});
+    const auto first = [](float edge) { return static_cast<int>(std::ceil(onTarget(edge - slack) - 0.5f)); };
+    const auto end = [](float edge) { return static_cast<int>(std::floor(onTarget(edge + slack) - 0.5f)) + 1; };
+    return {first(left), first(top), end(right) - first(left), end(bottom) - first(top)};
+}
+
+/// The pixels whose middles lie inside the edges, however a device rounds them.
+PixelRect pixelsWithin(float left, float top, float right, float bottom) {
+    const auto first = [](float edge) { return static_cast<int>(std::floor(onTarget(edge + slack) - 0.5f)) + 1; };
+    const auto end = [](float edge) { return static_cast<int>(std::ceil(onTarget(edge - slack) - 0.5f)); };
+    return {first(left), first(top), end(right) - first(left), end(bottom) - first(top)};
+}
 
 float cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -60,6 +103,8 @@ void DrawList::reset(int newWidth, int newHeight) {
     batches_.clear();
     firstShown = 0;
     shownFrom_ = {};
+    covers.clear();
+    isCut = false;
 }
 
 void DrawList::pushClip(const Rect& rect) {
@@ -176,9 +221,165 @@ void DrawList::hideBefore(Mark from) {
     }
     firstShown = static_cast<std::size_t>(batch - batches_.begin());
     shownFrom_ = from;
+    std::erase_if(covers, [&](const Cover& cover) { return cover.index <= from.indices; });
+    isCut = false;
+}
+
+void DrawList::hideUnder(Mark from, const Rect& rect, bool isPlain) {
+    if (from.indices <= shownFrom_.indices || from.indices + 3 > static_cast<int>(indices_.size()))
+        return;
+    float margin = 0;
+    if (!isPlain) {
+        // A picture's pixels are filtered from its texels, so as far as a texel reaches from its edges they may let
+        // a little of what is under them through.
+        const auto batch = std::ranges::find_if(
+            batches_, [&](const DrawBatch& each) { return each.firstIndex + each.indexCount > from.indices; });
+        if (batch == batches_.end() || !batch->texture)
+            return;
+        // Its first triangle spans a quad that is not stretched, as a slice's corner is not.
+        const DrawVertex* const first = vertices_.data() + batch->firstVertex;
+        const std::array corner{first + indices_[from.indices], first + indices_[from.indices + 1],
+                                first + indices_[from.indices + 2]};
+        const auto [leftmost, rightmost] = std::ranges::minmax(corner, {}, &DrawVertex::x);
+        const auto [topmost, lowest] = std::ranges::minmax(corner, {}, &DrawVertex::y);
+        const auto [leastU, mostU] = std::ranges::minmax(corner, {}, &DrawVertex::u);
+        const auto [leastV, mostV] = std::ranges::minmax(corner, {}, &DrawVertex::v);
+        const float texelsAcross = (mostU->u - leastU->u) * float(batch->texture->width());
+        const float texelsDown = (mostV->v - leastV->v) * float(batch->texture->height());
+        if (!(texelsAcross > 0 && texelsDown > 0))
+            return;
+        margin =
+            1 + std::ceil(std::max((rightmost->x - leftmost->x) / texelsAcross, (lowest->y - topmost->y) / texelsDown));
+    }
+    const float top = float(height) - rect.yMax();
+    const float bottom = float(height) - rect.y;
+    const PixelRect hole =
+        intersection(pixelsWithin(rect.x + margin, top + margin, rect.xMax() - margin, bottom - margin), clips.back());
+    if (areaOf(hole) >= leastCoverArea)
+        addCover({from.indices, hole});
+}
+
+void DrawList::addCover(const Cover& cover) {
+    isCut = false;
+    if (covers.size() < mostCovers)
+        return covers.push_back(cover);
+    const auto smallest = std::ranges::min_element(covers, {}, [](const Cover& each) { return areaOf(each.hole); });
+    if (areaOf(smallest->hole) < areaOf(cover.hole))
+        *smallest = cover;
+}
+
+std::span<const int> DrawList::indices() const {
+    if (covers.empty())
+        return indices_;
+    cut();
+    return cutIndices;
+}
+
+std::span<const DrawBatch> DrawList::batches() const {
+    if (covers.empty())
+        return std::span(batches_).subspan(firstShown);
+    cut();
+    return cutBatches;
+}
+
+void DrawList::cut() const {
+    if (isCut)
+        return;
+    isCut = true;
+    cutIndices.assign(indices_.begin(), indices_.begin() + shownFrom_.indices);
+    cutBatches.clear();
+    const int lastCover = std::ranges::max(covers, {}, &Cover::index).index;
+    int runsLeft = mostCutRuns;
+    for (auto batch = batches_.begin() + std::ptrdiff_t(firstShown); batch != batches_.end(); ++batch) {
+        if (batch->firstIndex >= lastCover) {
+            DrawBatch& copy = cutBatches.emplace_back(*batch);
+            copy.firstIndex = static_cast<int>(cutIndices.size());
+            cutIndices.insert(cutIndices.end(), indices_.begin() + batch->firstIndex,
+                              indices_.begin() + batch->firstIndex + batch->indexCount);
+            continue;
+        }
+        // Triangles wholly under a cover are left out. Consecutive ones partly under the same cover are drawn with
+        // clips around its hole: those clips do not overlap, so the triangles in each keep their order.
+        const DrawVertex* vertices = vertices_.data() + batch->firstVertex;
+        const Cover* runCover = nullptr;
+        const auto flush = [&] {
+            if (run.empty())
+                return;
+            const auto add = [&](const PixelRect& clip) {
+                const auto first = static_cast<int>(cutIndices.size());
+                for (const auto& [index, pixels] : run) {
+                    if (overlaps(pixels, clip))
+                        cutIndices.insert(cutIndices.end(), indices_.begin() + index, indices_.begin() + index + 3);
+                }
+                if (static_cast<int>(cutIndices.size()) > first)
+                    cutBatches.push_back({.texture = batch->texture,
+                                          .clip = clip,
+                                          .firstVertex = batch->firstVertex,
+                                          .vertexCount = batch->vertexCount,
+                                          .firstIndex = first,
+                                          .indexCount = static_cast<int>(cutIndices.size()) - first});
+            };
+            const PixelRect& clip = batch->clip;
+            if (!runCover) {
+                add(clip);
+            } else {
+                const PixelRect& hole = runCover->hole;
+                const int holeEnd = hole.x + hole.width;
+                const int holeBottom = hole.y + hole.height;
+                for (const PixelRect& around :
+                     {PixelRect{clip.x, clip.y, clip.width, hole.y - clip.y},
+                      PixelRect{clip.x, holeBottom, clip.width, clip.y + clip.height - holeBottom},
+                      PixelRect{clip.x, hole.y, hole.x - clip.x, hole.height},
+                      PixelRect{holeEnd, hole.y, clip.x + clip.width - holeEnd, hole.height}}) {
+                    if (const PixelRect part = intersection(around, clip); !part.isEmpty())
+                        add(part);
+                }
+            }
+            run.clear();
+        };
+        for (int i = batch->firstIndex; i + 2 < batch->firstIndex + batch->indexCount; i += 3) {
+            const PixelRect pixels = intersection(
+                pixelsAround(vertices[indices_[i]], vertices[indices_[i + 1]], vertices[indices_[i + 2]]), batch->clip);
+            const Cover* cutBy = nullptr;
+            bool isHidden = false;
+            for (const Cover& cover : covers) {
+                if (cover.index <= i)
+                    continue;
+                if (pixels.isEmpty() || contains(cover.hole, pixels)) {
+                    isHidden = true;
+                    break;
+                }
+                if (!cutBy && runsLeft > 0 && areaOf(intersection(cover.hole, pixels)) >= leastCutArea)
+                    cutBy = &cover;
+            }
+            if (isHidden)
+                continue;
+            // A run goes on, so that it takes few batches, for as long as its cover is drawn later and no other
+            // cover cuts more from a triangle. Those that do not reach under it are drawn whole in the clips around.
+            const bool goesOn = runCover && runCover->index > i && (!cutBy || cutBy == runCover);
+            if (!goesOn && cutBy != runCover) {
+                flush();
+                runsLeft -= cutBy ? 1 : 0;
+                runCover = cutBy;
+            }
+            run.emplace_back(i, pixels);
+        }
+        flush();
+    }
 }
 
 void DrawList::replay(const DrawList& source, Mark from, Mark to) {
+    const Mark start = mark();
+    replayHiding(source, from, to);
+    // The covers among the triangles replayed hide what is under them here too.
+    for (const Cover& cover : source.covers) {
+        const int index = start.indices + (cover.index - from.indices);
+        if (cover.index >= from.indices && cover.index < to.indices && index > shownFrom_.indices)
+            addCover({index, cover.hole});
+    }
+}
+
+void DrawList::replayHiding(const DrawList& source, Mark from, Mark to) {
     const Mark hidden = source.shownFrom_;
     if (hidden.indices > from.indices && hidden.indices < to.indices) {
         replayPart(source, from, hidden);
@@ -216,6 +417,7 @@ void DrawList::replayPart(const DrawList& source, Mark from, Mark to) {
 }
 
 DrawBatch& DrawList::batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip) {
+    isCut = false;
     // What follows a mark that hid the rest starts a batch of its own.
     if (batches_.size() == firstShown || batches_.back().texture != texture || batches_.back().clip != clip)
         batches_.push_back({.texture = texture,

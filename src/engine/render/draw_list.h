@@ -79,17 +79,25 @@ public:
     /// can be seen: the batches before it are no longer given to a device. A mark before the last one given changes
     /// nothing.
     void hideBefore(Mark from);
+    /// Says that what was drawn from `from` on covers a rectangle of the target's pixels, from its bottom left, with
+    /// opaque pixels within the clip. The pixels under it are then left out of what was drawn before, by giving the
+    /// device the same triangles with clips around it: those that remain are filled exactly as before. `isPlain` is
+    /// true when the cover is of one colour; a picture's edges are filtered, so a margin of them is not counted.
+    /// Only the few largest covers of a list are kept, and only large triangles are cut.
+    void hideUnder(Mark from, const Rect& rect, bool isPlain);
     /// Where the triangles that can be seen begin.
     Mark shownFrom() const { return shownFrom_; }
     /// Draws again what another list of the same size drew between two of its marks, with the clips it had then, and
     /// batched as if it had been drawn here. What hid everything before it in the source hides it here too.
     void replay(const DrawList& source, Mark from, Mark to);
 
-    /// All the triangles built, those that are hidden too; batches refer to them by their place in these.
+    /// All the triangles built, those that are hidden too; batches refer to them by their place in these. Where
+    /// covers hide parts of what is under them, the indices are those of the cut triangles, and the hidden ones are
+    /// before `shownFrom`.
     std::span<const DrawVertex> vertices() const { return vertices_; }
-    std::span<const int> indices() const { return indices_; }
+    std::span<const int> indices() const;
     /// Those that can be seen, in order.
-    std::span<const DrawBatch> batches() const { return std::span(batches_).subspan(firstShown); }
+    std::span<const DrawBatch> batches() const;
 
 private:
     struct Shape;
@@ -98,7 +106,16 @@ private:
     void append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
                 const Color& tint, BlendMode blend);
     DrawBatch& batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip);
+    void replayHiding(const DrawList& source, Mark from, Mark to);
     void replayPart(const DrawList& source, Mark from, Mark to);
+    /// Something opaque drawn from `index` on, over the pixels of `hole`.
+    struct Cover {
+        int index = 0;
+        PixelRect hole;
+    };
+    void addCover(const Cover& cover);
+    /// Brings `cutIndices` and `cutBatches` up to date.
+    void cut() const;
 
     int width = 0;
     int height = 0;
@@ -109,6 +126,14 @@ private:
     std::vector<DrawBatch> batches_;
     std::size_t firstShown = 0; ///< in `batches_`
     Mark shownFrom_;
+    std::vector<Cover> covers; ///< the largest, in no order
+
+    // What the device is given when covers hide parts of the list, built when it is first asked for.
+    mutable bool isCut = false;
+    mutable std::vector<int> cutIndices;
+    mutable std::vector<DrawBatch> cutBatches;
+    /// The triangles of a run being cut, as their first index and the pixels they may fill.
+    mutable std::vector<std::pair<int, PixelRect>> run;
 };
 
 } // namespace Engine

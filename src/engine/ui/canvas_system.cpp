@@ -11,15 +11,21 @@
 namespace Engine {
 namespace {
 
-/// Whether a graphic that has just been drawn, over `bounds` in screen pixels, hid every pixel of the list under
-/// opaque ones. A pixel is drawn when its middle is inside.
-bool hidesEverything(const Graphic& graphic, const CanvasState& state, const Rect& bounds, Vec2 size) {
+/// Whether a graphic that has just been drawn, over `bounds` in screen pixels, hid them under opaque pixels: it is
+/// upright, drawn as it is and fills its bounds. Only large graphics are asked, as finding out may take a raster.
+bool hidesUnder(const Graphic& graphic, const CanvasState& state, const Rect& bounds) {
+    constexpr float leastArea = 64 * 64;
     const Affine map = state.toPixels(graphic.transform());
     const bool isUpright = (map.b == 0 && map.c == 0) || (map.a == 0 && map.d == 0);
     const Rect shown = bounds.intersection(state.clip);
-    return isUpright && shown.x < 0.5f && shown.y < 0.5f && shown.xMax() > size.x - 0.5f &&
-           shown.yMax() > size.y - 0.5f && state.paint.tint.a >= 1 && state.paint.blend == BlendMode::Normal &&
-           graphic.isOpaque();
+    return isUpright && shown.width * shown.height >= leastArea && state.paint.tint.a >= 1 &&
+           state.paint.blend == BlendMode::Normal && graphic.isOpaque();
+}
+
+/// Whether such a graphic hid every pixel of the list. A pixel is drawn when its middle is inside.
+bool hidesEverything(const CanvasState& state, const Rect& bounds, Vec2 size) {
+    const Rect shown = bounds.intersection(state.clip);
+    return shown.x < 0.5f && shown.y < 0.5f && shown.xMax() > size.x - 0.5f && shown.yMax() > size.y - 0.5f;
 }
 
 } // namespace
@@ -157,9 +163,14 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
                 drawHeldTexts(list);
             const DrawList::Mark before = list.mark();
             graphic->draw(list, item.state);
-            // What the canvases or the cameras drew before a cover of the whole screen is not given to the device.
-            if (list.mark().indices > before.indices && hidesEverything(*graphic, item.state, bounds, list.size()))
-                list.hideBefore(before);
+            // What the canvases or the cameras drew before an opaque cover is not given to the device where it lies
+            // under it: nothing of it when it covers the whole screen.
+            if (list.mark().indices > before.indices && hidesUnder(*graphic, item.state, bounds)) {
+                if (hidesEverything(item.state, bounds, list.size()))
+                    list.hideBefore(before);
+                else
+                    list.hideUnder(before, bounds.intersection(item.state.clip), graphic->isPlain());
+            }
         });
     }
     drawHeldTexts(list);

@@ -267,7 +267,11 @@ void Image::setPixelsPerUnitMultiplier(float value) {
 }
 
 bool Image::isOpaque() const {
-    return !additive() && color().a >= 1 && (!sprite_ || isWhollyOpaque(*sprite_)) && fillsBounds();
+    return !additive() && color().a >= 1 && fillsBounds() && (!sprite_ || isWhollyOpaque(*sprite_));
+}
+
+bool Image::isPlain() const {
+    return !sprite_ || sprite_->definition().shapes.empty();
 }
 
 void Image::setNativeSize() {

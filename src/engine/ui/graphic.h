@@ -45,6 +45,8 @@ public:
     /// Whether, as last prepared, it fills the whole area it answered with opaque pixels, before the tint and the
     /// groups above it have their say. What lies wholly under such a graphic need not be drawn.
     virtual bool isOpaque() const { return false; }
+    /// Whether it draws its colour alone, with no picture whose filtered edges could let anything through.
+    virtual bool isPlain() const { return false; }
 
     bool isHit(Vec2 point) const override;
     void onEnabled() override;
@@ -135,6 +137,7 @@ public:
     LayoutSizes layoutSizes(int axis) override;
     /// When its mesh fills its bounds and its sprite, if it has one, has no transparent pixel.
     bool isOpaque() const override;
+    bool isPlain() const override;
 
 protected:
     /// The object's rectangle, narrowed to the sprite's proportions if those are preserved.

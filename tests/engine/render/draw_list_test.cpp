@@ -1,4 +1,5 @@
 #include "engine/render/draw_list.h"
+#include "engine/render/software_device.h"
 #include "engine/render/texture.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,60 @@ TEST(DrawList, WhatACoverHidesIsLeftOutOfTheBatchesAndOfAReplay) {
         replayed.draw(quad({5, 5, 1, 1}), one, {});
         replayed.replay(source, from, source.mark());
         EXPECT_EQ(shownCorners(replayed), shownCorners(alone)) << from.indices;
+    }
+}
+
+TEST(DrawList, WhatAnOpaqueRectangleHidesIsNotFilledAndThePictureIsTheSame) {
+    Bitmap stripes(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            stripes.at(x, y) = {std::uint8_t(60 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 40 * x)};
+    const auto under = Texture::create(stripes);
+    const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
+    const auto clear = Texture::create(Bitmap(4, 4));
+    // Edges between pixel middles: the pixels whose middles the cover holds are 50-149 across, 69-158 down.
+    const Rect coverRect{50.3f, 40.6f, 100, 90.2f};
+    const auto inHole = [](int x, int y) { return x >= 50 && x < 150 && y >= 69 && y < 159; };
+    const Rgba8 background{10, 20, 30, 255};
+
+    const auto picture = [&](const std::shared_ptr<Texture>& cover, bool isCut, bool isReplayed) {
+        DrawList list;
+        list.reset(200, 200);
+        list.draw(quad({20.25f, 10.5f, 160, 170}), under, {});                // partly under the cover
+        list.draw(quad({70, 60, 40, 40}), under, {}, {.tint = {1, 0, 0, 1}}); // wholly under it
+        list.pushClip({0, 0, 200, 120});
+        list.draw(quad({0, 0, 200, 200}), under, {}); // a clip that cuts the cover too
+        list.popClip();
+        const DrawList::Mark from = list.mark();
+        list.draw(quad(coverRect), cover, {});
+        if (isCut)
+            list.hideUnder(from, coverRect, true);
+        list.draw(quad({100, 100, 90, 90}), under, {}); // after it, so drawn over it
+        DrawList replayed;
+        replayed.reset(200, 200);
+        if (isReplayed)
+            replayed.replay(list, {}, list.mark());
+        SoftwareDevice device;
+        device.draw(isReplayed ? replayed : list, nullptr, background);
+        return device.screen();
+    };
+    for (const bool isReplayed : {false, true}) {
+        EXPECT_TRUE(
+            std::ranges::equal(picture(opaque, true, isReplayed).pixels(), picture(opaque, false, false).pixels()))
+            << isReplayed;
+        // With the cover made see-through, what is under it shows where it was not filled.
+        const Bitmap cut = picture(clear, true, isReplayed);
+        const Bitmap whole = picture(clear, false, false);
+        int filledUnder = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (!inHole(x, y))
+                    EXPECT_EQ(cut.at(x, y), whole.at(x, y)) << x << "," << y;
+                else if (cut.at(x, y) != background && !(x >= 100 && y < 100))
+                    ++filledUnder;
+            }
+        }
+        EXPECT_EQ(filledUnder, 0) << isReplayed;
     }
 }
 

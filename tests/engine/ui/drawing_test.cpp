@@ -228,5 +228,35 @@ children:
     }
 }
 
+TEST_F(CanvasDrawingTest, WhatAnOpaquePanelHidesOfAnotherUnderItIsNotFilled) {
+    show(R"(
+anchor: fill
+children:
+  Under: {size: 400, Image: {color: 00ff00}}
+  Cover: {pos: [100, 0], size: 200, Image: {color: 0000ff}})");
+    // The green panel is given to the device only with clips that leave out the cover's pixels.
+    const Rgba8 green{0, 255, 0, 255};
+    const DrawList& list = Renderer::instance().record(540, 960);
+    int greenBatches = 0;
+    for (const DrawBatch& batch : list.batches()) {
+        const auto indices = list.indices().subspan(batch.firstIndex, batch.indexCount);
+        if (std::ranges::none_of(indices,
+                                 [&](int index) { return list.vertices()[batch.firstVertex + index].color == green; }))
+            continue;
+        ++greenBatches;
+        const PixelRect inCover = intersection(batch.clip, {271, 431, 98, 98});
+        EXPECT_TRUE(inCover.isEmpty()) << inCover.x << "," << inCover.y << " " << inCover.width << "x"
+                                       << inCover.height;
+    }
+    EXPECT_GE(greenBatches, 1);
+    const Bitmap picture = screenshot();
+    for (const auto& [at, expected] : {std::pair(Vec2i(100, 0), blue),
+                                       {Vec2i(-150, 0), green},
+                                       {Vec2i(100, 150), green},
+                                       {Vec2i(100, -150), green},
+                                       {Vec2i(250, 0), Rgba8{0x24, 0x1a, 0x36, 255}}})
+        EXPECT_EQ(pixel(picture, at.x, at.y), expected) << at.x << "," << at.y;
+}
+
 } // namespace
 } // namespace Engine
