@@ -147,10 +147,11 @@ void CanvasSystem::prepareFaded() {
     std::vector<const Item*> fresh;
     for (const Item* item : faded) {
         prepared.push_back(item->graphic);
-        if (std::ranges::count(preparedFaded, item->graphic) == 0)
+        if (!std::ranges::binary_search(preparedFaded, item->graphic))
             fresh.push_back(item);
     }
     faded.clear();
+    std::ranges::sort(prepared);
     preparedFaded = std::move(prepared);
     if (fresh.empty())
         return;

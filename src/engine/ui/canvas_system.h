@@ -64,7 +64,7 @@ private:
     std::vector<Item> items;           // back to front
     std::vector<HeldText> heldTexts;
     std::vector<const Item*> faded; ///< in this frame's items
-    /// Only compared, never followed: those whose sprites have been ordered, as of the last frame drawn.
+    /// Only compared, never followed: those whose sprites have been ordered, as of the last frame drawn; sorted.
     std::vector<const Graphic*> preparedFaded;
     Rect screen;
     bool settled = true; ///< false when something collected changes by itself from frame to frame
