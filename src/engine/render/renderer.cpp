@@ -177,6 +177,19 @@ void Renderer::build(Target& target, Vec2i size) {
     target.size = isComplete ? size : Vec2i{};
 }
 
+void Renderer::prepareSprites(const View& view, const std::function<void(DrawList&)>& drawing) {
+    if (!mayBeCoarse)
+        return;
+    SpriteCache& cache = *spritesFor(view).cache;
+    const Vec2i size = Application::instance().screenSize();
+    preparing.reset(size.x, size.y);
+    preparing.useSprites(cache);
+    cache.setOrderingOnly(true);
+    LogUtil::logFailures([&] { drawing(preparing); });
+    cache.setOrderingOnly(false);
+    preparing.reset(0, 0);
+}
+
 Renderer::Sprites& Renderer::spritesFor(const View& view) {
     return view.viewDepth() < View::overlayDepth ? worldSprites : overlaySprites;
 }

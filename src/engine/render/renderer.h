@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -80,6 +81,11 @@ public:
 
     const RenderStats& stats() const { return stats_; }
 
+    /// Orders from the picture workers the sprites that `drawing` would draw, at the sizes it would draw them at, and
+    /// draws nothing: for what a view is about to show. It does nothing in a frame that may not make do with stand-ins,
+    /// which makes everything it needs at once anyway.
+    void prepareSprites(const View& view, const std::function<void(DrawList&)>& drawing);
+
 private:
     /// The sprites of one kind of view.
     struct Sprites {
@@ -115,6 +121,7 @@ private:
     Sprites overlaySprites;
     bool mayBeCoarse = true; ///< in this frame
     std::vector<std::unique_ptr<Target>> targets;
+    DrawList preparing; ///< what `prepareSprites` draws into, which is thrown away
     RenderStats stats_;
     Registration drawPhase;
 };

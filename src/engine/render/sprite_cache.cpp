@@ -159,6 +159,10 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
 }
 
 const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float density, SpriteLook look) {
+    if (orderingOnly) {
+        prepare(sprite, density, look);
+        return nullptr;
+    }
     if (!mayBeCoarse)
         return &find(sprite, density, look);
     const int level = levelFor(sprite, density);

@@ -54,6 +54,9 @@ public:
     int standInsThisFrame() const { return standIns; }
     /// Orders the pixels of a sprite that is about to be drawn, so that they are there when it is.
     void prepare(const Sprite& sprite, float density, SpriteLook look);
+    /// While set, `findInTime` only orders what is missing, as `prepare` does, and answers null: for walking what is
+    /// about to be shown without drawing it.
+    void setOrderingOnly(bool value) { orderingOnly = value; }
     /// A patch of plain white.
     const Raster& solid() { return find(white, 1, SpriteLook::Normal); }
 
@@ -129,6 +132,7 @@ private:
     std::chrono::nanoseconds timeSpent{}; ///< on pixels, in this frame
     int standIns = 0;                     ///< in this frame
     bool mayBeCoarse = false;
+    bool orderingOnly = false;
 };
 
 } // namespace Engine

@@ -144,14 +144,46 @@ void CanvasSystem::drawView(DrawList& list) {
         }
         first = last;
     }
+    prepareFaded();
+}
+
+void CanvasSystem::prepareFaded() {
+    std::vector<const Graphic*> prepared;
+    prepared.reserve(faded.size());
+    std::vector<const Item*> fresh;
+    for (const Item* item : faded) {
+        prepared.push_back(item->graphic);
+        if (!std::ranges::binary_search(preparedFaded, item->graphic))
+            fresh.push_back(item);
+    }
+    faded.clear();
+    std::ranges::sort(prepared);
+    preparedFaded = std::move(prepared);
+    if (fresh.empty())
+        return;
+    Renderer::instance().prepareSprites(*this, [&](DrawList& list) {
+        for (const Item* item : fresh) {
+            CanvasState state = item->state;
+            state.paint.tint.a = 1; // as it will be drawn once it has faded in
+            LogUtil::logFailures([&] {
+                const std::optional<Rect> local = item->graphic->prepare(state);
+                const Rect bounds = local ? state.toPixels(item->graphic->transform()).bounds(*local) : state.clip;
+                if (!bounds.isEmpty() && bounds.overlaps(state.clip))
+                    item->graphic->draw(list, state);
+            });
+        }
+    });
 }
 
 /// Texts are held back until something would cover them, so that a screen needs few changes of texture.
 void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
     for (const Item& item : run) {
         Graphic* graphic = item.graphic;
-        if (!graphic || item.state.paint.tint.a * graphic->color().a <= 0)
+        if (!graphic || item.state.paint.tint.a * graphic->color().a <= 0) {
+            if (graphic && graphic->color().a > 0 && !graphic->drawsGlyphs())
+                faded.push_back(&item);
             continue;
+        }
         LogUtil::logFailures([&] {
             const std::optional<Rect> local = graphic->prepare(item.state);
             const Rect bounds = local ? item.state.toPixels(graphic->transform()).bounds(*local) : item.state.clip;

@@ -54,12 +54,18 @@ private:
     void collect(const SceneObject& object, CanvasState state);
     void drawClipped(DrawList& list, std::span<const Item> run);
     void drawHeldTexts(DrawList& list);
+    /// Orders the sprites of what is laid out but faded out by a group, at the sizes it is laid out at, so that they
+    /// are there as it fades in. Each is ordered once while it stays faded out.
+    void prepareFaded();
 
     static inline std::uint64_t changes = 0;
 
     std::vector<Handle<Canvas>> roots; // oldest first
     std::vector<Item> items;           // back to front
     std::vector<HeldText> heldTexts;
+    std::vector<const Item*> faded; ///< in this frame's items
+    /// Only compared, never followed: those whose sprites have been ordered, as of the last frame drawn; sorted.
+    std::vector<const Graphic*> preparedFaded;
     Rect screen;
     bool settled = true; ///< false when something collected changes by itself from frame to frame
     /// What the last frame was drawn from.

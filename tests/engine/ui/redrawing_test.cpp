@@ -193,6 +193,22 @@ TEST_F(RedrawingTest, ADrawingThatMadeDoWhilePixelsWereOnTheirWayIsNotKept) {
     EXPECT_EQ(renderer.stats().viewsDrawn, 0);
 }
 
+TEST_F(RedrawingTest, SpritesFadedOutByAGroupAreOrderedSoThatTheFirstFrameThatShowsThemIsWhole) {
+    show("children: {Popup: {CanvasGroup: {alpha: 0}, children: {Big: {size: 800, Image: {sprite: coin}}}}}");
+    Renderer& renderer = Renderer::instance();
+    const auto record = [&] { return Triangles(renderer.record(540, 960)); };
+    record();
+    awaitPictures();
+    get<CanvasGroup>("Popup").setAlpha(1);
+    const Triangles shown = record();
+    EXPECT_EQ(renderer.stats().viewsDrawn, 1);
+    EXPECT_EQ(record(), shown);
+    EXPECT_EQ(renderer.stats().viewsDrawn, 0); // nothing was missing, so the first drawing is kept
+    awaitPictures();
+    CanvasSystem::noteChange();
+    EXPECT_EQ(record(), shown);
+}
+
 TEST_F(RedrawingTest, ATextDrawnWithoutGlyphsNotMadeInTimeIsDrawnAgainUntilItIsWhole) {
     GlyphCache::instance().setTimePerFrame(std::chrono::nanoseconds(0)); // one new glyph a frame
     show("children: {Label: {size: [500, 100], Text: {text: Quickly, size: 52}}}");
