@@ -1,5 +1,7 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/render/picture_workers.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_system.h"
 
@@ -58,20 +60,35 @@ void addSector(Mesh& mesh, const Rect& rect, float amount, float turn) {
 
 /// Whether every pixel of the sprite is opaque, found once for each sprite. It is rasterised at its own size, at
 /// most a few hundred pixels across, where any gap that would show at a larger size leaves a pixel less than opaque.
+/// That is done on a picture worker, as a screen's first frame may ask it of dozens of sprites: until the answer is
+/// in, a sprite counts as not opaque, which only leaves what it covers to be filled as before; then the canvases
+/// draw again.
 bool isWhollyOpaque(const Sprite& sprite) {
-    static std::unordered_map<std::uint64_t, bool> known;
+    enum class Opacity : std::uint8_t { Asked, Opaque, Translucent };
+    static std::unordered_map<std::uint64_t, Opacity> known;
     if (sprite.definition().shapes.empty())
         return true; // plain white
-    const auto found = known.find(sprite.fingerprint());
-    if (found != known.end())
-        return found->second;
+    const auto [found, isNew] = known.try_emplace(sprite.fingerprint(), Opacity::Asked);
+    if (!isNew)
+        return found->second == Opacity::Opaque;
     constexpr float largest = 256;
     const Vec2 size = sprite.size() * std::min(1.0f, largest / std::max(sprite.size().x, sprite.size().y));
-    const Bitmap pixels = sprite.rasterise(std::max(1, static_cast<int>(std::ceil(size.x))),
-                                           std::max(1, static_cast<int>(std::ceil(size.y))));
-    const bool isOpaque = !pixels.pixels().empty() &&
-                          std::ranges::all_of(pixels.pixels(), [](const Rgba8& pixel) { return pixel.a == 255; });
-    return known.emplace(sprite.fingerprint(), isOpaque).first->second;
+    const int width = std::max(1, static_cast<int>(std::ceil(size.x)));
+    const int height = std::max(1, static_cast<int>(std::ceil(size.y)));
+    const std::uint64_t key = sprite.fingerprint();
+    auto rasterise = [document = sprite.document(width, height), width, height] {
+        return Sprite::rasterise(document, width, height);
+    };
+    auto learn = [key](const Bitmap& pixels) {
+        // One that could not be rasterised (it was logged) covers nothing.
+        const bool isOpaque = !pixels.pixels().empty() &&
+                              std::ranges::all_of(pixels.pixels(), [](const Rgba8& pixel) { return pixel.a == 255; });
+        known[key] = isOpaque ? Opacity::Opaque : Opacity::Translucent;
+        if (isOpaque)
+            CanvasSystem::noteChange(); // a still screen that it covers is drawn again, without what it hides
+    };
+    PictureWorkers::instance().submit(std::move(rasterise), std::move(learn));
+    return false;
 }
 
 Rect filledPart(Rect rect, FillMethod method, float amount) {

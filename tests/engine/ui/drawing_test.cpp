@@ -193,7 +193,15 @@ children:
   Coin: {pos: [0, 600], size: 100, Image: {sprite: coin}})");
     auto& cover = get<Image>("Cover");
     // Whether the camera's square and the panel under the cover are left out of what the device is given.
-    const auto hides = [] { return Renderer::instance().record(540, 960).shownFrom().indices > 0; };
+    // A new sprite is drawn once its pixels come from a picture worker, and whether it is opaque is found there
+    // after the frame that first draws it.
+    const auto hides = [] {
+        for (int frame = 0; frame < 2; ++frame) {
+            Renderer::instance().record(540, 960);
+            awaitPictures();
+        }
+        return Renderer::instance().record(540, 960).shownFrom().indices > 0;
+    };
     ASSERT_TRUE(hides());
     EXPECT_EQ(pixel(screenshot(), 0, 300), blue);
     EXPECT_TRUE(hides());
