@@ -10,7 +10,9 @@ namespace Engine {
 /// most of a frame on a new texture's memory (11 ms for 2048 by 2048, 3 ms for 1024 by 1024), and sprite pages and
 /// render targets come back in the same few sizes. So for each size and kind that a frame had to make, one copy is
 /// made ahead, in a later frame whose own work leaves room for it, and the next texture of that size and kind takes
-/// it. What is made ahead is bounded in bytes; a size larger than the bound is never made ahead.
+/// it. What is made ahead is bounded in bytes; a size larger than the bound is never made ahead. A copy whose size no
+/// frame has asked for in a while goes, as a screen that stays open needs no new pages: it is made ahead again once a
+/// frame has had to make one of its size.
 class TexturesAhead {
 public:
     struct Shape {
@@ -22,8 +24,9 @@ public:
         bool operator==(const Shape&) const = default;
     };
 
-    /// Keeps at most `bytesKept` made ahead, and makes one only where the frame can take it in `frameMilliseconds`.
-    TexturesAhead(std::int64_t bytesKept, double frameMilliseconds);
+    /// Keeps at most `bytesKept` made ahead, and makes one only where the frame can take it in `frameMilliseconds`;
+    /// a copy goes once `framesUnasked` frames have been shown without one of its shape asked for.
+    TexturesAhead(std::int64_t bytesKept, double frameMilliseconds, std::int64_t framesUnasked);
 
     /// A frame had to make a texture of `shape`, which took `milliseconds`. One that took under a millisecond is not
     /// made ahead.
@@ -43,6 +46,9 @@ public:
     /// A copy of `shape` was made ahead, taking `milliseconds`; or, failing, `made` is false and it is no longer
     /// wanted, so that a driver out of memory is not asked each frame.
     void madeAhead(Shape shape, bool made, double milliseconds);
+    /// A frame has been shown. Gives the copies ahead whose shape no frame has asked for in a while, which the caller
+    /// lets go; none is made again until a frame has to make one of that shape.
+    [[nodiscard]] std::vector<Shape> frameShown();
 
     [[nodiscard]] std::int64_t readyBytes() const;
 
@@ -50,6 +56,7 @@ private:
     struct Known {
         Shape shape;
         double cost = 0; ///< the milliseconds its making took last
+        std::int64_t asked = 0; ///< the frame that last made or took one of its shape
         bool isReady = false;
         bool isWanted = true;
     };
@@ -58,6 +65,8 @@ private:
 
     std::int64_t bytesKept;
     double frameMilliseconds;
+    std::int64_t framesUnasked;
+    std::int64_t frame = 0; ///< the frames shown
     std::vector<Known> known;
 };
 

@@ -14,6 +14,7 @@ constexpr Shape widePage{2048, 1024, 2}; // 8 MB
 constexpr Shape target{384, 384, 2};     // under 1 MB
 constexpr Shape bigPage{2048, 2048, 2};  // 16 MB
 constexpr std::int64_t eightMegabytes = std::int64_t{8} << 20;
+constexpr std::int64_t aMinute = 3600; // of frames
 
 std::optional<Shape> shapeToMake(TexturesAhead& ahead, double frameSoFar) {
     const auto plan = ahead.toMake(frameSoFar);
@@ -21,7 +22,7 @@ std::optional<Shape> shapeToMake(TexturesAhead& ahead, double frameSoFar) {
 }
 
 TEST(TexturesAhead, AFrameWithRoomMakesOneCopyAheadWhichTheNextTextureOfItsShapeTakes) {
-    TexturesAhead ahead(eightMegabytes, 16.7);
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
     EXPECT_FALSE(ahead.toMake(0));
     ahead.madeOnDemand(page, 3);
     EXPECT_FALSE(ahead.take(page)) << "nothing was made ahead yet";
@@ -40,7 +41,7 @@ TEST(TexturesAhead, AFrameWithRoomMakesOneCopyAheadWhichTheNextTextureOfItsShape
 }
 
 TEST(TexturesAhead, TheSlowestToMakeComesFirstAndQuickerCopiesGiveWayToItWithinTheBound) {
-    TexturesAhead ahead(eightMegabytes, 16.7);
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
     ahead.madeOnDemand(bigPage, 11); // larger than the bound alone
     ahead.madeOnDemand(page, 3);
     ahead.madeOnDemand(widePage, 6);
@@ -65,13 +66,40 @@ TEST(TexturesAhead, TheSlowestToMakeComesFirstAndQuickerCopiesGiveWayToItWithinT
 }
 
 TEST(TexturesAhead, AShapeThatCouldNotBeMadeAheadIsNotTriedAgainUntilAFrameMakesOne) {
-    TexturesAhead ahead(eightMegabytes, 16.7);
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
     ahead.madeOnDemand(page, 3);
     ahead.madeAhead(page, false, 0);
     EXPECT_FALSE(ahead.toMake(0));
     EXPECT_FALSE(ahead.take(page));
     ahead.madeOnDemand(page, 3);
     EXPECT_EQ(shapeToMake(ahead, 0), page);
+}
+
+void showFrames(TexturesAhead& ahead, std::int64_t frames) {
+    for (std::int64_t frame = 0; frame < frames; ++frame)
+        EXPECT_THAT(ahead.frameShown(), IsEmpty()) << "after " << frame << " frames";
+}
+
+TEST(TexturesAhead, ACopyWhoseShapeNoFrameAsksForGoesAfterAWhileAndIsMadeAgainOnceAFrameNeedsOne) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    ahead.madeOnDemand(page, 3);
+    ahead.madeOnDemand(widePage, 4);
+    ASSERT_EQ(shapeToMake(ahead, 0), widePage);
+    ahead.madeAhead(widePage, true, 4);
+    showFrames(ahead, aMinute / 2);
+    EXPECT_TRUE(ahead.take(widePage)) << "a frame asks for it within the minute";
+    ASSERT_EQ(shapeToMake(ahead, 0), widePage);
+    ahead.madeAhead(widePage, true, 4);
+
+    showFrames(ahead, aMinute);
+    EXPECT_THAT(ahead.frameShown(), ElementsAre(widePage)) << "a minute since the frame that took the last one";
+    EXPECT_EQ(ahead.readyBytes(), 0);
+    EXPECT_FALSE(ahead.take(widePage));
+    EXPECT_FALSE(ahead.toMake(0)) << "neither it nor the page that no frame has asked for since is made again";
+    EXPECT_THAT(ahead.frameShown(), IsEmpty()) << "given once";
+
+    ahead.madeOnDemand(page, 3);
+    EXPECT_EQ(shapeToMake(ahead, 0), page) << "a frame had to make one again";
 }
 
 } // namespace
