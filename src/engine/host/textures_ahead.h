@@ -55,7 +55,7 @@ public:
 private:
     struct Known {
         Shape shape;
-        double cost = 0; ///< the milliseconds its making took last
+        double cost = 0;        ///< the milliseconds its making took last
         std::int64_t asked = 0; ///< the frame that last made or took one of its shape
         bool isReady = false;
         bool isWanted = true;
