@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -68,6 +70,66 @@ private:
     std::int64_t framesUnasked;
     std::int64_t frame = 0; ///< the frames shown
     std::vector<Known> known;
+};
+
+/// The card's copies of textures that have gone, kept a while for new textures of their size and kind to take over,
+/// since a software driver takes far longer over a new texture's memory than over pixels brought to an old one. What
+/// is kept is bounded in bytes, the newest first: a large page that has given way to a smaller one is seldom needed
+/// again soon. `Handle` owns a copy and is empty once moved from.
+template <typename Handle>
+class SpareTextures {
+public:
+    using Shape = TexturesAhead::Shape;
+
+    /// Keeps at most `bytesKept`, each for `framesKept` frames.
+    SpareTextures(std::int64_t bytesKept, std::int64_t framesKept) : bytesKept(bytesKept), framesKept(framesKept) {}
+
+    /// Keeps `copy`, letting the oldest go where the bound has no room for it; one larger than the bound goes at once.
+    void keep(Shape shape, Handle copy) {
+        if (shape.bytes() > bytesKept)
+            return;
+        spares.push_back({shape, std::move(copy), frame});
+        std::int64_t bytes = heldBytes();
+        auto kept = spares.begin();
+        for (; bytes > bytesKept; ++kept)
+            bytes -= kept->shape.bytes();
+        spares.erase(spares.begin(), kept);
+    }
+
+    /// A copy of that shape, which the caller fills anew, if one is kept.
+    std::optional<Handle> take(Shape shape) {
+        const auto spare = std::ranges::find(spares, shape, &Spare::shape);
+        if (spare == spares.end())
+            return std::nullopt;
+        Handle taken = std::move(spare->copy);
+        spares.erase(spare);
+        return taken;
+    }
+
+    /// A frame has been shown: what has been kept long enough goes.
+    void frameShown() {
+        ++frame;
+        std::erase_if(spares, [this](const Spare& spare) { return frame - spare.since > framesKept; });
+    }
+
+    [[nodiscard]] std::int64_t heldBytes() const {
+        std::int64_t bytes = 0;
+        for (const Spare& spare : spares)
+            bytes += spare.shape.bytes();
+        return bytes;
+    }
+
+private:
+    struct Spare {
+        Shape shape;
+        Handle copy;
+        std::int64_t since = 0; ///< the frames shown then
+    };
+
+    std::int64_t bytesKept;
+    std::int64_t framesKept;
+    std::int64_t frame = 0;
+    std::vector<Spare> spares; // the newest last
 };
 
 } // namespace Engine

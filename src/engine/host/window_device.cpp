@@ -88,7 +88,6 @@ public:
     void present() override {
         SDL_RenderPresent(renderer.get());
         makeAhead();
-        ++presents;
         for (auto entry = copies.begin(); entry != copies.end();) {
             if (entry->second.original.expired()) {
                 keepSpare(std::move(entry->second.texture));
@@ -97,7 +96,7 @@ public:
                 ++entry;
             }
         }
-        std::erase_if(spares, [this](const Spare& spare) { return presents - spare.since > presentsSpareKept; });
+        spares.frameShown();
         for (const TexturesAhead::Shape& shape : ahead.frameShown())
             ready.erase(std::ranges::find(ready, shape, &Ready::shape));
     }
@@ -112,18 +111,10 @@ private:
         TexturesAhead::Shape shape;
         TexturePtr texture{nullptr, SDL_DestroyTexture};
     };
-    /// The copy of a texture that has gone, kept a while for a new one of its size.
-    struct Spare {
-        TexturesAhead::Shape shape;
-        TexturePtr texture{nullptr, SDL_DestroyTexture};
-        std::int64_t since = 0; ///< the presents counted then
-    };
-
     /// A software driver spends longer on the memory of a new texture than a frame lasts (15 ms for a page of
     /// 2048 by 2048), where bringing pixels across to an old one takes a tenth of that. Sprite pages and the studio's
     /// targets come and go in the same few sizes, so a copy that went is kept for a minute, and a new texture of
-    /// its size and kind takes it over. The spares are bounded in bytes, the newest kept: a large page that has
-    /// given way to a smaller one is seldom needed again soon, and would be that much memory held for nothing.
+    /// its size and kind takes it over; two of the first sprite page's size at most.
     static constexpr std::int64_t bytesSpare = std::int64_t{8} << 20;
     static constexpr std::int64_t presentsSpareKept = 3600;
 
@@ -204,12 +195,8 @@ private:
         const bool isReadable = texture.isRenderTarget() || !texture.canRemake();
         const int access = isReadable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
         const TexturesAhead::Shape shape{texture.width(), texture.height(), access};
-        const auto spare = std::ranges::find(spares, shape, &Spare::shape);
-        if (spare != spares.end()) {
-            TexturePtr taken = std::move(spare->texture);
-            spares.erase(spare);
-            return taken; // the pixels of a texture that went, which the caller replaces
-        }
+        if (std::optional<TexturePtr> spare = spares.take(shape))
+            return std::move(*spare); // the pixels of a texture that went, which the caller replaces
         if (ahead.take(shape)) {
             const auto made = std::ranges::find(ready, shape, &Ready::shape);
             TexturePtr taken = std::move(made->texture);
@@ -254,25 +241,15 @@ private:
 
     void keepSpare(TexturePtr texture) {
         TexturesAhead::Shape shape;
-        if (!texture || SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) != 0)
-            return;
-        spares.push_back({shape, std::move(texture), presents});
-        std::int64_t bytes = 0;
-        for (const Spare& kept : spares)
-            bytes += kept.shape.bytes();
-        for (auto oldest = spares.begin(); bytes > bytesSpare; ++oldest) {
-            bytes -= oldest->shape.bytes();
-            oldest->texture.reset();
-        }
-        std::erase_if(spares, [](const Spare& kept) { return !kept.texture; });
+        if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0)
+            spares.keep(shape, std::move(texture));
     }
 
     RendererPtr renderer;
     /// What the read-backs of released pixels reach, which goes with the device.
     std::shared_ptr<SDL_Renderer*> lifetime = std::make_shared<SDL_Renderer*>(renderer.get());
     std::unordered_map<const Texture*, Copy> copies;
-    std::vector<Spare> spares; // the newest last
-    std::int64_t presents = 0;
+    SpareTextures<TexturePtr> spares{bytesSpare, presentsSpareKept};
     TexturesAhead ahead{bytesAhead, frameBudget, framesAheadUnasked};
     std::vector<Ready> ready;
     Clock::time_point frameStart;

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+
 namespace Engine {
 namespace {
 
@@ -100,6 +102,35 @@ TEST(TexturesAhead, ACopyWhoseShapeNoFrameAsksForGoesAfterAWhileAndIsMadeAgainOn
 
     ahead.madeOnDemand(page, 3);
     EXPECT_EQ(shapeToMake(ahead, 0), page) << "a frame had to make one again";
+}
+
+TEST(SpareTextures, KeepTheNewestWithinTheBoundForAWhileAndGiveEachOnceToItsOwnShape) {
+    using Copy = std::unique_ptr<int>; // a copy's number
+    SpareTextures<Copy> spares(eightMegabytes, aMinute);
+    spares.keep(page, std::make_unique<int>(1));
+    spares.keep(target, std::make_unique<int>(2));
+    spares.keep(target, std::make_unique<int>(3));
+    spares.keep(page, std::make_unique<int>(4));
+    EXPECT_EQ(spares.heldBytes(), page.bytes() + 2 * target.bytes())
+        << "the oldest page gave way: two pages do not fit beside the targets";
+    EXPECT_FALSE(spares.take(Shape{1024, 1024, 1})) << "of another kind";
+    std::optional<Copy> taken = spares.take(page);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(**taken, 4);
+    EXPECT_FALSE(spares.take(page)) << "the first page went";
+    taken = spares.take(target);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(**taken, 2);
+
+    spares.keep(bigPage, std::make_unique<int>(5));
+    EXPECT_FALSE(spares.take(bigPage)) << "larger than the bound alone, it goes at once";
+    EXPECT_EQ(spares.heldBytes(), target.bytes()) << "and pushes nothing out";
+
+    for (std::int64_t frame = 0; frame < aMinute; ++frame)
+        spares.frameShown();
+    EXPECT_EQ(spares.heldBytes(), target.bytes()) << "kept for a minute";
+    spares.frameShown();
+    EXPECT_FALSE(spares.take(target)) << "and no longer";
 }
 
 } // namespace
