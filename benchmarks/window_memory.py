@@ -105,8 +105,13 @@ def visit_the_screens(game, log):
             if log.read_text().count(f"Entering {name}") > entered:
                 break
         assert log.read_text().count(f"Entering {name}") > entered, f"{name} did not open:\n{log.read_text()[-3000:]}"
-        back()
-        time.sleep(1)
+        home = log.read_text().count("Entering UI_Home")
+        for _ in range(3):  # a key, too, may come while the game is busy, and be lost
+            back()
+            time.sleep(1)
+            if log.read_text().count("Entering UI_Home") > home:
+                break
+        assert log.read_text().count("Entering UI_Home") > home, f"{name} did not close:\n{log.read_text()[-3000:]}"
     assert game.poll() is None, "the game ended by itself"
 
 
