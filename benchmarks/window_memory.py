@@ -1,19 +1,24 @@
 """How much memory the game holds in a real window, and what of it is what, beside the same play without a window.
 
 Usage: xvfb-run -a -s '-screen 0 1080x1920x24' python3 window_memory.py MARCHFALL PLAYTEST [HOME_MINUTES] [AFTER_MINUTES]
+           [--for MINUTES]
 
 A returning player is set up by the scripted player first, so that the game starts straight on a running battle. The
 windowed game then idles on the home screen for HOME_MINUTES (3 unless told), visits the screens that it opens, and
 idles again for AFTER_MINUTES (2); the scripted player, with no window, plays the same. Prints the resident size at
 each point, and for the window how much of it is the heap, other anonymous memory, the GL driver's libraries and the
 rest of the mapped files.
+
+With --for, only the window plays, and for a long while: after the time at home it visits the screens, idles for
+AFTER_MINUTES, and goes round again until MINUTES have passed since it reached home, printing the memory every minute
+with the minutes passed, so that what grows over an hour shows.
 """
 
+import argparse
 import os
 import pathlib
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -91,7 +96,26 @@ def back():
     subprocess.run(["xdotool", "key", "--window", window_of_game(), "Escape"], check=True)
 
 
-def play_in_window(program, folder, home_minutes, after_minutes):
+def visit_the_screens(game, log):
+    for name, x, y in SCREENS:
+        entered = log.read_text().count(f"Entering {name}")
+        for _ in range(3):  # a click may come while the battle's loading holds the screen
+            click(x, y)
+            time.sleep(SECONDS_PER_SCREEN)
+            if log.read_text().count(f"Entering {name}") > entered:
+                break
+        assert log.read_text().count(f"Entering {name}") > entered, f"{name} did not open:\n{log.read_text()[-3000:]}"
+        home = log.read_text().count("Entering UI_Home")
+        for _ in range(3):  # a key, too, may come while the game is busy, and be lost
+            back()
+            time.sleep(1)
+            if log.read_text().count("Entering UI_Home") > home:
+                break
+        assert log.read_text().count("Entering UI_Home") > home, f"{name} did not close:\n{log.read_text()[-3000:]}"
+    assert game.poll() is None, "the game ended by itself"
+
+
+def play_in_window(program, folder, home_minutes, after_minutes, total_minutes=None):
     log = folder / "game.log"
     command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--log", "all"]
     with open(log, "w") as output:
@@ -104,23 +128,39 @@ def play_in_window(program, folder, home_minutes, after_minutes):
             assert time.monotonic() < deadline, "the game did not reach the home screen in time"
             time.sleep(0.2)
         report("at home", game.pid)
-        idle(game, home_minutes, f"after {home_minutes} min at home")
-        for name, x, y in SCREENS:
-            entered = log.read_text().count(f"Entering {name}")
-            for _ in range(3):  # a click may come while the battle's loading holds the screen
-                click(x, y)
-                time.sleep(SECONDS_PER_SCREEN)
-                if log.read_text().count(f"Entering {name}") > entered:
-                    break
-            assert log.read_text().count(f"Entering {name}") > entered, f"{name} did not open:\n{log.read_text()[-3000:]}"
-            back()
-            time.sleep(1)
-        report("after visiting the screens", game.pid)
-        idle(game, after_minutes, f"{after_minutes} min later")
+        if total_minutes is None:
+            idle(game, home_minutes, f"after {home_minutes} min at home")
+            visit_the_screens(game, log)
+            report("after visiting the screens", game.pid)
+            idle(game, after_minutes, f"{after_minutes} min later")
+        else:
+            play_for_long(game, log, home_minutes, after_minutes, total_minutes)
         game.terminate()
         assert game.wait(PATIENCE_SECONDS) == 0
     finally:
         game.kill()
+
+
+def play_for_long(game, log, home_minutes, after_minutes, total_minutes):
+    start = time.monotonic()
+
+    def passed():
+        return (time.monotonic() - start) / 60
+
+    def idle_until(minutes):
+        while passed() < minutes - 1e-3:
+            time.sleep(min(60 - (time.monotonic() - start) % 60, max((minutes - passed()) * 60, 0)))
+            assert game.poll() is None, "the game ended by itself"
+            report(f"{passed():5.1f} min", game.pid)
+
+    idle_until(min(home_minutes, total_minutes))
+    rounds = 0
+    while passed() < total_minutes:
+        visit_the_screens(game, log)
+        rounds += 1
+        report(f"{passed():5.1f} min, screens x{rounds}", game.pid)
+        idle_until(min(passed() + after_minutes, total_minutes))
+    report(f"the end, {passed():.1f} min", game.pid)
 
 
 def play_headless(playtest, folder, home_minutes, after_minutes):
@@ -140,16 +180,22 @@ def play_headless(playtest, folder, home_minutes, after_minutes):
 
 
 def main():
-    program, playtest = sys.argv[1], sys.argv[2]
-    home_minutes = float(sys.argv[3]) if len(sys.argv) > 3 else 3
-    after_minutes = float(sys.argv[4]) if len(sys.argv) > 4 else 2
+    arguments = argparse.ArgumentParser(description="How much memory the game holds in a real window.")
+    arguments.add_argument("marchfall")
+    arguments.add_argument("playtest")
+    arguments.add_argument("home_minutes", type=float, nargs="?", default=3)
+    arguments.add_argument("after_minutes", type=float, nargs="?", default=2)
+    arguments.add_argument("--for", dest="total_minutes", type=float,
+                           help="play only in the window, going round the screens until this many minutes have passed")
+    options = arguments.parse_args()
     with tempfile.TemporaryDirectory() as temporary:
         seed = pathlib.Path(temporary) / "player"
         seed.mkdir()
-        set_up_player(playtest, seed)
-        play_headless(playtest, seed, home_minutes, after_minutes)
-        play_in_window(program, shutil.copytree(seed, pathlib.Path(temporary) / "window"), home_minutes,
-                       after_minutes)
+        set_up_player(options.playtest, seed)
+        if options.total_minutes is None:
+            play_headless(options.playtest, seed, options.home_minutes, options.after_minutes)
+        play_in_window(options.marchfall, shutil.copytree(seed, pathlib.Path(temporary) / "window"),
+                       options.home_minutes, options.after_minutes, options.total_minutes)
 
 
 main()

@@ -5,8 +5,8 @@
 
 namespace Engine {
 
-TexturesAhead::TexturesAhead(std::int64_t bytesKept, double frameMilliseconds)
-    : bytesKept(bytesKept), frameMilliseconds(frameMilliseconds) {}
+TexturesAhead::TexturesAhead(std::int64_t bytesKept, double frameMilliseconds, std::int64_t framesUnasked)
+    : bytesKept(bytesKept), frameMilliseconds(frameMilliseconds), framesUnasked(framesUnasked) {}
 
 TexturesAhead::Known* TexturesAhead::find(Shape shape) {
     const auto found = std::ranges::find(known, shape, &Known::shape);
@@ -20,9 +20,10 @@ void TexturesAhead::madeOnDemand(Shape shape, double milliseconds) {
         return;
     if (Known* entry = find(shape)) {
         entry->cost = milliseconds;
+        entry->asked = frame;
         entry->isWanted = true;
     } else {
-        known.push_back({shape, milliseconds});
+        known.push_back({shape, milliseconds, frame});
     }
 }
 
@@ -32,6 +33,7 @@ bool TexturesAhead::take(Shape shape) {
         return false;
     entry->isReady = false;
     entry->isWanted = true;
+    entry->asked = frame;
     return true;
 }
 
@@ -70,6 +72,20 @@ void TexturesAhead::madeAhead(Shape shape, bool made, double milliseconds) {
     entry->isWanted = made;
     if (made)
         entry->cost = milliseconds;
+}
+
+std::vector<TexturesAhead::Shape> TexturesAhead::frameShown() {
+    ++frame;
+    std::vector<Shape> unasked;
+    for (Known& entry : known) {
+        if (frame - entry.asked <= framesUnasked)
+            continue;
+        if (entry.isReady)
+            unasked.push_back(entry.shape);
+        entry.isReady = false;
+        entry.isWanted = false;
+    }
+    return unasked;
 }
 
 std::int64_t TexturesAhead::readyBytes() const {

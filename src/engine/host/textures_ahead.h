@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -10,7 +12,9 @@ namespace Engine {
 /// most of a frame on a new texture's memory (11 ms for 2048 by 2048, 3 ms for 1024 by 1024), and sprite pages and
 /// render targets come back in the same few sizes. So for each size and kind that a frame had to make, one copy is
 /// made ahead, in a later frame whose own work leaves room for it, and the next texture of that size and kind takes
-/// it. What is made ahead is bounded in bytes; a size larger than the bound is never made ahead.
+/// it. What is made ahead is bounded in bytes; a size larger than the bound is never made ahead. A copy whose size no
+/// frame has asked for in a while goes, as a screen that stays open needs no new pages: it is made ahead again once a
+/// frame has had to make one of its size.
 class TexturesAhead {
 public:
     struct Shape {
@@ -22,8 +26,9 @@ public:
         bool operator==(const Shape&) const = default;
     };
 
-    /// Keeps at most `bytesKept` made ahead, and makes one only where the frame can take it in `frameMilliseconds`.
-    TexturesAhead(std::int64_t bytesKept, double frameMilliseconds);
+    /// Keeps at most `bytesKept` made ahead, and makes one only where the frame can take it in `frameMilliseconds`;
+    /// a copy goes once `framesUnasked` frames have been shown without one of its shape asked for.
+    TexturesAhead(std::int64_t bytesKept, double frameMilliseconds, std::int64_t framesUnasked);
 
     /// A frame had to make a texture of `shape`, which took `milliseconds`. One that took under a millisecond is not
     /// made ahead.
@@ -43,13 +48,17 @@ public:
     /// A copy of `shape` was made ahead, taking `milliseconds`; or, failing, `made` is false and it is no longer
     /// wanted, so that a driver out of memory is not asked each frame.
     void madeAhead(Shape shape, bool made, double milliseconds);
+    /// A frame has been shown. Gives the copies ahead whose shape no frame has asked for in a while, which the caller
+    /// lets go; none is made again until a frame has to make one of that shape.
+    [[nodiscard]] std::vector<Shape> frameShown();
 
     [[nodiscard]] std::int64_t readyBytes() const;
 
 private:
     struct Known {
         Shape shape;
-        double cost = 0; ///< the milliseconds its making took last
+        double cost = 0;        ///< the milliseconds its making took last
+        std::int64_t asked = 0; ///< the frame that last made or took one of its shape
         bool isReady = false;
         bool isWanted = true;
     };
@@ -58,7 +67,69 @@ private:
 
     std::int64_t bytesKept;
     double frameMilliseconds;
+    std::int64_t framesUnasked;
+    std::int64_t frame = 0; ///< the frames shown
     std::vector<Known> known;
+};
+
+/// The card's copies of textures that have gone, kept a while for new textures of their size and kind to take over,
+/// since a software driver takes far longer over a new texture's memory than over pixels brought to an old one. What
+/// is kept is bounded in bytes, the newest first: a large page that has given way to a smaller one is seldom needed
+/// again soon. `Handle` owns a copy and is empty once moved from.
+template <typename Handle>
+class SpareTextures {
+public:
+    using Shape = TexturesAhead::Shape;
+
+    /// Keeps at most `bytesKept`, each for `framesKept` frames.
+    SpareTextures(std::int64_t bytesKept, std::int64_t framesKept) : bytesKept(bytesKept), framesKept(framesKept) {}
+
+    /// Keeps `copy`, letting the oldest go where the bound has no room for it; one larger than the bound goes at once.
+    void keep(Shape shape, Handle copy) {
+        if (shape.bytes() > bytesKept)
+            return;
+        spares.push_back({shape, std::move(copy), frame});
+        std::int64_t bytes = heldBytes();
+        auto kept = spares.begin();
+        for (; bytes > bytesKept; ++kept)
+            bytes -= kept->shape.bytes();
+        spares.erase(spares.begin(), kept);
+    }
+
+    /// A copy of that shape, which the caller fills anew, if one is kept.
+    std::optional<Handle> take(Shape shape) {
+        const auto spare = std::ranges::find(spares, shape, &Spare::shape);
+        if (spare == spares.end())
+            return std::nullopt;
+        Handle taken = std::move(spare->copy);
+        spares.erase(spare);
+        return taken;
+    }
+
+    /// A frame has been shown: what has been kept long enough goes.
+    void frameShown() {
+        ++frame;
+        std::erase_if(spares, [this](const Spare& spare) { return frame - spare.since > framesKept; });
+    }
+
+    [[nodiscard]] std::int64_t heldBytes() const {
+        std::int64_t bytes = 0;
+        for (const Spare& spare : spares)
+            bytes += spare.shape.bytes();
+        return bytes;
+    }
+
+private:
+    struct Spare {
+        Shape shape;
+        Handle copy;
+        std::int64_t since = 0; ///< the frames shown then
+    };
+
+    std::int64_t bytesKept;
+    std::int64_t framesKept;
+    std::int64_t frame = 0;
+    std::vector<Spare> spares; // the newest last
 };
 
 } // namespace Engine

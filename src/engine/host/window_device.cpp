@@ -27,6 +27,9 @@ constexpr int largeBlock = 1 << 20;
 /// What the textures made ahead may hold at most: a sprite page of the middle size, or two of the first. Pages start
 /// small and seldom grow to the largest size, so one of those is not worth its memory held in advance.
 constexpr std::int64_t bytesAhead = std::int64_t{8} << 20;
+/// How many frames a texture made ahead waits for one of its size to be asked for, a minute's worth, before it goes:
+/// pages are made when a screen opens, and one that stays open needs no more.
+constexpr std::int64_t framesAheadUnasked = 3600;
 constexpr double frameBudget = 1000.0 / 60;
 
 using Clock = std::chrono::steady_clock;
@@ -85,7 +88,6 @@ public:
     void present() override {
         SDL_RenderPresent(renderer.get());
         makeAhead();
-        ++presents;
         for (auto entry = copies.begin(); entry != copies.end();) {
             if (entry->second.original.expired()) {
                 keepSpare(std::move(entry->second.texture));
@@ -94,7 +96,9 @@ public:
                 ++entry;
             }
         }
-        std::erase_if(spares, [this](const Spare& spare) { return presents - spare.since > presentsSpareKept; });
+        spares.frameShown();
+        for (const TexturesAhead::Shape& shape : ahead.frameShown())
+            ready.erase(std::ranges::find(ready, shape, &Ready::shape));
     }
 
 private:
@@ -107,17 +111,11 @@ private:
         TexturesAhead::Shape shape;
         TexturePtr texture{nullptr, SDL_DestroyTexture};
     };
-    /// The copy of a texture that has gone, kept a while for a new one of its size.
-    struct Spare {
-        TexturePtr texture{nullptr, SDL_DestroyTexture};
-        std::int64_t since = 0; ///< the presents counted then
-    };
-
     /// A software driver spends longer on the memory of a new texture than a frame lasts (15 ms for a page of
     /// 2048 by 2048), where bringing pixels across to an old one takes a tenth of that. Sprite pages and the studio's
     /// targets come and go in the same few sizes, so a copy that went is kept for a minute, and a new texture of
-    /// its size and kind takes it over.
-    static constexpr std::size_t sparesKept = 2;
+    /// its size and kind takes it over; two of the first sprite page's size at most.
+    static constexpr std::int64_t bytesSpare = std::int64_t{8} << 20;
     static constexpr std::int64_t presentsSpareKept = 3600;
 
     /// The card's copy of a texture, brought up to date. Once it has the pixels they are let go of in memory, as the
@@ -197,16 +195,8 @@ private:
         const bool isReadable = texture.isRenderTarget() || !texture.canRemake();
         const int access = isReadable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
         const TexturesAhead::Shape shape{texture.width(), texture.height(), access};
-        const auto spare = std::ranges::find_if(spares, [&](const Spare& candidate) {
-            int width = 0, height = 0, kind = 0;
-            SDL_QueryTexture(candidate.texture.get(), nullptr, &kind, &width, &height);
-            return width == texture.width() && height == texture.height() && kind == access;
-        });
-        if (spare != spares.end()) {
-            TexturePtr taken = std::move(spare->texture);
-            spares.erase(spare);
-            return taken; // the pixels of a texture that went, which the caller replaces
-        }
+        if (std::optional<TexturePtr> spare = spares.take(shape))
+            return std::move(*spare); // the pixels of a texture that went, which the caller replaces
         if (ahead.take(shape)) {
             const auto made = std::ranges::find(ready, shape, &Ready::shape);
             TexturePtr taken = std::move(made->texture);
@@ -250,20 +240,17 @@ private:
     }
 
     void keepSpare(TexturePtr texture) {
-        if (!texture)
-            return;
-        spares.push_back({std::move(texture), presents});
-        if (spares.size() > sparesKept)
-            spares.erase(spares.begin());
+        TexturesAhead::Shape shape;
+        if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0)
+            spares.keep(shape, std::move(texture));
     }
 
     RendererPtr renderer;
     /// What the read-backs of released pixels reach, which goes with the device.
     std::shared_ptr<SDL_Renderer*> lifetime = std::make_shared<SDL_Renderer*>(renderer.get());
     std::unordered_map<const Texture*, Copy> copies;
-    std::vector<Spare> spares; // the newest last
-    std::int64_t presents = 0;
-    TexturesAhead ahead{bytesAhead, frameBudget};
+    SpareTextures<TexturePtr> spares{bytesSpare, presentsSpareKept};
+    TexturesAhead ahead{bytesAhead, frameBudget, framesAheadUnasked};
     std::vector<Ready> ready;
     Clock::time_point frameStart;
 };

@@ -107,10 +107,21 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
     }
     const int y = usedHeight();
     const int shelfHeight = (height + 7) / 8 * 8;
-    if (y + shelfHeight > texture->height())
+    if (y + shelfHeight <= texture->height()) {
+        shelves.push_back({y, shelfHeight, width});
+        return {0, y, width, height};
+    }
+    // With no height left for a shelf, the end of a taller one will do, the least tall first: rasters come in any
+    // order between repackings, and rows opened for one height are otherwise left two thirds empty.
+    Shelf* roomy = nullptr;
+    for (Shelf& shelf : shelves) {
+        if (height <= shelf.height && shelf.filled + width <= texture->width() &&
+            (!roomy || shelf.height < roomy->height))
+            roomy = &shelf;
+    }
+    if (!roomy)
         return {};
-    shelves.push_back({y, shelfHeight, width});
-    return {0, y, width, height};
+    return {std::exchange(roomy->filled, roomy->filled + width), roomy->y, width, height};
 }
 
 SpriteCache::SpriteCache(std::chrono::nanoseconds timePerFrame)

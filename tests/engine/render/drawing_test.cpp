@@ -263,6 +263,23 @@ TEST(SpriteCache, GrowsRatherThanSpillOntoASecondPage) {
     EXPECT_EQ(cache.pageCount(), 1u);
 }
 
+TEST(SpriteCache, FillsTheEndsOfTallerRowsBeforeTakingALargerPage) {
+    SpriteCache cache;
+    std::vector<Sprite> sprites; // four rows that reach the bottom of the first page, each half empty
+    for (int i = 0; i < 4; ++i)
+        sprites.push_back(Sprite({.size = {600, 250 + 0.001f * float(i)}}));
+    for (int i = 0; i < 20; ++i) // then small ones, which a row of their own height would no longer fit below
+        sprites.push_back(Sprite({.size = {60, 60 + 0.001f * float(i)}}));
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.beginFrame(false);
+        for (const Sprite& sprite : sprites) {
+            const SpriteCache::Raster& raster = cache.find(sprite, 1, SpriteLook::Normal);
+            EXPECT_EQ(raster.texture->width() * raster.texture->height(), 1024 * 1024);
+        }
+    }
+    EXPECT_EQ(cache.pageCount(), 1u);
+}
+
 TEST(SpriteCache, ShrinksItsPageOnceWhatFilledItIsNoLongerDrawn) {
     SpriteCache cache;
     const Sprite kept = flag();
