@@ -85,9 +85,15 @@ public:
 
     void startFrame() override { frameStart = Clock::now(); }
 
+    void expect(const std::shared_ptr<Texture>& texture) override {
+        if (texture && !texture->isRenderTarget())
+            expected.push_back(texture);
+    }
+
     void present() override {
         SDL_RenderPresent(renderer.get());
         makeAhead();
+        makeExpected();
         for (auto entry = copies.begin(); entry != copies.end();) {
             if (entry->second.original.expired()) {
                 keepSpare(std::move(entry->second.texture));
@@ -105,6 +111,7 @@ private:
     struct Copy {
         std::weak_ptr<Texture> original;
         TexturePtr texture{nullptr, SDL_DestroyTexture};
+        bool hasPixels = true; ///< false for one made before its texture was first drawn
     };
     /// A texture made before a frame asked for it.
     struct Ready {
@@ -125,7 +132,7 @@ private:
         const bool isNew = copy.original.expired();
         if (isNew) {
             keepSpare(std::move(copy.texture)); // of a texture that went, whose place in memory the new one has
-            copy = {texture, create(*texture)};
+            copy = {texture, create(*texture, true), false};
         }
         if (!copy.texture)
             return nullptr;
@@ -137,11 +144,12 @@ private:
             return copy.texture.get();
         }
         bool isCurrent = true;
-        if (isNew) {
+        if (!copy.hasPixels) {
             const Bitmap& pixels = texture->bitmap(); // brought back if another device had taken them
             texture->takePatches();
             texture->takeChanges();
             isCurrent = upload(copy.texture.get(), pixels, pixels.bounds(), 0, 0);
+            copy.hasPixels = true;
         }
         if (const PixelRect changes = texture->takeChanges(); !changes.isEmpty())
             isCurrent &= upload(copy.texture.get(), texture->bitmap(), changes, changes.x, changes.y);
@@ -190,11 +198,16 @@ private:
         };
     }
 
-    TexturePtr create(const Texture& texture) {
+    static TexturesAhead::Shape shapeOf(const Texture& texture) {
         // One whose pixels cannot be made again is drawable too, so that they can be read back from it.
         const bool isReadable = texture.isRenderTarget() || !texture.canRemake();
         const int access = isReadable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-        const TexturesAhead::Shape shape{texture.width(), texture.height(), access};
+        return {texture.width(), texture.height(), access};
+    }
+
+    /// `isAsked` when a frame is waiting for it.
+    TexturePtr create(const Texture& texture, bool isAsked) {
+        const TexturesAhead::Shape shape = shapeOf(texture);
         if (std::optional<TexturePtr> spare = spares.take(shape))
             return std::move(*spare); // the pixels of a texture that went, which the caller replaces
         if (ahead.take(shape)) {
@@ -205,9 +218,39 @@ private:
         }
         const Clock::time_point start = Clock::now();
         TexturePtr copy = make(shape);
-        if (copy)
-            ahead.madeOnDemand(shape, millisecondsSince(start));
+        if (copy) {
+            const double milliseconds = millisecondsSince(start);
+            costs.insert_or_assign(shape.bytes(), milliseconds);
+            if (isAsked)
+                ahead.madeOnDemand(shape, milliseconds);
+        }
         return copy;
+    }
+
+    /// Makes the copy of one texture that is expected, if this frame has room for it after being shown. One whose
+    /// making would overrun a frame alone is made after a frame that took half of one at most, the best that is
+    /// likely to come before it is drawn.
+    void makeExpected() {
+        std::erase_if(expected, [this](const std::weak_ptr<Texture>& texture) {
+            const std::shared_ptr<Texture> alive = texture.lock();
+            const auto copy = alive ? copies.find(alive.get()) : copies.end();
+            return !alive || (copy != copies.end() && copy->second.original.lock() == alive);
+        });
+        if (expected.empty() || frameStart == Clock::time_point())
+            return;
+        const std::shared_ptr<Texture> texture = expected.front().lock();
+        const TexturesAhead::Shape shape = shapeOf(*texture);
+        const auto known = costs.find(shape.bytes());
+        // A driver without a card takes about a millisecond for each megabyte of a new texture.
+        const double cost = known != costs.end() ? known->second : static_cast<double>(shape.bytes()) / (1 << 20);
+        if (millisecondsSince(frameStart) + std::min(cost, frameBudget / 2) > frameBudget)
+            return;
+        expected.erase(expected.begin());
+        Copy& copy = copies[texture.get()];
+        keepSpare(std::move(copy.texture));
+        copy = {texture, create(*texture, false), false};
+        if (!copy.texture)
+            copies.erase(texture.get()); // a frame that draws it tries again
     }
 
     TexturePtr make(TexturesAhead::Shape shape) {
@@ -252,6 +295,10 @@ private:
     SpareTextures<TexturePtr> spares{bytesSpare, presentsSpareKept};
     TexturesAhead ahead{bytesAhead, frameBudget, framesAheadUnasked};
     std::vector<Ready> ready;
+    /// Textures to be drawn soon whose copies are still to be made, the first announced first.
+    std::vector<std::weak_ptr<Texture>> expected;
+    /// What making a texture of so many bytes took last, whether asked for or made ahead.
+    std::unordered_map<std::int64_t, double> costs;
     Clock::time_point frameStart;
 };
 

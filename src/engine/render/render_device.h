@@ -18,6 +18,10 @@ public:
     virtual void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) = 0;
     /// Shows what was drawn on the screen.
     virtual void present() = 0;
+    /// `texture` is to be drawn from soon, though its pixels are still being made. A device that takes long over a
+    /// new texture's memory may make its copy now, or after a later frame that leaves room for it, and bring the
+    /// pixels across when the texture is first drawn; a texture that goes before then takes its copy with it.
+    virtual void expect(const std::shared_ptr<Texture>& /*texture*/) {}
 };
 
 /// Draws, once, with every combination of drawing state that frames use: into the screen and into a render target,

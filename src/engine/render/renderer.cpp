@@ -91,6 +91,14 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
         renderTarget(device, texture, texture->width(), texture->height());
     const Target& screen = renderTarget(device, nullptr, width, height);
     std::erase_if(targets, [](const auto& target) { return !target->isUsed; });
+    // A page that a cache is about to switch to is the device's to ready in a frame with room, not in the one that
+    // first draws from it.
+    if (device) {
+        for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
+            if (std::shared_ptr<Texture> page = sprites->cache->takeOrderedPage())
+                device->expect(page);
+        }
+    }
     return screen.lists[screen.current];
 }
 

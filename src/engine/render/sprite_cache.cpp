@@ -140,7 +140,7 @@ void SpriteCache::beginFrame(bool coarse) {
             dropUnused(framesKeptWhenFull);
             startRepacking(pageSizeFor(sharedPixels()));
         } else if (frame % framesBetweenSweeps == 0) {
-            mailbox->sparePage.reset(); // one that is still here came for a need that has passed
+            dropSparePage(); // one that is still here came for a need that has passed
             // What a screen that has closed left behind goes, and the page shrinks to what is still drawn: to one that
             // it would fill a quarter of at most, so that a page that has just grown is not shrunk again at once.
             if (dropUnused(framesBetweenSweeps)) {
@@ -326,8 +326,12 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
     // back from a device would hold up the frame.
     std::optional<Bitmap>& spare = mailbox->sparePage;
     if (spare && Vec2i(spare->width(), spare->height()) == pageSize) {
-        pages.push_back({Texture::create(std::move(*spare)), {}});
-        pages.back().texture->keepPixels();
+        std::shared_ptr<Texture> page = std::move(mailbox->spareTexture);
+        if (!page || Vec2i(page->width(), page->height()) != pageSize)
+            page = Texture::create(pageSize.x, pageSize.y);
+        page->fill(std::move(*spare));
+        page->keepPixels();
+        pages.push_back({std::move(page), {}});
         spare.reset();
     } else if (mayWait) {
         // Made on a worker, as the frame would stall on its memory; what needs it waits a frame more. None is kept
@@ -346,16 +350,31 @@ void SpriteCache::orderSparePage() {
     Mailbox& box = *mailbox;
     if (box.spareOrdered || (box.sparePage && Vec2i(box.sparePage->width(), box.sparePage->height()) == pageSize))
         return;
-    box.sparePage.reset();
+    dropSparePage();
     box.spareOrdered = frame;
+    // Without its memory yet: that comes from the worker.
+    box.spareTexture = Texture::create(pageSize.x, pageSize.y);
+    orderedPage = box.spareTexture;
     PictureWorkers::instance().submit([size = pageSize] { return Bitmap(size.x, size.y); },
                                       [weakMailbox = std::weak_ptr(mailbox)](Bitmap pixels) {
                                           if (const auto box = weakMailbox.lock()) {
                                               box->spareOrdered.reset();
                                               if (pixels.width() > 0)
                                                   box->sparePage = std::move(pixels);
+                                              else
+                                                  box->spareTexture.reset();
                                           }
                                       });
+}
+
+void SpriteCache::dropSparePage() {
+    mailbox->sparePage.reset();
+    if (!mailbox->spareOrdered)
+        mailbox->spareTexture.reset(); // else it waits for the pixels that are on their way
+}
+
+std::shared_ptr<Texture> SpriteCache::takeOrderedPage() {
+    return std::exchange(orderedPage, {}).lock();
 }
 
 bool SpriteCache::dropUnused(int frames) {
@@ -375,8 +394,10 @@ void SpriteCache::dropStaleOrders() {
         });
     }
     std::erase_if(mailbox->orders, [](const auto& entry) { return entry.second.empty(); });
-    if (mailbox->spareOrdered && frame - *mailbox->spareOrdered > framesBetweenSweeps)
+    if (mailbox->spareOrdered && frame - *mailbox->spareOrdered > framesBetweenSweeps) {
         mailbox->spareOrdered.reset();
+        mailbox->spareTexture.reset();
+    }
 }
 
 std::int64_t SpriteCache::sharedPixels() const {

@@ -61,6 +61,9 @@ public:
     const Raster& solid() { return find(white, 1, SpriteLook::Normal); }
 
     std::size_t pageCount() const { return pages.size(); }
+    /// The texture of a page that has been ordered since the last call, which the cache will switch to once its pixels
+    /// have come, so that a device can make its copy ahead; null if none. It is held no longer than the order.
+    std::shared_ptr<Texture> takeOrderedPage();
 
 private:
     /// A row of rasters of similar height.
@@ -87,6 +90,8 @@ private:
     struct Mailbox {
         std::unordered_map<std::uint64_t, std::vector<Order>> orders;
         std::optional<Bitmap> sparePage;
+        /// What the spare page's pixels go into, made with the order, so that a device can ready its copy meanwhile.
+        std::shared_ptr<Texture> spareTexture;
         std::optional<std::int64_t> spareOrdered; ///< the frame, while the answer is awaited
         std::int64_t frame = 0;
     };
@@ -111,6 +116,8 @@ private:
     /// Where a shared raster of that size goes; empty if it needs a new page while that may not be made in the frame.
     PixelRect reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture);
     void orderSparePage();
+    /// The spare page that has come goes, with the texture made for it.
+    void dropSparePage();
     bool dropUnused(int frames);
     /// How many pixels the rasters that share pages have.
     std::int64_t sharedPixels() const;
@@ -127,6 +134,7 @@ private:
     std::vector<std::shared_ptr<Texture>> retiring;
     std::size_t pagesNeeded = 1; ///< as the last repacking found
     std::shared_ptr<Mailbox> mailbox;
+    std::weak_ptr<Texture> orderedPage; ///< until `takeOrderedPage`
     std::int64_t frame = 0;
     std::chrono::nanoseconds timePerFrame;
     std::chrono::nanoseconds timeSpent{}; ///< on pixels, in this frame

@@ -80,6 +80,17 @@ void Texture::update(int x, int y, const Bitmap& source, PixelRect area) {
     keepPatch(x, y, std::move(pixels));
 }
 
+void Texture::fill(Bitmap pixels) {
+    if (!fits(pixels))
+        throwError<ArgumentOutOfRangeException>("The pixels do not fit the texture.");
+    bitmap_ = std::move(pixels);
+    isReleased = false;
+    load = nullptr;
+    readBack = nullptr;
+    takePatches();
+    changes = {0, 0, width_, height_};
+}
+
 void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch) {
     noteChange(area);
     Bitmap released;

@@ -45,6 +45,10 @@ public:
     void update(int x, int y, Bitmap&& patch);
     /// Replaces the pixels from (x, y) on with `area` of `source`, which must be another bitmap.
     void update(int x, int y, const Bitmap& source, PixelRect area);
+    /// Takes `pixels`, which must be of its size, as the whole of it, for a texture whose pixels were made elsewhere
+    /// (on a worker, say, as a new bitmap's memory takes a while): they count as changed, and patches that waited for
+    /// a device are dropped.
+    void fill(Bitmap pixels);
     /// Fills `area` with white, as opaque as the bytes of `coverage` say; its rows are `pitch` bytes apart.
     void updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch);
 

@@ -3,6 +3,7 @@
 #include "engine/host/image_codec.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
+#include "engine/render/software_device.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
 #include "engine/support/engine_test.h"
@@ -303,6 +304,58 @@ TEST(SpriteCache, ShrinksItsPageOnceWhatFilledItIsNoLongerDrawn) {
     EXPECT_LE(pageArea() * 16, busy);
 }
 
+/// Draws as the software device does, and notes the frame in which each texture was announced and first drawn from.
+class RecordingDevice final : public RenderDevice {
+public:
+    void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        for (const DrawBatch& batch : list.batches())
+            firstDrawn.try_emplace(batch.texture.get(), frame);
+        software.draw(list, target, background);
+    }
+    void present() override { ++frame; }
+    void expect(const std::shared_ptr<Texture>& texture) override { announced.try_emplace(texture.get(), frame); }
+
+    int frame = 0;
+    std::map<const Texture*, int> firstDrawn, announced;
+    SoftwareDevice software;
+};
+
+class AnnouncedPages : public EngineTest, public View {
+protected:
+    AnnouncedPages() { Renderer::instance().add(*this); }
+    ~AnnouncedPages() override { Renderer::remove(*this); }
+
+    int viewDepth() const override { return 0; }
+    std::optional<Color> viewBackground() const override { return Color::black(); }
+    void drawView(DrawList& list) override { list.draw(large, {}); }
+
+    /// Red above blue, too large to be made in the frame.
+    Sprite large{
+        {.size = {200, 200},
+         .pivot = {0, 0},
+         .shapes = R"(<rect width="200" height="200" fill="#00f"/><rect width="200" height="100" fill="#f00"/>)"}};
+};
+
+TEST_F(AnnouncedPages, ASpritePageIsAnnouncedToTheDeviceBeforeTheFrameThatFirstDrawsFromIt) {
+    RecordingDevice device;
+    const auto page = [&]() -> const Texture* {
+        for (const auto& [texture, frame] : device.firstDrawn) {
+            if (texture->width() >= 1024)
+                return texture;
+        }
+        return nullptr;
+    };
+    while (!page()) {
+        Renderer::instance().render(device, 200, 200);
+        awaitPictures();
+        ASSERT_LT(device.frame, 10);
+    }
+    ASSERT_TRUE(device.announced.contains(page()));
+    EXPECT_LT(device.announced.at(page()), device.firstDrawn.at(page()));
+    EXPECT_EQ(device.software.screen().at(100, 50), red);
+    EXPECT_EQ(device.software.screen().at(100, 150), blue);
+}
+
 /// The sprite cache of coarse frames, which wait for the picture workers.
 class CoarseSpriteCache : public EngineTest {
 protected:
@@ -420,6 +473,29 @@ TEST_F(CoarseSpriteCache, OrdersAgainWhatNeverCame) {
         ASSERT_EQ(drawAll(cache, sprites), 0);
     awaitPictures();
     EXPECT_EQ(drawAll(cache, sprites), 1);
+}
+
+TEST_F(CoarseSpriteCache, AnnouncesThePageItWillSwitchToAndLetsItGoIfItNeverComes) {
+    SpriteCache cache;
+    const std::vector<Sprite> sprites = portraits(1);
+    drawAll(cache, sprites);
+    std::weak_ptr<Texture> announced = cache.takeOrderedPage();
+    ASSERT_FALSE(announced.expired());
+    EXPECT_EQ(cache.takeOrderedPage(), nullptr); // announced once
+    PictureWorkers::waitUntilIdle();
+    MainThreadUtils::cancelAndResetTaskToken(); // the page's pixels never come
+    for (int frame = 0; frame < 1810 && !announced.expired(); ++frame)
+        drawAll(cache, sprites);
+    EXPECT_TRUE(announced.expired());
+
+    // Ordered again, the page that comes is the one announced, with the pixels that the worker made.
+    announced = cache.takeOrderedPage();
+    ASSERT_FALSE(announced.expired());
+    awaitPictures();
+    ASSERT_EQ(drawAll(cache, sprites), 1);
+    const SpriteCache::Raster* raster = cache.findInTime(sprites[0], 1, SpriteLook::Normal);
+    EXPECT_EQ(raster->texture, announced.lock());
+    EXPECT_TRUE(showsFlag(*raster));
 }
 
 TEST_F(CoarseSpriteCache, DropsAnswersThatComeAfterTheCacheHasGone) {
