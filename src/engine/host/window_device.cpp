@@ -87,7 +87,12 @@ public:
 
     void expect(const std::shared_ptr<Texture>& texture) override {
         if (texture && !texture->isRenderTarget())
-            expected.push_back(texture);
+            expected.push_back({texture, 0});
+    }
+
+    bool hasReadied(const Texture& texture) const override {
+        return std::ranges::none_of(expected,
+                                    [&](const Expected& waiting) { return waiting.texture.lock().get() == &texture; });
     }
 
     void present() override {
@@ -124,6 +129,8 @@ private:
     /// its size and kind takes it over; two of the first sprite page's size at most.
     static constexpr std::int64_t bytesSpare = std::int64_t{8} << 20;
     static constexpr std::int64_t presentsSpareKept = 3600;
+    /// How many frames an expected texture waits for one with room; a sprite cache waits a little longer for it.
+    static constexpr int framesExpectedWaiting = 12;
 
     /// The card's copy of a texture, brought up to date. Once it has the pixels they are let go of in memory, as the
     /// card's driver may well keep them in memory too.
@@ -228,22 +235,26 @@ private:
     }
 
     /// Makes the copy of one texture that is expected, if this frame has room for it after being shown. One whose
-    /// making would overrun a frame alone is made after a frame that took half of one at most, the best that is
-    /// likely to come before it is drawn.
+    /// making would overrun a frame alone is made after a frame that took half of one at most; and one that has
+    /// waited a while is made all the same, as what waits for it will not wait much longer, and it is better made
+    /// apart from the frame that first draws from it, which has the pixels to bring across too.
     void makeExpected() {
-        std::erase_if(expected, [this](const std::weak_ptr<Texture>& texture) {
-            const std::shared_ptr<Texture> alive = texture.lock();
+        std::erase_if(expected, [this](const Expected& waiting) {
+            const std::shared_ptr<Texture> alive = waiting.texture.lock();
             const auto copy = alive ? copies.find(alive.get()) : copies.end();
             return !alive || (copy != copies.end() && copy->second.original.lock() == alive);
         });
+        for (Expected& waiting : expected)
+            ++waiting.framesWaited;
         if (expected.empty() || frameStart == Clock::time_point())
             return;
-        const std::shared_ptr<Texture> texture = expected.front().lock();
+        const std::shared_ptr<Texture> texture = expected.front().texture.lock();
         const TexturesAhead::Shape shape = shapeOf(*texture);
         const auto known = costs.find(shape.bytes());
         // A driver without a card takes about a millisecond for each megabyte of a new texture.
         const double cost = known != costs.end() ? known->second : static_cast<double>(shape.bytes()) / (1 << 20);
-        if (millisecondsSince(frameStart) + std::min(cost, frameBudget / 2) > frameBudget)
+        if (expected.front().framesWaited < framesExpectedWaiting &&
+            millisecondsSince(frameStart) + std::min(cost, frameBudget / 2) > frameBudget)
             return;
         expected.erase(expected.begin());
         Copy& copy = copies[texture.get()];
@@ -295,8 +306,12 @@ private:
     SpareTextures<TexturePtr> spares{bytesSpare, presentsSpareKept};
     TexturesAhead ahead{bytesAhead, frameBudget, framesAheadUnasked};
     std::vector<Ready> ready;
+    struct Expected {
+        std::weak_ptr<Texture> texture;
+        int framesWaited = 0; ///< the frames shown since it was announced
+    };
     /// Textures to be drawn soon whose copies are still to be made, the first announced first.
-    std::vector<std::weak_ptr<Texture>> expected;
+    std::vector<Expected> expected;
     /// What making a texture of so many bytes took last, whether asked for or made ahead.
     std::unordered_map<std::int64_t, double> costs;
     Clock::time_point frameStart;

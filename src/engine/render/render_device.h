@@ -22,6 +22,9 @@ public:
     /// new texture's memory may make its copy now, or after a later frame that leaves room for it, and bring the
     /// pixels across when the texture is first drawn; a texture that goes before then takes its copy with it.
     virtual void expect(const std::shared_ptr<Texture>& /*texture*/) {}
+    /// Whether drawing from a texture that was expected needs no new copy of it any more: its copy has been made, or
+    /// will not be made ahead after all. A device that makes none ahead says so at once.
+    virtual bool hasReadied(const Texture& /*texture*/) const { return true; }
 };
 
 /// Draws, once, with every combination of drawing state that frames use: into the screen and into a render target,

@@ -74,8 +74,11 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
     stats_ = {};
     mayBeCoarse = coarse;
     GlyphCache::instance().beginFrame(coarse);
-    for (Sprites* sprites : {&worldSprites, &overlaySprites})
+    for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
         sprites->begun = false;
+        if (device)
+            sprites->cache->checkOrderedPage([&](const Texture& page) { return device->hasReadied(page); });
+    }
     for (std::size_t i = 0; i < views.size(); ++i) // those added here are prepared too
         views[i]->prepareView({width, height});
     std::ranges::stable_sort(views, {}, &View::viewDepth);

@@ -25,6 +25,8 @@ constexpr int framesBetweenSweeps = 1800;
 /// A worker's pixels come a frame later at best, so a coarse frame still makes small sprites itself while its time
 /// lasts; a large one could overrun the frame alone.
 constexpr int largestMadeInFrame = 96 * 96;
+/// How long a new page that has come waits for the device to ready its copy, in frames, before it is used all the same.
+constexpr int framesAwaitingDevice = 20;
 
 int levelFor(const Sprite& sprite, float density) {
     const float detail = sprite.definition().detail;
@@ -325,7 +327,10 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
     // A page's pixels are read raster by raster when it is repacked: they stay in memory, as bringing a whole page
     // back from a device would hold up the frame.
     std::optional<Bitmap>& spare = mailbox->sparePage;
-    if (spare && Vec2i(spare->width(), spare->height()) == pageSize) {
+    const bool hasSpare = spare && Vec2i(spare->width(), spare->height()) == pageSize;
+    const bool awaitsDevice =
+        mailbox->spareTexture && !mailbox->isSpareReadied && frame - mailbox->spareArrived <= framesAwaitingDevice;
+    if (hasSpare && !(mayWait && awaitsDevice)) {
         std::shared_ptr<Texture> page = std::move(mailbox->spareTexture);
         if (!page || Vec2i(page->width(), page->height()) != pageSize)
             page = Texture::create(pageSize.x, pageSize.y);
@@ -354,11 +359,13 @@ void SpriteCache::orderSparePage() {
     box.spareOrdered = frame;
     // Without its memory yet: that comes from the worker.
     box.spareTexture = Texture::create(pageSize.x, pageSize.y);
+    box.isSpareReadied = true; // until a device says otherwise
     orderedPage = box.spareTexture;
     PictureWorkers::instance().submit([size = pageSize] { return Bitmap(size.x, size.y); },
                                       [weakMailbox = std::weak_ptr(mailbox)](Bitmap pixels) {
                                           if (const auto box = weakMailbox.lock()) {
                                               box->spareOrdered.reset();
+                                              box->spareArrived = box->frame;
                                               if (pixels.width() > 0)
                                                   box->sparePage = std::move(pixels);
                                               else
@@ -371,6 +378,11 @@ void SpriteCache::dropSparePage() {
     mailbox->sparePage.reset();
     if (!mailbox->spareOrdered)
         mailbox->spareTexture.reset(); // else it waits for the pixels that are on their way
+}
+
+void SpriteCache::checkOrderedPage(const std::function<bool(const Texture&)>& isReadied) {
+    if (mailbox->spareTexture)
+        mailbox->isSpareReadied = isReadied(*mailbox->spareTexture);
 }
 
 std::shared_ptr<Texture> SpriteCache::takeOrderedPage() {

@@ -3,6 +3,7 @@
 #include "engine/render/sprite.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -64,6 +65,10 @@ public:
     /// The texture of a page that has been ordered since the last call, which the cache will switch to once its pixels
     /// have come, so that a device can make its copy ahead; null if none. It is held no longer than the order.
     std::shared_ptr<Texture> takeOrderedPage();
+    /// Asks `isReadied` whether the device has readied the page ordered last. Until it has, a coarse frame leaves that
+    /// page unused for a little while after its pixels have come, so that the device can make its copy in a frame that
+    /// has room; a screenshot waits for nothing.
+    void checkOrderedPage(const std::function<bool(const Texture&)>& isReadied);
 
 private:
     /// A row of rasters of similar height.
@@ -92,6 +97,8 @@ private:
         std::optional<Bitmap> sparePage;
         /// What the spare page's pixels go into, made with the order, so that a device can ready its copy meanwhile.
         std::shared_ptr<Texture> spareTexture;
+        bool isSpareReadied = true;               ///< unless the device has yet to ready `spareTexture`
+        std::int64_t spareArrived = 0;            ///< the frame in which the spare page's pixels came
         std::optional<std::int64_t> spareOrdered; ///< the frame, while the answer is awaited
         std::int64_t frame = 0;
     };

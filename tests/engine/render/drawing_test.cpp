@@ -498,6 +498,28 @@ TEST_F(CoarseSpriteCache, AnnouncesThePageItWillSwitchToAndLetsItGoIfItNeverCome
     EXPECT_TRUE(showsFlag(*raster));
 }
 
+TEST_F(CoarseSpriteCache, WaitsForAWhileForTheDeviceToReadyANewPage) {
+    for (const bool isReadied : {true, false}) {
+        SpriteCache cache;
+        const std::vector<Sprite> sprites = portraits(1);
+        const auto draw = [&] {
+            cache.checkOrderedPage([&](const Texture&) { return isReadied; });
+            return drawAll(cache, sprites);
+        };
+        draw();
+        awaitPictures();
+        int frames = 1;
+        while (draw() == 0)
+            ASSERT_LT(++frames, 40);
+        EXPECT_EQ(frames > 10, !isReadied) << frames;
+        // A screenshot waits for nothing.
+        SpriteCache other;
+        other.checkOrderedPage([](const Texture&) { return false; });
+        other.beginFrame(false);
+        EXPECT_TRUE(showsFlag(other.find(sprites[0], 1, SpriteLook::Normal)));
+    }
+}
+
 TEST_F(CoarseSpriteCache, DropsAnswersThatComeAfterTheCacheHasGone) {
     auto cache = std::make_unique<SpriteCache>();
     drawAll(*cache, portraits(4));
