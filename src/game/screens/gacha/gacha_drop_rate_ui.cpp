@@ -4,6 +4,7 @@
 #include "framework/economy/game_item.h"
 #include "framework/tables/records/gacha_info.h"
 #include "game/screens/widgets/item_lists.h"
+#include "runtime/scheduler/schedulers.h"
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ void GachaDropRateUI::inquire(const std::string& pageId) {
 }
 
 void GachaDropRateUI::setGachaDropInfo(int level, const GachaInfo& gachaInfo) {
+    pendingTask = {};
+    pendingPools.clear();
     list.clearSequence();
     const std::optional<GachaDropRates::LevelRates> rates = GachaDropRates::viewLevelRates(gachaInfo, level);
     if (!rates)
@@ -31,7 +34,18 @@ void GachaDropRateUI::setGachaDropInfo(int level, const GachaInfo& gachaInfo) {
     elements.reserve(rates->groups.size());
     for (const GachaDropRates::RarityGroup& group : rates->groups)
         elements.push_back(std::make_shared<GachaDropRateUI_PoolElement>(group));
+    int shown = 0;
+    for (const auto& element : elements) {
+        if (shown < itemsShownAtOnce) {
+            element->showItems();
+            shown += element->dropCount();
+        } else {
+            pendingPools.push_back(element);
+        }
+    }
     list.setSequence(std::move(elements));
+    if (!pendingPools.empty())
+        pendingTask = cancelWhenDropped(NextFrame::execute([this] { showItemsOfNextPool(); }, firstPoolDelay));
 
     const std::string pageId = gachaInfo.pageId;
     const auto step = [this, pageId](int toLevel) {
@@ -44,19 +58,36 @@ void GachaDropRateUI::setGachaDropInfo(int level, const GachaInfo& gachaInfo) {
     previousLevelButton.setLeftClick([step, level] { step(level - 1); });
 }
 
-GachaDropRateUI_PoolElement::GachaDropRateUI_PoolElement(const GachaDropRates::RarityGroup& group) {
+void GachaDropRateUI::showItemsOfNextPool() {
+    pendingTask = {};
+    if (pendingPools.empty())
+        return;
+    const std::shared_ptr<GachaDropRateUI_PoolElement> pool = pendingPools.front();
+    pendingPools.erase(pendingPools.begin());
+    pool->showItems();
+    if (!pendingPools.empty())
+        pendingTask = cancelWhenDropped(NextFrame::execute([this] { showItemsOfNextPool(); }));
+}
+
+GachaDropRateUI_PoolElement::GachaDropRateUI_PoolElement(const GachaDropRates::RarityGroup& group)
+    : drops(group.items) {
     showDetail(true);
-    std::vector<GachaDropRates::ItemDropRate> datas = group.items;
-    std::stable_sort(datas.begin(), datas.end(), [](const auto& a, const auto& b) {
+    std::stable_sort(drops.begin(), drops.end(), [](const auto& a, const auto& b) {
         if (a.dropRate != b.dropRate)
             return a.dropRate > b.dropRate;
         return a.item->templateId() < b.item->templateId();
     });
     rarity.setCurrentState(group.rarity);
     setProperty(rateLabel, formatNumber(group.dropRate, "0.##%"));
+}
+
+void GachaDropRateUI_PoolElement::showItems() {
+    if (isShowingItems)
+        return;
+    isShowingItems = true;
     std::vector<std::shared_ptr<UIElement>> rows;
-    rows.reserve(datas.size());
-    for (const auto& data : datas)
+    rows.reserve(drops.size());
+    for (const auto& data : drops)
         rows.push_back(createElement(data));
     setSequence(std::move(rows));
 }

@@ -21,6 +21,10 @@ class GachaDropRateUI_PoolElement;
 
 /// What one summon of a page can bring at one level of its group, with the chance of each item for every summon,
 /// grouped by rarity, as the gacha feature works them out.
+///
+/// The rarities at the top of the list get their items at once; those further down, which the window shows only once
+/// it is scrolled, get theirs one rarity a frame after it, so that a list of a hundred items does not make the frame
+/// that opens it a long one.
 class GachaDropRateUI final : public AnimatedPopupPanelElement, public Singleton<GachaDropRateUI> {
 public:
     static constexpr std::string_view levelLabel = "level";
@@ -31,13 +35,23 @@ public:
     void inquire(const std::string& pageId);
     void setGachaDropInfo(int level, const GachaInfo& gachaInfo);
 
+    /// Items that the rarities shown at once hold at least, enough to fill the window at the top of the list.
+    static constexpr int itemsShownAtOnce = 16;
+    /// Frames before the first rarity left for later: the ones after the opening draw the pictures of what it showed.
+    static constexpr int firstPoolDelay = 3;
+
 private:
+    /// Gives the next rarity that still lacks them its items, and leaves the one after to the next frame.
+    void showItemsOfNextPool();
+
     ButtonElement& clostButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
     ButtonElement& previousLevelButton = add<ButtonElement>("previousLevelButton");
     ButtonElement& nextLevelButton = add<ButtonElement>("nextLevelButton");
     StateControl<std::string>& gachaState = add<StateControl<std::string>>("");
     UISequence<GachaDropRateUI_PoolElement>& list;
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");
+    std::vector<std::shared_ptr<GachaDropRateUI_PoolElement>> pendingPools; ///< without their items yet, in order
+    Registration pendingTask; // a member, so that the task may capture `this`
 };
 
 class GachaDropRateUI_PoolElement final : public UISequence<UIElement> {
@@ -45,8 +59,12 @@ public:
     static constexpr std::string_view rateLabel = "rate";
     static constexpr std::string_view dropRateLabel = "dropRate";
 
+    /// Without its items, which `showItems` adds.
     explicit GachaDropRateUI_PoolElement(const GachaDropRates::RarityGroup& group);
 
+    /// Its items, highest chance first; only once.
+    void showItems();
+    int dropCount() const { return static_cast<int>(drops.size()); }
     void showDetail(bool active) { activeState.setCurrentState(activeIf(active)); }
     void toggleDetail() { showDetail(activeState.currentState() != ActiveInactiveState::active); }
     static std::shared_ptr<UIElement> createElement(const GachaDropRates::ItemDropRate& data);
@@ -55,6 +73,8 @@ private:
     StateControl<int>& rarity = add<StateControl<int>>("rarity");
     StateControl<ActiveInactiveState>& activeState = add<StateControl<ActiveInactiveState>>("");
     ButtonElement& button = add<ButtonElement>("", [this] { toggleDetail(); });
+    std::vector<GachaDropRates::ItemDropRate> drops; ///< highest chance first
+    bool isShowingItems = false;
 };
 
 } // namespace Kelvo::Marchfall::UI

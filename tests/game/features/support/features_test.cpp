@@ -78,6 +78,8 @@ void installLevels() {
     installRows<CharacterStatInfo>({stats});
 }
 
+} // namespace
+
 CharacterInfo character(std::string id, CharacterType type, CharacterClass characterClass) {
     return {.characterId = std::move(id),
             .type = type,
@@ -91,8 +93,6 @@ CharacterInfo character(std::string id, CharacterType type, CharacterClass chara
             .levelTable = "levels",
             .starLevelTable = "stars"};
 }
-
-} // namespace
 
 void installSampleTables() {
     installTables(sampleTables);

@@ -14,6 +14,9 @@ namespace Kelvo::Marchfall {
 /// two.
 void installSampleTables();
 
+/// A hero or squad of rarity 1 over the sample tables' stats and levels.
+CharacterInfo character(std::string id, CharacterType type, CharacterClass characterClass);
+
 /// The game's features over the sample tables, a real save and the game's mailbox. Add any further rows, and then
 /// `logIn()`.
 class FeaturesTest : public PlayerDataTest {

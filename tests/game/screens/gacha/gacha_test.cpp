@@ -6,8 +6,10 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/gacha/gacha_controller.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/features/support/features_test.h"
+#include "game/info/character_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/components.h"
 #include "game/screens/gacha/gacha_drop_rate_ui.h"
@@ -171,6 +173,17 @@ ClientDropPoolInfo:
       - {portion: 30, value: "character(?RollDropPoolIgnore(inner,knight))"}
   - dropPoolId: secrets
     dropInfo: [{portion: 1, value: "currency(secret,1)"}]
+  - dropPoolId: crowd
+    dropInfo:
+      - {portion: 1, value: "character(knight)"}
+      - {portion: 1, value: "character(?RollDropPool(stars))"}
+  - dropPoolId: stars
+    dropInfo: [{portion: 1, value: "star1"}, {portion: 1, value: "star2"}, {portion: 1, value: "star3"},
+               {portion: 1, value: "star4"}, {portion: 1, value: "star5"}, {portion: 1, value: "star6"},
+               {portion: 1, value: "star7"}, {portion: 1, value: "star8"}, {portion: 1, value: "star9"},
+               {portion: 1, value: "star10"}, {portion: 1, value: "star11"}, {portion: 1, value: "star12"},
+               {portion: 1, value: "star13"}, {portion: 1, value: "star14"}, {portion: 1, value: "star15"},
+               {portion: 1, value: "star16"}]
 GachaGroupInfo: [{groupId: heroes, levelTableId: summons}]
 GachaInfo:
   - pageId: open
@@ -186,6 +199,11 @@ GachaInfo:
     groupId: heroes
     displayOrder: 1
     dropPoolInfos: [{level: 1, dropPoolId: secrets}]
+    rollInfos: [{primaryCost: "currency(hardCurrency,10)", rollCount: 1}]
+  - pageId: crowd
+    groupId: heroes
+    displayOrder: 4
+    dropPoolInfos: [{level: 1, dropPoolId: crowd}, {level: 2, dropPoolId: secrets}]
     rollInfos: [{primaryCost: "currency(hardCurrency,10)", rollCount: 1}]
   - pageId: locked
     groupId: heroes
@@ -273,6 +291,46 @@ TEST_F(GachaScreensTest, TheScreenTheRatesAndALevelRiseShowOverTheirTemplates) {
     EXPECT_EQ(PopupPanelElement::popupUIStack().back(), &UnlockGachaLevelUI::instance());
     EXPECT_TRUE(
         unboundKeysAre("UI/UnlockGachaLevelUI", {"UnlockGachaLevelUI: level.state", "UnlockGachaLevelUI: state"}));
+}
+
+/// The drop-rate rows that are shown.
+int shownRateItems(const SceneObject& object) {
+    if (!object.activeInHierarchy())
+        return 0;
+    int count = object.name() == "RateItem" ? 1 : 0;
+    for (const SceneObject* child : object.children())
+        count += shownRateItems(*child);
+    return count;
+}
+
+/// -1 while the view is not there.
+int shownRateItems() {
+    const ZuScope* view = UIRoot::instance().findPanel("UI/GachaDropRateUI");
+    return view ? shownRateItems(view->sceneObject()) : -1;
+}
+
+TEST_F(GachaScreensTest, TheRatesShowTheRaritiesAtTheTopAtOnceAndTheRestOverTheNextFrames) {
+    std::vector<CharacterInfo> stars;
+    for (int i = 1; i <= 16; ++i) {
+        stars.push_back(character("star" + std::to_string(i), CharacterType::Hero, CharacterClass::Tank));
+        stars.back().rarity = 2;
+    }
+    addRows<CharacterInfo>(stars);
+    UIRoot::instance().getPanelFuture("UI/GachaDropRateUI", false);
+    runSeconds(0.5); // the view is there before the rates are asked for
+
+    GachaDropRateUI::instance().inquire("crowd");
+    runFrames(1);
+    EXPECT_EQ(shownRateItems(), 16); // the knight's rarity, below them, comes later
+    runFrames(GachaDropRateUI::firstPoolDelay + 1);
+    EXPECT_EQ(shownRateItems(), 17);
+
+    // Another level asked for before the rest has come shows that level alone.
+    GachaDropRateUI::instance().inquire("crowd");
+    runFrames(1);
+    GachaDropRateUI::instance().setGachaDropInfo(2, *GachaInfo::manager().tryGetValue("crowd"));
+    runFrames(GachaDropRateUI::firstPoolDelay + 3);
+    EXPECT_EQ(shownRateItems(), 1);
 }
 
 TEST_F(GachaScreensTest, ARepeatPaysAsAtThePressUntilThatCurrencyRunsOut) {
