@@ -36,16 +36,14 @@ void GachaDropRateUI::setGachaDropInfo(int level, const GachaInfo& gachaInfo) {
         elements.push_back(std::make_shared<GachaDropRateUI_PoolElement>(group));
     int shown = 0;
     for (const auto& element : elements) {
-        if (shown < itemsShownAtOnce) {
-            element->showItems();
-            shown += element->dropCount();
-        } else {
+        if (shown < itemsShownAtOnce)
+            shown += element->showItems();
+        else
             pendingPools.push_back(element);
-        }
     }
     list.setSequence(std::move(elements));
     if (!pendingPools.empty())
-        pendingTask = cancelWhenDropped(NextFrame::execute([this] { showItemsOfNextPool(); }, firstPoolDelay));
+        pendingTask = cancelWhenDropped(NextFrame::execute([this] { showMoreItems(); }, firstPoolDelay));
 
     const std::string pageId = gachaInfo.pageId;
     const auto step = [this, pageId](int toLevel) {
@@ -58,15 +56,16 @@ void GachaDropRateUI::setGachaDropInfo(int level, const GachaInfo& gachaInfo) {
     previousLevelButton.setLeftClick([step, level] { step(level - 1); });
 }
 
-void GachaDropRateUI::showItemsOfNextPool() {
+void GachaDropRateUI::showMoreItems() {
     pendingTask = {};
-    if (pendingPools.empty())
-        return;
-    const std::shared_ptr<GachaDropRateUI_PoolElement> pool = pendingPools.front();
-    pendingPools.erase(pendingPools.begin());
-    pool->showItems();
+    for (int budget = itemsPerFrame; budget > 0 && !pendingPools.empty();) {
+        const std::shared_ptr<GachaDropRateUI_PoolElement> pool = pendingPools.front();
+        budget -= pool->showItems(budget);
+        if (pool->showsAllItems())
+            pendingPools.erase(pendingPools.begin());
+    }
     if (!pendingPools.empty())
-        pendingTask = cancelWhenDropped(NextFrame::execute([this] { showItemsOfNextPool(); }));
+        pendingTask = cancelWhenDropped(NextFrame::execute([this] { showMoreItems(); }));
 }
 
 GachaDropRateUI_PoolElement::GachaDropRateUI_PoolElement(const GachaDropRates::RarityGroup& group)
@@ -79,17 +78,18 @@ GachaDropRateUI_PoolElement::GachaDropRateUI_PoolElement(const GachaDropRates::R
     });
     rarity.setCurrentState(group.rarity);
     setProperty(rateLabel, formatNumber(group.dropRate, "0.##%"));
+    setSequence(SeqPtr<std::shared_ptr<UIElement>>(rows));
 }
 
-void GachaDropRateUI_PoolElement::showItems() {
-    if (isShowingItems)
-        return;
-    isShowingItems = true;
-    std::vector<std::shared_ptr<UIElement>> rows;
-    rows.reserve(drops.size());
-    for (const auto& data : drops)
-        rows.push_back(createElement(data));
-    setSequence(std::move(rows));
+int GachaDropRateUI_PoolElement::showItems(int most) {
+    const int from = rows->count();
+    const int to = static_cast<int>(std::min<std::int64_t>(drops.size(), std::int64_t{from} + most));
+    std::vector<std::shared_ptr<UIElement>> added;
+    added.reserve(to - from);
+    for (int i = from; i < to; ++i)
+        added.push_back(createElement(drops[i]));
+    rows->addRange(std::move(added));
+    return to - from;
 }
 
 namespace {

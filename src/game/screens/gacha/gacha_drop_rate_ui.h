@@ -8,6 +8,7 @@
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"
 
+#include <limits>
 #include <map>
 
 namespace ZuGameEngine {
@@ -23,8 +24,8 @@ class GachaDropRateUI_PoolElement;
 /// grouped by rarity, as the gacha feature works them out.
 ///
 /// The rarities at the top of the list get their items at once; those further down, which the window shows only once
-/// it is scrolled, get theirs one rarity a frame after it, so that a list of a hundred items does not make the frame
-/// that opens it a long one.
+/// it is scrolled, get theirs a few at a time over the frames after it, so that a list of a hundred items does not make
+/// the frame that opens it a long one.
 class GachaDropRateUI final : public AnimatedPopupPanelElement, public Singleton<GachaDropRateUI> {
 public:
     static constexpr std::string_view levelLabel = "level";
@@ -37,12 +38,14 @@ public:
 
     /// Items that the rarities shown at once hold at least, enough to fill the window at the top of the list.
     static constexpr int itemsShownAtOnce = 16;
-    /// Frames before the first rarity left for later: the ones after the opening draw the pictures of what it showed.
+    /// Frames before the first items left for later: the ones after the opening draw the pictures of what it showed.
     static constexpr int firstPoolDelay = 3;
+    /// Items left for later that each frame after those adds.
+    static constexpr int itemsPerFrame = 8;
 
 private:
-    /// Gives the next rarity that still lacks them its items, and leaves the one after to the next frame.
-    void showItemsOfNextPool();
+    /// Adds a frame's share of the items still to come, and leaves the rest to the next frame.
+    void showMoreItems();
 
     ButtonElement& clostButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
     ButtonElement& previousLevelButton = add<ButtonElement>("previousLevelButton");
@@ -62,9 +65,9 @@ public:
     /// Without its items, which `showItems` adds.
     explicit GachaDropRateUI_PoolElement(const GachaDropRates::RarityGroup& group);
 
-    /// Its items, highest chance first; only once.
-    void showItems();
-    int dropCount() const { return static_cast<int>(drops.size()); }
+    /// Adds at most that many of the items that it does not show yet, highest chance first; answers how many.
+    int showItems(int most = std::numeric_limits<int>::max());
+    bool showsAllItems() const { return rows->count() == static_cast<int>(drops.size()); }
     void showDetail(bool active) { activeState.setCurrentState(activeIf(active)); }
     void toggleDetail() { showDetail(activeState.currentState() != ActiveInactiveState::active); }
     static std::shared_ptr<UIElement> createElement(const GachaDropRates::ItemDropRate& data);
@@ -74,7 +77,7 @@ private:
     StateControl<ActiveInactiveState>& activeState = add<StateControl<ActiveInactiveState>>("");
     ButtonElement& button = add<ButtonElement>("", [this] { toggleDetail(); });
     std::vector<GachaDropRates::ItemDropRate> drops; ///< highest chance first
-    bool isShowingItems = false;
+    MutableSeqPtr<std::shared_ptr<UIElement>> rows = MutableSeq<std::shared_ptr<UIElement>>::create();
 };
 
 } // namespace Kelvo::Marchfall::UI
