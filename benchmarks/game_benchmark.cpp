@@ -111,8 +111,10 @@ enum class Opening { Tap, Shortcut, StageRestart, StageChange, SoftRestart };
 /// The longest frame from the tap that opens a screen until it has been shown for a second, on its first opening
 /// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
 /// a path to wait for, the screen is shown once its state is the current one. A stage change goes to the first stage of
-/// the next world, with its new scenery and enemies; a soft restart waits for the home screen to come back.
-void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath) {
+/// the next world, with its new scenery and enemies; a soft restart waits for the home screen to come back. A popup of
+/// a screen is tapped open over that screen (`over`), once it has been shown for a few seconds.
+void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath,
+                  const std::string& over = "") {
     for (auto _ : state) {
         state.PauseTiming();
         GameRun game(settingsFor(returningPlayer()));
@@ -121,6 +123,10 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         Shortcuts::reachHome(game, player);
         game.setDrawing(true);
         game.runFor(3); // the home screen's own first frames are not the opening's
+        if (!over.empty()) {
+            Shortcuts::goTo(over, {});
+            game.runFor(3);
+        }
         const std::optional<Engine::Vec2> point =
             opening == Opening::Tap ? std::optional(player.reach(opener)) : std::nullopt;
         const GameState* target = GameStateMachine::instance().tryGetStateByName(opener);
@@ -172,6 +178,10 @@ BENCHMARK_CAPTURE(firstOpening, powers, Opening::Shortcut, "UI_Traits", "")->Use
 BENCHMARK_CAPTURE(firstOpening, dungeons, Opening::Tap, "UI_Challenge", "")->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, shop, Opening::Tap, "UI_Shop", "")->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, stages, Opening::Tap, "HomeUI/stageProgressButton", "StageSelectUI/confirmButton")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, summonDropRates, Opening::Tap, "GachaUI/detailButton", "GachaDropRateUI/Rates",
+                  "UI_Gacha")
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, stageRestart, Opening::StageRestart, "", "")->UseManualTime()->Iterations(3);
