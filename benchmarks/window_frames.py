@@ -33,6 +33,17 @@ import tempfile
 import time
 
 BUDGET = 1000 / 60
+# The first columns of a line of frame times; what the render device did follows them in newer files, named by the
+# launch's header line.
+PLACE_COLUMNS = ["sinceShown", "busy", "drawing", "presenting", "state", "stage", "popup"]
+# What the summary shows of those for the worst frames, as a heading, a column, a unit to divide by and the decimals:
+# the pixels filled in screens of the usual size; "after" is the milliseconds that the device went on working after
+# showing the frame, which the frame's own times leave out and which delay the next frame's start.
+SCREEN = 540 * 960
+WORK_SHOWN = [("uploads", "uploads", 1, 0), ("kpx up", "uploaded", 1000, 0), ("late", "uploadsAfterUse", 1, 0),
+              ("made", "texturesMade", 1, 0), ("after", "afterShown", 1, 2), ("targets", "targets", 1, 0),
+              ("batches", "batches", 1, 0), ("kverts", "vertices", 1000, 1), ("screens", "filled", SCREEN, 2),
+              ("scaled", "scaled", SCREEN, 2), ("faded", "faded", SCREEN, 2)]
 PATIENCE_SECONDS = 30
 
 # The player of the run: well on in the first worlds, with every feature open, and with enough in the purse, the pack
@@ -373,7 +384,7 @@ class FrameLog:
         self.partial = lines.pop()
         for line in reversed(lines):
             fields = line.split("\t")
-            if len(fields) == 7 and not line.startswith(("#", "sinceShown")):
+            if len(fields) >= len(PLACE_COLUMNS) and not line.startswith(("#", "sinceShown")):
                 self.state, self.popup = fields[4], fields[6]
                 return
 
@@ -521,14 +532,18 @@ def learn_only(playtest, size):
 # --- what the frames say ---------------------------------------------------------------------------------------------
 
 def read_frames(path):
-    """The frames of the last launch from the home screen's first one on, each with its time since that one."""
-    frames, at, counting = [], 0.0, False
+    """The frames of the last launch from the home screen's first one on, each with its time since that one and, where
+    the file has them, what the render device did for it ("work", by column name)."""
+    frames, at, counting, columns = [], 0.0, False, PLACE_COLUMNS
     for line in pathlib.Path(path).read_text().splitlines():
         if line.startswith("#"):
-            frames, at, counting = [], 0.0, False
+            frames, at, counting, columns = [], 0.0, False, PLACE_COLUMNS
             continue
         fields = line.split("\t")
-        if len(fields) != 7 or fields[0] == "sinceShown":
+        if fields[0] == "sinceShown":
+            columns = fields
+            continue
+        if len(fields) != len(columns):
             continue
         interval, busy, drawing, presenting = (float(field) for field in fields[:4])
         counting = counting or fields[4] == "UI_Home"
@@ -537,8 +552,19 @@ def read_frames(path):
         if frames:
             at += interval / 1000
         frames.append({"at": at, "interval": interval, "busy": busy, "driver": drawing + presenting,
-                       "state": fields[4], "stage": fields[5], "popup": fields[6]})
+                       "state": fields[4], "stage": fields[5], "popup": fields[6],
+                       "work": {name: float(field) for name, field in zip(columns[7:], fields[7:])}})
     return frames
+
+
+def work_heading(frames):
+    return "".join(f" {heading:>7s}" for heading, column, *_ in WORK_SHOWN if column in frames[0]["work"])
+
+
+def work_of(frame):
+    """What the render device did for the frame, as the summary shows it."""
+    return "".join(f" {frame['work'][column] / unit:7.{decimals}f}" for _, column, unit, decimals in WORK_SHOWN
+                   if column in frame["work"])
 
 
 def name_events(frames):
@@ -580,10 +606,15 @@ def summarise(path):
     ordered = sorted(frames, key=lambda frame: frame["interval"])
     print(f"interval median {ordered[len(ordered) // 2]['interval']:.2f} ms, "
           f"99th percentile {ordered[len(ordered) * 99 // 100]['interval']:.2f} ms")
-    print("\nworst frames:   interval    busy  driver   ours   where")
+    print(f"\nworst frames:   interval    busy  driver   ours{work_heading(frames)}   where")
     for frame in sorted(frames, key=lambda frame: -frame["interval"])[:20]:
         print(f"  {frame['at']:8.1f} s  {frame['interval']:7.2f} {frame['busy']:7.2f} {frame['driver']:7.2f} "
-              f"{frame['busy'] - frame['driver']:6.2f}   {frame['where']}")
+              f"{frame['busy'] - frame['driver']:6.2f}{work_of(frame)}   {frame['where']}")
+    if frames[0]["work"]:
+        print(f"\nbusiest frames:     busy  driver{work_heading(frames)}   where")
+        for frame in sorted(frames, key=lambda frame: -frame["busy"])[:20]:
+            print(f"  {frame['at']:8.1f} s  {frame['busy']:7.2f} {frame['driver']:7.2f}{work_of(frame)}   "
+                  f"{frame['where']}")
     places = {}
     for frame in late:
         place = places.setdefault(frame["where"], [0, 0.0])

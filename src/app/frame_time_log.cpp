@@ -22,9 +22,12 @@ void FrameTimeLog::start(const std::string& file) {
     out.open(file, std::ios::app);
     if (!out)
         throwError<IOException>("Cannot write the frame times to " + file);
-    out << "# launch\nsinceShown\tbusy\tdrawing\tpresenting\tstate\tstage\tpopup\n";
+    out << "# launch\nsinceShown\tbusy\tdrawing\tpresenting\tstate\tstage\tpopup\tuploads\tuploaded\tuploadsAfterUse"
+           "\ttexturesMade\tmaking\tafterShown\ttargets\tbatches\tvertices\tfilled\tscaled\tfaded\n";
     out.flush();
     Engine::Application& application = Engine::Application::instance();
+    if (Engine::RenderDevice* device = application.host().renderDevice())
+        device->startCountingDrawing();
     // The renderer's system comes first in the draw phase, so the end of the frame is heard after it has shown it.
     Engine::Renderer::instance();
     frameStart = application.addSystem(Engine::Phase::Input, [this] { beginFrame(); });
@@ -44,11 +47,19 @@ void FrameTimeLog::endFrame() {
     Engine::Application& application = Engine::Application::instance();
     if (!application.host().renderDevice())
         return;
-    const Clock::time_point shown = Clock::now();
     const Engine::RenderStats& stats = Engine::Renderer::instance().stats();
+    const Engine::DeviceWork& work = stats.device;
+    // The frame was on the screen before the device went on to ready what later frames need.
+    const Clock::time_point shown =
+        Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double, std::milli>(work.afterShownMilliseconds));
     const double sinceShown = hasShown ? millisecondsOf(shown - lastShown) : 0;
-    out << fmt::format("{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{}\n", sinceShown, millisecondsOf(shown - started),
-                       millisecondsOf(stats.drawingTime), millisecondsOf(stats.presentingTime), whereTheGameIs());
+    out << fmt::format("{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{}\t{}\n",
+                       sinceShown, millisecondsOf(shown - started), millisecondsOf(stats.drawingTime),
+                       millisecondsOf(stats.presentingTime), whereTheGameIs(), work.uploads, work.uploadedPixels,
+                       work.uploadsAfterUse, work.texturesMade, work.makingMilliseconds, work.afterShownMilliseconds,
+                       work.targets, work.batches, work.vertices, work.filledPixels, work.scaledPixels,
+                       work.fadedPixels);
     lastShown = shown;
     hasShown = true;
     if (shown - lastFlush > std::chrono::seconds(1)) {

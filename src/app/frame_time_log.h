@@ -13,7 +13,12 @@ namespace Kelvo::Marchfall {
 /// Writes a line for every frame that the window shows, so that a developer can see which frames came late and where
 /// the game was then. A line holds, tab-separated: the milliseconds since the frame shown before, the milliseconds
 /// from the frame's start to the end of showing it, of which so many went to the render device's drawing and so many
-/// to showing the frame, then the game state, the stage and the popup in front. The first line of a launch names the
+/// to showing the frame, then the game state, the stage and the popup in front, and what the render device did for
+/// the frame (`Engine::DeviceWork`: its uploads and the pixels they brought, those after the texture was drawn from,
+/// the textures it made and the milliseconds that took, the milliseconds it went on working after showing the frame,
+/// the targets, batches and vertices it drew, and the pixels it filled, of which so many were of scaled pictures and
+/// so many not opaque). A frame counts as shown when the device showed it, before any work of the device for later
+/// frames, which delays only the next frame's start. The first line of a launch names the
 /// columns, after a "#" line; a launch that starts the program again appends to the same file.
 ///
 /// The file is written through a buffer that is emptied about once a second, so that a script can follow it while

@@ -59,13 +59,17 @@ TEST(FrameTimeLog, WritesEveryShownFrameWithWhereTheGameWasAndAppendsEachLaunch)
     ASSERT_THAT(lines, SizeIs(2 * (2 + 20)));
     for (const std::size_t start : {std::size_t{0}, lines.size() / 2}) {
         EXPECT_EQ(lines[start], "# launch");
-        EXPECT_THAT(lines[start + 1], StartsWith("sinceShown\tbusy\tdrawing\tpresenting\tstate"));
-        EXPECT_THAT(split(lines[start + 2], '\t'), SizeIs(7));
+        EXPECT_THAT(lines[start + 1],
+                    StartsWith("sinceShown\tbusy\tdrawing\tpresenting\tstate\tstage\tpopup\tuploads"));
+        const std::size_t columns = split(lines[start + 1], '\t').size();
+        EXPECT_THAT(split(lines[start + 2], '\t'), SizeIs(columns));
         EXPECT_THAT(lines[start + 2], StartsWith("0.000\t")); // nothing was shown before it
         std::vector<std::string> fields = split(lines[start + 21], '\t');
-        ASSERT_THAT(fields, SizeIs(7));
+        ASSERT_THAT(fields, SizeIs(columns));
         EXPECT_GT(tryParseDouble(fields[0]).value_or(0), 0);
-        EXPECT_NE(fields[4], "-"); // a state of the start-up by then
+        EXPECT_NE(fields[4], "-");                               // a state of the start-up by then
+        for (std::size_t column = 7; column < columns; ++column) // what the device did, which this one does not count
+            EXPECT_EQ(tryParseDouble(fields[column]), 0.0) << column;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/host/window_device.h"
 
+#include "engine/host/drawing_work.h"
 #include "engine/host/textures_ahead.h"
 
 #include "core/log.h"
@@ -66,6 +67,10 @@ public:
     }
 
     void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        ++work.targets;
+        if (countsDrawing)
+            countDrawing(list, work);
+        drawnFrom.clear();
         SDL_SetRenderTarget(renderer.get(), target ? copyOf(target) : nullptr);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_RenderClear(renderer.get());
@@ -79,6 +84,8 @@ public:
             SDL_RenderGeometryRaw(renderer.get(), texture, &first.x, stride,
                                   reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
                                   batch.vertexCount, &list.indices()[batch.firstIndex], batch.indexCount, sizeof(int));
+            if (batch.texture && std::ranges::find(drawnFrom, batch.texture.get()) == drawnFrom.end())
+                drawnFrom.push_back(batch.texture.get());
         }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }
@@ -97,6 +104,7 @@ public:
 
     void present() override {
         SDL_RenderPresent(renderer.get());
+        const Clock::time_point shown = Clock::now();
         makeAhead();
         makeExpected();
         for (auto entry = copies.begin(); entry != copies.end();) {
@@ -110,7 +118,11 @@ public:
         spares.frameShown();
         for (const TexturesAhead::Shape& shape : ahead.frameShown())
             ready.erase(std::ranges::find(ready, shape, &Ready::shape));
+        work.afterShownMilliseconds = millisecondsSince(shown);
+        shownWork = std::exchange(work, {});
     }
+
+    DeviceWork lastFrameWork() const override { return shownWork; }
 
 private:
     struct Copy {
@@ -155,20 +167,24 @@ private:
             const Bitmap& pixels = texture->bitmap(); // brought back if another device had taken them
             texture->takePatches();
             texture->takeChanges();
-            isCurrent = upload(copy.texture.get(), pixels, pixels.bounds(), 0, 0);
+            isCurrent = upload(*texture, copy.texture.get(), pixels, pixels.bounds(), 0, 0);
             copy.hasPixels = true;
         }
         if (const PixelRect changes = texture->takeChanges(); !changes.isEmpty())
-            isCurrent &= upload(copy.texture.get(), texture->bitmap(), changes, changes.x, changes.y);
+            isCurrent &= upload(*texture, copy.texture.get(), texture->bitmap(), changes, changes.x, changes.y);
         for (const Texture::Patch& patch : texture->takePatches())
-            isCurrent &= upload(copy.texture.get(), patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
+            isCurrent &= upload(*texture, copy.texture.get(), patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
         // Pixels that did not reach the card stay where they are.
         if (isCurrent && texture->hasPixels())
             texture->releasePixels(texture->canRemake() ? nullptr : readBack(copy.texture.get(), *texture));
         return copy.texture.get();
     }
 
-    static bool upload(SDL_Texture* copy, const Bitmap& pixels, PixelRect area, int x, int y) {
+    bool upload(const Texture& texture, SDL_Texture* copy, const Bitmap& pixels, PixelRect area, int x, int y) {
+        ++work.uploads;
+        work.uploadedPixels += std::int64_t{area.width} * area.height;
+        if (std::ranges::find(drawnFrom, &texture) != drawnFrom.end())
+            ++work.uploadsAfterUse;
         const SDL_Rect place{x, y, area.width, area.height};
         if (SDL_UpdateTexture(copy, &place, &pixels.at(area.x, area.y), pitchOf(pixels)) == 0)
             return true;
@@ -265,9 +281,12 @@ private:
     }
 
     TexturePtr make(TexturesAhead::Shape shape) {
+        const Clock::time_point start = Clock::now();
         TexturePtr copy(
             SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, shape.kind, shape.width, shape.height),
             SDL_DestroyTexture);
+        ++work.texturesMade;
+        work.makingMilliseconds += millisecondsSince(start);
         if (!copy) {
             LogUtil::logError(std::string("Cannot create a texture: ") + SDL_GetError());
             return copy;
@@ -315,6 +334,10 @@ private:
     /// What making a texture of so many bytes took last, whether asked for or made ahead.
     std::unordered_map<std::int64_t, double> costs;
     Clock::time_point frameStart;
+    DeviceWork work;      ///< in the frame being drawn
+    DeviceWork shownWork; ///< in the one shown last
+    /// The textures drawn from since the target last changed, whose drawing the driver may still hold.
+    std::vector<const Texture*> drawnFrom;
 };
 
 class SurfaceDevice final : public WindowDevice {
@@ -322,10 +345,16 @@ public:
     explicit SurfaceDevice(SDL_Window& window) : window(window) {}
 
     void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        ++work.targets;
+        if (countsDrawing)
+            countDrawing(list, work);
         software.draw(list, target, background);
     }
 
+    DeviceWork lastFrameWork() const override { return shownWork; }
+
     void present() override {
+        shownWork = std::exchange(work, {});
         const Bitmap& screen = software.screen();
         SDL_Surface* surface = SDL_GetWindowSurface(&window);
         if (!surface || surface->w != screen.width() || surface->h != screen.height())
@@ -338,6 +367,8 @@ public:
 private:
     SDL_Window& window;
     SoftwareDevice software;
+    DeviceWork work;
+    DeviceWork shownWork;
 };
 
 } // namespace

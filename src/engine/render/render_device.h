@@ -2,12 +2,36 @@
 
 #include "engine/render/bitmap.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
 
 class DrawList;
 class Texture;
+
+/// What a device did for the last frame it showed, for a developer to see what a slow frame asked of the driver.
+struct DeviceWork {
+    int uploads = 0; ///< pixels brought across to the card's copies of textures, in so many pieces
+    std::int64_t uploadedPixels = 0;
+    /// Of those, pieces for a texture already drawn from into the same target in the frame: the driver finishes that
+    /// drawing before it may change the texture.
+    int uploadsAfterUse = 0;
+    int texturesMade = 0;
+    double makingMilliseconds = 0;
+    /// Spent after the frame was shown, on what later frames will need (textures made ahead, say). The frame was on
+    /// the screen by then; only the next one may start late.
+    double afterShownMilliseconds = 0;
+    int targets = 0; ///< lists drawn, each into a target of its own
+    int batches = 0;
+    int vertices = 0;
+    /// The area of the triangles drawn, within their clips: a pixel drawn over twice counts twice.
+    std::int64_t filledPixels = 0;
+    /// Of those, the pixels of pictures drawn at another size than their own, or turned, and of triangles whose
+    /// vertices are not all opaque.
+    std::int64_t scaledPixels = 0;
+    std::int64_t fadedPixels = 0;
+};
 
 /// Turns draw lists into pixels, on the graphics card or without one.
 class RenderDevice {
@@ -25,6 +49,14 @@ public:
     /// Whether drawing from a texture that was expected needs no new copy of it any more: its copy has been made, or
     /// will not be made ahead after all. A device that makes none ahead says so at once.
     virtual bool hasReadied(const Texture& /*texture*/) const { return true; }
+    /// What it did for the frame it showed last. A device that does not count says nothing; the lists' batches,
+    /// vertices and pixels, which take a pass over their triangles, are counted only once asked for.
+    virtual DeviceWork lastFrameWork() const { return {}; }
+    /// From now on counts, for `lastFrameWork`, what the lists it draws ask of it.
+    void startCountingDrawing() { countsDrawing = true; }
+
+protected:
+    bool countsDrawing = false;
 };
 
 /// Draws, once, with every combination of drawing state that frames use: into the screen and into a render target,

@@ -51,7 +51,11 @@ void Renderer::render(RenderDevice& device, int width, int height) {
     renderFrame(&device, width, height, true);
     const auto start = std::chrono::steady_clock::now();
     device.present();
-    stats_.presentingTime = std::chrono::steady_clock::now() - start;
+    const auto presenting = std::chrono::steady_clock::now() - start;
+    stats_.device = device.lastFrameWork();
+    const auto afterShown = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double, std::milli>(stats_.device.afterShownMilliseconds));
+    stats_.presentingTime = std::max(presenting - afterShown, std::chrono::steady_clock::duration::zero());
 }
 
 Bitmap Renderer::screenshot(int width, int height) {

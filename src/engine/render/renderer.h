@@ -2,6 +2,7 @@
 
 #include "core/events/registration.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/render_device.h"
 
 #include <array>
 #include <chrono>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace Engine {
-
-class RenderDevice;
 
 /// Something that draws a layer of the picture: a camera, or the canvases.
 class View {
@@ -48,10 +47,13 @@ struct RenderStats {
     int triangles = 0;
     /// Those that drew, rather than stand in with what they drew before.
     int viewsDrawn = 0;
-    /// Spent in the render device: drawing the lists, with the textures they bring up to date, and showing the frame.
-    /// On a graphics driver that works on the processor this is most of a frame.
+    /// Spent in the render device: drawing the lists, with the textures they bring up to date, and showing the frame,
+    /// without what the device did for later frames once it was shown (`DeviceWork::afterShownMilliseconds`). On a
+    /// graphics driver that works on the processor this is most of a frame.
     std::chrono::nanoseconds drawingTime{};
     std::chrono::nanoseconds presentingTime{};
+    /// What the device did for the frame, as far as it counts it.
+    DeviceWork device;
 };
 
 /// Puts a frame together: first the views that have render textures, then those on the screen.

@@ -10,7 +10,9 @@
 
 #include <fmt/core.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -140,6 +142,25 @@ struct CardStandIn {
     std::map<std::shared_ptr<Texture>, Bitmap> copies;
     int readBacks = 0;
 };
+
+/// Shows the frame at once and then goes on readying textures for later frames, as a device on a graphics card may.
+class LingeringDevice final : public RenderDevice {
+public:
+    void draw(const DrawList& /*list*/, const std::shared_ptr<Texture>& /*target*/, Rgba8 /*background*/) override {}
+    void present() override { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
+    DeviceWork lastFrameWork() const override { return {.texturesMade = 1, .afterShownMilliseconds = 40}; }
+};
+
+TEST_F(DrawingTest, WhatTheDeviceDoesAfterShowingAFrameIsNotCountedAsShowingIt) {
+    picture([](DrawList& /*list*/) {}); // what the view draws
+    LingeringDevice device;
+    Renderer::instance().render(device, 32, 32);
+    const RenderStats& stats = Renderer::instance().stats();
+    EXPECT_LT(stats.presentingTime, std::chrono::milliseconds(30));
+    EXPECT_GE(stats.presentingTime.count(), 0);
+    EXPECT_EQ(stats.device.texturesMade, 1);
+    EXPECT_EQ(stats.device.afterShownMilliseconds, 40);
+}
 
 TEST(Texture, LetsACardHoldItsPixelsAndGetsThemBack) {
     CardStandIn card;
