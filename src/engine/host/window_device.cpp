@@ -170,7 +170,7 @@ private:
             isCurrent = upload(*texture, copy.texture.get(), pixels, pixels.bounds(), 0, 0);
             copy.hasPixels = true;
         }
-        if (const PixelRect changes = texture->takeChanges(); !changes.isEmpty())
+        for (const PixelRect& changes : texture->takeChanges())
             isCurrent &= upload(*texture, copy.texture.get(), texture->bitmap(), changes, changes.x, changes.y);
         for (const Texture::Patch& patch : texture->takePatches())
             isCurrent &= upload(*texture, copy.texture.get(), patch.pixels, patch.pixels.bounds(), patch.x, patch.y);

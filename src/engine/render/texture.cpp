@@ -6,7 +6,26 @@
 #include "engine/host/image_codec.h"
 #include "engine/render/sprite.h"
 
+#include <algorithm>
+
 namespace Engine {
+namespace {
+
+/// Pixels that cost about as much to bring to a device as one more piece to bring: two changed areas whose bounds hold
+/// no more than that beyond them go as one.
+constexpr std::int64_t piecesWorth = std::int64_t{64} * 64;
+/// Changed areas kept apart at most; past that a new one joins the area that it grows least.
+constexpr std::size_t mostPieces = 32;
+
+std::int64_t areaOf(const PixelRect& rect) {
+    return rect.isEmpty() ? 0 : std::int64_t{rect.width} * rect.height;
+}
+
+std::int64_t growth(const PixelRect& kept, const PixelRect& added) {
+    return areaOf(boundsOf(kept, added)) - areaOf(kept) - areaOf(added);
+}
+
+} // namespace
 
 Texture::Texture(int width, int height, std::function<Bitmap()> load)
     : width_(width), height_(height), load(std::move(load)) {
@@ -88,7 +107,7 @@ void Texture::fill(Bitmap pixels) {
     load = nullptr;
     readBack = nullptr;
     takePatches();
-    changes = {0, 0, width_, height_};
+    changes = {{0, 0, width_, height_}};
 }
 
 void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch) {
@@ -111,13 +130,13 @@ void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int p
         load = nullptr;
 }
 
-PixelRect Texture::takeChanges() {
+std::vector<PixelRect> Texture::takeChanges() {
     return std::exchange(changes, {});
 }
 
 void Texture::releasePixels(std::function<Bitmap()> readBackFromDevice) {
     // Changes that the device has not taken would be lost with the pixels.
-    if (isRenderTarget_ || isReleased || keepsPixels || !changes.isEmpty() || (!load && !readBackFromDevice) ||
+    if (isRenderTarget_ || isReleased || keepsPixels || !changes.empty() || (!load && !readBackFromDevice) ||
         !fits(bitmap_))
         return;
     readBack = std::move(readBackFromDevice);
@@ -133,8 +152,25 @@ std::vector<Texture::Patch> Texture::takePatches() {
 void Texture::noteChange(PixelRect area) {
     if (intersection(area, {0, 0, width_, height_}) != area)
         throwError<ArgumentOutOfRangeException>("The update does not fit the texture.");
-    if (!isReleased)
-        changes = boundsOf(changes, area);
+    if (isReleased || area.isEmpty())
+        return;
+    // Joined with the areas it lies on or near, again as it grows.
+    for (auto joined = changes.begin(); joined != changes.end();) {
+        if (growth(*joined, area) <= piecesWorth) {
+            area = boundsOf(*joined, area);
+            changes.erase(joined);
+            joined = changes.begin();
+        } else {
+            ++joined;
+        }
+    }
+    if (changes.size() >= mostPieces) {
+        const auto least =
+            std::ranges::min_element(changes, {}, [&](const PixelRect& kept) { return growth(kept, area); });
+        area = boundsOf(*least, area);
+        changes.erase(least);
+    }
+    changes.push_back(area);
 }
 
 void Texture::keepPatch(int x, int y, Bitmap pixels) {

@@ -54,8 +54,10 @@ public:
 
     /// The pixels, brought back into memory if a device had taken them over.
     Bitmap& bitmap();
-    /// The area of `bitmap` updated since the last call; empty while a device holds the pixels.
-    PixelRect takeChanges();
+    /// The areas of `bitmap` updated since the last call, none while a device holds the pixels. Areas near each other
+    /// come as one, and so do all once there are many, but two small updates far apart on a large page stay apart, so
+    /// that a device brings across what changed rather than everything between.
+    std::vector<PixelRect> takeChanges();
 
     /// Lets go of the pixels in memory, which a device now holds: `readBack` gives them back from it, unless the
     /// picture can be made again from its source. Nothing happens to a render target, to pixels not yet made, or to
@@ -88,7 +90,7 @@ private:
     std::function<Bitmap()> load;
     std::function<Bitmap()> readBack;
     Bitmap bitmap_;
-    PixelRect changes;
+    std::vector<PixelRect> changes;
     std::vector<Patch> patches;
     std::int64_t patchedPixels = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/support/engine_test.h"
 
 #include <fmt/core.h>
+#include <gmock/gmock.h>
 
 #include <chrono>
 #include <map>
@@ -16,6 +17,9 @@
 
 namespace Engine {
 namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 
 constexpr Rgba8 black{0, 0, 0, 255};
 constexpr Rgba8 red{255, 0, 0, 255};
@@ -115,8 +119,8 @@ TEST_F(DrawingTest, TexturesLoadWhenDrawnAndTrackTheirChanges) {
 
     texture->update(0, 1, Bitmap(1, 1, blue));
     texture->update(2, 3, Bitmap(1, 1, blue));
-    EXPECT_EQ(texture->takeChanges(), (PixelRect{0, 1, 3, 3}));
-    EXPECT_TRUE(texture->takeChanges().isEmpty());
+    EXPECT_THAT(texture->takeChanges(), ElementsAre(PixelRect{0, 1, 3, 3})); // near enough to go as one
+    EXPECT_TRUE(texture->takeChanges().empty());
     EXPECT_THROW(texture->update(3, 3, Bitmap(2, 2)), ArgumentOutOfRangeException);
     EXPECT_EQ(loads, 1);
 }
@@ -131,7 +135,7 @@ struct CardStandIn {
             texture->takePatches();
             texture->takeChanges();
         }
-        if (const PixelRect changes = texture->takeChanges(); !changes.isEmpty())
+        for (const PixelRect& changes : texture->takeChanges())
             copy.copy(texture->bitmap(), changes, changes.x, changes.y);
         for (const Texture::Patch& patch : texture->takePatches())
             copy.copy(patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
@@ -171,7 +175,7 @@ TEST(Texture, LetsACardHoldItsPixelsAndGetsThemBack) {
     texture->update(1, 1, Bitmap(1, 1, blue));
     const std::uint8_t half = 128;
     texture->updateCoverage({2, 2, 1, 1}, &half, 1);
-    EXPECT_TRUE(texture->takeChanges().isEmpty()); // they wait as patches
+    EXPECT_TRUE(texture->takeChanges().empty()); // they wait as patches
     const Bitmap& copy = card.upload(texture);
     EXPECT_EQ(copy.at(1, 1), blue);
     EXPECT_EQ(copy.at(2, 2), (Rgba8{128, 128, 128, 128}));
@@ -184,8 +188,33 @@ TEST(Texture, LetsACardHoldItsPixelsAndGetsThemBack) {
     EXPECT_EQ(pixels.at(0, 0), blue);
     EXPECT_EQ(pixels.at(1, 1), blue);
     EXPECT_EQ(pixels.at(3, 3), red);
-    EXPECT_EQ(texture->takeChanges(), (PixelRect{0, 0, 1, 1}));
+    EXPECT_THAT(texture->takeChanges(), ElementsAre(PixelRect{0, 0, 1, 1}));
     EXPECT_TRUE(texture->takePatches().empty());
+}
+
+TEST(Texture, TellsChangesFarApartOnALargePageApartAndFoldsThemWhenThereAreMany) {
+    const auto page = Texture::create(Bitmap(1024, 1024));
+    page->update(0, 0, Bitmap(8, 8, red));
+    page->update(1000, 1000, Bitmap(8, 8, red));
+    page->update(8, 0, Bitmap(8, 8, red)); // beside the first
+    EXPECT_THAT(page->takeChanges(), UnorderedElementsAre(PixelRect{0, 0, 16, 8}, PixelRect{1000, 1000, 8, 8}));
+
+    std::vector<PixelRect> updated;
+    for (int i = 0; i < 100; ++i) {
+        updated.push_back({i % 10 * 100, i / 10 * 100, 4, 4});
+        page->update(updated.back().x, updated.back().y, Bitmap(4, 4, blue));
+    }
+    const std::vector<PixelRect> changes = page->takeChanges();
+    EXPECT_LE(changes.size(), 32u);
+    std::int64_t pixels = 0;
+    for (const PixelRect& change : changes)
+        pixels += std::int64_t{change.width} * change.height;
+    EXPECT_LT(pixels, 1024 * 1024 / 2) << "far less than the bounds of them all";
+    for (const PixelRect& area : updated) {
+        EXPECT_TRUE(
+            std::ranges::any_of(changes, [&](const PixelRect& change) { return intersection(change, area) == area; }))
+            << area.x << "," << area.y;
+    }
 }
 
 TEST(Texture, KeepsItsPixelsWhereNothingCouldGiveThemBack) {
