@@ -533,7 +533,8 @@ def learn_only(playtest, size):
 
 def read_frames(path):
     """The frames of the last launch from the home screen's first one on, each with its time since that one and, where
-    the file has them, what the render device did for it ("work", by column name)."""
+    the file has them, what the render device did for it ("work", by column name). A frame's busy time includes what
+    the device went on doing after showing the frame before, which kept this one from starting."""
     frames, at, counting, columns = [], 0.0, False, PLACE_COLUMNS
     for line in pathlib.Path(path).read_text().splitlines():
         if line.startswith("#"):
@@ -549,11 +550,13 @@ def read_frames(path):
         counting = counting or fields[4] == "UI_Home"
         if not counting:
             continue
+        work = {name: float(field) for name, field in zip(columns[7:], fields[7:])}
         if frames:
             at += interval / 1000
+            # What the device did after showing the frame before held this one back from starting: it counts here.
+            busy += frames[-1]["work"].get("afterShown", 0.0)
         frames.append({"at": at, "interval": interval, "busy": busy, "driver": drawing + presenting,
-                       "state": fields[4], "stage": fields[5], "popup": fields[6],
-                       "work": {name: float(field) for name, field in zip(columns[7:], fields[7:])}})
+                       "state": fields[4], "stage": fields[5], "popup": fields[6], "work": work})
     return frames
 
 
