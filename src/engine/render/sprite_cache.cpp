@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 
 namespace Engine {
 namespace {
@@ -22,9 +23,19 @@ constexpr float tolerance = 1.08f;
 constexpr float leastDensity = 1.0f / 16;
 constexpr int framesKeptWhenFull = 120;
 constexpr int framesBetweenSweeps = 1800;
-/// A worker's pixels come a frame later at best, so a coarse frame still makes small sprites itself while its time
-/// lasts; a large one could overrun the frame alone.
-constexpr int largestMadeInFrame = 96 * 96;
+/// A coarse frame makes a sprite itself only if that is cheap: one whose pixels have been made before, at any size or
+/// look, if what that took, scaled to the pixels now wanted, is within this and within what the frame has left; one
+/// that has never been made, only if it is this small. Anything else comes from the workers, a frame later.
+constexpr auto costliestMadeInFrame = std::chrono::microseconds(100);
+constexpr int largestUnknownMadeInFrame = 32 * 32;
+
+/// The processor time that this thread has spent, which on a worker leaves out the time that it waited for the
+/// processor: a busy machine delays the workers far more than the main thread.
+std::chrono::nanoseconds threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 /// How long a new page that has come waits for the device to ready its copy, in frames, before it is used all the same.
 constexpr int framesAwaitingDevice = 20;
 
@@ -184,12 +195,9 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
     Raster* raster = fitting(sizes, level);
     if (!raster && !isOutOfTime())
         raster = takeDelivery(sizes, key, level, true);
-    if (!raster && sizes.empty() && !isOutOfTime()) {
-        const Vec2i size = pixelsFor(sprite, level);
-        if (size.x * size.y <= largestMadeInFrame) {
-            if (std::optional<Raster> made = rasterise(sprite, level, look, true))
-                raster = &sizes.emplace_back(std::move(*made));
-        }
+    if (!raster && sizes.empty() && !isOutOfTime() && isCheapToMake(sprite, level)) {
+        if (std::optional<Raster> made = rasterise(sprite, level, look, true))
+            raster = &sizes.emplace_back(std::move(*made));
     }
     if (!raster) {
         order(sprite, key, level, look);
@@ -199,6 +207,22 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
     if (raster)
         raster->lastUsed = frame;
     return raster;
+}
+
+bool SpriteCache::isCheapToMake(const Sprite& sprite, int level) const {
+    const std::int64_t pixelCount = areaOf(pixelsFor(sprite, level));
+    const auto cost = mailbox->costs.find(sprite.fingerprint());
+    if (cost == mailbox->costs.end()) // taken to cost as much as a frame makes at most
+        return pixelCount <= largestUnknownMadeInFrame && timeSpent + costliestMadeInFrame <= timePerFrame;
+    // What its last making took, for as many pixels at least: a smaller raster costs much the same to draw.
+    const double scale = std::max(1.0, double(pixelCount) / double(std::max<std::int64_t>(cost->second.pixels, 1)));
+    const auto estimate = std::chrono::nanoseconds(std::llround(double(cost->second.took.count()) * scale)) +
+                          takingInTime(pixelCount);
+    return estimate <= costliestMadeInFrame && timeSpent + estimate <= timePerFrame;
+}
+
+std::chrono::nanoseconds SpriteCache::takingInTime(std::int64_t pixels) const {
+    return std::chrono::nanoseconds(std::llround(takingInPerPixel * double(pixels)));
 }
 
 void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look) {
@@ -231,16 +255,24 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     if (pages.empty())
         orderSparePage(); // so that the first pixels have somewhere to go when they come
     const Vec2i size = pixelsFor(sprite, level);
+    // Written by the job before its answer is posted, and read by the answer.
+    auto took = std::make_shared<std::chrono::nanoseconds>();
     PictureWorkers::instance().submit(
-        [document = sprite.document(size.x, size.y), size, look] {
+        [document = sprite.document(size.x, size.y), size, look, took] {
+            const auto start = threadTime();
             Bitmap pixels = Sprite::rasterise(document, size.x, size.y);
             applyLook(pixels, look);
-            return withMargin(pixels);
+            Bitmap result = withMargin(pixels);
+            *took = threadTime() - start;
+            return result;
         },
-        [weakMailbox = std::weak_ptr(mailbox), key, level](Bitmap pixels) {
+        [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size,
+         took](Bitmap pixels) {
             const auto box = weakMailbox.lock();
             if (!box)
                 return;
+            if (pixels.width() > 0)
+                box->costs[fingerprint] = {*took, areaOf(size)};
             const auto orders = box->orders.find(key);
             if (orders == box->orders.end())
                 return;
@@ -263,6 +295,12 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
         orders->second, [level](const Order& order) { return order.pixels && misfit(order.level, level) <= 1; });
     if (delivered == orders->second.end())
         return nullptr;
+    // Taking pixels in is what a coarse frame does most, so one that would not fit in what the frame has left waits
+    // for a later frame; the first of a frame is always taken, so that every delivery is taken in at last.
+    const std::int64_t pixelCount = std::int64_t{delivered->pixels->width()} * delivered->pixels->height();
+    if (mayWait && timeSpent > std::chrono::nanoseconds::zero() &&
+        timeSpent + takingInTime(pixelCount) > timePerFrame)
+        return nullptr;
 
     // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.
     const auto start = std::chrono::steady_clock::now();
@@ -273,7 +311,12 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
         if (orders->second.empty())
             mailbox->orders.erase(orders);
     }
-    timeSpent += std::chrono::steady_clock::now() - start;
+    const std::chrono::nanoseconds took = std::chrono::steady_clock::now() - start;
+    timeSpent += took;
+    if (isStored) {
+        const double perPixel = double(took.count()) / double(std::max<std::int64_t>(pixelCount, 1));
+        takingInPerPixel = takingInPerPixel > 0 ? (3 * takingInPerPixel + perPixel) / 4 : perPixel;
+    }
     return isStored ? &sizes.emplace_back(std::move(raster)) : nullptr;
 }
 
@@ -283,11 +326,14 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     const auto start = std::chrono::steady_clock::now();
     const Vec2i size = pixelsFor(sprite, level);
     Bitmap pixels(1, 1);
-    LogUtil::logFailures([&] { pixels = sprite.rasterise(size.x, size.y); });
+    const bool isMade = LogUtil::logFailures([&] { pixels = sprite.rasterise(size.x, size.y); });
     applyLook(pixels, look);
 
     Raster raster{.level = level};
     Bitmap withEdges = withMargin(pixels);
+    const auto made = std::chrono::steady_clock::now();
+    if (isMade)
+        mailbox->costs[sprite.fingerprint()] = {made - start, areaOf(size)};
     const bool isStored = store(raster, withEdges, mayWait);
     timeSpent += std::chrono::steady_clock::now() - start;
     return isStored ? std::optional(std::move(raster)) : std::nullopt;
@@ -442,9 +488,12 @@ void SpriteCache::continueRepacking() {
     }
     std::ranges::stable_sort(kept, std::greater(), [](const Raster* raster) { return raster->area.height; });
 
-    // A coarse frame moves what its time allows, and the rest stays on the old pages until a later one.
+    // A coarse frame moves what its time allows, and the rest stays on the old pages until a later one: the first move
+    // of a frame is always made, and any other only if it would fit, as a large raster takes a while to copy.
     for (Raster* raster : kept) {
-        if (isOutOfTime())
+        if (isOutOfTime() || (mayBeCoarse && timeSpent > std::chrono::nanoseconds::zero() &&
+                              timeSpent + takingInTime(areaOf({raster->area.width, raster->area.height})) >
+                                  timePerFrame))
             return;
         const auto start = std::chrono::steady_clock::now();
         std::shared_ptr<Texture> texture;

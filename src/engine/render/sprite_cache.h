@@ -17,10 +17,11 @@ enum class SpriteLook : std::uint8_t { Normal, Grey, Silhouette };
 /// packed into a shared page; what has not been drawn for a while makes room. A sprite is therefore never shrunk to
 /// less than half, which is what keeps it from shimmering, and what is on screen together nearly always shares a page.
 ///
-/// A coarse frame rasterises only small sprites itself: it orders what it lacks from the picture workers and shows the
-/// nearest size it has meanwhile, or nothing. What it does spend, on small sprites, on taking in the workers' pixels
-/// and on repacking the pages, is bounded by measured time, and the memory of a new page comes from a worker too.
-/// Answers that arrive after the cache has gone are dropped.
+/// A coarse frame rasterises only what is cheap itself: it orders what it lacks from the picture workers and shows the
+/// nearest size it has meanwhile, or nothing. Each sprite's cost is judged before it is made, from what its last
+/// rasterisation took, on a worker or in a frame; one never made is cheap only if it is tiny. What a coarse frame does
+/// spend, on those, on taking in the workers' pixels and on repacking the pages, is bounded by measured time, and the
+/// memory of a new page comes from a worker too. Answers that arrive after the cache has gone are dropped.
 class SpriteCache {
 public:
     /// Where a sprite's pixels are.
@@ -34,7 +35,7 @@ public:
     };
 
     /// How long a coarse frame may spend on pixels before it makes do with what it has.
-    static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::milliseconds(3);
+    static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::microseconds(500);
 
     explicit SpriteCache(std::chrono::nanoseconds timePerFrame = defaultTimePerFrame);
     ~SpriteCache();
@@ -46,8 +47,8 @@ public:
     /// until the next call.
     const Raster& find(const Sprite& sprite, float density, SpriteLook look);
     /// As `find`, but a coarse frame waits for nothing: a size that is not there yet is ordered from the workers, and
-    /// meanwhile the nearest size stands in, or null for a sprite that has none; only a small sprite that has none is
-    /// made at once, while the frame's time lasts. A screen full of new pictures thus
+    /// meanwhile the nearest size stands in, or null for a sprite that has none; only a cheap sprite that has none is
+    /// made at once, if it fits in what the frame's time has left. A screen full of new pictures thus
     /// comes in a frame or two later instead of in one long frame.
     const Raster* findInTime(const Sprite& sprite, float density, SpriteLook look);
     /// How many answers of `findInTime` in this frame stood in for a size still to come, or were null: a drawing that
@@ -91,9 +92,16 @@ private:
         std::int64_t ordered = 0;
         std::int64_t arrived = 0;
     };
+    /// What the last rasterisation of a sprite took, in any look, without storing it.
+    struct Cost {
+        std::chrono::nanoseconds took{};
+        std::int64_t pixels = 0;
+    };
     /// What the workers' answers reach, which goes with the cache.
     struct Mailbox {
         std::unordered_map<std::uint64_t, std::vector<Order>> orders;
+        std::unordered_map<std::uint64_t, Cost> costs; ///< by fingerprint
+
         std::optional<Bitmap> sparePage;
         /// What the spare page's pixels go into, made with the order, so that a device can ready its copy meanwhile.
         std::shared_ptr<Texture> spareTexture;
@@ -110,6 +118,10 @@ private:
     /// The size that would serve that level, if it is near enough.
     static Raster* fitting(std::vector<Raster>& sizes, int level);
     static Raster* nearest(std::vector<Raster>& sizes, int level);
+    /// Whether a coarse frame may make that size of the sprite itself, from what its last rasterisation took.
+    bool isCheapToMake(const Sprite& sprite, int level) const;
+    /// About how long storing a worker's raster of that many pixels takes, as the last ones took.
+    std::chrono::nanoseconds takingInTime(std::int64_t pixels) const;
     /// Unless something that would serve has been ordered already.
     void order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look);
     /// Null if the page that it needs is not there yet.
@@ -145,6 +157,7 @@ private:
     std::int64_t frame = 0;
     std::chrono::nanoseconds timePerFrame;
     std::chrono::nanoseconds timeSpent{}; ///< on pixels, in this frame
+    double takingInPerPixel = 0;          ///< nanoseconds, a running mean of the workers' rasters stored
     int standIns = 0;                     ///< in this frame
     bool mayBeCoarse = false;
     bool orderingOnly = false;

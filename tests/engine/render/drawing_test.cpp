@@ -473,12 +473,33 @@ TEST_F(CoarseSpriteCache, MakesOnlySmallSpritesInTheFrameAndTakesTheWorkersPixel
         ASSERT_LT(++frames, 12);
     for (const Sprite& sprite : sprites)
         EXPECT_TRUE(showsFlag(*cache.findInTime(sprite, 1, SpriteLook::Normal)));
-    EXPECT_EQ(drawAll(cache, {flagOfSize({40, 40})}), 1);
-    EXPECT_EQ(drawAll(cache, {flagOfSize({41, 41}), flagOfSize({42, 42})}), 1); // as far as the frame's time goes
+
+    // A tiny sprite never made before is made at once, as far as the frame's time goes; a larger one is ordered.
+    SpriteCache tinyOnes(std::chrono::microseconds(100));
+    drawAll(tinyOnes, {flagOfSize({20, 20})}); // its first page comes from a worker
+    awaitPictures();
+    EXPECT_EQ(drawAll(tinyOnes, {flagOfSize({21, 21}), flagOfSize({22, 22})}), 1);
+    EXPECT_EQ(drawAll(tinyOnes, {flagOfSize({40, 40})}), 0);
 
     sprites.push_back(flagOfSize({300, 300}));
     cache.beginFrame(false);
     EXPECT_TRUE(showsFlag(cache.find(sprites.back(), 1, SpriteLook::Normal))); // a screenshot waits for nothing
+}
+
+TEST_F(CoarseSpriteCache, LeavesASpriteThatCostsMoreThanTheFrameHasLeftToTheWorkers) {
+    SpriteCache cache(std::chrono::microseconds(1));
+    const Sprite sprite = flagOfSize({90, 90});
+    cache.beginFrame(false);
+    ASSERT_TRUE(showsFlag(cache.find(sprite, 1, SpriteLook::Normal))); // what that took is now known
+
+    // Its grey look has no pixels yet, and making them would take longer than a coarse frame has.
+    cache.beginFrame(true);
+    EXPECT_EQ(cache.findInTime(sprite, 1, SpriteLook::Grey), nullptr);
+    EXPECT_EQ(cache.standInsThisFrame(), 1);
+    awaitPictures();
+    cache.beginFrame(true);
+    EXPECT_NE(cache.findInTime(sprite, 1, SpriteLook::Grey), nullptr);
+    EXPECT_EQ(cache.standInsThisFrame(), 0);
 }
 
 TEST_F(CoarseSpriteCache, ShowsTheNearestSizeWhileTheRightOneIsOnItsWay) {
