@@ -216,8 +216,8 @@ bool SpriteCache::isCheapToMake(const Sprite& sprite, int level) const {
         return pixelCount <= largestUnknownMadeInFrame && timeSpent + costliestMadeInFrame <= timePerFrame;
     // What its last making took, for as many pixels at least: a smaller raster costs much the same to draw.
     const double scale = std::max(1.0, double(pixelCount) / double(std::max<std::int64_t>(cost->second.pixels, 1)));
-    const auto estimate = std::chrono::nanoseconds(std::llround(double(cost->second.took.count()) * scale)) +
-                          takingInTime(pixelCount);
+    const auto estimate =
+        std::chrono::nanoseconds(std::llround(double(cost->second.took.count()) * scale)) + takingInTime(pixelCount);
     return estimate <= costliestMadeInFrame && timeSpent + estimate <= timePerFrame;
 }
 
@@ -298,8 +298,7 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     // Taking pixels in is what a coarse frame does most, so one that would not fit in what the frame has left waits
     // for a later frame; the first of a frame is always taken, so that every delivery is taken in at last.
     const std::int64_t pixelCount = std::int64_t{delivered->pixels->width()} * delivered->pixels->height();
-    if (mayWait && timeSpent > std::chrono::nanoseconds::zero() &&
-        timeSpent + takingInTime(pixelCount) > timePerFrame)
+    if (mayWait && !isFirstOrFits(takingInTime(pixelCount)))
         return nullptr;
 
     // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.
@@ -491,9 +490,7 @@ void SpriteCache::continueRepacking() {
     // A coarse frame moves what its time allows, and the rest stays on the old pages until a later one: the first move
     // of a frame is always made, and any other only if it would fit, as a large raster takes a while to copy.
     for (Raster* raster : kept) {
-        if (isOutOfTime() || (mayBeCoarse && timeSpent > std::chrono::nanoseconds::zero() &&
-                              timeSpent + takingInTime(areaOf({raster->area.width, raster->area.height})) >
-                                  timePerFrame))
+        if (isOutOfTime() || !isFirstOrFits(takingInTime(areaOf({raster->area.width, raster->area.height}))))
             return;
         const auto start = std::chrono::steady_clock::now();
         std::shared_ptr<Texture> texture;

@@ -115,6 +115,11 @@ private:
         return sprite.fingerprint() + static_cast<std::uint64_t>(look);
     }
     bool isOutOfTime() const { return mayBeCoarse && timeSpent >= timePerFrame; }
+    /// Whether a step that takes about that long may be taken in the frame: any, in a frame that may not be coarse or
+    /// has spent nothing on pixels yet, so that every step is taken at last.
+    bool isFirstOrFits(std::chrono::nanoseconds cost) const {
+        return !mayBeCoarse || timeSpent == std::chrono::nanoseconds::zero() || timeSpent + cost <= timePerFrame;
+    }
     /// The size that would serve that level, if it is near enough.
     static Raster* fitting(std::vector<Raster>& sizes, int level);
     static Raster* nearest(std::vector<Raster>& sizes, int level);
