@@ -146,6 +146,7 @@ void SpriteCache::beginFrame(bool coarse) {
     mailbox->frame = ++frame;
     mayBeCoarse = coarse;
     timeSpent = {};
+    takenInThisFrame = 0;
     standIns = 0;
     dropStaleOrders();
     if (retiring.empty()) {
@@ -296,9 +297,10 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     if (delivered == orders->second.end())
         return nullptr;
     // Taking pixels in is what a coarse frame does most, so one that would not fit in what the frame has left waits
-    // for a later frame; the first of a frame is always taken, so that every delivery is taken in at last.
+    // for a later frame; the first of a frame is always taken, whatever a repack has spent, as it is a picture that the
+    // screen lacks.
     const std::int64_t pixelCount = std::int64_t{delivered->pixels->width()} * delivered->pixels->height();
-    if (mayWait && !isFirstOrFits(takingInTime(pixelCount)))
+    if (mayWait && takenInThisFrame > 0 && timeSpent + takingInTime(pixelCount) > timePerFrame)
         return nullptr;
 
     // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.
@@ -313,6 +315,7 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     const std::chrono::nanoseconds took = std::chrono::steady_clock::now() - start;
     timeSpent += took;
     if (isStored) {
+        ++takenInThisFrame;
         const double perPixel = double(took.count()) / double(std::max<std::int64_t>(pixelCount, 1));
         takingInPerPixel = takingInPerPixel > 0 ? (3 * takingInPerPixel + perPixel) / 4 : perPixel;
     }
@@ -487,10 +490,11 @@ void SpriteCache::continueRepacking() {
     }
     std::ranges::stable_sort(kept, std::greater(), [](const Raster* raster) { return raster->area.height; });
 
-    // A coarse frame moves what its time allows, and the rest stays on the old pages until a later one: the first move
-    // of a frame is always made, and any other only if it would fit, as a large raster takes a while to copy.
+    // A coarse frame moves what half its time allows, as the workers' pixels that have come are to be taken in too, and
+    // the rest stays on the old pages until a later one: the first move of a frame is always made, and any other only
+    // if it would fit, as a large raster takes a while to copy.
     for (Raster* raster : kept) {
-        if (isOutOfTime() || !isFirstOrFits(takingInTime(areaOf({raster->area.width, raster->area.height}))))
+        if (!isFirstOrFits(takingInTime(areaOf({raster->area.width, raster->area.height})), timePerFrame / 2))
             return;
         const auto start = std::chrono::steady_clock::now();
         std::shared_ptr<Texture> texture;

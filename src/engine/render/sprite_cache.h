@@ -115,10 +115,11 @@ private:
         return sprite.fingerprint() + static_cast<std::uint64_t>(look);
     }
     bool isOutOfTime() const { return mayBeCoarse && timeSpent >= timePerFrame; }
-    /// Whether a step that takes about that long may be taken in the frame: any, in a frame that may not be coarse or
-    /// has spent nothing on pixels yet, so that every step is taken at last.
-    bool isFirstOrFits(std::chrono::nanoseconds cost) const {
-        return !mayBeCoarse || timeSpent == std::chrono::nanoseconds::zero() || timeSpent + cost <= timePerFrame;
+    /// Whether a step that takes about that long may be taken in the frame, if what it spends on pixels is to stay
+    /// `within` that: any, in a frame that may not be coarse or has spent nothing on pixels yet, so that every step is
+    /// taken at last.
+    bool isFirstOrFits(std::chrono::nanoseconds cost, std::chrono::nanoseconds within) const {
+        return !mayBeCoarse || timeSpent == std::chrono::nanoseconds::zero() || timeSpent + cost <= within;
     }
     /// The size that would serve that level, if it is near enough.
     static Raster* fitting(std::vector<Raster>& sizes, int level);
@@ -164,6 +165,7 @@ private:
     std::chrono::nanoseconds timeSpent{}; ///< on pixels, in this frame
     double takingInPerPixel = 0;          ///< nanoseconds, a running mean of the workers' rasters stored
     int standIns = 0;                     ///< in this frame
+    int takenInThisFrame = 0;             ///< of the workers' rasters
     bool mayBeCoarse = false;
     bool orderingOnly = false;
 };
