@@ -35,7 +35,7 @@ public:
     };
 
     /// How long a coarse frame may spend on pixels before it makes do with what it has.
-    static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::microseconds(500);
+    static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::milliseconds(1);
 
     explicit SpriteCache(std::chrono::nanoseconds timePerFrame = defaultTimePerFrame);
     ~SpriteCache();
