@@ -105,6 +105,14 @@ void homeFrame(benchmark::State& state) {
 }
 BENCHMARK(homeFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
+/// Launches the game, reaches the home screen and lets it draw for a few seconds.
+void settleAtHome(GameRun& game, Player& player) {
+    game.start();
+    Shortcuts::reachHome(game, player);
+    game.setDrawing(true);
+    game.runFor(3);
+}
+
 /// How a screen is opened from the home screen, or the battle behind it changed.
 enum class Opening { Tap, Shortcut, StageRestart, StageChange, SoftRestart };
 
@@ -119,10 +127,7 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         state.PauseTiming();
         GameRun game(settingsFor(returningPlayer()));
         Player player(game);
-        game.start();
-        Shortcuts::reachHome(game, player);
-        game.setDrawing(true);
-        game.runFor(3); // the home screen's own first frames are not the opening's
+        settleAtHome(game, player); // the home screen's own first frames are not the opening's
         if (!over.empty()) {
             Shortcuts::goTo(over, {});
             game.runFor(3);
@@ -229,10 +234,7 @@ void advanceAll(benchmark::State& state, const std::string& screen, const std::s
         state.PauseTiming();
         GameRun game(settingsFor(collector()));
         Player player(game);
-        game.start();
-        Shortcuts::reachHome(game, player);
-        game.setDrawing(true);
-        game.runFor(3);
+        settleAtHome(game, player);
         Shortcuts::goTo(screen, {});
         game.runFor(3);
         const Engine::Vec2 point = player.reach(button);
