@@ -105,6 +105,14 @@ void homeFrame(benchmark::State& state) {
 }
 BENCHMARK(homeFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
+/// Launches the game, reaches the home screen and lets it draw for a few seconds.
+void settleAtHome(GameRun& game, Player& player) {
+    game.start();
+    Shortcuts::reachHome(game, player);
+    game.setDrawing(true);
+    game.runFor(3);
+}
+
 /// How a screen is opened from the home screen, or the battle behind it changed.
 enum class Opening { Tap, Shortcut, StageRestart, StageChange, SoftRestart };
 
@@ -119,10 +127,7 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         state.PauseTiming();
         GameRun game(settingsFor(returningPlayer()));
         Player player(game);
-        game.start();
-        Shortcuts::reachHome(game, player);
-        game.setDrawing(true);
-        game.runFor(3); // the home screen's own first frames are not the opening's
+        settleAtHome(game, player); // the home screen's own first frames are not the opening's
         if (!over.empty()) {
             Shortcuts::goTo(over, {});
             game.runFor(3);
@@ -187,6 +192,75 @@ BENCHMARK_CAPTURE(firstOpening, summonDropRates, Opening::Tap, "GachaUI/detailBu
 BENCHMARK_CAPTURE(firstOpening, stageRestart, Opening::StageRestart, "", "")->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, stageChange, Opening::StageChange, "world_2-21", "")->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, softRestart, Opening::SoftRestart, "UI_Home", "")->UseManualTime()->Iterations(3);
+
+/// A folder that holds the save of a collector: the returning player with eighteen heroes and ten pets, and shards and
+/// currencies enough to advance each of them by a star several times.
+const std::string& collector() {
+    static const ScratchFolder scratch;
+    static const std::string folder = [] {
+        std::string made = scratch.path + "/collector";
+        std::filesystem::copy(returningPlayer(), made, std::filesystem::copy_options::recursive);
+        GameRun game(settingsFor(made));
+        Player player(game);
+        game.start();
+        Shortcuts::reachHome(game, player);
+        Shortcuts::clearStagesBefore("world_2-21");
+        for (const char* currency : {"softCurrency,100000000", "hardCurrency,200000", "vuzidarozEXP,500000"})
+            Shortcuts::give(std::string("currency(") + currency + ")");
+        for (const int number : {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1011, 1012, 1013, 1015, 1016,
+                                 1017, 1018, 1019, 1020}) {
+            const std::string hero = "hero_" + std::to_string(number);
+            Shortcuts::give("character(" + hero + ")");
+            Shortcuts::give("characterShard(" + hero + ",500)");
+        }
+        for (const char* pet : {"pet_pudding", "pet_bumble", "pet_hopper", "pet_lambkin", "pet_batling", "pet_ember",
+                                "pet_wisp", "pet_scout", "pet_pebble", "pet_sunny"}) {
+            Shortcuts::give(std::string("pet(") + pet + ")");
+            Shortcuts::give(std::string("petShard(") + pet + ",500)");
+        }
+        Shortcuts::reachHome(game, player);
+        Shortcuts::save(game);
+        return made;
+    }();
+    return folder;
+}
+
+/// The frames of a tap on a list's advance-all button, with every hero or pet of the collector able to advance: the
+/// time reported is the longest of them, the one that runs the advances; "worstAfter" is the longest frame of the
+/// second that follows, its popup's opening included.
+void advanceAll(benchmark::State& state, const std::string& screen, const std::string& button,
+                const std::string& resultPopup) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameRun game(settingsFor(collector()));
+        Player player(game);
+        settleAtHome(game, player);
+        Shortcuts::goTo(screen, {});
+        game.runFor(3);
+        const Engine::Vec2 point = player.reach(button);
+        game.takeFrameTimes();
+        player.tap(point);
+        game.runFrame();
+        const std::vector<float> tap = game.takeFrameTimes();
+        game.runFor(1);
+        const std::vector<float> after = game.takeFrameTimes();
+        if (findShown(resultPopup).empty()) {
+            state.ResumeTiming();
+            state.SkipWithError("nothing was advanced");
+            break;
+        }
+        state.SetIterationTime((tap.empty() ? 0 : *std::max_element(tap.begin(), tap.end())) / 1000);
+        state.counters["worstAfter"] = after.empty() ? 0 : *std::max_element(after.begin(), after.end());
+        game.stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(advanceAll, heroes, "UI_Character", "advanceAllButton", "CharacterAdvanceAllResultUI")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(advanceAll, pets, "UI_Pet", "PetUI/advanceAllButton", "PetAdvanceAllResultUI")
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace
 } // namespace Playtest
