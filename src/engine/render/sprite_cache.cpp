@@ -382,7 +382,7 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         std::shared_ptr<Texture> page = std::move(mailbox->spareTexture);
         if (!page || Vec2i(page->width(), page->height()) != pageSize)
             page = Texture::create(pageSize.x, pageSize.y);
-        page->fill(std::move(*spare));
+        page->fill(std::move(*spare), Texture::Filled::clear);
         page->keepPixels();
         pages.push_back({std::move(page), {}});
         spare.reset();

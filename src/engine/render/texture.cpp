@@ -34,12 +34,15 @@ Texture::Texture(int width, int height, std::function<Bitmap()> load)
 }
 
 std::shared_ptr<Texture> Texture::create(int width, int height) {
-    return createLazy(width, height, nullptr);
+    auto texture = createLazy(width, height, nullptr);
+    texture->isClear = true;
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::create(Bitmap bitmap) {
     auto texture = create(bitmap.width(), bitmap.height());
     texture->bitmap_ = std::move(bitmap);
+    texture->isClear = false;
     return texture;
 }
 
@@ -64,6 +67,11 @@ std::shared_ptr<Texture> Texture::loadAsset(const std::string& path) {
 }
 
 Bitmap& Texture::bitmap() {
+    isClear = false; // whoever has them may draw into them
+    return heldBitmap();
+}
+
+Bitmap& Texture::heldBitmap() {
     if (isReleased) {
         bringBack();
     } else if (load && bitmap_.width() == 0 && !(LogUtil::logFailures([this] { bitmap_ = load(); }) && fits(bitmap_))) {
@@ -90,7 +98,7 @@ void Texture::update(int x, int y, Bitmap&& patch) {
 void Texture::update(int x, int y, const Bitmap& source, PixelRect area) {
     noteChange({x, y, area.width, area.height});
     if (!isReleased) {
-        bitmap().copy(source, area, x, y);
+        heldBitmap().copy(source, area, x, y);
         load = nullptr;
         return;
     }
@@ -99,7 +107,7 @@ void Texture::update(int x, int y, const Bitmap& source, PixelRect area) {
     keepPatch(x, y, std::move(pixels));
 }
 
-void Texture::fill(Bitmap pixels) {
+void Texture::fill(Bitmap pixels, Filled filled) {
     if (!fits(pixels))
         throwError<ArgumentOutOfRangeException>("The pixels do not fit the texture.");
     bitmap_ = std::move(pixels);
@@ -107,7 +115,10 @@ void Texture::fill(Bitmap pixels) {
     load = nullptr;
     readBack = nullptr;
     takePatches();
-    changes = {{0, 0, width_, height_}};
+    isClear = filled == Filled::clear;
+    changes.clear();
+    if (!isClear)
+        changes.push_back({0, 0, width_, height_});
 }
 
 void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch) {
@@ -115,7 +126,7 @@ void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int p
     Bitmap released;
     if (isReleased)
         released = Bitmap(area.width, area.height);
-    Bitmap& pixels = isReleased ? released : bitmap();
+    Bitmap& pixels = isReleased ? released : heldBitmap();
     const int left = isReleased ? 0 : area.x;
     const int top = isReleased ? 0 : area.y;
     for (int y = 0; y < area.height; ++y) {
@@ -131,6 +142,7 @@ void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int p
 }
 
 std::vector<PixelRect> Texture::takeChanges() {
+    isClear = false; // whoever took them holds them now
     return std::exchange(changes, {});
 }
 

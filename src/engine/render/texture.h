@@ -45,19 +45,28 @@ public:
     void update(int x, int y, Bitmap&& patch);
     /// Replaces the pixels from (x, y) on with `area` of `source`, which must be another bitmap.
     void update(int x, int y, const Bitmap& source, PixelRect area);
+    /// What pixels given to `fill` hold.
+    enum class Filled {
+        drawn, ///< anything: they all count as changed
+        clear, ///< nothing yet: a device clears its copy rather than bring them across
+    };
     /// Takes `pixels`, which must be of its size, as the whole of it, for a texture whose pixels were made elsewhere
-    /// (on a worker, say, as a new bitmap's memory takes a while): they count as changed, and patches that waited for
-    /// a device are dropped.
-    void fill(Bitmap pixels);
+    /// (on a worker, say, as a new bitmap's memory takes a while); patches that waited for a device are dropped.
+    void fill(Bitmap pixels, Filled filled = Filled::drawn);
     /// Fills `area` with white, as opaque as the bytes of `coverage` say; its rows are `pitch` bytes apart.
     void updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch);
 
-    /// The pixels, brought back into memory if a device had taken them over.
+    /// The pixels, brought back into memory if a device had taken them over. Whoever asks may draw into them, so
+    /// they no longer count as clear.
     Bitmap& bitmap();
     /// The areas of `bitmap` updated since the last call, none while a device holds the pixels. Areas near each other
     /// come as one, and so do all once there are many, but two small updates far apart on a large page stay apart, so
     /// that a device brings across what changed rather than everything between.
     std::vector<PixelRect> takeChanges();
+    /// Whether all is clear but for the areas that `takeChanges` would give: so it is for a new transparent texture,
+    /// and for one filled clear, until its changes are first taken. A device that makes its copy then may clear the
+    /// copy and bring across those areas alone.
+    bool isClearBesideChanges() const { return isClear; }
 
     /// Lets go of the pixels in memory, which a device now holds: `readBack` gives them back from it, unless the
     /// picture can be made again from its source. Nothing happens to a render target, to pixels not yet made, or to
@@ -79,6 +88,8 @@ private:
     /// Keeps a patch for the device, or writes it into the pixels if they are held.
     void keepPatch(int x, int y, Bitmap pixels);
     void bringBack();
+    /// The pixels, made or brought back as need be, for its own updates, which note what they change.
+    Bitmap& heldBitmap();
     bool fits(const Bitmap& pixels) const { return pixels.width() == width_ && pixels.height() == height_; }
 
     int width_;
@@ -86,6 +97,7 @@ private:
     bool isRenderTarget_ = false;
     bool isReleased = false;
     bool keepsPixels = false; ///< once they have been brought back
+    bool isClear = false;
     /// Makes the pixels, first or again; it goes once they are changed, as they could no longer be remade.
     std::function<Bitmap()> load;
     std::function<Bitmap()> readBack;

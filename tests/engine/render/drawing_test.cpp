@@ -217,6 +217,31 @@ TEST(Texture, TellsChangesFarApartOnALargePageApartAndFoldsThemWhenThereAreMany)
     }
 }
 
+TEST(Texture, CountsAsClearButForItsChangesUntilTheyAreTakenOrItsPixelsHandedOut) {
+    const auto page = Texture::create(256, 256);
+    EXPECT_TRUE(page->isClearBesideChanges()) << "a new transparent one";
+    page->fill(Bitmap(256, 256), Texture::Filled::clear);
+    EXPECT_TRUE(page->isClearBesideChanges());
+    page->update(8, 8, Bitmap(4, 4, red));
+    const std::uint8_t opaque = 255;
+    page->updateCoverage({200, 200, 1, 1}, &opaque, 1);
+    EXPECT_TRUE(page->isClearBesideChanges()) << "drawn into where its changes say";
+    EXPECT_THAT(page->takeChanges(), UnorderedElementsAre(PixelRect{8, 8, 4, 4}, PixelRect{200, 200, 1, 1}))
+        << "not the whole of it";
+    EXPECT_FALSE(page->isClearBesideChanges()) << "whoever took the changes holds them";
+
+    page->fill(Bitmap(256, 256, blue));
+    EXPECT_FALSE(page->isClearBesideChanges());
+    EXPECT_THAT(page->takeChanges(), ElementsAre(PixelRect{0, 0, 256, 256})) << "filled with what was drawn";
+
+    page->fill(Bitmap(256, 256), Texture::Filled::clear);
+    page->bitmap().at(0, 0) = blue; // as its holder may
+    EXPECT_FALSE(page->isClearBesideChanges());
+
+    EXPECT_FALSE(Texture::create(Bitmap(2, 2))->isClearBesideChanges());
+    EXPECT_FALSE(Texture::createLazy(2, 2, [] { return Bitmap(2, 2, red); })->isClearBesideChanges());
+}
+
 TEST(Texture, KeepsItsPixelsWhereNothingCouldGiveThemBack) {
     int loads = 0;
     const auto picture = Texture::createLazy(2, 2, [&] { return ++loads, Bitmap(2, 2, red); });
