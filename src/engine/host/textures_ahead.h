@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     [[nodiscard]] std::vector<Shape> frameShown();
 
     [[nodiscard]] std::int64_t readyBytes() const;
+    /// Whether a copy of `shape` made ahead is there to take.
+    [[nodiscard]] bool isReady(Shape shape) const {
+        return std::ranges::any_of(known, [&](const Known& entry) { return entry.shape == shape && entry.isReady; });
+    }
 
 private:
     struct Known {
@@ -70,6 +75,51 @@ private:
     std::int64_t framesUnasked;
     std::int64_t frame = 0; ///< the frames shown
     std::vector<Known> known;
+};
+
+/// The time after a frame is shown that a device may spend on what later frames need, without holding back the next
+/// frame: what is left of a frame when the next takes as long as the slower of the last two, less a little for the
+/// frames that vary. A frame's time runs from its start to the end of showing it, a wait for the display included.
+class RoomAfterShowing {
+public:
+    explicit RoomAfterShowing(double frameMilliseconds) : frameMilliseconds(frameMilliseconds) {}
+
+    /// A frame was shown `busy` ms after it started: the room before the next, which may be none.
+    double frameShown(double busy) {
+        constexpr double margin = 1;
+        const double slower = std::max(busy, std::exchange(busyBefore, busy));
+        return frameMilliseconds - margin - slower;
+    }
+
+private:
+    double frameMilliseconds;
+    double busyBefore = 0;
+};
+
+/// A texture that a frame will soon draw from, waiting for the time after showing a frame with room to make the
+/// card's copy in. What waits for it gives up after a while and draws from it all the same, and then the frame that
+/// draws first makes the copy, on top of its own work and of bringing the pixels across; that frame is often an
+/// opening one with more to do than others. So a copy that never finds room is made after showing all the same: once
+/// it has waited `framesWaiting`, after a frame with as much room as any while it waited, so that the frame it holds
+/// back is the least held back, and by `framesAtMost` in any case, before what waits for it gives up.
+class ExpectedWait {
+public:
+    static constexpr int framesWaiting = 8;
+    static constexpr int framesAtMost = 16;
+
+    /// A frame was shown that left `room` ms.
+    void frameShown(double room) {
+        ++framesWaited;
+        mostRoom = std::max(mostRoom, room);
+    }
+    /// Whether to make the copy now, which takes `cost` ms, in the `room` left after the frame shown last.
+    [[nodiscard]] bool isTimeToMake(double cost, double room) const {
+        return cost <= room || framesWaited >= framesAtMost || (framesWaited >= framesWaiting && room >= mostRoom);
+    }
+
+private:
+    int framesWaited = 0; ///< the frames shown since it was announced
+    double mostRoom = -std::numeric_limits<double>::infinity();
 };
 
 /// The card's copies of textures that have gone, kept a while for new textures of their size and kind to take over,
@@ -104,6 +154,10 @@ public:
         Handle taken = std::move(spare->copy);
         spares.erase(spare);
         return taken;
+    }
+
+    [[nodiscard]] bool holds(Shape shape) const {
+        return std::ranges::find(spares, shape, &Spare::shape) != spares.end();
     }
 
     /// A frame has been shown: what has been kept long enough goes.

@@ -94,7 +94,7 @@ public:
 
     void expect(const std::shared_ptr<Texture>& texture) override {
         if (texture && !texture->isRenderTarget())
-            expected.push_back({texture, 0});
+            expected.push_back({texture, {}});
     }
 
     bool hasReadied(const Texture& texture) const override {
@@ -105,8 +105,13 @@ public:
     void present() override {
         SDL_RenderPresent(renderer.get());
         const Clock::time_point shown = Clock::now();
-        makeAhead();
-        makeExpected();
+        if (frameStart != Clock::time_point()) {
+            // Awaited first; what is made ahead takes what room is left.
+            const double busy = std::chrono::duration<double, std::milli>(shown - frameStart).count();
+            double room = roomAfterShowing.frameShown(busy);
+            room = makeExpected(room);
+            makeAhead(room);
+        }
         for (auto entry = copies.begin(); entry != copies.end();) {
             if (entry->second.original.expired()) {
                 keepSpare(std::move(entry->second.texture));
@@ -141,8 +146,6 @@ private:
     /// its size and kind takes it over; two of the first sprite page's size at most.
     static constexpr std::int64_t bytesSpare = std::int64_t{8} << 20;
     static constexpr std::int64_t presentsSpareKept = 3600;
-    /// How many frames an expected texture waits for one with room; a sprite cache waits a little longer for it.
-    static constexpr int framesExpectedWaiting = 12;
 
     /// The card's copy of a texture, brought up to date. Once it has the pixels they are let go of in memory, as the
     /// card's driver may well keep them in memory too.
@@ -163,7 +166,10 @@ private:
             return copy.texture.get();
         }
         bool isCurrent = true;
-        if (!copy.hasPixels) {
+        if (!copy.hasPixels && isClearable(*texture)) {
+            clear(copy.texture.get());
+            copy.hasPixels = true;
+        } else if (!copy.hasPixels) {
             const Bitmap& pixels = texture->bitmap(); // brought back if another device had taken them
             texture->takePatches();
             texture->takeChanges();
@@ -250,34 +256,75 @@ private:
         return copy;
     }
 
-    /// Makes the copy of one texture that is expected, if this frame has room for it after being shown. One whose
-    /// making would overrun a frame alone is made after a frame that took half of one at most; and one that has
-    /// waited a while is made all the same, as what waits for it will not wait much longer, and it is better made
-    /// apart from the frame that first draws from it, which has the pixels to bring across too.
-    void makeExpected() {
+    /// Makes the copies of expected textures that the `room` after showing a frame has time for, the first announced
+    /// first, and gives the room left. One that finds no room is made when it has waited long enough, as what waits
+    /// for it would otherwise make it in the frame that first draws from it: it goes alone, and holds back the next
+    /// frame less than it would hold back that one.
+    double makeExpected(double room) {
         std::erase_if(expected, [this](const Expected& waiting) {
             const std::shared_ptr<Texture> alive = waiting.texture.lock();
             const auto copy = alive ? copies.find(alive.get()) : copies.end();
             return !alive || (copy != copies.end() && copy->second.original.lock() == alive);
         });
         for (Expected& waiting : expected)
-            ++waiting.framesWaited;
-        if (expected.empty() || frameStart == Clock::time_point())
-            return;
-        const std::shared_ptr<Texture> texture = expected.front().texture.lock();
-        const TexturesAhead::Shape shape = shapeOf(*texture);
-        const auto known = costs.find(shape.bytes());
+            waiting.wait.frameShown(room);
+        for (auto waiting = expected.begin(); waiting != expected.end();) {
+            const std::shared_ptr<Texture> texture = waiting->texture.lock();
+            const double cost = costOfMaking(*texture);
+            if (!waiting->wait.isTimeToMake(cost, room)) {
+                ++waiting;
+                continue;
+            }
+            waiting = expected.erase(waiting);
+            const Clock::time_point start = Clock::now();
+            makeCopy(texture);
+            const bool hadRoom = cost <= room;
+            room -= millisecondsSince(start);
+            if (!hadRoom)
+                break;
+        }
+        return room;
+    }
+
+    /// What making the card's copy of `texture` is likely to take, in ms, from what one of its size took last (next to
+    /// nothing where a copy of its shape is at hand), and clearing it where it is cleared.
+    double costOfMaking(const Texture& texture) const {
+        const TexturesAhead::Shape shape = shapeOf(texture);
+        double cost = 0;
+        if (isClearable(texture)) {
+            const auto known = clearingCosts.find(shape.bytes());
+            cost = known != clearingCosts.end() ? known->second : 0;
+        }
+        if (spares.holds(shape) || ahead.isReady(shape))
+            return cost;
+        if (const auto known = costs.find(shape.bytes()); known != costs.end())
+            return cost + known->second;
         // A driver without a card takes about a millisecond for each megabyte of a new texture.
-        const double cost = known != costs.end() ? known->second : static_cast<double>(shape.bytes()) / (1 << 20);
-        if (expected.front().framesWaited < framesExpectedWaiting &&
-            millisecondsSince(frameStart) + std::min(cost, frameBudget / 2) > frameBudget)
-            return;
-        expected.erase(expected.begin());
+        return cost + static_cast<double>(shape.bytes()) / (1 << 20);
+    }
+
+    /// Makes the card's copy of a texture before a frame draws from it. One that is clear, and can be drawn into, is
+    /// cleared at once, so that the frame that first draws from it brings across only what was drawn into it since.
+    void makeCopy(const std::shared_ptr<Texture>& texture) {
         Copy& copy = copies[texture.get()];
         keepSpare(std::move(copy.texture));
         copy = {texture, create(*texture, false), false};
-        if (!copy.texture)
+        if (!copy.texture) {
             copies.erase(texture.get()); // a frame that draws it tries again
+            return;
+        }
+        if (isClearable(*texture)) {
+            const Clock::time_point start = Clock::now();
+            clear(copy.texture.get());
+            SDL_RenderFlush(renderer.get()); // cleared now, not in the frame that first draws from it
+            clearingCosts.insert_or_assign(shapeOf(*texture).bytes(), millisecondsSince(start));
+            copy.hasPixels = true;
+        }
+    }
+
+    /// Whether the card's copy of `texture` can be made current by clearing it and bringing the changes alone.
+    static bool isClearable(const Texture& texture) {
+        return texture.isClearBesideChanges() && shapeOf(texture).kind == SDL_TEXTUREACCESS_TARGET;
     }
 
     TexturePtr make(TexturesAhead::Shape shape) {
@@ -296,11 +343,9 @@ private:
         return copy;
     }
 
-    /// Makes one texture ahead, if one is wanted and this frame has room for it after being shown.
-    void makeAhead() {
-        if (frameStart == Clock::time_point())
-            return;
-        const std::optional<TexturesAhead::Plan> plan = ahead.toMake(millisecondsSince(frameStart));
+    /// Makes one texture ahead, if one is wanted and the `room` after showing a frame has time for it.
+    void makeAhead(double room) {
+        const std::optional<TexturesAhead::Plan> plan = ahead.toMake(frameBudget - room);
         if (!plan)
             return;
         for (const TexturesAhead::Shape& shape : plan->letGo)
@@ -327,13 +372,16 @@ private:
     std::vector<Ready> ready;
     struct Expected {
         std::weak_ptr<Texture> texture;
-        int framesWaited = 0; ///< the frames shown since it was announced
+        ExpectedWait wait;
     };
     /// Textures to be drawn soon whose copies are still to be made, the first announced first.
     std::vector<Expected> expected;
     /// What making a texture of so many bytes took last, whether asked for or made ahead.
     std::unordered_map<std::int64_t, double> costs;
+    /// What clearing a copy of so many bytes after showing a frame took last.
+    std::unordered_map<std::int64_t, double> clearingCosts;
     Clock::time_point frameStart;
+    RoomAfterShowing roomAfterShowing{frameBudget};
     DeviceWork work;      ///< in the frame being drawn
     DeviceWork shownWork; ///< in the one shown last
     /// The textures drawn from since the target last changed, whose drawing the driver may still hold.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -102,6 +103,56 @@ TEST(TexturesAhead, ACopyWhoseShapeNoFrameAsksForGoesAfterAWhileAndIsMadeAgainOn
 
     ahead.madeOnDemand(page, 3);
     EXPECT_EQ(shapeToMake(ahead, 0), page) << "a frame had to make one again";
+}
+
+TEST(RoomAfterShowing, IsWhatTheSlowerOfTheLastTwoFramesLeavesOfAFrameLessAMillisecond) {
+    RoomAfterShowing room(16);
+    EXPECT_DOUBLE_EQ(room.frameShown(5), 10);
+    EXPECT_DOUBLE_EQ(room.frameShown(3), 10) << "the frame before took longer";
+    EXPECT_DOUBLE_EQ(room.frameShown(3), 12);
+    EXPECT_DOUBLE_EQ(room.frameShown(20), -5) << "none after a frame that overran";
+}
+
+/// The frame after whose showing an expected copy that takes `cost` is made, counting from 1, with `rooms` left after
+/// the frames in turn; 0 for none.
+int frameMaking(double cost, const std::vector<double>& rooms) {
+    ExpectedWait wait;
+    for (std::size_t frame = 0; frame < rooms.size(); ++frame) {
+        wait.frameShown(rooms[frame]);
+        if (wait.isTimeToMake(cost, rooms[frame]))
+            return static_cast<int>(frame) + 1;
+    }
+    return 0;
+}
+
+TEST(ExpectedWait, MakesACopyInTheFirstRoomForItOrAfterAWhileWhereItHoldsTheNextFrameBackTheLeast) {
+    const std::vector<double> calm(ExpectedWait::framesAtMost, 6);
+    std::vector<double> roomyEarly = calm;
+    roomyEarly[1] = 10;
+    std::vector<double> roomyAgain = roomyEarly;
+    roomyAgain[11] = 10.5;
+    std::vector<double> lessRoomAgain = roomyEarly;
+    lessRoomAgain[11] = 9;
+    std::vector<double> roomyTooEarly = calm;
+    roomyTooEarly[ExpectedWait::framesWaiting - 2] = 10.5;
+    const std::vector<double> rising{4, 4, 4, 4, 4, 4, 4, 4.5, 5};
+    struct Case {
+        const char* what;
+        double cost;
+        std::vector<double> rooms;
+        int frame;
+    } cases[] = {
+        {"the first frame with room", 3, {2, 2.5, 5, 9}, 3},
+        {"the first frame, a copy at hand costing nothing", 0, {0.5}, 1},
+        {"a copy that never fits, after the frame with the most room once it has waited", 11, rising, 8},
+        {"or later, one with as much room as any before", 11, roomyAgain, 12},
+        {"not one with less room than an earlier frame had", 11, lessRoomAgain, ExpectedWait::framesAtMost},
+        {"nor one before it has waited, and then before what waits for it gives up, whatever the room", 11,
+         roomyTooEarly, ExpectedWait::framesAtMost},
+        {"likewise when the most room came early", 11, roomyEarly, ExpectedWait::framesAtMost},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frameMaking(c.cost, c.rooms), c.frame) << c.what;
 }
 
 TEST(SpareTextures, KeepTheNewestWithinTheBoundForAWhileAndGiveEachOnceToItsOwnShape) {
