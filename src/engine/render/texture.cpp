@@ -68,6 +68,7 @@ std::shared_ptr<Texture> Texture::loadAsset(const std::string& path) {
 
 Bitmap& Texture::bitmap() {
     isClear = false; // whoever has them may draw into them
+    isHandedOut = true;
     return heldBitmap();
 }
 
@@ -115,7 +116,8 @@ void Texture::fill(Bitmap pixels, Filled filled) {
     load = nullptr;
     readBack = nullptr;
     takePatches();
-    isClear = filled == Filled::clear;
+    // A device may hold what was drawn before: for it, clear pixels change them all.
+    isClear = filled == Filled::clear && !isHandedOut;
     changes.clear();
     if (!isClear)
         changes.push_back({0, 0, width_, height_});
@@ -143,6 +145,7 @@ void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int p
 
 std::vector<PixelRect> Texture::takeChanges() {
     isClear = false; // whoever took them holds them now
+    isHandedOut = true;
     return std::exchange(changes, {});
 }
 

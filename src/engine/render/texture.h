@@ -48,7 +48,8 @@ public:
     /// What pixels given to `fill` hold.
     enum class Filled {
         drawn, ///< anything: they all count as changed
-        clear, ///< nothing yet: a device clears its copy rather than bring them across
+        clear, ///< nothing yet: a device clears its copy rather than bring them across, unless a device may hold
+               ///< earlier pixels (its changes or pixels were taken before), for which they all count as changed
     };
     /// Takes `pixels`, which must be of its size, as the whole of it, for a texture whose pixels were made elsewhere
     /// (on a worker, say, as a new bitmap's memory takes a while); patches that waited for a device are dropped.
@@ -98,6 +99,7 @@ private:
     bool isReleased = false;
     bool keepsPixels = false; ///< once they have been brought back
     bool isClear = false;
+    bool isHandedOut = false; ///< once its changes or pixels have been taken
     /// Makes the pixels, first or again; it goes once they are changed, as they could no longer be remade.
     std::function<Bitmap()> load;
     std::function<Bitmap()> readBack;

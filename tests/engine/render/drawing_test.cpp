@@ -235,8 +235,12 @@ TEST(Texture, CountsAsClearButForItsChangesUntilTheyAreTakenOrItsPixelsHandedOut
     EXPECT_THAT(page->takeChanges(), ElementsAre(PixelRect{0, 0, 256, 256})) << "filled with what was drawn";
 
     page->fill(Bitmap(256, 256), Texture::Filled::clear);
-    page->bitmap().at(0, 0) = blue; // as its holder may
-    EXPECT_FALSE(page->isClearBesideChanges());
+    EXPECT_FALSE(page->isClearBesideChanges()) << "a device may still hold what was drawn before";
+    EXPECT_THAT(page->takeChanges(), ElementsAre(PixelRect{0, 0, 256, 256}));
+
+    const auto fresh = Texture::create(8, 8);
+    fresh->bitmap().at(0, 0) = blue; // as its holder may
+    EXPECT_FALSE(fresh->isClearBesideChanges());
 
     EXPECT_FALSE(Texture::create(Bitmap(2, 2))->isClearBesideChanges());
     EXPECT_FALSE(Texture::createLazy(2, 2, [] { return Bitmap(2, 2, red); })->isClearBesideChanges());
