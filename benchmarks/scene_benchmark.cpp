@@ -1,4 +1,5 @@
 #include "engine/application.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "engine/time.h"
 

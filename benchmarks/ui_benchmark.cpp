@@ -1,5 +1,6 @@
 #include "engine/application.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"

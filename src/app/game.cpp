@@ -8,7 +8,7 @@
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "engine/application.h"
 #include "engine/components.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "framework/components.h"
 #include "framework/tutorial/tutorial_state.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/enum_names.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "engine/scene/scene_object.h"

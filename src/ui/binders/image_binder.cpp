@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/render/texture.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_groups.h"
 #include "engine/world/sprite_renderer.h"

@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/input/event_system.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "ui/binders/targets.h"

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "engine/scene/component_class.h"
 #include "engine/support/engine_test.h"
 
 #include "core/threading/main_thread.h"
