@@ -1,3 +1,4 @@
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"

@@ -1,3 +1,4 @@
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/render/renderer.h"

@@ -1,3 +1,4 @@
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component_class.h"

@@ -4,6 +4,7 @@
 #include "app/launch.h"
 #include "app/session_recorder.h"
 #include "app/wiring.h"
+#include "core/singleton.h"
 #include "devtools/components.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "engine/application.h"

@@ -2,6 +2,7 @@
 
 #include "core/events/event_fire_exception.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/threading/main_thread.h"
 #include "engine/frame_clock.h"
 #include "engine/scene/scene.h"
@@ -145,6 +146,14 @@ void Application::settleLayout() {
         scene.runPendingStarts();
         runPhase(Phase::Layout);
     }
+}
+
+Application& Application::instance() {
+    return ZuEngine::Singletons::get<Application>();
+}
+
+bool Application::hasInstance() {
+    return ZuEngine::Singletons::find<Application>() != nullptr;
 }
 
 } // namespace Engine

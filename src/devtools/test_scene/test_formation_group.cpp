@@ -2,6 +2,7 @@
 
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "devtools/test_scene/test_unit_controls.h"

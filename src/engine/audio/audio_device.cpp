@@ -1,5 +1,6 @@
 #include "engine/audio/audio_device.h"
 
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/time.h"
 
@@ -50,6 +51,14 @@ void AudioListener::setDevice(std::shared_ptr<AudioDevice> device) {
 void AudioListener::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
     device_->setMasterVolume(volume_);
+}
+
+AudioListener& AudioListener::instance() {
+    return ZuEngine::Singletons::get<AudioListener>();
+}
+
+bool AudioListener::hasInstance() {
+    return ZuEngine::Singletons::find<AudioListener>() != nullptr;
 }
 
 } // namespace Engine

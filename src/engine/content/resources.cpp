@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/io/files.h"
+#include "core/singleton.h"
 #include "engine/content/content_error.h"
 #include "engine/content/template_loader.h"
 #include "engine/device/device.h"
@@ -121,6 +122,14 @@ std::shared_ptr<void> Resources::loadAsset(const AssetKind& kind, const std::str
 void Resources::unloadUnused() {
     while (std::erase_if(assets, [](const auto& entry) { return entry.second.use_count() == 1; }) > 0) {
     }
+}
+
+Resources& Resources::instance() {
+    return ZuEngine::Singletons::get<Resources>();
+}
+
+bool Resources::hasInstance() {
+    return ZuEngine::Singletons::find<Resources>() != nullptr;
 }
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "core/io/files.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "engine/application.h"
@@ -145,6 +146,14 @@ void Device::setClipboardText(const std::string& text) {
 void Device::relaunch() {
     relaunchRequested = true;
     Application::instance().quit();
+}
+
+Device& Device::instance() {
+    return ZuEngine::Singletons::get<Device>();
+}
+
+bool Device::hasInstance() {
+    return ZuEngine::Singletons::find<Device>() != nullptr;
 }
 
 } // namespace Engine

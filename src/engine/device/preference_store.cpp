@@ -4,6 +4,7 @@
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
 
@@ -113,6 +114,14 @@ void PreferenceStore::save() {
         // It keeps the back end's session among its values.
         Files::writePrivateText(file, document.dump(2));
     });
+}
+
+PreferenceStore& PreferenceStore::instance() {
+    return ZuEngine::Singletons::get<PreferenceStore>();
+}
+
+bool PreferenceStore::hasInstance() {
+    return ZuEngine::Singletons::find<PreferenceStore>() != nullptr;
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/input/event_system.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
@@ -237,6 +238,14 @@ void EventSystem::cancel(Pointer& pointer) {
 void EventSystem::cancelAll() {
     for (auto& [id, pointer] : pointers)
         cancel(pointer);
+}
+
+EventSystem& EventSystem::instance() {
+    return ZuEngine::Singletons::get<EventSystem>();
+}
+
+bool EventSystem::hasInstance() {
+    return ZuEngine::Singletons::find<EventSystem>() != nullptr;
 }
 
 } // namespace Engine

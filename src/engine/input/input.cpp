@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include "core/singleton.h"
 #include "engine/application.h"
 
 #include <algorithm>
@@ -57,6 +58,14 @@ void Input::apply(const HostEvent& event) {
 void Input::releaseEverything() {
     touches_.clear();
     heldKeys.clear();
+}
+
+Input& Input::instance() {
+    return ZuEngine::Singletons::get<Input>();
+}
+
+bool Input::hasInstance() {
+    return ZuEngine::Singletons::find<Input>() != nullptr;
 }
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 
 #include <algorithm>
@@ -203,6 +204,14 @@ void Http::advance() {
     transfers.erase(firstDone, transfers.end());
     for (const auto& transfer : finished)
         LogUtil::logFailures([&] { transfer->deliver(); });
+}
+
+Http& Http::instance() {
+    return ZuEngine::Singletons::get<Http>();
+}
+
+bool Http::hasInstance() {
+    return ZuEngine::Singletons::find<Http>() != nullptr;
 }
 
 } // namespace Engine

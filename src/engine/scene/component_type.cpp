@@ -1,5 +1,6 @@
 #include "engine/scene/component_type.h"
 
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "engine/content/field_codecs.h"
 
@@ -65,6 +66,14 @@ std::vector<std::string_view> ComponentRegistry::names() const {
     for (const auto& [name, type] : types)
         all.push_back(name);
     return all;
+}
+
+ComponentRegistry& ComponentRegistry::instance() {
+    return ZuEngine::Singletons::get<ComponentRegistry>();
+}
+
+bool ComponentRegistry::hasInstance() {
+    return ZuEngine::Singletons::find<ComponentRegistry>() != nullptr;
 }
 
 } // namespace Engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "engine/scene/component.h"
 
 #include <map>
@@ -53,8 +52,17 @@ private:
 };
 
 /// The component classes that templates can name. Each layer adds its own in `register<Layer>Components`.
-class ComponentRegistry : public Singleton<ComponentRegistry> {
+class ComponentRegistry {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static ComponentRegistry& instance();
+    static bool hasInstance();
+
+    ComponentRegistry() = default;
+    ComponentRegistry(const ComponentRegistry&) = delete;
+    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
     /// Under the classes' own names: `registry.add<Button, Toggle, Slider>()`.
     template <class... T>
     void add() {

@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/time.h"
@@ -263,6 +264,14 @@ void Scene::free(SceneObject& object) {
     object.expireSubtree();
     object.unlink();
     delete &object;
+}
+
+Scene& Scene::instance() {
+    return ZuEngine::Singletons::get<Scene>();
+}
+
+bool Scene::hasInstance() {
+    return ZuEngine::Singletons::find<Scene>() != nullptr;
 }
 
 } // namespace Engine

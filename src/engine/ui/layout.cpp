@@ -1,6 +1,7 @@
 #include "engine/ui/layout.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout_groups.h"
@@ -167,6 +168,14 @@ void LayoutComponent::setLayoutDirty() {
 void LayoutComponent::onDisabled() {
     if (LayoutSystem::hasInstance())
         LayoutSystem::markForRebuild(sceneObject());
+}
+
+LayoutSystem& LayoutSystem::instance() {
+    return ZuEngine::Singletons::get<LayoutSystem>();
+}
+
+bool LayoutSystem::hasInstance() {
+    return ZuEngine::Singletons::find<LayoutSystem>() != nullptr;
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/singleton.h"
 #include "core/values/pair.h"
 #include "framework/economy/fwd.h"
 #include "framework/formation/formation_record.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"

@@ -2,6 +2,7 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/statistics/statistics_controller.h"
 
 namespace ZuGameEngine {
@@ -121,6 +122,14 @@ Registration NotificationController::registerListener(INotificationSupport& badg
 
 void NotificationController::clearAllChildListener(bool clearParentListener, const NoticePath& path) {
     root->seek(path).clearListeners(clearParentListener);
+}
+
+NotificationController& NotificationController::instance() {
+    return ZuEngine::Singletons::get<NotificationController>();
+}
+
+bool NotificationController::hasInstance() {
+    return ZuEngine::Singletons::find<NotificationController>() != nullptr;
 }
 
 } // namespace ZuGameEngine

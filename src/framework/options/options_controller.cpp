@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/mutable_map.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "engine/device/preference_store.h"
@@ -150,6 +151,14 @@ WorldStage OptionsController::favouriteStage() const {
 
 void OptionsController::setFavouriteStage(const WorldStage& stage) {
     setPreference(FAVOURITE_STAGE, isBlank(stage.worldId) ? "" : stage.toString());
+}
+
+OptionsController& OptionsController::instance() {
+    return ZuEngine::Singletons::get<OptionsController>();
+}
+
+bool OptionsController::hasInstance() {
+    return ZuEngine::Singletons::find<OptionsController>() != nullptr;
 }
 
 } // namespace ZuGameEngine

@@ -1,6 +1,7 @@
 #include "framework/panels/loading_ui.h"
 
 #include "core/containers/lists.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"
@@ -140,6 +141,22 @@ void MiniLoadingUI::updateLoadingProgress() {
     setLoadingProgress(allCompleted ? 1 : sum / float(loadingFutures.size()));
     if (!allCompleted)
         nextStep = cancelWhenDropped(NextFrame::execute([this] { updateLoadingProgress(); }));
+}
+
+LoadingUI& LoadingUI::instance() {
+    return ZuEngine::Singletons::get<LoadingUI>();
+}
+
+bool LoadingUI::hasInstance() {
+    return ZuEngine::Singletons::find<LoadingUI>() != nullptr;
+}
+
+MiniLoadingUI& MiniLoadingUI::instance() {
+    return ZuEngine::Singletons::get<MiniLoadingUI>();
+}
+
+bool MiniLoadingUI::hasInstance() {
+    return ZuEngine::Singletons::find<MiniLoadingUI>() != nullptr;
 }
 
 } // namespace ZuGameEngine

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/game_states/game_state_machine.h"
 
 #include <fmt/core.h>

@@ -2,7 +2,6 @@
 
 #include "core/lifetime.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/player_data/user_data.h"
 
 namespace ZuGameEngine {

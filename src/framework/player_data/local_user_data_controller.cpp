@@ -3,6 +3,7 @@
 #include "core/events/smart_event.h"
 #include "core/io/files.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/errors/damaged_save_exception.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
@@ -84,6 +85,14 @@ bool LocalUserDataController::checkBridge() const {
     if (!bridge)
         LogUtil::logError(notInitialized);
     return bridge != nullptr;
+}
+
+LocalUserDataController& LocalUserDataController::instance() {
+    return ZuEngine::Singletons::get<LocalUserDataController>();
+}
+
+bool LocalUserDataController::hasInstance() {
+    return ZuEngine::Singletons::find<LocalUserDataController>() != nullptr;
 }
 
 } // namespace ZuGameEngine

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
@@ -261,6 +262,14 @@ void PlayerSaveUI::displayLoadResult(const ErrorPtr& exception) {
     if (exception)
         return showCloudError(exception);
     showConfirmation(CLOUD_SYNC_SUCCESS_TITLE, LocalizationKey(CLOUD_SYNC_SUCCESS_MESSAGE).localized());
+}
+
+PlayerSaveService& PlayerSaveService::instance() {
+    return ZuEngine::Singletons::get<PlayerSaveService>();
+}
+
+bool PlayerSaveService::hasInstance() {
+    return ZuEngine::Singletons::find<PlayerSaveService>() != nullptr;
 }
 
 } // namespace ZuGameEngine

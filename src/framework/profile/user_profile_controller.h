@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/profile/world_stage.h"

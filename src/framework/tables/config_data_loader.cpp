@@ -3,6 +3,7 @@
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/singleton.h"
 #include "framework/services/deployment_stage.h"
 #include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/io/file_multiple_load_exception.h"
@@ -205,6 +206,14 @@ Future<bool> ConfigDataLoader::loadGameTable(ConfigDataManager& entry, const Sou
     const GetByteConfigInfoParam request(table.dataPrefix, file->location(), file->byteFileName(),
                                          std::exchange(entry.infoData, {}));
     return entry.manager->loadConfig(*source->second, request);
+}
+
+ConfigDataLoader& ConfigDataLoader::instance() {
+    return ZuEngine::Singletons::get<ConfigDataLoader>();
+}
+
+bool ConfigDataLoader::hasInstance() {
+    return ZuEngine::Singletons::find<ConfigDataLoader>() != nullptr;
 }
 
 } // namespace ZuGameEngine

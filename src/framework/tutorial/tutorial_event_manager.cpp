@@ -1,5 +1,7 @@
 #include "framework/tutorial/tutorial_event_manager.h"
 
+#include "core/singleton.h"
+
 namespace ZuGameEngine {
 
 Registration TutorialEventManager::registerEvent(const std::string& eventId, std::function<void()> onEventTriggered) {
@@ -9,6 +11,14 @@ Registration TutorialEventManager::registerEvent(const std::string& eventId, std
 void TutorialEventManager::triggerEvent(const std::string& eventId) {
     if (const auto event = eventDic.find(eventId); event != eventDic.end())
         event->second.Dispatch();
+}
+
+TutorialEventManager& TutorialEventManager::instance() {
+    return ZuEngine::Singletons::get<TutorialEventManager>();
+}
+
+bool TutorialEventManager::hasInstance() {
+    return ZuEngine::Singletons::find<TutorialEventManager>() != nullptr;
 }
 
 } // namespace ZuGameEngine

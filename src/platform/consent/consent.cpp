@@ -3,6 +3,7 @@
 #include "core/enum_names.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/singleton.h"
 
 #include <algorithm>
 
@@ -80,6 +81,14 @@ bool KelvoConsent::isConsentFlowRequired() const {
 void KelvoConsent::restartConsentFlow() {
     for (const auto& bridge : cmpBridges)
         bridge->restartConsentFlow();
+}
+
+KelvoConsent& KelvoConsent::instance() {
+    return ZuEngine::Singletons::get<KelvoConsent>();
+}
+
+bool KelvoConsent::hasInstance() {
+    return ZuEngine::Singletons::find<KelvoConsent>() != nullptr;
 }
 
 } // namespace Kelvo::Platform

@@ -1,6 +1,7 @@
 #include "platform/login/cloud_account.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/player_data/local_user_data_controller.h"
@@ -120,6 +121,14 @@ Future<> CloudSaveSync::syncCachedSignIn(const std::shared_ptr<IBackEndLoginBrid
             LocalUserDataController::instance().overwriteLocalUserData(conflict.cloudData);
             return saveTakenCopy();
         });
+}
+
+KelvoService& KelvoService::instance() {
+    return ZuEngine::Singletons::get<KelvoService>();
+}
+
+bool KelvoService::hasInstance() {
+    return ZuEngine::Singletons::find<KelvoService>() != nullptr;
 }
 
 } // namespace Kelvo::Platform

@@ -3,6 +3,7 @@
 #include "core/enum_names.h"
 #include "core/hash.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "platform/login/desktop_identity.h"
 
 namespace Kelvo::Platform {
@@ -262,6 +263,14 @@ bool KelvoOnlinePlatform::tryGetOnlinePlatformBride(OnlinePlatformType type,
 bool KelvoOnlinePlatform::isLoggedIn(OnlinePlatformType type) const {
     std::shared_ptr<IOnlinePlatformBridge> bridge;
     return tryGetOnlinePlatformBride(type, bridge) && bridge && bridge->isLoggedIn();
+}
+
+KelvoOnlinePlatform& KelvoOnlinePlatform::instance() {
+    return ZuEngine::Singletons::get<KelvoOnlinePlatform>();
+}
+
+bool KelvoOnlinePlatform::hasInstance() {
+    return ZuEngine::Singletons::find<KelvoOnlinePlatform>() != nullptr;
 }
 
 } // namespace Kelvo::Platform

@@ -1,6 +1,7 @@
 #include "runtime/asset/asset_manager.h"
 
 #include "core/errors.h"
+#include "core/singleton.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "runtime/threading/routine_executor.h"
@@ -157,6 +158,14 @@ void AssetManager::countUntilComplete(const Future<>& load) {
         if (--loadingCount == 0)
             hideLoadingAction.fire();
     });
+}
+
+AssetManager& AssetManager::instance() {
+    return ZuEngine::Singletons::get<AssetManager>();
+}
+
+bool AssetManager::hasInstance() {
+    return ZuEngine::Singletons::find<AssetManager>() != nullptr;
 }
 
 } // namespace ZuRuntime

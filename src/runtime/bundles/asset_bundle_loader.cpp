@@ -2,6 +2,7 @@
 
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
@@ -791,6 +792,22 @@ void AssetBundlePrefetchManager::startDefaultPrefetch(const std::string& platfor
         if (allowed && hooks.backgroundDownloadBundles)
             AssetBundleLoader::instance().addPrefetchBundles(hooks.backgroundDownloadBundles(platform));
     });
+}
+
+AssetBundleLoader& AssetBundleLoader::instance() {
+    return ZuEngine::Singletons::get<AssetBundleLoader>();
+}
+
+bool AssetBundleLoader::hasInstance() {
+    return ZuEngine::Singletons::find<AssetBundleLoader>() != nullptr;
+}
+
+AssetBundlePrefetchManager& AssetBundlePrefetchManager::instance() {
+    return ZuEngine::Singletons::get<AssetBundlePrefetchManager>();
+}
+
+bool AssetBundlePrefetchManager::hasInstance() {
+    return ZuEngine::Singletons::find<AssetBundlePrefetchManager>() != nullptr;
 }
 
 } // namespace ZuRuntime

@@ -3,6 +3,7 @@
 #include "core/futures/aggregate.h"
 #include "core/json/json.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "engine/content/resources.h"
@@ -495,6 +496,14 @@ Future<std::vector<AssetManifestData>> AssetManifestDownloader::retryGetAssetMan
         .asAny()
         .recoverWith([](const ErrorPtr&) { return futures::success(); })
         .flatmap([next](const Nothing&) { return next(); });
+}
+
+AssetManifestDownloader& AssetManifestDownloader::instance() {
+    return ZuEngine::Singletons::get<AssetManifestDownloader>();
+}
+
+bool AssetManifestDownloader::hasInstance() {
+    return ZuEngine::Singletons::find<AssetManifestDownloader>() != nullptr;
 }
 
 } // namespace ZuRuntime

@@ -1,6 +1,7 @@
 #include "runtime/language/language_manager.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/content/resources.h"
 
 #include <algorithm>
@@ -121,6 +122,14 @@ void LanguageManager::setValue(const ZuLanguage& newLanguage) {
     preLanguageChangeEvent.fire();
     language = newLanguage;
     languageChangeEvent.fire(newLanguage);
+}
+
+LanguageManager& LanguageManager::instance() {
+    return ZuEngine::Singletons::get<LanguageManager>();
+}
+
+bool LanguageManager::hasInstance() {
+    return ZuEngine::Singletons::find<LanguageManager>() != nullptr;
 }
 
 } // namespace ZuRuntime

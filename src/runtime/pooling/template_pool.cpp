@@ -1,5 +1,6 @@
 #include "runtime/pooling/template_pool.h"
 
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/pooling/not_initialized_exception.h"
@@ -69,6 +70,14 @@ Future<TemplatePool*> TemplatePoolManager::preloadAsset(const Engine::TypeQuery&
             return &pools.initialize(subAssetPath, requireComponent(*loaded, kind), count, canExpire);
         })
         .logFailureError("Failed to load asset: " + subAssetPath, true);
+}
+
+TemplatePoolManager& TemplatePoolManager::instance() {
+    return ZuEngine::Singletons::get<TemplatePoolManager>();
+}
+
+bool TemplatePoolManager::hasInstance() {
+    return ZuEngine::Singletons::find<TemplatePoolManager>() != nullptr;
 }
 
 } // namespace ZuRuntime

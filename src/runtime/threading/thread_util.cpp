@@ -1,6 +1,7 @@
 #include "runtime/threading/thread_util.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 
 #include <chrono>
 #include <future>
@@ -41,3 +42,15 @@ void executeInMainThread(std::function<void()> action) {
 }
 
 } // namespace ZuRuntime::ThreadUtil
+
+namespace ZuRuntime {
+
+MainThreadExecutor& MainThreadExecutor::instance() {
+    return ZuEngine::Singletons::get<MainThreadExecutor>();
+}
+
+bool MainThreadExecutor::hasInstance() {
+    return ZuEngine::Singletons::find<MainThreadExecutor>() != nullptr;
+}
+
+} // namespace ZuRuntime

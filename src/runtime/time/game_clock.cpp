@@ -1,5 +1,6 @@
 #include "runtime/time/game_clock.h"
 
+#include "core/singleton.h"
 #include "engine/time.h"
 
 #include <cmath>
@@ -45,6 +46,30 @@ float ScaledEngineClock::deltaTime() const {
 
 float ScaledEngineClock::fixedDeltaTime() const {
     return Engine::Time::fixedDeltaTime * scale;
+}
+
+EngineClock& EngineClock::instance() {
+    return ZuEngine::Singletons::get<EngineClock>();
+}
+
+bool EngineClock::hasInstance() {
+    return ZuEngine::Singletons::find<EngineClock>() != nullptr;
+}
+
+UnscaledEngineClock& UnscaledEngineClock::instance() {
+    return ZuEngine::Singletons::get<UnscaledEngineClock>();
+}
+
+bool UnscaledEngineClock::hasInstance() {
+    return ZuEngine::Singletons::find<UnscaledEngineClock>() != nullptr;
+}
+
+TimeManager& TimeManager::instance() {
+    return ZuEngine::Singletons::get<TimeManager>();
+}
+
+bool TimeManager::hasInstance() {
+    return ZuEngine::Singletons::find<TimeManager>() != nullptr;
 }
 
 } // namespace ZuRuntime

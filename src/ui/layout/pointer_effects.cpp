@@ -1,5 +1,6 @@
 #include "ui/layout/pointer_effects.h"
 
+#include "core/singleton.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_class.h"
 #include "engine/ui/canvas.h"

@@ -1,5 +1,6 @@
 #include "ui/layout/rect_following.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"

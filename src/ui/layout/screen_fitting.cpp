@@ -1,5 +1,6 @@
 #include "ui/layout/screen_fitting.h"
 
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/input/event_system.h"
 #include "engine/scene/component_class.h"

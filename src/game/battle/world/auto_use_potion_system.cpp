@@ -2,6 +2,7 @@
 
 #include "core/numbers/big_int_float.h"
 #include "core/observable/map.h"
+#include "core/singleton.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/error_handler.h"
 #include "framework/options/options_controller.h"
@@ -87,6 +88,14 @@ bool AutoUsePotionSystem::refillIfEmpty() {
 
 void AutoUsePotionSystem::monitorPotion() {
     potionReg = consumables->monitor(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
+}
+
+AutoUsePotionSystem& AutoUsePotionSystem::instance() {
+    return ZuEngine::Singletons::get<AutoUsePotionSystem>();
+}
+
+bool AutoUsePotionSystem::hasInstance() {
+    return ZuEngine::Singletons::find<AutoUsePotionSystem>() != nullptr;
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/singleton.h"
 #include "framework/economy/quote.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service_manager.h"
