@@ -1,6 +1,7 @@
 #include "framework/notifications/notification_controller.h"
 
 #include "core/containers/ordered_map.h"
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/statistics/statistics_controller.h"

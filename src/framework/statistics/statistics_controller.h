@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
