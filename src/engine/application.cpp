@@ -148,12 +148,6 @@ void Application::settleLayout() {
     }
 }
 
-Application& Application::instance() {
-    return ZuEngine::Singletons::get<Application>();
-}
-
-bool Application::hasInstance() {
-    return ZuEngine::Singletons::find<Application>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(Application)
 
 } // namespace Engine

@@ -53,12 +53,6 @@ void AudioListener::setVolume(float volume) {
     device_->setMasterVolume(volume_);
 }
 
-AudioListener& AudioListener::instance() {
-    return ZuEngine::Singletons::get<AudioListener>();
-}
-
-bool AudioListener::hasInstance() {
-    return ZuEngine::Singletons::find<AudioListener>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(AudioListener)
 
 } // namespace Engine

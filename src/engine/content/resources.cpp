@@ -124,12 +124,6 @@ void Resources::unloadUnused() {
     }
 }
 
-Resources& Resources::instance() {
-    return ZuEngine::Singletons::get<Resources>();
-}
-
-bool Resources::hasInstance() {
-    return ZuEngine::Singletons::find<Resources>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(Resources)
 
 } // namespace Engine

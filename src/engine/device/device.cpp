@@ -148,12 +148,6 @@ void Device::relaunch() {
     Application::instance().quit();
 }
 
-Device& Device::instance() {
-    return ZuEngine::Singletons::get<Device>();
-}
-
-bool Device::hasInstance() {
-    return ZuEngine::Singletons::find<Device>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(Device)
 
 } // namespace Engine

@@ -116,12 +116,6 @@ void PreferenceStore::save() {
     });
 }
 
-PreferenceStore& PreferenceStore::instance() {
-    return ZuEngine::Singletons::get<PreferenceStore>();
-}
-
-bool PreferenceStore::hasInstance() {
-    return ZuEngine::Singletons::find<PreferenceStore>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(PreferenceStore)
 
 } // namespace Engine

@@ -240,12 +240,6 @@ void EventSystem::cancelAll() {
         cancel(pointer);
 }
 
-EventSystem& EventSystem::instance() {
-    return ZuEngine::Singletons::get<EventSystem>();
-}
-
-bool EventSystem::hasInstance() {
-    return ZuEngine::Singletons::find<EventSystem>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(EventSystem)
 
 } // namespace Engine

@@ -60,12 +60,6 @@ void Input::releaseEverything() {
     heldKeys.clear();
 }
 
-Input& Input::instance() {
-    return ZuEngine::Singletons::get<Input>();
-}
-
-bool Input::hasInstance() {
-    return ZuEngine::Singletons::find<Input>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(Input)
 
 } // namespace Engine

@@ -206,12 +206,6 @@ void Http::advance() {
         LogUtil::logFailures([&] { transfer->deliver(); });
 }
 
-Http& Http::instance() {
-    return ZuEngine::Singletons::get<Http>();
-}
-
-bool Http::hasInstance() {
-    return ZuEngine::Singletons::find<Http>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(Http)
 
 } // namespace Engine

@@ -68,12 +68,6 @@ std::vector<std::string_view> ComponentRegistry::names() const {
     return all;
 }
 
-ComponentRegistry& ComponentRegistry::instance() {
-    return ZuEngine::Singletons::get<ComponentRegistry>();
-}
-
-bool ComponentRegistry::hasInstance() {
-    return ZuEngine::Singletons::find<ComponentRegistry>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(ComponentRegistry)
 
 } // namespace Engine

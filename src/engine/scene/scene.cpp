@@ -266,12 +266,6 @@ void Scene::free(SceneObject& object) {
     delete &object;
 }
 
-Scene& Scene::instance() {
-    return ZuEngine::Singletons::get<Scene>();
-}
-
-bool Scene::hasInstance() {
-    return ZuEngine::Singletons::find<Scene>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(Scene)
 
 } // namespace Engine

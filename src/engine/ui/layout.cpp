@@ -170,12 +170,6 @@ void LayoutComponent::onDisabled() {
         LayoutSystem::markForRebuild(sceneObject());
 }
 
-LayoutSystem& LayoutSystem::instance() {
-    return ZuEngine::Singletons::get<LayoutSystem>();
-}
-
-bool LayoutSystem::hasInstance() {
-    return ZuEngine::Singletons::find<LayoutSystem>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(LayoutSystem)
 
 } // namespace Engine

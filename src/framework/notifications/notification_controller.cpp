@@ -125,12 +125,6 @@ void NotificationController::clearAllChildListener(bool clearParentListener, con
     root->seek(path).clearListeners(clearParentListener);
 }
 
-NotificationController& NotificationController::instance() {
-    return ZuEngine::Singletons::get<NotificationController>();
-}
-
-bool NotificationController::hasInstance() {
-    return ZuEngine::Singletons::find<NotificationController>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(NotificationController)
 
 } // namespace ZuGameEngine

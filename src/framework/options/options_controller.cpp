@@ -153,12 +153,6 @@ void OptionsController::setFavouriteStage(const WorldStage& stage) {
     setPreference(FAVOURITE_STAGE, isBlank(stage.worldId) ? "" : stage.toString());
 }
 
-OptionsController& OptionsController::instance() {
-    return ZuEngine::Singletons::get<OptionsController>();
-}
-
-bool OptionsController::hasInstance() {
-    return ZuEngine::Singletons::find<OptionsController>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(OptionsController)
 
 } // namespace ZuGameEngine

@@ -143,20 +143,8 @@ void MiniLoadingUI::updateLoadingProgress() {
         nextStep = cancelWhenDropped(NextFrame::execute([this] { updateLoadingProgress(); }));
 }
 
-LoadingUI& LoadingUI::instance() {
-    return ZuEngine::Singletons::get<LoadingUI>();
-}
+ZU_SINGLETON_ACCESSORS(LoadingUI)
 
-bool LoadingUI::hasInstance() {
-    return ZuEngine::Singletons::find<LoadingUI>() != nullptr;
-}
-
-MiniLoadingUI& MiniLoadingUI::instance() {
-    return ZuEngine::Singletons::get<MiniLoadingUI>();
-}
-
-bool MiniLoadingUI::hasInstance() {
-    return ZuEngine::Singletons::find<MiniLoadingUI>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(MiniLoadingUI)
 
 } // namespace ZuGameEngine

@@ -87,12 +87,6 @@ bool LocalUserDataController::checkBridge() const {
     return bridge != nullptr;
 }
 
-LocalUserDataController& LocalUserDataController::instance() {
-    return ZuEngine::Singletons::get<LocalUserDataController>();
-}
-
-bool LocalUserDataController::hasInstance() {
-    return ZuEngine::Singletons::find<LocalUserDataController>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(LocalUserDataController)
 
 } // namespace ZuGameEngine

@@ -264,12 +264,6 @@ void PlayerSaveUI::displayLoadResult(const ErrorPtr& exception) {
     showConfirmation(CLOUD_SYNC_SUCCESS_TITLE, LocalizationKey(CLOUD_SYNC_SUCCESS_MESSAGE).localized());
 }
 
-PlayerSaveService& PlayerSaveService::instance() {
-    return ZuEngine::Singletons::get<PlayerSaveService>();
-}
-
-bool PlayerSaveService::hasInstance() {
-    return ZuEngine::Singletons::find<PlayerSaveService>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(PlayerSaveService)
 
 } // namespace ZuGameEngine

@@ -208,12 +208,6 @@ Future<bool> ConfigDataLoader::loadGameTable(ConfigDataManager& entry, const Sou
     return entry.manager->loadConfig(*source->second, request);
 }
 
-ConfigDataLoader& ConfigDataLoader::instance() {
-    return ZuEngine::Singletons::get<ConfigDataLoader>();
-}
-
-bool ConfigDataLoader::hasInstance() {
-    return ZuEngine::Singletons::find<ConfigDataLoader>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(ConfigDataLoader)
 
 } // namespace ZuGameEngine

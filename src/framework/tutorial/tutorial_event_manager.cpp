@@ -13,12 +13,6 @@ void TutorialEventManager::triggerEvent(const std::string& eventId) {
         event->second.Dispatch();
 }
 
-TutorialEventManager& TutorialEventManager::instance() {
-    return ZuEngine::Singletons::get<TutorialEventManager>();
-}
-
-bool TutorialEventManager::hasInstance() {
-    return ZuEngine::Singletons::find<TutorialEventManager>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(TutorialEventManager)
 
 } // namespace ZuGameEngine

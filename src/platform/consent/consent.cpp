@@ -83,12 +83,6 @@ void KelvoConsent::restartConsentFlow() {
         bridge->restartConsentFlow();
 }
 
-KelvoConsent& KelvoConsent::instance() {
-    return ZuEngine::Singletons::get<KelvoConsent>();
-}
-
-bool KelvoConsent::hasInstance() {
-    return ZuEngine::Singletons::find<KelvoConsent>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(KelvoConsent)
 
 } // namespace Kelvo::Platform

@@ -123,12 +123,6 @@ Future<> CloudSaveSync::syncCachedSignIn(const std::shared_ptr<IBackEndLoginBrid
         });
 }
 
-KelvoService& KelvoService::instance() {
-    return ZuEngine::Singletons::get<KelvoService>();
-}
-
-bool KelvoService::hasInstance() {
-    return ZuEngine::Singletons::find<KelvoService>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(KelvoService)
 
 } // namespace Kelvo::Platform

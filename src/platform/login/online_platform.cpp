@@ -265,12 +265,6 @@ bool KelvoOnlinePlatform::isLoggedIn(OnlinePlatformType type) const {
     return tryGetOnlinePlatformBride(type, bridge) && bridge && bridge->isLoggedIn();
 }
 
-KelvoOnlinePlatform& KelvoOnlinePlatform::instance() {
-    return ZuEngine::Singletons::get<KelvoOnlinePlatform>();
-}
-
-bool KelvoOnlinePlatform::hasInstance() {
-    return ZuEngine::Singletons::find<KelvoOnlinePlatform>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(KelvoOnlinePlatform)
 
 } // namespace Kelvo::Platform

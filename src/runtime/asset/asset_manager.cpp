@@ -160,12 +160,6 @@ void AssetManager::countUntilComplete(const Future<>& load) {
     });
 }
 
-AssetManager& AssetManager::instance() {
-    return ZuEngine::Singletons::get<AssetManager>();
-}
-
-bool AssetManager::hasInstance() {
-    return ZuEngine::Singletons::find<AssetManager>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(AssetManager)
 
 } // namespace ZuRuntime

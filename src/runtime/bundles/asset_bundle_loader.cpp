@@ -794,20 +794,8 @@ void AssetBundlePrefetchManager::startDefaultPrefetch(const std::string& platfor
     });
 }
 
-AssetBundleLoader& AssetBundleLoader::instance() {
-    return ZuEngine::Singletons::get<AssetBundleLoader>();
-}
+ZU_SINGLETON_ACCESSORS(AssetBundleLoader)
 
-bool AssetBundleLoader::hasInstance() {
-    return ZuEngine::Singletons::find<AssetBundleLoader>() != nullptr;
-}
-
-AssetBundlePrefetchManager& AssetBundlePrefetchManager::instance() {
-    return ZuEngine::Singletons::get<AssetBundlePrefetchManager>();
-}
-
-bool AssetBundlePrefetchManager::hasInstance() {
-    return ZuEngine::Singletons::find<AssetBundlePrefetchManager>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(AssetBundlePrefetchManager)
 
 } // namespace ZuRuntime

@@ -498,12 +498,6 @@ Future<std::vector<AssetManifestData>> AssetManifestDownloader::retryGetAssetMan
         .flatmap([next](const Nothing&) { return next(); });
 }
 
-AssetManifestDownloader& AssetManifestDownloader::instance() {
-    return ZuEngine::Singletons::get<AssetManifestDownloader>();
-}
-
-bool AssetManifestDownloader::hasInstance() {
-    return ZuEngine::Singletons::find<AssetManifestDownloader>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(AssetManifestDownloader)
 
 } // namespace ZuRuntime

@@ -124,12 +124,6 @@ void LanguageManager::setValue(const ZuLanguage& newLanguage) {
     languageChangeEvent.fire(newLanguage);
 }
 
-LanguageManager& LanguageManager::instance() {
-    return ZuEngine::Singletons::get<LanguageManager>();
-}
-
-bool LanguageManager::hasInstance() {
-    return ZuEngine::Singletons::find<LanguageManager>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(LanguageManager)
 
 } // namespace ZuRuntime

@@ -72,12 +72,6 @@ Future<TemplatePool*> TemplatePoolManager::preloadAsset(const Engine::TypeQuery&
         .logFailureError("Failed to load asset: " + subAssetPath, true);
 }
 
-TemplatePoolManager& TemplatePoolManager::instance() {
-    return ZuEngine::Singletons::get<TemplatePoolManager>();
-}
-
-bool TemplatePoolManager::hasInstance() {
-    return ZuEngine::Singletons::find<TemplatePoolManager>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(TemplatePoolManager)
 
 } // namespace ZuRuntime

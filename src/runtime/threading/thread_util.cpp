@@ -45,12 +45,6 @@ void executeInMainThread(std::function<void()> action) {
 
 namespace ZuRuntime {
 
-MainThreadExecutor& MainThreadExecutor::instance() {
-    return ZuEngine::Singletons::get<MainThreadExecutor>();
-}
-
-bool MainThreadExecutor::hasInstance() {
-    return ZuEngine::Singletons::find<MainThreadExecutor>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(MainThreadExecutor)
 
 } // namespace ZuRuntime

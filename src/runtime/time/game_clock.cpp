@@ -48,28 +48,10 @@ float ScaledEngineClock::fixedDeltaTime() const {
     return Engine::Time::fixedDeltaTime * scale;
 }
 
-EngineClock& EngineClock::instance() {
-    return ZuEngine::Singletons::get<EngineClock>();
-}
+ZU_SINGLETON_ACCESSORS(EngineClock)
 
-bool EngineClock::hasInstance() {
-    return ZuEngine::Singletons::find<EngineClock>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(UnscaledEngineClock)
 
-UnscaledEngineClock& UnscaledEngineClock::instance() {
-    return ZuEngine::Singletons::get<UnscaledEngineClock>();
-}
-
-bool UnscaledEngineClock::hasInstance() {
-    return ZuEngine::Singletons::find<UnscaledEngineClock>() != nullptr;
-}
-
-TimeManager& TimeManager::instance() {
-    return ZuEngine::Singletons::get<TimeManager>();
-}
-
-bool TimeManager::hasInstance() {
-    return ZuEngine::Singletons::find<TimeManager>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(TimeManager)
 
 } // namespace ZuRuntime

@@ -138,12 +138,6 @@ void ActionEventHandler::setActiveHandler(std::shared_ptr<IActionEventHandler> h
     replaceable<IActionEventHandler, DefaultHandler>() = std::move(handler);
 }
 
-ActionEventPool& ActionEventPool::instance() {
-    return ZuEngine::Singletons::get<ActionEventPool>();
-}
-
-bool ActionEventPool::hasInstance() {
-    return ZuEngine::Singletons::find<ActionEventPool>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(ActionEventPool)
 
 } // namespace Kelvo::Marchfall::Dungeon

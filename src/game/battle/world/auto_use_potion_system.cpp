@@ -90,12 +90,6 @@ void AutoUsePotionSystem::monitorPotion() {
     potionReg = consumables->monitor(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
 }
 
-AutoUsePotionSystem& AutoUsePotionSystem::instance() {
-    return ZuEngine::Singletons::get<AutoUsePotionSystem>();
-}
-
-bool AutoUsePotionSystem::hasInstance() {
-    return ZuEngine::Singletons::find<AutoUsePotionSystem>() != nullptr;
-}
+ZU_SINGLETON_ACCESSORS(AutoUsePotionSystem)
 
 } // namespace Kelvo::Marchfall::Dungeon
