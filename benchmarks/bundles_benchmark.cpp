@@ -1,4 +1,5 @@
 #include "app/game.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"

@@ -1,3 +1,4 @@
+#include "core/singleton.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/drop_pool_manager.h"
 #include "framework/economy/reward_data.h"

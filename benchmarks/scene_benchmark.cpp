@@ -1,4 +1,6 @@
+#include "core/singleton.h"
 #include "engine/application.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "engine/time.h"
 

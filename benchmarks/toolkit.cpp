@@ -1,6 +1,8 @@
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout_groups.h"
 #include "engine/ui/text.h"

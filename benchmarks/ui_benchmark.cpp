@@ -1,5 +1,7 @@
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"

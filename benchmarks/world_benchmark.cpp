@@ -3,6 +3,7 @@
 #include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"

@@ -2,6 +2,7 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "framework/gacha/gacha_controller.h"
 #include "framework/quest/quest_controller.h"
 #include "framework/shop/shop_controller.h"

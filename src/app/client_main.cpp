@@ -2,6 +2,7 @@
 
 #include "app/launch.h"
 #include "app/wiring.h"
+#include "engine/scene/component_class.h"
 
 #include "app/game.h"
 #include "app/screens.h"

@@ -3,6 +3,7 @@
 #include "app/analytics_events.h"
 #include "app/client_settings.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "devtools/components.h"
 #include "engine/application.h"
 #include "engine/device/preference_store.h"

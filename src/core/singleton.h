@@ -61,3 +61,21 @@ protected:
 };
 
 } // namespace ZuEngine
+
+/// Defines, in a .cpp, the `instance()` and `hasInstance()` that a class declares itself instead of deriving from
+/// `Singleton`, so that a header which much of the game includes can do without this one:
+///
+///     class Scene {                   // scene.h
+///     public:
+///         static Scene& instance();
+///         static bool hasInstance();
+///         ...
+///     };
+///     ZU_SINGLETON_ACCESSORS(Scene)   // scene.cpp, inside the class's namespace
+#define ZU_SINGLETON_ACCESSORS(Class)                                                                                  \
+    Class& Class::instance() {                                                                                         \
+        return ZuEngine::Singletons::get<Class>();                                                                     \
+    }                                                                                                                  \
+    bool Class::hasInstance() {                                                                                        \
+        return ZuEngine::Singletons::find<Class>() != nullptr;                                                         \
+    }

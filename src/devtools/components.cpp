@@ -8,7 +8,7 @@
 #include "devtools/test_scene/test_scene_controls.h"
 #include "devtools/test_scene/test_unit_animation.h"
 #include "devtools/test_scene/test_unit_controls.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "framework/game_states/game_state_machine.h"
 
 namespace Kelvo::Marchfall {

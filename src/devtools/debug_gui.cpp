@@ -1,6 +1,7 @@
 #include "devtools/debug_gui.h"
 
 #include "engine/application.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"

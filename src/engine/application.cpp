@@ -2,6 +2,7 @@
 
 #include "core/events/event_fire_exception.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/threading/main_thread.h"
 #include "engine/frame_clock.h"
 #include "engine/scene/scene.h"
@@ -146,5 +147,7 @@ void Application::settleLayout() {
         runPhase(Phase::Layout);
     }
 }
+
+ZU_SINGLETON_ACCESSORS(Application)
 
 } // namespace Engine

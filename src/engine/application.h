@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
-#include "core/singleton.h"
 #include "engine/host.h"
 
 #include <array>
@@ -21,8 +20,16 @@ namespace Engine {
 enum class Phase { Input, FixedStep, Queue, Schedulers, Animation, Layout, Draw };
 
 /// The frame loop. It starts out in a `WindowlessHost`, so a test needs no set-up to step through frames.
-class Application : public Singleton<Application> {
+class Application {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static Application& instance();
+    static bool hasInstance();
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
     Application();
     ~Application();
 

@@ -1,5 +1,6 @@
 #include "framework/components.h"
 
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "framework/panels/view_behaviours.h"
 

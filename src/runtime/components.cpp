@@ -1,6 +1,6 @@
 #include "runtime/components.h"
 
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "runtime/pooling/particle_recyclable.h"
 #include "runtime/pooling/scene_object_pool.h"
 #include "runtime/scene/gui_debug.h"

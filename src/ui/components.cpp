@@ -1,5 +1,6 @@
 #include "ui/components.h"
 
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "ui/binders/components.h"
 #include "ui/core/binder.h"

@@ -2,6 +2,7 @@
 
 #include "content/build.h"
 #include "core/io/files.h"
+#include "core/singleton.h"
 #include "engine/content/resources.h"
 #include "engine/device/device.h"
 #include "engine/support/engine_test.h"

@@ -1,6 +1,7 @@
 #include "content_check/template_check.h"
 
 #include "core/text/localization_key.h"
+#include "engine/scene/component_class.h"
 #include "engine/support/engine_test.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,5 @@
 #include "core/log.h"
+#include "engine/scene/component_class.h"
 #include "playtest/script.h"
 
 #include "app/command_line.h"

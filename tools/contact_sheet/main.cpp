@@ -11,6 +11,7 @@
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/time.h"

@@ -1,5 +1,6 @@
 #include "playtest/script.h"
 
+#include "engine/scene/component_class.h"
 #include "ui/panels/panel.h"
 
 #include "app/command_line.h"

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/math/color.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"

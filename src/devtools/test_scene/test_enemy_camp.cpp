@@ -3,6 +3,7 @@
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "devtools/test_scene/test_unit_controls.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "game/battle/effects/layers.h"
 #include "game/battle/enemies/boss_controller.h"

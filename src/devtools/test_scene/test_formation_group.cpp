@@ -2,9 +2,11 @@
 
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "devtools/test_scene/test_unit_controls.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "game/battle/effects/layers.h"

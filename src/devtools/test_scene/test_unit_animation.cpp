@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "devtools/test_scene/test_unit_controls.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/skeleton_data.h"

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_device.h"
 
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/time.h"
 
@@ -51,5 +52,7 @@ void AudioListener::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
     device_->setMasterVolume(volume_);
 }
+
+ZU_SINGLETON_ACCESSORS(AudioListener)
 
 } // namespace Engine

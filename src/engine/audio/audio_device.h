@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "engine/audio/audio_clip.h"
 
 #include <memory>
@@ -37,8 +36,16 @@ public:
 };
 
 /// The device in use, silent until another is set. Sound stops while the application is paused.
-class AudioListener : public Singleton<AudioListener> {
+class AudioListener {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static AudioListener& instance();
+    static bool hasInstance();
+
+    AudioListener(const AudioListener&) = delete;
+    AudioListener& operator=(const AudioListener&) = delete;
+
     AudioListener();
 
     AudioDevice& device() const { return *device_; }

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/io/files.h"
+#include "core/singleton.h"
 #include "engine/content/content_error.h"
 #include "engine/content/template_loader.h"
 #include "engine/device/device.h"
@@ -122,5 +123,7 @@ void Resources::unloadUnused() {
     while (std::erase_if(assets, [](const auto& entry) { return entry.second.use_count() == 1; }) > 0) {
     }
 }
+
+ZU_SINGLETON_ACCESSORS(Resources)
 
 } // namespace Engine

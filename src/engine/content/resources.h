@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "engine/content/content_node.h"
 #include "engine/content/field_codecs.h"
 
@@ -25,8 +24,16 @@ public:
 
 /// The packaged content: the folder "content" beside the executable. Paths are relative to it, use '/', and carry no
 /// extension where they name an asset or a template. What is missing or damaged throws a `ContentError`.
-class Resources : public Singleton<Resources> {
+class Resources {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static Resources& instance();
+    static bool hasInstance();
+
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
     Resources();
     ~Resources();
 

@@ -2,6 +2,7 @@
 
 #include "core/text/strings.h"
 #include "engine/content/content_error.h"
+#include "engine/content/field_codecs.h"
 #include "engine/scene/scene_object.h"
 
 #include <fmt/core.h>

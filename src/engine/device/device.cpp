@@ -2,6 +2,7 @@
 
 #include "core/io/files.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "engine/application.h"
@@ -146,5 +147,7 @@ void Device::relaunch() {
     relaunchRequested = true;
     Application::instance().quit();
 }
+
+ZU_SINGLETON_ACCESSORS(Device)
 
 } // namespace Engine

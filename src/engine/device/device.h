@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "engine/namespaces.h"
 
 #include <optional>
@@ -9,8 +8,17 @@
 namespace Engine {
 
 /// The machine the game runs on, and its place on it.
-class Device : public Singleton<Device> {
+class Device {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static Device& instance();
+    static bool hasInstance();
+
+    Device() = default;
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
     static constexpr const char* applicationId = "com.Quillbrook.Marchfall";
     static constexpr const char* applicationVersion = "1.6.1";
 

@@ -4,6 +4,7 @@
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
 
@@ -114,5 +115,7 @@ void PreferenceStore::save() {
         Files::writePrivateText(file, document.dump(2));
     });
 }
+
+ZU_SINGLETON_ACCESSORS(PreferenceStore)
 
 } // namespace Engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "engine/namespaces.h"
 
 #include <cstdint>
@@ -14,8 +13,16 @@ namespace Engine {
 /// Small settings of this device, kept in the data folder. Changes are written by `save`, and at the latest in the next
 /// frame, on a pause, or when the game ends. A key that holds another type reads as the fallback. A file that reads but
 /// is damaged is set aside under a numbered name; one that cannot be read is left alone, and not written this run.
-class PreferenceStore : public Singleton<PreferenceStore> {
+class PreferenceStore {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static PreferenceStore& instance();
+    static bool hasInstance();
+
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
     PreferenceStore();
     ~PreferenceStore();
 

@@ -1,6 +1,7 @@
 #include "engine/input/event_system.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
@@ -238,5 +239,7 @@ void EventSystem::cancelAll() {
     for (auto& [id, pointer] : pointers)
         cancel(pointer);
 }
+
+ZU_SINGLETON_ACCESSORS(EventSystem)
 
 } // namespace Engine

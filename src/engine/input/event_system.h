@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "engine/input/events.h"
 
 #include <map>
@@ -11,8 +10,16 @@
 namespace Engine {
 
 /// Turns the host's raw input into the events of events.h, and keeps the selection. It starts with the first canvas.
-class EventSystem : public Singleton<EventSystem> {
+class EventSystem {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static EventSystem& instance();
+    static bool hasInstance();
+
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
     EventSystem();
 
     /// The topmost object that a press at this screen point would hit, or null.

@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include "core/singleton.h"
 #include "engine/application.h"
 
 #include <algorithm>
@@ -58,5 +59,7 @@ void Input::releaseEverything() {
     touches_.clear();
     heldKeys.clear();
 }
+
+ZU_SINGLETON_ACCESSORS(Input)
 
 } // namespace Engine

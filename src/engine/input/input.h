@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "engine/host.h"
 
 #include <set>
@@ -20,8 +19,16 @@ struct Touch {
 };
 
 /// The state of the fingers and keys in this frame, for code that polls rather than handles events.
-class Input : public Singleton<Input> {
+class Input {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static Input& instance();
+    static bool hasInstance();
+
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
     Input();
 
     /// Oldest first. A lifted finger is listed for one more frame, as `Ended`.

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 
 #include <algorithm>
@@ -204,5 +205,7 @@ void Http::advance() {
     for (const auto& transfer : finished)
         LogUtil::logFailures([&] { transfer->deliver(); });
 }
+
+ZU_SINGLETON_ACCESSORS(Http)
 
 } // namespace Engine

@@ -3,7 +3,6 @@
 #include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
-#include "core/singleton.h"
 #include "engine/namespaces.h"
 
 #include <memory>
@@ -51,8 +50,16 @@ struct HttpOperation {
 };
 
 /// Sends HTTP requests. They advance once a frame without blocking it, and never complete inside `send`.
-class Http : public Singleton<Http> {
+class Http {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static Http& instance();
+    static bool hasInstance();
+
+    Http(const Http&) = delete;
+    Http& operator=(const Http&) = delete;
+
     Http();
     ~Http();
 

@@ -1,6 +1,8 @@
 #include "engine/scene/component_type.h"
 
+#include "core/singleton.h"
 #include "core/throw_error.h"
+#include "engine/content/field_codecs.h"
 
 #include <limits>
 
@@ -26,10 +28,11 @@ ComponentType::~ComponentType() = default;
 
 std::unique_ptr<Component> ComponentType::create() const {
     std::unique_ptr<Component> component(construct());
-    if (members.fields.empty()) {
-        members.origin = component.get();
+    if (fields_.empty()) {
+        MemberList members{component.get()};
         describe(*component, members);
-        members.origin = nullptr;
+        fields_ = std::move(members.fields);
+        actions_ = std::move(members.actions);
     }
     return component;
 }
@@ -64,5 +67,7 @@ std::vector<std::string_view> ComponentRegistry::names() const {
         all.push_back(name);
     return all;
 }
+
+ZU_SINGLETON_ACCESSORS(ComponentRegistry)
 
 } // namespace Engine

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/singleton.h"
-#include "engine/content/field_codecs.h"
 #include "engine/scene/component.h"
 
-#include <concepts>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,41 +10,27 @@
 
 namespace Engine {
 
+struct MemberList;
+
 /// What the engine knows about one component class: how to make one, which steps of a frame it takes part in, and its
 /// fields and actions.
 class ComponentType {
 public:
     enum Step : unsigned { FixedStep, Frame, LateFrame, StepCount };
 
+    /// What the engine knows of class `T`, made on first use. Asking it makes the readers of the class's fields, so it
+    /// is defined in engine/scene/component_class.h, which the sources that add or register components by class
+    /// include. It answers a `const ComponentType&`; the deduced type makes a source that lacks that header fail to
+    /// compile rather than to link.
     template <class T>
-    static const ComponentType& of() {
-        // A function that the class overrides has another type than Component's, or cannot be named from here.
-        using Inherited = void (Component::*)();
-        constexpr bool skipsFixedStep = requires {
-            requires std::same_as<decltype(&T::onFixedStep), Inherited>;
-        };
-        constexpr bool skipsFrame = requires {
-            requires std::same_as<decltype(&T::onFrame), Inherited>;
-        };
-        constexpr bool skipsLateFrame = requires {
-            requires std::same_as<decltype(&T::onLateFrame), Inherited>;
-        };
-        static const ComponentType type(
-            typeid(T), !skipsFixedStep << FixedStep | !skipsFrame << Frame | !skipsLateFrame << LateFrame,
-            []() -> Component* { return new T; },
-            [](Component& sample, MemberList& list) {
-                static_cast<T&>(sample).describeFields(list);
-                static_cast<T&>(sample).describeActions(list);
-            });
-        return type;
-    }
+    static const auto& of();
 
     /// The class's name without its namespaces.
     const std::string& name() const { return name_; }
     bool takesPartIn(Step step) const { return steps >> step & 1; }
     /// Offsets count from the `Component`. Known once a component of the class has been made.
-    const std::vector<Field>& fields() const { return members.fields; }
-    const std::vector<Action>& actions() const { return members.actions; }
+    const std::vector<Field>& fields() const { return fields_; }
+    const std::vector<Action>& actions() const { return actions_; }
 
 private:
     friend class Component;
@@ -63,13 +46,23 @@ private:
     unsigned steps;
     Component* (*construct)();
     void (*describe)(Component&, MemberList&);
-    mutable MemberList members;
+    mutable std::vector<Field> fields_;
+    mutable std::vector<Action> actions_;
     mutable std::vector<std::int32_t> castOffsets; // by the index of the query
 };
 
 /// The component classes that templates can name. Each layer adds its own in `register<Layer>Components`.
-class ComponentRegistry : public Singleton<ComponentRegistry> {
+class ComponentRegistry {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static ComponentRegistry& instance();
+    static bool hasInstance();
+
+    ComponentRegistry() = default;
+    ComponentRegistry(const ComponentRegistry&) = delete;
+    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
     /// Under the classes' own names: `registry.add<Button, Toggle, Slider>()`.
     template <class... T>
     void add() {

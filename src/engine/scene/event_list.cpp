@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "engine/content/content_node.h"
 #include "engine/content/references.h"
 #include "engine/scene/scene_object.h"
 

@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/time.h"
@@ -264,5 +265,7 @@ void Scene::free(SceneObject& object) {
     object.unlink();
     delete &object;
 }
+
+ZU_SINGLETON_ACCESSORS(Scene)
 
 } // namespace Engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "engine/scene/scene_object.h"
 
 #include <array>
@@ -12,8 +11,16 @@
 namespace Engine {
 
 /// Owns every scene object, and runs the components' steps for the frame loop.
-class Scene : public Singleton<Scene> {
+class Scene {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static Scene& instance();
+    static bool hasInstance();
+
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
     Scene();
     ~Scene();
 

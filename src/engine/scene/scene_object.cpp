@@ -1,6 +1,7 @@
 #include "engine/scene/scene_object.h"
 
 #include "core/throw_error.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 
 #include <algorithm>

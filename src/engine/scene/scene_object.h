@@ -71,7 +71,8 @@ public:
     /// The nearest object of that name below this one.
     SceneObject* findDescendant(std::string_view name) const;
 
-    /// On an active object, `onCreated` and `onEnabled` run before this returns.
+    /// On an active object, `onCreated` and `onEnabled` run before this returns. Adding by class takes
+    /// engine/scene/component_class.h.
     template <class T>
     T& addComponent() {
         return static_cast<T&>(addComponent(ComponentType::of<T>()));

@@ -5,6 +5,7 @@
 #include "engine/application.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_error.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 #include "engine/ui/graphic.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/application.h"
+#include "engine/content/content_node.h"
 #include "engine/input/event_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_system.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/dropdown.h"
 
 #include "engine/input/input.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/input/input.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/utf8.h"
 #include "engine/time.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/layout.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout_groups.h"
@@ -168,5 +169,7 @@ void LayoutComponent::onDisabled() {
     if (LayoutSystem::hasInstance())
         LayoutSystem::markForRebuild(sceneObject());
 }
+
+ZU_SINGLETON_ACCESSORS(LayoutSystem)
 
 } // namespace Engine

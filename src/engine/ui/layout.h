@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/smart_event.h"
-#include "core/singleton.h"
 #include "engine/scene/component.h"
 
 #include <optional>
@@ -51,8 +50,16 @@ protected:
 };
 
 /// Rebuilds the layouts that have changed, twice a frame, and no others.
-class LayoutSystem : public Singleton<LayoutSystem> {
+class LayoutSystem {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static LayoutSystem& instance();
+    static bool hasInstance();
+
+    LayoutSystem(const LayoutSystem&) = delete;
+    LayoutSystem& operator=(const LayoutSystem&) = delete;
+
     LayoutSystem();
 
     /// What the enabled elements of the object ask for together. Nothing is negative, and `preferred` is at least

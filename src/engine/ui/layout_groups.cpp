@@ -1,6 +1,7 @@
 #include "engine/ui/layout_groups.h"
 
 #include "core/numbers/math.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "engine/ui/toolkit_components.h"
 
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/animation.h"
 #include "engine/ui/dropdown.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/widgets.h"
 
 #include "engine/input/event_system.h"
+#include "engine/math/curve.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 #include "engine/ui/canvas_system.h"

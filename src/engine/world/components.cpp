@@ -1,6 +1,6 @@
 #include "engine/world/components.h"
 
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "engine/world/camera.h"
 #include "engine/world/canvas_graphics.h"
 #include "engine/world/particle_emitter.h"

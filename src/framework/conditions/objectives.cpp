@@ -1,5 +1,6 @@
 #include "framework/conditions/objectives.h"
 
+#include "core/singleton.h"
 #include "core/views/mapped.h"
 #include "framework/conditions/pattern_progress.h"
 #include "framework/economy/inventory_controller.h"

@@ -1,6 +1,7 @@
 #include "framework/conditions/trigger_factory.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "core/throw_error.h"

@@ -1,6 +1,7 @@
 #include "framework/economy/inventory_controller.h"
 
 #include "core/log.h"
+#include "core/observable/keyed_set.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "core/views/casted.h"

@@ -1,5 +1,6 @@
 #include "framework/energy/energy_controller.h"
 
+#include "core/observable/keyed_set.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/protocol/protocol.h"

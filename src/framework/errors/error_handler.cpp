@@ -2,6 +2,7 @@
 
 #include "core/futures/future_aborted.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/device/device.h"
 #include "framework/errors/exceptions.h"
 #include "framework/game_states/game_state_machine.h"

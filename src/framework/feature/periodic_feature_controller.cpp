@@ -1,6 +1,7 @@
 #include "framework/feature/periodic_feature_controller.h"
 
 #include "core/errors.h"
+#include "core/observable/keyed_set.h"
 #include "framework/errors/exceptions.h"
 #include "framework/protocol/protocol.h"
 #include "runtime/time/synchronized_time.h"

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
+#include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "core/values/pair.h"
 #include "framework/economy/fwd.h"
 #include "framework/formation/formation_record.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "core/values/guid.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/reward_data.h"

@@ -1,7 +1,9 @@
 #include "framework/notifications/notification_controller.h"
 
 #include "core/containers/ordered_map.h"
+#include "core/events/smart_event.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/statistics/statistics_controller.h"
 
 namespace ZuGameEngine {
@@ -122,5 +124,7 @@ Registration NotificationController::registerListener(INotificationSupport& badg
 void NotificationController::clearAllChildListener(bool clearParentListener, const NoticePath& path) {
     root->seek(path).clearListeners(clearParentListener);
 }
+
+ZU_SINGLETON_ACCESSORS(NotificationController)
 
 } // namespace ZuGameEngine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "framework/statistics/statistics_type.h"
 
 #include <memory>
@@ -44,8 +43,16 @@ protected:
 
 /// The red dots, as a tree of counts. Monitors set the leaves; a badge shows the total of any node and all below it,
 /// so a tab lights up without any feature knowing of the tab. Naming a node makes it.
-class NotificationController : public Singleton<NotificationController> {
+class NotificationController {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static NotificationController& instance();
+    static bool hasInstance();
+
+    NotificationController(const NotificationController&) = delete;
+    NotificationController& operator=(const NotificationController&) = delete;
+
     NotificationController();
     ~NotificationController();
 

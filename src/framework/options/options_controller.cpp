@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/mutable_map.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "engine/device/preference_store.h"
@@ -151,5 +152,7 @@ WorldStage OptionsController::favouriteStage() const {
 void OptionsController::setFavouriteStage(const WorldStage& stage) {
     setPreference(FAVOURITE_STAGE, isBlank(stage.worldId) ? "" : stage.toString());
 }
+
+ZU_SINGLETON_ACCESSORS(OptionsController)
 
 } // namespace ZuGameEngine

@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "framework/profile/world_stage.h"
 
 #include <functional>
@@ -45,8 +44,16 @@ inline constexpr const char* GACHA_SKIP_ANIMATION = "PREFERENCE_GACHA_SKIP_ANIMA
 
 /// The player's choices on this device. They are no part of the save and outlast a soft restart. Each is held as text
 /// and stored the moment it is set; whatever it governs, such as the audio, watches `preferences()`.
-class OptionsController : public Singleton<OptionsController> {
+class OptionsController {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static OptionsController& instance();
+    static bool hasInstance();
+
+    OptionsController(const OptionsController&) = delete;
+    OptionsController& operator=(const OptionsController&) = delete;
+
     static constexpr float DEFAULT_MASTER_VOLUME = 1;
     static constexpr float DEFAULT_BGM_VOLUME = 0.5f;
     static constexpr float DEFAULT_SFX_VOLUME = 0.5f;

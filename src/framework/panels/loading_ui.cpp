@@ -1,6 +1,7 @@
 #include "framework/panels/loading_ui.h"
 
 #include "core/containers/lists.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"
@@ -141,5 +142,9 @@ void MiniLoadingUI::updateLoadingProgress() {
     if (!allCompleted)
         nextStep = cancelWhenDropped(NextFrame::execute([this] { updateLoadingProgress(); }));
 }
+
+ZU_SINGLETON_ACCESSORS(LoadingUI)
+
+ZU_SINGLETON_ACCESSORS(MiniLoadingUI)
 
 } // namespace ZuGameEngine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "framework/namespaces.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
@@ -12,8 +11,16 @@
 namespace ZuGameEngine {
 
 /// The full screen shown while the game starts: a message, a tip, and a bar that only rises within one showing.
-class LoadingUI final : public UIPanelElement, public Singleton<LoadingUI> {
+class LoadingUI final : public UIPanelElement {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static LoadingUI& instance();
+    static bool hasInstance();
+
+    LoadingUI(const LoadingUI&) = delete;
+    LoadingUI& operator=(const LoadingUI&) = delete;
+
     enum class LoadingUIState { start, normal };
     BOOST_DESCRIBE_NESTED_ENUM(LoadingUIState, start, normal)
 
@@ -51,8 +58,17 @@ private:
 /// last hide. A popup that comes up while it is shown waits for the player, such as a video or the rewards of what was
 /// awaited: the overlay steps out of sight and lets go of the back key until that popup has gone, so that nothing the
 /// player must answer lies under it. What lay open before it came up stays covered.
-class MiniLoadingUI final : public UIPanelElement, public Singleton<MiniLoadingUI> {
+class MiniLoadingUI final : public UIPanelElement {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static MiniLoadingUI& instance();
+    static bool hasInstance();
+
+    MiniLoadingUI() = default;
+    MiniLoadingUI(const MiniLoadingUI&) = delete;
+    MiniLoadingUI& operator=(const MiniLoadingUI&) = delete;
+
     void showPanel(bool showLoadingBar = false);
     void hidePanel() override;
 

@@ -1,5 +1,6 @@
 #include "framework/panels/view_behaviours.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "engine/scene/scene_object.h"

@@ -1,8 +1,10 @@
 #include "framework/player_data/feature_controller.h"
 
 #include "core/errors.h"
+#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/game_states/game_state_machine.h"
 
 #include <fmt/core.h>

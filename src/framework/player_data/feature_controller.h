@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
-#include "core/observable/keyed_set.h"
-#include "core/singleton.h"
+#include "core/observable/fwd.h"
 #include "framework/player_data/user_data.h"
 
 namespace ZuGameEngine {

@@ -3,6 +3,7 @@
 #include "core/events/smart_event.h"
 #include "core/io/files.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/errors/damaged_save_exception.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
@@ -85,5 +86,7 @@ bool LocalUserDataController::checkBridge() const {
         LogUtil::logError(notInitialized);
     return bridge != nullptr;
 }
+
+ZU_SINGLETON_ACCESSORS(LocalUserDataController)
 
 } // namespace ZuGameEngine

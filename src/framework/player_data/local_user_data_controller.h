@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "framework/player_data/local_user_data.h"
 
 #include <boost/describe/enum.hpp>
@@ -37,8 +36,17 @@ public:
 };
 
 /// How the game reaches its save. Without a bridge, loading and saving fail.
-class LocalUserDataController : public Singleton<LocalUserDataController> {
+class LocalUserDataController {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static LocalUserDataController& instance();
+    static bool hasInstance();
+
+    LocalUserDataController() = default;
+    LocalUserDataController(const LocalUserDataController&) = delete;
+    LocalUserDataController& operator=(const LocalUserDataController&) = delete;
+
     /// Also teaches the error handler that a reload after a damaged save sets the damaged files aside first.
     void initialize(std::unique_ptr<ILocalUserDataBridge> newBridge);
     /// Disposes the bridge, which writes what is still unsaved.

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
@@ -262,5 +263,7 @@ void PlayerSaveUI::displayLoadResult(const ErrorPtr& exception) {
         return showCloudError(exception);
     showConfirmation(CLOUD_SYNC_SUCCESS_TITLE, LocalizationKey(CLOUD_SYNC_SUCCESS_MESSAGE).localized());
 }
+
+ZU_SINGLETON_ACCESSORS(PlayerSaveService)
 
 } // namespace ZuGameEngine

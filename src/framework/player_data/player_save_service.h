@@ -5,7 +5,6 @@
 #include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"
-#include "core/singleton.h"
 #include "framework/errors/error_resolution.h"
 #include "framework/player_data/cloud_save_bridge.h"
 #include "framework/player_data/cloud_save_sync.h"
@@ -52,8 +51,16 @@ public:
 /// After a sync that could not see the cloud copy, no save of that account overwrites it unseen: until a sync or an
 /// upload succeeds again, every upload first fetches and compares, and one that is refused keeps the cloud copy and
 /// still succeeds, as an offline save does.
-class PlayerSaveService : public Singleton<PlayerSaveService> {
+class PlayerSaveService {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static PlayerSaveService& instance();
+    static bool hasInstance();
+
+    PlayerSaveService(const PlayerSaveService&) = delete;
+    PlayerSaveService& operator=(const PlayerSaveService&) = delete;
+
     using SaveFuture = Future<CloudPlayerSaveResult>;
 
     /// The dialogs that the cloud save opens; the panels, until a test puts its own answers in place.

@@ -1,6 +1,7 @@
 #include "framework/profile/user_profile_controller.h"
 
 #include "core/log.h"
+#include "core/observable/mutable_map.h"
 #include "core/observable/mutable_single_seq.h"
 #include "core/random.h"
 #include "core/text/localization_key.h"

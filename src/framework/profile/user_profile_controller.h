@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/observable/keyed_set.h"
+#include "core/observable/mutable_map.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/profile/world_stage.h"

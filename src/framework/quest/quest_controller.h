@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "core/values/guid.h"
 #include "framework/conditions/condition.h"
 #include "framework/conditions/start_marker.h"

@@ -1,5 +1,6 @@
 #include "framework/services/client_version_controller.h"
 
+#include "core/singleton.h"
 #include "engine/device/device.h"
 
 namespace ZuGameEngine::ClientVersionController {

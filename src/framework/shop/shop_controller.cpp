@@ -1,6 +1,7 @@
 #include "framework/shop/shop_controller.h"
 
 #include "core/futures/aggregate.h"
+#include "core/observable/keyed_set.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition.h"

@@ -1,5 +1,7 @@
 #include "framework/statistics/statistics_controller.h"
 
+#include "core/observable/keyed_set.h"
+#include "core/observable/mutable_map.h"
 #include "core/text/strings.h"
 #include "framework/errors/exceptions.h"
 #include "framework/statistics/statistic_keys.h"

@@ -1,5 +1,6 @@
 #include "framework/subscription/subscription_controller.h"
 
+#include "core/observable/keyed_set.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
 #include "framework/economy/reward_dispatcher.h"

@@ -3,6 +3,7 @@
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/singleton.h"
 #include "framework/services/deployment_stage.h"
 #include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/io/file_multiple_load_exception.h"
@@ -206,5 +207,7 @@ Future<bool> ConfigDataLoader::loadGameTable(ConfigDataManager& entry, const Sou
                                          std::exchange(entry.infoData, {}));
     return entry.manager->loadConfig(*source->second, request);
 }
+
+ZU_SINGLETON_ACCESSORS(ConfigDataLoader)
 
 } // namespace ZuGameEngine

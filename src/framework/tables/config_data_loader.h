@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/containers/ordered_map.h"
-#include "core/singleton.h"
 #include "framework/tables/game_data_version.h"
 #include "framework/tables/table_registry.h"
 
@@ -13,8 +12,17 @@ namespace ZuGameEngine {
 /// tables early in start-up, and the game tables once their versions are known. Neither load ever runs twice.
 ///
 /// A load starts all its tables at once. It fails with the first of them that fails, while the others still install.
-class ConfigDataLoader : public Singleton<ConfigDataLoader> {
+class ConfigDataLoader {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static ConfigDataLoader& instance();
+    static bool hasInstance();
+
+    ConfigDataLoader() = default;
+    ConfigDataLoader(const ConfigDataLoader&) = delete;
+    ConfigDataLoader& operator=(const ConfigDataLoader&) = delete;
+
     using Sources = std::map<ConfigDataType, std::shared_ptr<IConfigInfoSource>>;
     using VersionItems = OrderedMap<std::string, std::shared_ptr<GameDataVersionItem>>;
 

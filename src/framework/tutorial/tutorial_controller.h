@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
+#include "core/singleton.h"
 #include "engine/scene/component.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"

@@ -1,6 +1,7 @@
 #include "framework/tutorial/tutorial_state.h"
 
 #include "core/log.h"
+#include "engine/scene/component_class.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "ui/panels/ui_root.h"

@@ -1,6 +1,7 @@
 #include "game/audio/audio_controller.h"
 
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "framework/options/options_controller.h"
 #include "game/audio/audio_studio.h"
 #include "ui/binders/canvas_audio_manager.h"

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/content/field_codecs.h"
 #include "engine/scene/scene_object.h"

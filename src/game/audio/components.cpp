@@ -2,7 +2,7 @@
 
 #include "core/text/strings.h"
 #include "engine/content/content_check.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/audio/audio_controller.h"
 #include "game/audio/audio_studio.h"
 #include "ui/binders/canvas_audio_manager.h"

@@ -1,6 +1,6 @@
 #include "game/battle/components.h"
 
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/animation.h"
 #include "engine/world/physics.h"
 #include "engine/world/sprite_renderer.h"

@@ -1,6 +1,6 @@
 #include "game/models/components.h"
 
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/camera.h"

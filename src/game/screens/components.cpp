@@ -1,6 +1,6 @@
 #include "game/screens/components.h"
 
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/screens/achievements/achievement_ui.h"
 #include "game/screens/battle/battle_view_area.h"
 #include "game/screens/dungeons/dungeon_list.h"

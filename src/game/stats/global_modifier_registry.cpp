@@ -1,5 +1,6 @@
 #include "game/stats/global_modifier.h"
 
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/info/character_info.h"

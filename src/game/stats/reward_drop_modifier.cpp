@@ -1,6 +1,7 @@
 #include "game/stats/reward_drop_modifier.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

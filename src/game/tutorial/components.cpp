@@ -1,6 +1,6 @@
 #include "game/tutorial/components.h"
 
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/enemy_camp.h"
 #include "game/tutorial/guide_caption.h"

@@ -3,6 +3,7 @@
 #include "core/enum_names.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/singleton.h"
 
 #include <algorithm>
 
@@ -81,5 +82,7 @@ void KelvoConsent::restartConsentFlow() {
     for (const auto& bridge : cmpBridges)
         bridge->restartConsentFlow();
 }
+
+ZU_SINGLETON_ACCESSORS(KelvoConsent)
 
 } // namespace Kelvo::Platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "platform/namespaces.h"
 
 #include <boost/describe/enum.hpp>
@@ -37,8 +36,17 @@ void requestAppTrackingDialog();
 } // namespace KvAppTracking
 
 /// What the player has agreed to. The game starts once this is known, which is at once in a build without bridges.
-class KelvoConsent : public Singleton<KelvoConsent> {
+class KelvoConsent {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static KelvoConsent& instance();
+    static bool hasInstance();
+
+    KelvoConsent() = default;
+    KelvoConsent(const KelvoConsent&) = delete;
+    KelvoConsent& operator=(const KelvoConsent&) = delete;
+
     struct Status {
         ConsentStatus cmpConsent = ConsentStatus::NotDetermined;
         /// A desktop has no such permission.

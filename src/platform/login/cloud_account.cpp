@@ -1,6 +1,7 @@
 #include "platform/login/cloud_account.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/player_data/local_user_data_controller.h"
@@ -121,5 +122,7 @@ Future<> CloudSaveSync::syncCachedSignIn(const std::shared_ptr<IBackEndLoginBrid
             return saveTakenCopy();
         });
 }
+
+ZU_SINGLETON_ACCESSORS(KelvoService)
 
 } // namespace Kelvo::Platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "framework/player_data/cloud_save_bridge.h"
 #include "platform/login/back_end_login.h"
 #include "platform/namespaces.h"
@@ -59,8 +58,17 @@ public:
 
 /// The online account and its cloud store, made together on first use, for the whole process. Where the deployment
 /// names a server they talk to it; otherwise nobody signs in and nothing reaches a cloud.
-class KelvoService : public Singleton<KelvoService> {
+class KelvoService {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static KelvoService& instance();
+    static bool hasInstance();
+
+    KelvoService() = default;
+    KelvoService(const KelvoService&) = delete;
+    KelvoService& operator=(const KelvoService&) = delete;
+
     const std::shared_ptr<IBackEndLoginBridge>& auth();
     const std::shared_ptr<ICloudSaveBridge>& cloud();
     /// Puts other kinds in place, for the cloud save too.

@@ -3,6 +3,7 @@
 #include "core/enum_names.h"
 #include "core/hash.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "platform/login/desktop_identity.h"
 
 namespace Kelvo::Platform {
@@ -263,5 +264,7 @@ bool KelvoOnlinePlatform::isLoggedIn(OnlinePlatformType type) const {
     std::shared_ptr<IOnlinePlatformBridge> bridge;
     return tryGetOnlinePlatformBride(type, bridge) && bridge && bridge->isLoggedIn();
 }
+
+ZU_SINGLETON_ACCESSORS(KelvoOnlinePlatform)
 
 } // namespace Kelvo::Platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "core/variable.h"
 #include "platform/consent/consent.h"
@@ -99,8 +98,17 @@ public:
 /// Every identity platform's bridge, by platform type, for the whole process. On a desktop, Facebook and Google Play
 /// Games sign in with the machine's account where the deployment names a server; every other bridge it makes never
 /// signs in. Another bridge can be put in the place of each.
-class KelvoOnlinePlatform : public Singleton<KelvoOnlinePlatform> {
+class KelvoOnlinePlatform {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static KelvoOnlinePlatform& instance();
+    static bool hasInstance();
+
+    KelvoOnlinePlatform() = default;
+    KelvoOnlinePlatform(const KelvoOnlinePlatform&) = delete;
+    KelvoOnlinePlatform& operator=(const KelvoOnlinePlatform&) = delete;
+
     /// Makes and registers the four bridges, then initialises each with the consent. Once per process.
     void initialize(const KelvoConsent::Status& userConsent);
     bool isInitialized() const { return initialized; }

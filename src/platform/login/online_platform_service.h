@@ -2,6 +2,7 @@
 
 #include "core/events/registration.h"
 #include "core/futures/validation.h"
+#include "core/singleton.h"
 #include "platform/login/back_end_login.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "runtime/asset/asset_manager.h"
 
 #include "core/errors.h"
+#include "core/singleton.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "runtime/threading/routine_executor.h"
@@ -158,5 +159,7 @@ void AssetManager::countUntilComplete(const Future<>& load) {
             hideLoadingAction.fire();
     });
 }
+
+ZU_SINGLETON_ACCESSORS(AssetManager)
 
 } // namespace ZuRuntime

@@ -3,7 +3,6 @@
 #include "core/enum_flags.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "engine/content/field_codecs.h"
 #include "runtime/namespaces.h"
 
@@ -56,8 +55,17 @@ public:
 
 /// The one way to load assets and scenes by path: from the content bundles once there are any, otherwise from the
 /// built-in resources. A new load never completes inside the call.
-class AssetManager : public Singleton<AssetManager> {
+class AssetManager {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static AssetManager& instance();
+    static bool hasInstance();
+
+    AssetManager() = default;
+    AssetManager(const AssetManager&) = delete;
+    AssetManager& operator=(const AssetManager&) = delete;
+
     /// `T` is `Engine::SceneObject` for a template, or any kind of asset that `Engine::Resources` loads.
     template <typename T>
     Future<AssetPtr<T>> loadAssetAsync(const std::string& assetPath, AssetLoadOption option = AssetLoadOption::None) {

@@ -2,6 +2,7 @@
 
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
@@ -792,5 +793,9 @@ void AssetBundlePrefetchManager::startDefaultPrefetch(const std::string& platfor
             AssetBundleLoader::instance().addPrefetchBundles(hooks.backgroundDownloadBundles(platform));
     });
 }
+
+ZU_SINGLETON_ACCESSORS(AssetBundleLoader)
+
+ZU_SINGLETON_ACCESSORS(AssetBundlePrefetchManager)
 
 } // namespace ZuRuntime

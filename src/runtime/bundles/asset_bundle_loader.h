@@ -2,7 +2,6 @@
 
 #include "core/futures/future.h"
 #include "core/io/asset_storage.h"
-#include "core/singleton.h"
 #include "core/values/hash128.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/bundles/asset_manifest.h"
@@ -28,8 +27,16 @@ class ICacheStorage;
 /// A bundle is loaded with all the bundles it lists, and counted: each asset or scene load from it is one use, and
 /// each loaded primary bundle holds one count on each of its dependencies. A bundle that nothing counts can be
 /// unloaded; what was loaded from it stays. Overlapping loads of one bundle share one future. Main thread only.
-class AssetBundleLoader final : public IBundleSource, public Singleton<AssetBundleLoader> {
+class AssetBundleLoader final : public IBundleSource {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static AssetBundleLoader& instance();
+    static bool hasInstance();
+
+    AssetBundleLoader(const AssetBundleLoader&) = delete;
+    AssetBundleLoader& operator=(const AssetBundleLoader&) = delete;
+
     static constexpr char SEPARATOR = '.';
     static constexpr int MAX_GET_BUNDLE_RETRY_COUNT = 3;
     /// How many bytes of unloaded bundles are kept, so that loading one again soon reads nothing.
@@ -200,8 +207,17 @@ private:
 
 /// Whether bundles may be downloaded in the background: only when the build allows it and the device is not on
 /// carrier data.
-class AssetBundlePrefetchManager : public Singleton<AssetBundlePrefetchManager> {
+class AssetBundlePrefetchManager {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static AssetBundlePrefetchManager& instance();
+    static bool hasInstance();
+
+    AssetBundlePrefetchManager() = default;
+    AssetBundlePrefetchManager(const AssetBundlePrefetchManager&) = delete;
+    AssetBundlePrefetchManager& operator=(const AssetBundlePrefetchManager&) = delete;
+
     struct Hooks {
         /// Answers whether the device is on carrier data; fails while it is offline and the player gives up.
         std::function<Future<bool>()> checkConnectivity;

@@ -3,6 +3,7 @@
 #include "core/futures/aggregate.h"
 #include "core/json/json.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "engine/content/resources.h"
@@ -496,5 +497,7 @@ Future<std::vector<AssetManifestData>> AssetManifestDownloader::retryGetAssetMan
         .recoverWith([](const ErrorPtr&) { return futures::success(); })
         .flatmap([next](const Nothing&) { return next(); });
 }
+
+ZU_SINGLETON_ACCESSORS(AssetManifestDownloader)
 
 } // namespace ZuRuntime

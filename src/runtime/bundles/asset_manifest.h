@@ -2,7 +2,6 @@
 
 #include "core/futures/future.h"
 #include "core/io/asset_storage.h"
-#include "core/singleton.h"
 #include "core/values/hash128.h"
 #include "runtime/namespaces.h"
 
@@ -190,8 +189,17 @@ public:
 
 /// Fetches the asset manifest of a platform and build from the content servers, one after another, and keeps it in
 /// the cache "AssetManifest".
-class AssetManifestDownloader : public Singleton<AssetManifestDownloader> {
+class AssetManifestDownloader {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static AssetManifestDownloader& instance();
+    static bool hasInstance();
+
+    AssetManifestDownloader() = default;
+    AssetManifestDownloader(const AssetManifestDownloader&) = delete;
+    AssetManifestDownloader& operator=(const AssetManifestDownloader&) = delete;
+
     static constexpr int maxGetAssetManifestRetryCount = 3;
 
     /// Where the cache comes from and the content-server roots, as the platform and the deployment settings have

@@ -1,6 +1,7 @@
 #include "runtime/language/language_manager.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/content/resources.h"
 
 #include <algorithm>
@@ -122,5 +123,7 @@ void LanguageManager::setValue(const ZuLanguage& newLanguage) {
     language = newLanguage;
     languageChangeEvent.fire(newLanguage);
 }
+
+ZU_SINGLETON_ACCESSORS(LanguageManager)
 
 } // namespace ZuRuntime

@@ -2,7 +2,6 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/future_control.h"
-#include "core/singleton.h"
 #include "runtime/namespaces.h"
 
 #include <boost/describe/class.hpp>
@@ -43,8 +42,17 @@ const ZuLanguage& convertToSupportedLanguage(std::string_view deviceLanguage);
 
 /// The current language. A change waits for the language loader, so that fonts are there before any text switches;
 /// it happens even if the load fails, and of several quick requests the last one wins.
-class LanguageManager : public Singleton<LanguageManager> {
+class LanguageManager {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static LanguageManager& instance();
+    static bool hasInstance();
+
+    LanguageManager() = default;
+    LanguageManager(const LanguageManager&) = delete;
+    LanguageManager& operator=(const LanguageManager&) = delete;
+
     using Loader = std::function<Future<>(const ZuLanguage&)>;
 
     static void setLanguageLoader(Loader loader) { instance().languageLoader = std::move(loader); }

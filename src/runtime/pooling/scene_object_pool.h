@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pooling/object_pool.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/namespaces.h"
 

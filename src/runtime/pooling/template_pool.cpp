@@ -1,5 +1,6 @@
 #include "runtime/pooling/template_pool.h"
 
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/pooling/not_initialized_exception.h"
@@ -70,5 +71,7 @@ Future<TemplatePool*> TemplatePoolManager::preloadAsset(const Engine::TypeQuery&
         })
         .logFailureError("Failed to load asset: " + subAssetPath, true);
 }
+
+ZU_SINGLETON_ACCESSORS(TemplatePoolManager)
 
 } // namespace ZuRuntime

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/enum_names.h"
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/pooling/component_pool.h"
 
@@ -104,8 +104,17 @@ private:
 };
 
 /// One pool for each template below "Template/", by the rest of its path.
-class TemplatePoolManager : public Singleton<TemplatePoolManager> {
+class TemplatePoolManager {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static TemplatePoolManager& instance();
+    static bool hasInstance();
+
+    TemplatePoolManager() = default;
+    TemplatePoolManager(const TemplatePoolManager&) = delete;
+    TemplatePoolManager& operator=(const TemplatePoolManager&) = delete;
+
     /// Makes sure that the pool exists and has made `count` clones. `T` is the component they are known by.
     /// `canExpire` counts only for a new pool.
     template <typename T>

@@ -1,6 +1,7 @@
 #include "runtime/scene/gui_debug.h"
 
 #include "core/singleton.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"

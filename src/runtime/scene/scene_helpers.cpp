@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "core/throw_error.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/handle.h"
 #include "engine/world/sprite_renderer.h"
 

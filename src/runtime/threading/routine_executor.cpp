@@ -1,5 +1,6 @@
 #include "runtime/threading/routine_executor.h"
 
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 

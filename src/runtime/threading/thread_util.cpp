@@ -1,6 +1,7 @@
 #include "runtime/threading/thread_util.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 
 #include <chrono>
 #include <future>
@@ -41,3 +42,9 @@ void executeInMainThread(std::function<void()> action) {
 }
 
 } // namespace ZuRuntime::ThreadUtil
+
+namespace ZuRuntime {
+
+ZU_SINGLETON_ACCESSORS(MainThreadExecutor)
+
+} // namespace ZuRuntime

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "core/threading/main_thread.h"
 #include "runtime/namespaces.h"
 
@@ -11,8 +10,17 @@
 namespace ZuRuntime {
 
 /// Runs actions from any thread, in order, at the start of a frame on the main thread.
-class MainThreadExecutor : public Singleton<MainThreadExecutor> {
+class MainThreadExecutor {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static MainThreadExecutor& instance();
+    static bool hasInstance();
+
+    MainThreadExecutor() = default;
+    MainThreadExecutor(const MainThreadExecutor&) = delete;
+    MainThreadExecutor& operator=(const MainThreadExecutor&) = delete;
+
     static void submit(std::function<void()> action) { MainThreadUtils::post(std::move(action)); }
 };
 

@@ -1,5 +1,6 @@
 #include "runtime/time/game_clock.h"
 
+#include "core/singleton.h"
 #include "engine/time.h"
 
 #include <cmath>
@@ -46,5 +47,11 @@ float ScaledEngineClock::deltaTime() const {
 float ScaledEngineClock::fixedDeltaTime() const {
     return Engine::Time::fixedDeltaTime * scale;
 }
+
+ZU_SINGLETON_ACCESSORS(EngineClock)
+
+ZU_SINGLETON_ACCESSORS(UnscaledEngineClock)
+
+ZU_SINGLETON_ACCESSORS(TimeManager)
 
 } // namespace ZuRuntime

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/relay.h"
-#include "core/singleton.h"
 #include "runtime/namespaces.h"
 
 #include <map>
@@ -40,8 +39,17 @@ private:
 };
 
 /// The engine's scaled time. Its scale is the engine's global one.
-class EngineClock final : public GameClock, public Singleton<EngineClock> {
+class EngineClock final : public GameClock {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static EngineClock& instance();
+    static bool hasInstance();
+
+    EngineClock() = default;
+    EngineClock(const EngineClock&) = delete;
+    EngineClock& operator=(const EngineClock&) = delete;
+
     float timeScale() const override;
     float deltaTime() const override;
     float fixedDeltaTime() const override;
@@ -51,8 +59,17 @@ private:
 };
 
 /// Real time. Its scale stays 1 whatever is set.
-class UnscaledEngineClock final : public GameClock, public Singleton<UnscaledEngineClock> {
+class UnscaledEngineClock final : public GameClock {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static UnscaledEngineClock& instance();
+    static bool hasInstance();
+
+    UnscaledEngineClock() = default;
+    UnscaledEngineClock(const UnscaledEngineClock&) = delete;
+    UnscaledEngineClock& operator=(const UnscaledEngineClock&) = delete;
+
     float timeScale() const override { return 1; }
     float deltaTime() const override;
     float fixedDeltaTime() const override;
@@ -75,8 +92,17 @@ private:
 };
 
 /// Hands out one scaled clock per name.
-class TimeManager : public Singleton<TimeManager> {
+class TimeManager {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static TimeManager& instance();
+    static bool hasInstance();
+
+    TimeManager() = default;
+    TimeManager(const TimeManager&) = delete;
+    TimeManager& operator=(const TimeManager&) = delete;
+
     ScaledEngineClock& getClock(const std::string& clockId) { return clocks[clockId]; }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/anim/animations.h"
 
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/sprite_renderer.h"
 #include "runtime/scheduler/schedulers.h"

@@ -1,3 +1,4 @@
+#include "engine/scene/component_class.h"
 #include "engine/scene/event_list.h"
 #include "engine/ui/text.h"
 #include "engine/world/particle_emitter.h"

@@ -1,5 +1,6 @@
 #include "ui/anim/tweens.h"
 
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_groups.h"
 #include "ui/binders/components.h"

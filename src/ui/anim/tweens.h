@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/color.h"
+#include "engine/math/curve.h"
 #include "engine/scene/event_list.h"
 #include "ui/anim/tween_clock.h"
 

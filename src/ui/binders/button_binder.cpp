@@ -1,6 +1,7 @@
 #include "ui/binders/button_binder.h"
 
 #include "engine/input/input.h"
+#include "engine/scene/component_class.h"
 #include "ui/binders/components.h"
 #include "ui/binders/targets.h"
 

@@ -1,6 +1,7 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/input/event_system.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/widgets.h"
 #include "ui/anim/clips.h"
 #include "ui/binders/canvas_audio_manager.h"

@@ -1,3 +1,5 @@
+#include "engine/math/curve.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "ui/binders/components.h"
 #include "ui/binders/targets.h"

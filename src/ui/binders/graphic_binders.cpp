@@ -1,4 +1,5 @@
 #include "engine/content/content_check.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/particle_emitter.h"
 #include "ui/binders/button_binder.h"

@@ -2,8 +2,10 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/render/texture.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_groups.h"
 #include "engine/world/sprite_renderer.h"

@@ -1,6 +1,7 @@
 #include "ui/binders/images.h"
 
 #include "core/numbers/math.h"
+#include "engine/scene/component_class.h"
 #include "ui/binders/components.h"
 #include "ui/binders/targets.h"
 

@@ -1,5 +1,6 @@
 #include "core/futures/future_control.h"
 #include "core/text/strings.h"
+#include "engine/scene/component_class.h"
 #include "engine/world/canvas_graphics.h"
 #include "runtime/pooling/template_pool.h"
 #include "ui/binders/components.h"

@@ -1,6 +1,7 @@
 #include "ui/binders/stateful_binder.h"
 
 #include "core/text/strings.h"
+#include "engine/scene/component_class.h"
 #include "engine/world/canvas_graphics.h"
 #include "engine/world/particle_emitter.h"
 #include "engine/world/sprite_renderer.h"

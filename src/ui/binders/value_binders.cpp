@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "ui/binders/button_binder.h"

@@ -2,6 +2,7 @@
 #include "engine/content/content_check.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "ui/anim/tweens.h"
 #include "ui/binders/canvas_audio_manager.h"

@@ -1,5 +1,6 @@
 #include "core/text/strings.h"
 #include "engine/content/content_check.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/layout_groups.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/binders/canvas_audio_manager.h"

@@ -1,3 +1,4 @@
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_groups.h"
 #include "engine/ui/scroll_rect.h"

@@ -1,6 +1,7 @@
 #include "ui/layout/page_scroller.h"
 
 #include "core/log.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
 #include "runtime/scheduler/schedulers.h"

@@ -1,6 +1,7 @@
 #include "ui/layout/pinch_zoom.h"
 
 #include "core/log.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "ui/layout/components.h"
 #include "ui/layout/scroll_views.h"

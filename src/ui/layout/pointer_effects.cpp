@@ -1,6 +1,8 @@
 #include "ui/layout/pointer_effects.h"
 
+#include "core/singleton.h"
 #include "engine/input/input.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/canvas.h"
 #include "runtime/pooling/component_pool.h"
 #include "ui/binders/targets.h"

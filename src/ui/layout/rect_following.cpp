@@ -1,6 +1,8 @@
 #include "ui/layout/rect_following.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/core/binder.h"

@@ -1,7 +1,9 @@
 #include "ui/layout/screen_fitting.h"
 
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/input/event_system.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "ui/binders/targets.h"

@@ -4,6 +4,7 @@
 #include "core/numbers/math.h"
 #include "core/throw_error.h"
 #include "engine/input/event_system.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/layout_groups.h"
 #include "runtime/scene/scene_helpers.h"
 #include "runtime/scheduler/schedulers.h"

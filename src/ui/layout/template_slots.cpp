@@ -2,6 +2,7 @@
 
 #include "core/lifetime.h"
 #include "core/log.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/asset/template_preload.h"
 #include "ui/core/binder.h"

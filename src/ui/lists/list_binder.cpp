@@ -3,6 +3,7 @@
 #include "core/throw_error.h"
 #include "core/views/windows.h"
 #include "engine/content/content_check.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/lists/ui_resource_manager.h"

@@ -1,5 +1,6 @@
 #include "ui/lists/list_components.h"
 
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/lists/image_progress.h"

@@ -1,6 +1,7 @@
 #include "ui/lists/static_lists.h"
 
 #include "core/log.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "ui/lists/ui_resource_manager.h"
 

@@ -1,6 +1,7 @@
 #include "ui/panels/panel.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "ui/panels/ui_root.h"

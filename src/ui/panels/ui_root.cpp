@@ -1,6 +1,7 @@
 #include "ui/panels/ui_root.h"
 
 #include "core/log.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "ui/core/binder.h"
 #include "ui/panels/panel.h"

@@ -2,6 +2,7 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
+#include "core/singleton.h"
 #include "engine/scene/handle.h"
 #include "engine/text/font.h"
 #include "runtime/language/language_manager.h"

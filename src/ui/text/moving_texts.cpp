@@ -1,3 +1,4 @@
+#include "engine/scene/component_class.h"
 #include "engine/ui/text.h"
 #include "ui/binders/components.h"
 #include "ui/binders/targets.h"

@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "core/text/rich_text.h"
 #include "core/text/strings.h"
+#include "engine/scene/component_class.h"
 #include "ui/binders/components.h"
 #include "ui/binders/stateful_binder.h"
 #include "ui/binders/targets.h"

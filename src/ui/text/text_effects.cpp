@@ -1,6 +1,7 @@
 #include "core/numbers/math.h"
 #include "core/text/rich_text.h"
 #include "core/text/strings.h"
+#include "engine/scene/component_class.h"
 #include "ui/anim/clips.h"
 #include "ui/binders/components.h"
 #include "ui/binders/targets.h"

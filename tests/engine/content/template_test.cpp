@@ -4,6 +4,7 @@
 #include "core/containers/ordered_map.h"
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/event_list.h"
 
 #include <boost/describe.hpp>

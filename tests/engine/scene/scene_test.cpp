@@ -1,4 +1,6 @@
 #include "core/errors.h"
+#include "core/singleton.h"
+#include "engine/scene/component_class.h"
 #include "engine/support/engine_test.h"
 
 #include "core/threading/main_thread.h"

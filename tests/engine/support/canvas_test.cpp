@@ -2,6 +2,7 @@
 
 #include "core/throw_error.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/canvas.h"
 
 namespace Engine {

@@ -2,6 +2,7 @@
 
 #include "content/templates/template_library.h"
 #include "core/io/files.h"
+#include "core/singleton.h"
 #include "core/threading/main_thread.h"
 #include "engine/components.h"
 #include "engine/content/resources.h"

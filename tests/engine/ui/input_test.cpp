@@ -1,5 +1,6 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
+#include "engine/scene/component_class.h"
 #include "engine/support/canvas_test.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"

@@ -1,3 +1,4 @@
+#include "engine/scene/component_class.h"
 #include "engine/support/canvas_test.h"
 #include "engine/ui/layout_groups.h"
 #include "engine/ui/text.h"

@@ -1,4 +1,5 @@
 #include "engine/render/texture.h"
+#include "engine/scene/component_class.h"
 #include "engine/support/engine_test.h"
 #include "engine/world/camera.h"
 #include "engine/world/particle_emitter.h"

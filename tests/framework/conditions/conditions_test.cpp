@@ -1,4 +1,5 @@
 #include "core/observable/collections.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/conditions/objectives.h"

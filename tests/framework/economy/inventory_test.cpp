@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/observable/map.h"
 #include "core/random.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"

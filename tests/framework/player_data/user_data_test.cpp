@@ -1,4 +1,6 @@
 #include "core/errors.h"
+#include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/protocol/protocol.h"
 #include "framework/support/player_data_test.h"

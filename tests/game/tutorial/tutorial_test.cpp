@@ -1,3 +1,4 @@
+#include "engine/scene/component_class.h"
 #include "framework/support/tables.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "framework/tutorial/tutorial_event_manager.h"

@@ -1,3 +1,4 @@
+#include "engine/scene/component_class.h"
 #include "runtime/asset/template_preload.h"
 #include "ui/core/sequence.h"
 #include "ui/layout/page_scroller.h"

@@ -1,5 +1,6 @@
 #include "ui/support/ui_test.h"
 
+#include "engine/scene/component_class.h"
 #include "runtime/components.h"
 #include "ui/components.h"
 #include "ui/core/scope.h"

@@ -1,6 +1,7 @@
 #include "ui/support/view_test.h"
 
 #include "engine/host/image_codec.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "ui/components.h"
 #include "ui/core/scope.h"

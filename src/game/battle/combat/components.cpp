@@ -1,6 +1,6 @@
 #include "game/battle/combat/components.h"
 
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/animation.h"
 #include "game/battle/combat/skill_projectiles.h"
 #include "game/battle/combat/stats_consumers.h"

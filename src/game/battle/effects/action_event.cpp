@@ -1,6 +1,7 @@
 #include "game/battle/effects/action_event.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/content/content_check.h"
 #include "game/audio/audio_controller.h"
 #include "game/battle/effects/effect_visuals.h"
@@ -136,5 +137,7 @@ IActionEventHandler& ActionEventHandler::active() {
 void ActionEventHandler::setActiveHandler(std::shared_ptr<IActionEventHandler> handler) {
     replaceable<IActionEventHandler, DefaultHandler>() = std::move(handler);
 }
+
+ZU_SINGLETON_ACCESSORS(ActionEventPool)
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "game/battle/effects/target.h"
 #include "runtime/pooling/template_pool.h"
 
@@ -83,8 +82,17 @@ public:
 };
 
 /// A pool for each template of an action event, made when it is first needed.
-class ActionEventPool : public Singleton<ActionEventPool> {
+class ActionEventPool {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static ActionEventPool& instance();
+    static bool hasInstance();
+
+    ActionEventPool() = default;
+    ActionEventPool(const ActionEventPool&) = delete;
+    ActionEventPool& operator=(const ActionEventPool&) = delete;
+
     /// Inactive, and ready for its parameters.
     ActionEvent& getTemplateInstance(ActionEvent& template_);
     void incrementAndFlushAgeGreaterThan(int age);

@@ -1,5 +1,6 @@
 #include "game/battle/effects/projectile.h"
 
+#include "engine/scene/component_class.h"
 #include "engine/world/physics.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/effects/effect_visuals.h"

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/log.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/wandering.h"
 #include "game/battle/formation/unit_formation_controller.h"

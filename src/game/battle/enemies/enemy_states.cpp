@@ -1,3 +1,4 @@
+#include "engine/scene/component_class.h"
 #include "game/battle/enemies/enemy_controller.h"
 #include "game/battle/enemies/wandering.h"
 #include "game/battle/status/unit_status_component.h"

@@ -2,6 +2,7 @@
 
 #include "core/numbers/number_display.h"
 #include "core/text/localization_key.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/animation.h"
 #include "engine/world/world_label.h"
 #include "game/battle/feedback/combat_text_manager.h"

@@ -1,7 +1,7 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/formation/unit_formation_controller.h"

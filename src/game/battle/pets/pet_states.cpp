@@ -1,5 +1,5 @@
 #include "core/random.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/feedback/unit_overlays.h"
 #include "game/battle/pets/pet_skill_state.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 
 #include <span>
 #include <utility>

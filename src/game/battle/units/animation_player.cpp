@@ -1,6 +1,7 @@
 #include "game/battle/units/animation_player.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/skeleton_renderer.h"
 #include "framework/tables/records/game_setting_info.h"

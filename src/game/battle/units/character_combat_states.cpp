@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/units/components.h"

@@ -1,6 +1,7 @@
 // The states of a character outside a fight.
 
 #include "core/random.h"
+#include "engine/scene/component_class.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/status/unit_status_component.h"

@@ -1,5 +1,6 @@
 #include "game/battle/units/components.h"
 
+#include "engine/scene/component_class.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/enemy_camp.h"

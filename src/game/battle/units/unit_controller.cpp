@@ -1,6 +1,7 @@
 #include "game/battle/units/unit_controller.h"
 
 #include "core/numbers/big_int_float.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "engine/world/physics.h"
 #include "game/battle/combat/combat_effect_system.h"

@@ -2,6 +2,7 @@
 
 #include "core/numbers/big_int_float.h"
 #include "core/observable/map.h"
+#include "core/singleton.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/error_handler.h"
 #include "framework/options/options_controller.h"
@@ -88,5 +89,7 @@ bool AutoUsePotionSystem::refillIfEmpty() {
 void AutoUsePotionSystem::monitorPotion() {
     potionReg = consumables->monitor(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
 }
+
+ZU_SINGLETON_ACCESSORS(AutoUsePotionSystem)
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -2,7 +2,6 @@
 
 #include "core/futures/validation.h"
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "framework/economy/fwd.h"
 #include "game/battle/world/world_instance.h"
 
@@ -16,8 +15,16 @@ BOOST_DESCRIBE_ENUM(RefillType, None, HighestGrade, LowestGrade)
 
 /// Uses the player's chosen potion whenever a character's health changes to at most the share that the battle's
 /// choices name, and chooses another potion, by the player's rule, when that one has run out.
-class AutoUsePotionSystem : public Singleton<AutoUsePotionSystem> {
+class AutoUsePotionSystem {
 public:
+    /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
+    /// this header, which many include, can do without that one.
+    static AutoUsePotionSystem& instance();
+    static bool hasInstance();
+
+    AutoUsePotionSystem(const AutoUsePotionSystem&) = delete;
+    AutoUsePotionSystem& operator=(const AutoUsePotionSystem&) = delete;
+
     /// What a potion does, and for how long it blocks the next, is the consumables' business.
     struct Dispenser {
         std::function<bool()> isInCooldown;

@@ -2,6 +2,7 @@
 
 #include "core/observable/map.h"
 #include "core/random.h"
+#include "core/singleton.h"
 #include "game/battle/world/battle_presenter.h"
 #include "runtime/time/game_clock.h"
 

@@ -1,5 +1,6 @@
 #include "game/battle/world/dungeon_manager.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "game/audio/audio_controller.h"

@@ -1,6 +1,7 @@
 #include "game/battle/world/feature_links.h"
 
 #include "core/numbers/big_int_float.h"
+#include "core/singleton.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/options/options_controller.h"
 #include "game/battle/effects/targeting_stats.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/futures/validation.h"
+#include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "framework/achievement/achievement.h"
 #include "framework/conditions/start_marker.h"
 #include "framework/economy/reward_data.h"

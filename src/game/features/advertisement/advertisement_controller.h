@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/errors.h"
+#include "core/events/smart_event.h"
+#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"

@@ -1,6 +1,7 @@
 #include "game/features/consumables/consumable_controller.h"
 
 #include "core/log.h"
+#include "core/observable/keyed_set.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"

@@ -1,6 +1,7 @@
 #include "game/features/formation/formation_capacity.h"
 
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/formation/formation_record.h"

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
+#include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"

@@ -1,6 +1,7 @@
 #include "game/features/heroes/character_helper.h"
 
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/observable/collections.h"
 #include "core/observable/follow_entries.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "framework/economy/currency_item.h"
 #include "framework/subscription/subscription_controller.h"

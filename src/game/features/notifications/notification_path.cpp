@@ -1,6 +1,7 @@
 #include "game/features/notifications/notification_path.h"
 
 #include "core/events/smart_event.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "framework/tables/records/product_info.h"

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/observable/follow_entries.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "game/features/relics/relic_controller.h"
 

@@ -1,6 +1,8 @@
 #include "game/features/stages/stage_util.h"
 
 #include "core/log.h"
+#include "core/observable/map.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"

@@ -1,6 +1,7 @@
 #include "game/features/traits/trait_controller.h"
 
 #include "core/observable/follow_entries.h"
+#include "core/observable/keyed_set.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"

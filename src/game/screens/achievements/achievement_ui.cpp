@@ -4,7 +4,7 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout_groups.h"
 #include "framework/achievement/achievement_controller.h"

@@ -1,7 +1,7 @@
 #include "game/screens/dungeons/dungeon_list.h"
 
 #include "core/text/strings.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"

@@ -1,7 +1,7 @@
 #include "game/screens/formation/formation_drag_binders.h"
 
 #include "engine/input/event_system.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time.h"

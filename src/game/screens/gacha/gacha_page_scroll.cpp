@@ -2,6 +2,7 @@
 
 #include "core/numbers/math.h"
 #include "core/throw_error.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 #include "engine/ui/layout_groups.h"

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/observable/mutable_seq.h"
+#include "core/singleton.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/gacha/gacha_controller.h"

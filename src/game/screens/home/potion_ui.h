@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/singleton.h"
 #include "game/battle/world/auto_use_potion_system.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/info/consumable_info.h"

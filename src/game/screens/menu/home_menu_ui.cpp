@@ -6,7 +6,7 @@
 #include "core/observable/collections.h"
 #include "core/throw_error.h"
 #include "core/views/views.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"

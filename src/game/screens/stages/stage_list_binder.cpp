@@ -1,7 +1,7 @@
 #include "game/screens/stages/stage_list_binder.h"
 
 #include "core/numbers/math.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/transform.h"
 #include "engine/time.h"
 #include "engine/ui/scroll_rect.h"

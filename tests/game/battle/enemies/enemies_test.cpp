@@ -1,4 +1,5 @@
 #include "core/observable/seq.h"
+#include "engine/scene/component_class.h"
 #include "framework/support/tables.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/enemy_camp.h"

@@ -1,3 +1,4 @@
+#include "engine/scene/component_class.h"
 #include "framework/support/tables.h"
 #include "game/battle/combat/position_target.h"
 #include "game/battle/effects/dungeon_time.h"

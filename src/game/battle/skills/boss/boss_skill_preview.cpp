@@ -1,7 +1,7 @@
 #include "game/battle/skills/boss/boss_skill_preview.h"
 
 #include "core/log.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/position_target.h"
 #include "game/info/enemy_info.h"

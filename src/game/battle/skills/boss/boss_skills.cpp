@@ -1,4 +1,4 @@
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/combat/search_strategy.h"

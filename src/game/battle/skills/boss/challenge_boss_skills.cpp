@@ -1,6 +1,6 @@
 #include "core/errors.h"
 #include "core/log.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/combat/position_target.h"

@@ -2,7 +2,7 @@
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/numbers/big_int_float.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/combat/position_target.h"

@@ -1,5 +1,5 @@
 #include "core/containers/property_block.h"
-#include "engine/scene/component_type.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/skills/boss/boss_skill_shapes.h"
 #include "game/battle/units/character_controller.h"

@@ -3,6 +3,7 @@
 
 #include "core/events/smart_event.h"
 #include "core/random.h"
+#include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/enemies/boss_controller.h"
