@@ -212,6 +212,8 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
     const std::uint64_t key = keyOf(sprite, look);
     std::vector<Raster>& sizes = rasters[key];
     Raster* raster = fitting(sizes, level);
+    if (raster && isToBeMadeAgain(*raster))
+        raster = madeAgain(sizes, *raster, sprite, key, look, false);
     if (!raster)
         raster = takeDelivery(sizes, key, level, false);
     if (!raster)
@@ -231,6 +233,8 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
     const std::uint64_t key = keyOf(sprite, look);
     std::vector<Raster>& sizes = rasters[key];
     Raster* raster = fitting(sizes, level);
+    if (raster && isToBeMadeAgain(*raster))
+        raster = madeAgain(sizes, *raster, sprite, key, look, true);
     if (!raster && !isOutOfTime())
         raster = takeDelivery(sizes, key, level, true);
     if (!raster && sizes.empty() && !isOutOfTime() && isCheapToMake(sprite, level)) {
@@ -267,8 +271,30 @@ void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look) 
     const int level = levelFor(sprite, density);
     const std::uint64_t key = keyOf(sprite, look);
     const auto sizes = rasters.find(key);
-    if (sizes == rasters.end() || !fitting(sizes->second, level))
+    const Raster* raster = sizes == rasters.end() ? nullptr : fitting(sizes->second, level);
+    if (!raster || isToBeMadeAgain(*raster))
+        order(sprite, key, raster ? raster->level : level, look);
+}
+
+bool SpriteCache::isToBeMadeAgain(const Raster& raster) const {
+    return !raster.texture->hasPixels() && std::ranges::count(retiring, raster.texture) > 0;
+}
+
+SpriteCache::Raster* SpriteCache::madeAgain(std::vector<Raster>& sizes, Raster& old, const Sprite& sprite,
+                                            std::uint64_t key, SpriteLook look, bool mayWait) {
+    const auto index = &old - sizes.data();
+    const int level = old.level;
+    if (!mayWait) {
+        old = *rasterise(sprite, level, look, false);
+        return &old;
+    }
+    // Until the workers' pixels have come and found room, the old page still shows it.
+    if (isOutOfTime() || !takeDelivery(sizes, key, level, true)) {
         order(sprite, key, level, look);
+        return &sizes[index];
+    }
+    sizes.erase(sizes.begin() + index);
+    return &sizes.back();
 }
 
 SpriteCache::Raster* SpriteCache::fitting(std::vector<Raster>& sizes, int level) {
@@ -409,8 +435,8 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         texture = page.texture;
         return area;
     }
-    // A page's pixels are read raster by raster when it is repacked: they stay in memory, as bringing a whole page
-    // back from a device would hold up the frame.
+    // A device may take a page's pixels over, as it holds them anyway: a repack then has the rasters that are drawn
+    // made again rather than read back, which would hold up the frame.
     std::optional<Bitmap>& spare = mailbox->sparePage;
     const bool hasSpare = spare && Vec2i(spare->width(), spare->height()) == pageSize;
     const bool awaitsDevice =
@@ -420,7 +446,6 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         if (!page || Vec2i(page->width(), page->height()) != pageSize)
             page = Texture::create(pageSize.x, pageSize.y);
         page->fill(std::move(*spare));
-        page->keepPixels();
         pages.push_back({std::move(page), {}});
         spare.reset();
     } else if (mayWait) {
@@ -430,7 +455,6 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         return {};
     } else {
         pages.push_back({Texture::create(pageSize.x, pageSize.y), {}});
-        pages.back().texture->keepPixels();
     }
     texture = pages.back().texture;
     return pages.back().reserve(width, height);
@@ -521,6 +545,7 @@ std::int64_t SpriteCache::sharedPixels() const {
 }
 
 void SpriteCache::startRepacking(Vec2i size) {
+    repackStarted = frame;
     pageSize = size;
     for (Page& page : pages)
         retiring.push_back(std::move(page.texture));
@@ -541,8 +566,14 @@ void SpriteCache::continueRepacking() {
 
     // A coarse frame moves what half its time allows, as the workers' pixels that have come are to be taken in too, and
     // the rest stays on the old pages until a later one: the first move of a frame is always made, and any other only
-    // if it would fit, as a large raster takes a while to copy.
+    // if it would fit, as a large raster takes a while to copy. Pixels that a device holds are not read back: the
+    // rasters are made again as they are drawn.
+    bool isAnyToBeMadeAgain = false;
     for (Raster* raster : kept) {
+        if (!raster->texture->hasPixels()) {
+            isAnyToBeMadeAgain = true;
+            continue;
+        }
         if (!isFirstOrFits(takingInTime(areaOf({raster->area.width, raster->area.height})), timePerFrame / 2))
             return;
         const auto start = std::chrono::steady_clock::now();
@@ -558,6 +589,14 @@ void SpriteCache::continueRepacking() {
         timeSpent += std::chrono::steady_clock::now() - start;
         if (area.isEmpty())
             return;
+    }
+    if (isAnyToBeMadeAgain) {
+        if (frame - repackStarted <= framesKeptWhenFull)
+            return;
+        // What has not been drawn since the repacking began goes, as though it had not been drawn for a while.
+        for (auto& [key, sizes] : rasters)
+            std::erase_if(sizes, [this](const Raster& raster) { return isToBeMadeAgain(raster); });
+        std::erase_if(rasters, [](const auto& entry) { return entry.second.empty(); });
     }
     retiring.clear();
     // Rasters that a page of that size could not hold after all go onto a larger one, as what is shown together

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace Engine {
@@ -363,6 +364,33 @@ TEST(SpriteCache, PacksNewSpritesWhereDroppedOnesWereRatherThanRemakeThePage) {
         }
     }
     EXPECT_EQ(cache.pageCount(), 1u);
+}
+
+TEST(SpriteCache, RepacksPagesACardHoldsByMakingAgainWhatIsDrawnAndDroppingTheRest) {
+    SpriteCache cache;
+    CardStandIn card;
+    const Sprite kept = flag();
+    const auto shown = [&] {
+        const SpriteCache::Raster& raster = cache.find(kept, 1, SpriteLook::Normal);
+        const Bitmap& copy = card.upload(raster.texture);
+        EXPECT_EQ(copy.at(raster.area.x + 2, raster.area.y + 2), red);
+        EXPECT_EQ(copy.at(raster.area.x + 2, raster.area.y + raster.area.height - 3), blue);
+        EXPECT_FALSE(raster.texture->hasPixels()); // the card's copy is the only one
+        return raster.texture->width() * raster.texture->height();
+    };
+    cache.beginFrame(false);
+    shown();
+    for (int i = 0; i < 6; ++i) // more than a page holds, drawn once
+        card.upload(cache.find(Sprite({.size = {400, 360 + i}}), 1, SpriteLook::Normal).texture);
+    EXPECT_EQ(cache.pageCount(), 2u);
+    std::set<int> pageAreas;
+    for (int frame = 0; frame < 300; ++frame) { // on the larger page that holds them all from the first frame on
+        cache.beginFrame(false);
+        pageAreas.insert(shown());
+    }
+    EXPECT_EQ(pageAreas, std::set{2048 * 1024});
+    EXPECT_EQ(cache.pageCount(), 1u);
+    EXPECT_EQ(card.readBacks, 0);
 }
 
 TEST(SpriteCache, ShrinksItsPageOnceWhatFilledItIsNoLongerDrawn) {
