@@ -571,7 +571,7 @@ void SpriteCache::continueRepacking() {
     bool isAnyToBeMadeAgain = false;
     for (Raster* raster : kept) {
         if (!raster->texture->hasPixels()) {
-            isAnyToBeMadeAgain = true;
+            isAnyToBeMadeAgain = hasMadeAgain = true;
             continue;
         }
         if (!isFirstOrFits(takingInTime(areaOf({raster->area.width, raster->area.height})), timePerFrame / 2))
@@ -598,6 +598,9 @@ void SpriteCache::continueRepacking() {
             std::erase_if(sizes, [this](const Raster& raster) { return isToBeMadeAgain(raster); });
         std::erase_if(rasters, [](const auto& entry) { return entry.second.empty(); });
     }
+    // The memory of the workers' pixels for what was made again goes back to the system.
+    if (std::exchange(hasMadeAgain, false))
+        PictureWorkers::instance().releaseFreeMemory();
     retiring.clear();
     // Rasters that a page of that size could not hold after all go onto a larger one, as what is shown together
     // should share a page.

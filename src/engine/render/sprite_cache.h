@@ -173,6 +173,7 @@ private:
     std::vector<std::shared_ptr<Texture>> retiring;
     std::size_t pagesNeeded = 1;    ///< as the last repacking found
     std::int64_t repackStarted = 0; ///< the frame
+    bool hasMadeAgain = false;      ///< since the repacking began
     std::shared_ptr<Mailbox> mailbox;
     std::weak_ptr<Texture> orderedPage; ///< until `takeOrderedPage`
     std::int64_t frame = 0;
