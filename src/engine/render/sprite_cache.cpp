@@ -288,13 +288,18 @@ SpriteCache::Raster* SpriteCache::madeAgain(std::vector<Raster>& sizes, Raster& 
         old = *rasterise(sprite, level, look, false);
         return &old;
     }
-    // Until the workers' pixels have come and found room, the old page still shows it.
-    if (isOutOfTime() || !takeDelivery(sizes, key, level, true)) {
-        order(sprite, key, level, look);
-        return &sizes[index];
+    // Until the workers' pixels have come and found room, the old page still shows it. Ordering counts too: a screen
+    // has hundreds of rasters to order again, and each order writes out the sprite's picture.
+    if (isOutOfTime())
+        return &old;
+    if (takeDelivery(sizes, key, level, true)) {
+        sizes.erase(sizes.begin() + index);
+        return &sizes.back();
     }
-    sizes.erase(sizes.begin() + index);
-    return &sizes.back();
+    const auto start = std::chrono::steady_clock::now();
+    order(sprite, key, level, look);
+    timeSpent += std::chrono::steady_clock::now() - start;
+    return &sizes[index];
 }
 
 SpriteCache::Raster* SpriteCache::fitting(std::vector<Raster>& sizes, int level) {
