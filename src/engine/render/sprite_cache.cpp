@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <ctime>
-#include <limits>
 
 namespace Engine {
 namespace {
@@ -119,21 +118,8 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
         if (height <= shelf.height && shelf.height <= height * 3 / 2 + 8 && shelf.filled + width <= texture->width())
             return {std::exchange(shelf.filled, shelf.filled + width), shelf.y, width, height};
     }
-    const int shelfHeight = (height + 7) / 8 * 8;
-    // A row whose rasters have all gone takes rasters of any height that it can hold, the least tall such row first,
-    // and what it has left below them stays a free row of its own.
-    const auto freeRow = std::ranges::min_element(shelves, std::less(), [&](const Shelf& shelf) {
-        return shelf.filled == 0 && shelf.height >= shelfHeight ? shelf.height : std::numeric_limits<int>::max();
-    });
-    if (freeRow != shelves.end() && freeRow->filled == 0 && freeRow->height >= shelfHeight) {
-        const Shelf taken{freeRow->y, shelfHeight, width};
-        const Shelf rest{freeRow->y + shelfHeight, freeRow->height - shelfHeight, 0};
-        *freeRow = taken;
-        if (rest.height > 0)
-            shelves.insert(freeRow + 1, rest);
-        return {0, taken.y, width, height};
-    }
     const int y = usedHeight();
+    const int shelfHeight = (height + 7) / 8 * 8;
     if (y + shelfHeight <= texture->height()) {
         shelves.push_back({y, shelfHeight, width});
         return {0, y, width, height};
@@ -149,27 +135,6 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
     if (!roomy)
         return {};
     return {std::exchange(roomy->filled, roomy->filled + width), roomy->y, width, height};
-}
-
-void SpriteCache::Page::giveBack(const std::vector<const Raster*>& held) {
-    for (Shelf& shelf : shelves)
-        shelf.filled = 0;
-    for (const Raster* raster : held) {
-        const auto shelf = std::ranges::upper_bound(shelves, raster->area.y, std::less(), &Shelf::y) - 1;
-        shelf->filled = std::max(shelf->filled, raster->area.x + raster->area.width);
-    }
-    // Neighbouring free rows become one, and a free row at the bottom goes, so that any height can be opened there.
-    std::vector<Shelf> merged;
-    merged.reserve(shelves.size());
-    for (const Shelf& shelf : shelves) {
-        if (!merged.empty() && merged.back().filled == 0 && shelf.filled == 0)
-            merged.back().height += shelf.height;
-        else
-            merged.push_back(shelf);
-    }
-    if (!merged.empty() && merged.back().filled == 0)
-        merged.pop_back();
-    shelves = std::move(merged);
 }
 
 SpriteCache::SpriteCache(std::chrono::nanoseconds timePerFrame)
@@ -199,8 +164,6 @@ void SpriteCache::beginFrame(bool coarse) {
                     startRepacking(pageSizeFor(sharedPixels()));
                 else if (areaOf(roomy) < areaOf(pageSize))
                     startRepacking(roomy);
-                else
-                    giveBackRows(); // the room that the dropped rasters leave, so that the page is not remade
             }
         }
     }
@@ -212,8 +175,6 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
     const std::uint64_t key = keyOf(sprite, look);
     std::vector<Raster>& sizes = rasters[key];
     Raster* raster = fitting(sizes, level);
-    if (raster && isToBeMadeAgain(*raster))
-        raster = madeAgain(sizes, *raster, sprite, key, look, false);
     if (!raster)
         raster = takeDelivery(sizes, key, level, false);
     if (!raster)
@@ -233,8 +194,6 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
     const std::uint64_t key = keyOf(sprite, look);
     std::vector<Raster>& sizes = rasters[key];
     Raster* raster = fitting(sizes, level);
-    if (raster && isToBeMadeAgain(*raster))
-        raster = madeAgain(sizes, *raster, sprite, key, look, true);
     if (!raster && !isOutOfTime())
         raster = takeDelivery(sizes, key, level, true);
     if (!raster && sizes.empty() && !isOutOfTime() && isCheapToMake(sprite, level)) {
@@ -271,35 +230,8 @@ void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look) 
     const int level = levelFor(sprite, density);
     const std::uint64_t key = keyOf(sprite, look);
     const auto sizes = rasters.find(key);
-    const Raster* raster = sizes == rasters.end() ? nullptr : fitting(sizes->second, level);
-    if (!raster || isToBeMadeAgain(*raster))
-        order(sprite, key, raster ? raster->level : level, look);
-}
-
-bool SpriteCache::isToBeMadeAgain(const Raster& raster) const {
-    return !raster.texture->hasPixels() && std::ranges::count(retiring, raster.texture) > 0;
-}
-
-SpriteCache::Raster* SpriteCache::madeAgain(std::vector<Raster>& sizes, Raster& old, const Sprite& sprite,
-                                            std::uint64_t key, SpriteLook look, bool mayWait) {
-    const auto index = &old - sizes.data();
-    const int level = old.level;
-    if (!mayWait) {
-        old = *rasterise(sprite, level, look, false);
-        return &old;
-    }
-    // Until the workers' pixels have come and found room, the old page still shows it. Ordering counts too: a screen
-    // has hundreds of rasters to order again, and each order writes out the sprite's picture.
-    if (isOutOfTime())
-        return &old;
-    if (takeDelivery(sizes, key, level, true)) {
-        sizes.erase(sizes.begin() + index);
-        return &sizes.back();
-    }
-    const auto start = std::chrono::steady_clock::now();
-    order(sprite, key, level, look);
-    timeSpent += std::chrono::steady_clock::now() - start;
-    return &sizes[index];
+    if (sizes == rasters.end() || !fitting(sizes->second, level))
+        order(sprite, key, level, look);
 }
 
 SpriteCache::Raster* SpriteCache::fitting(std::vector<Raster>& sizes, int level) {
@@ -440,8 +372,8 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         texture = page.texture;
         return area;
     }
-    // A device may take a page's pixels over, as it holds them anyway: a repack then has the rasters that are drawn
-    // made again rather than read back, which would hold up the frame.
+    // A page's pixels are read raster by raster when it is repacked: they stay in memory, as bringing a whole page
+    // back from a device would hold up the frame.
     std::optional<Bitmap>& spare = mailbox->sparePage;
     const bool hasSpare = spare && Vec2i(spare->width(), spare->height()) == pageSize;
     const bool awaitsDevice =
@@ -451,6 +383,7 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         if (!page || Vec2i(page->width(), page->height()) != pageSize)
             page = Texture::create(pageSize.x, pageSize.y);
         page->fill(std::move(*spare), Texture::Filled::clear);
+        page->keepPixels();
         pages.push_back({std::move(page), {}});
         spare.reset();
     } else if (mayWait) {
@@ -460,6 +393,7 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         return {};
     } else {
         pages.push_back({Texture::create(pageSize.x, pageSize.y), {}});
+        pages.back().texture->keepPixels();
     }
     texture = pages.back().texture;
     return pages.back().reserve(width, height);
@@ -526,18 +460,6 @@ void SpriteCache::dropStaleOrders() {
     }
 }
 
-void SpriteCache::giveBackRows() {
-    std::unordered_map<const Texture*, std::vector<const Raster*>> held;
-    for (const auto& [key, sizes] : rasters) {
-        for (const Raster& raster : sizes) {
-            if (isShared(raster.area))
-                held[raster.texture.get()].push_back(&raster);
-        }
-    }
-    for (Page& page : pages)
-        page.giveBack(held[page.texture.get()]);
-}
-
 std::int64_t SpriteCache::sharedPixels() const {
     std::int64_t pixelCount = 0;
     for (const auto& [key, sizes] : rasters) {
@@ -550,7 +472,6 @@ std::int64_t SpriteCache::sharedPixels() const {
 }
 
 void SpriteCache::startRepacking(Vec2i size) {
-    repackStarted = frame;
     pageSize = size;
     for (Page& page : pages)
         retiring.push_back(std::move(page.texture));
@@ -571,14 +492,8 @@ void SpriteCache::continueRepacking() {
 
     // A coarse frame moves what half its time allows, as the workers' pixels that have come are to be taken in too, and
     // the rest stays on the old pages until a later one: the first move of a frame is always made, and any other only
-    // if it would fit, as a large raster takes a while to copy. Pixels that a device holds are not read back: the
-    // rasters are made again as they are drawn.
-    bool isAnyToBeMadeAgain = false;
+    // if it would fit, as a large raster takes a while to copy.
     for (Raster* raster : kept) {
-        if (!raster->texture->hasPixels()) {
-            isAnyToBeMadeAgain = hasMadeAgain = true;
-            continue;
-        }
         if (!isFirstOrFits(takingInTime(areaOf({raster->area.width, raster->area.height})), timePerFrame / 2))
             return;
         const auto start = std::chrono::steady_clock::now();
@@ -595,17 +510,6 @@ void SpriteCache::continueRepacking() {
         if (area.isEmpty())
             return;
     }
-    if (isAnyToBeMadeAgain) {
-        if (frame - repackStarted <= framesKeptWhenFull)
-            return;
-        // What has not been drawn since the repacking began goes, as though it had not been drawn for a while.
-        for (auto& [key, sizes] : rasters)
-            std::erase_if(sizes, [this](const Raster& raster) { return isToBeMadeAgain(raster); });
-        std::erase_if(rasters, [](const auto& entry) { return entry.second.empty(); });
-    }
-    // The memory of the workers' pixels for what was made again goes back to the system.
-    if (std::exchange(hasMadeAgain, false))
-        PictureWorkers::instance().releaseFreeMemory();
     retiring.clear();
     // Rasters that a page of that size could not hold after all go onto a larger one, as what is shown together
     // should share a page.

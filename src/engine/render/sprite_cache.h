@@ -22,9 +22,6 @@ enum class SpriteLook : std::uint8_t { Normal, Grey, Silhouette };
 /// rasterisation took, on a worker or in a frame; one never made is cheap only if it is tiny. What a coarse frame does
 /// spend, on those, on taking in the workers' pixels and on repacking the pages, is bounded by measured time, and the
 /// memory of a new page comes from a worker too. Answers that arrive after the cache has gone are dropped.
-///
-/// A device may hold a page's pixels alone. When such a page is repacked, what is drawn meanwhile is rasterised again
-/// onto the new pages, and shown from the old one until it is; what is not drawn for a little while goes with it.
 class SpriteCache {
 public:
     /// Where a sprite's pixels are.
@@ -85,9 +82,6 @@ private:
 
         /// Empty if there is no room.
         PixelRect reserve(int width, int height);
-        /// Each row is left as long as the rightmost of the rasters that it still `held` needs; a row with none of
-        /// them is free for rasters of any height.
-        void giveBack(const std::vector<const Raster*>& held);
         /// How far down its shelves reach.
         int usedHeight() const { return shelves.empty() ? 0 : shelves.back().y + shelves.back().height; }
     };
@@ -136,12 +130,6 @@ private:
     std::chrono::nanoseconds takingInTime(std::int64_t pixels) const;
     /// Unless something that would serve has been ordered already.
     void order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look);
-    /// Whether the raster is on a page being repacked whose pixels a device holds.
-    bool isToBeMadeAgain(const Raster& raster) const;
-    /// The raster `old` of `sizes`, moved onto the current pages by making it again: at once unless `mayWait`, else
-    /// once the workers' pixels have come; meanwhile it stays as it is. Pointers into `sizes` are void after it.
-    Raster* madeAgain(std::vector<Raster>& sizes, Raster& old, const Sprite& sprite, std::uint64_t key, SpriteLook look,
-                      bool mayWait);
     /// Null if the page that it needs is not there yet.
     Raster* takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait);
     /// Empty if it needs a new page while that may not be made in the frame.
@@ -156,8 +144,6 @@ private:
     /// The spare page that has come goes, with the texture made for it.
     void dropSparePage();
     bool dropUnused(int frames);
-    /// Gives the pages back the room of the rasters that have gone.
-    void giveBackRows();
     /// How many pixels the rasters that share pages have.
     std::int64_t sharedPixels() const;
     void dropStaleOrders();
@@ -171,9 +157,7 @@ private:
     std::vector<Page> pages;
     /// Pages of an earlier packing, whose rasters are being moved to `pages`.
     std::vector<std::shared_ptr<Texture>> retiring;
-    std::size_t pagesNeeded = 1;    ///< as the last repacking found
-    std::int64_t repackStarted = 0; ///< the frame
-    bool hasMadeAgain = false;      ///< since the repacking began
+    std::size_t pagesNeeded = 1; ///< as the last repacking found
     std::shared_ptr<Mailbox> mailbox;
     std::weak_ptr<Texture> orderedPage; ///< until `takeOrderedPage`
     std::int64_t frame = 0;

@@ -73,6 +73,9 @@ public:
     /// picture can be made again from its source. Nothing happens to a render target, to pixels not yet made, or to
     /// pixels that have been brought back once.
     void releasePixels(std::function<Bitmap()> readBack);
+    /// Keeps the pixels in memory from now on, for a texture whose pixels are read often, which a device would be
+    /// slow to give back.
+    void keepPixels() { keepsPixels = true; }
     /// Whether the pixels are in memory rather than only on a device.
     bool hasPixels() const { return !isReleased; }
     /// Whether the pixels can be made again without asking a device for them.
