@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace Engine {
 namespace {
@@ -118,8 +119,21 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
         if (height <= shelf.height && shelf.height <= height * 3 / 2 + 8 && shelf.filled + width <= texture->width())
             return {std::exchange(shelf.filled, shelf.filled + width), shelf.y, width, height};
     }
-    const int y = usedHeight();
     const int shelfHeight = (height + 7) / 8 * 8;
+    // A row whose rasters have all gone takes rasters of any height that it can hold, the least tall such row first,
+    // and what it has left below them stays a free row of its own.
+    const auto freeRow = std::ranges::min_element(shelves, std::less(), [&](const Shelf& shelf) {
+        return shelf.filled == 0 && shelf.height >= shelfHeight ? shelf.height : std::numeric_limits<int>::max();
+    });
+    if (freeRow != shelves.end() && freeRow->filled == 0 && freeRow->height >= shelfHeight) {
+        const Shelf taken{freeRow->y, shelfHeight, width};
+        const Shelf rest{freeRow->y + shelfHeight, freeRow->height - shelfHeight, 0};
+        *freeRow = taken;
+        if (rest.height > 0)
+            shelves.insert(freeRow + 1, rest);
+        return {0, taken.y, width, height};
+    }
+    const int y = usedHeight();
     if (y + shelfHeight <= texture->height()) {
         shelves.push_back({y, shelfHeight, width});
         return {0, y, width, height};
@@ -135,6 +149,27 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
     if (!roomy)
         return {};
     return {std::exchange(roomy->filled, roomy->filled + width), roomy->y, width, height};
+}
+
+void SpriteCache::Page::giveBack(const std::vector<const Raster*>& held) {
+    for (Shelf& shelf : shelves)
+        shelf.filled = 0;
+    for (const Raster* raster : held) {
+        const auto shelf = std::ranges::upper_bound(shelves, raster->area.y, std::less(), &Shelf::y) - 1;
+        shelf->filled = std::max(shelf->filled, raster->area.x + raster->area.width);
+    }
+    // Neighbouring free rows become one, and a free row at the bottom goes, so that any height can be opened there.
+    std::vector<Shelf> merged;
+    merged.reserve(shelves.size());
+    for (const Shelf& shelf : shelves) {
+        if (!merged.empty() && merged.back().filled == 0 && shelf.filled == 0)
+            merged.back().height += shelf.height;
+        else
+            merged.push_back(shelf);
+    }
+    if (!merged.empty() && merged.back().filled == 0)
+        merged.pop_back();
+    shelves = std::move(merged);
 }
 
 SpriteCache::SpriteCache(std::chrono::nanoseconds timePerFrame)
@@ -164,6 +199,8 @@ void SpriteCache::beginFrame(bool coarse) {
                     startRepacking(pageSizeFor(sharedPixels()));
                 else if (areaOf(roomy) < areaOf(pageSize))
                     startRepacking(roomy);
+                else
+                    giveBackRows(); // the room that the dropped rasters leave, so that the page is not remade
             }
         }
     }
@@ -458,6 +495,18 @@ void SpriteCache::dropStaleOrders() {
         mailbox->spareOrdered.reset();
         mailbox->spareTexture.reset();
     }
+}
+
+void SpriteCache::giveBackRows() {
+    std::unordered_map<const Texture*, std::vector<const Raster*>> held;
+    for (const auto& [key, sizes] : rasters) {
+        for (const Raster& raster : sizes) {
+            if (isShared(raster.area))
+                held[raster.texture.get()].push_back(&raster);
+        }
+    }
+    for (Page& page : pages)
+        page.giveBack(held[page.texture.get()]);
 }
 
 std::int64_t SpriteCache::sharedPixels() const {

@@ -82,6 +82,9 @@ private:
 
         /// Empty if there is no room.
         PixelRect reserve(int width, int height);
+        /// Each row is left as long as the rightmost of the rasters that it still `held` needs; a row with none of
+        /// them is free for rasters of any height.
+        void giveBack(const std::vector<const Raster*>& held);
         /// How far down its shelves reach.
         int usedHeight() const { return shelves.empty() ? 0 : shelves.back().y + shelves.back().height; }
     };
@@ -144,6 +147,8 @@ private:
     /// The spare page that has come goes, with the texture made for it.
     void dropSparePage();
     bool dropUnused(int frames);
+    /// Gives the pages back the room of the rasters that have gone.
+    void giveBackRows();
     /// How many pixels the rasters that share pages have.
     std::int64_t sharedPixels() const;
     void dropStaleOrders();

@@ -360,6 +360,40 @@ TEST(SpriteCache, FillsTheEndsOfTallerRowsBeforeTakingALargerPage) {
     EXPECT_EQ(cache.pageCount(), 1u);
 }
 
+TEST(SpriteCache, PacksNewSpritesWhereDroppedOnesWereRatherThanRemakeThePage) {
+    SpriteCache cache;
+    const Sprite kept = flag();
+    std::shared_ptr<Texture> page;
+    // A stage's worth of sprites every twenty seconds, none drawn again: two rows of the page each, so that twenty
+    // stages would fill it four times over, while no more than four are recent enough to be kept.
+    for (int stage = 0; stage < 20; ++stage) {
+        std::vector<Sprite> shown;
+        for (int i = 0; i < 6; ++i)
+            shown.push_back(Sprite({.size = {300, 100 + 0.001f * float(stage * 6 + i)},
+                                    .shapes = R"(<rect width="300" height="100" fill="#00f"/>)"}));
+        for (int frame = 0; frame < 1200; ++frame) {
+            cache.beginFrame(false);
+            const SpriteCache::Raster& flagRaster = cache.find(kept, 1, SpriteLook::Normal);
+            ASSERT_EQ(flagRaster.texture->bitmap().at(flagRaster.area.x, flagRaster.area.y), red);
+            if (!page)
+                page = flagRaster.texture;
+            ASSERT_EQ(flagRaster.texture, page) << "remade in stage " << stage;
+            std::vector<PixelRect> areas{flagRaster.area};
+            for (const Sprite& sprite : shown) {
+                const SpriteCache::Raster& raster = cache.find(sprite, 1, SpriteLook::Normal);
+                ASSERT_EQ(raster.texture, page) << "remade in stage " << stage;
+                ASSERT_EQ(page->bitmap().at(raster.area.x + 150, raster.area.y + 50), blue);
+                areas.push_back(raster.area);
+            }
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                for (std::size_t j = 0; j < i; ++j)
+                    ASSERT_TRUE(intersection(areas[i], areas[j]).isEmpty()) << "stage " << stage;
+            }
+        }
+    }
+    EXPECT_EQ(cache.pageCount(), 1u);
+}
+
 TEST(SpriteCache, ShrinksItsPageOnceWhatFilledItIsNoLongerDrawn) {
     SpriteCache cache;
     const Sprite kept = flag();
