@@ -29,6 +29,8 @@ SAMPLE_SECONDS = 30
 SCREENS = [("UI_Character", 45, 913), ("UI_Formation", 119, 913), ("UI_Achievement", 195, 913), ("UI_Gacha", 419, 913),
            ("UI_Shop", 495, 913), ("UI_Potion", 499, 308)]
 SECONDS_PER_SCREEN = 5
+BACK_TRIES = 8
+BACK_SECONDS = 3
 DRIVER_LIBRARIES = ("libLLVM", "/dri/", "libgallium", "libGLX", "libglapi", "libGL.", "libEGL", "libgbm", "libdrm")
 
 
@@ -96,6 +98,15 @@ def back():
     subprocess.run(["xdotool", "key", "--window", window_of_game(), "Escape"], check=True)
 
 
+def wait_for_log(log, condition, seconds):
+    deadline = time.monotonic() + seconds
+    while not condition(log.read_text()):
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.2)
+    return True
+
+
 def visit_the_screens(game, log):
     for name, x, y in SCREENS:
         entered = log.read_text().count(f"Entering {name}")
@@ -106,10 +117,11 @@ def visit_the_screens(game, log):
                 break
         assert log.read_text().count(f"Entering {name}") > entered, f"{name} did not open:\n{log.read_text()[-3000:]}"
         home = log.read_text().count("Entering UI_Home")
-        for _ in range(3):  # a key, too, may come while the game is busy, and be lost
+        # A key, too, may come while the game is busy, and be lost; on a loaded machine a screen can take seconds to
+        # heed it, so each try waits a while for the home screen before the next.
+        for _ in range(BACK_TRIES):
             back()
-            time.sleep(1)
-            if log.read_text().count("Entering UI_Home") > home:
+            if wait_for_log(log, lambda text: text.count("Entering UI_Home") > home, BACK_SECONDS):
                 break
         assert log.read_text().count("Entering UI_Home") > home, f"{name} did not close:\n{log.read_text()[-3000:]}"
     assert game.poll() is None, "the game ended by itself"
