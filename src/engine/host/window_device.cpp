@@ -166,8 +166,7 @@ private:
             return copy.texture.get();
         }
         bool isCurrent = true;
-        if (!copy.hasPixels && isClearable(*texture)) {
-            clear(copy.texture.get());
+        if (!copy.hasPixels && isClearable(*texture) && makeClear(*texture, copy.texture.get())) {
             copy.hasPixels = true;
         } else if (!copy.hasPixels) {
             const Bitmap& pixels = texture->bitmap(); // brought back if another device had taken them
@@ -196,6 +195,25 @@ private:
             return true;
         LogUtil::logError(std::string("Cannot update a texture: ") + SDL_GetError());
         return false;
+    }
+
+    /// Makes the card's copy of a texture that is clear as clear, by bringing transparent pixels across a band at a
+    /// time; false if they did not all reach it. Not by drawing into the copy, as a render target is cleared: a driver
+    /// without a card keeps the memory of the last texture of each size that it drew into after the texture is
+    /// destroyed, so a sprite page of each size that was once needed would stay in memory.
+    bool makeClear(const Texture& texture, SDL_Texture* copy) {
+        // A quarter of a megabyte at most, however wide the texture is, so that the band costs little to keep.
+        constexpr int bandBytes = 256 << 10;
+        const int rows =
+            std::clamp(bandBytes / (texture.width() * static_cast<int>(sizeof(Rgba8))), 1, texture.height());
+        if (clearBand.width() != texture.width() || clearBand.height() < rows)
+            clearBand = Bitmap(texture.width(), rows);
+        bool isClear = true;
+        for (int y = 0; y < texture.height(); y += rows) {
+            const PixelRect band{0, 0, texture.width(), std::min(rows, texture.height() - y)};
+            isClear &= upload(texture, copy, clearBand, band, 0, y);
+        }
+        return isClear;
     }
 
     void clear(SDL_Texture* target) {
@@ -303,8 +321,8 @@ private:
         return cost + static_cast<double>(shape.bytes()) / (1 << 20);
     }
 
-    /// Makes the card's copy of a texture before a frame draws from it. One that is clear, and can be drawn into, is
-    /// cleared at once, so that the frame that first draws from it brings across only what was drawn into it since.
+    /// Makes the card's copy of a texture before a frame draws from it. One that is clear is cleared at once, so that
+    /// the frame that first draws from it brings across only what was drawn into it since.
     void makeCopy(const std::shared_ptr<Texture>& texture) {
         Copy& copy = copies[texture.get()];
         keepSpare(std::move(copy.texture));
@@ -315,17 +333,13 @@ private:
         }
         if (isClearable(*texture)) {
             const Clock::time_point start = Clock::now();
-            clear(copy.texture.get());
-            SDL_RenderFlush(renderer.get()); // cleared now, not in the frame that first draws from it
+            copy.hasPixels = makeClear(*texture, copy.texture.get()); // else the frame that draws it brings them all
             clearingCosts.insert_or_assign(shapeOf(*texture).bytes(), millisecondsSince(start));
-            copy.hasPixels = true;
         }
     }
 
     /// Whether the card's copy of `texture` can be made current by clearing it and bringing the changes alone.
-    static bool isClearable(const Texture& texture) {
-        return texture.isClearBesideChanges() && shapeOf(texture).kind == SDL_TEXTUREACCESS_TARGET;
-    }
+    static bool isClearable(const Texture& texture) { return texture.isClearBesideChanges(); }
 
     TexturePtr make(TexturesAhead::Shape shape) {
         const Clock::time_point start = Clock::now();
@@ -384,6 +398,8 @@ private:
     RoomAfterShowing roomAfterShowing{frameBudget};
     DeviceWork work;      ///< in the frame being drawn
     DeviceWork shownWork; ///< in the one shown last
+    /// Transparent pixels, as wide as the texture cleared last, for `makeClear`.
+    Bitmap clearBand;
     /// The textures drawn from since the target last changed, whose drawing the driver may still hold.
     std::vector<const Texture*> drawnFrom;
 };

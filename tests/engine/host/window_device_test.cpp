@@ -1,0 +1,99 @@
+#include "engine/host/window_device.h"
+
+#include "engine/render/draw_list.h"
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Engine {
+namespace {
+
+constexpr int pageSide = 1024;
+constexpr Rgba8 red{255, 0, 0, 255};
+constexpr Rgba8 white{255, 255, 255, 255};
+constexpr Rgba8 clear{};
+
+using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
+
+/// The window's device in a hidden window, where there is a display to open one on.
+class WindowDeviceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "No display: " << SDL_GetError();
+        window.reset(SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
+        if (!window)
+            GTEST_SKIP() << "No window: " << SDL_GetError();
+        openDevice();
+        if (!SDL_GetRenderer(window.get()))
+            GTEST_SKIP() << "No graphics driver to draw with";
+    }
+
+    void openDevice() {
+        device.reset();
+        device = createWindowDevice(*window);
+    }
+
+    void TearDown() override {
+        device.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    /// Draws a frame from `texture` and shows it.
+    void drawFrom(const std::shared_ptr<Texture>& texture) {
+        Mesh mesh;
+        mesh.addQuad({0, 0, 64, 64}, {});
+        DrawList list;
+        list.reset(64, 64);
+        list.draw(mesh, texture, {});
+        device->startFrame();
+        device->draw(list, nullptr, {});
+        device->present();
+    }
+
+    void showFrame() {
+        device->startFrame();
+        device->present();
+    }
+
+    WindowPtr window{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<WindowDevice> device;
+};
+
+TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageThatWent) {
+    for (const bool isExpected : {false, true}) {
+        SCOPED_TRACE(isExpected ? "made after showing a frame" : "made by the frame that draws it");
+        openDevice();
+        // A page of red whose copy is left for the next page of its size to take over.
+        auto old = Texture::create(pageSide, pageSide);
+        old->fill(Bitmap(pageSide, pageSide, red));
+        drawFrom(old);
+        old.reset();
+        showFrame();
+
+        const auto page = Texture::create(pageSide, pageSide);
+        page->fill(Bitmap(pageSide, pageSide), Texture::Filled::clear);
+        page->update(0, 0, Bitmap(8, 8, white));
+        if (isExpected) {
+            device->expect(page);
+            for (int frame = 0; frame < 20 && !device->hasReadied(*page); ++frame)
+                showFrame();
+            ASSERT_TRUE(device->hasReadied(*page));
+        }
+        drawFrom(page);
+
+        // Its pixels were let go of once on the card, and come back from there.
+        ASSERT_FALSE(page->hasPixels());
+        const Bitmap& shown = page->bitmap();
+        EXPECT_EQ(shown.at(4, 4), white);
+        for (const auto& [x, y] : {std::pair(8, 0), std::pair(0, 8), std::pair(500, 600), std::pair(1023, 1023)})
+            EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
+    }
+}
+
+} // namespace
+} // namespace Engine
