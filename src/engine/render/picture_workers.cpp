@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/threading/main_thread.h"
+#include "core/throw_error.h"
 #include "engine/namespaces.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -20,11 +23,25 @@
 namespace Engine {
 namespace {
 
-/// One is left for the main thread, and a few are enough for the pictures of one screen.
-constexpr int backgroundNiceness = 5;
+/// Where the system has no class of threads that run only on a processor nobody else wants.
+constexpr int backgroundNiceness = 19;
 
+/// One is left for the main thread, and a few are enough for the pictures of one screen.
 unsigned workerCount() {
     return std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+}
+
+/// Puts the calling thread below every ordinary one. A software graphics driver splits each frame over a thread for
+/// each processor and waits for the slowest, so a worker that holds a processor for a time slice, even at a lower
+/// priority, holds up the whole frame; a thread of the idle class gives its processor up as soon as another wants it.
+void giveWayToEveryone() {
+#ifdef SCHED_IDLE
+    const sched_param none{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0)
+        return;
+#endif
+    // On Linux a thread has a niceness of its own.
+    setpriority(PRIO_PROCESS, 0, backgroundNiceness);
 }
 
 } // namespace
@@ -36,12 +53,11 @@ struct PictureWorkers::State {
     };
 
     void work() {
-        // Below the main thread, so that a busy machine delays the pictures rather than the frames. On Linux a
-        // thread has a niceness of its own.
-        setpriority(PRIO_PROCESS, 0, backgroundNiceness);
+        // A busy machine delays the pictures rather than the frames.
+        giveWayToEveryone();
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !tasks.empty(); });
+            wake.wait(lock, [this] { return stopping || (!tasks.empty() && pauses == 0); });
             if (stopping)
                 return;
             Task task = std::move(tasks.front());
@@ -75,6 +91,7 @@ struct PictureWorkers::State {
     std::condition_variable idle;
     std::deque<Task> tasks;
     int running = 0;
+    int pauses = 0;
     bool stopping = false;
     std::vector<std::thread> threads;
 };
@@ -129,7 +146,28 @@ void PictureWorkers::waitUntilIdle() {
         return;
     State& state = *workers->state;
     std::unique_lock lock(state.mutex);
+    if (state.pauses > 0 && !state.tasks.empty())
+        throwError<InvalidOperationException>("The picture workers cannot become idle while they are paused.");
     state.idle.wait(lock, [&] { return state.running == 0 && state.tasks.empty(); });
+}
+
+PictureWorkers::Pause::Pause() : workers(Singletons::find<PictureWorkers>()) {
+    if (workers) {
+        const std::scoped_lock lock(workers->state->mutex);
+        ++workers->state->pauses;
+    }
+}
+
+PictureWorkers::Pause::~Pause() {
+    if (!workers)
+        return;
+    bool isWaited = false;
+    {
+        const std::scoped_lock lock(workers->state->mutex);
+        isWaited = --workers->state->pauses == 0 && !workers->state->tasks.empty();
+    }
+    if (isWaited)
+        workers->state->wake.notify_all();
 }
 
 } // namespace Engine

@@ -28,8 +28,22 @@ public:
     /// call while one is still waiting adds nothing. Main thread only.
     void releaseFreeMemory();
     /// Blocks until every job given so far has ended and posted its answer; does nothing if there are no workers. In
-    /// virtual time a worker is never slow.
+    /// virtual time a worker is never slow. Not while a `Pause` lasts, as the jobs waiting could not start.
     static void waitUntilIdle();
+
+    /// Keeps the workers from starting a job while it lasts; the jobs that have started go on. For the time that a
+    /// graphics driver spreads its drawing over every processor and waits for the slowest of them. Nothing is held
+    /// where no workers have been made. Main thread only.
+    class Pause {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        PictureWorkers* workers;
+    };
 
 private:
     struct State;
