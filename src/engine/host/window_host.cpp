@@ -2,11 +2,15 @@
 
 #include "core/throw_error.h"
 #include "engine/host/window_device.h"
+#include "engine/render/picture_workers.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace Engine {
@@ -52,6 +56,65 @@ Vec2i sizeThatFitsScreen() {
     return {height * designSize.x / designSize.y, height};
 }
 
+/// The variable in which the graphics driver that draws without a card takes how many threads to draw with, one for
+/// each processor if it is not set.
+constexpr const char* drawingThreadsVariable = "LP_NUM_THREADS";
+
+/// How many threads a driver that draws on the processor may draw with: a quarter of the processors, at least one, are
+/// left to the rest. Such a driver splits each frame between its threads and waits for the slowest, so a frame that
+/// wants every processor waits for whichever one is busy with something else (the game's own main thread, the display
+/// server, another program) for a time slice; with a few to spare it has none of those to wait for, and each frame
+/// takes a little longer.
+unsigned drawingThreadsFor(unsigned processors) {
+    return std::max(1u, processors - std::max(1u, processors / 4));
+}
+
+/// Chooses the driver's threads where the player has not. The driver reads the variable as it starts.
+void chooseDrawingThreads() {
+    const std::string threads = std::to_string(drawingThreadsFor(std::max(1u, std::thread::hardware_concurrency())));
+    setenv(drawingThreadsVariable, threads.c_str(), 0);
+}
+
+/// Whether the window's graphics driver draws on the processor, over several threads: the drivers of that kind that
+/// the systems here come with name themselves so.
+bool drawsOnProcessors() {
+    if (!SDL_GL_GetCurrentContext())
+        return false; // no driver at all, and the game draws by itself on the main thread
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned rendererName = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(rendererName) : nullptr;
+    if (!name)
+        return false;
+    const std::string_view named(reinterpret_cast<const char*>(name));
+    return named.find("llvmpipe") != std::string_view::npos || named.find("softpipe") != std::string_view::npos;
+}
+
+/// Draws with the window's device, and has the picture workers start no job meanwhile: a driver that draws on every
+/// processor is held up by any of them that is busy, at whatever priority.
+class DeviceBesideWorkers final : public WindowDevice {
+public:
+    explicit DeviceBesideWorkers(std::unique_ptr<WindowDevice> device) : device(std::move(device)) {}
+
+    void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        if (countsDrawing)
+            device->startCountingDrawing();
+        const PictureWorkers::Pause pause;
+        device->draw(list, target, background);
+    }
+    void present() override {
+        const PictureWorkers::Pause pause;
+        device->present();
+    }
+    void startFrame() override { device->startFrame(); }
+    void expect(const std::shared_ptr<Texture>& texture) override { device->expect(texture); }
+    bool hasReadied(const Texture& texture) const override { return device->hasReadied(texture); }
+    DeviceWork lastFrameWork() const override { return device->lastFrameWork(); }
+
+private:
+    std::unique_ptr<WindowDevice> device;
+};
+
 [[noreturn]] void failToOpen(const std::string& reason) {
     throwError<NotSupportedException>("There is no display to open a window on (" + reason + ").");
 }
@@ -62,6 +125,7 @@ public:
     Video() {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        chooseDrawingThreads();
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             failToOpen(SDL_GetError());
         // Left to itself, SDL falls back on a window that nobody can see.
@@ -86,6 +150,8 @@ public:
             failToOpen(SDL_GetError());
         SDL_SetWindowMinimumSize(window.get(), smallestWindow.x, smallestWindow.y);
         device = createWindowDevice(*window);
+        if (drawsOnProcessors())
+            device = std::make_unique<DeviceBesideWorkers>(std::move(device));
         SDL_StopTextInput();
         measure();
     }
