@@ -150,8 +150,10 @@ public:
             failToOpen(SDL_GetError());
         SDL_SetWindowMinimumSize(window.get(), smallestWindow.x, smallestWindow.y);
         device = createWindowDevice(*window);
-        if (drawsOnProcessors())
+        if (drawsOnProcessors()) {
+            PictureWorkers::giveWayToDrawing();
             device = std::make_unique<DeviceBesideWorkers>(std::move(device));
+        }
         SDL_StopTextInput();
         measure();
     }

@@ -23,24 +23,26 @@
 namespace Engine {
 namespace {
 
-/// Where the system has no class of threads that run only on a processor nobody else wants.
-constexpr int backgroundNiceness = 19;
-
 /// One is left for the main thread, and a few are enough for the pictures of one screen.
 unsigned workerCount() {
     return std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
 }
 
-/// Puts the calling thread below every ordinary one. A software graphics driver splits each frame over a thread for
-/// each processor and waits for the slowest, so a worker that holds a processor for a time slice, even at a lower
-/// priority, holds up the whole frame; a thread of the idle class gives its processor up as soon as another wants it.
-void giveWayToEveryone() {
+/// Below the main thread, so that a busy machine delays the pictures rather than the frames. On Linux a thread has a
+/// niceness of its own.
+constexpr int backgroundNiceness = 5;
+
+/// Whether the workers are to run only on processors that nobody else wants; see `giveWayToDrawing`.
+std::atomic<bool> isGivingWay{false};
+
+/// Puts the calling worker in its place: below ordinary threads, or, while the workers give way to the drawing, in the
+/// class of threads that run only where no other wants the processor.
+void takeItsPlace(bool belowEveryone) {
 #ifdef SCHED_IDLE
     const sched_param none{};
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0)
+    if (pthread_setschedparam(pthread_self(), belowEveryone ? SCHED_IDLE : SCHED_OTHER, &none) == 0 && belowEveryone)
         return;
 #endif
-    // On Linux a thread has a niceness of its own.
     setpriority(PRIO_PROCESS, 0, backgroundNiceness);
 }
 
@@ -53,8 +55,8 @@ struct PictureWorkers::State {
     };
 
     void work() {
-        // A busy machine delays the pictures rather than the frames.
-        giveWayToEveryone();
+        bool isBelowEveryone = isGivingWay;
+        takeItsPlace(isBelowEveryone);
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return stopping || (!tasks.empty() && pauses == 0); });
@@ -64,6 +66,8 @@ struct PictureWorkers::State {
             tasks.pop_front();
             ++running;
             lock.unlock();
+            if (const bool belowEveryone = isGivingWay; belowEveryone != isBelowEveryone)
+                takeItsPlace(isBelowEveryone = belowEveryone);
 
             Bitmap pixels;
             ErrorPtr failure;
@@ -149,6 +153,10 @@ void PictureWorkers::waitUntilIdle() {
     if (state.pauses > 0 && !state.tasks.empty())
         throwError<InvalidOperationException>("The picture workers cannot become idle while they are paused.");
     state.idle.wait(lock, [&] { return state.running == 0 && state.tasks.empty(); });
+}
+
+void PictureWorkers::giveWayToDrawing() {
+    isGivingWay = true;
 }
 
 PictureWorkers::Pause::Pause() : workers(Singletons::find<PictureWorkers>()) {

@@ -19,21 +19,28 @@ namespace {
 using PictureWorkersTest = EngineTest;
 
 #ifdef SCHED_IDLE
-TEST_F(PictureWorkersTest, JobsRunOnlyWhereNoOrdinaryThreadWantsTheProcessor) {
-    auto policies = std::make_shared<std::atomic<int>>(-1);
-    bool isAnswered = false;
-    PictureWorkers::instance().submit(
-        [policies] {
-            int policy = -1;
-            sched_param parameters{};
-            pthread_getschedparam(pthread_self(), &policy, &parameters);
-            *policies = policy;
-            return Bitmap(1, 1);
-        },
-        [&](const Bitmap& pixels) { isAnswered = pixels.width() == 1; });
-    awaitPictures();
-    EXPECT_TRUE(isAnswered);
-    EXPECT_EQ(policies->load(), SCHED_IDLE);
+TEST_F(PictureWorkersTest, JobsRunBelowEveryoneOnlyOnceTheyGiveWayToDrawing) {
+    const auto policyOfAJob = [] {
+        auto policy = std::make_shared<std::atomic<int>>(-1);
+        PictureWorkers::instance().submit(
+            [policy] {
+                int ownPolicy = -1;
+                sched_param parameters{};
+                pthread_getschedparam(pthread_self(), &ownPolicy, &parameters);
+                *policy = ownPolicy;
+                return Bitmap(1, 1);
+            },
+            [](const Bitmap&) {});
+        awaitPictures();
+        return policy->load();
+    };
+    // Beside a driver that draws on a card, a busy machine must not starve the pictures.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(policyOfAJob(), SCHED_OTHER);
+
+    PictureWorkers::giveWayToDrawing();
+    for (int i = 0; i < 4; ++i) // every worker, as it takes its next job
+        EXPECT_EQ(policyOfAJob(), SCHED_IDLE);
 
     // The thread that asked is left as it was.
     int policy = -1;
