@@ -242,6 +242,8 @@ ROUND = [
 IDLE_SECONDS = 40
 # How long a "patient" tap waits for its button: for the end of a boss fight.
 PATIENT_SECONDS = 90
+# What closes the reward of the time away, which the game shows at launch.
+WELCOME = "OfflineRewardUI/confirmButton"
 
 
 # --- where the buttons are -------------------------------------------------------------------------------------------
@@ -421,6 +423,12 @@ def learn_places(playtest, folder, size, clock, tell=None):
     places, durations, missing = {}, {}, {}
     dismissed = set()
     with ScriptedPlayer(playtest, folder, size, clock) as player:
+        # The reward of the time away greets the player at launch, and takes no back key: its button closes it.
+        if player.seconds_until(WELCOME, PATIENT_SECONDS) is not None:
+            places[WELCOME] = resolve(parse_tree(player.do("tree") or []), WELCOME)
+            player.do(f"tap {WELCOME}")
+            if tell:
+                tell(f"   at launch {WELCOME:44s} ok")
         player.do("play")
         home = set(panels_of(parse_tree(player.do("tree") or [])))
         for v, visit in enumerate(ROUND):
@@ -575,15 +583,18 @@ def is_home(log):
     return log.state == "UI_Home" and log.popup == "-"
 
 
-def go_home(game, log, window):
+def go_home(game, log, window, places):
     """The back key, until the home screen is in front with no popup, and stays so for a second: a popup may come up
-    as it arrives, and its buttons come in."""
+    as it arrives, and its buttons come in. The greeting of a returning player takes a press on its button."""
     for presses in range(8):
         # Where a visit ends is seldom home; after a press, a popup may take a moment to go.
         if wait_for(game, log, lambda: is_home(log), 1.5 if presses else 0.3) and \
                 not wait_for(game, log, lambda: not is_home(log), 1):
             return
-        window.back()
+        if has_opened(log, WELCOME) and WELCOME in places:
+            window.click(*places[WELCOME])
+        else:
+            window.back()
     print(f"  could not get home from {log.state} {log.popup}", flush=True)
 
 
@@ -607,7 +618,7 @@ def play_round(game, log, window, learned, started, unopened, first):
     """Plays the round once; `first` when it is the run's first, in which what comes only once comes."""
     places, durations, dismissed = learned
     for v, visit in enumerate(ROUND):
-        go_home(game, log, window)
+        go_home(game, log, window, places)
         # What a dismissed popup covers counts as shown while it is in front.
         covering = {step[1] for step in visit if step[0] == "dismiss"}
         for s, step in enumerate(visit):
@@ -660,7 +671,7 @@ def play_round(game, log, window, learned, started, unopened, first):
                 wait_for(game, log, lambda: log.stage != stage, step[1])
             else:
                 press_back(game, log, window)
-    go_home(game, log, window)
+    go_home(game, log, window, places)
     print(f"{time.monotonic() - started:7.1f} s  idling on the home screen", flush=True)
     wait_for(game, log, lambda: False, IDLE_SECONDS)
 
