@@ -583,15 +583,29 @@ def is_home(log):
     return log.state == "UI_Home" and log.popup == "-"
 
 
+def welcome(game, log, window, places):
+    """Closes the reward of the time away by its button, as it comes at launch, before any back key: one pressed while
+    it comes may leave its button deaf."""
+    if WELCOME in places and wait_for(game, log, lambda: has_opened(log, WELCOME), 15):
+        for _ in range(5):
+            wait_for(game, log, lambda: False, 2)
+            window.click(*places[WELCOME])
+            if wait_for(game, log, lambda: not has_opened(log, WELCOME), 3):
+                return
+        print("  the reward of the time away did not close", flush=True)
+
+
 def go_home(game, log, window, places):
     """The back key, until the home screen is in front with no popup, and stays so for a second: a popup may come up
     as it arrives, and its buttons come in. The greeting of a returning player takes a press on its button."""
-    for presses in range(8):
+    for presses in range(12):
         # Where a visit ends is seldom home; after a press, a popup may take a moment to go.
         if wait_for(game, log, lambda: is_home(log), 1.5 if presses else 0.3) and \
                 not wait_for(game, log, lambda: not is_home(log), 1):
             return
         if has_opened(log, WELCOME) and WELCOME in places:
+            # Its button takes presses once the popup has come in.
+            wait_for(game, log, lambda: False, 2)
             window.click(*places[WELCOME])
         else:
             window.back()
@@ -702,6 +716,7 @@ def run(program, playtest, minutes, size, keep, vsync):
             log = FrameLog(times)
             window = Window(game)
             assert wait_for(game, log, lambda: log.state == "UI_Home", 120), "the home screen did not come"
+            welcome(game, log, window, learned[0])
             started, first = time.monotonic(), True
             while time.monotonic() - started < minutes * 60:
                 play_round(game, log, window, learned, started, unopened, first)
