@@ -305,6 +305,19 @@ def concrete(objects, path):
     return "/".join(steps), matches
 
 
+def others(objects, path):
+    """Where the other objects are that the path would name without its `!OTHER` conditions and its place."""
+    loose = re.sub(r"\{([^}]*)\}(\[-?\d+\])?$", lambda match: "{" + ",".join(
+        name for name in match.group(1).split(",") if not name.startswith("!")) + "}", path)
+    if loose == path or loose.endswith("{}"):
+        return []
+    found, number = [], 1
+    while place := resolve(objects, f"{loose}[{number}]"):
+        found.append(place)
+        number += 1
+    return [place for place in found if place != resolve(objects, path)]
+
+
 def resolve(objects, path):
     """The middle of what a script's PATH names, as playtest reads it: each name within an object of the name before
     it, `[N]` the Nth of those and `[-N]` the Nth from the last."""
@@ -447,6 +460,8 @@ def learn_places(playtest, folder, size, clock, tell=None):
                         failed = f"could not be pressed ({player.failure})"
                     else:
                         places[v, s] = place
+                        if step[-1] == "patient":
+                            places[v, s, "others"] = others(objects, step[1])
                         # A patient press is pressed again while what it opens does not come: a fighter that is
                         # down shows no stats until it stands again.
                         presses = PATIENT_SECONDS // 10 if step[-1] == "patient" else 1
@@ -642,11 +657,14 @@ def play_round(game, log, window, learned, started, unopened, first):
                 print(f"{time.monotonic() - started:7.1f} s  {step[0]} {step[1]}", flush=True)
                 expected, once = opens(step), step[-1] == "once"
                 before = where(log)
+                # A patient press goes in turn to each object that the path could have named: a fighter who stood
+                # without a window may be down in it.
+                choices = [places[v, s]] + places.get((v, s, "others"), [])
                 for attempt in range(PATIENT_SECONDS // 5 if step[-1] == "patient" else 2):
                     if step[0] == "tap":
-                        window.click(*places[v, s])
+                        window.click(*choices[attempt % len(choices)])
                     else:
-                        window.hold(*places[v, s], step[2])
+                        window.hold(*choices[attempt % len(choices)], step[2])
                     if not expected or wait_for(game, log, lambda: has_opened(log, expected), 5):
                         break
                     # A press that the game did not take, while it was busy, is pressed again; one that it took
@@ -670,9 +688,9 @@ def play_round(game, log, window, learned, started, unopened, first):
                     break
                 wait_for(game, log, lambda: False, durations.get((v, s), 0) - (time.monotonic() - began))
             elif step[0] == "dismiss":
-                # As long as it may take to come where it came without a window, and a moment elsewhere; an "until"
-                # after it ends the wait when what it waits for comes first.
-                then = visit[s + 1][1] if s + 1 < len(visit) and visit[s + 1][0] == "until" else None
+                # As long as it may take to come where it came without a window, and a moment elsewhere; after the
+                # first round an "until" after it ends the wait when what that waits for comes first.
+                then = visit[s + 1][1] if s + 1 < len(visit) and visit[s + 1][0] == "until" and not first else None
                 patience = step[2] if (v, s) in dismissed else 1
                 if wait_for(game, log, lambda: has_opened(log, step[1]) or (then and has_opened(log, then)), patience) \
                         and has_opened(log, step[1]):
