@@ -5,15 +5,18 @@ Usage: xvfb-run -a -s '-screen 0 1080x1920x24' python3 benchmarks/window_frames.
        python3 benchmarks/window_frames.py --summarise FILE
        python3 benchmarks/window_frames.py --round-only MARCHFALL PLAYTEST [--size 540x960]
 
-The scripted player first makes a player who has played for an hour, with every feature open and enough of everything
-for what a round does, and walks the same round of screens without a window, to learn where each button is on a screen
-of that size. A round presses each screen's main buttons: it summons, levels and advances a hero and a pet, opens the
-codex, relics, traits and influence, fights, leaves and sweeps a side dungeon, opens a purchase window and the pack's
-chests, and every popup of the home screen. The game then runs in the window with --frame-times and xdotool presses
-those buttons, round after round, with a spell of idling on the home screen between rounds, in which the battle behind
-it moves on from stage to stage. Only frames after the home screen first appears count. The run ends with the screens
-and popups that it opened and the steps of the round that found no button or did not open what they name, which the
-run left out; --round-only plays the round without a window alone and tells what each step found.
+The scripted player first makes a player who has played for an hour, with every feature open, a full team and enough
+of everything for what a round does, and walks the same round of screens without a window, to learn where each button
+is on a screen of that size. A round calls the stage's boss, which the team beats, and presses each screen's main
+buttons: it summons, levels and advances a hero and a pet, opens the codex and influence, learns a trait by one level
+and by two at once and resets them, summons and levels the relics, fights, leaves and sweeps a side dungeon, opens a
+purchase window and the pack's chests, and every popup of the home screen. The first round also raises the summon
+level, and each round while there is one the relics' summon level. The game then runs in the window with --frame-times
+and xdotool presses those buttons, round after round, with a spell of idling on the home screen between rounds; each
+step waits for what the step before it opened or closed, as the game's own file of frame times tells. Only frames
+after the home screen first appears count. The run ends with the screens and popups that it opened and the steps of
+the round that found no button or did not open what they name, which the run left out; --round-only plays the round
+without a window alone and tells what each step found.
 
 A frame is late when more than a sixtieth of a second passed since the one shown before it ("interval"); "busy" is the
 time from the frame's start to the end of showing it, of which "driver" is the share spent in the render device's
@@ -54,43 +57,100 @@ HEROES = [f"hero_{number}" for number in (1001, 1002, 1003, 1004, 1005, 1006, 10
                                          1016, 1017, 1018, 1019, 1020)]
 PETS = ["pet_pudding", "pet_bumble", "pet_hopper", "pet_lambkin", "pet_batling", "pet_ember", "pet_wisp", "pet_scout",
         "pet_pebble", "pet_sunny"]
+# Shards of the relics of the first summon level, enough to raise them all to their last level, which opens the next
+# summon level: a round's summons bring the shards of the next level's relics, and so each round opens a summon level
+# until the relics are all at their last, after about four rounds.
+RELICS = ["relic_ember_flask", "relic_iron_buckle", "relic_fletch_charm", "relic_hearthstone", "relic_drill_horn"]
+# The summons that the first level of the hero summons asks for, less the one of the round: the round's summon then
+# raises the level, as a player meets it.
+SUMMONS_BEFORE_LEVEL = 29
 PLAYER = [
     "play",
     # Spent on the team, this takes the player past every feature's stage within the hour.
     "give currency(softCurrency,100000000) currency(hardCurrency,50000)",
     f"autoplay {AUTOPLAY_MINUTES}",
-    # The first star of a hero opens the accessories; what follows is for the round to spend.
+    # The first star of a hero opens the accessories; what follows is for the round to spend. A sweep takes all the
+    # keys that it can, up to 99, and the battle after it one more. The relics of the last summon levels ask for
+    # hundreds of thousands of gold a level.
     "count AdvanceCharacterStar-hero_1002",
-    "give currency(hardCurrency,200000) currency(basicSummonTicket,200) currency(basicVuzidarozTicket,200)"
-    " currency(vuzidarozEXP,500000) currency(ArtifactsShard,20000) currency(MasteryOrb,2000)"
-    " currency(GoldVaultKey,50) currency(ChallengeDungeonKey,50) currency(ShardHollowKey,50) currency(MoonHuntTrail,50)"
-    " consumable(chestSupply,50) consumable(chestChoice,50) consumable(mealJerky,50)",
+    "give currency(softCurrency,1000000000) currency(hardCurrency,200000) currency(basicSummonTicket,400)"
+    " currency(basicVuzidarozTicket,200) currency(vuzidarozEXP,500000) currency(ArtifactsShard,200000)"
+    " currency(MasteryOrb,20000) currency(GoldVaultKey,3000) currency(ChallengeDungeonKey,50)"
+    " currency(ShardHollowKey,50) currency(MoonHuntTrail,50) consumable(chestSupply,50) consumable(chestChoice,50)"
+    " consumable(mealJerky,50)",
     "give " + " ".join(f"characterShard({hero},500)" for hero in HEROES),
     "give " + " ".join(f"petShard({pet},500)" for pet in PETS),
+    "give " + " ".join(f"relicShard({relic},20)" for relic in RELICS),
+    "save",
+]
+# Then, started again on that save: summons without their reveal, up to one short of the next summon level, and
+# a full team.
+SUMMONS = [
+    "play",
+    "goto UI_Gacha",
+    "wait 2",
+    "tap GachaUI/SkipReveal",
+    "wait 1",
+    "tap GachaUI/RollButton[2]",
+    "wait 3",
+    # Without the reveal a result comes at once, and offers its summons again.
+    *[command for count in [10] * (SUMMONS_BEFORE_LEVEL // 10 - 1) + [1] * (SUMMONS_BEFORE_LEVEL % 10)
+      for command in (f"tap GachaResultUI/RollButton[{1 if count == 1 else 2}]", "wait 3")],
+    "tap GachaResultUI/closeButton",
+    "wait 2",
+    "tap GachaUI/SkipReveal",
+    # The team that the hour left has a single fighter, who cannot get past the boss of the stage: a full one beats it
+    # when the round calls the boss, and so moves on to the next stage behind the screens.
+    "goto UI_Formation",
+    "wait 1.5",
+    "tap FormationUI/autoButton",
+    "wait 1",
+    "tap FormationUI/saveButton",
+    "wait 1",
+    "goto UI_Home",
     "save",
 ]
 PLAYER_MINUTES = AUTOPLAY_MINUTES + 2
+# The summons take a minute or two; then the player leaves the game for longer than the time after which it greets a
+# returning player with what the battle won meanwhile, as a player comes back to it.
+SUMMONS_MINUTES = 2
+AWAY_MINUTES = 6
 
 # Each visit starts on the home screen and ends back there. A tap may name the state or the popup that it opens (a
-# popup by its template's own name), and a visit ends early when that does not come. "until" waits for a state or for
-# what a path names to be shown, in the window for the popup that is the path's first name to be in front.
+# popup by its template's own name), and the next step waits for that; a visit ends early when it does not come. In the
+# window a tap that left the game where it was is pressed again. "once" marks what opens only in the first round, and
+# "patient" a button that may be away or not answer for a while, which is pressed again until it does. A back key waits
+# for what was in front to go. "until" waits for a state or for what a path names to be shown, in the window for the
+# popup that is the path's first name to be in front. "dismiss" closes a popup that comes only now and then, when it
+# comes within the seconds given, and "stage" waits that long at most for the battle to move on to another
+# stage. A path's `NAME{INNER,!OTHER}[N]` is the Nth of the objects of that name that hold an
+# object named INNER and none named OTHER, and `[-N]` is the Nth from the last.
 ROUND = [
+    # The boss of the stage called, which the team beats, so that the battle behind the screens moves on to the next
+    # stage. The buttons of the boss are away while a boss fight lasts, and the round waits for them: it calls the boss
+    # first and opens its settings last, as a fight may last for minutes.
+    [("tap", "HomeUI/nextBossButton", "BossAppearUI", "patient"), ("stage", 60), ("wait", 1)],
+    # A fighter's stats, from a press on its slot longer than a second: the first that is standing, as one who is down
+    # has none to show.
+    [("hold", "HomeUI/FormationSlot{Picture,!Skull}[1]", 1.5, "CharacterStatUI", "patient"), ("wait", 1.5)],
     # A hero's page: its level, its star, its story, accessories, stats and level reset; the list's advance-all.
     [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1.5), ("tap", "HeroRow", "CharacterDetailUI"),
      ("wait", 1.5), ("tap", "levelUpButton", None), ("wait", 1), ("tap", "advanceButton", "CharacterAdvanceResultUI"),
      ("wait", 1.5), ("back",), ("wait", 1), ("tap", "storyButton", "CharacterStoryUI"), ("wait", 1.5), ("back",),
      ("wait", 1), ("tap", "accessoryButton", "AccessoryUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "detailButton", None), ("wait", 1.5), ("tap", "resetButton", "CharacterResetLevelUI"), ("wait", 1.5),
-     ("back",), ("wait", 1), ("back",), ("wait", 1), ("tap", "advanceAllButton", None), ("wait", 2)],
-    # The team: a fighter's stats, another page of the formation.
+     ("back",), ("wait", 1), ("back",), ("wait", 1), ("tap", "advanceAllButton", "CharacterAdvanceAllResultUI"),
+     ("wait", 2)],
+    # The team: a fighter's stats, the list of another filter, which a tap beside it closes again.
     [("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5), ("tap", "FormationUI/detailButton", None),
-     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "FormationUI/Head[2]", None), ("wait", 1.5)],
+     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "FormationUI/Head[2]", None), ("wait", 1.5),
+     ("tap", "FormationUI/raycastBlocker", None), ("wait", 1)],
     # Pets: level one, its star, another pet, their collection's effect, and advance-all.
     [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1), ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_Pet"),
      ("wait", 1.5), ("tap", "levelUpButton", None), ("wait", 1), ("tap", "PetUI/advanceButton", "PetAdvanceResultUI"),
      ("wait", 1.5), ("back",), ("wait", 1), ("tap", "PetRow[2]", None), ("wait", 1),
      ("tap", "collectionEffectButton", "PetCollectionEffectUI"), ("wait", 1.5), ("back",), ("wait", 1),
-     ("tap", "PetUI/advanceAllButton", None), ("wait", 1.5)],
+     ("tap", "PetUI/advanceAllButton", "PetAdvanceAllResultUI"), ("wait", 1.5)],
     # The codex, a page of it and all its effects.
     [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1), ("tap", "HomeMenuUI/menuBar/Tab[4]", "UI_Codex"),
      ("wait", 1.5), ("tap", "CodexUI/FirstMarch", "CodexDetailUI"), ("wait", 1.5), ("back",), ("wait", 1),
@@ -98,15 +158,24 @@ ROUND = [
     # Goals: the tabs, and the kitchen beside them.
     [("tap", "HomeMenuUI/UI_Achievement", "UI_Achievement"), ("wait", 1.5), ("tap", "Weekly", None), ("wait", 1.5),
      ("tap", "Repeated", None), ("wait", 1.5), ("tap", "Tab[2]", "UI_DailyDish"), ("wait", 1.5)],
-    # Powers: a trait learned and the question of a reset, relics summoned and levelled with their drop rates, and
-    # influence bought.
-    [("tap", "HomeMenuUI/UI_Traits", "UI_Traits"), ("wait", 1.5), ("tap", "Nodes[1]/Place[10]", None),
-     ("wait", 1), ("tap", "traitSkillDetailUI/upgradeButton", None), ("wait", 1.5), ("back",), ("wait", 1),
-     ("tap", "TraitUI/resetAllButton", "ConfirmCurrencyMessageUI"), ("wait", 1.5), ("back",), ("wait", 1),
+    # Powers: a trait learned, then two levels at once, which asks first, and all of it reset, so that the next round
+    # finds the same (a trait's levels go up its column: the last node with a veil on it is the next); relics
+    # summoned and levelled, which opens their next summon level while there is one (once the results are closed by
+    # their button: the back key shows no new level), with their drop rates; and influence bought.
+    [("tap", "HomeMenuUI/UI_Traits", "UI_Traits"), ("wait", 1.5), ("tap", "Nodes[1]/Place{inactive}[-1]", None),
+     ("wait", 1), ("tap", "traitSkillDetailUI/upgradeButton", "TraitUpgradeResultUI"), ("wait", 1.5), ("back",),
+     ("wait", 1), ("tap", "Nodes[1]/Place{inactive}[-2]", None), ("wait", 1),
+     ("tap", "traitSkillDetailUI/upgradeButton", "TraitUpgradeConfirmUI"), ("wait", 1.5),
+     ("tap", "TraitUpgradeConfirmUI/Buy", "TraitUpgradeResultUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "TraitUI/resetAllButton", "ConfirmCurrencyMessageUI"), ("wait", 1.5),
+     ("tap", "ConfirmCurrencyMessageUI/confirmButton", "RewardNoticeUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "HomeMenuUI/menuBar/Tab[2]", "UI_Relics"), ("wait", 1.5),
      ("tap", "summonMultipleRelicsButton", "RewardNoticeUI"), ("wait", 1.5), ("back",), ("wait", 1),
-     ("tap", "RelicRow", None), ("wait", 1), ("tap", "levelUpAllButton", "RelicUpgradeResultUI"), ("wait", 1.5),
-     ("back",), ("wait", 1), ("tap", "dropRateButton", "RelicDropRateUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     # A relic at its last level is melted down by a tap, and tells what that gave.
+     ("tap", "RelicRow", None), ("dismiss", "RewardNoticeUI", 1), ("wait", 1),
+     ("tap", "levelUpAllButton", "RelicUpgradeResultUI"), ("wait", 1.5),
+     ("tap", "RelicUpgradeResultUI/closeButton", None), ("dismiss", "RelicLevelUpUI", 3), ("wait", 1),
+     ("tap", "dropRateButton", "RelicDropRateUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_Influence"), ("wait", 1.5), ("tap", "Stats/Button[1]", None),
      ("wait", 1.5)],
     # A side dungeon: its battle to the victory, its first-clear rewards and a sweep.
@@ -116,18 +185,21 @@ ROUND = [
      ("tap", "BooleanRequestConfirmationUI/cancelButton", None), ("until", "SideDungeonVictoryUI", 90), ("wait", 1),
      ("tap", "SideDungeonVictoryUI/Leave", "UI_SideDungeon"), ("wait", 1.5),
      ("tap", "rewardButton", "SideDungeonFirstClearRewardUI"), ("wait", 1.5), ("back",), ("wait", 1),
-     ("tap", "clearButton", "SideDungeonSweepUI"), ("wait", 1), ("tap", "SideDungeonSweepUI/confirmButton", None),
+     ("tap", "clearButton", "SideDungeonSweepUI"), ("wait", 1),
+     ("tap", "SideDungeonSweepUI/confirmButton", "RewardNoticeUI"),
      ("wait", 1.5), ("back",), ("wait", 1), ("back",), ("wait", 1)],
     # The hunts.
     [("tap", "HomeMenuUI/UI_Challenge", "UI_Challenge"), ("wait", 1), ("tap", "menuBar/Tab[2]", "UI_SpecialDungeon"),
      ("wait", 1.5), ("tap", "DungeonCard", "UI_SideDungeon"), ("wait", 2)],
-    # Summons: one hero with its reveal, the drop rates, the summons' goals and help; the pets' banner.
+    # Summons: one hero with its reveal, which raises the summon level in the first round, the drop rates, the
+    # summons' goals and help; the pets' banner.
     [("tap", "HomeMenuUI/UI_Gacha", "UI_Gacha"), ("wait", 1.5), ("tap", "GachaUI/RollButton", None),
-     ("until", "GachaResultUI/finish/closeButton", 60), ("wait", 1), ("tap", "GachaResultUI/finish/closeButton", None),
+     ("dismiss", "UnlockGachaLevelUI", 30), ("until", "GachaResultUI/finish/closeButton", 60), ("wait", 1),
+     ("tap", "GachaResultUI/finish/closeButton", None),
      ("wait", 1.5), ("tap", "GachaUI/detailButton", "GachaDropRateUI"), ("wait", 1.5), ("back",), ("wait", 1),
-     ("tap", "GachaUI/achievementButton", None), ("wait", 1.5), ("back",), ("wait", 1),
-     ("tap", "GachaUI/helpButton", None), ("wait", 1.5), ("back",), ("wait", 1), ("tap", "gachaGroupBar/Tab[2]", None),
-     ("wait", 1.5)],
+     ("tap", "GachaUI/achievementButton", "AchievementCategoryEnquiryUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "GachaUI/helpButton", "InformationUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "gachaGroupBar/Tab[2]", None), ("wait", 1.5)],
     # The shop's tabs and a purchase window, left without buying; the month cards.
     [("tap", "HomeMenuUI/UI_Shop", "UI_Shop"), ("wait", 1.5), ("tap", "Limited", None), ("wait", 1),
      ("tap", "Event", None), ("wait", 1), ("tap", "Basic", None), ("wait", 1),
@@ -137,15 +209,16 @@ ROUND = [
     [("tap", "HomeUI/inventoryButton", "UI_Potion"), ("wait", 1.5), ("tap", "HomeMenuUI/menuBar/Tab[2]", "UI_Dish"),
      ("wait", 1), ("tap", "InventoryUI/Item", "InventoryConsumeUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_GeneralGood"), ("wait", 1),
-     ("tap", "InventoryUI/Item", "InventoryConsumeUI"), ("wait", 1), ("tap", "InventoryConsumeUI/detailButton", None),
-     ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "InventoryUI/Item", "InventoryConsumeUI"), ("wait", 1),
+     ("tap", "InventoryConsumeUI/detailButton", "ConsumableRewardContentUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "InventoryConsumeUI/confirmButton", None), ("wait", 2), ("back",), ("wait", 1),
      ("back",), ("wait", 1), ("tap", "InventoryUI/Item[3]", "InventoryConsumeSelectRewardUI"), ("wait", 1),
      ("tap", "InventoryConsumeSelectRewardUI/Rewards/Content/ItemTile[2]", None), ("wait", 0.5),
      ("tap", "InventoryConsumeSelectRewardUI/confirmButton", None), ("wait", 2)],
     [("tap", "HomeUI/stageProgressButton", "StageSelectUI"), ("wait", 1.5),
      ("tap", "StageSelectUI/EnemyButton[1]", None), ("wait", 1.5)],
-    [("tap", "HomeUI/mailButton", "MailUI"), ("wait", 1.5), ("tap", "MailUI/claimAllButton", "RewardNoticeUI"),
+    # The mail that the days of the hour brought, which later rounds find claimed.
+    [("tap", "HomeUI/mailButton", "MailUI"), ("wait", 1.5), ("tap", "MailUI/claimAllButton", "RewardNoticeUI", "once"),
      ("wait", 1.5)],
     [("tap", "HomeUI/calendarButton", "DailyLoginUI"), ("wait", 2)],
     [("tap", "HomeUI/settingButton", "SettingUI"), ("wait", 1.5), ("tap", "SettingUI/accountTabButton", None),
@@ -153,20 +226,24 @@ ROUND = [
     [("tap", "HomeUI/dailyDishButton", "UI_DailyDish"), ("wait", 2)],
     [("tap", "HomeUI/QuestButton", None), ("wait", 2)],
     [("tap", "HomeUI/formationButton", "UI_Formation"), ("wait", 2)],
-    # A fighter's stats, from a press on its slot longer than a second; the purse and a currency's tooltip.
-    [("hold", "HomeUI/FormationSlot", 1.5, "CharacterStatUI"), ("wait", 1.5)],
+    # The purse and a currency's tooltip.
     [("tap", "HomeMenuUI/softCurrency", None), ("wait", 1), ("tap", "currencyList/CurrencyRow[2]", "TooltipUI"),
      ("wait", 1.5), ("back",), ("wait", 1), ("tap", "currencyList/Dismiss", None), ("wait", 1)],
-    [("tap", "HomeUI/Card", "PlayerInfoPopupUI"), ("wait", 1.5), ("tap", "PlayerInfoPopupUI/editNameButton", None),
-     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "PlayerInfoPopupUI/editPortraitButton", None), ("wait", 1.5)],
+    [("tap", "HomeUI/Card", "PlayerInfoPopupUI"), ("wait", 1.5),
+     ("tap", "PlayerInfoPopupUI/editNameButton", "ChangeNameOverframeUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "PlayerInfoPopupUI/editPortraitButton", "ChangeIconOverFrameUI"), ("wait", 1.5)],
     [("tap", "HomeUI/popupPackageButton", "PopupBundleUI"), ("wait", 1.5),
-     ("tap", "PopupBundleUI/packageListButton", None), ("wait", 1.5)],
+     ("tap", "PopupBundleUI/packageListButton", "AllBundlePopupUI"), ("wait", 1.5)],
     [("tap", "HomeUI/monthCardPromotionButton", "MonthCardPromotionUI"), ("wait", 1.5)],
     [("tap", "HomeUI/potionSettingButton", "PotionSettingUI"), ("wait", 1.5)],
-    [("tap", "HomeUI/autoBossCombatButton", "BossSummonSettingUI"), ("wait", 2)],
-    [("tap", "HomeUI/nextBossButton", None), ("wait", 12)],
+    # The boss's settings, left as they are.
+    [("tap", "HomeUI/autoBossCombatButton", "BossSummonSettingUI", "patient"), ("wait", 2)],
 ]
 IDLE_SECONDS = 40
+# How long a "patient" tap waits for its button: for the end of a boss fight.
+PATIENT_SECONDS = 90
+# What closes the reward of the time away, which the game shows at launch.
+WELCOME = "OfflineRewardUI/confirmButton"
 
 
 # --- where the buttons are -------------------------------------------------------------------------------------------
@@ -198,20 +275,56 @@ def panels_of(objects):
     return [chain[-1] for chain, *_ in objects if len(chain) == 3 and chain[:2] == ["UIRoot", "Panels"]]
 
 
-def resolve(objects, path):
-    """The middle of what a script's PATH names, as playtest reads it: each name within an object of the name before
-    it, and `[N]` the Nth of those."""
-    matches = None
+def holds(objects, index, name):
+    """Whether an object named so is shown within the object at that index."""
+    return any(index in above and chain[-1] == name for chain, _, _, above in objects)
+
+
+def concrete(objects, path):
+    """The PATH as playtest reads it, with each `[-N]` (the Nth match from the last) and each `NAME{INNER,!OTHER}[N]`
+    (the Nth of those that hold an object named INNER and none named OTHER) written as the place that it has among the
+    objects shown; None when there are fewer matches than that."""
+    matches, steps = None, []
     for step in path.split("/"):
-        name, place = step, None
-        if match := re.fullmatch(r"(.*)\[(\d+)\]", step):
-            name, place = match.group(1), int(match.group(2))
+        name, inner, place = step, None, None
+        if match := re.fullmatch(r"([^{\[]*)(?:\{(.*)\})?(?:\[(-?\d+)\])?", step):
+            name, inner = match.group(1), match.group(2)
+            place = int(match.group(3)) if match.group(3) else None
         found = [i for i, (chain, _, _, above) in enumerate(objects)
                  if chain[-1] == name and (matches is None or above & matches)]
+        chosen = [i for i in found if all(holds(objects, i, name.lstrip("!")) != name.startswith("!")
+                                          for name in inner.split(","))] if inner else found
+        if place is not None:
+            if not -len(chosen) <= place - (place > 0) < len(chosen):
+                return None
+            place = found.index(chosen[place - 1 if place > 0 else place]) + 1
+        elif inner:
+            return None  # a filtered name takes a place
         matches = set(found[place - 1:place] if place else found)
-    if not matches:
+        steps.append(name if place is None else f"{name}[{place}]")
+    return "/".join(steps), matches
+
+
+def others(objects, path):
+    """Where the other objects are that the path would name without its `!OTHER` conditions and its place."""
+    loose = re.sub(r"\{([^}]*)\}(\[-?\d+\])?$", lambda match: "{" + ",".join(
+        name for name in match.group(1).split(",") if not name.startswith("!")) + "}", path)
+    if loose == path or loose.endswith("{}"):
+        return []
+    found, number = [], 1
+    while place := resolve(objects, f"{loose}[{number}]"):
+        found.append(place)
+        number += 1
+    return [place for place in found if place != resolve(objects, path)]
+
+
+def resolve(objects, path):
+    """The middle of what a script's PATH names, as playtest reads it: each name within an object of the name before
+    it, `[N]` the Nth of those and `[-N]` the Nth from the last."""
+    found = concrete(objects, path)
+    if not found or not found[1]:
         return None
-    left, top, width, height = objects[min(matches)][1]
+    left, top, width, height = objects[min(found[1])][1]
     return left + width // 2, top + height // 2
 
 
@@ -285,6 +398,24 @@ class ScriptedPlayer:
             waited += 0.25
         return waited
 
+    def stage_title(self):
+        return "".join(self.do("tree HomeUI/stageProgressButton/Title") or [])
+
+    def seconds_until_stage_changes(self, patience):
+        """How long the battle took to move on to another stage, or the patience when it did not."""
+        before, waited = self.stage_title(), 0
+        while waited < patience and self.stage_title() == before:
+            self.do("wait 0.5")
+            waited += 0.5
+        return waited
+
+    def has_opened(self, name, patience):
+        """Whether the state or the popup named comes within that many seconds. Only a state is asked of playtest
+        itself, as a failed command starts the player again."""
+        if is_state(name):
+            return self.do(f"until state {name} {patience}") is not None
+        return self.seconds_until(name, patience) is not None
+
     def do(self, command):
         lines = self.answer(command)
         if lines is not None:
@@ -303,23 +434,42 @@ def learn_places(playtest, folder, size, clock, tell=None):
     """Plays one round without a window. Answers where each tap and hold of it lands and how long each "until" took,
     by its visit and step, and which steps found nothing to press or did not open what they name."""
     places, durations, missing = {}, {}, {}
+    dismissed = set()
     with ScriptedPlayer(playtest, folder, size, clock) as player:
+        # The reward of the time away greets the player at launch, and takes no back key: its button closes it.
+        if player.seconds_until(WELCOME, PATIENT_SECONDS) is not None:
+            places[WELCOME] = resolve(parse_tree(player.do("tree") or []), WELCOME)
+            player.do(f"tap {WELCOME}")
+            if tell:
+                tell(f"   at launch {WELCOME:44s} ok")
         player.do("play")
         home = set(panels_of(parse_tree(player.do("tree") or [])))
         for v, visit in enumerate(ROUND):
             for s, step in enumerate(visit):
                 failed = None
                 if step[0] in ("tap", "hold"):
-                    press = f"tap {step[1]}" if step[0] == "tap" else f"hold {step[1]} {step[2]}"
-                    expected = step[-1]
-                    if not (place := resolve(parse_tree(player.do("tree") or []), step[1])):
+                    objects = parse_tree(player.do("tree") or [])
+                    path = (concrete(objects, step[1]) or [step[1]])[0]
+                    press = f"tap {path}" if step[0] == "tap" else f"hold {path} {step[2]}"
+                    expected = opens(step)
+                    if step[-1] == "patient" and player.seconds_until(step[1], PATIENT_SECONDS) is not None:
+                        objects = parse_tree(player.do("tree") or [])
+                    if not (place := resolve(objects, step[1])):
                         failed = "found no button"
                     elif player.do(press) is None:
                         failed = f"could not be pressed ({player.failure})"
                     else:
                         places[v, s] = place
-                        if expected and player.do(f"until {condition(expected)} 10") is None:
-                            failed = f"did not open {expected}"
+                        if step[-1] == "patient":
+                            places[v, s, "others"] = others(objects, step[1])
+                        # A patient press is pressed again while what it opens does not come: a fighter that is
+                        # down shows no stats until it stands again.
+                        presses = PATIENT_SECONDS // 10 if step[-1] == "patient" else 1
+                        while expected and not player.has_opened(expected, 10):
+                            presses -= 1
+                            if presses <= 0 or player.do(press) is None:
+                                failed = f"did not open {expected}"
+                                break
                 elif step[0] == "until":
                     if is_state(step[1]):
                         if player.do(f"until state {step[1]} {step[2]}") is None:
@@ -330,11 +480,19 @@ def learn_places(playtest, folder, size, clock, tell=None):
                         durations[v, s] = seconds
                 elif step[0] == "wait":
                     player.do(f"wait {step[1]}")
+                elif step[0] == "stage":
+                    durations[v, s] = player.seconds_until_stage_changes(step[1])
+                elif step[0] == "dismiss":
+                    # A popup that comes only now and then: closed when it came.
+                    if player.seconds_until(step[1], step[2]) is not None:
+                        dismissed.add((v, s))
+                        player.do("back")
                 else:
                     player.do("back")
                 if tell:
                     shown = panels_of(parse_tree(player.do("tree") or []))
-                    tell(f"{v + 1:2d}.{s + 1:<2d} {' '.join(map(str, step[:2])):55s} {failed or 'ok'}; "
+                    done = "closed it" if (v, s) in dismissed else "ok"
+                    tell(f"{v + 1:2d}.{s + 1:<2d} {' '.join(map(str, step[:2])):55s} {failed or done}; "
                          f"shown: {' '.join(name for name in shown if name not in home)}")
                 if failed:
                     missing[v, s] = failed
@@ -347,7 +505,12 @@ def learn_places(playtest, folder, size, clock, tell=None):
                     break
                 player.do("close back")
                 player.do("wait 0.5")
-    return places, durations, missing
+    return places, durations, dismissed, missing
+
+
+def opens(step):
+    """What a tap or a hold opens, or None."""
+    return step[3] if step[0] == "hold" else step[2]
 
 
 def describe_step(v, s):
@@ -356,12 +519,18 @@ def describe_step(v, s):
 
 
 def make_player(playtest, folder):
-    """Plays the player into the folder, from a clock so far back that it ends about now; answers now."""
+    """Plays the player into the folder, from a clock so far back that it ends a little while before now; answers
+    now."""
     now = datetime.datetime.now(datetime.timezone.utc)
-    begin = (now - datetime.timedelta(minutes=PLAYER_MINUTES)).strftime("%Y-%m-%dT%H:%M:%SZ")
-    subprocess.run([playtest, "--data-dir", folder, "--clock", begin, "-"], input="\n".join(PLAYER) + "\n",
-                   capture_output=True, text=True, check=True)
-    return now.strftime("%Y-%m-%dT%H:%M:%SZ")
+
+    def before(minutes):
+        return (now - datetime.timedelta(minutes=minutes)).strftime("%Y-%m-%dT%H:%M:%SZ")
+
+    for script, begin in ((PLAYER, PLAYER_MINUTES + SUMMONS_MINUTES + AWAY_MINUTES),
+                          (SUMMONS, SUMMONS_MINUTES + AWAY_MINUTES)):
+        subprocess.run([playtest, "--data-dir", folder, "--clock", before(begin), "-"],
+                       input="\n".join(script) + "\n", capture_output=True, text=True, check=True)
+    return before(0)
 
 
 # --- the window ------------------------------------------------------------------------------------------------------
@@ -371,7 +540,7 @@ class FrameLog:
 
     def __init__(self, path):
         self.path, self.offset, self.partial = path, 0, ""
-        self.state, self.popup = "-", "-"
+        self.state, self.stage, self.popup = "-", "-", "-"
 
     def update(self):
         if not self.path.exists():
@@ -385,7 +554,7 @@ class FrameLog:
         for line in reversed(lines):
             fields = line.split("\t")
             if len(fields) >= len(PLACE_COLUMNS) and not line.startswith(("#", "sinceShown")):
-                self.state, self.popup = fields[4], fields[6]
+                self.state, self.stage, self.popup = fields[4], fields[5], fields[6]
                 return
 
 
@@ -429,15 +598,32 @@ def is_home(log):
     return log.state == "UI_Home" and log.popup == "-"
 
 
-def go_home(game, log, window):
+def welcome(game, log, window, places):
+    """Closes the reward of the time away by its button, as it comes at launch, before any back key: one pressed while
+    it comes may leave its button deaf."""
+    if WELCOME in places and wait_for(game, log, lambda: has_opened(log, WELCOME), 15):
+        for _ in range(5):
+            wait_for(game, log, lambda: False, 2)
+            window.click(*places[WELCOME])
+            if wait_for(game, log, lambda: not has_opened(log, WELCOME), 3):
+                return
+        print("  the reward of the time away did not close", flush=True)
+
+
+def go_home(game, log, window, places):
     """The back key, until the home screen is in front with no popup, and stays so for a second: a popup may come up
-    as it arrives, and its buttons come in."""
-    for presses in range(8):
+    as it arrives, and its buttons come in. The greeting of a returning player takes a press on its button."""
+    for presses in range(12):
         # Where a visit ends is seldom home; after a press, a popup may take a moment to go.
         if wait_for(game, log, lambda: is_home(log), 1.5 if presses else 0.3) and \
                 not wait_for(game, log, lambda: not is_home(log), 1):
             return
-        window.back()
+        if has_opened(log, WELCOME) and WELCOME in places:
+            # Its button takes presses once the popup has come in.
+            wait_for(game, log, lambda: False, 2)
+            window.click(*places[WELCOME])
+        else:
+            window.back()
     print(f"  could not get home from {log.state} {log.popup}", flush=True)
 
 
@@ -446,37 +632,78 @@ def has_opened(log, name):
     return log.state == name if is_state(name) else log.popup.rsplit("/", 1)[-1] == name.split("/")[0]
 
 
-def play_round(game, log, window, learned, started, unopened):
-    places, durations = learned
+def where(log):
+    return log.state, log.popup
+
+
+def press_back(game, log, window):
+    """The back key, and the wait until what was in front has gone."""
+    before = where(log)
+    window.back()
+    wait_for(game, log, lambda: where(log) != before, 5)
+
+
+def play_round(game, log, window, learned, started, unopened, first):
+    """Plays the round once; `first` when it is the run's first, in which what comes only once comes."""
+    places, durations, dismissed = learned
     for v, visit in enumerate(ROUND):
-        go_home(game, log, window)
+        go_home(game, log, window, places)
+        # What a dismissed popup covers counts as shown while it is in front.
+        covering = {step[1] for step in visit if step[0] == "dismiss"}
         for s, step in enumerate(visit):
             if step[0] in ("tap", "hold"):
                 if (v, s) not in places:
                     break
                 print(f"{time.monotonic() - started:7.1f} s  {step[0]} {step[1]}", flush=True)
-                if step[0] == "tap":
-                    window.click(*places[v, s])
-                else:
-                    window.hold(*places[v, s], step[2])
-                expected = step[-1]
-                if expected and not wait_for(game, log, lambda: has_opened(log, expected), 5):
+                expected, once = opens(step), step[-1] == "once"
+                before = where(log)
+                # A patient press goes in turn to each object that the path could have named: a fighter who stood
+                # without a window may be down in it.
+                choices = [places[v, s]] + places.get((v, s, "others"), [])
+                for attempt in range(PATIENT_SECONDS // 5 if step[-1] == "patient" else 2):
+                    if step[0] == "tap":
+                        window.click(*choices[attempt % len(choices)])
+                    else:
+                        window.hold(*choices[attempt % len(choices)], step[2])
+                    if not expected or wait_for(game, log, lambda: has_opened(log, expected), 5):
+                        break
+                    # A press that the game did not take, while it was busy, is pressed again; one that it took
+                    # and that opened something else is not.
+                    if where(log) != before:
+                        break
+                    print(f"{time.monotonic() - started:7.1f} s  {step[0]} {step[1]} again", flush=True)
+                if expected and not has_opened(log, expected):
+                    if once and not first:
+                        continue  # it had its one showing in the first round
                     print(f"  {expected} did not open", flush=True)
                     unopened.setdefault((v, s), expected)
                     break
             elif step[0] == "until":
                 # As long as it took without a window at least, for what shows inside a popup after it opens.
                 began = time.monotonic()
-                if not wait_for(game, log, lambda: has_opened(log, step[1]), step[2]):
+                if not wait_for(game, log, lambda: has_opened(log, step[1]) or log.popup.rsplit("/", 1)[-1] in covering,
+                                step[2]):
                     print(f"  {step[1]} did not come", flush=True)
                     unopened.setdefault((v, s), step[1])
                     break
                 wait_for(game, log, lambda: False, durations.get((v, s), 0) - (time.monotonic() - began))
+            elif step[0] == "dismiss":
+                # As long as it may take to come where it came without a window, and a moment elsewhere; after the
+                # first round an "until" after it ends the wait when what that waits for comes first.
+                then = visit[s + 1][1] if s + 1 < len(visit) and visit[s + 1][0] == "until" and not first else None
+                patience = step[2] if (v, s) in dismissed else 1
+                if wait_for(game, log, lambda: has_opened(log, step[1]) or (then and has_opened(log, then)), patience) \
+                        and has_opened(log, step[1]):
+                    print(f"{time.monotonic() - started:7.1f} s  closing {step[1]}", flush=True)
+                    press_back(game, log, window)
             elif step[0] == "wait":
                 wait_for(game, log, lambda: False, step[1])
+            elif step[0] == "stage":
+                stage = log.stage
+                wait_for(game, log, lambda: log.stage != stage, step[1])
             else:
-                window.back()
-    go_home(game, log, window)
+                press_back(game, log, window)
+    go_home(game, log, window, places)
     print(f"{time.monotonic() - started:7.1f} s  idling on the home screen", flush=True)
     wait_for(game, log, lambda: False, IDLE_SECONDS)
 
@@ -507,9 +734,11 @@ def run(program, playtest, minutes, size, keep, vsync):
             log = FrameLog(times)
             window = Window(game)
             assert wait_for(game, log, lambda: log.state == "UI_Home", 120), "the home screen did not come"
-            started = time.monotonic()
+            welcome(game, log, window, learned[0])
+            started, first = time.monotonic(), True
             while time.monotonic() - started < minutes * 60:
-                play_round(game, log, window, learned, started, unopened)
+                play_round(game, log, window, learned, started, unopened, first)
+                first = False
             game.terminate()
             game.wait(PATIENCE_SECONDS)
         finally:
