@@ -2,6 +2,7 @@
 
 #include "app/launch.h"
 #include "app/wiring.h"
+#include "core/singleton.h"
 #include "engine/scene/component_class.h"
 
 #include "app/game.h"
@@ -154,5 +155,7 @@ void ClientMain::onDestroyed() {
     if (hasFlag(Launch::instance().settings.userDataLocation, UserDataLocation::Local))
         LocalUserDataController::instance().clear();
 }
+
+ZU_SINGLETON_ACCESSORS(Launch)
 
 } // namespace Kelvo::Marchfall

@@ -1,5 +1,6 @@
 #include "app/frame_time_log.h"
 
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
@@ -81,5 +82,7 @@ std::string FrameTimeLog::whereTheGameIs() {
         popup = popups.back()->panelPath();
     return state + '\t' + stage + '\t' + popup;
 }
+
+ZU_SINGLETON_ACCESSORS(FrameTimeLog)
 
 } // namespace Kelvo::Marchfall

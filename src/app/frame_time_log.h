@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "game/info/namespaces.h"
 
 #include <chrono>
@@ -23,8 +22,14 @@ namespace Kelvo::Marchfall {
 ///
 /// The file is written through a buffer that is emptied about once a second, so that a script can follow it while
 /// the game runs.
-class FrameTimeLog : public Singleton<FrameTimeLog> {
+class FrameTimeLog {
 public:
+    static FrameTimeLog& instance();
+    static bool hasInstance();
+    FrameTimeLog(const FrameTimeLog&) = delete;
+    FrameTimeLog& operator=(const FrameTimeLog&) = delete;
+    FrameTimeLog() = default;
+
     /// Throws an `IOException` when the file cannot be written.
     void start(const std::string& file);
     ~FrameTimeLog();

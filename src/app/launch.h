@@ -1,13 +1,18 @@
 #pragma once
 
 #include "app/client_settings.h"
-#include "core/singleton.h"
 #include "game/info/namespaces.h"
 
 namespace Kelvo::Marchfall {
 
 /// What the game was started with.
-struct Launch : Singleton<Launch> {
+struct Launch {
+    static Launch& instance();
+    static bool hasInstance();
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+    Launch() = default;
+
     ClientSettings settings;
     bool combatTest = false;
 };

@@ -3,6 +3,7 @@
 #include "app/shown_objects.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "core/time/date_time.h"
 #include "engine/application.h"
@@ -290,5 +291,7 @@ void SessionRecorder::line(const std::string& text) {
     if (!out && !std::exchange(failed, true))
         LogUtil::logWarning("The session can no longer be written to " + fileName);
 }
+
+ZU_SINGLETON_ACCESSORS(SessionRecorder)
 
 } // namespace Kelvo::Marchfall

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "engine/host.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene_object.h"
@@ -25,8 +24,14 @@ namespace Kelvo::Marchfall {
 /// chances are seeded anew, and the script's first lines tell the seed, the clock and the screen to replay it with; its
 /// last waits up to where the session ended. What lands on no object, such as a drag across the battlefield, is left
 /// out, and so is time spent paused.
-class SessionRecorder : public Singleton<SessionRecorder> {
+class SessionRecorder {
 public:
+    static SessionRecorder& instance();
+    static bool hasInstance();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+    SessionRecorder() = default;
+
     /// Before the game's scene is loaded, so that each press is named before anything has answered it. Throws an
     /// `IOException` when the file cannot be written.
     void start(const std::string& file);

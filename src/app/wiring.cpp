@@ -15,6 +15,7 @@
 #include "framework/options/options_controller.h"
 #include "framework/panels/error_confirmation_ui.h"
 #include "framework/services/authentication_service.h"
+#include "framework/services/service_manager.h"
 #include "framework/services/system_service.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/battle/world/battle_presenter.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "engine/namespaces.h"
 
 #include <cstdint>
@@ -8,7 +7,13 @@
 namespace Engine {
 
 /// The state behind `Time`, which only the frame loop moves.
-struct FrameClock : Singleton<FrameClock> {
+struct FrameClock {
+    static FrameClock& instance();
+    static bool hasInstance();
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+    FrameClock() = default;
+
     void beginFrame(double seconds);
     /// Enters the next fixed step if one is due; otherwise leaves the fixed steps and answers false.
     bool nextFixedStep();

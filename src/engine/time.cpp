@@ -1,5 +1,6 @@
 #include "engine/time.h"
 
+#include "core/singleton.h"
 #include "engine/frame_clock.h"
 #include "engine/math/vector.h"
 
@@ -73,5 +74,7 @@ float Time::timeScale() {
 void Time::setTimeScale(float scale) {
     FrameClock::instance().timeScale = scale > 0 ? scale : 0;
 }
+
+ZU_SINGLETON_ACCESSORS(FrameClock)
 
 } // namespace Engine

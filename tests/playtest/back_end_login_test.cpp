@@ -7,6 +7,7 @@
 #include "framework/backend/server_request_client.h"
 #include "framework/errors/error_message.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/services/service_manager.h"
 #include "framework/services/system_service.h"
 #include "framework/support/tables.h"
 #include "framework/tables/packed_binary_serializer.h"

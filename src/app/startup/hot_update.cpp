@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/singleton.h"
 
 namespace Kelvo::Marchfall {
 
@@ -17,5 +18,7 @@ BackgroundHotUpdateStatus DefaultHotUpdateBridge::getBackgroundHotUpdateStatus(i
     LogUtil::logError("Hot update not support");
     return BackgroundHotUpdateStatus::None;
 }
+
+ZU_SINGLETON_ACCESSORS(DefaultHotUpdateBridge)
 
 } // namespace Kelvo::Marchfall

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "game/info/namespaces.h"
 
 #include <string>
@@ -25,8 +24,14 @@ public:
 };
 
 /// The bridge of a platform that cannot replace its code: a forced update fails, and the others only say so.
-class DefaultHotUpdateBridge final : public IHotUpdateBridge, public Singleton<DefaultHotUpdateBridge> {
+class DefaultHotUpdateBridge final : public IHotUpdateBridge {
 public:
+    static DefaultHotUpdateBridge& instance();
+    static bool hasInstance();
+    DefaultHotUpdateBridge(const DefaultHotUpdateBridge&) = delete;
+    DefaultHotUpdateBridge& operator=(const DefaultHotUpdateBridge&) = delete;
+    DefaultHotUpdateBridge() = default;
+
     Future<bool> forceHotUpdate(int hotPatchBuildNo, const std::string& hotPatchVersion,
                                 const std::string& hotPatchArchitecture) override;
     void backgroundHotUpdate(int hotPatchBuildNo, const std::string& hotPatchVersion,

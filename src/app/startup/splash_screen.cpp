@@ -1,5 +1,6 @@
 #include "app/startup/splash_screen.h"
 
+#include "core/singleton.h"
 #include "engine/input/input.h"
 #include "engine/math/color.h"
 #include "engine/scene/component_class.h"
@@ -61,5 +62,7 @@ Future<bool> SplashScreenController::showBuiltInSplashScreen(bool allowSkip) {
     });
     return promise.future();
 }
+
+ZU_SINGLETON_ACCESSORS(SplashScreenController)
 
 } // namespace Kelvo::Marchfall

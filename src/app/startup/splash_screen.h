@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "game/info/namespaces.h"
 
 #include <functional>
@@ -9,8 +8,14 @@
 namespace Kelvo::Marchfall {
 
 /// Shows the splash screen of the start-up: the game's own, or one that a platform puts in its place.
-class SplashScreenController : public Singleton<SplashScreenController> {
+class SplashScreenController {
 public:
+    static SplashScreenController& instance();
+    static bool hasInstance();
+    SplashScreenController(const SplashScreenController&) = delete;
+    SplashScreenController& operator=(const SplashScreenController&) = delete;
+    SplashScreenController() = default;
+
     /// Answers true when the splash ran to its end, false when the player skipped it.
     using SplashScreen = std::function<Future<bool>(bool allowSkip)>;
 

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_system.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphic.h"
@@ -213,5 +214,7 @@ void CanvasSystem::drawHeldTexts(DrawList& list) {
         LogUtil::logFailures([&] { text.item->graphic->draw(list, text.item->state); });
     heldTexts.clear();
 }
+
+ZU_SINGLETON_ACCESSORS(CanvasSystem)
 
 } // namespace Engine

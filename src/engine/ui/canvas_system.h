@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 
@@ -17,8 +16,13 @@ class Graphic;
 /// A frame in which nothing that the canvases draw from has changed is not drawn again: the renderer keeps the last
 /// one. So everything that changes how a canvas draws calls `noteChange`: the setters of the graphics, groups, masks
 /// and canvases, their coming and going, and the transforms of the graphics that were drawn, which they watch.
-class CanvasSystem final : public Singleton<CanvasSystem>, public View {
+class CanvasSystem final : public View {
 public:
+    static CanvasSystem& instance();
+    static bool hasInstance();
+    CanvasSystem(const CanvasSystem&) = delete;
+    CanvasSystem& operator=(const CanvasSystem&) = delete;
+
     CanvasSystem();
     ~CanvasSystem();
 

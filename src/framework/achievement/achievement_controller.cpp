@@ -2,8 +2,10 @@
 
 #include "core/containers/lists.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/claims.h"
+#include "framework/services/service_manager.h"
 
 namespace ZuGameEngine {
 
@@ -183,5 +185,7 @@ bool AchievementController::isClaimableTraditionalAchievement(const AchievementR
 std::vector<AchievementRecord> AchievementController::getClaimableTraditionalAchievements() const {
     return ListExtension::toListWhere(achievementSet->valueList(), isClaimableTraditionalAchievement);
 }
+
+ZU_SINGLETON_ACCESSORS(AchievementController)
 
 } // namespace ZuGameEngine

@@ -2,11 +2,10 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/tables/records/achievement_info.h"
 
 namespace ZuGameEngine {
@@ -40,8 +39,13 @@ struct IAchievementService : IService {
 
 /// The chained achievements: one record per group of the table. A claim always takes the group's current row, whatever
 /// index it names.
-class AchievementController final : public Singleton<AchievementController>, public FeatureController {
+class AchievementController final : public FeatureController {
 public:
+    static AchievementController& instance();
+    static bool hasInstance();
+    AchievementController(const AchievementController&) = delete;
+    AchievementController& operator=(const AchievementController&) = delete;
+
     /// `at` gives a live sequence for any category, in display order.
     using Categories = MapPtr<std::string, SeqPtr<AchievementRecord>>;
 

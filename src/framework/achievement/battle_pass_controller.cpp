@@ -1,11 +1,13 @@
 #include "framework/achievement/battle_pass_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/claims.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 
 namespace ZuGameEngine {
 
@@ -146,5 +148,7 @@ Future<RewardData> BattlePassController::applyClaims(const std::vector<Record>& 
         return Claims::give(rewards);
     });
 }
+
+ZU_SINGLETON_ACCESSORS(BattlePassController)
 
 } // namespace ZuGameEngine

@@ -2,11 +2,10 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/tables/records/achievement_info.h"
 
 #include <map>
@@ -42,8 +41,13 @@ struct IBattlePassService : IService {
 
 /// Numbered tracks of achievements, each perhaps locked as a whole. Only what was claimed is stored.
 /// The game does not load it; adding it to the controllers switches it on.
-class BattlePassController final : public Singleton<BattlePassController>, public FeatureController {
+class BattlePassController final : public FeatureController {
 public:
+    static BattlePassController& instance();
+    static bool hasInstance();
+    BattlePassController(const BattlePassController&) = delete;
+    BattlePassController& operator=(const BattlePassController&) = delete;
+
     using Record = BattlePassAchievementRecord;
     /// By pass, each in order of index.
     using Passes = MapPtr<std::string, SeqPtr<Record>>;

@@ -2,9 +2,11 @@
 
 #include "core/containers/lists.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "framework/economy/claims.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
@@ -125,5 +127,7 @@ Future<RewardData> DailyObjectiveController::claimDailyObjectiveFullClear() {
         return rewards;
     });
 }
+
+ZU_SINGLETON_ACCESSORS(DailyObjectiveController)
 
 } // namespace ZuGameEngine

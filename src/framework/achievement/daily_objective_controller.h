@@ -2,11 +2,10 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/tables/records/mission_info.h"
 
 namespace ZuGameEngine {
@@ -27,8 +26,13 @@ struct IDailyObjectiveService : IService {
 
 /// A few tasks drawn from the group of the player's account level, with a further reward for claiming them all.
 /// The game does not load it; loading it and drawing tasks switches it on.
-class DailyObjectiveController final : public Singleton<DailyObjectiveController>, public FeatureController {
+class DailyObjectiveController final : public FeatureController {
 public:
+    static DailyObjectiveController& instance();
+    static bool hasInstance();
+    DailyObjectiveController(const DailyObjectiveController&) = delete;
+    DailyObjectiveController& operator=(const DailyObjectiveController&) = delete;
+
     DailyObjectiveController();
 
     MapPtr<std::string, TaskRecord> taskMap() const { return taskRecords; }

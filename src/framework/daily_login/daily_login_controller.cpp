@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/random.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "engine/application.h"
 #include "framework/conditions/condition_factory.h"
@@ -10,6 +11,7 @@
 #include "framework/game_states/game_state_machine.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
@@ -307,5 +309,7 @@ void DailyLoginController::onFocus(bool hasFocus) {
         reminderRoutine = notifications.onScheduleAllNotifications().subscribe(scheduleLoginReminders);
     }
 }
+
+ZU_SINGLETON_ACCESSORS(DailyLoginController)
 
 } // namespace ZuGameEngine

@@ -2,12 +2,11 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "core/variable.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/tables/records/daily_reward_info.h"
 
 namespace ZuGameEngine {
@@ -48,8 +47,13 @@ struct IDailyLoginService : IService {
 
 /// Counts the days on which the player came, and the time spent away. A day ends at midnight UTC, and a new one is
 /// noticed only at a start or a soft restart. From landing on, it follows the application's pause and focus.
-class DailyLoginController final : public Singleton<DailyLoginController>, public FeatureController {
+class DailyLoginController final : public FeatureController {
 public:
+    static DailyLoginController& instance();
+    static bool hasInstance();
+    DailyLoginController(const DailyLoginController&) = delete;
+    DailyLoginController& operator=(const DailyLoginController&) = delete;
+
     DailyLoginController();
 
     /// The new-day check; `LoginHandler` runs it.

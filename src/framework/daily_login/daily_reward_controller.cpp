@@ -1,10 +1,12 @@
 #include "framework/daily_login/daily_reward_controller.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/daily_login/promotion_service.h"
 #include "framework/economy/claims.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
@@ -76,5 +78,7 @@ Future<RewardData> DailyRewardController::claimDailyReward(const std::string& re
         return rewards;
     });
 }
+
+ZU_SINGLETON_ACCESSORS(DailyRewardController)
 
 } // namespace ZuGameEngine

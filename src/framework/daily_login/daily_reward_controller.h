@@ -2,7 +2,6 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/tables/records/daily_reward_info.h"
@@ -18,8 +17,13 @@ struct DailyRewardRecord {
 
 /// Rewards of which the player may take one tier a day. It stores nothing: the day's statistics tell what was taken.
 /// The game does not load it; adding it after the login processing switches it on.
-class DailyRewardController final : public Singleton<DailyRewardController>, public FeatureController {
+class DailyRewardController final : public FeatureController {
 public:
+    static DailyRewardController& instance();
+    static bool hasInstance();
+    DailyRewardController(const DailyRewardController&) = delete;
+    DailyRewardController& operator=(const DailyRewardController&) = delete;
+
     DailyRewardController();
 
     MapPtr<std::string, DailyRewardRecord> dailyRewardMap() const { return dailyRewardSet; }

@@ -2,7 +2,7 @@
 
 #include "core/futures/future.h"
 #include "framework/economy/reward_data.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 
 namespace ZuGameEngine {
 

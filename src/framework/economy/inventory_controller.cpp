@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "core/views/casted.h"
@@ -12,6 +13,7 @@
 #include "framework/economy/inventory_item.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
@@ -265,5 +267,7 @@ Validation<RewardData> InventoryController::sellItems(const std::vector<Inventor
         return rewards;
     });
 }
+
+ZU_SINGLETON_ACCESSORS(InventoryController)
 
 } // namespace ZuGameEngine

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "core/values/guid.h"
 #include "framework/economy/reward_data.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 
 #include <map>
 #include <optional>
@@ -27,8 +26,13 @@ using StackableItemValidator = std::function<bool(const StackableItem& item)>;
 /// Owns every stack and every unique item that the player holds, and writes each change into the player's document.
 /// A stack that is spent to the last is no longer owned. A stored one of an unknown type or template is logged and
 /// skipped, and stays stored.
-class InventoryController final : public Singleton<InventoryController>, public FeatureController {
+class InventoryController final : public FeatureController {
 public:
+    static InventoryController& instance();
+    static bool hasInstance();
+    InventoryController(const InventoryController&) = delete;
+    InventoryController& operator=(const InventoryController&) = delete;
+
     using StackableMap = MapPtr<std::string, StackableItemPtr>;
     using InventoryMap = MapPtr<Guid, InventoryItemPtr>;
 

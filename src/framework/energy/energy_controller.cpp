@@ -1,6 +1,7 @@
 #include "framework/energy/energy_controller.h"
 
 #include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/protocol/protocol.h"
@@ -91,5 +92,7 @@ void EnergyController::updateEnergy(const std::string& templateId) {
                                                                std::min<std::int64_t>(amount + refills, record->max));
     }
 }
+
+ZU_SINGLETON_ACCESSORS(EnergyController)
 
 } // namespace ZuGameEngine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
 
 namespace ZuGameEngine {
@@ -26,8 +25,13 @@ struct EnergyRecord {
 BOOST_DESCRIBE_STRUCT(EnergyRecord, (), (uniqueKey, type, templateId, regenTime, max, nextTick))
 
 /// Refills energies on the server's clock: every second, and whenever their amount changes or is checked.
-class EnergyController final : public Singleton<EnergyController>, public FeatureController {
+class EnergyController final : public FeatureController {
 public:
+    static EnergyController& instance();
+    static bool hasInstance();
+    EnergyController(const EnergyController&) = delete;
+    EnergyController& operator=(const EnergyController&) = delete;
+
     EnergyController();
 
     MapPtr<std::string, EnergyRecord> energyMap() const { return energyRecords; }

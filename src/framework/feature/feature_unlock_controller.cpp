@@ -1,5 +1,6 @@
 #include "framework/feature/feature_unlock_controller.h"
 
+#include "core/singleton.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/tables/records/feature_info.h"
@@ -29,5 +30,7 @@ void FeatureUnlockController::clearConditions() {
             condition->dispose();
     }
 }
+
+ZU_SINGLETON_ACCESSORS(FeatureUnlockController)
 
 } // namespace ZuGameEngine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 
 #include <map>
@@ -10,8 +9,13 @@
 namespace ZuGameEngine {
 
 /// The live conditions under which screens and tabs open. A feature id is the name of a game state or of a tab.
-class FeatureUnlockController : public Singleton<FeatureUnlockController> {
+class FeatureUnlockController {
 public:
+    static FeatureUnlockController& instance();
+    static bool hasInstance();
+    FeatureUnlockController(const FeatureUnlockController&) = delete;
+    FeatureUnlockController& operator=(const FeatureUnlockController&) = delete;
+
     FeatureUnlockController();
 
     /// Null for a feature without a row. The list is built on first request and lasts until a soft restart.

@@ -2,8 +2,10 @@
 
 #include "core/errors.h"
 #include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "framework/errors/exceptions.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace ZuGameEngine {
@@ -89,5 +91,7 @@ std::optional<double> PeriodicFeatureController::tryGetFeatureNextRemainingTime(
     const double seconds = getFeatureRemainingTime(featureId);
     return seconds > 0 ? std::optional(seconds) : std::nullopt;
 }
+
+ZU_SINGLETON_ACCESSORS(PeriodicFeatureController)
 
 } // namespace ZuGameEngine

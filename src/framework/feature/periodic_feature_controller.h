@@ -2,9 +2,8 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 
 #include <map>
 
@@ -31,8 +30,13 @@ struct IFeatureRecordService : IService {
 };
 
 /// Tells whether a recurring feature is open now, and for how long. It stores nothing in the save.
-class PeriodicFeatureController : public Singleton<PeriodicFeatureController> {
+class PeriodicFeatureController {
 public:
+    static PeriodicFeatureController& instance();
+    static bool hasInstance();
+    PeriodicFeatureController(const PeriodicFeatureController&) = delete;
+    PeriodicFeatureController& operator=(const PeriodicFeatureController&) = delete;
+
     PeriodicFeatureController();
 
     void initialize(const UserData& data);

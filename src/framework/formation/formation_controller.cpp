@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "framework/economy/cost_helper.h"
@@ -10,6 +11,7 @@
 #include "framework/highest_score/highest_score_controller.h"
 #include "framework/levels/level_helper.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"
@@ -223,5 +225,7 @@ Validation<> FormationController::upgradeFormationPages(const std::string& key) 
 void FormationController::setLatestFormation(const std::string& missionId, const FormationRecord& formation) {
     latestFormations->upsert(missionId, formation);
 }
+
+ZU_SINGLETON_ACCESSORS(FormationController)
 
 } // namespace ZuGameEngine

@@ -3,12 +3,11 @@
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "core/values/pair.h"
 #include "framework/economy/fwd.h"
 #include "framework/formation/formation_record.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 
 #include <functional>
 #include <map>
@@ -23,8 +22,13 @@ struct IFormationService : IService {
 
 /// The player's saved formations. Each place to fight has a formation key, and each key some pages, numbered from 1.
 /// Every unlocked page holds a formation: the default one until another is saved there.
-class FormationController final : public Singleton<FormationController>, public FeatureController {
+class FormationController final : public FeatureController {
 public:
+    static FormationController& instance();
+    static bool hasInstance();
+    FormationController(const FormationController&) = delete;
+    FormationController& operator=(const FormationController&) = delete;
+
     static constexpr const char* DEFAULT_FORMATION_KEY = "default";
     static constexpr int START_FORMATION_PAGE = 1;
 

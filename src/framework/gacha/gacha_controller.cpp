@@ -1,5 +1,6 @@
 #include "framework/gacha/gacha_controller.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "core/views/views.h"
@@ -14,6 +15,7 @@
 #include "framework/errors/exceptions.h"
 #include "framework/levels/level_helper.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"
 
@@ -245,5 +247,7 @@ void GachaController::registerConditions() {
                                                   ObjectiveRule::StopWhenCompleted);
     });
 }
+
+ZU_SINGLETON_ACCESSORS(GachaController)
 
 } // namespace ZuGameEngine

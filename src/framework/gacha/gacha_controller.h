@@ -3,12 +3,11 @@
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/tables/records/gacha_info.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -54,8 +53,13 @@ struct GachaEventParam {
 
 /// The gacha's pages and the levels of their groups. Every drop gives its group one point of experience, and the
 /// group's level chooses the pool of the next roll.
-class GachaController final : public Singleton<GachaController>, public FeatureController {
+class GachaController final : public FeatureController {
 public:
+    static GachaController& instance();
+    static bool hasInstance();
+    GachaController(const GachaController&) = delete;
+    GachaController& operator=(const GachaController&) = delete;
+
     GachaController();
 
     MapPtr<std::string, GachaPagePtr> gachaPages() const { return gachaSet; }

@@ -1,11 +1,16 @@
 #include "framework/game_states/game_state_machine.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "framework/tables/records/feature_info.h"
 #include "ui/panels/panel.h"
 
 #include <fmt/core.h>
+
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace ZuGameEngine {
 namespace {
@@ -83,5 +88,31 @@ void GameStateUtil::goToFeature(GameStateID state, StateParamPtr param) {
     if (hooks.fireTutorialEvent)
         hooks.fireTutorialEvent(featureId);
 }
+
+namespace {
+struct LatestFlowStates {
+    std::vector<std::pair<const std::type_info*, void*>> states;
+};
+} // namespace
+
+void*& latestFlowState(const std::type_info& kind) {
+    auto& states = Singletons::get<LatestFlowStates>().states;
+    for (auto& [type, state] : states)
+        if (*type == kind)
+            return state;
+    return states.emplace_back(&kind, nullptr).second;
+}
+
+void** findLatestFlowState(const std::type_info& kind) {
+    auto* latest = Singletons::find<LatestFlowStates>();
+    if (!latest)
+        return nullptr;
+    for (auto& [type, state] : latest->states)
+        if (*type == kind)
+            return &state;
+    return nullptr;
+}
+
+ZU_SINGLETON_ACCESSORS(GameStateMachine)
 
 } // namespace ZuGameEngine

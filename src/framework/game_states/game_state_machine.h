@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/game_states/state_machine.h"
 
 #include <functional>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace ZuRuntime::UI {
@@ -15,32 +15,42 @@ namespace ZuGameEngine {
 
 using GameState = GameFlowState<GameStateID>;
 
+/// Where the latest state of a kind is kept until a restart; `findLatestFlowState` answers null when none was kept.
+void*& latestFlowState(const std::type_info& kind);
+void** findLatestFlowState(const std::type_info& kind);
+
 /// A state that can be reached from anywhere. `instance()` is null until one has been made.
 template <class TState, class Base = GameState>
 class SingletonGameFlowState : public Base {
 public:
-    static TState* instance() { return static_cast<TState*>(Singletons::get<Latest>().state); }
+    static TState* instance() {
+        return static_cast<TState*>(static_cast<SingletonGameFlowState*>(latestFlowState(typeid(Latest))));
+    }
 
 protected:
     template <class... Args>
     explicit SingletonGameFlowState(Args&&... args) : Base(std::forward<Args>(args)...) {
-        Singletons::get<Latest>().state = this;
+        latestFlowState(typeid(Latest)) = this;
     }
     ~SingletonGameFlowState() override {
-        if (auto* latest = Singletons::find<Latest>(); latest && latest->state == this)
-            latest->state = nullptr;
+        if (void** latest = findLatestFlowState(typeid(Latest)); latest && *latest == this)
+            *latest = nullptr;
     }
 
 private:
-    struct Latest {
-        SingletonGameFlowState* state = nullptr;
-    };
+    struct Latest {};
 };
 
 /// Where the game is: a step of the start-up, a step of a soft restart, or a screen. Also decides what the back key
 /// does.
-class GameStateMachine : public Singleton<GameStateMachine> {
+class GameStateMachine {
 public:
+    static GameStateMachine& instance();
+    static bool hasInstance();
+    GameStateMachine(const GameStateMachine&) = delete;
+    GameStateMachine& operator=(const GameStateMachine&) = delete;
+    GameStateMachine() = default;
+
     using ChangeSignal = StateMachine<GameStateID>::ChangeSignal;
 
     static constexpr const char* bootstrappingGroup = "Bootstrapping";

@@ -1,6 +1,7 @@
 #include "framework/highest_score/highest_score_controller.h"
 
 #include "core/observable/mutable_map.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 
 namespace ZuGameEngine {
@@ -108,5 +109,7 @@ Registration HighestScoreController::monitorSubscriber(const std::string& scoreI
                                                        std::function<void()> action) {
     return subscribedScores->monitor(Subscriber(scoreId, subscriberId), std::move(action));
 }
+
+ZU_SINGLETON_ACCESSORS(HighestScoreController)
 
 } // namespace ZuGameEngine

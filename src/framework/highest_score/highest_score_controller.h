@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
 
 #include <map>
@@ -9,8 +8,13 @@ namespace ZuGameEngine {
 
 /// Keeps the highest value ever reported under each score id, and for each subscriber the highest since it subscribed.
 /// A score that was never reported is 0. Watches last through soft restarts.
-class HighestScoreController final : public Singleton<HighestScoreController>, public FeatureController {
+class HighestScoreController final : public FeatureController {
 public:
+    static HighestScoreController& instance();
+    static bool hasInstance();
+    HighestScoreController(const HighestScoreController&) = delete;
+    HighestScoreController& operator=(const HighestScoreController&) = delete;
+
     HighestScoreController();
 
     void updateHighestScore(const std::string& scoreId, double score);

@@ -1,11 +1,13 @@
 #include "framework/mail/mail_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/singleton.h"
 #include "core/values/guid.h"
 #include "core/views/views.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -126,5 +128,7 @@ Future<> MailController::refreshMailbox() {
         })
         .asAny();
 }
+
+ZU_SINGLETON_ACCESSORS(MailController)
 
 } // namespace ZuGameEngine

@@ -2,10 +2,9 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 
 #include <map>
 
@@ -47,8 +46,13 @@ struct IMailService : IService {
 
 /// The mailbox, which `RewardDispatcher::sendToMailbox` fills through the `RewardDispatcher::Mailbox` that the
 /// application installs. A mail leaves it when it expires, claimed or not.
-class MailController final : public Singleton<MailController>, public FeatureController {
+class MailController final : public FeatureController {
 public:
+    static MailController& instance();
+    static bool hasInstance();
+    MailController(const MailController&) = delete;
+    MailController& operator=(const MailController&) = delete;
+
     MailController();
 
     MapPtr<std::string, Mail> mails() const { return mailSet; }

@@ -1,6 +1,7 @@
 #include "framework/mission/mission_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/singleton.h"
 #include "core/values/guid.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
@@ -8,6 +9,7 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
@@ -201,5 +203,7 @@ Future<RewardData> MissionController::sweepMission(const std::string& missionId,
         });
     });
 }
+
+ZU_SINGLETON_ACCESSORS(MissionController)
 
 } // namespace ZuGameEngine

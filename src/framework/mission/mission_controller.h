@@ -2,12 +2,11 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "core/values/guid.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/tables/records/mission_info.h"
 
 #include <map>
@@ -50,8 +49,13 @@ struct IMissionService : IService {
 
 /// Keeps which missions are open and cleared, and runs each attempt as a transaction: nothing is paid or given until
 /// it is completed, so a lost battle costs nothing.
-class MissionController final : public Singleton<MissionController>, public FeatureController {
+class MissionController final : public FeatureController {
 public:
+    static MissionController& instance();
+    static bool hasInstance();
+    MissionController(const MissionController&) = delete;
+    MissionController& operator=(const MissionController&) = delete;
+
     MissionController();
 
     MapPtr<std::string, MissionRecord> missionMap() const { return missionSet; }

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "engine/device/preference_store.h"
 #include "framework/options/options_controller.h"
 #include "runtime/language/language_manager.h"
@@ -76,5 +77,7 @@ void MobileNotificationsController::scheduleNotification(MobileNotificationType 
 void MobileNotificationsController::removeNotification(MobileNotificationType type, std::int16_t id) {
     notificationsBridge->removeNotification(getNotificationId(type, id));
 }
+
+ZU_SINGLETON_ACCESSORS(MobileNotificationsController)
 
 } // namespace ZuGameEngine

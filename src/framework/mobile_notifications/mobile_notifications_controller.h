@@ -3,7 +3,6 @@
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"
-#include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "framework/namespaces.h"
 
@@ -44,8 +43,14 @@ public:
 
 /// Posts local reminders, as far as the player's preference and the device's permission allow. It lasts through soft
 /// restarts.
-class MobileNotificationsController : public Singleton<MobileNotificationsController> {
+class MobileNotificationsController {
 public:
+    static MobileNotificationsController& instance();
+    static bool hasInstance();
+    MobileNotificationsController(const MobileNotificationsController&) = delete;
+    MobileNotificationsController& operator=(const MobileNotificationsController&) = delete;
+    MobileNotificationsController() = default;
+
     /// Before `initialize`. Until then the bridge is the dummy.
     void setBridge(std::shared_ptr<IMobileNotificationsBridge> bridge) { notificationsBridge = std::move(bridge); }
     void initialize(const std::string& channelId, const std::string& channelName,

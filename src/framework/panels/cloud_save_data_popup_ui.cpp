@@ -1,5 +1,6 @@
 #include "framework/panels/cloud_save_data_popup_ui.h"
 
+#include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "framework/panels/local_confirmation_ui.h"
 
@@ -50,5 +51,7 @@ void CloudSaveDataPopupUI::showConfirmPrompt() {
                 hideAndResolve(true);
         }));
 }
+
+ZU_SINGLETON_ACCESSORS(CloudSaveDataPopupUI)
 
 } // namespace ZuGameEngine

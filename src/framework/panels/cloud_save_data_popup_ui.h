@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/player_data/local_user_data.h"
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"
@@ -16,9 +15,14 @@ struct CloudSaveChoice {
 
 /// Shows this device's save beside the cloud's. It answers true for the cloud's, after asking once more, since that
 /// overwrites the progress made here.
-class CloudSaveDataPopupUI final : public AnimatedAsyncPopupPanelElement<CloudSaveChoice, bool>,
-                                   public Singleton<CloudSaveDataPopupUI> {
+class CloudSaveDataPopupUI final : public AnimatedAsyncPopupPanelElement<CloudSaveChoice, bool> {
 public:
+    static CloudSaveDataPopupUI& instance();
+    static bool hasInstance();
+    CloudSaveDataPopupUI(const CloudSaveDataPopupUI&) = delete;
+    CloudSaveDataPopupUI& operator=(const CloudSaveDataPopupUI&) = delete;
+    CloudSaveDataPopupUI() = default;
+
     using Data = CloudSaveChoice;
     enum class States { LinkAccount, SyncAccount };
     BOOST_DESCRIBE_NESTED_ENUM(States, LinkAccount, SyncAccount)

@@ -1,6 +1,7 @@
 #include "framework/panels/error_confirmation_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "framework/errors/damaged_save_exception.h"
 #include "framework/errors/error_handler.h"
@@ -64,5 +65,7 @@ void ErrorConfirmationUI::_hidePanel() {
         GameStateMachine::instance().unregisterBlockingBackButton(*this);
     AnimatedAsyncPopupPanelElement::_hidePanel();
 }
+
+ZU_SINGLETON_ACCESSORS(ErrorConfirmationUI)
 
 } // namespace ZuGameEngine

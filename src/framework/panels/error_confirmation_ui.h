@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/errors/error_resolution.h"
 #include "ui/elements/display.h"
 #include "ui/panels/animated_popup.h"
@@ -14,9 +13,13 @@ struct ErrorConfirmationData {
 
 /// The one popup by which a failure reaches the player. It has a button for each resolution on offer and no other way
 /// out; acting on the answer is the caller's business.
-class ErrorConfirmationUI final : public AnimatedAsyncPopupPanelElement<ErrorConfirmationData, ErrorResolution>,
-                                  public Singleton<ErrorConfirmationUI> {
+class ErrorConfirmationUI final : public AnimatedAsyncPopupPanelElement<ErrorConfirmationData, ErrorResolution> {
 public:
+    static ErrorConfirmationUI& instance();
+    static bool hasInstance();
+    ErrorConfirmationUI(const ErrorConfirmationUI&) = delete;
+    ErrorConfirmationUI& operator=(const ErrorConfirmationUI&) = delete;
+
     using Data = ErrorConfirmationData;
 
     ErrorConfirmationUI();

@@ -1,4 +1,5 @@
 #include "framework/panels/local_confirmation_ui.h"
+#include "core/singleton.h"
 
 namespace ZuGameEngine {
 
@@ -18,5 +19,7 @@ std::shared_ptr<LocalConfirmationUI::OptionButton> LocalConfirmationUI::createBu
     button->setProperty(BinderProperty::value, option.text);
     return button;
 }
+
+ZU_SINGLETON_ACCESSORS(LocalConfirmationUI)
 
 } // namespace ZuGameEngine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/namespaces.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/display.h"
@@ -24,9 +23,14 @@ struct LocalConfirmationData {
 };
 
 /// A question that can be asked before the game's screens exist. It answers the index of the option chosen.
-class LocalConfirmationUI final : public AnimatedAsyncPopupPanelElement<LocalConfirmationData, int>,
-                                  public Singleton<LocalConfirmationUI> {
+class LocalConfirmationUI final : public AnimatedAsyncPopupPanelElement<LocalConfirmationData, int> {
 public:
+    static LocalConfirmationUI& instance();
+    static bool hasInstance();
+    LocalConfirmationUI(const LocalConfirmationUI&) = delete;
+    LocalConfirmationUI& operator=(const LocalConfirmationUI&) = delete;
+    LocalConfirmationUI() = default;
+
     using Data = LocalConfirmationData;
     using ButtonStyle = Data::ButtonStyle;
     using OptionData = Data::OptionData;

@@ -1,5 +1,6 @@
 #include "framework/panels/start_screens.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/device/device.h"
 
@@ -12,5 +13,9 @@ void AppUpdateConfirmationUI::onPanelShown(const StateParamPtr& stateParam, int 
     okButton.setEnabled(hasUrl);
     okButton.setLeftClick(hasUrl ? Action([url = param->url] { Engine::Device::instance().openUrl(url); }) : Action());
 }
+
+ZU_SINGLETON_ACCESSORS(AppUpdateConfirmationUI)
+
+ZU_SINGLETON_ACCESSORS(TitleScreenUI)
 
 } // namespace ZuGameEngine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/namespaces.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/panel.h"
@@ -8,8 +7,14 @@
 namespace ZuGameEngine {
 
 /// Tells the player that this version is too old. There is no way past it but the store.
-class AppUpdateConfirmationUI final : public UIPanelElement, public Singleton<AppUpdateConfirmationUI> {
+class AppUpdateConfirmationUI final : public UIPanelElement {
 public:
+    static AppUpdateConfirmationUI& instance();
+    static bool hasInstance();
+    AppUpdateConfirmationUI(const AppUpdateConfirmationUI&) = delete;
+    AppUpdateConfirmationUI& operator=(const AppUpdateConfirmationUI&) = delete;
+    AppUpdateConfirmationUI() = default;
+
     struct Param final : StateParamOf<Param> {
         explicit Param(std::string url) : url(std::move(url)) {}
 
@@ -23,8 +28,14 @@ private:
 };
 
 /// The title, which waits for a tap.
-class TitleScreenUI final : public UIPanelElement, public Singleton<TitleScreenUI> {
+class TitleScreenUI final : public UIPanelElement {
 public:
+    static TitleScreenUI& instance();
+    static bool hasInstance();
+    TitleScreenUI(const TitleScreenUI&) = delete;
+    TitleScreenUI& operator=(const TitleScreenUI&) = delete;
+    TitleScreenUI() = default;
+
     void setClickStartButton(Action action) { startButton.setLeftClick(std::move(action)); }
     void setVersion(const std::string& version) { setProperty("version", version); }
 

@@ -1,5 +1,6 @@
 #include "framework/player_data/total_play_timer.h"
 
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/time.h"
 
@@ -11,5 +12,7 @@ TotalPlayTimer::TotalPlayTimer() {
             played += TimeSpan::fromSeconds(Engine::Time::fixedDeltaTime / timeScale);
     });
 }
+
+ZU_SINGLETON_ACCESSORS(TotalPlayTimer)
 
 } // namespace ZuGameEngine

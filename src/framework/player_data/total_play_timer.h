@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "framework/namespaces.h"
 
 namespace ZuGameEngine {
 
 /// Counts the real time played since the last save, which moves it into the document.
-class TotalPlayTimer : public Singleton<TotalPlayTimer> {
+class TotalPlayTimer {
 public:
+    static TotalPlayTimer& instance();
+    static bool hasInstance();
+    TotalPlayTimer(const TotalPlayTimer&) = delete;
+    TotalPlayTimer& operator=(const TotalPlayTimer&) = delete;
+
     TotalPlayTimer();
 
     /// In whole seconds.

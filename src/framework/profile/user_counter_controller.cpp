@@ -2,7 +2,9 @@
 
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_single_seq.h"
+#include "core/singleton.h"
 #include "framework/errors/exceptions.h"
+#include "framework/services/service_manager.h"
 #include "framework/tables/records/whitelist_info.h"
 
 namespace ZuGameEngine {
@@ -178,5 +180,7 @@ Validation<> UserCounterController::tryResetSubscribedCounter(const std::string&
     }
     return Validation<>::success();
 }
+
+ZU_SINGLETON_ACCESSORS(UserCounterController)
 
 } // namespace ZuGameEngine

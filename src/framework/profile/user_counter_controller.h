@@ -3,9 +3,8 @@
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 
 namespace ZuGameEngine {
 
@@ -49,8 +48,14 @@ private:
 };
 
 /// The account's named counters. Naming one that does not exist yet makes it.
-class UserCounterController final : public Singleton<UserCounterController>, public FeatureController {
+class UserCounterController final : public FeatureController {
 public:
+    static UserCounterController& instance();
+    static bool hasInstance();
+    UserCounterController(const UserCounterController&) = delete;
+    UserCounterController& operator=(const UserCounterController&) = delete;
+    UserCounterController() = default;
+
     using Action = std::function<void()>;
 
     int getCount(const std::string& counterId) { return counter(counterId).count(); }

@@ -4,11 +4,13 @@
 #include "core/observable/mutable_map.h"
 #include "core/observable/mutable_single_seq.h"
 #include "core/random.h"
+#include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "framework/errors/exceptions.h"
 #include "framework/levels/level_helper.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -154,5 +156,9 @@ int VipController::vipLevel() const {
 void VipController::grantVipExp(int exp) {
     record->setContent(LevelHelper::upgradeWithExp(record->content(), exp, true));
 }
+
+ZU_SINGLETON_ACCESSORS(UserProfileController)
+
+ZU_SINGLETON_ACCESSORS(VipController)
 
 } // namespace ZuGameEngine

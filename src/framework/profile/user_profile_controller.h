@@ -3,11 +3,10 @@
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_map.h"
-#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/profile/world_stage.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 
 #include <variant>
 
@@ -24,8 +23,13 @@ struct IProfileService : IService {
 using ProfileValue = std::variant<std::string, LevelRecord, DateTime, std::uint16_t>;
 
 /// Who the player is and where they stand: name, portrait, account level and current stage, in one observable map.
-class UserProfileController final : public Singleton<UserProfileController>, public FeatureController {
+class UserProfileController final : public FeatureController {
 public:
+    static UserProfileController& instance();
+    static bool hasInstance();
+    UserProfileController(const UserProfileController&) = delete;
+    UserProfileController& operator=(const UserProfileController&) = delete;
+
     /// The keys of `profile()`.
     struct UserDataKey {
         static constexpr const char* userId = "userId";
@@ -90,8 +94,13 @@ Validation<std::string> validateUsername(std::string_view username);
 } // namespace UsernameValidation
 
 /// The player's VIP level, which grows with VIP experience.
-class VipController final : public Singleton<VipController>, public FeatureController {
+class VipController final : public FeatureController {
 public:
+    static VipController& instance();
+    static bool hasInstance();
+    VipController(const VipController&) = delete;
+    VipController& operator=(const VipController&) = delete;
+
     VipController();
 
     SingleSeqPtr<LevelRecord> levelRecord() const;

@@ -6,6 +6,7 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/exceptions.h"
 #include "framework/profile/user_profile_controller.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 

@@ -2,11 +2,13 @@
 
 #include "core/futures/aggregate.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/values/guid.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/claims.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
@@ -260,5 +262,7 @@ void QuestController::removeActiveQuest(Guid activeQuestId) {
         condition->dispose();
     });
 }
+
+ZU_SINGLETON_ACCESSORS(QuestController)
 
 } // namespace ZuGameEngine

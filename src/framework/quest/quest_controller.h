@@ -2,13 +2,12 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "core/values/guid.h"
 #include "framework/conditions/condition.h"
 #include "framework/conditions/start_marker.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/tables/records/mission_info.h"
 
 namespace ZuGameEngine {
@@ -54,8 +53,13 @@ struct IQuestService : IService {
 };
 
 /// Runs the quests: each unlocks by its conditions, counts its objectives from its start, and is claimed once.
-class QuestController final : public Singleton<QuestController>, public FeatureController {
+class QuestController final : public FeatureController {
 public:
+    static QuestController& instance();
+    static bool hasInstance();
+    QuestController(const QuestController&) = delete;
+    QuestController& operator=(const QuestController&) = delete;
+
     struct GroupId {
         static constexpr const char* Guide = "guide";
     };

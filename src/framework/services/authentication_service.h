@@ -3,7 +3,7 @@
 #include "core/futures/future.h"
 #include "core/json/json.h"
 #include "framework/errors/error_resolution.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 
 #include <functional>
 

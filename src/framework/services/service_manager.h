@@ -1,17 +1,13 @@
 #pragma once
 
 #include "core/singleton.h"
-#include "framework/namespaces.h"
+#include "framework/services/service.h"
 
+#include <concepts>
 #include <memory>
+#include <type_traits>
 
 namespace ZuGameEngine {
-
-/// The base of the interfaces through which player operations tell a back end what they did. An operation that has
-/// nothing to wait for answers an empty future.
-struct IService {
-    virtual ~IService() = default;
-};
 
 /// One implementation per service interface. An interface names the one that the game ships with in a static
 /// `createDefault()`, so that it needs no registering.

@@ -3,7 +3,7 @@
 #include "core/futures/future.h"
 #include "framework/errors/error_resolution.h"
 #include "framework/feature/periodic_feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 
 #include <optional>
 

@@ -1,5 +1,6 @@
 #include "framework/shop/month_card_controller.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/shop/shop_controller.h"
@@ -24,5 +25,7 @@ void MonthCardController::dispatchDailyReward() {
         statistics.useFeature(key);
     }
 }
+
+ZU_SINGLETON_ACCESSORS(MonthCardController)
 
 } // namespace ZuGameEngine

@@ -1,11 +1,13 @@
 #include "framework/shop/popup_package_controller.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/threading/main_thread.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/trigger_factory.h"
 #include "framework/daily_login/promotion_service.h"
+#include "framework/services/service_manager.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
@@ -178,5 +180,7 @@ void PopupPackageController::displayPopup(const PopupPackage& package, std::func
     if (onClose)
         closed.onComplete([onClose] { onClose(); });
 }
+
+ZU_SINGLETON_ACCESSORS(PopupPackageController)
 
 } // namespace ZuGameEngine

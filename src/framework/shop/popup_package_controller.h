@@ -2,7 +2,6 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/tables/records/product_info.h"
 
@@ -23,8 +22,13 @@ struct PopupPackage {
 
 /// Turns game events into time-limited offers, once the opening tutorial is over. An offer's window and its cooldown
 /// are subscriptions; buying its product closes it.
-class PopupPackageController final : public Singleton<PopupPackageController>, public FeatureController {
+class PopupPackageController final : public FeatureController {
 public:
+    static PopupPackageController& instance();
+    static bool hasInstance();
+    PopupPackageController(const PopupPackageController&) = delete;
+    PopupPackageController& operator=(const PopupPackageController&) = delete;
+
     static constexpr const char* ACTIVE_PREFIX = "PopupPackage_Active-";
     static constexpr const char* COOLDOWN_PREFIX = "PopupPackage_Cooldown-";
     /// Its future completes when the popup closes.

@@ -2,6 +2,7 @@
 
 #include "core/futures/aggregate.h"
 #include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition.h"
@@ -10,6 +11,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/config_data_loader.h"
@@ -296,5 +298,7 @@ Future<> ShopController::refreshAllShops() {
     }
     return futures::sequence(refreshes).asAny();
 }
+
+ZU_SINGLETON_ACCESSORS(ShopController)
 
 } // namespace ZuGameEngine

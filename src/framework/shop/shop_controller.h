@@ -2,11 +2,10 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/shop/shop.h"
 
 #include <deque>
@@ -36,8 +35,13 @@ struct VirtualCurrencyBuyEventParam {
 
 /// Every product of the shop. A product is replaced whenever it is bought or one of its conditions changes, so the
 /// views, red dots and badges follow at once.
-class ShopController final : public Singleton<ShopController>, public FeatureController {
+class ShopController final : public FeatureController {
 public:
+    static ShopController& instance();
+    static bool hasInstance();
+    ShopController(const ShopController&) = delete;
+    ShopController& operator=(const ShopController&) = delete;
+
     static constexpr int MAX_BUY_AMOUNT = 200;
 
     ShopController();

@@ -2,8 +2,10 @@
 
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_map.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/errors/exceptions.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/whitelist_info.h"
@@ -146,5 +148,7 @@ void StatisticsController::dailyRefresh() {
 std::string StatisticsController::getGachaStatisticsKey(const std::string& groupId, const std::string& pageId) {
     return StatisticKeys::gacha(groupId, pageId);
 }
+
+ZU_SINGLETON_ACCESSORS(StatisticsController)
 
 } // namespace ZuGameEngine

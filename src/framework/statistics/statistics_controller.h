@@ -2,9 +2,8 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/statistics/statistics_type.h"
 
 namespace ZuGameEngine {
@@ -23,8 +22,13 @@ struct IStatisticsService : IService {
 
 /// Counts what the player has done, by type and key, once for all time and once for today. Quests, achievements and
 /// one-time rules all read these counters. A counter that was never counted reads 0.
-class StatisticsController final : public Singleton<StatisticsController>, public FeatureController {
+class StatisticsController final : public FeatureController {
 public:
+    static StatisticsController& instance();
+    static bool hasInstance();
+    StatisticsController(const StatisticsController&) = delete;
+    StatisticsController& operator=(const StatisticsController&) = delete;
+
     /// (type, key, delta)
     using ChangedEvent = Event<StatisticsType, std::string, double>;
 

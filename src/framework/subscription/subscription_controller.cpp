@@ -1,6 +1,7 @@
 #include "framework/subscription/subscription_controller.h"
 
 #include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -103,5 +104,7 @@ void SubscriptionController::registerWithEconomy() {
             received.push_back(item);
         });
 }
+
+ZU_SINGLETON_ACCESSORS(SubscriptionController)
 
 } // namespace ZuGameEngine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "framework/player_data/feature_controller.h"
 
@@ -19,8 +18,13 @@ using SubscriptionPtr = std::shared_ptr<const SubscriptionRecord>;
 
 /// The timers that are kept in the save: month cards, offers, the week of the weekly achievements. One that runs out
 /// is replaced by an expired record, which the next login drops.
-class SubscriptionController final : public Singleton<SubscriptionController>, public FeatureController {
+class SubscriptionController final : public FeatureController {
 public:
+    static SubscriptionController& instance();
+    static bool hasInstance();
+    SubscriptionController(const SubscriptionController&) = delete;
+    SubscriptionController& operator=(const SubscriptionController&) = delete;
+
     SubscriptionController();
 
     MapPtr<std::string, SubscriptionPtr> subscriptions() const { return subscriptionsSet; }

@@ -1,11 +1,13 @@
 #include "framework/tutorial/tutorial_controller.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "framework/tables/records/tutorial_info.h"
 #include "framework/tutorial/tutorial_state.h"
 #include "runtime/time/synchronized_time.h"
@@ -166,5 +168,7 @@ void TutorialController::clearTutorials() {
         item.tutorialFinishedPromise.reject("Tutorial Clean Up");
     }
 }
+
+ZU_SINGLETON_ACCESSORS(TutorialController)
 
 } // namespace ZuGameEngine

@@ -2,11 +2,10 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "engine/scene/component.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "framework/tutorial/tutorial_state_id.h"
 
 #include <map>
@@ -35,8 +34,14 @@ struct ITutorialService : IService {
 
 /// For each type of tutorial: the steps that the player has passed, the scene controller that plays it, and a future
 /// on which other features wait for its end.
-class TutorialController final : public Singleton<TutorialController>, public FeatureController {
+class TutorialController final : public FeatureController {
 public:
+    static TutorialController& instance();
+    static bool hasInstance();
+    TutorialController(const TutorialController&) = delete;
+    TutorialController& operator=(const TutorialController&) = delete;
+    TutorialController() = default;
+
     /// The highest flagged step, or `None`.
     TutorialStateID getCurrentTutorialProgress(const std::string& type);
     bool isTutorialProgressFlagged(const std::string& type, TutorialStateID tutorialId) const;

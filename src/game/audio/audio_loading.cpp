@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "runtime/threading/routine_executor.h"
 
 #include <fmt/core.h>
@@ -114,4 +115,7 @@ void AudioLoadSettings::unload() {
 }
 
 } // namespace audio
+
+ZU_SINGLETON_ACCESSORS(AudioClipLoader)
+
 } // namespace ZuGameEngine

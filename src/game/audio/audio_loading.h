@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "engine/audio/audio_clip.h"
 #include "game/audio/audio_settings.h"
 #include "runtime/asset/asset_manager.h"
@@ -14,8 +13,14 @@ inline namespace audio {
 using AudioClipPtr = std::shared_ptr<Engine::AudioClip>;
 
 /// Loads each clip once, however many events name it, and releases its data with the last of them.
-class AudioClipLoader : public Singleton<AudioClipLoader> {
+class AudioClipLoader {
 public:
+    static AudioClipLoader& instance();
+    static bool hasInstance();
+    AudioClipLoader(const AudioClipLoader&) = delete;
+    AudioClipLoader& operator=(const AudioClipLoader&) = delete;
+    AudioClipLoader() = default;
+
     /// Succeeds once the clip can be played. Every call counts as a holder, also when the load fails.
     Future<AudioClipPtr> loadAudioClip(const std::string& path, AssetLoadOption options);
     void unloadAudioClip(const std::string& path);

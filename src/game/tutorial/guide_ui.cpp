@@ -1,6 +1,7 @@
 #include "game/tutorial/guide_ui.h"
 
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/quest/quest_controller.h"
@@ -44,5 +45,7 @@ void GuideUI::refresh() {
     if (!enabled())
         showPanel();
 }
+
+ZU_SINGLETON_ACCESSORS(GuideUI)
 
 } // namespace Kelvo::Marchfall::Tutorial

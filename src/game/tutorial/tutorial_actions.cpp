@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "engine/ui/animation.h"
@@ -293,5 +294,7 @@ void TutorialActionState::runDueActions(bool onlyImmediate) {
             break;
     }
 }
+
+ZU_SINGLETON_ACCESSORS(TutorialActionHandler)
 
 } // namespace Kelvo::Marchfall::Tutorial

@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/lifetime.h"
-#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "framework/tutorial/tutorial_state.h"
 #include "game/info/namespaces.h"
@@ -58,8 +57,13 @@ public:
 };
 
 /// The one table from an action's type to what carries it out. Its failures are logged, and change nothing.
-class TutorialActionHandler final : public Singleton<TutorialActionHandler> {
+class TutorialActionHandler final {
 public:
+    static TutorialActionHandler& instance();
+    static bool hasInstance();
+    TutorialActionHandler(const TutorialActionHandler&) = delete;
+    TutorialActionHandler& operator=(const TutorialActionHandler&) = delete;
+
     TutorialActionHandler();
 
     /// The first handler of a type stays.

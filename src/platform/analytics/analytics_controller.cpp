@@ -2,6 +2,7 @@
 
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "platform/analytics/analytics_bridges.h"
 
 #include <algorithm>
@@ -56,5 +57,7 @@ void AnalyticsController::sendAccountSyncConflictedEvent(const AnalyticsAccountS
 void AnalyticsController::sendAccountSyncedEvent(const AnalyticsAccountSyncedEventParam& param) { each(&IAnalyticsBridge::sendAccountSyncedEvent, param); }
 void AnalyticsController::sendAccountSyncFailedEvent(const AnalyticsAccountSyncFailedEventParam& param) { each(&IAnalyticsBridge::sendAccountSyncFailedEvent, param); }
 // clang-format on
+
+ZU_SINGLETON_ACCESSORS(AnalyticsController)
 
 } // namespace Kelvo::Platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "platform/analytics/analytics_params.h"
 
 #include <memory>
@@ -44,8 +43,14 @@ public:
 /// "analytics.jsonl" in the data folder, then the mobile analytics, the social events and the install attribution,
 /// which have no service on this platform and only keep their state. Nothing is sent anywhere. Before `initialize`
 /// every report is dropped.
-class AnalyticsController : public Singleton<AnalyticsController> {
+class AnalyticsController {
 public:
+    static AnalyticsController& instance();
+    static bool hasInstance();
+    AnalyticsController(const AnalyticsController&) = delete;
+    AnalyticsController& operator=(const AnalyticsController&) = delete;
+    AnalyticsController() = default;
+
     /// Once; a second call is refused with a warning.
     void initialize(const AnalyticsInitParam& param);
     /// After the login.

@@ -1,5 +1,6 @@
 #include "platform/cloud/engine_service.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/scene/scene.h"
 
@@ -31,5 +32,7 @@ void ZuEngineService::setAnalyticsContainerActive(bool active) {
     if (Engine::SceneObject* container = analyticsContainer.get())
         container->setActive(active);
 }
+
+ZU_SINGLETON_ACCESSORS(ZuEngineService)
 
 } // namespace Kelvo::Platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "engine/scene/handle.h"
 #include "platform/namespaces.h"
 
@@ -13,8 +12,14 @@ namespace Kelvo::Platform {
 
 /// The engine's cloud services, which analytics and the cloud account rely on. This platform has them on the machine
 /// itself: they are ready as soon as they are started, and nobody is signed in. They start once per process.
-class ZuEngineService : public Singleton<ZuEngineService> {
+class ZuEngineService {
 public:
+    static ZuEngineService& instance();
+    static bool hasInstance();
+    ZuEngineService(const ZuEngineService&) = delete;
+    ZuEngineService& operator=(const ZuEngineService&) = delete;
+    ZuEngineService() = default;
+
     enum class State { Uninitialized, Initialized };
 
     /// The environment of the deployment stage.

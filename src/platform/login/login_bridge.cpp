@@ -4,6 +4,7 @@
 #include "engine/device/preference_store.h"
 #include "framework/backend/server_request_client.h"
 #include "framework/services/deployment_stage.h"
+#include "framework/services/service_manager.h"
 #include "platform/platform_controller.h"
 
 namespace Kelvo::Platform {

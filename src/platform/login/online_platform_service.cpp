@@ -1,6 +1,7 @@
 #include "platform/login/online_platform_service.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
 #include "core/throw_error.h"
@@ -220,5 +221,7 @@ std::string OnlinePlatformService::getPlatformConnectStateLocalization(OnlinePla
         LocalizationKey(state == ConnectionState::Linked ? connectedFormatKey : connectFormatKey).toStringOrEmpty();
     return formatText(format, label);
 }
+
+ZU_SINGLETON_ACCESSORS(OnlinePlatformService)
 
 } // namespace Kelvo::Platform

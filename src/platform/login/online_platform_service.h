@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/futures/validation.h"
-#include "core/singleton.h"
 #include "platform/login/back_end_login.h"
 
 #include <functional>
@@ -13,8 +12,13 @@ namespace Kelvo::Platform {
 /// What the settings screen talks to when the player links the game account to an identity platform: it signs in to
 /// the platform through its bridge, hands the token to the online account, brings the save in line, and reports the
 /// outcome. It also tells, per platform, whether a link is possible, made or not yet made.
-class OnlinePlatformService : public Singleton<OnlinePlatformService> {
+class OnlinePlatformService {
 public:
+    static OnlinePlatformService& instance();
+    static bool hasInstance();
+    OnlinePlatformService(const OnlinePlatformService&) = delete;
+    OnlinePlatformService& operator=(const OnlinePlatformService&) = delete;
+
     /// A platform's entry in the service's table. The nested kinds carry the per-platform operations.
     class IOnlinePlatformService {
     public:

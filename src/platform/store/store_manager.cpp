@@ -1,6 +1,7 @@
 #include "platform/store/store_manager.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "platform/platform_controller.h"
 
@@ -24,5 +25,7 @@ void ZuStoreManager::openPage(const char* address) const {
         return LogUtil::logWarning("Store Manager not initialized");
     PlatformController::openUrl(std::string(address) + "?id=" + appId);
 }
+
+ZU_SINGLETON_ACCESSORS(ZuStoreManager)
 
 } // namespace Kelvo::Platform

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "platform/namespaces.h"
 
 namespace Kelvo::Platform {
 
 /// The links to the game's page in the store.
-class ZuStoreManager : public Singleton<ZuStoreManager> {
+class ZuStoreManager {
 public:
+    static ZuStoreManager& instance();
+    static bool hasInstance();
+    ZuStoreManager(const ZuStoreManager&) = delete;
+    ZuStoreManager& operator=(const ZuStoreManager&) = delete;
+    ZuStoreManager() = default;
+
     void init(std::string id) { appId = std::move(id); }
 
     /// In the browser.

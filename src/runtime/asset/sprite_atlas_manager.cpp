@@ -3,6 +3,7 @@
 #include "core/futures/aggregate.h"
 #include "core/io/files.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "runtime/asset/asset_manager.h"
 
 #include <algorithm>
@@ -70,5 +71,7 @@ void SpriteAtlasManager::settle(const std::string& atlasName, const Validation<S
     if (const auto request = requests.extract(atlasName))
         request.mapped().promise.completeWith(outcome);
 }
+
+ZU_SINGLETON_ACCESSORS(SpriteAtlasManager)
 
 } // namespace ZuRuntime

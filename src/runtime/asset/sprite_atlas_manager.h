@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "engine/render/sprite.h"
 #include "runtime/namespaces.h"
 
@@ -16,8 +15,14 @@ using SpriteAtlasPtr = std::shared_ptr<const Engine::SpriteAtlas>;
 
 /// Loads sprite atlases, each once, and finds sprites by name in those that are loaded. An atlas's name is the last
 /// part of its path. A failed load is forgotten, so that the next request tries again.
-class SpriteAtlasManager : public Singleton<SpriteAtlasManager> {
+class SpriteAtlasManager {
 public:
+    static SpriteAtlasManager& instance();
+    static bool hasInstance();
+    SpriteAtlasManager(const SpriteAtlasManager&) = delete;
+    SpriteAtlasManager& operator=(const SpriteAtlasManager&) = delete;
+    SpriteAtlasManager() = default;
+
     Future<> loadAtlas(const std::string& atlasPath);
     Future<> loadAtlas(const std::vector<std::string>& atlasPaths);
     /// Waits until somebody has loaded the atlas.

@@ -2,6 +2,7 @@
 
 #include "core/futures/future_aborted.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/threading/thread_util.h"
 
@@ -94,5 +95,7 @@ TemplateClones TemplatePreloadManager::spawn(const Engine::SceneObject& template
         clones.emplace_back(&template_.instantiate(root.get()))->setActive(false);
     return clones;
 }
+
+ZU_SINGLETON_ACCESSORS(TemplatePreloadManager)
 
 } // namespace ZuRuntime

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "runtime/asset/asset_manager.h"
 
 #include <cstdint>
@@ -40,8 +39,14 @@ private:
 };
 
 /// Loads templates and clones them ahead of need, so that a screen opens without a hitch.
-class TemplatePreloadManager : public Singleton<TemplatePreloadManager> {
+class TemplatePreloadManager {
 public:
+    static TemplatePreloadManager& instance();
+    static bool hasInstance();
+    TemplatePreloadManager(const TemplatePreloadManager&) = delete;
+    TemplatePreloadManager& operator=(const TemplatePreloadManager&) = delete;
+    TemplatePreloadManager() = default;
+
     std::shared_ptr<TemplatePreloadTicket> request(const std::string& assetPath, int spawnCount);
     Future<TemplateClones> claim(std::uint32_t id);
     void release(std::uint32_t id);

@@ -1,6 +1,7 @@
 #include "runtime/asset/texture_manager.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/render/texture.h"
 #include "runtime/io/file_multiple_load_exception.h"
@@ -157,5 +158,7 @@ void TextureManager::TextureItem::unload() {
         unloaded.resolve();
     });
 }
+
+ZU_SINGLETON_ACCESSORS(TextureManager)
 
 } // namespace ZuRuntime

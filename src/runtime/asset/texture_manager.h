@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/io/cache_storage.h"
 
@@ -21,8 +20,14 @@ ZU_FLAG_OPERATORS(TextureLoadOption)
 /// loaded once. A failed load is logged and answers the placeholder or no texture, so that widgets simply show that.
 ///
 /// "_loc" in the path of a web texture stands for the current language's suffix.
-class TextureManager : public Singleton<TextureManager> {
+class TextureManager {
 public:
+    static TextureManager& instance();
+    static bool hasInstance();
+    TextureManager(const TextureManager&) = delete;
+    TextureManager& operator=(const TextureManager&) = delete;
+    TextureManager() = default;
+
     struct TextureData {
         std::string path;
         std::string version;

@@ -1,6 +1,7 @@
 #include "runtime/scheduler/schedulers.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/time.h"
 #include "runtime/time/game_clock.h"
@@ -109,5 +110,15 @@ TaskCancelAction NextFrame::execute(std::function<void()> action, int frameDelay
 Registration cancelWhenDropped(TaskCancelAction task) {
     return Registration::ending([task]() mutable { task.dispatch(); });
 }
+
+IScheduler*& SchedulerFactory::sharedSlot(const std::type_info& type) {
+    auto& shareds = instance().shareds;
+    for (auto& [kind, scheduler] : shareds)
+        if (*kind == type)
+            return scheduler;
+    return shareds.emplace_back(&type, nullptr).second;
+}
+
+ZU_SINGLETON_ACCESSORS(SchedulerFactory)
 
 } // namespace ZuRuntime

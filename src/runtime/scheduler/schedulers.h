@@ -2,13 +2,14 @@
 
 #include "core/events/registration.h"
 #include "core/scheduler.h"
-#include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "runtime/namespaces.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace ZuRuntime {
@@ -38,8 +39,13 @@ protected:
 
 /// Owns the schedulers and advances them, oldest first. A task that throws holds up only its own scheduler, for a
 /// frame.
-class SchedulerFactory : public Singleton<SchedulerFactory> {
+class SchedulerFactory {
 public:
+    static SchedulerFactory& instance();
+    static bool hasInstance();
+    SchedulerFactory(const SchedulerFactory&) = delete;
+    SchedulerFactory& operator=(const SchedulerFactory&) = delete;
+
     SchedulerFactory();
 
     /// A further scheduler of class `T`, which lasts as long as the game.
@@ -48,20 +54,22 @@ public:
         return static_cast<T&>(*instance().schedulers.emplace_back(std::make_unique<T>()));
     }
 
+    /// The one scheduler of class `T` that everybody shares, made on first use.
     template <typename T>
     static T& shared() {
-        return Singletons::get<Shared<T>>().scheduler;
+        IScheduler*& scheduler = sharedSlot(typeid(T));
+        if (!scheduler)
+            scheduler = &makeScheduler<T>();
+        return static_cast<T&>(*scheduler);
     }
 
 private:
-    template <typename T>
-    struct Shared {
-        T& scheduler = makeScheduler<T>();
-    };
+    static IScheduler*& sharedSlot(const std::type_info& type);
 
     void advanceAll(void (IScheduler::*step)());
 
     std::vector<std::unique_ptr<IScheduler>> schedulers;
+    std::vector<std::pair<const std::type_info*, IScheduler*>> shareds;
     RegistrationGroup systems;
 };
 

@@ -1,5 +1,6 @@
 #include "runtime/threading/routine_executor.h"
 
+#include "core/singleton.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
@@ -48,5 +49,7 @@ Future<> RoutineExecutor::nextStep() {
     execute(waitSeconds(0), [promise] { promise.resolve(); });
     return promise.future();
 }
+
+ZU_SINGLETON_ACCESSORS(RoutineExecutor)
 
 } // namespace ZuRuntime

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "engine/scene/component.h"
 #include "runtime/namespaces.h"
 
@@ -24,8 +23,14 @@ private:
 
 /// Runs routines for code that is not a component. A routine takes its first step at once and then one a frame, for
 /// as long as it answers true.
-class RoutineExecutor : public Singleton<RoutineExecutor> {
+class RoutineExecutor {
 public:
+    static RoutineExecutor& instance();
+    static bool hasInstance();
+    RoutineExecutor(const RoutineExecutor&) = delete;
+    RoutineExecutor& operator=(const RoutineExecutor&) = delete;
+    RoutineExecutor() = default;
+
     using RetryTask = std::function<Engine::Routine(RetrySupport&)>;
 
     void execute(Engine::Routine routine, std::function<void()> onComplete = {});

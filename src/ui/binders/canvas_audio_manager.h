@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "ui/namespaces.h"
 
 #include <string>
@@ -17,8 +16,14 @@ protected:
 };
 
 /// Where widgets ask for sounds. Without a manager they are silent.
-class CanvasAudioManager : Singleton<CanvasAudioManager> {
+class CanvasAudioManager {
 public:
+    static CanvasAudioManager& instance();
+    static bool hasInstance();
+    CanvasAudioManager(const CanvasAudioManager&) = delete;
+    CanvasAudioManager& operator=(const CanvasAudioManager&) = delete;
+    CanvasAudioManager() = default;
+
     /// The manager takes itself out, with null, before it ends.
     static void setAudioManager(IAudioManager* manager) {
         if (manager || hasInstance())

@@ -1,4 +1,5 @@
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/content/content_check.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
@@ -257,5 +258,7 @@ void registerBehaviours(ComponentRegistry& registry) {
     registry.add<GraphicFlipEffect, SelectedGraphic, HoverGraphic, ZuSlider>();
     registry.add<CanvasSelectionBarTweenGraphic, CanvasSelectionBarListBinder>();
 }
+
+ZU_SINGLETON_ACCESSORS(CanvasAudioManager)
 
 } // namespace ZuRuntime::UI

@@ -154,4 +154,6 @@ void registerScreenFitting(ComponentRegistry& registry) {
     registry.add<ScreenAspectFitter, SafeRect, RectExpandToSafeArea, DragThresholdFitter>();
 }
 
+ZU_SINGLETON_ACCESSORS(ZuResolutionManager)
+
 } // namespace ZuRuntime::UI

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/smart_event.h"
-#include "core/singleton.h"
 #include "engine/math/rect.h"
 #include "engine/scene/component.h"
 #include "ui/namespaces.h"
@@ -17,8 +16,13 @@ namespace ZuRuntime::UI {
 class UIPanelElement;
 
 /// Tells everything that is laid out by the screen when its size or its safe area has changed.
-class ZuResolutionManager : public Singleton<ZuResolutionManager> {
+class ZuResolutionManager {
 public:
+    static ZuResolutionManager& instance();
+    static bool hasInstance();
+    ZuResolutionManager(const ZuResolutionManager&) = delete;
+    ZuResolutionManager& operator=(const ZuResolutionManager&) = delete;
+
     ZuResolutionManager();
 
     const Event<>& onResolutionChange() const { return changed; }

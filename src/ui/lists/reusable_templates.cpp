@@ -2,6 +2,7 @@
 
 #include "core/futures/future_aborted.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/asset/template_preload.h"
 #include "ui/lists/ui_resource_manager.h"
@@ -35,5 +36,7 @@ void ReusableTemplatePreloadManager::returnTemplateInstance(const std::string& a
     UIResourceManager::instance().returnInstance(*loaded, instance);
     UIResourceManager::unregister(loaded, caller);
 }
+
+ZU_SINGLETON_ACCESSORS(ReusableTemplatePreloadManager)
 
 } // namespace ZuRuntime::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "runtime/asset/asset_manager.h"
 #include "ui/namespaces.h"
 
@@ -10,8 +9,14 @@ namespace ZuRuntime::UI {
 
 /// Lends out pooled copies of templates that are known only by their path. A failed load is tried again by the next
 /// request.
-class ReusableTemplatePreloadManager : public Singleton<ReusableTemplatePreloadManager> {
+class ReusableTemplatePreloadManager {
 public:
+    static ReusableTemplatePreloadManager& instance();
+    static bool hasInstance();
+    ReusableTemplatePreloadManager(const ReusableTemplatePreloadManager&) = delete;
+    ReusableTemplatePreloadManager& operator=(const ReusableTemplatePreloadManager&) = delete;
+    ReusableTemplatePreloadManager() = default;
+
     /// An active copy. Aborted when the caller is gone before the template has loaded.
     Future<Engine::Handle<Engine::SceneObject>> getTemplateInstance(const std::string& assetPath,
                                                                     Engine::Component& caller);

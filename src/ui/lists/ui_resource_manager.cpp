@@ -1,6 +1,7 @@
 #include "ui/lists/ui_resource_manager.h"
 
 #include "core/pooling/object_pool.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/scene/scene_helpers.h"
@@ -78,5 +79,7 @@ void UIResourceManager::placeUnder(SceneObject& instance, SceneObject& parent) {
     instance.transform().setLocalRotation(0);
     instance.transform().setLocalScale({1, 1});
 }
+
+ZU_SINGLETON_ACCESSORS(UIResourceManager)
 
 } // namespace ZuRuntime::UI

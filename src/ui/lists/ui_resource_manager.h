@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "engine/scene/handle.h"
 #include "ui/namespaces.h"
 
@@ -16,8 +15,13 @@ namespace ZuRuntime::UI {
 
 /// One pool of copies for each item template, shared by all lists. A pool lasts while any component has its template
 /// registered. Idle copies wait, inactive and placed like their template, under the object "listGOPool".
-class UIResourceManager : public Singleton<UIResourceManager> {
+class UIResourceManager {
 public:
+    static UIResourceManager& instance();
+    static bool hasInstance();
+    UIResourceManager(const UIResourceManager&) = delete;
+    UIResourceManager& operator=(const UIResourceManager&) = delete;
+
     UIResourceManager();
     ~UIResourceManager();
 

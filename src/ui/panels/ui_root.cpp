@@ -1,6 +1,7 @@
 #include "ui/panels/ui_root.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "ui/core/binder.h"
@@ -105,5 +106,7 @@ void UIRoot::claimPanelNamespace(const std::string& path, ZuScope& scope) {
         return LogUtil::logError(fmt::format("Panel Namespace duplicated: {}, {}", path, scope.name()));
     promise.resolve(&scope);
 }
+
+ZU_SINGLETON_ACCESSORS(UIRoot)
 
 } // namespace ZuRuntime::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "runtime/asset/asset_manager.h"
 #include "ui/namespaces.h"
 
@@ -13,8 +12,14 @@ class ZuScope;
 
 /// Owns the root canvas and the view of every panel below it. A view is a template, loaded by its path and
 /// instantiated once. Views are never reordered: each has a canvas with its own sorting order.
-class UIRoot : public Singleton<UIRoot> {
+class UIRoot {
 public:
+    static UIRoot& instance();
+    static bool hasInstance();
+    UIRoot(const UIRoot&) = delete;
+    UIRoot& operator=(const UIRoot&) = delete;
+    UIRoot() = default;
+
     using PanelFuture = Future<Engine::Handle<Engine::SceneObject>>;
     using ScopeFuture = Future<Engine::Handle<ZuScope>>;
     using RecoverFn =

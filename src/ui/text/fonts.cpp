@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "engine/content/resources.h"
 #include "engine/ui/text.h"
@@ -144,5 +145,9 @@ int ZuRichTextFontSettings::tagOf(const FontPtr& font) const {
     const auto shipped = std::ranges::find(data.preloadFonts, font, &PreloadFontPair::fontAsset);
     return shipped == data.preloadFonts.end() ? 0 : shipped->fontTag;
 }
+
+ZU_SINGLETON_ACCESSORS(LocalizationFontChanger)
+
+ZU_SINGLETON_ACCESSORS(ZuRichTextFontSettings)
 
 } // namespace ZuRuntime::UI

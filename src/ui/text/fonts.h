@@ -2,7 +2,6 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
-#include "core/singleton.h"
 #include "engine/scene/handle.h"
 #include "engine/text/font.h"
 #include "runtime/language/language_manager.h"
@@ -38,8 +37,13 @@ struct FontChangeSetting {
 BOOST_DESCRIBE_STRUCT(FontChangeSetting, (), (language, fontPairs))
 
 /// Loads the fonts of a language, each once, and gives every label its font when the language changes.
-class LocalizationFontChanger : public Singleton<LocalizationFontChanger> {
+class LocalizationFontChanger {
 public:
+    static LocalizationFontChanger& instance();
+    static bool hasInstance();
+    LocalizationFontChanger(const LocalizationFontChanger&) = delete;
+    LocalizationFontChanger& operator=(const LocalizationFontChanger&) = delete;
+
     using Loader = std::function<Future<Engine::FontPtr>(const std::string& fontPath)>;
 
     LocalizationFontChanger();
@@ -87,8 +91,13 @@ BOOST_DESCRIBE_STRUCT(PreloadFontPair, (), (fontTag, fontAsset, fallbacks))
 
 /// The data asset of the same name, which it hands to the font changer on first use; and the cache of text styles, each
 /// named after a font and a suffix, as in "Black_Outline".
-class ZuRichTextFontSettings : public Singleton<ZuRichTextFontSettings> {
+class ZuRichTextFontSettings {
 public:
+    static ZuRichTextFontSettings& instance();
+    static bool hasInstance();
+    ZuRichTextFontSettings(const ZuRichTextFontSettings&) = delete;
+    ZuRichTextFontSettings& operator=(const ZuRichTextFontSettings&) = delete;
+
     struct Data {
         std::vector<FontChangeSetting> settings;
         std::vector<PreloadFontPair> preloadFonts;

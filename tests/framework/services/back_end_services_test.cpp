@@ -3,6 +3,7 @@
 #include "framework/backend/server_request_client.h"
 #include "framework/services/authentication_service.h"
 #include "framework/services/deployment_stage.h"
+#include "framework/services/service_manager.h"
 #include "framework/services/system_service.h"
 #include "runtime/support/runtime_test.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/futures/future_aborted.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/economy/reward_data.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/battle/effects/action_event.h"
@@ -123,5 +124,7 @@ void StageFlow::inquireLose(WorldInstance& world, CompleteStatus status, const s
             act(*world, res);
     });
 }
+
+ZU_SINGLETON_ACCESSORS(StageFlow)
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/world_instance.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 
 /// What the main path and the side dungeons share of running a stage.
-class StageFlow : public Singleton<StageFlow> {
+class StageFlow {
 public:
+    static StageFlow& instance();
+    static bool hasInstance();
+    StageFlow(const StageFlow&) = delete;
+    StageFlow& operator=(const StageFlow&) = delete;
+    StageFlow() = default;
+
     using WorldRef = PooledRef<WorldInstance>;
     using ResultHandler = std::function<void(WorldInstance&, CompleteStatus, const RewardData&)>;
 

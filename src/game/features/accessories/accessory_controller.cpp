@@ -1,5 +1,6 @@
 #include "game/features/accessories/accessory_controller.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
@@ -221,5 +222,7 @@ void AccessoryController::Monitor::forget(const AccessoryItem& accessory) {
     costWatches.erase(accessory.templateId());
     setNotice(noticePathOf(accessory), false);
 }
+
+ZU_SINGLETON_ACCESSORS(AccessoryController)
 
 } // namespace Kelvo::Marchfall

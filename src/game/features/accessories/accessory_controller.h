@@ -2,7 +2,6 @@
 
 #include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/economy/quote.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
@@ -16,8 +15,13 @@ namespace Kelvo::Marchfall {
 class CharacterItem;
 
 /// The heroes' accessories: at most one of each type, unlocked by the hero's star, each giving its wearer one bonus.
-class AccessoryController final : public Singleton<AccessoryController>, public FeatureController {
+class AccessoryController final : public FeatureController {
 public:
+    static AccessoryController& instance();
+    static bool hasInstance();
+    AccessoryController(const AccessoryController&) = delete;
+    AccessoryController& operator=(const AccessoryController&) = delete;
+
     using AccessoryMap = MapPtr<std::string, AccessoryItemPtr>;
     class Monitor;
 

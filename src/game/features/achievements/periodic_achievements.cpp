@@ -1,6 +1,7 @@
 #include "game/features/achievements/periodic_achievements.h"
 
 #include "core/containers/lists.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/claims.h"
@@ -233,5 +234,11 @@ Validation<RewardData> RepeatedAchievementController::claimAllAchievements() {
     return claimAchievements(ListExtension::toListWhere(records->valueList(), &Achievement::isCompleted,
                                                         &RepeatedAchievementRecord::achievementId));
 }
+
+ZU_SINGLETON_ACCESSORS(DailyAchievementController)
+
+ZU_SINGLETON_ACCESSORS(WeeklyAchievementController)
+
+ZU_SINGLETON_ACCESSORS(RepeatedAchievementController)
 
 } // namespace Kelvo::Marchfall

@@ -2,7 +2,6 @@
 
 #include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/achievement/achievement.h"
 #include "framework/conditions/start_marker.h"
 #include "framework/economy/reward_data.h"
@@ -77,9 +76,13 @@ private:
 };
 
 /// Stores nothing: what has been claimed today is read from the day's statistics.
-class DailyAchievementController final : public Singleton<DailyAchievementController>,
-                                         public PeriodicAchievementController {
+class DailyAchievementController final : public PeriodicAchievementController {
 public:
+    static DailyAchievementController& instance();
+    static bool hasInstance();
+    DailyAchievementController(const DailyAchievementController&) = delete;
+    DailyAchievementController& operator=(const DailyAchievementController&) = delete;
+
     DailyAchievementController();
 
 private:
@@ -87,9 +90,13 @@ private:
 };
 
 /// Stores each record with the values from which its objective counts. The week's end is a timed subscription.
-class WeeklyAchievementController final : public Singleton<WeeklyAchievementController>,
-                                          public PeriodicAchievementController {
+class WeeklyAchievementController final : public PeriodicAchievementController {
 public:
+    static WeeklyAchievementController& instance();
+    static bool hasInstance();
+    WeeklyAchievementController(const WeeklyAchievementController&) = delete;
+    WeeklyAchievementController& operator=(const WeeklyAchievementController&) = delete;
+
     static constexpr const char* SUBSCRIPTION_ID = "weeklyAchievement";
     static constexpr const char* SETTING_REFRESH_DAY = "weeklyAchievementRefreshDay";
 
@@ -116,8 +123,13 @@ struct RepeatedAchievementRecord : Achievement {
 };
 
 /// Stores nothing: the claims are counted in the statistics.
-class RepeatedAchievementController final : public Singleton<RepeatedAchievementController>, public FeatureController {
+class RepeatedAchievementController final : public FeatureController {
 public:
+    static RepeatedAchievementController& instance();
+    static bool hasInstance();
+    RepeatedAchievementController(const RepeatedAchievementController&) = delete;
+    RepeatedAchievementController& operator=(const RepeatedAchievementController&) = delete;
+
     RepeatedAchievementController();
 
     MapPtr<std::string, RepeatedAchievementRecord> achievementSet() const { return records; }

@@ -1,6 +1,7 @@
 #include "game/features/advertisement/advertisement_controller.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/daily_login/promotion_service.h"
@@ -8,6 +9,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/services/deployment_stage.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/notifications/notification_path.h"
@@ -169,5 +171,7 @@ void AdvertisementController::Monitor::rewatch() {
     for (const auto& [place, staleWatch] : conditionWatches)
         watch(place.first, *place.second);
 }
+
+ZU_SINGLETON_ACCESSORS(AdvertisementController)
 
 } // namespace Kelvo::Marchfall

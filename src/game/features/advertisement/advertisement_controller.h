@@ -2,7 +2,6 @@
 
 #include "core/errors.h"
 #include "core/events/smart_event.h"
-#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
@@ -30,8 +29,13 @@ struct DungeonVideoQuote : Quote {
 };
 
 /// The offers that are paid for by watching a video: whether each is open, and its rewards.
-class AdvertisementController final : public Singleton<AdvertisementController>, public FeatureController {
+class AdvertisementController final : public FeatureController {
 public:
+    static AdvertisementController& instance();
+    static bool hasInstance();
+    AdvertisementController(const AdvertisementController&) = delete;
+    AdvertisementController& operator=(const AdvertisementController&) = delete;
+
     class Monitor;
 
     AdvertisementController();

@@ -1,6 +1,7 @@
 #include "game/features/codex/codex_controller.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -192,5 +193,7 @@ CodexController::Monitor::Monitor() {
     registrations += records->subscribe(
         show, [setDot](const std::string&, const CodexRecord& old) { setDot(old, false); }, show);
 }
+
+ZU_SINGLETON_ACCESSORS(CodexController)
 
 } // namespace Kelvo::Marchfall

@@ -2,7 +2,6 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
@@ -42,8 +41,13 @@ BOOST_DESCRIBE_STRUCT(CodexModifierRecord, (), (codexModifierId, codexId, charac
 
 /// The collection book: a record for each of its rewards, and the bonuses earned. What has been claimed is settled
 /// by the statistics, which the records mirror.
-class CodexController final : public Singleton<CodexController>, public FeatureController {
+class CodexController final : public FeatureController {
 public:
+    static CodexController& instance();
+    static bool hasInstance();
+    CodexController(const CodexController&) = delete;
+    CodexController& operator=(const CodexController&) = delete;
+
     class Monitor;
 
     CodexController();

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
@@ -210,5 +211,7 @@ void ConsumableController::store(const ConsumableRecord& record) {
         record.expiryTime, [this, id = record.id] { recordSet->removeIfPresent(id); }));
     recordSet->upsert(record);
 }
+
+ZU_SINGLETON_ACCESSORS(ConsumableController)
 
 } // namespace Kelvo::Marchfall

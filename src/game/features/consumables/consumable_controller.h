@@ -3,7 +3,6 @@
 #include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/info/namespaces.h"
@@ -25,8 +24,13 @@ struct ConsumableRecord {
 BOOST_DESCRIBE_STRUCT(ConsumableRecord, (), (id, startTime, expiryTime))
 
 /// Uses the consumables of the inventory, and carries their cooldowns and timed bonuses over to the next login.
-class ConsumableController final : public Singleton<ConsumableController>, public FeatureController {
+class ConsumableController final : public FeatureController {
 public:
+    static ConsumableController& instance();
+    static bool hasInstance();
+    ConsumableController(const ConsumableController&) = delete;
+    ConsumableController& operator=(const ConsumableController&) = delete;
+
     static constexpr const char* CONSUMABLE_USE_POTION_RECORD_ID = "potion";
 
     ConsumableController();

@@ -1,5 +1,6 @@
 #include "game/features/defeat/defeat_suggestions.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition.h"
@@ -67,5 +68,7 @@ void DefeatSuggestions::clear() {
         condition->dispose();
     opened->clear();
 }
+
+ZU_SINGLETON_ACCESSORS(DefeatSuggestions)
 
 } // namespace Kelvo::Marchfall

@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "game/info/stage_info.h"
 
@@ -13,8 +12,13 @@ namespace Kelvo::Marchfall {
 
 /// The ways to grow stronger that the defeat popup offers. A row without a condition is open from the landing on, the
 /// others once their condition completes; a soft restart drops them all, and the next landing builds them again.
-class DefeatSuggestions final : public Singleton<DefeatSuggestions> {
+class DefeatSuggestions final {
 public:
+    static DefeatSuggestions& instance();
+    static bool hasInstance();
+    DefeatSuggestions(const DefeatSuggestions&) = delete;
+    DefeatSuggestions& operator=(const DefeatSuggestions&) = delete;
+
     DefeatSuggestions();
 
     /// The open suggestions by group, each group in the rows' order; live.

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/observable/follow_entries.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
@@ -177,5 +178,7 @@ DailyDishController::DailyDishMonitor::DailyDishMonitor() {
         setNotice(NotificationPath::getDailyDishNotificationPath(id), !isRemoved && !dish.isActive());
     });
 }
+
+ZU_SINGLETON_ACCESSORS(DailyDishController)
 
 } // namespace Kelvo::Marchfall

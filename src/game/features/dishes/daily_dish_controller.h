@@ -2,7 +2,6 @@
 
 #include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
@@ -24,8 +23,13 @@ BOOST_DESCRIBE_STRUCT(DailyDishRecord, (), (dishId, startTime))
 
 /// The dishes: timed bonuses for the whole account. A dish can be used again once it has run out, which is announced
 /// as an update of its record.
-class DailyDishController final : public Singleton<DailyDishController>, public FeatureController {
+class DailyDishController final : public FeatureController {
 public:
+    static DailyDishController& instance();
+    static bool hasInstance();
+    DailyDishController(const DailyDishController&) = delete;
+    DailyDishController& operator=(const DailyDishController&) = delete;
+
     class DailyDishMonitor;
 
     DailyDishController();

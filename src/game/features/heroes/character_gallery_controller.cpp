@@ -1,11 +1,13 @@
 #include "game/features/heroes/character_gallery_controller.h"
 
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
@@ -284,5 +286,7 @@ void CharacterGalleryController::Monitor::setCharacterMonitoring(const std::stri
                                                                     [path](bool enough) { setNotice(path, enough); });
     setNotice(path, character && character->canAdvanceStar());
 }
+
+ZU_SINGLETON_ACCESSORS(CharacterGalleryController)
 
 } // namespace Kelvo::Marchfall

@@ -3,12 +3,11 @@
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "game/features/heroes/character_item.h"
 
 #include <map>
@@ -25,8 +24,13 @@ struct ICharacterService : IService {
 };
 
 /// The heroes and squads that the player owns, and all that the player can do to them.
-class CharacterGalleryController final : public Singleton<CharacterGalleryController>, public FeatureController {
+class CharacterGalleryController final : public FeatureController {
 public:
+    static CharacterGalleryController& instance();
+    static bool hasInstance();
+    CharacterGalleryController(const CharacterGalleryController&) = delete;
+    CharacterGalleryController& operator=(const CharacterGalleryController&) = delete;
+
     using CharacterMap = MapPtr<std::string, CharacterItemPtr>;
     class Monitor;
 

@@ -1,11 +1,13 @@
 #include "game/features/influence/influence_controller.h"
 
 #include "core/observable/follow_entries.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/exceptions.h"
 #include "framework/protocol/protocol.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/items/level_costs.h"
@@ -168,5 +170,7 @@ InfluenceController::Monitor::Monitor() {
                        record ? &record->levelRecord : nullptr);
     });
 }
+
+ZU_SINGLETON_ACCESSORS(InfluenceController)
 
 } // namespace Kelvo::Marchfall

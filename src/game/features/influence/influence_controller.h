@@ -3,10 +3,9 @@
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/economy/quote.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "game/features/notifications/cost_monitor.h"
 #include "game/info/influence_info.h"
 
@@ -33,8 +32,13 @@ struct IInfluenceService : IService {
 };
 
 /// The three influences. They share one tier, and move on to the next when all are at its last level.
-class InfluenceController final : public Singleton<InfluenceController>, public FeatureController {
+class InfluenceController final : public FeatureController {
 public:
+    static InfluenceController& instance();
+    static bool hasInstance();
+    InfluenceController(const InfluenceController&) = delete;
+    InfluenceController& operator=(const InfluenceController&) = delete;
+
     class Monitor;
 
     InfluenceController();

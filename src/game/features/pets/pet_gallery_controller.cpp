@@ -3,10 +3,12 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/exceptions.h"
 #include "framework/highest_score/highest_score_controller.h"
+#include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 
@@ -190,5 +192,7 @@ bool PetGalleryController::tryRemoveActivePet() {
     activePetRemoved.fire();
     return true;
 }
+
+ZU_SINGLETON_ACCESSORS(PetGalleryController)
 
 } // namespace Kelvo::Marchfall

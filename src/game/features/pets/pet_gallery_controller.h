@@ -3,9 +3,8 @@
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/services/service_manager.h"
+#include "framework/services/service.h"
 #include "game/features/pets/pet_item.h"
 
 namespace Kelvo::Marchfall {
@@ -17,8 +16,13 @@ struct IPetService : IService {
 };
 
 /// The pets that the player owns, and the one of them that follows the heroes into battle.
-class PetGalleryController final : public Singleton<PetGalleryController>, public FeatureController {
+class PetGalleryController final : public FeatureController {
 public:
+    static PetGalleryController& instance();
+    static bool hasInstance();
+    PetGalleryController(const PetGalleryController&) = delete;
+    PetGalleryController& operator=(const PetGalleryController&) = delete;
+
     static constexpr int ASSIGNED_PET_COUNT = 1;
 
     PetGalleryController();

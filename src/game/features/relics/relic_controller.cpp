@@ -2,6 +2,7 @@
 
 #include "core/observable/follow_entries.h"
 #include "core/random.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
@@ -314,5 +315,7 @@ void RelicController::Monitor::watchSummon(int rarity) {
     else
         putOut(NotificationPath::getSummonRelicPath());
 }
+
+ZU_SINGLETON_ACCESSORS(RelicController)
 
 } // namespace Kelvo::Marchfall

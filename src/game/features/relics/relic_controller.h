@@ -2,7 +2,6 @@
 
 #include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "core/variable.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
@@ -41,8 +40,13 @@ struct RelicLevelUpResult {
 
 /// The player's relics. Summons draw from one rarity until all its relics are at their last level, and then from the
 /// next.
-class RelicController final : public Singleton<RelicController>, public FeatureController {
+class RelicController final : public FeatureController {
 public:
+    static RelicController& instance();
+    static bool hasInstance();
+    RelicController(const RelicController&) = delete;
+    RelicController& operator=(const RelicController&) = delete;
+
     class Monitor;
 
     RelicController();

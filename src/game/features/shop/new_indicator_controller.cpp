@@ -1,6 +1,7 @@
 #include "game/features/shop/new_indicator_controller.h"
 
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/protocol/protocol.h"
 #include "framework/shop/shop_controller.h"
@@ -101,5 +102,7 @@ void NewIndicatorController::removeNewIndicator(const StackableItem& item) {
 std::string NewIndicatorController::getProductIndicatorId(const std::string& productId) {
     return std::string(PRODUCT_INDICATOR_ID_PREFIX) + "-" + productId;
 }
+
+ZU_SINGLETON_ACCESSORS(NewIndicatorController)
 
 } // namespace Kelvo::Marchfall

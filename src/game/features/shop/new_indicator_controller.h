@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/economy/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/info/namespaces.h"
@@ -9,8 +8,13 @@ namespace Kelvo::Marchfall {
 
 /// The "new" badges of products and consumables. A badge's id is its kind, "-" and the thing's id. One that has
 /// expired never shows again.
-class NewIndicatorController final : public Singleton<NewIndicatorController>, public FeatureController {
+class NewIndicatorController final : public FeatureController {
 public:
+    static NewIndicatorController& instance();
+    static bool hasInstance();
+    NewIndicatorController(const NewIndicatorController&) = delete;
+    NewIndicatorController& operator=(const NewIndicatorController&) = delete;
+
     static constexpr const char* PRODUCT_INDICATOR_ID_PREFIX = "Product";
 
     NewIndicatorController();

@@ -2,6 +2,7 @@
 
 #include "core/observable/follow_entries.h"
 #include "core/observable/keyed_set.h"
+#include "core/singleton.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -121,5 +122,7 @@ TraitController::Monitor::Monitor() {
         watchNextLevel(NotificationPath::getTraitNotificationPath(id), trait ? &trait->levelRecord : nullptr);
     });
 }
+
+ZU_SINGLETON_ACCESSORS(TraitController)
 
 } // namespace Kelvo::Marchfall

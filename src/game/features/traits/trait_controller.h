@@ -2,7 +2,6 @@
 
 #include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
-#include "core/singleton.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
@@ -18,8 +17,13 @@ BOOST_DESCRIBE_STRUCT(TraitRecord, (), (traitId, levelRecord))
 using TraitPtr = std::shared_ptr<const TraitRecord>;
 
 /// The level of every trait of the table. Traits rise independently, and are reset together for a full refund.
-class TraitController final : public Singleton<TraitController>, public FeatureController {
+class TraitController final : public FeatureController {
 public:
+    static TraitController& instance();
+    static bool hasInstance();
+    TraitController(const TraitController&) = delete;
+    TraitController& operator=(const TraitController&) = delete;
+
     class Monitor;
 
     TraitController();
