@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "engine/scene/component_class.h"
@@ -377,5 +378,9 @@ void AchievementUIRewardLayoutAdjustByParentRect::adjust(Axis along) {
 void registerAchievementComponents(Engine::ComponentRegistry& registry) {
     registry.add<AchievementUIRewardLayoutAdjustByParentRect>();
 }
+
+ZU_SINGLETON_ACCESSORS(AchievementUI)
+
+ZU_SINGLETON_ACCESSORS(AchievementCategoryEnquiryUI)
 
 } // namespace Kelvo::Marchfall::UI

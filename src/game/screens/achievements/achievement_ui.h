@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "core/state_param.h"
 #include "engine/ui/canvas.h"
 #include "game/screens/states/screen_state.h"
@@ -29,8 +28,13 @@ BOOST_DESCRIBE_ENUM(AchievementType, Daily, Weekly, Repeated)
 
 /// The periodic achievements in three tabs, each with its rows and, for the day and the week, a track of rewards for
 /// claiming enough of them. It holds no state of its own: it shows the controllers' records and calls their claims.
-class AchievementUI final : public StatefulUIPanelElement<AchievementType>, public Singleton<AchievementUI> {
+class AchievementUI final : public StatefulUIPanelElement<AchievementType> {
 public:
+    static AchievementUI& instance();
+    static bool hasInstance();
+    AchievementUI(const AchievementUI&) = delete;
+    AchievementUI& operator=(const AchievementUI&) = delete;
+
     using Type = AchievementType;
 
     struct Param : StateParamOf<Param> {
@@ -125,9 +129,13 @@ private:
 };
 
 /// The achievements of one category, such as the level rewards of a summoning group, claimed all at once.
-class AchievementCategoryEnquiryUI final : public AnimatedPopupPanelElement,
-                                           public Singleton<AchievementCategoryEnquiryUI> {
+class AchievementCategoryEnquiryUI final : public AnimatedPopupPanelElement {
 public:
+    static AchievementCategoryEnquiryUI& instance();
+    static bool hasInstance();
+    AchievementCategoryEnquiryUI(const AchievementCategoryEnquiryUI&) = delete;
+    AchievementCategoryEnquiryUI& operator=(const AchievementCategoryEnquiryUI&) = delete;
+
     class ItemElement final : public AchievementClaimStateButtonElement {
     public:
         explicit ItemElement(const AchievementRecord& record) { setRecord(record); }

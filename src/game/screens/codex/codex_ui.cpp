@@ -1,6 +1,7 @@
 #include "game/screens/codex/codex_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition.h"
@@ -390,5 +391,11 @@ void CodexState::onExit(GameStateID nextState) {
         CodexDetailUI::instance().hidePanel();
     ScreenState::onExit(nextState);
 }
+
+ZU_SINGLETON_ACCESSORS(CodexUI)
+
+ZU_SINGLETON_ACCESSORS(CodexDetailUI)
+
+ZU_SINGLETON_ACCESSORS(CodexAllEffectsUI)
 
 } // namespace Kelvo::Marchfall::UI

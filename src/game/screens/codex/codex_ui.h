@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "core/text/format.h"
 #include "game/features/codex/codex_helper.h"
 #include "game/info/codex_info.h"
@@ -66,8 +65,13 @@ private:
 };
 
 /// The codex: a card for each entry, and a button for the sum of its bonuses.
-class CodexUI final : public UIPanelElement, public Singleton<CodexUI> {
+class CodexUI final : public UIPanelElement {
 public:
+    static CodexUI& instance();
+    static bool hasInstance();
+    CodexUI(const CodexUI&) = delete;
+    CodexUI& operator=(const CodexUI&) = delete;
+
     CodexUI();
 
     const std::vector<const CodexInfo*>& entries() const { return infos; }
@@ -84,8 +88,13 @@ private:
 };
 
 /// One entry: its heroes, and the two reward tracks of the hero picked, to claim one by one or all at once.
-class CodexDetailUI final : public PopupPanelElement, public Singleton<CodexDetailUI> {
+class CodexDetailUI final : public PopupPanelElement {
 public:
+    static CodexDetailUI& instance();
+    static bool hasInstance();
+    CodexDetailUI(const CodexDetailUI&) = delete;
+    CodexDetailUI& operator=(const CodexDetailUI&) = delete;
+
     using State = CodexTrack;
 
     static constexpr std::string_view characterNameLabel = "characterName";
@@ -167,8 +176,13 @@ private:
 };
 
 /// The sum of every bonus that the codex's claimed rewards grant, as it stood when opened.
-class CodexAllEffectsUI final : public PopupPanelElement, public Singleton<CodexAllEffectsUI> {
+class CodexAllEffectsUI final : public PopupPanelElement {
 public:
+    static CodexAllEffectsUI& instance();
+    static bool hasInstance();
+    CodexAllEffectsUI(const CodexAllEffectsUI&) = delete;
+    CodexAllEffectsUI& operator=(const CodexAllEffectsUI&) = delete;
+
     /// One stat's sum.
     class CodexStatElement final : public UIElement {
     public:

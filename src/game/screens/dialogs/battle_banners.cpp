@@ -1,5 +1,6 @@
 #include "game/screens/dialogs/battle_banners.h"
 
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "framework/conditions/condition.h"
@@ -158,5 +159,17 @@ void UnlockFormationSlotUI::inquire() {
         return;
     showPanel();
 }
+
+ZU_SINGLETON_ACCESSORS(StageEntryUI)
+
+ZU_SINGLETON_ACCESSORS(BossAppearUI)
+
+ZU_SINGLETON_ACCESSORS(StageCompleteUI)
+
+ZU_SINGLETON_ACCESSORS(BossSummonSettingUI)
+
+ZU_SINGLETON_ACCESSORS(UnlockBossFightUI)
+
+ZU_SINGLETON_ACCESSORS(UnlockFormationSlotUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
@@ -32,16 +31,26 @@ protected:
 };
 
 /// The world and the number of the stage that begins.
-class StageEntryUI final : public SelfClosingBanner<AsyncRequestAnimatedPopupPanelElement<bool>>,
-                           public Singleton<StageEntryUI> {
+class StageEntryUI final : public SelfClosingBanner<AsyncRequestAnimatedPopupPanelElement<bool>> {
 public:
+    static StageEntryUI& instance();
+    static bool hasInstance();
+    StageEntryUI(const StageEntryUI&) = delete;
+    StageEntryUI& operator=(const StageEntryUI&) = delete;
+    StageEntryUI() = default;
+
     Future<bool> inquire(const Dungeon::StageParam& param);
 };
 
 /// The boss that steps up, with its world.
-class BossAppearUI final : public SelfClosingBanner<AsyncRequestAnimatedPopupPanelElement<bool>>,
-                           public Singleton<BossAppearUI> {
+class BossAppearUI final : public SelfClosingBanner<AsyncRequestAnimatedPopupPanelElement<bool>> {
 public:
+    static BossAppearUI& instance();
+    static bool hasInstance();
+    BossAppearUI(const BossAppearUI&) = delete;
+    BossAppearUI& operator=(const BossAppearUI&) = delete;
+    BossAppearUI() = default;
+
     Future<bool> inquire(const WorldInfo& worldInfo, const EnemyInfo& bossInfo);
 
 private:
@@ -49,9 +58,14 @@ private:
 };
 
 /// What a won stage gave. Currencies marked hidden are left out; nothing to show answers at once.
-class StageCompleteUI final : public SelfClosingBanner<AsyncRequestAnimatedPopupPanelElement<bool>>,
-                              public Singleton<StageCompleteUI> {
+class StageCompleteUI final : public SelfClosingBanner<AsyncRequestAnimatedPopupPanelElement<bool>> {
 public:
+    static StageCompleteUI& instance();
+    static bool hasInstance();
+    StageCompleteUI(const StageCompleteUI&) = delete;
+    StageCompleteUI& operator=(const StageCompleteUI&) = delete;
+    StageCompleteUI() = default;
+
     Future<bool> inquire(const RewardData& rewardData);
     /// Whether a currency's table row asks to keep it off the popup.
     static bool isHiddenCurrency(const GameItemPtr& item);
@@ -69,8 +83,13 @@ private:
 };
 
 /// Whether the boss is fought by itself, and fought again after a defeat.
-class BossSummonSettingUI final : public AnimatedPopupPanelElement, public Singleton<BossSummonSettingUI> {
+class BossSummonSettingUI final : public AnimatedPopupPanelElement {
 public:
+    static BossSummonSettingUI& instance();
+    static bool hasInstance();
+    BossSummonSettingUI(const BossSummonSettingUI&) = delete;
+    BossSummonSettingUI& operator=(const BossSummonSettingUI&) = delete;
+
     BossSummonSettingUI();
 
     static void toggleAutoBossCombat();
@@ -82,8 +101,13 @@ private:
 };
 
 /// Tells once that the boss can now be challenged.
-class UnlockBossFightUI final : public AnimatedPopupPanelElement, public Singleton<UnlockBossFightUI> {
+class UnlockBossFightUI final : public AnimatedPopupPanelElement {
 public:
+    static UnlockBossFightUI& instance();
+    static bool hasInstance();
+    UnlockBossFightUI(const UnlockBossFightUI&) = delete;
+    UnlockBossFightUI& operator=(const UnlockBossFightUI&) = delete;
+
     UnlockBossFightUI();
     void inquire();
     bool isBossFightUnlocked() const { return bossFightUnlocked; }
@@ -99,8 +123,13 @@ private:
 };
 
 /// Tells once that the formation has grown a slot.
-class UnlockFormationSlotUI final : public AnimatedPopupPanelElement, public Singleton<UnlockFormationSlotUI> {
+class UnlockFormationSlotUI final : public AnimatedPopupPanelElement {
 public:
+    static UnlockFormationSlotUI& instance();
+    static bool hasInstance();
+    UnlockFormationSlotUI(const UnlockFormationSlotUI&) = delete;
+    UnlockFormationSlotUI& operator=(const UnlockFormationSlotUI&) = delete;
+
     UnlockFormationSlotUI();
     void inquire();
     bool isNewSlotUnlocked() const { return newSlotUnlocked; }

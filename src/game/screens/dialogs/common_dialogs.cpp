@@ -1,6 +1,7 @@
 #include "game/screens/dialogs/common_dialogs.h"
 
 #include "core/futures/future_aborted.h"
+#include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "framework/economy/currency_item.h"
 #include "framework/game_states/game_state_machine.h"
@@ -105,5 +106,17 @@ void NewPlayerStoryUI::hideAndResolve(bool ranToEnd) {
     if (const auto pending = std::exchange(promise, std::nullopt))
         pending->resolve(ranToEnd);
 }
+
+ZU_SINGLETON_ACCESSORS(BooleanRequestConfirmationUI)
+
+ZU_SINGLETON_ACCESSORS(ConfirmCurrencyMessageUI)
+
+ZU_SINGLETON_ACCESSORS(InformationUI)
+
+ZU_SINGLETON_ACCESSORS(InGameLoadingUI)
+
+ZU_SINGLETON_ACCESSORS(JoystickUI)
+
+ZU_SINGLETON_ACCESSORS(NewPlayerStoryUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
 #include "ui/core/sequence.h"
@@ -12,9 +11,14 @@ namespace Kelvo::Marchfall::UI {
 class CurrencyElement;
 
 /// A question with two answers. The back key, or a newer question, aborts it.
-class BooleanRequestConfirmationUI final : public AsyncRequestAnimatedPopupPanelElement<bool>,
-                                           public Singleton<BooleanRequestConfirmationUI> {
+class BooleanRequestConfirmationUI final : public AsyncRequestAnimatedPopupPanelElement<bool> {
 public:
+    static BooleanRequestConfirmationUI& instance();
+    static bool hasInstance();
+    BooleanRequestConfirmationUI(const BooleanRequestConfirmationUI&) = delete;
+    BooleanRequestConfirmationUI& operator=(const BooleanRequestConfirmationUI&) = delete;
+    BooleanRequestConfirmationUI() = default;
+
     /// With "Yes" and "No".
     Future<bool> show(const std::string& title, const std::string& message);
     Future<bool> show(const std::string& title, const std::string& message, const std::string& confirmButtonText,
@@ -26,9 +30,13 @@ private:
 };
 
 /// A question that lists amounts of currency. Closing it answers false.
-class ConfirmCurrencyMessageUI final : public AsyncRequestAnimatedPopupPanelElement<bool>,
-                                       public Singleton<ConfirmCurrencyMessageUI> {
+class ConfirmCurrencyMessageUI final : public AsyncRequestAnimatedPopupPanelElement<bool> {
 public:
+    static ConfirmCurrencyMessageUI& instance();
+    static bool hasInstance();
+    ConfirmCurrencyMessageUI(const ConfirmCurrencyMessageUI&) = delete;
+    ConfirmCurrencyMessageUI& operator=(const ConfirmCurrencyMessageUI&) = delete;
+
     ConfirmCurrencyMessageUI();
     /// Throws for an item that is no currency.
     Future<bool> inquire(const std::string& title, const std::string& message, const StackableList& currencyItem);
@@ -38,15 +46,26 @@ private:
 };
 
 /// A title and a few sentences.
-class InformationUI final : public AnimatedPopupPanelElement, public Singleton<InformationUI> {
+class InformationUI final : public AnimatedPopupPanelElement {
 public:
+    static InformationUI& instance();
+    static bool hasInstance();
+    InformationUI(const InformationUI&) = delete;
+    InformationUI& operator=(const InformationUI&) = delete;
+
     InformationUI();
     void inquire(const std::string& title, const std::string& description);
 };
 
 /// The curtain over a change of stage. The back key does nothing while it is shown.
-class InGameLoadingUI final : public AnimatedPopupPanelElement, public Singleton<InGameLoadingUI> {
+class InGameLoadingUI final : public AnimatedPopupPanelElement {
 public:
+    static InGameLoadingUI& instance();
+    static bool hasInstance();
+    InGameLoadingUI(const InGameLoadingUI&) = delete;
+    InGameLoadingUI& operator=(const InGameLoadingUI&) = delete;
+    InGameLoadingUI() = default;
+
     /// Of two overlapping waits, the first to complete ends it.
     void showWhileWaiting(const Future<>& future);
     void hidePanel() override;
@@ -65,11 +84,23 @@ Future<T> showInGameLoadingWhileWaiting(Future<T> future) {
 }
 
 /// Hosts the joystick and the pinch area, which are all in its view.
-class JoystickUI final : public UIPanelElement, public Singleton<JoystickUI> {};
+class JoystickUI final : public UIPanelElement {
+public:
+    static JoystickUI& instance();
+    static bool hasInstance();
+    JoystickUI(const JoystickUI&) = delete;
+    JoystickUI& operator=(const JoystickUI&) = delete;
+    JoystickUI() = default;
+};
 
 /// The story that a new player is told once.
-class NewPlayerStoryUI final : public PopupPanelElement, public Singleton<NewPlayerStoryUI> {
+class NewPlayerStoryUI final : public PopupPanelElement {
 public:
+    static NewPlayerStoryUI& instance();
+    static bool hasInstance();
+    NewPlayerStoryUI(const NewPlayerStoryUI&) = delete;
+    NewPlayerStoryUI& operator=(const NewPlayerStoryUI&) = delete;
+
     static constexpr double ANIM_DURATION = 17;
 
     NewPlayerStoryUI();

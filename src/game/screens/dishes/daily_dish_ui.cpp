@@ -1,6 +1,7 @@
 #include "game/screens/dishes/daily_dish_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/rich_text.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
@@ -195,5 +196,7 @@ void DailyDishUI::hidePanel() {
     advertisementButton.unsetAdvertisement();
     UIPanelElement::hidePanel();
 }
+
+ZU_SINGLETON_ACCESSORS(DailyDishUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/features/dishes/daily_dish_controller.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/advertisement_buttons.h"
@@ -16,8 +15,13 @@ namespace Kelvo::Marchfall::UI {
 
 /// The camp kitchen: every dish, the one picked with its bonus and how long it still runs, and one button that cooks
 /// all that can be cooked, for their price or after a video.
-class DailyDishUI final : public UIPanelElement, public Singleton<DailyDishUI> {
+class DailyDishUI final : public UIPanelElement {
 public:
+    static DailyDishUI& instance();
+    static bool hasInstance();
+    DailyDishUI(const DailyDishUI&) = delete;
+    DailyDishUI& operator=(const DailyDishUI&) = delete;
+
     /// A dish of the list, lit while its bonus runs.
     class ItemElement final : public StateButtonElement<ActiveInactiveState>, public ISelectableElement {
     public:

@@ -1,5 +1,6 @@
 #include "game/screens/dungeons/dungeon_list.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/scene/component_class.h"
 #include "engine/ui/graphic.h"
@@ -259,5 +260,9 @@ void CanvasDungeonTimerSlicedFilledImageBInder::setValue(double remainingTime) {
 void registerDungeonComponents(Engine::ComponentRegistry& registry) {
     registry.add<CanvasDungeonTimerSlicedFilledImageBInder>();
 }
+
+ZU_SINGLETON_ACCESSORS(ChallengeUI)
+
+ZU_SINGLETON_ACCESSORS(SpecialDungeonUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/economy/fwd.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/screens/widgets/advertisement_buttons.h"
@@ -129,8 +128,13 @@ protected:
 };
 
 /// The list of side dungeons, the screen of UI_Challenge.
-class ChallengeUI final : public DungeonListPanel, public Singleton<ChallengeUI> {
+class ChallengeUI final : public DungeonListPanel {
 public:
+    static ChallengeUI& instance();
+    static bool hasInstance();
+    ChallengeUI(const ChallengeUI&) = delete;
+    ChallengeUI& operator=(const ChallengeUI&) = delete;
+
     using TabElement = DungeonTabElement;
     using DungeonMenuElement = UI::DungeonMenuElement;
 
@@ -143,8 +147,13 @@ private:
 };
 
 /// The list of special dungeons, the screen of UI_SpecialDungeon. Each showing starts on its first tab.
-class SpecialDungeonUI final : public DungeonListPanel, public Singleton<SpecialDungeonUI> {
+class SpecialDungeonUI final : public DungeonListPanel {
 public:
+    static SpecialDungeonUI& instance();
+    static bool hasInstance();
+    SpecialDungeonUI(const SpecialDungeonUI&) = delete;
+    SpecialDungeonUI& operator=(const SpecialDungeonUI&) = delete;
+
     using TabElement = DungeonTabElement;
     using DungeonMenuElement = UI::DungeonMenuElement;
 

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "core/observable/seq.h"
+#include "core/singleton.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
@@ -167,5 +168,7 @@ void SideDungeonFirstClearRewardUI::onPanelShown(const StateParamPtr& param, int
     scrollTask =
         cancelWhenDropped(NextFrame::execute([this] { scrollRect.setVerticalPosition(1 - scrollNormalized); }, 1));
 }
+
+ZU_SINGLETON_ACCESSORS(SideDungeonFirstClearRewardUI)
 
 } // namespace Kelvo::Marchfall::UI

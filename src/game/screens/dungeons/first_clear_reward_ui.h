@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/achievement/achievement_controller.h"
 #include "game/screens/widgets/notification_elements.h"
 #include "game/screens/widgets/states.h"
@@ -13,9 +12,13 @@ namespace Kelvo::Marchfall::UI {
 
 /// A side dungeon's first-clear rewards, a cell for each level, in rows of ten. A cell is locked until its level is
 /// first cleared, then claimable, then claimed; claiming one claims every claimable one before it too.
-class SideDungeonFirstClearRewardUI final : public AnimatedPopupPanelElement,
-                                            public Singleton<SideDungeonFirstClearRewardUI> {
+class SideDungeonFirstClearRewardUI final : public AnimatedPopupPanelElement {
 public:
+    static SideDungeonFirstClearRewardUI& instance();
+    static bool hasInstance();
+    SideDungeonFirstClearRewardUI(const SideDungeonFirstClearRewardUI&) = delete;
+    SideDungeonFirstClearRewardUI& operator=(const SideDungeonFirstClearRewardUI&) = delete;
+
     static constexpr int ROW_SIZE = 10;
 
     class ItemElement;

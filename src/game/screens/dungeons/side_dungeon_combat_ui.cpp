@@ -1,6 +1,7 @@
 #include "game/screens/dungeons/side_dungeon_combat_ui.h"
 
 #include "core/futures/validation.h"
+#include "core/singleton.h"
 #include "framework/options/options_controller.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -93,5 +94,7 @@ void SideDungeonCombatUI::exitDungeon(WorldInstance& world, const SideDungeonInf
                 SideDungeonUtil::exitDungeon(info);
         });
 }
+
+ZU_SINGLETON_ACCESSORS(SideDungeonCombatUI)
 
 } // namespace Kelvo::Marchfall::UI

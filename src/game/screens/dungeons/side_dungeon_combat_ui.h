@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/battle/fwd.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/screens/home/home_ui.h"
@@ -14,8 +13,13 @@ class FormationSlotSequence;
 /// The screen over a side dungeon's battle, in place of the home screen: the dungeon's name and level, the formation,
 /// the boss during its fight, automatic combat, and a way out that asks first. It is bound to each world of a side
 /// dungeon from its creation to its end.
-class SideDungeonCombatUI final : public UIPanelElement, public Singleton<SideDungeonCombatUI> {
+class SideDungeonCombatUI final : public UIPanelElement {
 public:
+    static SideDungeonCombatUI& instance();
+    static bool hasInstance();
+    SideDungeonCombatUI(const SideDungeonCombatUI&) = delete;
+    SideDungeonCombatUI& operator=(const SideDungeonCombatUI&) = delete;
+
     /// As the home screen's: the boss's name, health and time.
     using BossInfoElement = HomeUI::BossInfoElement;
 

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/numbers/number_display.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/strings.h"
 #include "framework/economy/cost_helper.h"
@@ -366,5 +367,7 @@ void SideDungeonDetailUI::setBonusEffectDescription(const SideDungeonBonusEffect
     }
     setProperty(effectDescriptionLabel, text);
 }
+
+ZU_SINGLETON_ACCESSORS(SideDungeonDetailUI)
 
 } // namespace Kelvo::Marchfall::UI

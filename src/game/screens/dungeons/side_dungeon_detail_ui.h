@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "core/state_param.h"
 #include "framework/tables/records/mission_info.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
@@ -25,8 +24,13 @@ namespace Kelvo::Marchfall::UI {
 /// One side dungeon: its levels to browse (up to the highest one open), each with its boss, bonus, rewards and keys;
 /// the formation page to fight with; the heroes that raise its rewards; and the ways in: enter, watch a video for a
 /// key, sweep the highest cleared level, or claim the first-clear rewards. Arrows step to the group's other dungeons.
-class SideDungeonDetailUI final : public UIPanelElement, public Singleton<SideDungeonDetailUI> {
+class SideDungeonDetailUI final : public UIPanelElement {
 public:
+    static SideDungeonDetailUI& instance();
+    static bool hasInstance();
+    SideDungeonDetailUI(const SideDungeonDetailUI&) = delete;
+    SideDungeonDetailUI& operator=(const SideDungeonDetailUI&) = delete;
+
     enum class State : std::uint8_t { enter, ad };
     BOOST_DESCRIBE_NESTED_ENUM(State, enter, ad)
 

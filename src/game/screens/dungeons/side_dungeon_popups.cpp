@@ -1,6 +1,7 @@
 #include "game/screens/dungeons/side_dungeon_popups.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
@@ -210,5 +211,9 @@ void SideDungeonVictoryUI::_hidePanel() {
         TooltipUI::instance().hidePanel();
     rewardList.clearSequence();
 }
+
+ZU_SINGLETON_ACCESSORS(SideDungeonSweepUI)
+
+ZU_SINGLETON_ACCESSORS(SideDungeonVictoryUI)
 
 } // namespace Kelvo::Marchfall::UI

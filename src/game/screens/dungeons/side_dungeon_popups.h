@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/lifetime.h"
-#include "core/singleton.h"
 #include "framework/economy/reward_data.h"
 #include "framework/tables/records/mission_info.h"
 #include "game/info/side_dungeon_info.h"
@@ -19,8 +18,13 @@ namespace Kelvo::Marchfall::UI {
 
 /// Clears a level that the player has beaten before as often as chosen, at once and without a battle. It preselects
 /// the most that the player can pay for, and stays open after a sweep for another.
-class SideDungeonSweepUI final : public AnimatedPopupPanelElement, public Singleton<SideDungeonSweepUI> {
+class SideDungeonSweepUI final : public AnimatedPopupPanelElement {
 public:
+    static SideDungeonSweepUI& instance();
+    static bool hasInstance();
+    SideDungeonSweepUI(const SideDungeonSweepUI&) = delete;
+    SideDungeonSweepUI& operator=(const SideDungeonSweepUI&) = delete;
+
     /// A mission without any costs could be swept without end; the choice stops here.
     static constexpr int MAX_SWEEP_COUNT = 99;
 
@@ -52,9 +56,13 @@ private:
 
 /// After a won level: what it gave, and the way on to the next level, paid with its keys or, when they are lacking,
 /// opened by a video a few times a day. A countdown answers by itself. True goes on, false leaves the dungeon.
-class SideDungeonVictoryUI final : public MutedPopup<AsyncRequestAnimatedPopupPanelElement<bool>>,
-                                   public Singleton<SideDungeonVictoryUI> {
+class SideDungeonVictoryUI final : public MutedPopup<AsyncRequestAnimatedPopupPanelElement<bool>> {
 public:
+    static SideDungeonVictoryUI& instance();
+    static bool hasInstance();
+    SideDungeonVictoryUI(const SideDungeonVictoryUI&) = delete;
+    SideDungeonVictoryUI& operator=(const SideDungeonVictoryUI&) = delete;
+
     /// Seconds, from the game settings.
     static double COUNT_DOWN_TIME();
 

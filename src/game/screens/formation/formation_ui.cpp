@@ -2,6 +2,7 @@
 
 #include "core/futures/future_aborted.h"
 #include "core/futures/future_state.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/errors/error_handler.h"
@@ -292,5 +293,7 @@ void FormationUI::onEditModeChanged(EditMode mode) {
         break;
     }
 }
+
+ZU_SINGLETON_ACCESSORS(FormationUI)
 
 } // namespace Kelvo::Marchfall::UI

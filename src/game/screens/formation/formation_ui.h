@@ -2,7 +2,6 @@
 
 #include "core/futures/future.h"
 #include "core/lifetime.h"
-#include "core/singleton.h"
 #include "core/state_param.h"
 #include "game/screens/formation/formation_edit_cache.h"
 #include "game/screens/widgets/character_elements.h"
@@ -184,8 +183,13 @@ private:
 /// The formation editor. Each page the player looks at gets a working copy, kept until the screen hides, so that
 /// edits on several pages are saved together. The screen state supplies the save button's action and asks before
 /// unsaved edits are left behind.
-class FormationUI final : public UIPanelElement, public Singleton<FormationUI> {
+class FormationUI final : public UIPanelElement {
 public:
+    static FormationUI& instance();
+    static bool hasInstance();
+    FormationUI(const FormationUI&) = delete;
+    FormationUI& operator=(const FormationUI&) = delete;
+
     enum class EditMode : std::uint8_t { None, Formation, Leader };
     BOOST_DESCRIBE_NESTED_ENUM(EditMode, None, Formation, Leader)
 

@@ -1,5 +1,6 @@
 #include "game/screens/gacha/gacha_drop_rate_ui.h"
 
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "framework/economy/game_item.h"
 #include "framework/tables/records/gacha_info.h"
@@ -114,5 +115,7 @@ private:
 std::shared_ptr<UIElement> GachaDropRateUI_PoolElement::createElement(const GachaDropRates::ItemDropRate& data) {
     return std::make_shared<CharacterDropRateElement>(data);
 }
+
+ZU_SINGLETON_ACCESSORS(GachaDropRateUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/features/gacha/gacha_drop_rates.h"
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"
@@ -26,8 +25,13 @@ class GachaDropRateUI_PoolElement;
 /// The rarities at the top of the list get their items at once; those further down, which the window shows only once
 /// it is scrolled, get theirs a few at a time over the frames after it, so that a list of a hundred items does not make
 /// the frame that opens it a long one.
-class GachaDropRateUI final : public AnimatedPopupPanelElement, public Singleton<GachaDropRateUI> {
+class GachaDropRateUI final : public AnimatedPopupPanelElement {
 public:
+    static GachaDropRateUI& instance();
+    static bool hasInstance();
+    GachaDropRateUI(const GachaDropRateUI&) = delete;
+    GachaDropRateUI& operator=(const GachaDropRateUI&) = delete;
+
     static constexpr std::string_view levelLabel = "level";
 
     GachaDropRateUI();

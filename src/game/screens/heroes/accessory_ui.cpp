@@ -1,5 +1,6 @@
 #include "game/screens/heroes/accessory_ui.h"
 
+#include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/format.h"
 #include "core/text/parse.h"
@@ -261,5 +262,7 @@ void AccessoryUI::upgrade(const std::string& templateId) {
 void AccessoryUI::setCharacterBaseVFX(const std::string& characterId) {
     characterBaseVFX.setCurrentState(accessories().getLowestAccessoryLevel(characterId));
 }
+
+ZU_SINGLETON_ACCESSORS(AccessoryUI)
 
 } // namespace Kelvo::Marchfall::UI

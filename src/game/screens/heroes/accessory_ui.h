@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/features/accessories/accessory_item.h"
 #include "game/screens/widgets/notification_elements.h"
 #include "game/screens/widgets/states.h"
@@ -45,8 +44,13 @@ private:
 
 /// A hero's accessories: a slot for each kind, and the chosen one's level, bonus now and after the next level, and its
 /// upgrade. Its arrows step through the heroes of the page that opened it, without closing.
-class AccessoryUI final : public PopupPanelElement, public Singleton<AccessoryUI> {
+class AccessoryUI final : public PopupPanelElement {
 public:
+    static AccessoryUI& instance();
+    static bool hasInstance();
+    AccessoryUI(const AccessoryUI&) = delete;
+    AccessoryUI& operator=(const AccessoryUI&) = delete;
+
     using HeroTurn = std::function<std::string()>;
 
     static constexpr std::string_view titleLabel = "title";

@@ -1,5 +1,6 @@
 #include "game/screens/heroes/character_popups.h"
 
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/error_handler.h"
@@ -109,5 +110,11 @@ void CharacterResetLevelUI::confirm() {
     }
     hideAndResolve(true);
 }
+
+ZU_SINGLETON_ACCESSORS(CharacterAdvanceResultUI)
+
+ZU_SINGLETON_ACCESSORS(CharacterAdvanceAllResultUI)
+
+ZU_SINGLETON_ACCESSORS(CharacterResetLevelUI)
 
 } // namespace Kelvo::Marchfall::UI

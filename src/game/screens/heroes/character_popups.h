@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "framework/economy/reward_data.h"
 #include "framework/economy/stackable_item.h"
 #include "game/features/heroes/character_item.h"
@@ -15,8 +14,14 @@
 namespace Kelvo::Marchfall::UI {
 
 /// One hero before and after it gained a star: its stars, stats and, for a squad that grew, its soldiers.
-class CharacterAdvanceResultUI final : public AnimatedPopupPanelElement, public Singleton<CharacterAdvanceResultUI> {
+class CharacterAdvanceResultUI final : public AnimatedPopupPanelElement {
 public:
+    static CharacterAdvanceResultUI& instance();
+    static bool hasInstance();
+    CharacterAdvanceResultUI(const CharacterAdvanceResultUI&) = delete;
+    CharacterAdvanceResultUI& operator=(const CharacterAdvanceResultUI&) = delete;
+    CharacterAdvanceResultUI() = default;
+
     void inquire(const CharacterItem& newCharacter, const CharacterItem& oldCharacter);
 
 private:
@@ -33,9 +38,13 @@ private:
 };
 
 /// The heroes that one tap on "advance all" raised by a star, in the order they were raised.
-class CharacterAdvanceAllResultUI final : public AnimatedPopupPanelElement,
-                                          public Singleton<CharacterAdvanceAllResultUI> {
+class CharacterAdvanceAllResultUI final : public AnimatedPopupPanelElement {
 public:
+    static CharacterAdvanceAllResultUI& instance();
+    static bool hasInstance();
+    CharacterAdvanceAllResultUI(const CharacterAdvanceAllResultUI&) = delete;
+    CharacterAdvanceAllResultUI& operator=(const CharacterAdvanceAllResultUI&) = delete;
+
     CharacterAdvanceAllResultUI();
 
     void inquire(const std::vector<CharacterItemPtr>& characters);
@@ -49,9 +58,14 @@ private:
 
 /// Asks before a hero goes back to its first level: what the reset costs, beside what the player owns of it, and the
 /// refund of every level. It answers true only for a reset that the player can pay for.
-class CharacterResetLevelUI final : public AsyncRequestAnimatedPopupPanelElement<bool>,
-                                    public Singleton<CharacterResetLevelUI> {
+class CharacterResetLevelUI final : public AsyncRequestAnimatedPopupPanelElement<bool> {
 public:
+    static CharacterResetLevelUI& instance();
+    static bool hasInstance();
+    CharacterResetLevelUI(const CharacterResetLevelUI&) = delete;
+    CharacterResetLevelUI& operator=(const CharacterResetLevelUI&) = delete;
+    CharacterResetLevelUI() = default;
+
     static constexpr std::string_view ownedLabel = "owned";
 
     /// Shows what resetting the hero takes and gives; its confirm button follows the reset's quote.

@@ -1,5 +1,6 @@
 #include "game/screens/heroes/new_character_ui.h"
 
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "game/audio/audio_controller.h"
 #include "game/screens/widgets/cell.h"
@@ -63,5 +64,7 @@ void NewCharacterUI::skip() {
     playAnimation("skip");
     AudioController::instance().stop(AudioChannels::VO);
 }
+
+ZU_SINGLETON_ACCESSORS(NewCharacterUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future_control.h"
-#include "core/singleton.h"
 #include "game/info/character_info.h"
 #include "game/screens/widgets/view_elements.h"
 #include "ui/elements/display.h"
@@ -17,9 +16,14 @@ struct CharacterReveal {
 };
 
 /// Presents a hero who has just been summoned, until a tap or for ten seconds.
-class NewCharacterUI final : public AnimatedAsyncPopupPanelElement<CharacterReveal, bool>,
-                             public Singleton<NewCharacterUI> {
+class NewCharacterUI final : public AnimatedAsyncPopupPanelElement<CharacterReveal, bool> {
 public:
+    static NewCharacterUI& instance();
+    static bool hasInstance();
+    NewCharacterUI(const NewCharacterUI&) = delete;
+    NewCharacterUI& operator=(const NewCharacterUI&) = delete;
+    NewCharacterUI() = default;
+
     static constexpr std::string_view displayNameLabel = "displayName";
     static constexpr std::string_view greetingsLabel = "greetings";
 

@@ -2,6 +2,7 @@
 
 #include "core/numbers/big_int_float.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
@@ -587,5 +588,7 @@ void HomeUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     showMenuButtons();
     PlayerSaveService::executeAutoSave();
 }
+
+ZU_SINGLETON_ACCESSORS(HomeUI)
 
 } // namespace Kelvo::Marchfall::UI

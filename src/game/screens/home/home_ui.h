@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/economy/fwd.h"
 #include "game/battle/fwd.h"
 #include "game/info/enemy_type.h"
@@ -39,8 +38,13 @@ class FormationSlotSequence;
 /// The screen over the idle battle of the current stage: how far the player is in the world, the boss fight and its
 /// panel, the formation, the potion, and the buttons that point at things to do. It is bound to each world of the
 /// main stages in turn.
-class HomeUI final : public UIPanelElement, public Singleton<HomeUI> {
+class HomeUI final : public UIPanelElement {
 public:
+    static HomeUI& instance();
+    static bool hasInstance();
+    HomeUI(const HomeUI&) = delete;
+    HomeUI& operator=(const HomeUI&) = delete;
+
     enum class State : std::int32_t { Normal, Boss };
     BOOST_DESCRIBE_NESTED_ENUM(State, Normal, Boss)
 

@@ -1,6 +1,7 @@
 #include "game/screens/home/potion_ui.h"
 
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
@@ -232,5 +233,7 @@ void PotionSettingUI::hidePanel() {
     AnimatedPopupPanelElement::hidePanel();
     TutorialEventManager::instance().triggerEvent("OnClosePotionSettingUI");
 }
+
+ZU_SINGLETON_ACCESSORS(PotionSettingUI)
 
 } // namespace Kelvo::Marchfall::UI

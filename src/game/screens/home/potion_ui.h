@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/battle/world/auto_use_potion_system.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/info/consumable_info.h"
@@ -43,8 +42,13 @@ private:
 
 /// Where the player sets up the automatic use of potions: on or off, only in boss fights, the health share below
 /// which one is drunk, which potion, and which replaces it when it runs out.
-class PotionSettingUI final : public AnimatedPopupPanelElement, public Singleton<PotionSettingUI> {
+class PotionSettingUI final : public AnimatedPopupPanelElement {
 public:
+    static PotionSettingUI& instance();
+    static bool hasInstance();
+    PotionSettingUI(const PotionSettingUI&) = delete;
+    PotionSettingUI& operator=(const PotionSettingUI&) = delete;
+
     /// A potion of the list: selectable while owned, masked otherwise. A pick drinks nothing, so no cooldown shows.
     class ItemElement final : public ConsumableItemElement {
     public:

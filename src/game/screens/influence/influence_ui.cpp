@@ -2,6 +2,7 @@
 
 #include "core/numbers/number_display.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/stackable_item.h"
@@ -250,5 +251,7 @@ void InfluenceState::initializeUI() {
             state->physicalBackButton();
     });
 }
+
+ZU_SINGLETON_ACCESSORS(InfluenceUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -3,7 +3,6 @@
 #include "core/events/registration.h"
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_single_seq.h"
-#include "core/singleton.h"
 #include "game/features/influence/influence_controller.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/currency_elements.h"
@@ -22,8 +21,13 @@ namespace Kelvo::Marchfall::UI {
 
 /// Influence: one button per stat that buys its levels, a tier at a time. Earlier tiers can be paged back to and show
 /// as completed; a bar of tabs chooses how many levels a press buys, and holding a button keeps buying while it can.
-class InfluenceUI final : public UIPanelElement, public Singleton<InfluenceUI> {
+class InfluenceUI final : public UIPanelElement {
 public:
+    static InfluenceUI& instance();
+    static bool hasInstance();
+    InfluenceUI(const InfluenceUI&) = delete;
+    InfluenceUI& operator=(const InfluenceUI&) = delete;
+
     /// One stat's button: its level, what it adds, and the price of the next press.
     class InfluenceButtonElement final : public ButtonUpDownElement {
     public:

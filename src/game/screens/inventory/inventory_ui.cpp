@@ -1,6 +1,7 @@
 #include "game/screens/inventory/inventory_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
@@ -476,5 +477,11 @@ void InventoryState<Id, Category>::onExit(GameStateID nextState) {
 template class InventoryState<GameStateID::UI_Potion, ConsumableCategory::Potion>;
 template class InventoryState<GameStateID::UI_Dish, ConsumableCategory::Dish>;
 template class InventoryState<GameStateID::UI_GeneralGood, ConsumableCategory::GeneralGood>;
+
+ZU_SINGLETON_ACCESSORS(InventoryUI)
+
+ZU_SINGLETON_ACCESSORS(InventoryConsumeUI)
+
+ZU_SINGLETON_ACCESSORS(InventoryConsumeSelectRewardUI)
 
 } // namespace Kelvo::Marchfall::UI

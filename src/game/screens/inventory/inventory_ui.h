@@ -2,7 +2,6 @@
 
 #include "core/futures/future.h"
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "core/state_param.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/features/items/stacks.h"
@@ -26,8 +25,13 @@ struct UseRewardSelectableConsumableParam : UseConsumableParam {};
 
 /// The owned consumables of one category. Tapping one asks how many to use, and what to take where the item offers
 /// a choice; this screen then uses them and shows what they gave.
-class InventoryUI final : public UIPanelElement, public Singleton<InventoryUI> {
+class InventoryUI final : public UIPanelElement {
 public:
+    static InventoryUI& instance();
+    static bool hasInstance();
+    InventoryUI(const InventoryUI&) = delete;
+    InventoryUI& operator=(const InventoryUI&) = delete;
+
     struct Param : StateParamOf<Param> {
         Param() = default;
         Param(ConsumableCategory category, Action backButtonCallback)
@@ -85,9 +89,13 @@ private:
 };
 
 /// Asks how many of a consumable to use.
-class InventoryConsumeUI final : public AsyncRequestAnimatedPopupPanelElement<UseConsumableParam>,
-                                 public Singleton<InventoryConsumeUI> {
+class InventoryConsumeUI final : public AsyncRequestAnimatedPopupPanelElement<UseConsumableParam> {
 public:
+    static InventoryConsumeUI& instance();
+    static bool hasInstance();
+    InventoryConsumeUI(const InventoryConsumeUI&) = delete;
+    InventoryConsumeUI& operator=(const InventoryConsumeUI&) = delete;
+
     InventoryConsumeUI();
 
     /// Starts at `useAmount`, or at the most that can be used when that is 0.
@@ -114,9 +122,13 @@ private:
 
 /// Asks which of a consumable's rewards to take, and how many of the consumable to open for it.
 class InventoryConsumeSelectRewardUI final
-    : public AsyncRequestAnimatedPopupPanelElement<UseRewardSelectableConsumableParam>,
-      public Singleton<InventoryConsumeSelectRewardUI> {
+    : public AsyncRequestAnimatedPopupPanelElement<UseRewardSelectableConsumableParam> {
 public:
+    static InventoryConsumeSelectRewardUI& instance();
+    static bool hasInstance();
+    InventoryConsumeSelectRewardUI(const InventoryConsumeSelectRewardUI&) = delete;
+    InventoryConsumeSelectRewardUI& operator=(const InventoryConsumeSelectRewardUI&) = delete;
+
     InventoryConsumeSelectRewardUI();
 
     Future<UseRewardSelectableConsumableParam> inquire(const ConsumableItem& consumableItem,

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/throw_error.h"
 #include "core/views/views.h"
 #include "engine/scene/component_class.h"
@@ -373,5 +374,7 @@ void HomeMenuUI::onStateChanged(GameStateID, GameStateID to) {
     }
     backButton.setPreferredState(BackButtonState::close);
 }
+
+ZU_SINGLETON_ACCESSORS(HomeMenuUI)
 
 } // namespace Kelvo::Marchfall::UI

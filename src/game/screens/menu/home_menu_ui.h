@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/numbers/big_int_float.h"
-#include "core/singleton.h"
 #include "framework/formation/formation_record.h"
 #include "framework/game_states/game_state_id.h"
 #include "game/features/display/system_message.h"
@@ -43,8 +42,13 @@ private:
 /// The frame over every screen of play: the currencies and the combat power on top, the feature tabs and the back
 /// button at the bottom, the menu of the screen's group, and the message area. It owns no game state: each screen says
 /// which parts it shows.
-class HomeMenuUI final : public UIPanelElement, public Singleton<HomeMenuUI> {
+class HomeMenuUI final : public UIPanelElement {
 public:
+    static HomeMenuUI& instance();
+    static bool hasInstance();
+    HomeMenuUI(const HomeMenuUI&) = delete;
+    HomeMenuUI& operator=(const HomeMenuUI&) = delete;
+
     enum class BackButtonState : std::uint8_t { close, back, inactive };
     BOOST_DESCRIBE_NESTED_ENUM(BackButtonState, close, back, inactive)
 

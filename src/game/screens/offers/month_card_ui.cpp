@@ -1,6 +1,7 @@
 #include "game/screens/offers/month_card_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
@@ -230,5 +231,9 @@ void MonthCardPromotionUI::inquire(const std::string& monthCardId) {
     monthCardSeq->add({MonthCardUI::templatePathOf(*info), std::make_shared<MonthCardUI::ItemElement>(*info)});
     showPanel();
 }
+
+ZU_SINGLETON_ACCESSORS(MonthCardUI)
+
+ZU_SINGLETON_ACCESSORS(MonthCardPromotionUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/shop/product.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/item_lists.h"
@@ -19,8 +18,13 @@ BOOST_DESCRIBE_ENUM(ProductButtonState, purchased, normal, locked, unavailable)
 /// The month cards: a card bought with gems runs a subscription for its month, and each day of it the card's daily
 /// rewards come by mail. The screen lists every card on offer with its rewards, state and time left; there is nothing
 /// to claim, since a card that finds its subscription running asks for the rewards still due.
-class MonthCardUI final : public UIPanelElement, public Singleton<MonthCardUI> {
+class MonthCardUI final : public UIPanelElement {
 public:
+    static MonthCardUI& instance();
+    static bool hasInstance();
+    MonthCardUI(const MonthCardUI&) = delete;
+    MonthCardUI& operator=(const MonthCardUI&) = delete;
+
     class ItemElement : public StateButtonElement<ProductButtonState> {
     public:
         explicit ItemElement(const MonthCardInfo& info);
@@ -67,8 +71,13 @@ private:
 };
 
 /// One month card on its own, from a button of the home screen.
-class MonthCardPromotionUI final : public AnimatedPopupPanelElement, public Singleton<MonthCardPromotionUI> {
+class MonthCardPromotionUI final : public AnimatedPopupPanelElement {
 public:
+    static MonthCardPromotionUI& instance();
+    static bool hasInstance();
+    MonthCardPromotionUI(const MonthCardPromotionUI&) = delete;
+    MonthCardPromotionUI& operator=(const MonthCardPromotionUI&) = delete;
+
     MonthCardPromotionUI();
 
     /// Opens nothing for a card that has no row or is not offered.

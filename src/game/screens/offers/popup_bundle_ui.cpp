@@ -3,6 +3,7 @@
 #include "core/enum_names.h"
 #include "core/errors.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/game_item_factory.h"
@@ -350,5 +351,9 @@ Future<bool> AllBundlePopupUI::inquire(const SeqPtr<const PopupPackageInfo*>& pa
         packages->map([](const PopupPackageInfo* const& info) { return std::make_shared<PackageItemElement>(*info); }));
     return enquire();
 }
+
+ZU_SINGLETON_ACCESSORS(PopupBundleUI)
+
+ZU_SINGLETON_ACCESSORS(AllBundlePopupUI)
 
 } // namespace Kelvo::Marchfall::UI

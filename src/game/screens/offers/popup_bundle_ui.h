@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/shop/popup_package_controller.h"
 #include "framework/shop/product.h"
 #include "game/features/shop/product_helper.h"
@@ -23,8 +22,13 @@ using OfferRows = MutableSeqPtr<const PopupPackageInfo*>;
 /// Shows one time-limited offer at a time: its banner, rewards, time left, limit and a video to pay with. It opens
 /// by itself for each offer that unlocks, and walks through those one by one as they are closed; or, from the home
 /// screen, over every active offer, with arrows, page dots and a list of them all.
-class PopupBundleUI final : public AnimatedPopupPanelElement, public Singleton<PopupBundleUI> {
+class PopupBundleUI final : public AnimatedPopupPanelElement {
 public:
+    static PopupBundleUI& instance();
+    static bool hasInstance();
+    PopupBundleUI(const PopupBundleUI&) = delete;
+    PopupBundleUI& operator=(const PopupBundleUI&) = delete;
+
     /// One dot per offer, of which the shown one is selected.
     class PaginationElement final : public UIElement {
     public:
@@ -104,8 +108,13 @@ private:
 };
 
 /// Every offer of the manual mode in one list, each with its own video to pay with. It answers true when closed.
-class AllBundlePopupUI final : public AsyncRequestAnimatedPopupPanelElement<bool>, public Singleton<AllBundlePopupUI> {
+class AllBundlePopupUI final : public AsyncRequestAnimatedPopupPanelElement<bool> {
 public:
+    static AllBundlePopupUI& instance();
+    static bool hasInstance();
+    AllBundlePopupUI(const AllBundlePopupUI&) = delete;
+    AllBundlePopupUI& operator=(const AllBundlePopupUI&) = delete;
+
     class PackageItemElement final : public UIElement {
     public:
         explicit PackageItemElement(const PopupPackageInfo& info);

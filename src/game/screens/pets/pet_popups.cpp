@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/observable/mutable_seq.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "game/features/modifiers/modifier_sources.h"
 #include "game/features/traits/trait_helper.h"
@@ -107,5 +108,11 @@ void PetCollectionEffectUI::onPanelShown(const StateParamPtr& stateParam, int pr
     AnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
     scrollRect.scrollToTop();
 }
+
+ZU_SINGLETON_ACCESSORS(PetAdvanceResultUI)
+
+ZU_SINGLETON_ACCESSORS(PetAdvanceAllResultUI)
+
+ZU_SINGLETON_ACCESSORS(PetCollectionEffectUI)
 
 } // namespace Kelvo::Marchfall::UI

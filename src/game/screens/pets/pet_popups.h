@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "game/features/pets/pet_item.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/display.h"
@@ -14,8 +13,13 @@ namespace Kelvo::Marchfall::UI {
 class PetItemElement;
 
 /// What one star advance did: the stars before and after, and how the pet's collection effect grew.
-class PetAdvanceResultUI final : public AnimatedPopupPanelElement, public Singleton<PetAdvanceResultUI> {
+class PetAdvanceResultUI final : public AnimatedPopupPanelElement {
 public:
+    static PetAdvanceResultUI& instance();
+    static bool hasInstance();
+    PetAdvanceResultUI(const PetAdvanceResultUI&) = delete;
+    PetAdvanceResultUI& operator=(const PetAdvanceResultUI&) = delete;
+
     /// One stat of the collection effect, before and after. Left blank, and logged, when the two differ in kind.
     class CollectionEffectItem final : public UIElement {
     public:
@@ -46,8 +50,13 @@ private:
 };
 
 /// The pets that one tap of "advance all" raised, in the order they were advanced.
-class PetAdvanceAllResultUI final : public AnimatedPopupPanelElement, public Singleton<PetAdvanceAllResultUI> {
+class PetAdvanceAllResultUI final : public AnimatedPopupPanelElement {
 public:
+    static PetAdvanceAllResultUI& instance();
+    static bool hasInstance();
+    PetAdvanceAllResultUI(const PetAdvanceAllResultUI&) = delete;
+    PetAdvanceAllResultUI& operator=(const PetAdvanceAllResultUI&) = delete;
+
     PetAdvanceAllResultUI();
 
     void inquire(const std::vector<PetItemPtr>& pets);
@@ -60,8 +69,13 @@ private:
 };
 
 /// The collection effects of all owned pets added up, one line a stat. It follows them while the game runs.
-class PetCollectionEffectUI final : public AnimatedPopupPanelElement, public Singleton<PetCollectionEffectUI> {
+class PetCollectionEffectUI final : public AnimatedPopupPanelElement {
 public:
+    static PetCollectionEffectUI& instance();
+    static bool hasInstance();
+    PetCollectionEffectUI(const PetCollectionEffectUI&) = delete;
+    PetCollectionEffectUI& operator=(const PetCollectionEffectUI&) = delete;
+
     class CollectionEffectItem final : public UIElement {
     public:
         static constexpr std::string_view actionTypeLabel = "actionType";

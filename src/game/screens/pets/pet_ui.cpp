@@ -1,6 +1,7 @@
 #include "game/screens/pets/pet_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/currency_item.h"
 #include "framework/errors/error_handler.h"
@@ -551,5 +552,7 @@ void PetUI::onPetAdvanceClicked(const std::string& petId) {
     else
         LogUtil::logError("Pet not Found: " + petId);
 }
+
+ZU_SINGLETON_ACCESSORS(PetUI)
 
 } // namespace Kelvo::Marchfall::UI

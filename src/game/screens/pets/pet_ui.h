@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "game/features/pets/pet_item.h"
 #include "game/screens/widgets/pet_elements.h"
 #include "game/screens/widgets/skill_section.h"
@@ -21,8 +20,13 @@ class UpgradeCostButtonElement;
 /// the team at the very top. An owned pet is levelled (once a tap, or twenty times a second while the button is held
 /// after half a second) and advanced here, and taken along or left behind from its row; doing either restarts the
 /// running stage with the new company.
-class PetUI final : public UIPanelElement, public Singleton<PetUI> {
+class PetUI final : public UIPanelElement {
 public:
+    static PetUI& instance();
+    static bool hasInstance();
+    PetUI(const PetUI&) = delete;
+    PetUI& operator=(const PetUI&) = delete;
+
     static constexpr int petSkillIndex = 1;
     static constexpr std::string_view displayNameLabel = "displayName";
     static constexpr std::string_view levelLabel = "level";

@@ -1,6 +1,7 @@
 #include "game/screens/profile/user_info_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/errors/error_handler.h"
@@ -302,5 +303,11 @@ void EditUserIconUI::onConfirmClick() {
     if (!ErrorHandler::handleError(UserProfileController::instance().setLobbyPortrait(chosen)))
         hidePanel();
 }
+
+ZU_SINGLETON_ACCESSORS(UserInfoUI)
+
+ZU_SINGLETON_ACCESSORS(EditUserNameUI)
+
+ZU_SINGLETON_ACCESSORS(EditUserIconUI)
 
 } // namespace Kelvo::Marchfall::UI

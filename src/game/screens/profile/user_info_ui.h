@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/numbers/big_int_float.h"
-#include "core/singleton.h"
 #include "core/variable.h"
 #include "framework/levels/level_record.h"
 #include "game/info/namespaces.h"
@@ -46,8 +45,13 @@ private:
 };
 
 /// The player's profile with the account-wide stat bonuses.
-class UserInfoUI final : public AnimatedPopupPanelElement, public Singleton<UserInfoUI> {
+class UserInfoUI final : public AnimatedPopupPanelElement {
 public:
+    static UserInfoUI& instance();
+    static bool hasInstance();
+    UserInfoUI(const UserInfoUI&) = delete;
+    UserInfoUI& operator=(const UserInfoUI&) = delete;
+
     enum class GlobalModifierFilterType { All, Influence };
     BOOST_DESCRIBE_NESTED_ENUM(GlobalModifierFilterType, All, Influence)
     enum class ModifyStatType { None, Attack, Defense, Health };
@@ -101,8 +105,13 @@ private:
 
 /// Renames the player. Digits cannot be typed. The first change is free; a later one shows its price on the button,
 /// which turns grey while the player cannot pay it.
-class EditUserNameUI final : public PopupPanelElement, public Singleton<EditUserNameUI> {
+class EditUserNameUI final : public PopupPanelElement {
 public:
+    static EditUserNameUI& instance();
+    static bool hasInstance();
+    EditUserNameUI(const EditUserNameUI&) = delete;
+    EditUserNameUI& operator=(const EditUserNameUI&) = delete;
+
     enum class PriceState : std::uint8_t { free, paid };
     BOOST_DESCRIBE_NESTED_ENUM(PriceState, free, paid)
 
@@ -125,8 +134,14 @@ private:
 };
 
 /// Chooses the portrait among the heroes' icons.
-class EditUserIconUI final : public AnimatedPopupPanelElement, public Singleton<EditUserIconUI> {
+class EditUserIconUI final : public AnimatedPopupPanelElement {
 public:
+    static EditUserIconUI& instance();
+    static bool hasInstance();
+    EditUserIconUI(const EditUserIconUI&) = delete;
+    EditUserIconUI& operator=(const EditUserIconUI&) = delete;
+    EditUserIconUI() = default;
+
     static constexpr std::string_view nameLabel = "name";
     static constexpr std::string_view descriptionLabel = "description";
 

@@ -3,6 +3,7 @@
 #include "core/futures/aggregate.h"
 #include "core/futures/future_aborted.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
@@ -189,5 +190,7 @@ void DailyLoginUI::claimCurrentCalendar(PanelElement& shown) {
                 LogUtil::logException(outcome.exception());
         }));
 }
+
+ZU_SINGLETON_ACCESSORS(DailyLoginUI)
 
 } // namespace Kelvo::Marchfall::UI

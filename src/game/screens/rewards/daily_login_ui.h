@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/daily_login/daily_login_controller.h"
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/item_lists.h"
@@ -35,8 +34,13 @@ struct DailyLoginCalendarData {
 /// The login calendars. At a start it claims the days that the logins have earned and shows one calendar after the
 /// other, on which the player plays the claim; from the home screen it only shows them. Each calendar names its own
 /// view, which gets the same elements.
-class DailyLoginUI final : public AsyncPopupPanelElement<DailyLoginCalendarData, bool>, public Singleton<DailyLoginUI> {
+class DailyLoginUI final : public AsyncPopupPanelElement<DailyLoginCalendarData, bool> {
 public:
+    static DailyLoginUI& instance();
+    static bool hasInstance();
+    DailyLoginUI(const DailyLoginUI&) = delete;
+    DailyLoginUI& operator=(const DailyLoginUI&) = delete;
+
     using CalendarData = DailyLoginCalendarData;
 
     /// One day, or the reward for completing the calendar.

@@ -1,5 +1,6 @@
 #include "game/screens/rewards/mail_ui.h"
 
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -88,5 +89,7 @@ void MailUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     for (const auto& entry : *sortedEntries)
         entry->updateExpireTime();
 }
+
+ZU_SINGLETON_ACCESSORS(MailUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/mail/mail_controller.h"
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/item_lists.h"
@@ -13,8 +12,13 @@
 namespace Kelvo::Marchfall::UI {
 
 /// The mailbox. A tap on a mail collects it; the whole message shows in its row.
-class MailUI final : public AnimatedPopupPanelElement, public Singleton<MailUI> {
+class MailUI final : public AnimatedPopupPanelElement {
 public:
+    static MailUI& instance();
+    static bool hasInstance();
+    MailUI(const MailUI&) = delete;
+    MailUI& operator=(const MailUI&) = delete;
+
     /// One mail.
     class ItemElement final : public StateButtonElement<ClaimState> {
     public:

@@ -1,5 +1,6 @@
 #include "game/screens/rewards/offline_reward_ui.h"
 
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
 #include "framework/daily_login/daily_login_controller.h"
@@ -77,5 +78,7 @@ void OfflineRewardUI::_hidePanel() {
         GameStateMachine::instance().unregisterBlockingBackButton(*this);
     AsyncRequestAnimatedPopupPanelElement::_hidePanel();
 }
+
+ZU_SINGLETON_ACCESSORS(OfflineRewardUI)
 
 } // namespace Kelvo::Marchfall::UI

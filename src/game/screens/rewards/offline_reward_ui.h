@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future_control.h"
-#include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"
 #include "game/features/stages/stage_reward_getter.h"
@@ -14,8 +13,13 @@ namespace Kelvo::Marchfall::UI {
 
 /// Turns the time spent away into what the battle would have won at the player's latest stage. It has no close button:
 /// the player takes the rewards, or takes them multiplied after a video.
-class OfflineRewardUI final : public AsyncRequestAnimatedPopupPanelElement<bool>, public Singleton<OfflineRewardUI> {
+class OfflineRewardUI final : public AsyncRequestAnimatedPopupPanelElement<bool> {
 public:
+    static OfflineRewardUI& instance();
+    static bool hasInstance();
+    OfflineRewardUI(const OfflineRewardUI&) = delete;
+    OfflineRewardUI& operator=(const OfflineRewardUI&) = delete;
+
     /// Read from the game settings when the popup is made.
     static const OfflineRewardUtil::Settings& settings() { return instance().settings_; }
 

@@ -1,6 +1,7 @@
 #include "game/screens/rewards/rating_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
@@ -56,5 +57,7 @@ void RatingUI::onCloseButtonClicked() {
     LogUtil::logFailures([] { RatingPrompt::decline(); });
     hidePanel();
 }
+
+ZU_SINGLETON_ACCESSORS(RatingUI)
 
 } // namespace Kelvo::Marchfall::UI

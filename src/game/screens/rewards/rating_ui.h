@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "game/info/namespaces.h"
 #include "ui/elements/interactive.h"
@@ -10,8 +9,13 @@ namespace Kelvo::Marchfall::UI {
 
 /// Asks once, after the login popups, for a review in the store. Answered either way, it is never offered again. It
 /// waits for the player to be on the home screen with nothing open, so that it never comes over a defeat.
-class RatingUI final : public AnimatedPopupPanelElement, public Singleton<RatingUI> {
+class RatingUI final : public AnimatedPopupPanelElement {
 public:
+    static RatingUI& instance();
+    static bool hasInstance();
+    RatingUI(const RatingUI&) = delete;
+    RatingUI& operator=(const RatingUI&) = delete;
+
     static constexpr const char* QUEUE_KEY = "RatingUI";
 
     RatingUI();

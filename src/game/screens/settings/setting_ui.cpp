@@ -1,6 +1,7 @@
 #include "game/screens/settings/setting_ui.h"
 
 #include "core/enum_names.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/device/device.h"
 #include "framework/options/options_controller.h"
@@ -171,5 +172,7 @@ std::string SettingUI::gameSetting(const std::string& key) {
     const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue(key);
     return setting ? std::string(trim(setting->text())) : std::string();
 }
+
+ZU_SINGLETON_ACCESSORS(SettingUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/screens/widgets/dropdowns.h"
 #include "game/screens/widgets/option_elements.h"
 #include "game/screens/widgets/states.h"
@@ -20,8 +19,13 @@ class AccountSettingElement;
 /// The player's settings on this device: the five volumes with their mutes, the power-saving, combat-text,
 /// combat-effect and reminder switches, the language, the privacy policy and the community page, and a second tab
 /// for the account. It only reads and writes preferences; the audio, the battle and the reminders follow those.
-class SettingUI final : public AnimatedPopupPanelElement, public Singleton<SettingUI> {
+class SettingUI final : public AnimatedPopupPanelElement {
 public:
+    static SettingUI& instance();
+    static bool hasInstance();
+    SettingUI(const SettingUI&) = delete;
+    SettingUI& operator=(const SettingUI&) = delete;
+
     enum class State { setting, account };
     BOOST_DESCRIBE_NESTED_ENUM(State, setting, account)
 

@@ -1,5 +1,6 @@
 #include "game/screens/shop/purchase_window_ui.h"
 
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "framework/economy/cost_helper.h"
@@ -155,5 +156,7 @@ void PurchaseWindowUI::resolveAds(const std::string& advertisementId) {
 void PurchaseWindowUI::onClickClose() {
     hideAndAbort();
 }
+
+ZU_SINGLETON_ACCESSORS(PurchaseWindowUI)
 
 } // namespace Kelvo::Marchfall::UI

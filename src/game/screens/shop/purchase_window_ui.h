@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/economy/quote.h"
 #include "framework/shop/product.h"
 #include "game/features/shop/product_helper.h"
@@ -18,8 +17,13 @@ class AdvertisementButtonElement;
 /// The question between a tap on a product and its purchase: what it gives, what it costs, how much is left of its
 /// limit, and, for gem products that allow it, how many to buy. It answers the amount and buys nothing itself; an
 /// advertisement product's video is watched here before the answer.
-class PurchaseWindowUI final : public AsyncRequestAnimatedPopupPanelElement<int>, public Singleton<PurchaseWindowUI> {
+class PurchaseWindowUI final : public AsyncRequestAnimatedPopupPanelElement<int> {
 public:
+    static PurchaseWindowUI& instance();
+    static bool hasInstance();
+    PurchaseWindowUI(const PurchaseWindowUI&) = delete;
+    PurchaseWindowUI& operator=(const PurchaseWindowUI&) = delete;
+
     PurchaseWindowUI();
     ~PurchaseWindowUI() override;
 

@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
@@ -421,5 +422,7 @@ void ShopUI::selectShopType(const std::string& typeName) {
         catalogs->countBy()->registerUpdateOnly([this](int, int now, int) { soldOut.setEnabled(now < 1); });
     scrollRect.scrollToTop();
 }
+
+ZU_SINGLETON_ACCESSORS(ShopUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "core/state_param.h"
 #include "framework/shop/product.h"
 #include "game/features/shop/product_helper.h"
@@ -23,8 +22,13 @@ class AdvertisementOrCostButtonElement;
 /// The in-game shop: four tabs, one per kind of shop, each listing its catalogues as titled blocks of product groups.
 /// A group shows one product at a time, with arrows to the others. Which catalogues and groups appear follows the
 /// products' visibility live, for as long as the game runs; the screen itself holds no state but the shown tab.
-class ShopUI final : public UIPanelElement, public Singleton<ShopUI> {
+class ShopUI final : public UIPanelElement {
 public:
+    static ShopUI& instance();
+    static bool hasInstance();
+    ShopUI(const ShopUI&) = delete;
+    ShopUI& operator=(const ShopUI&) = delete;
+
     /// The tabs. The names are those of the catalogue rows' `shopType`.
     enum class Type : std::uint8_t { Limited, Event, Basic, Gem };
     BOOST_DESCRIBE_NESTED_ENUM(Type, Limited, Event, Basic, Gem)

@@ -1,6 +1,7 @@
 #include "game/screens/stages/stage_select_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/options/options_controller.h"
@@ -338,5 +339,7 @@ void StageSelectUI::hidePanel() {
     enemySelector.clear();
     stageSelector.clear();
 }
+
+ZU_SINGLETON_ACCESSORS(StageSelectUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "core/values/pair.h"
 #include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
@@ -25,8 +24,13 @@ namespace Kelvo::Marchfall::UI {
 /// banner, its name and range, and the boss and enemies listed.
 ///
 /// Stage numbers run on without gaps through the chain, so the page of a stage is its number.
-class StageSelectUI final : public AnimatedPopupPanelElement, public Singleton<StageSelectUI> {
+class StageSelectUI final : public AnimatedPopupPanelElement {
 public:
+    static StageSelectUI& instance();
+    static bool hasInstance();
+    StageSelectUI(const StageSelectUI&) = delete;
+    StageSelectUI& operator=(const StageSelectUI&) = delete;
+
     enum class SelectionState : std::uint8_t { unlocked, locked, current };
     BOOST_DESCRIBE_NESTED_ENUM(SelectionState, unlocked, locked, current)
 

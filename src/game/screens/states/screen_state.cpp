@@ -1,6 +1,7 @@
 #include "game/screens/states/screen_state.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/panels/loading_ui.h"
 #include "game/audio/audio_controller.h"
@@ -62,6 +63,8 @@ void UIPanelGameState::showPanel(const StateParamPtr& param, GameStateID prevSta
         LogUtil::logException(currentError());
     }
 }
+
+ZU_SINGLETON_ACCESSORS(UIPanelController)
 
 } // namespace ZuGameEngine
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/future_control.h"
-#include "core/singleton.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/screens/states/overlay_option.h"
 #include "ui/panels/panel.h"
@@ -9,8 +8,14 @@
 namespace ZuGameEngine {
 
 /// The history of screens, which the back key walks down.
-class UIPanelController : public Singleton<UIPanelController> {
+class UIPanelController {
 public:
+    static UIPanelController& instance();
+    static bool hasInstance();
+    UIPanelController(const UIPanelController&) = delete;
+    UIPanelController& operator=(const UIPanelController&) = delete;
+    UIPanelController() = default;
+
     struct Visit {
         GameStateID state;
         StateParamPtr param; ///< As it was when the screen was left.

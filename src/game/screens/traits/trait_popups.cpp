@@ -1,5 +1,6 @@
 #include "game/screens/traits/trait_popups.h"
 
+#include "core/singleton.h"
 #include "game/features/traits/trait_controller.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -56,5 +57,9 @@ void TraitUpgradeResultUI::showMultipleUpgrade(const std::string& traitId, int s
     if (const TraitInfo* info = TraitInfo::manager().tryGetValue(traitId))
         effectList.setSequence(effectLines(*info, startUnlockLevel, endUnlockLevel));
 }
+
+ZU_SINGLETON_ACCESSORS(TraitUpgradeConfirmUI)
+
+ZU_SINGLETON_ACCESSORS(TraitUpgradeResultUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/features/traits/trait_helper.h"
 #include "game/screens/widgets/cost_buttons.h"
 #include "ui/core/sequence.h"
@@ -20,9 +19,14 @@ public:
 };
 
 /// Asks before a trait is raised by several levels at once, with what they add and what they cost together.
-class TraitUpgradeConfirmUI final : public AsyncRequestAnimatedPopupPanelElement<bool>,
-                                    public Singleton<TraitUpgradeConfirmUI> {
+class TraitUpgradeConfirmUI final : public AsyncRequestAnimatedPopupPanelElement<bool> {
 public:
+    static TraitUpgradeConfirmUI& instance();
+    static bool hasInstance();
+    TraitUpgradeConfirmUI(const TraitUpgradeConfirmUI&) = delete;
+    TraitUpgradeConfirmUI& operator=(const TraitUpgradeConfirmUI&) = delete;
+    TraitUpgradeConfirmUI() = default;
+
     static constexpr std::string_view displayNameLabel = "displayName";
 
     /// True once the player buys; false at once, showing nothing, for a trait without a record.
@@ -36,8 +40,14 @@ private:
 };
 
 /// What a trait gained: the new level's icon and words after one level, the merged bonuses after several.
-class TraitUpgradeResultUI final : public AnimatedPopupPanelElement, public Singleton<TraitUpgradeResultUI> {
+class TraitUpgradeResultUI final : public AnimatedPopupPanelElement {
 public:
+    static TraitUpgradeResultUI& instance();
+    static bool hasInstance();
+    TraitUpgradeResultUI(const TraitUpgradeResultUI&) = delete;
+    TraitUpgradeResultUI& operator=(const TraitUpgradeResultUI&) = delete;
+    TraitUpgradeResultUI() = default;
+
     static constexpr std::string_view unlockTypeStateSingle = "Single";
     static constexpr std::string_view unlockTypeStateMultiple = "Multiple";
     static constexpr std::string_view descriptionLabel = "description";

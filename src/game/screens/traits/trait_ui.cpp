@@ -1,6 +1,7 @@
 #include "game/screens/traits/trait_ui.h"
 
 #include "core/observable/collections.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
@@ -343,5 +344,7 @@ std::shared_ptr<TraitUI::TraitSkillElement> TraitUI::node(const std::string& tra
         return nullptr;
     return shown->nodes()[static_cast<std::size_t>(row)];
 }
+
+ZU_SINGLETON_ACCESSORS(TraitUI)
 
 } // namespace Kelvo::Marchfall::UI

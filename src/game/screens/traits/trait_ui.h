@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "game/features/traits/trait_controller.h"
 #include "game/info/trait_info.h"
 #include "game/screens/states/screen_state.h"
@@ -26,8 +25,13 @@ namespace Kelvo::Marchfall::UI {
 ///
 /// Columns and nodes are made once and follow their trait's record for the life of the game, so their red dots are
 /// right also while the screen is hidden.
-class TraitUI final : public UIPanelElement, public Singleton<TraitUI> {
+class TraitUI final : public UIPanelElement {
 public:
+    static TraitUI& instance();
+    static bool hasInstance();
+    TraitUI(const TraitUI&) = delete;
+    TraitUI& operator=(const TraitUI&) = delete;
+
     /// One node: locked, unlocked, or an empty place in the column. A locked node shows a red dot while the player can
     /// pay for every level up to it.
     class TraitSkillElement final : public ButtonElement, public ISelectableElement {

@@ -2,6 +2,7 @@
 
 #include "core/containers/lists.h"
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/format.h"
 #include "core/text/strings.h"
@@ -127,5 +128,11 @@ void ConsumableRewardContentUI::setData(const Data& data) {
     itemList.setSequence(std::move(tiles));
     scrollRect.scrollToTop();
 }
+
+ZU_SINGLETON_ACCESSORS(RewardNoticeUI)
+
+ZU_SINGLETON_ACCESSORS(TooltipUI)
+
+ZU_SINGLETON_ACCESSORS(ConsumableRewardContentUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/screens/widgets/item_elements.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/view_elements.h"
@@ -9,9 +8,14 @@
 namespace Kelvo::Marchfall::UI {
 
 /// Shows what the player has just obtained. Rewards that arrive while it is open join those on show.
-class RewardNoticeUI final : public AnimatedAsyncPopupPanelElement<GameItemList, bool>,
-                             public Singleton<RewardNoticeUI> {
+class RewardNoticeUI final : public AnimatedAsyncPopupPanelElement<GameItemList, bool> {
 public:
+    static RewardNoticeUI& instance();
+    static bool hasInstance();
+    RewardNoticeUI(const RewardNoticeUI&) = delete;
+    RewardNoticeUI& operator=(const RewardNoticeUI&) = delete;
+    RewardNoticeUI() = default;
+
     static constexpr std::string_view CANVAS_STATE_NORMAL = "normal";
 
     /// Answers true when the notice closes, and at once when there is nothing to show.
@@ -40,8 +44,14 @@ struct ConsumableRewardContent {
 };
 
 /// Explains one item.
-class TooltipUI final : public AnimatedPopupPanelElement, public Singleton<TooltipUI> {
+class TooltipUI final : public AnimatedPopupPanelElement {
 public:
+    static TooltipUI& instance();
+    static bool hasInstance();
+    TooltipUI(const TooltipUI&) = delete;
+    TooltipUI& operator=(const TooltipUI&) = delete;
+    TooltipUI() = default;
+
     using ButtonState = ConsumableRewardContent::State;
     static constexpr std::string_view DefaultItemIconState = "default";
 
@@ -59,9 +69,14 @@ private:
 };
 
 /// Lists the drop rates of a pool, or the rewards that can be chosen.
-class ConsumableRewardContentUI final : public AnimatedAsyncPopupPanelElement<ConsumableRewardContent, bool>,
-                                        public Singleton<ConsumableRewardContentUI> {
+class ConsumableRewardContentUI final : public AnimatedAsyncPopupPanelElement<ConsumableRewardContent, bool> {
 public:
+    static ConsumableRewardContentUI& instance();
+    static bool hasInstance();
+    ConsumableRewardContentUI(const ConsumableRewardContentUI&) = delete;
+    ConsumableRewardContentUI& operator=(const ConsumableRewardContentUI&) = delete;
+    ConsumableRewardContentUI() = default;
+
     using Data = ConsumableRewardContent;
     using State = Data::State;
     static constexpr std::string_view dropRateLabel = "dropRate";
