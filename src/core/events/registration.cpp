@@ -1,5 +1,7 @@
 #include "core/events/registration.h"
 
+#include "core/throw_error.h"
+
 namespace ZuEngine {
 namespace {
 
@@ -75,6 +77,10 @@ std::size_t RegistrationGroup::size() const {
 
 RegistrationGroup::Members& RegistrationGroup::members() const {
     return static_cast<Members&>(*subscription);
+}
+
+void detail::throwKeyAlreadyRegistered() {
+    throwError<ArgumentException>("A registration with the same key has already been added.");
 }
 
 } // namespace ZuEngine

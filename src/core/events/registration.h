@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/throw_error.h"
-
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -63,6 +61,9 @@ private:
 
 namespace detail {
 
+/// Throws the `ArgumentException` of a key that already has a token.
+[[noreturn]] void throwKeyAlreadyRegistered();
+
 /// What the two keyed holders have in common.
 template <typename Key, typename Token>
 class KeyedRegistrations : public Registration {
@@ -102,7 +103,7 @@ public:
     /// Throws `ArgumentException` when the key already has a token.
     void addRegistration(const Key& key, Registration registration) const {
         if (!this->tokens().try_emplace(key, std::move(registration)).second)
-            throwError<ArgumentException>("A registration with the same key has already been added.");
+            detail::throwKeyAlreadyRegistered();
     }
 };
 

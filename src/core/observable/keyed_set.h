@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/observable/mutable_map.h"
-#include "core/throw_error.h"
 
 namespace ZuEngine {
+
+namespace detail {
+/// Throws the `InvalidOperationException` of an update that changed the record's key.
+[[noreturn]] void throwKeyChangedByUpdate();
+} // namespace detail
 
 /// An observable dictionary that computes each key from the value: the usual store of game records. A record is never
 /// changed in place but replaced whole, so that listeners get the previous one intact.
@@ -41,7 +45,7 @@ public:
     void update(K key, Edit edit) {
         const V copy = editedCopy(this->at(key), edit);
         if (!(keyOf(copy) == key))
-            throwError<InvalidOperationException>("KeyedSet value is updated with different key");
+            detail::throwKeyChangedByUpdate();
         Base::update(std::move(key), copy);
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/observable/change_events.h"
-#include "core/throw_error.h"
 
 #include <cstddef>
 #include <iterator>
@@ -9,6 +8,11 @@
 #include <vector>
 
 namespace ZuEngine {
+
+namespace detail {
+/// Throws the `Exception` of a single sequence that is asked for a value while it holds none.
+[[noreturn]] void throwValueNotSet();
+} // namespace detail
 
 /// A read-only list that announces every change, with the index as the key.
 ///
@@ -172,7 +176,7 @@ public:
     /// Throws while no value is held.
     T content() const {
         if (!held)
-            throwError<Exception>("value not set");
+            detail::throwValueNotSet();
         return *held;
     }
 

@@ -19,4 +19,8 @@ void IObjectPool::logCaught() {
     LogUtil::logException(currentError());
 }
 
+void IObjectPool::throwDisposed() {
+    throwError<InvalidOperationException>("The pool has been disposed");
+}
+
 } // namespace ZuEngine

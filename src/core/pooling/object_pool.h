@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/throw_error.h"
-
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -47,6 +45,8 @@ protected:
     static void logProblem(std::string_view problem, const std::type_info& type);
     /// Logs the error that the enclosing `catch` handles.
     static void logCaught();
+    /// Throws the `InvalidOperationException` of a pool that has ended.
+    [[noreturn]] static void throwDisposed();
 };
 
 /// A stack of reusable objects without an upper limit; an empty pool creates. `Ptr` is whatever refers to an object
@@ -132,7 +132,7 @@ private:
 
     void requireUsable() const {
         if (generated == disposed) {
-            throwError<InvalidOperationException>("The pool has been disposed");
+            throwDisposed();
         }
     }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/throw_error.h"
 #include "core/views/mapped.h"
 #include "ui/core/element.h"
 #include "ui/core/list_item.h"
@@ -9,6 +8,11 @@
 // The items are roots of their own trees, and shared pointers own them.
 
 namespace ZuRuntime::UI {
+
+namespace detail {
+/// Throws the `InvalidOperationException` of a sequence element that is asked for its items before it has any.
+[[noreturn]] void throwNoSequenceSet();
+} // namespace detail
 
 /// Follows an observable sequence, or keeps a copy of a plain list.
 template <class Item>
@@ -64,7 +68,7 @@ protected:
 private:
     const Seq<Item>& bound() const {
         if (!sequence_)
-            throwError<InvalidOperationException>("No sequence has been set");
+            detail::throwNoSequenceSet();
         return *sequence_;
     }
 

@@ -75,4 +75,8 @@ void AsyncPopupPanelElementBase::hideAndReject(std::string message) {
         settled->reject(Exception(std::move(message)));
 }
 
+void AsyncPopupPanelElementBase::throwShowingNoRequest(const std::string& panelPath) {
+    throwError<InvalidOperationException>("The popup is showing no request: " + panelPath);
+}
+
 } // namespace ZuRuntime::UI

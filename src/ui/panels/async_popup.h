@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/aggregate.h"
-#include "core/throw_error.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/panel.h"
 
@@ -28,6 +27,9 @@ protected:
     using EnquiryPtr = std::shared_ptr<EnquiryBase>;
 
     AsyncPopupPanelElementBase();
+
+    /// Throws the `InvalidOperationException` of a popup that is asked for its request while it shows none.
+    [[noreturn]] static void throwShowingNoRequest(const std::string& panelPath);
 
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
     virtual void onClickClose() = 0;
@@ -122,7 +124,7 @@ public:
     Enquiry* currentEnquiry() const { return static_cast<Enquiry*>(current.get()); }
     T& currentData() const {
         if (!current)
-            throwError<InvalidOperationException>("The popup is showing no request: " + panelPath());
+            throwShowingNoRequest(panelPath());
         return currentEnquiry()->data;
     }
 

@@ -1,0 +1,11 @@
+#include "core/observable/seq.h"
+
+#include "core/throw_error.h"
+
+namespace ZuEngine {
+
+void detail::throwValueNotSet() {
+    throwError<Exception>("value not set");
+}
+
+} // namespace ZuEngine
