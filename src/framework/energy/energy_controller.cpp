@@ -86,6 +86,7 @@ void EnergyController::updateEnergy(const std::string& templateId) {
     } else if (!record->isRefilling()) {
         setNextTick(now + interval);
     } else if (now >= record->nextTick) {
+        // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): track() keeps every refill time at a millisecond or more
         const std::int64_t refills = (now - record->nextTick).ticks() / interval.ticks() + 1;
         setNextTick(record->nextTick + TimeSpan::fromTicks(refills * interval.ticks()));
         InventoryController::instance().setStackableItemAmount(record->type, templateId,
