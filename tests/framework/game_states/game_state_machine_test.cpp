@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/singleton.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/feature_info.h"
@@ -28,6 +29,13 @@ struct ScriptedState final : SingletonGameFlowState<ScriptedState> {
     std::function<void()> exiting = [] {};
     bool vetoes = false;
     int backPresses = 0;
+};
+
+/// A second kind, to show that each kind keeps its own latest state.
+struct OtherState final : SingletonGameFlowState<OtherState> {
+    GameStateID stateId() const override { return UI_Shop; }
+    void onEnter() override {}
+    void onExit(GameStateID) override {}
 };
 
 class GameStates : public UITest {
@@ -97,6 +105,20 @@ TEST_F(GameStates, ALockedFeatureOnlyShowsItsMessage) {
         GameStateUtil::goToFeature(state);
     EXPECT_THAT(trace, ElementsAre("UI_Home", "Gacha_Locked", "ERROR_FEATURE_LOCKED"));
     EXPECT_EQ(machine.currentState(), UI_Home);
+}
+
+TEST_F(GameStates, EachKindAnswersItsLatestLivingStateUntilARestart) {
+    EXPECT_EQ(OtherState::instance(), nullptr);
+    {
+        const OtherState other;
+        EXPECT_EQ(OtherState::instance(), &other);
+        EXPECT_EQ(ScriptedState::instance(), &gacha);
+    }
+    EXPECT_EQ(OtherState::instance(), nullptr);
+    EXPECT_EQ(ScriptedState::instance(), &gacha);
+    // The machine and its states go after the record of the latest ones, and must not bring it back.
+    Singletons::destroyAll();
+    EXPECT_EQ(ScriptedState::instance(), nullptr);
 }
 
 } // namespace
