@@ -15,6 +15,7 @@
 #include "game/screens/support/popup_test.h"
 #include "game/screens/widgets/item_popups.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -60,6 +61,24 @@ TEST_F(RewardsTest, TheOfflineRewardIsTakenOnceHoweverOftenItIsTapped) {
     EXPECT_GT(once, before);
     EXPECT_EQ(InventoryController::instance().getStackableItemAmount<BigInt>("currency", "softCurrency").toInt(), once);
     EXPECT_EQ(DailyLoginController::instance().offlineTime().getValue(), TimeSpan());
+}
+
+TEST_F(RewardsTest, ABackKeyWhileTheOfflineRewardIsComingInLeavesItToBeTaken) {
+    logIn();
+    OfflineRewardUI& offline = OfflineRewardUI::instance();
+    UIRoot::instance().attachUI("UI/OfflineRewardUI", offline); // its view is still loading
+    DailyLoginController::instance().addOfflineTime(TimeSpan::fromHours(2));
+    const Future<bool> answer = offline.inquireNow();
+    back();
+    await(UIRoot::instance().loadPanel("UI/OfflineRewardUI", true));
+    back(); // during its opening clip
+    runSeconds(0.1);
+    back();
+    runSeconds(1);
+    EXPECT_TRUE(offline.enabled());
+    EXPECT_TRUE(isOnStack(offline)) << "only its buttons close it";
+    click(offline, "confirmButton");
+    EXPECT_TRUE(answer.value());
 }
 
 TEST_F(RewardsTest, ANewDayIsClaimedIntoTheMailboxAndShownToBePlayed) {
