@@ -244,6 +244,9 @@ IDLE_SECONDS = 40
 PATIENT_SECONDS = 90
 # What closes the reward of the time away, which the game shows at launch.
 WELCOME = "OfflineRewardUI/confirmButton"
+# Its rewards differ from launch to launch, and with them the rows of tiles above that button: this is how far a row of
+# them moves it, on a screen 960 pixels high.
+WELCOME_ROW = 45
 
 
 # --- where the buttons are -------------------------------------------------------------------------------------------
@@ -438,7 +441,11 @@ def learn_places(playtest, folder, size, clock, tell=None):
     with ScriptedPlayer(playtest, folder, size, clock) as player:
         # The reward of the time away greets the player at launch, and takes no back key: its button closes it.
         if player.seconds_until(WELCOME, PATIENT_SECONDS) is not None:
-            places[WELCOME] = resolve(parse_tree(player.do("tree") or []), WELCOME)
+            learned = resolve(parse_tree(player.do("tree") or []), WELCOME)
+            if learned:
+                # Where the window's rewards may have put it: a row more or fewer.
+                row = round(WELCOME_ROW * int(size.split("x")[1]) / 960)
+                places[WELCOME] = [(learned[0], learned[1] + row * k) for k in (0, 1, -1, 2, -2)]
             player.do(f"tap {WELCOME}")
             if tell:
                 tell(f"   at launch {WELCOME:44s} ok")
@@ -602,12 +609,19 @@ def welcome(game, log, window, places):
     """Closes the reward of the time away by its button, as it comes at launch, before any back key: one pressed while
     it comes may leave its button deaf."""
     if WELCOME in places and wait_for(game, log, lambda: has_opened(log, WELCOME), 15):
-        for _ in range(5):
-            wait_for(game, log, lambda: False, 2)
-            window.click(*places[WELCOME])
+        for tries in range(10):
+            wait_for(game, log, lambda: False, 2 if tries < 2 else 0.5)
+            window.click(*welcome_place(places, tries))
             if wait_for(game, log, lambda: not has_opened(log, WELCOME), 3):
                 return
         print("  the reward of the time away did not close", flush=True)
+
+
+def welcome_place(places, tries):
+    """Where to press the button of the reward of the time away at a try: where it was learnt, then a row of rewards
+    below and above that, in turn."""
+    candidates = places[WELCOME]
+    return candidates[tries % len(candidates)]
 
 
 def go_home(game, log, window, places):
@@ -621,7 +635,7 @@ def go_home(game, log, window, places):
         if has_opened(log, WELCOME) and WELCOME in places:
             # Its button takes presses once the popup has come in.
             wait_for(game, log, lambda: False, 2)
-            window.click(*places[WELCOME])
+            window.click(*welcome_place(places, presses))
         else:
             window.back()
     print(f"  could not get home from {log.state} {log.popup}", flush=True)
