@@ -22,6 +22,11 @@ using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
 class WindowDeviceTest : public testing::Test {
 protected:
     void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+        // The graphics driver keeps memory of its own to the end, which the leak check would count against the test;
+        // the release build runs it.
+        GTEST_SKIP() << "The graphics driver is not built with the sanitizers";
+#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             GTEST_SKIP() << "No display: " << SDL_GetError();
         window.reset(SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
