@@ -8,6 +8,7 @@
 #include "framework/backend/server_request_client.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/error_confirmation_ui.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tutorial/tutorial_controller.h"

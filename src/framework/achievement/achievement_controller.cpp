@@ -1,10 +1,12 @@
 #include "framework/achievement/achievement_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/json/json.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/claims.h"
+#include "framework/player_data/user_data.h"
 #include "framework/services/service_manager.h"
 
 namespace ZuGameEngine {

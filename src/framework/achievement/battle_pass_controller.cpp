@@ -6,6 +6,7 @@
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/claims.h"
+#include "framework/player_data/user_data.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 

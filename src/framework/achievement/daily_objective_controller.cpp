@@ -4,6 +4,7 @@
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "framework/economy/claims.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"

@@ -10,6 +10,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"

@@ -6,6 +6,7 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/player_data/user_data.h"
 #include "framework/services/client_version_controller.h"
 #include "framework/shop/month_card_controller.h"
 #include "framework/statistics/statistics_controller.h"

@@ -13,6 +13,7 @@
 #include "framework/economy/inventory_item.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"

@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/protocol/protocol.h"
 #include "framework/tables/records/currency_info.h"
 #include "runtime/scheduler/schedulers.h"

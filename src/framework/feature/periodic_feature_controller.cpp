@@ -4,6 +4,7 @@
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "runtime/time/synchronized_time.h"

@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
+#include "core/time/date_time.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 

@@ -10,6 +10,7 @@
 #include "framework/errors/exceptions.h"
 #include "framework/highest_score/highest_score_controller.h"
 #include "framework/levels/level_helper.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"

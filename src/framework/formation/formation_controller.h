@@ -6,6 +6,7 @@
 #include "core/values/pair.h"
 #include "framework/economy/fwd.h"
 #include "framework/formation/formation_record.h"
+#include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 

@@ -14,6 +14,7 @@
 #include "framework/errors/error_message.h"
 #include "framework/errors/exceptions.h"
 #include "framework/levels/level_helper.h"
+#include "framework/player_data/user_data.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistics_controller.h"

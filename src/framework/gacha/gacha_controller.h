@@ -6,6 +6,7 @@
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
+#include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 #include "framework/tables/records/gacha_info.h"

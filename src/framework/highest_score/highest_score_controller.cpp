@@ -3,6 +3,7 @@
 #include "core/observable/mutable_map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "framework/player_data/persisted_records.h"
 
 namespace ZuGameEngine {
 

@@ -6,6 +6,7 @@
 #include "core/views/views.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "runtime/scheduler/schedulers.h"

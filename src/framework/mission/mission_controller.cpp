@@ -1,6 +1,7 @@
 #include "framework/mission/mission_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/json/json.h"
 #include "core/singleton.h"
 #include "core/values/guid.h"
 #include "core/views/views.h"
@@ -9,6 +10,7 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/player_data/user_data.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"

@@ -3,6 +3,7 @@
 #include "core/containers/ordered_map.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
+#include "core/numbers/math.h"
 #include "core/singleton.h"
 #include "framework/statistics/statistics_controller.h"
 

@@ -6,6 +6,8 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/player_data/persisted_records.h"
+#include "framework/player_data/user_data.h"
 
 #include <fmt/core.h>
 

@@ -3,19 +3,19 @@
 #include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/observable/fwd.h"
-#include "framework/player_data/user_data.h"
+#include "framework/player_data/record_key.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace ZuGameEngine {
 
-/// How the records of type `V` stand in one collection of the save.
 template <class V>
-struct RecordCollection {
-    std::string key;
-    RecordKeyFn recordKeyFn;
-    /// Answers nothing, or throws KeyNotFoundException, for a record that the tables no longer know.
-    std::function<std::optional<V>(const Json&)> decode;
-    std::function<Json(const V&)> encode;
-};
+struct RecordCollection;
+class UserData;
 
 /// The base of the singletons that each own a part of the player's data. It keeps the order that protects the save:
 /// nothing is written back while a controller fills or empties itself.
@@ -42,16 +42,7 @@ protected:
     /// Adds the stored records to the set, writes its later changes back, and empties it when the time comes.
     template <class K, class V>
     void persist(const UserData& data, const KeyedSetPtr<K, V>& set,
-                 const std::type_identity_t<RecordCollection<V>>& stored) {
-        emptyOnClear(set);
-        loadRecords(data, stored.key, stored.recordKeyFn, [&](const Json& record) {
-            const std::optional<V> value = stored.decode(record);
-            if (value)
-                set->upsert(*value);
-            return value.has_value();
-        });
-        writeBackRecords(data, set, stored);
-    }
+                 const std::type_identity_t<RecordCollection<V>>& stored);
 
     // The three steps of `persist`, for controllers that do something between them.
 
@@ -64,27 +55,14 @@ protected:
                             const std::function<bool(const Json& record)>& take);
     template <class K, class V>
     void writeBackRecords(const UserData& data, const KeyedSetPtr<K, V>& set,
-                          const std::type_identity_t<RecordCollection<V>>& stored) {
-        const auto store = [data, stored](const K&, const V& value, const auto&...) {
-            Json record = stored.encode(value);
-            const std::string recordKey = stored.recordKeyFn(record);
-            data.setLocalRecordToCollection(stored.key, recordKey, std::move(record), stored.recordKeyFn);
-        };
-        const auto remove = [data, stored](const K&, const V& old) {
-            data.removeLocalRecordFromCollection(stored.key, stored.recordKeyFn(stored.encode(old)),
-                                                 stored.recordKeyFn);
-        };
-        writeBack(set->subscribe(store, remove, store));
-    }
+                          const std::type_identity_t<RecordCollection<V>>& stored);
 
     /// Keeps a listener that writes into the save. These are the first to end.
     void writeBack(Registration listener) { writeBacks += std::move(listener); }
     /// Writes one member of a singleton record whenever `source`, any observable collection, has changed.
     template <class Source>
     void writeBackMember(const UserData& data, std::string key, std::string member, const Source& source,
-                         std::function<Json()> encode) {
-        writeBack(source->onAnyChange(memberWriter(data, std::move(key), std::move(member), std::move(encode))));
-    }
+                         std::function<Json()> encode);
 
     /// For the other listeners and callbacks that belong to the loaded data. Both end right after the write-back.
     RegistrationGroup regs;

@@ -1,6 +1,7 @@
 #include "framework/player_data/local_user_data.h"
 
 #include "core/throw_error.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/player_data/total_play_timer.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/client_version_controller.h"

@@ -3,17 +3,13 @@
 #include "core/json/json.h"
 #include "core/time/date_time.h"
 #include "framework/namespaces.h"
+#include "framework/player_data/record_key.h"
 
 #include <functional>
 #include <memory>
 #include <unordered_map>
 
 namespace ZuGameEngine {
-
-/// Reads the key that tells a record from the others of its collection.
-using RecordKeyFn = std::function<std::string(const Json& record)>;
-/// The key that is the text of one member, which every record must have.
-RecordKeyFn keyMember(std::string member);
 
 /// The document that is saved on the device. Under each record key it holds one JSON object (a singleton record) or an
 /// array of them (a collection); finding the other kind there throws. What the game does not know stays as it is.

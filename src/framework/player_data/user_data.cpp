@@ -1,6 +1,7 @@
 #include "framework/player_data/user_data.h"
 
 #include "core/text/strings.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 
 namespace ZuGameEngine {

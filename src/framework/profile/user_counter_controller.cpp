@@ -1,9 +1,11 @@
 #include "framework/profile/user_counter_controller.h"
 
+#include "core/json/json.h"
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_single_seq.h"
 #include "core/singleton.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/user_data.h"
 #include "framework/services/service_manager.h"
 #include "framework/tables/records/whitelist_info.h"
 

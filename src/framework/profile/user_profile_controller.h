@@ -4,6 +4,8 @@
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_map.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
+#include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/profile/world_stage.h"
 #include "framework/services/service.h"
@@ -13,6 +15,7 @@
 namespace ZuGameEngine {
 
 class StackableItem;
+struct UserProfileData;
 
 struct IProfileService : IService {
     static std::unique_ptr<IProfileService> createDefault();

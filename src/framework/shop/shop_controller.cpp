@@ -10,6 +10,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/user_data.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"

@@ -1,10 +1,12 @@
 #include "framework/statistics/statistics_controller.h"
 
+#include "core/json/json.h"
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/user_data.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/tables/records/gacha_info.h"

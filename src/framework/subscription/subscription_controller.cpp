@@ -2,10 +2,12 @@
 
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/economy/reward_items.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "runtime/scheduler/schedulers.h"

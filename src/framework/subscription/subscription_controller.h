@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/keyed_set.h"
+#include "core/time/date_time.h"
 #include "framework/conditions/fwd.h"
 #include "framework/player_data/feature_controller.h"
 

@@ -6,6 +6,7 @@
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/player_data/user_data.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "framework/tables/records/tutorial_info.h"

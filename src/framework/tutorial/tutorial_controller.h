@@ -2,6 +2,7 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
+#include "core/time/date_time.h"
 #include "engine/scene/component.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"

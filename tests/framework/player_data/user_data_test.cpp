@@ -2,6 +2,7 @@
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/support/player_data_test.h"
 

@@ -8,6 +8,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"

@@ -5,6 +5,7 @@
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/claims.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"

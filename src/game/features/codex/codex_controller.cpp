@@ -6,6 +6,7 @@
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"

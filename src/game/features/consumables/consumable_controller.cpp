@@ -13,6 +13,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
 #include "framework/options/options_controller.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"

@@ -3,6 +3,7 @@
 #include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
+#include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/info/namespaces.h"

@@ -2,6 +2,7 @@
 
 #include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
+#include "core/time/date_time.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"

@@ -7,6 +7,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"

@@ -6,6 +6,7 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"

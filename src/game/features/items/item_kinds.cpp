@@ -1,5 +1,6 @@
 #include "game/features/items/item_kinds.h"
 
+#include "core/json/json.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"

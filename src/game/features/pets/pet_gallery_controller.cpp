@@ -1,6 +1,7 @@
 #include "game/features/pets/pet_gallery_controller.h"
 
 #include "core/errors.h"
+#include "core/json/json.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
@@ -8,6 +9,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/exceptions.h"
 #include "framework/highest_score/highest_score_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"

@@ -5,6 +5,7 @@
 #include "core/variable.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
+#include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/features/notifications/cost_monitor.h"
 #include "game/info/relic_info.h"

@@ -3,6 +3,7 @@
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "framework/economy/inventory_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/protocol/protocol.h"
 #include "framework/shop/shop_controller.h"
 #include "game/features/display/extra_data_property.h"

@@ -1,6 +1,7 @@
 #include "game/features/stages/stage_util.h"
 
 #include "core/log.h"
+#include "core/numbers/math.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

@@ -4,6 +4,7 @@
 #include "core/observable/keyed_set.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
+#include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/features/notifications/cost_monitor.h"
 

@@ -13,6 +13,7 @@
 #include "framework/economy/not_enough_cost_exception.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
+#include "framework/levels/level_record.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/player_data/player_save_service.h"

@@ -4,6 +4,7 @@
 #include "core/state_param.h"
 #include "framework/conditions/fwd.h"
 #include "framework/gacha/gacha_controller.h"
+#include "framework/levels/level_record.h"
 #include "game/screens/widgets/notification_elements.h"
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"

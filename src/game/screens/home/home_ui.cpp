@@ -9,6 +9,7 @@
 #include "framework/economy/reward_data.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/formation/formation_controller.h"
+#include "framework/levels/level_record.h"
 #include "framework/options/options_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/profile/user_profile_controller.h"

@@ -3,6 +3,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/options/options_controller.h"
+#include "framework/player_data/persisted_records.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/features/dishes/daily_dish_controller.h"
