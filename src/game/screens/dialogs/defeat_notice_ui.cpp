@@ -1,5 +1,6 @@
 #include "game/screens/dialogs/defeat_notice_ui.h"
 
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/features/defeat/defeat_suggestions.h"
@@ -28,5 +29,7 @@ void DefeatNoticeUI::show() {
     state.setCurrentState(*defeat);
     showPanel();
 }
+
+ZU_SINGLETON_ACCESSORS(DefeatNoticeUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/interactive.h"
@@ -12,8 +11,13 @@ namespace Kelvo::Marchfall::UI {
 /// Tells of a defeat that the player did not see: the battle went on behind another screen, and its defeat popup
 /// answered by itself. Shown once the player is back on the home screen with nothing open, it says which kind of defeat
 /// it was and where the party went on, and offers the same ways to grow stronger as the defeat popup.
-class DefeatNoticeUI final : public AnimatedPopupPanelElement, public Singleton<DefeatNoticeUI> {
+class DefeatNoticeUI final : public AnimatedPopupPanelElement {
 public:
+    static DefeatNoticeUI& instance();
+    static bool hasInstance();
+    DefeatNoticeUI(const DefeatNoticeUI&) = delete;
+    DefeatNoticeUI& operator=(const DefeatNoticeUI&) = delete;
+
     static constexpr const char* QUEUE_KEY = "DefeatNotice";
 
     DefeatNoticeUI();

@@ -1,6 +1,7 @@
 #include "game/screens/dialogs/lose_ui.h"
 
 #include "core/futures/future_aborted.h"
+#include "core/singleton.h"
 #include "game/screens/dialogs/defeat_notice_ui.h"
 
 #include "core/log.h"
@@ -112,5 +113,7 @@ void LoseUI::abort() {
     if (const auto pending = std::exchange(promise, std::nullopt))
         pending->reject(FutureAbortedException::Shared());
 }
+
+ZU_SINGLETON_ACCESSORS(LoseUI)
 
 } // namespace Kelvo::Marchfall::UI

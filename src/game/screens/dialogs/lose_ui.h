@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/info/stage_info.h"
 #include "game/screens/dialogs/muted_popup.h"
@@ -14,9 +13,13 @@
 namespace Kelvo::Marchfall::UI {
 
 /// Told after a lost stage or boss fight: which kind of defeat it was, how to grow stronger, and where to go on.
-class LoseUI final : public MutedPopup<AsyncRequestAnimatedPopupPanelElement<Dungeon::LoseResponse>>,
-                     public Singleton<LoseUI> {
+class LoseUI final : public MutedPopup<AsyncRequestAnimatedPopupPanelElement<Dungeon::LoseResponse>> {
 public:
+    static LoseUI& instance();
+    static bool hasInstance();
+    LoseUI(const LoseUI&) = delete;
+    LoseUI& operator=(const LoseUI&) = delete;
+
     using Response = Dungeon::LoseResponse;
     enum class State { StageDefeat, BossDefeat, BossTimeout };
     BOOST_DESCRIBE_NESTED_ENUM(State, StageDefeat, BossDefeat, BossTimeout)

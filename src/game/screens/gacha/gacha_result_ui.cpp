@@ -381,4 +381,7 @@ void UnlockGachaLevelUI::setData(const std::pair<std::string, LevelRecord>& requ
     }
 }
 
+ZU_SINGLETON_ACCESSORS(GachaResultUI)
+ZU_SINGLETON_ACCESSORS(UnlockGachaLevelUI)
+
 } // namespace Kelvo::Marchfall::UI

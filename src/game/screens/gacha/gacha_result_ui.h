@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/economy/reward_data.h"
 #include "framework/levels/level_record.h"
 #include "game/info/character_info.h"
@@ -28,9 +27,13 @@ struct GachaResultParam {
 /// Shows what a summon brought: face-down cards that turn one after another (or all at once when the player skips
 /// the reveal), with new heroes presented on their own. It offers the page's rolls again, and with its toggle on it
 /// repeats the last roll after each result, paying as at the first press, until that currency runs out.
-class GachaResultUI final : public AnimatedAsyncPopupPanelElement<GachaResultParam, bool>,
-                            public Singleton<GachaResultUI> {
+class GachaResultUI final : public AnimatedAsyncPopupPanelElement<GachaResultParam, bool> {
 public:
+    static GachaResultUI& instance();
+    static bool hasInstance();
+    GachaResultUI(const GachaResultUI&) = delete;
+    GachaResultUI& operator=(const GachaResultUI&) = delete;
+
     using Param = GachaResultParam;
     enum class State : std::uint8_t { autoGacha, manual, finish };
     BOOST_DESCRIBE_NESTED_ENUM(State, autoGacha, manual, finish)
@@ -109,9 +112,13 @@ private:
 };
 
 /// Announces each level that a gacha group has reached, after the result that reached it.
-class UnlockGachaLevelUI final : public AnimatedAsyncPopupPanelElement<std::pair<std::string, LevelRecord>, bool>,
-                                 public Singleton<UnlockGachaLevelUI> {
+class UnlockGachaLevelUI final : public AnimatedAsyncPopupPanelElement<std::pair<std::string, LevelRecord>, bool> {
 public:
+    static UnlockGachaLevelUI& instance();
+    static bool hasInstance();
+    UnlockGachaLevelUI(const UnlockGachaLevelUI&) = delete;
+    UnlockGachaLevelUI& operator=(const UnlockGachaLevelUI&) = delete;
+
     static constexpr std::string_view titleLabel = "title";
 
     UnlockGachaLevelUI();

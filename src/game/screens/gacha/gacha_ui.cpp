@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
@@ -458,5 +459,7 @@ void GachaUI::onGachaGroupBarClicked(const std::string& groupId) {
     // The bar has moved to the locked tab already; it goes back to the group on show, without a click.
     gachaGroupBar.select(shownGroupId);
 }
+
+ZU_SINGLETON_ACCESSORS(GachaUI)
 
 } // namespace Kelvo::Marchfall::UI

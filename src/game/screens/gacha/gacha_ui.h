@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "core/state_param.h"
 #include "framework/conditions/fwd.h"
 #include "framework/gacha/gacha_controller.h"
@@ -36,8 +35,13 @@ class SelectionBarElement;
 /// The summoning screen. Its tabs are the gacha groups, each with a level that rises as the player summons in it; its
 /// carousel holds the banners of the group's pages, and the selected page brings its own panel with the roll buttons,
 /// the drop rates and the page's reward track. It only checks costs and starts a roll: the result popup shows the rest.
-class GachaUI final : public UIPanelElement, public Singleton<GachaUI> {
+class GachaUI final : public UIPanelElement {
 public:
+    static GachaUI& instance();
+    static bool hasInstance();
+    GachaUI(const GachaUI&) = delete;
+    GachaUI& operator=(const GachaUI&) = delete;
+
     struct Param : StateParamOf<Param> {
         Param() = default;
         Param(std::string gachaGroupId, int pageIndex) : gachaGroupId(std::move(gachaGroupId)), pageIndex(pageIndex) {}

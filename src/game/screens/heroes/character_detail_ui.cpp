@@ -1,6 +1,7 @@
 #include "game/screens/heroes/character_detail_ui.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/currency_item.h"
@@ -350,5 +351,7 @@ void CharacterDetailUI::_hidePanel() {
     characterUpdateReg = {};
     accessoryReg = {};
 }
+
+ZU_SINGLETON_ACCESSORS(CharacterDetailUI)
 
 } // namespace Kelvo::Marchfall::UI

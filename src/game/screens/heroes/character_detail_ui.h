@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "framework/conditions/fwd.h"
 #include "game/features/heroes/character_item.h"
 #include "game/screens/heroes/character_pager.h"
@@ -24,9 +23,13 @@ class UpgradeCostButtonElement;
 ///
 /// Holding the level-up button levels once after half a second and then twenty times a second, on real time, until the
 /// release, a refusal, the last level or the page going away; the release itself levels once more.
-class CharacterDetailUI final : public AsyncRequestAnimatedPopupPanelElement<bool>,
-                                public Singleton<CharacterDetailUI> {
+class CharacterDetailUI final : public AsyncRequestAnimatedPopupPanelElement<bool> {
 public:
+    static CharacterDetailUI& instance();
+    static bool hasInstance();
+    CharacterDetailUI(const CharacterDetailUI&) = delete;
+    CharacterDetailUI& operator=(const CharacterDetailUI&) = delete;
+
     enum class State : std::uint8_t { Normal, Preview };
     BOOST_DESCRIBE_NESTED_ENUM(State, Normal, Preview)
     enum class DetailState : std::uint8_t { Portrait, Detail };

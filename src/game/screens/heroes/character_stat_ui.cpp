@@ -1,5 +1,6 @@
 #include "game/screens/heroes/character_stat_ui.h"
 
+#include "core/singleton.h"
 #include "game/battle/formation/unit_group.h"
 #include "game/battle/units/character_controller.h"
 #include "game/features/heroes/character_helper.h"
@@ -32,5 +33,7 @@ void CharacterStatUI::inquire(const Dungeon::IFormationUnitGroup& unitGroup) {
     });
     showPanel();
 }
+
+ZU_SINGLETON_ACCESSORS(CharacterStatUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/battle/fwd.h"
 #include "game/info/character_type.h"
 #include "game/screens/widgets/stat_panels.h"
@@ -10,8 +9,13 @@
 namespace Kelvo::Marchfall::UI {
 
 /// The live stats of a hero or squad in the battle, with a way on to its page.
-class CharacterStatUI final : public PopupPanelElement, public Singleton<CharacterStatUI> {
+class CharacterStatUI final : public PopupPanelElement {
 public:
+    static CharacterStatUI& instance();
+    static bool hasInstance();
+    CharacterStatUI(const CharacterStatUI&) = delete;
+    CharacterStatUI& operator=(const CharacterStatUI&) = delete;
+
     static constexpr std::string_view displayNameLabel = "displayName";
 
     CharacterStatUI();

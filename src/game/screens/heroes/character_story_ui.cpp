@@ -1,5 +1,6 @@
 #include "game/screens/heroes/character_story_ui.h"
 
+#include "core/singleton.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
@@ -111,5 +112,7 @@ void CharacterStoryUI::hidePanel() {
     AnimatedPopupPanelElement::hidePanel();
     voiceButton.resetGreeting();
 }
+
+ZU_SINGLETON_ACCESSORS(CharacterStoryUI)
 
 } // namespace Kelvo::Marchfall::UI

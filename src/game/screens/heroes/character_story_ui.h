@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/singleton.h"
 #include "game/screens/heroes/character_pager.h"
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"
@@ -15,8 +14,13 @@ class CharacterVoiceButtonElement;
 
 /// A hero's story, and the reward that reading it pays once. "state" is "active" once the reward is claimed,
 /// "inactive" while it waits, and "locked" for a hero the player lacks.
-class CharacterStoryUI final : public AnimatedPopupPanelElement, public Singleton<CharacterStoryUI> {
+class CharacterStoryUI final : public AnimatedPopupPanelElement {
 public:
+    static CharacterStoryUI& instance();
+    static bool hasInstance();
+    CharacterStoryUI(const CharacterStoryUI&) = delete;
+    CharacterStoryUI& operator=(const CharacterStoryUI&) = delete;
+
     static constexpr std::string_view displayNameLabel = "displayName";
     static constexpr std::string_view textLabel = "text";
 

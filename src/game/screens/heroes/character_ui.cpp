@@ -1,5 +1,6 @@
 #include "game/screens/heroes/character_ui.h"
 
+#include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/errors/error_handler.h"
 #include "framework/formation/formation_controller.h"
@@ -293,5 +294,7 @@ std::shared_ptr<CharacterItemElement> CharacterUI::createElement(const Character
     setUpRow(*row, info.characterId, true, false);
     return row;
 }
+
+ZU_SINGLETON_ACCESSORS(CharacterUI)
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "game/features/heroes/character_item.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/states.h"
@@ -36,8 +35,13 @@ struct CharacterListCache {
 /// Every hero and squad of the game, owned ones first and those of the formation page at the very top, with a sort,
 /// filters, an owned-only toggle, and a button that raises the star of each listed hero who can pay for it. A tap on a
 /// hero opens its page, whose arrows then lead through the list as it is shown.
-class CharacterUI final : public UIPanelElement, public Singleton<CharacterUI> {
+class CharacterUI final : public UIPanelElement {
 public:
+    static CharacterUI& instance();
+    static bool hasInstance();
+    CharacterUI(const CharacterUI&) = delete;
+    CharacterUI& operator=(const CharacterUI&) = delete;
+
     static constexpr std::string_view scopeRequestPrefix = "CharacterUI-";
 
     CharacterUI();

@@ -1,5 +1,6 @@
 #include "game/screens/relics/relic_popups.h"
 
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/views/views.h"
 #include "game/screens/widgets/cell.h"
@@ -93,5 +94,9 @@ Future<bool> RelicUpgradeResultUI::inquire(std::vector<RelicLevelUpResult> resul
     scrollRect.scrollToTop();
     return answer;
 }
+
+ZU_SINGLETON_ACCESSORS(RelicDropRateUI)
+ZU_SINGLETON_ACCESSORS(RelicSummonLevelUpUI)
+ZU_SINGLETON_ACCESSORS(RelicUpgradeResultUI)
 
 } // namespace Kelvo::Marchfall::UI

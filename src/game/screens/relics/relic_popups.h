@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "game/features/relics/relic_controller.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/display.h"
@@ -22,8 +21,13 @@ private:
 
 /// The chance of each relic that one summon of a summon level can bring. Every relic not yet at its last level is
 /// equally likely; levels below the present one, and those whose relics are all complete, have nothing left to give.
-class RelicDropRateUI final : public AnimatedPopupPanelElement, public Singleton<RelicDropRateUI> {
+class RelicDropRateUI final : public AnimatedPopupPanelElement {
 public:
+    static RelicDropRateUI& instance();
+    static bool hasInstance();
+    RelicDropRateUI(const RelicDropRateUI&) = delete;
+    RelicDropRateUI& operator=(const RelicDropRateUI&) = delete;
+
     static constexpr std::string_view summonLevelLabel = "summonRarity";
 
     class GachaDropRateUI_ItemElement final : public StateControl<int> {
@@ -58,8 +62,14 @@ private:
 };
 
 /// Tells that the summon has moved on to a higher level.
-class RelicSummonLevelUpUI final : public AnimatedPopupPanelElement, public Singleton<RelicSummonLevelUpUI> {
+class RelicSummonLevelUpUI final : public AnimatedPopupPanelElement {
 public:
+    static RelicSummonLevelUpUI& instance();
+    static bool hasInstance();
+    RelicSummonLevelUpUI(const RelicSummonLevelUpUI&) = delete;
+    RelicSummonLevelUpUI& operator=(const RelicSummonLevelUpUI&) = delete;
+    RelicSummonLevelUpUI() = default;
+
     void inquire(int rarity);
 
 private:
@@ -69,9 +79,13 @@ private:
 
 /// What one "level up all" did to each relic that it tried: its levels before and after, and how many of its attempts
 /// succeeded. It answers true as it is closed.
-class RelicUpgradeResultUI final : public AsyncRequestAnimatedPopupPanelElement<bool>,
-                                   public Singleton<RelicUpgradeResultUI> {
+class RelicUpgradeResultUI final : public AsyncRequestAnimatedPopupPanelElement<bool> {
 public:
+    static RelicUpgradeResultUI& instance();
+    static bool hasInstance();
+    RelicUpgradeResultUI(const RelicUpgradeResultUI&) = delete;
+    RelicUpgradeResultUI& operator=(const RelicUpgradeResultUI&) = delete;
+
     class ResultElement final : public UIElement {
     public:
         static constexpr std::string_view nameLabel = "name";

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/numbers/number_display.h"
+#include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
@@ -584,5 +585,7 @@ void RelicUI::onRecycleAllRelicClick() {
     RewardDispatcher::showNotice(RewardData(gathered));
     refreshRelicList();
 }
+
+ZU_SINGLETON_ACCESSORS(RelicUI)
 
 } // namespace Kelvo::Marchfall::UI

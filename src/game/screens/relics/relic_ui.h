@@ -2,7 +2,6 @@
 
 #include "core/lifetime.h"
 #include "core/observable/fwd.h"
-#include "core/singleton.h"
 #include "framework/economy/fwd.h"
 #include "game/features/relics/relic_controller.h"
 #include "game/screens/widgets/sorting_filter.h"
@@ -26,8 +25,13 @@ class NotificationElement;
 /// as many as the player can pay for, up to a hundred. Below, every relic, sorted and filtered: pressing one tries a
 /// paid level-up at once and every half second while it is held, and a relic at its last level melts its leftover
 /// shards back into what they cost to summon.
-class RelicUI final : public UIPanelElement, public Singleton<RelicUI> {
+class RelicUI final : public UIPanelElement {
 public:
+    static RelicUI& instance();
+    static bool hasInstance();
+    RelicUI(const RelicUI&) = delete;
+    RelicUI& operator=(const RelicUI&) = delete;
+
     static constexpr std::string_view costLabel = "cost";
     static constexpr std::string_view summonAmountLabel = "summonAmount";
     static constexpr std::string_view summonLevelLabel = "summonLevel";
