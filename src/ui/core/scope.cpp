@@ -1,6 +1,7 @@
 #include "ui/core/scope.h"
 
 #include "core/log.h"
+#include "core/observable/mutable_map.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
@@ -248,7 +249,21 @@ RouteKey ZuMirrorScope::getRouteKey(std::string_view key) {
 
 // ---- A scope of plain keys ----
 
-AdaptorScope::AdaptorScope(PropertyChange onPropertyChange) : onPropertyChange(std::move(onPropertyChange)) {}
+AdaptorScope::AdaptorScope(PropertyChange onPropertyChange)
+    : mutableMap(MutableMap<std::string, PropertyValue>::create()), readOnlyMap(mutableMap),
+      onPropertyChange(std::move(onPropertyChange)) {}
+
+void AdaptorScope::removeProperty(const std::string& key) {
+    mutableMap->removeIfPresent(key);
+}
+
+void AdaptorScope::removeAllProperties() {
+    mutableMap->clear();
+}
+
+bool AdaptorScope::contains(const std::string& key) const {
+    return mutableMap->containsKey(key);
+}
 
 void AdaptorScope::addProperty(const std::string& key, PropertyValue value) {
     if (mutableMap->containsKey(key))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/observable/mutable_map.h"
+#include "core/observable/fwd.h"
 #include "engine/scene/component.h"
 #include "ui/core/property_value.h"
 #include "ui/core/route.h"
@@ -131,8 +131,8 @@ public:
 
     /// Throws ArgumentException for a key that is there already. The callback is not told.
     void addProperty(const std::string& key, PropertyValue value);
-    void removeProperty(const std::string& key) { mutableMap->removeIfPresent(key); }
-    void removeAllProperties() { mutableMap->clear(); }
+    void removeProperty(const std::string& key);
+    void removeAllProperties();
     void dispose() { removeAllProperties(); }
 
     /// A null value is ignored.
@@ -145,13 +145,13 @@ public:
     /// Throws for a value that is no callback.
     OnElementCallback getCallback(const std::string& key) const { return getProperty(key).as<OnElementCallback>(); }
     std::vector<std::string> getKeys() const;
-    bool contains(const std::string& key) const { return mutableMap->containsKey(key); }
+    bool contains(const std::string& key) const;
 
 private:
     void setValueToDict(const std::string& key, const PropertyValue& value);
 
-    MutableMapPtr<std::string, PropertyValue> mutableMap = MutableMap<std::string, PropertyValue>::create();
-    MapPtr<std::string, PropertyValue> readOnlyMap = mutableMap;
+    MutableMapPtr<std::string, PropertyValue> mutableMap;
+    MapPtr<std::string, PropertyValue> readOnlyMap;
     PropertyChange onPropertyChange;
 };
 

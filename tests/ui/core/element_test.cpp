@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "ui/core/element_map.h"
 #include "ui/core/expanding_sequence.h"
 #include "ui/core/property_map.h"
 #include "ui/core/scope.h"

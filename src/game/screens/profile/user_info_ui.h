@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/numbers/big_int_float.h"
+#include "core/observable/mutable_map.h"
 #include "core/variable.h"
 #include "framework/levels/level_record.h"
 #include "game/info/namespaces.h"
