@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/device/device.h"
+#include "framework/errors/error_resolution_flags.h"
 #include "framework/errors/exceptions.h"
 #include "framework/game_states/game_state_machine.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/enum_flags.h"
 #include "core/exception.h"
 #include "core/futures/future.h"
 #include "framework/errors/error_message.h"

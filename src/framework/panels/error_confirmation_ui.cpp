@@ -5,6 +5,7 @@
 #include "core/text/format.h"
 #include "framework/errors/damaged_save_exception.h"
 #include "framework/errors/error_handler.h"
+#include "framework/errors/error_resolution_flags.h"
 #include "framework/errors/exceptions.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/tables/records/localization_info.h"

@@ -2,6 +2,7 @@
 
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
+#include "framework/errors/error_resolution_flags.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/support/error_dialog.h"
 #include "runtime/support/runtime_test.h"

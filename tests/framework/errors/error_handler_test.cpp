@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "framework/errors/error_handler.h"
+#include "framework/errors/error_resolution_flags.h"
 #include "framework/errors/service_exception.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/support/error_dialog.h"

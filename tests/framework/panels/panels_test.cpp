@@ -2,6 +2,7 @@
 #include "engine/support/loopback_server.h"
 #include "engine/ui/text.h"
 #include "framework/backend/server_request_client.h"
+#include "framework/errors/error_resolution_flags.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
 #include "framework/panels/error_confirmation_ui.h"
