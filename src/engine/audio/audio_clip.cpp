@@ -76,6 +76,7 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::string& path) {
     const std::string file = path + std::string(extension);
     auto clip = std::make_shared<AudioClip>(path, Resources::instance().readBytes(file));
     clip->readFile = [file] { return Resources::instance().readBytes(file); };
+    clip->letFileGo(); // the header has told what is known before decoding
     return clip;
 }
 
@@ -111,11 +112,8 @@ std::unique_ptr<AudioVoice> AudioClip::play(AudioDevice& device, int startSample
             return nullptr;
     }
     auto voice = device.play(samples_, startSample, gain);
-    if (device.holdsCopyOf(*samples_)) {
+    if (device.holdsCopyOf(*samples_))
         std::vector<std::int16_t>().swap(samples_->values);
-        if (readFile)
-            std::string().swap(file);
-    }
     return voice;
 }
 
@@ -127,9 +125,17 @@ void AudioClip::decode() const {
             LogUtil::logWarning("Cannot read the sound " + name_ + " again: " + error.what());
         }
     }
-    SoundReader reader(file);
-    samples_ = reader.isPlayable() ? reader.readAll() : nullptr;
+    {
+        SoundReader reader(file);
+        samples_ = reader.isPlayable() ? reader.readAll() : nullptr;
+    }
     state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
+    letFileGo();
+}
+
+void AudioClip::letFileGo() const {
+    if (readFile)
+        std::string().swap(file);
 }
 
 } // namespace Engine

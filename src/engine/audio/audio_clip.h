@@ -58,9 +58,12 @@ public:
 
 private:
     void decode() const;
+    /// Frees the file's bytes when they can be read again.
+    void letFileGo() const;
 
     std::string name_;
-    /// The file's bytes; those of a clip from the content go with its decoded samples, and are read again to decode.
+    /// The file's bytes. Those of a clip from the content are read only to decode and go again at once, so that a
+    /// clip that is loaded but not yet played holds its sound once, not twice.
     mutable std::string file;
     std::function<std::string()> readFile;
     int frequency_ = 0;

@@ -105,6 +105,14 @@ TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgain
 }
 
 TEST_F(AudioTest, AClipFromTheContentLetsItsFileGoAndReadsItAgainToDecode) {
+    // Made, it keeps only what the header told, so that its data is read from the file then.
+    Resources::instance().mount("tone.sound", waveFile(1, rate));
+    const auto early = AudioClip::loadAsset("tone");
+    Resources::instance().mount("tone.sound", "not a sound");
+    early->loadAudioData();
+    MainThreadUtils::drain();
+    EXPECT_EQ(early->loadState(), AudioDataLoadState::Failed);
+
     Resources::instance().mount("tone.sound", waveFile(1, rate));
     const auto clip = AudioClip::loadAsset("tone");
     clip->loadAudioData();
