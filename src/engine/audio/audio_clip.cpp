@@ -14,6 +14,8 @@ namespace {
 
 /// About twelve minutes at the usual rates. A header that claims more is taken to be damaged.
 constexpr sf_count_t longestClip = 1 << 25;
+/// From this size on a sound is long, such as music, which plays as soon as it has loaded.
+constexpr std::size_t longSoundBytes = std::size_t(1) << 20;
 
 /// Reads a sound file that is held in memory.
 class SoundReader {
@@ -93,8 +95,10 @@ void AudioClip::loadAudioData() {
         return;
     state = AudioDataLoadState::Loading;
     MainThreadUtils::post([weakClip = weak_from_this()] {
-        if (const auto clip = weakClip.lock(); clip && clip->state == AudioDataLoadState::Loading)
+        if (const auto clip = weakClip.lock(); clip && clip->state == AudioDataLoadState::Loading) {
             clip->decode();
+            clip->letShortSamplesGo();
+        }
     });
 }
 
@@ -131,6 +135,11 @@ void AudioClip::decode() const {
     }
     state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
     letFileGo();
+}
+
+void AudioClip::letShortSamplesGo() const {
+    if (readFile && samples_ && samples_->values.size() * sizeof(std::int16_t) < longSoundBytes)
+        std::vector<std::int16_t>().swap(samples_->values);
 }
 
 void AudioClip::letFileGo() const {

@@ -147,6 +147,15 @@ TEST_F(AudioTest, AClipFromTheContentLetsItsFileGoAndReadsItAgainToDecode) {
     const auto clip = AudioClip::loadAsset("tone");
     clip->loadAudioData();
     MainThreadUtils::drain();
+    // Loaded, a short sound holds only its length until it plays; music keeps what it plays at once.
+    ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
+    EXPECT_TRUE(clip->samples()->values.empty());
+    EXPECT_EQ(clip->samples()->frameCount(), rate);
+    Resources::instance().mount("music.sound", waveFile(70, rate));
+    const auto music = AudioClip::loadAsset("music");
+    music->loadAudioData();
+    MainThreadUtils::drain();
+    EXPECT_EQ(music->samples()->values.size(), std::size_t(rate) * 70);
     const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) { return loudestOf(clip, device); };
     const float full = heardOn(LoopbackAudioDevice::open(rate));
     ASSERT_GT(full, 0.1f);
