@@ -14,6 +14,8 @@ namespace {
 
 /// About twelve minutes at the usual rates. A header that claims more is taken to be damaged.
 constexpr sf_count_t longestClip = 1 << 25;
+/// From this size on a sound is long, such as music, which plays as soon as it has loaded.
+constexpr std::size_t longSoundBytes = std::size_t(1) << 20;
 
 /// Reads a sound file that is held in memory.
 class SoundReader {
@@ -76,6 +78,7 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::string& path) {
     const std::string file = path + std::string(extension);
     auto clip = std::make_shared<AudioClip>(path, Resources::instance().readBytes(file));
     clip->readFile = [file] { return Resources::instance().readBytes(file); };
+    clip->letFileGo(); // the header has told what is known before decoding
     return clip;
 }
 
@@ -92,8 +95,10 @@ void AudioClip::loadAudioData() {
         return;
     state = AudioDataLoadState::Loading;
     MainThreadUtils::post([weakClip = weak_from_this()] {
-        if (const auto clip = weakClip.lock(); clip && clip->state == AudioDataLoadState::Loading)
+        if (const auto clip = weakClip.lock(); clip && clip->state == AudioDataLoadState::Loading) {
             clip->decode();
+            clip->letShortSamplesGo();
+        }
     });
 }
 
@@ -111,11 +116,8 @@ std::unique_ptr<AudioVoice> AudioClip::play(AudioDevice& device, int startSample
             return nullptr;
     }
     auto voice = device.play(samples_, startSample, gain);
-    if (device.holdsCopyOf(*samples_)) {
+    if (device.holdsCopyOf(*samples_))
         std::vector<std::int16_t>().swap(samples_->values);
-        if (readFile)
-            std::string().swap(file);
-    }
     return voice;
 }
 
@@ -127,9 +129,22 @@ void AudioClip::decode() const {
             LogUtil::logWarning("Cannot read the sound " + name_ + " again: " + error.what());
         }
     }
-    SoundReader reader(file);
-    samples_ = reader.isPlayable() ? reader.readAll() : nullptr;
+    {
+        SoundReader reader(file);
+        samples_ = reader.isPlayable() ? reader.readAll() : nullptr;
+    }
     state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
+    letFileGo();
+}
+
+void AudioClip::letShortSamplesGo() const {
+    if (readFile && samples_ && samples_->values.size() * sizeof(std::int16_t) < longSoundBytes)
+        std::vector<std::int16_t>().swap(samples_->values);
+}
+
+void AudioClip::letFileGo() const {
+    if (readFile)
+        std::string().swap(file);
 }
 
 } // namespace Engine

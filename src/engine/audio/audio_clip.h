@@ -11,8 +11,9 @@
 
 namespace Engine {
 
-/// Decoded sound: interleaved 16-bit samples of one or two channels. A device that keeps its own copy of them may see
-/// `values` emptied afterwards; the length stays known.
+/// Decoded sound: interleaved 16-bit samples of one or two channels. `values` may be empty while the length stays
+/// known: the clip lets them go once a device keeps a copy of its own, and those of a short sound from the content
+/// until it first plays.
 struct AudioSamples {
     int frequency = 0;
     int channels = 0;
@@ -45,7 +46,8 @@ public:
     float length() const { return static_cast<float>(sampleCount_) / static_cast<float>(frequency_); }
 
     AudioDataLoadState loadState() const { return state; }
-    /// Decodes the clip when the main-thread queue next runs.
+    /// Decodes the clip when the main-thread queue next runs. Whether it decodes is known then, though a short clip
+    /// from the content lets its samples go until it is played.
     void loadAudioData();
     /// Sources that are playing the clip finish undisturbed.
     void unloadAudioData();
@@ -58,9 +60,16 @@ public:
 
 private:
     void decode() const;
+    /// Frees the file's bytes when they can be read again.
+    void letFileGo() const;
+    /// Once loaded, a short sound from the content holds only its length until it is first played, when it is
+    /// decoded again in a fraction of a millisecond: many are loaded that seldom play. A long one, such as music,
+    /// keeps its samples, as it plays as soon as it has loaded and decoding it twice would cost that frame.
+    void letShortSamplesGo() const;
 
     std::string name_;
-    /// The file's bytes; those of a clip from the content go with its decoded samples, and are read again to decode.
+    /// The file's bytes. Those of a clip from the content are read only to decode and go again at once, so that a
+    /// clip that is loaded but not yet played holds its sound once, not twice.
     mutable std::string file;
     std::function<std::string()> readFile;
     int frequency_ = 0;

@@ -29,7 +29,7 @@ public:
     /// The voice may outlive the device's owner.
     virtual std::unique_ptr<AudioVoice> play(std::shared_ptr<const AudioSamples> samples, int startSample, float gain);
     /// Whether the device keeps a copy of `samples` of its own, made when they were last played, so that their values
-    /// need not stay in memory for it.
+    /// need not stay in memory for it. A device may let a copy go again once no voice has played it for a while.
     virtual bool holdsCopyOf(const AudioSamples& /*samples*/) const { return false; }
     virtual void setMasterVolume(float /*volume*/) {}
     virtual void setPaused(bool /*paused*/) {}

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/throw_error.h"
+#include "engine/time.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -15,6 +16,12 @@
 
 namespace Engine {
 namespace {
+
+/// How long the device keeps its copy of a long sound, such as music, that no voice holds, on the frame loop's
+/// unscaled clock; the loading music, once the battle's has taken over, gives its memory back then. Shorter sounds
+/// stay, as they come again and again and decoding one anew would cost the frame that plays it.
+constexpr double unheardCopySeconds = 60;
+constexpr std::size_t longSoundBytes = std::size_t(1) << 20;
 
 /// An open device and its context. Whatever lives in the context shares it, so it closes last.
 class Context {
@@ -43,16 +50,19 @@ public:
 /// The device's copy of one sound.
 class Buffer {
 public:
-    Buffer(std::shared_ptr<Context> context, const AudioSamples& samples) : context(std::move(context)) {
+    Buffer(std::shared_ptr<Context> context, const AudioSamples& samples)
+        : bytes(samples.values.size() * sizeof(std::int16_t)), context(std::move(context)) {
         alGenBuffers(1, &id);
         alBufferData(id, samples.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.values.data(),
-                     static_cast<ALsizei>(samples.values.size() * sizeof(std::int16_t)), samples.frequency);
+                     static_cast<ALsizei>(bytes), samples.frequency);
     }
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
     ~Buffer() { alDeleteBuffers(1, &id); }
 
     ALuint id = 0;
+    const std::size_t bytes;
+    double lastPlayed = 0;
 
 private:
     std::shared_ptr<Context> context;
@@ -104,10 +114,11 @@ public:
     explicit Device(std::shared_ptr<Context> context) : context(std::move(context)) {}
 
     std::unique_ptr<AudioVoice> play(std::shared_ptr<const AudioSamples> samples, int start, float gain) override {
-        std::erase_if(buffers, [](const auto& entry) { return entry.first.expired(); });
+        letUnheardCopiesGo(*samples);
         std::shared_ptr<Buffer>& buffer = buffers[samples];
         if (!buffer)
             buffer = std::make_shared<Buffer>(context, *samples);
+        buffer->lastPlayed = Time::unscaledTime();
         const std::optional<ALuint> source = makeSource();
         if (!source) {
             // The sound is lost, but the voice still keeps its time, so whoever waits for its end is not misled.
@@ -132,6 +143,18 @@ protected:
     std::shared_ptr<Context> context;
 
 private:
+    /// Drops the copies of sounds that are gone, and of long ones that no voice holds and that were last played a
+    /// while ago. The copy of the sound about to play stays: the clip may have let its own values go for it.
+    void letUnheardCopiesGo(const AudioSamples& playing) {
+        const double now = Time::unscaledTime();
+        std::erase_if(buffers, [&](const auto& entry) {
+            const auto held = entry.first.lock();
+            const Buffer& copy = *entry.second;
+            return !held || (held.get() != &playing && entry.second.use_count() == 1 && copy.bytes >= longSoundBytes &&
+                             now - copy.lastPlayed >= unheardCopySeconds);
+        });
+    }
+
     std::map<std::weak_ptr<const AudioSamples>, std::shared_ptr<Buffer>, std::owner_less<>> buffers;
     bool toldOfNoSource = false;
 };

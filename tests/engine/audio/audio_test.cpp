@@ -104,11 +104,58 @@ TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgain
     EXPECT_EQ(clip->samples()->values.size(), std::size_t(rate) * 5);
 }
 
+TEST_F(AudioTest, TheDeviceLetsGoOfALongSoundNoVoiceHasPlayedForAMinuteAndTheClipDecodesItAgain) {
+    const auto device = LoopbackAudioDevice::open(rate);
+    const auto music = loadedClip(70); // over a megabyte, as music is
+    const auto held = loadedClip(70);
+    const auto once = loadedClip(0.5f);
+    const auto often = loadedClip(0.5f);
+    const float full = loudestOf(music, device);
+    ASSERT_GT(full, 0.1f);
+    AudioSource holder; // a voice that lives keeps its copy
+    holder.setClip(held);
+    holder.play();
+    AudioSource shots;
+    shots.playOneShot(*once);
+
+    runSeconds(30);
+    shots.playOneShot(*often); // every play looks over the copies
+    EXPECT_TRUE(device->holdsCopyOf(*music->samples()));
+    runSeconds(31);
+    shots.playOneShot(*often);
+    EXPECT_FALSE(device->holdsCopyOf(*music->samples()));
+    EXPECT_TRUE(device->holdsCopyOf(*held->samples()));
+    EXPECT_TRUE(device->holdsCopyOf(*once->samples())) << "a short sound is kept however long it is unheard";
+
+    holder.stop();
+    device->render(rate); // the device plays only as it is rendered: this lets the short voices end
+    EXPECT_FLOAT_EQ(loudestOf(music, device), full);
+    EXPECT_TRUE(device->holdsCopyOf(*music->samples()));
+    EXPECT_TRUE(music->samples()->values.empty());
+}
+
 TEST_F(AudioTest, AClipFromTheContentLetsItsFileGoAndReadsItAgainToDecode) {
+    // Made, it keeps only what the header told, so that its data is read from the file then.
+    Resources::instance().mount("tone.sound", waveFile(1, rate));
+    const auto early = AudioClip::loadAsset("tone");
+    Resources::instance().mount("tone.sound", "not a sound");
+    early->loadAudioData();
+    MainThreadUtils::drain();
+    EXPECT_EQ(early->loadState(), AudioDataLoadState::Failed);
+
     Resources::instance().mount("tone.sound", waveFile(1, rate));
     const auto clip = AudioClip::loadAsset("tone");
     clip->loadAudioData();
     MainThreadUtils::drain();
+    // Loaded, a short sound holds only its length until it plays; music keeps what it plays at once.
+    ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
+    EXPECT_TRUE(clip->samples()->values.empty());
+    EXPECT_EQ(clip->samples()->frameCount(), rate);
+    Resources::instance().mount("music.sound", waveFile(70, rate));
+    const auto music = AudioClip::loadAsset("music");
+    music->loadAudioData();
+    MainThreadUtils::drain();
+    EXPECT_EQ(music->samples()->values.size(), std::size_t(rate) * 70);
     const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) { return loudestOf(clip, device); };
     const float full = heardOn(LoopbackAudioDevice::open(rate));
     ASSERT_GT(full, 0.1f);
