@@ -18,13 +18,12 @@ void TexturesAhead::madeOnDemand(Shape shape, double milliseconds) {
     constexpr double worthMaking = 1;
     if (shape.bytes() > bytesKept || milliseconds < worthMaking)
         return;
-    if (Known* entry = find(shape)) {
-        entry->cost = milliseconds;
-        entry->asked = frame;
-        entry->isWanted = true;
-    } else {
-        known.push_back({shape, milliseconds, frame});
-    }
+    Known* entry = find(shape);
+    if (!entry)
+        entry = &known.emplace_back(Known{.shape = shape});
+    entry->cost.add(milliseconds);
+    entry->asked = frame;
+    entry->isWanted = true;
 }
 
 bool TexturesAhead::take(Shape shape) {
@@ -37,18 +36,20 @@ bool TexturesAhead::take(Shape shape) {
     return true;
 }
 
-std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar) {
+std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, const std::vector<Shape>& atHand) {
+    const auto costOf = [](const Known* entry) { return entry->cost.worst(); };
     std::vector<const Known*> candidates;
     for (const Known& entry : known)
-        if (entry.isWanted && !entry.isReady && frameSoFar + entry.cost <= frameMilliseconds)
+        if (entry.isWanted && !entry.isReady && frameSoFar + entry.cost.worst() <= frameMilliseconds &&
+            std::ranges::find(atHand, entry.shape) == atHand.end())
             candidates.push_back(&entry);
-    std::ranges::sort(candidates, std::greater{}, &Known::cost);
+    std::ranges::sort(candidates, std::greater{}, costOf);
     for (const Known* candidate : candidates) {
         std::vector<Known*> quicker;
         for (Known& entry : known)
-            if (entry.isReady && entry.cost < candidate->cost)
+            if (entry.isReady && entry.cost.worst() < candidate->cost.worst())
                 quicker.push_back(&entry);
-        std::ranges::sort(quicker, std::less{}, &Known::cost);
+        std::ranges::sort(quicker, std::less{}, costOf);
         Plan plan{candidate->shape, {}};
         std::int64_t bytes = readyBytes() + candidate->shape.bytes();
         for (auto entry = quicker.begin(); bytes > bytesKept && entry != quicker.end(); ++entry) {
@@ -71,7 +72,7 @@ void TexturesAhead::madeAhead(Shape shape, bool made, double milliseconds) {
     entry->isReady = made;
     entry->isWanted = made;
     if (made)
-        entry->cost = milliseconds;
+        entry->cost.add(milliseconds);
 }
 
 std::vector<TexturesAhead::Shape> TexturesAhead::frameShown() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -8,6 +9,30 @@
 #include <vector>
 
 namespace Engine {
+
+/// The worst of the last few times that something took, for deciding whether the next one fits in the time left: such
+/// times vary from one to the next by half again (the memory of a new texture, a busy machine), and one that overruns
+/// holds a frame back, where one that waits costs nothing.
+class RecentWorst {
+public:
+    static constexpr int kept = 4;
+
+    void add(double value) {
+        values[next] = value;
+        next = (next + 1) % kept;
+        count = std::min(count + 1, kept);
+    }
+    [[nodiscard]] bool isKnown() const { return count > 0; }
+    /// 0 while nothing is known.
+    [[nodiscard]] double worst() const {
+        return count == 0 ? 0 : *std::max_element(values.begin(), values.begin() + count);
+    }
+
+private:
+    std::array<double, kept> values{};
+    int next = 0;
+    int count = 0;
+};
 
 /// Decides which of the card's textures a device makes before a frame asks for them. A driver without a card spends
 /// most of a frame on a new texture's memory (11 ms for 2048 by 2048, 3 ms for 1024 by 1024), and sprite pages and
@@ -42,10 +67,12 @@ public:
         std::vector<Shape> letGo;
     };
 
-    /// What to make now, in a frame whose work so far took `frameSoFar` ms, or nothing: of those wanted whose making
-    /// fits in what is left of the frame, the slowest to make, for which copies ahead that are quicker to make give
-    /// way where the bound has no room for it. The caller lets those go, makes it and calls `madeAhead`.
-    [[nodiscard]] std::optional<Plan> toMake(double frameSoFar);
+    /// What to make now, in a frame whose work so far took `frameSoFar` ms, or nothing: of those wanted whose making,
+    /// at the longest it took of late, fits in what is left of the frame, the slowest to make, for which copies ahead
+    /// that are quicker to make give way where the bound has no room for it. None is made of a shape that is
+    /// `atHand` otherwise, as the next texture of that shape will take that. The caller lets those go, makes it and
+    /// calls `madeAhead`.
+    [[nodiscard]] std::optional<Plan> toMake(double frameSoFar, const std::vector<Shape>& atHand = {});
     /// A copy of `shape` was made ahead, taking `milliseconds`; or, failing, `made` is false and it is no longer
     /// wanted, so that a driver out of memory is not asked each frame.
     void madeAhead(Shape shape, bool made, double milliseconds);
@@ -62,7 +89,7 @@ public:
 private:
     struct Known {
         Shape shape;
-        double cost = 0;        ///< the milliseconds its making took last
+        RecentWorst cost;       ///< the milliseconds its making took
         std::int64_t asked = 0; ///< the frame that last made or took one of its shape
         bool isReady = false;
         bool isWanted = true;
@@ -123,27 +150,31 @@ private:
 };
 
 /// The card's copies of textures that have gone, kept a while for new textures of their size and kind to take over,
-/// since a software driver takes far longer over a new texture's memory than over pixels brought to an old one. What
-/// is kept is bounded in bytes, the newest first: a large page that has given way to a smaller one is seldom needed
-/// again soon. `Handle` owns a copy and is empty once moved from.
+/// since a software driver takes far longer over a new texture's memory than over pixels brought to an old one. Sprite
+/// pages go and come back in turn, a page of one size giving way to one of the next and back, so a copy of each size
+/// that went is what is kept first: within a bound in bytes, a second copy of a size goes before the only copy of
+/// another, and otherwise the oldest goes. A copy larger than the largest kept goes at once: it would push out the
+/// spares of every other size, and a page that large is seldom needed again soon. `Handle` owns a copy and is empty
+/// once moved from.
 template <typename Handle>
 class SpareTextures {
 public:
     using Shape = TexturesAhead::Shape;
 
-    /// Keeps at most `bytesKept`, each for `framesKept` frames.
-    SpareTextures(std::int64_t bytesKept, std::int64_t framesKept) : bytesKept(bytesKept), framesKept(framesKept) {}
+    /// Keeps at most `bytesKept`, none larger than `largestKept`, each for `framesKept` frames.
+    SpareTextures(std::int64_t bytesKept, std::int64_t largestKept, std::int64_t framesKept)
+        : bytesKept(bytesKept), largestKept(std::min(largestKept, bytesKept)), framesKept(framesKept) {}
 
-    /// Keeps `copy`, letting the oldest go where the bound has no room for it; one larger than the bound goes at once.
     void keep(Shape shape, Handle copy) {
-        if (shape.bytes() > bytesKept)
+        if (shape.bytes() > largestKept)
             return;
         spares.push_back({shape, std::move(copy), frame});
-        std::int64_t bytes = heldBytes();
-        auto kept = spares.begin();
-        for (; bytes > bytesKept; ++kept)
-            bytes -= kept->shape.bytes();
-        spares.erase(spares.begin(), kept);
+        while (heldBytes() > bytesKept) {
+            const auto repeated = std::ranges::find_if(spares, [this](const Spare& spare) {
+                return std::ranges::count(spares, spare.shape, &Spare::shape) > 1;
+            });
+            spares.erase(repeated != spares.end() ? repeated : spares.begin());
+        }
     }
 
     /// A copy of that shape, which the caller fills anew, if one is kept.
@@ -172,6 +203,13 @@ public:
             bytes += spare.shape.bytes();
         return bytes;
     }
+    /// The shapes of the copies kept, once each or more.
+    [[nodiscard]] std::vector<Shape> shapes() const {
+        std::vector<Shape> held;
+        for (const Spare& spare : spares)
+            held.push_back(spare.shape);
+        return held;
+    }
 
 private:
     struct Spare {
@@ -181,6 +219,7 @@ private:
     };
 
     std::int64_t bytesKept;
+    std::int64_t largestKept;
     std::int64_t framesKept;
     std::int64_t frame = 0;
     std::vector<Spare> spares; // the newest last

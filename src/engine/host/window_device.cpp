@@ -143,8 +143,10 @@ private:
     /// A software driver spends longer on the memory of a new texture than a frame lasts (15 ms for a page of
     /// 2048 by 2048), where bringing pixels across to an old one takes a tenth of that. Sprite pages and the studio's
     /// targets come and go in the same few sizes, so a copy that went is kept for a minute, and a new texture of
-    /// its size and kind takes it over; two of the first sprite page's size at most.
-    static constexpr std::int64_t bytesSpare = std::int64_t{8} << 20;
+    /// its size and kind takes it over: one of each of the two smaller page sizes and of the targets beside them, and
+    /// none of a page larger than those.
+    static constexpr std::int64_t bytesSpare = std::int64_t{16} << 20;
+    static constexpr std::int64_t largestSpare = std::int64_t{8} << 20;
     static constexpr std::int64_t presentsSpareKept = 3600;
 
     /// The card's copy of a texture, brought up to date. Once it has the pixels they are let go of in memory, as the
@@ -267,7 +269,7 @@ private:
         TexturePtr copy = make(shape);
         if (copy) {
             const double milliseconds = millisecondsSince(start);
-            costs.insert_or_assign(shape.bytes(), milliseconds);
+            costs[shape.bytes()].add(milliseconds);
             if (isAsked)
                 ahead.madeOnDemand(shape, milliseconds);
         }
@@ -304,19 +306,19 @@ private:
         return room;
     }
 
-    /// What making the card's copy of `texture` is likely to take, in ms, from what one of its size took last (next to
-    /// nothing where a copy of its shape is at hand), and clearing it where it is cleared.
+    /// What making the card's copy of `texture` may take, in ms, at the longest that one of its size took of late
+    /// (next to nothing where a copy of its shape is at hand), and clearing it where it is cleared.
     double costOfMaking(const Texture& texture) const {
         const TexturesAhead::Shape shape = shapeOf(texture);
         double cost = 0;
         if (isClearable(texture)) {
             const auto known = clearingCosts.find(shape.bytes());
-            cost = known != clearingCosts.end() ? known->second : 0;
+            cost = known != clearingCosts.end() ? known->second.worst() : 0;
         }
         if (spares.holds(shape) || ahead.isReady(shape))
             return cost;
         if (const auto known = costs.find(shape.bytes()); known != costs.end())
-            return cost + known->second;
+            return cost + known->second.worst();
         // A driver without a card takes about a millisecond for each megabyte of a new texture.
         return cost + static_cast<double>(shape.bytes()) / (1 << 20);
     }
@@ -334,7 +336,7 @@ private:
         if (isClearable(*texture)) {
             const Clock::time_point start = Clock::now();
             copy.hasPixels = makeClear(*texture, copy.texture.get()); // else the frame that draws it brings them all
-            clearingCosts.insert_or_assign(shapeOf(*texture).bytes(), millisecondsSince(start));
+            clearingCosts[shapeOf(*texture).bytes()].add(millisecondsSince(start));
         }
     }
 
@@ -359,7 +361,7 @@ private:
 
     /// Makes one texture ahead, if one is wanted and the `room` after showing a frame has time for it.
     void makeAhead(double room) {
-        const std::optional<TexturesAhead::Plan> plan = ahead.toMake(frameBudget - room);
+        const std::optional<TexturesAhead::Plan> plan = ahead.toMake(frameBudget - room, spares.shapes());
         if (!plan)
             return;
         for (const TexturesAhead::Shape& shape : plan->letGo)
@@ -381,7 +383,7 @@ private:
     /// What the read-backs of released pixels reach, which goes with the device.
     std::shared_ptr<SDL_Renderer*> lifetime = std::make_shared<SDL_Renderer*>(renderer.get());
     std::unordered_map<const Texture*, Copy> copies;
-    SpareTextures<TexturePtr> spares{bytesSpare, presentsSpareKept};
+    SpareTextures<TexturePtr> spares{bytesSpare, largestSpare, presentsSpareKept};
     TexturesAhead ahead{bytesAhead, frameBudget, framesAheadUnasked};
     std::vector<Ready> ready;
     struct Expected {
@@ -390,10 +392,10 @@ private:
     };
     /// Textures to be drawn soon whose copies are still to be made, the first announced first.
     std::vector<Expected> expected;
-    /// What making a texture of so many bytes took last, whether asked for or made ahead.
-    std::unordered_map<std::int64_t, double> costs;
-    /// What clearing a copy of so many bytes after showing a frame took last.
-    std::unordered_map<std::int64_t, double> clearingCosts;
+    /// What making a texture of so many bytes took of late, whether asked for or made ahead.
+    std::unordered_map<std::int64_t, RecentWorst> costs;
+    /// What clearing a copy of so many bytes after showing a frame took of late.
+    std::unordered_map<std::int64_t, RecentWorst> clearingCosts;
     Clock::time_point frameStart;
     RoomAfterShowing roomAfterShowing{frameBudget};
     DeviceWork work;      ///< in the frame being drawn

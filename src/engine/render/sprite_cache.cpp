@@ -184,10 +184,11 @@ void SpriteCache::beginFrame(bool coarse) {
     takenInThisFrame = 0;
     standIns = 0;
     dropStaleOrders();
+    const std::int64_t overflowing = std::exchange(pixelsOverflowing, 0);
     if (retiring.empty()) {
-        if (pages.size() > pagesNeeded) {
+        if (pages.size() > pagesNeeded || overflowing > 0) {
             dropUnused(framesKeptWhenFull);
-            startRepacking(pageSizeFor(sharedPixels()));
+            startRepacking(pageSizeFor(sharedPixels() + overflowing));
         } else if (frame % framesBetweenSweeps == 0) {
             dropSparePage(); // one that is still here came for a need that has passed
             // What a screen that has closed left behind goes, and the page shrinks to what is still drawn: to one that
@@ -409,6 +410,15 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         texture = page.texture;
         return area;
     }
+    // A coarse frame whose pages are full has them repacked from the next frame on, which makes room or grows them,
+    // rather than spill onto another page of their size first: that page would go again with the repack, and the
+    // device would have made its copy for nothing, in a frame that can seldom afford a texture that large. What was to
+    // go in waits for the repack. A page that fills again soon after a repack spills over as before, and the repack
+    // that follows grows it, so that a raster that the repacked page cannot take is not left out round after round.
+    if (mayWait && !pages.empty() && retiring.empty() && frame - repackedAt > framesKeptWhenFull) {
+        pixelsOverflowing += std::int64_t{width} * height;
+        return {};
+    }
     // A page's pixels are read raster by raster when it is repacked: they stay in memory, as bringing a whole page
     // back from a device would hold up the frame.
     std::optional<Bitmap>& spare = mailbox->sparePage;
@@ -560,6 +570,7 @@ void SpriteCache::continueRepacking() {
             return;
     }
     retiring.clear();
+    repackedAt = frame;
     // Rasters that a page of that size could not hold after all go onto a larger one, as what is shown together
     // should share a page.
     if (pages.size() > 1) {

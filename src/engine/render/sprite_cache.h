@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -163,6 +164,10 @@ private:
     /// Pages of an earlier packing, whose rasters are being moved to `pages`.
     std::vector<std::shared_ptr<Texture>> retiring;
     std::size_t pagesNeeded = 1; ///< as the last repacking found
+    /// The frame in which the last repacking ended.
+    std::int64_t repackedAt = std::numeric_limits<std::int64_t>::min() / 2;
+    /// Of rasters that found the pages full in this frame, to be repacked with the rest.
+    std::int64_t pixelsOverflowing = 0;
     std::shared_ptr<Mailbox> mailbox;
     std::weak_ptr<Texture> orderedPage; ///< until `takeOrderedPage`
     std::int64_t frame = 0;

@@ -78,6 +78,22 @@ TEST(TexturesAhead, AShapeThatCouldNotBeMadeAheadIsNotTriedAgainUntilAFrameMakes
     EXPECT_EQ(shapeToMake(ahead, 0), page);
 }
 
+TEST(TexturesAhead, JudgesWhetherACopyFitsByTheLongestOfItsLatestMakesAndMakesNoneOfAShapeAtHand) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    ahead.madeOnDemand(page, 7);
+    ahead.madeOnDemand(page, 3);
+    EXPECT_FALSE(ahead.toMake(10)) << "it took 7 ms once, which 10 ms of work leave no room for";
+    EXPECT_EQ(shapeToMake(ahead, 9), page);
+    for (int make = 2; make < RecentWorst::kept; ++make)
+        ahead.madeOnDemand(page, 3);
+    EXPECT_FALSE(ahead.toMake(10)) << "the slow one is among the latest still";
+    ahead.madeOnDemand(page, 3);
+    EXPECT_EQ(shapeToMake(ahead, 13), page) << "but no longer";
+
+    EXPECT_FALSE(ahead.toMake(0, {widePage, page})) << "the next page will take the spare at hand";
+    EXPECT_EQ(shapeToMake(ahead, 0), page);
+}
+
 void showFrames(TexturesAhead& ahead, std::int64_t frames) {
     for (std::int64_t frame = 0; frame < frames; ++frame)
         EXPECT_THAT(ahead.frameShown(), IsEmpty()) << "after " << frame << " frames";
@@ -155,33 +171,36 @@ TEST(ExpectedWait, MakesACopyInTheFirstRoomForItOrAfterAWhileWhereItHoldsTheNext
         EXPECT_EQ(frameMaking(c.cost, c.rooms), c.frame) << c.what;
 }
 
-TEST(SpareTextures, KeepTheNewestWithinTheBoundForAWhileAndGiveEachOnceToItsOwnShape) {
+TEST(SpareTextures, KeepACopyOfEachSizeBeforeASecondOfAnyForAWhileAndGiveEachOnceToItsOwnShape) {
     using Copy = std::unique_ptr<int>; // a copy's number
-    SpareTextures<Copy> spares(eightMegabytes, aMinute);
-    spares.keep(page, std::make_unique<int>(1));
-    spares.keep(target, std::make_unique<int>(2));
-    spares.keep(target, std::make_unique<int>(3));
-    spares.keep(page, std::make_unique<int>(4));
-    EXPECT_EQ(spares.heldBytes(), page.bytes() + 2 * target.bytes())
-        << "the oldest page gave way: two pages do not fit beside the targets";
-    EXPECT_FALSE(spares.take(Shape{1024, 1024, 1})) << "of another kind";
-    std::optional<Copy> taken = spares.take(page);
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(**taken, 4);
-    EXPECT_FALSE(spares.take(page)) << "the first page went";
-    taken = spares.take(target);
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(**taken, 2);
+    SpareTextures<Copy> spares(2 * eightMegabytes, eightMegabytes, aMinute);
+    const auto takenNumber = [&](Shape shape) {
+        std::optional<Copy> taken = spares.take(shape);
+        return taken ? **taken : 0;
+    };
+    spares.keep(widePage, std::make_unique<int>(1));
+    spares.keep(page, std::make_unique<int>(2));
+    spares.keep(page, std::make_unique<int>(3));
+    spares.keep(target, std::make_unique<int>(4));
+    EXPECT_EQ(spares.heldBytes(), widePage.bytes() + page.bytes() + target.bytes())
+        << "the older of two pages gave way, not the only wide one, though it is the oldest";
+    spares.keep(Shape{1024, 1024, 1}, std::make_unique<int>(5));
+    EXPECT_EQ(spares.heldBytes(), page.bytes() + target.bytes() + page.bytes())
+        << "with none of a size twice, the oldest gave way";
+    EXPECT_EQ(takenNumber(widePage), 0);
+    EXPECT_EQ(takenNumber(page), 3) << "and a page of another kind is not one of its own";
+    EXPECT_EQ(takenNumber(page), 0) << "given once";
+    EXPECT_EQ(takenNumber(Shape{1024, 1024, 1}), 5);
 
-    spares.keep(bigPage, std::make_unique<int>(5));
-    EXPECT_FALSE(spares.take(bigPage)) << "larger than the bound alone, it goes at once";
+    spares.keep(bigPage, std::make_unique<int>(6));
+    EXPECT_EQ(takenNumber(bigPage), 0) << "larger than the largest kept, it goes at once";
     EXPECT_EQ(spares.heldBytes(), target.bytes()) << "and pushes nothing out";
 
     for (std::int64_t frame = 0; frame < aMinute; ++frame)
         spares.frameShown();
     EXPECT_EQ(spares.heldBytes(), target.bytes()) << "kept for a minute";
     spares.frameShown();
-    EXPECT_FALSE(spares.take(target)) << "and no longer";
+    EXPECT_EQ(takenNumber(target), 0) << "and no longer";
 }
 
 } // namespace

@@ -586,6 +586,44 @@ TEST_F(CoarseSpriteCache, RepacksAPageAtATimeAndKeepsEveryPictureWhole) {
     repackForty(showsFlag);
 }
 
+TEST_F(CoarseSpriteCache, RepacksAFullPageOntoOneNewPageRatherThanSpillOntoAnotherOfItsSizeFirst) {
+    SpriteCache cache;
+    std::vector<Sprite> sprites; // six fill a first page, two to a row, and the seventh finds no row
+    for (int i = 0; i < 10; ++i)
+        sprites.push_back(flagOfSize({400, 300 + 0.001f * float(i)}));
+    const std::vector<Sprite> firstSix(sprites.begin(), sprites.begin() + 6);
+    int pagesOrdered = 0;
+    // Until each is shown, and all from one page.
+    const auto drawUntilShown = [&](const std::vector<Sprite>& shown) {
+        for (int frames = 0; frames < 100; ++frames) {
+            const long count = drawAll(cache, shown);
+            pagesOrdered += cache.takeOrderedPage() != nullptr;
+            const auto onFirstPage = [&](const Sprite& sprite) {
+                return cache.findInTime(sprite, 1, SpriteLook::Normal)->texture ==
+                       cache.findInTime(shown[0], 1, SpriteLook::Normal)->texture;
+            };
+            if (count == long(shown.size()) && std::ranges::all_of(shown, onFirstPage))
+                return;
+            awaitPictures();
+        }
+        FAIL() << "not shown";
+    };
+    drawUntilShown(firstSix);
+    ASSERT_EQ(pagesOrdered, 1);
+    const std::shared_ptr<Texture> firstPage = cache.findInTime(sprites[0], 1, SpriteLook::Normal)->texture;
+    ASSERT_EQ(firstPage->width() * firstPage->height(), 1024 * 1024);
+
+    pagesOrdered = 0;
+    drawUntilShown(sprites);
+    EXPECT_EQ(pagesOrdered, 1) << "the larger page that it was repacked onto, and none before it";
+    for (const Sprite& sprite : sprites) {
+        const SpriteCache::Raster* raster = cache.findInTime(sprite, 1, SpriteLook::Normal);
+        ASSERT_NE(raster, nullptr);
+        EXPECT_NE(raster->texture, firstPage);
+        EXPECT_TRUE(showsFlag(*raster));
+    }
+}
+
 TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
     CardStandIn card;
     repackForty([&](const SpriteCache::Raster& raster) {
