@@ -5,13 +5,16 @@ Usage: xvfb-run -a -s '-screen 0 1080x1920x24' python3 benchmarks/window_frames.
        python3 benchmarks/window_frames.py --summarise FILE
        python3 benchmarks/window_frames.py --round-only MARCHFALL PLAYTEST [--size 540x960]
 
-The scripted player first makes a player who has played for an hour, with every feature open, a full team and enough
-of everything for what a round does, and walks the same round of screens without a window, to learn where each button
-is on a screen of that size. A round calls the stage's boss, which the team beats, and presses each screen's main
-buttons: it summons, levels and advances a hero and a pet, opens the codex and influence, learns a trait by one level
-and by two at once and resets them, summons and levels the relics, fights, leaves and sweeps a side dungeon, opens a
-purchase window and the pack's chests, and every popup of the home screen. The first round also raises the summon
-level, and each round while there is one the relics' summon level. The game then runs in the window with --frame-times
+The scripted player first makes a player who has played for an hour and logged in on the days after it, with every
+feature open, a full team, a second team of a single weak fighter and enough of everything for what a round does, and
+walks the same round of screens without a window, to learn where each button is on a screen of that size. A round
+loses a boss fight with the second team, before the home screen and again while on another screen, which the home
+screen then tells of; it puts the full team back and calls the stage's boss, which that team beats, and presses each
+screen's main buttons: it summons, levels and advances a hero and a pet, opens the codex and influence, learns a trait
+by one level and by two at once and resets them, summons and levels the relics, fights, leaves and sweeps a side
+dungeon, opens a purchase window and the video that pays for it, the pack's chests, a letter of the mail, and every
+popup of the home screen. The first round also raises the summon level, opens another place in the team and the offer
+that a hero's star brings, and each round while there is one the relics' summon level. The game then runs in the window with --frame-times
 and xdotool presses those buttons, round after round, with a spell of idling on the home screen between rounds; each
 step waits for what the step before it opened or closed, as the game's own file of frame times tells. Only frames
 after the home screen first appears count. The run ends with the screens and popups that it opened and the steps of
@@ -64,6 +67,11 @@ RELICS = ["relic_ember_flask", "relic_iron_buckle", "relic_fletch_charm", "relic
 # The summons that the first level of the hero summons asks for, less the one of the round: the round's summon then
 # raises the level, as a player meets it.
 SUMMONS_BEFORE_LEVEL = 29
+# The days for which the player logs in before the run, and so the letters in its mailbox.
+LOGIN_DAYS = 6
+# The stage that the player is taken on to with its full team, which beats each boss of the next few stages: the
+# boss of this one opens another place in the team, which the first round sees.
+LAST_STAGE = "world_3-50"
 PLAYER = [
     "play",
     # Spent on the team, this takes the player past every feature's stage within the hour.
@@ -82,6 +90,10 @@ PLAYER = [
     "give " + " ".join(f"petShard({pet},500)" for pet in PETS),
     "give " + " ".join(f"relicShard({relic},20)" for relic in RELICS),
     "save",
+    # Days of logins, each of which mails that day's reward of the calendar: the mailbox holds a letter for each round
+    # to open. The days also end the offers' cooldowns, so that a star that a round advances opens one by itself.
+    *["relaunch 86400", "play"] * LOGIN_DAYS,
+    "save",
 ]
 # Then, started again on that save: summons without their reveal, up to one short of the next summon level, and
 # a full team.
@@ -99,22 +111,49 @@ SUMMONS = [
     "tap GachaResultUI/closeButton",
     "wait 2",
     "tap GachaUI/SkipReveal",
-    # The team that the hour left has a single fighter, who cannot get past the boss of the stage: a full one beats it
-    # when the round calls the boss, and so moves on to the next stage behind the screens.
+    # The second team, which a round puts in the battle to lose a boss fight, is a single fighter of the first level:
+    # the weakest, first when the fighters are sorted the other way, takes the place of the one that the hour left
+    # there, who follows it. The sort order is put back.
     "goto UI_Formation",
     "wait 1.5",
+    "tap FormationUI/formationPage/Head",
+    "wait 1",
+    "tap FormationUI/formationPage/PageOption[2]",
+    "wait 1",
+    "tap FormationUI/sortButton",
+    "wait 1",
+    "tap FormationUI/Card[2]/addButton",
+    "wait 1",
+    "tap FormationUI/Card[2]/removeButton",
+    "wait 1",
+    "tap FormationUI/sortButton",
+    "wait 1",
+    "tap FormationUI/saveButton",
+    "wait 1",
+    "tap FormationUI/formationPage/Head",
+    "wait 1",
+    "tap FormationUI/formationPage/PageOption[1]",
+    "wait 1",
+    # The team that the hour left has a single fighter, who cannot get past the boss of the stage: a full one beats it
+    # when the round calls the boss, and so moves on to the next stage behind the screens.
     "tap FormationUI/autoButton",
     "wait 1",
     "tap FormationUI/saveButton",
     "wait 1",
     "goto UI_Home",
+    f"progress {LAST_STAGE}",
     "save",
 ]
-PLAYER_MINUTES = AUTOPLAY_MINUTES + 2
+PLAYER_MINUTES = AUTOPLAY_MINUTES + 2 + LOGIN_DAYS * 24 * 60
 # The summons take a minute or two; then the player leaves the game for longer than the time after which it greets a
 # returning player with what the battle won meanwhile, as a player comes back to it.
 SUMMONS_MINUTES = 2
 AWAY_MINUTES = 6
+
+# How long the round stays away from the home screen after its second defeat: the boss beats the weak team within
+# seconds, and the defeat answers itself ten seconds after that. The team that then loses the stage falls back one and
+# goes home, some ten seconds later again.
+DEFEAT_ANSWERED_SECONDS = 10
 
 # Each visit starts on the home screen and ends back there. A tap may name the state or the popup that it opens (a
 # popup by its template's own name), and the next step waits for that; a visit ends early when it does not come. In the
@@ -126,25 +165,48 @@ AWAY_MINUTES = 6
 # stage. A path's `NAME{INNER,!OTHER}[N]` is the Nth of the objects of that name that hold an
 # object named INNER and none named OTHER, and `[-N]` is the Nth from the last.
 ROUND = [
-    # The boss of the stage called, which the team beats, so that the battle behind the screens moves on to the next
-    # stage. The buttons of the boss are away while a boss fight lasts, and the round waits for them: it calls the boss
-    # first and opens its settings last, as a fight may last for minutes.
-    [("tap", "HomeUI/nextBossButton", "BossAppearUI", "patient"), ("stage", 60), ("wait", 1)],
+    # A lost fight: the second team, of a single weak fighter, is put in the battle, and the boss of the stage called
+    # beats it before the home screen, which shows the defeat. Tried again, the boss beats it while the player is on
+    # the team's screen, where the defeat answers itself when its countdown runs out and the battle goes on with the
+    # stage. The full team is put back before that team loses the stage too, which would take the player home, a stage
+    # back; home, the player is told of the defeat. The buttons of the boss are away while a boss fight lasts, and the
+    # round waits for them: it opens their settings last, as a fight may last for minutes.
+    [("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5),
+     ("tap", "FormationUI/formationPage/Head", None), ("wait", 1),
+     ("tap", "FormationUI/formationPage/PageOption[2]", None), ("wait", 1), ("back",),
+     ("until", "BooleanRequestConfirmationUI/confirmButton", 3), ("wait", 1),
+     ("tap", "BooleanRequestConfirmationUI/confirmButton", "UI_Home"), ("wait", 1.5),
+     ("tap", "HomeUI/nextBossButton", "BossAppearUI", "patient"), ("until", "LoseUI/retryButton", 60), ("wait", 1.5),
+     ("tap", "LoseUI/retryButton", "BossAppearUI"),
+     # The team's screen meanwhile: a fighter's stats, the list of another filter, which a tap beside it closes again.
+     ("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5), ("tap", "FormationUI/detailButton", None),
+     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "FormationUI/Head[2]", None), ("wait", 1.5),
+     ("tap", "FormationUI/raycastBlocker", None), ("wait", DEFEAT_ANSWERED_SECONDS),
+     ("tap", "FormationUI/formationPage/Head", None), ("wait", 1),
+     ("tap", "FormationUI/formationPage/PageOption[1]", None), ("wait", 1), ("back",),
+     ("until", "BooleanRequestConfirmationUI/confirmButton", 3), ("wait", 1),
+     ("tap", "BooleanRequestConfirmationUI/confirmButton", "UI_Home"), ("dismiss", "DefeatNoticeUI", 5),
+     ("wait", 1)],
+    # The boss of the stage called, which the full team beats, so that the battle behind the screens moves on to the
+    # next stage; in the first round that stage opens another place in the team, and the home screen tells of it.
+    [("tap", "HomeUI/nextBossButton", "BossAppearUI", "patient"), ("stage", 60),
+     ("dismiss", "UnlockFormationSlotUI", 3), ("wait", 1)],
     # A fighter's stats, from a press on its slot longer than a second: the first that is standing, as one who is down
     # has none to show.
     [("hold", "HomeUI/FormationSlot{Picture,!Skull}[1]", 1.5, "CharacterStatUI", "patient"), ("wait", 1.5)],
-    # A hero's page: its level, its star, its story, accessories, stats and level reset; the list's advance-all.
-    [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1.5), ("tap", "HeroRow", "CharacterDetailUI"),
+    # A hero's page: its level, its star, its story, accessories, stats and level reset; the list's advance-all. The
+    # hero is the first that is no squad, as the shards that the player has are heroes' and the squad of the second
+    # team comes first while that team fights. In the first round the star opens an offer by itself, as the days
+    # before have ended its cooldown.
+    [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1.5),
+     ("tap", "HeroRow{!squad}[1]", "CharacterDetailUI"),
      ("wait", 1.5), ("tap", "levelUpButton", None), ("wait", 1), ("tap", "advanceButton", "CharacterAdvanceResultUI"),
-     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "storyButton", "CharacterStoryUI"), ("wait", 1.5), ("back",),
+     ("wait", 1.5), ("back",), ("dismiss", "PopupBundleUI", 3), ("wait", 1), ("tap", "storyButton", "CharacterStoryUI"),
+     ("wait", 1.5), ("back",),
      ("wait", 1), ("tap", "accessoryButton", "AccessoryUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "detailButton", None), ("wait", 1.5), ("tap", "resetButton", "CharacterResetLevelUI"), ("wait", 1.5),
      ("back",), ("wait", 1), ("back",), ("wait", 1), ("tap", "advanceAllButton", "CharacterAdvanceAllResultUI"),
      ("wait", 2)],
-    # The team: a fighter's stats, the list of another filter, which a tap beside it closes again.
-    [("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5), ("tap", "FormationUI/detailButton", None),
-     ("wait", 1.5), ("back",), ("wait", 1), ("tap", "FormationUI/Head[2]", None), ("wait", 1.5),
-     ("tap", "FormationUI/raycastBlocker", None), ("wait", 1)],
     # Pets: level one, its star, another pet, their collection's effect, and advance-all.
     [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1), ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_Pet"),
      ("wait", 1.5), ("tap", "levelUpButton", None), ("wait", 1), ("tap", "PetUI/advanceButton", "PetAdvanceResultUI"),
@@ -200,10 +262,14 @@ ROUND = [
      ("tap", "GachaUI/achievementButton", "AchievementCategoryEnquiryUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "GachaUI/helpButton", "InformationUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "gachaGroupBar/Tab[2]", None), ("wait", 1.5)],
-    # The shop's tabs and a purchase window, left without buying; the month cards.
+    # The shop's tabs and a purchase window paid for by a video, which is closed before its end and so pays nothing;
+    # the month cards.
     [("tap", "HomeMenuUI/UI_Shop", "UI_Shop"), ("wait", 1.5), ("tap", "Limited", None), ("wait", 1),
      ("tap", "Event", None), ("wait", 1), ("tap", "Basic", None), ("wait", 1),
-     ("tap", "ShopUI/inquireButton", "PurchaseWindowUI"), ("wait", 1.5), ("back",), ("wait", 1), ("tap", "Gem", None),
+     ("tap", "ShopUI/inquireButton[2]", "PurchaseWindowUI"), ("wait", 1.5),
+     ("tap", "PurchaseWindowUI/buyButton", "CountdownVideoUI"), ("wait", 1.5),
+     ("tap", "CountdownVideoUI/closeButton", "PurchaseWindowUI"), ("wait", 1), ("back",), ("wait", 1),
+     ("tap", "Gem", None),
      ("wait", 1), ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_MonthCard"), ("wait", 1.5)],
     # The pack: a meal looked at, a chest opened and one of choice.
     [("tap", "HomeUI/inventoryButton", "UI_Potion"), ("wait", 1.5), ("tap", "HomeMenuUI/menuBar/Tab[2]", "UI_Dish"),
@@ -217,8 +283,8 @@ ROUND = [
      ("tap", "InventoryConsumeSelectRewardUI/confirmButton", None), ("wait", 2)],
     [("tap", "HomeUI/stageProgressButton", "StageSelectUI"), ("wait", 1.5),
      ("tap", "StageSelectUI/EnemyButton[1]", None), ("wait", 1.5)],
-    # The mail that the days of the hour brought, which later rounds find claimed.
-    [("tap", "HomeUI/mailButton", "MailUI"), ("wait", 1.5), ("tap", "MailUI/claimAllButton", "RewardNoticeUI", "once"),
+    # A letter of the mail that the days of logins brought, the first of those not yet opened.
+    [("tap", "HomeUI/mailButton", "MailUI"), ("wait", 1.5), ("tap", "MailUI/MailRow", "RewardNoticeUI"),
      ("wait", 1.5)],
     [("tap", "HomeUI/calendarButton", "DailyLoginUI"), ("wait", 2)],
     [("tap", "HomeUI/settingButton", "SettingUI"), ("wait", 1.5), ("tap", "SettingUI/accountTabButton", None),
@@ -535,8 +601,11 @@ def make_player(playtest, folder):
 
     for script, begin in ((PLAYER, PLAYER_MINUTES + SUMMONS_MINUTES + AWAY_MINUTES),
                           (SUMMONS, SUMMONS_MINUTES + AWAY_MINUTES)):
-        subprocess.run([playtest, "--data-dir", folder, "--clock", before(begin), "-"],
-                       input="\n".join(script) + "\n", capture_output=True, text=True, check=True)
+        played = subprocess.run([playtest, "--data-dir", folder, "--clock", before(begin), "-"],
+                                input="\n".join(script) + "\n", capture_output=True, text=True)
+        if played.returncode:
+            # The scripted player names the line that failed last.
+            raise RuntimeError(f"making the player failed: {(played.stderr.strip().splitlines() or ['?'])[-1]}")
     return before(0)
 
 
