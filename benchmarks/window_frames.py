@@ -14,12 +14,12 @@ screen's main buttons: it summons, levels and advances a hero and a pet, opens t
 by one level and by two at once and resets them, summons and levels the relics, fights, leaves and sweeps a side
 dungeon, opens a purchase window and the video that pays for it, the pack's chests, a letter of the mail, and every
 popup of the home screen. The first round also raises the summon level, opens another place in the team and the offer
-that a hero's star brings, and each round while there is one the relics' summon level. The game then runs in the window with --frame-times
-and xdotool presses those buttons, round after round, with a spell of idling on the home screen between rounds; each
-step waits for what the step before it opened or closed, as the game's own file of frame times tells. Only frames
-after the home screen first appears count. The run ends with the screens and popups that it opened and the steps of
-the round that found no button or did not open what they name, which the run left out; --round-only plays the round
-without a window alone and tells what each step found.
+that a hero's star brings, and each round while there is one the relics' summon level. The game then runs in the
+window with --frame-times and xdotool presses those buttons, round after round, with a spell of idling on the home
+screen between rounds; each step waits for what the step before it opened or closed, as the game's own file of frame
+times tells. Only frames after the home screen first appears count. The run ends with the screens and popups that it
+opened and the steps of the round that found no button or did not open what they name, which the run left out;
+--round-only plays the round without a window alone and tells what each step found.
 
 A frame is late when more than a sixtieth of a second passed since the one shown before it ("interval"); "busy" is the
 time from the frame's start to the end of showing it, of which "driver" is the share spent in the render device's
@@ -150,11 +150,6 @@ PLAYER_MINUTES = AUTOPLAY_MINUTES + 2 + LOGIN_DAYS * 24 * 60
 SUMMONS_MINUTES = 2
 AWAY_MINUTES = 6
 
-# How long the round stays away from the home screen after its second defeat: the boss beats the weak team within
-# seconds, and the defeat answers itself ten seconds after that. The team that then loses the stage falls back one and
-# goes home, some ten seconds later again.
-DEFEAT_ANSWERED_SECONDS = 10
-
 # Each visit starts on the home screen and ends back there. A tap may name the state or the popup that it opens (a
 # popup by its template's own name), and the next step waits for that; a visit ends early when it does not come. In the
 # window a tap that left the game where it was is pressed again. "once" marks what opens only in the first round, and
@@ -165,12 +160,17 @@ DEFEAT_ANSWERED_SECONDS = 10
 # stage. A path's `NAME{INNER,!OTHER}[N]` is the Nth of the objects of that name that hold an
 # object named INNER and none named OTHER, and `[-N]` is the Nth from the last.
 ROUND = [
+    # The boss of the stage called, which the full team beats, so that the battle behind the screens moves on to the
+    # next stage; in the first round that stage opens another place in the team, and the home screen tells of it. The
+    # buttons of the boss are away while a boss fight lasts, and the round waits for them: it calls the boss first and
+    # opens its settings last, as a fight may last for minutes.
+    [("tap", "HomeUI/nextBossButton", "BossAppearUI", "patient"), ("stage", 60),
+     ("dismiss", "UnlockFormationSlotUI", 3), ("wait", 1)],
     # A lost fight: the second team, of a single weak fighter, is put in the battle, and the boss of the stage called
     # beats it before the home screen, which shows the defeat. Tried again, the boss beats it while the player is on
-    # the team's screen, where the defeat answers itself when its countdown runs out and the battle goes on with the
-    # stage. The full team is put back before that team loses the stage too, which would take the player home, a stage
-    # back; home, the player is told of the defeat. The buttons of the boss are away while a boss fight lasts, and the
-    # round waits for them: it opens their settings last, as a fight may last for minutes.
+    # the team's screen, where the defeat answers itself when its countdown runs out; the battle goes on with the stage,
+    # which that team loses too, and so falls back a stage. The full team is put back at once, before the next defeat,
+    # and home the player is told of what happened meanwhile.
     [("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5),
      ("tap", "FormationUI/formationPage/Head", None), ("wait", 1),
      ("tap", "FormationUI/formationPage/PageOption[2]", None), ("wait", 1), ("back",),
@@ -181,19 +181,12 @@ ROUND = [
      # The team's screen meanwhile: a fighter's stats, the list of another filter, which a tap beside it closes again.
      ("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5), ("tap", "FormationUI/detailButton", None),
      ("wait", 1.5), ("back",), ("wait", 1), ("tap", "FormationUI/Head[2]", None), ("wait", 1.5),
-     ("tap", "FormationUI/raycastBlocker", None), ("wait", DEFEAT_ANSWERED_SECONDS),
-     ("tap", "FormationUI/formationPage/Head", None), ("wait", 1),
-     ("tap", "FormationUI/formationPage/PageOption[1]", None), ("wait", 1), ("back",),
-     ("until", "BooleanRequestConfirmationUI/confirmButton", 3), ("wait", 1),
-     ("tap", "BooleanRequestConfirmationUI/confirmButton", "UI_Home"), ("dismiss", "DefeatNoticeUI", 5),
+     ("tap", "FormationUI/raycastBlocker", None), ("stage", 90),
+     ("tap", "FormationUI/formationPage/Head", None), ("wait", 0.5),
+     ("tap", "FormationUI/formationPage/PageOption[1]", None), ("wait", 0.5), ("back",),
+     ("until", "BooleanRequestConfirmationUI/confirmButton", 3), ("wait", 0.5),
+     ("tap", "BooleanRequestConfirmationUI/confirmButton", "UI_Home"), ("dismiss", "DefeatNoticeUI", 10),
      ("wait", 1)],
-    # The boss of the stage called, which the full team beats, so that the battle behind the screens moves on to the
-    # next stage; in the first round that stage opens another place in the team, and the home screen tells of it.
-    [("tap", "HomeUI/nextBossButton", "BossAppearUI", "patient"), ("stage", 60),
-     ("dismiss", "UnlockFormationSlotUI", 3), ("wait", 1)],
-    # A fighter's stats, from a press on its slot longer than a second: the first that is standing, as one who is down
-    # has none to show.
-    [("hold", "HomeUI/FormationSlot{Picture,!Skull}[1]", 1.5, "CharacterStatUI", "patient"), ("wait", 1.5)],
     # A hero's page: its level, its star, its story, accessories, stats and level reset; the list's advance-all. The
     # hero is the first that is no squad, as the shards that the player has are heroes' and the squad of the second
     # team comes first while that team fights. In the first round the star opens an offer by itself, as the days
@@ -207,6 +200,9 @@ ROUND = [
      ("tap", "detailButton", None), ("wait", 1.5), ("tap", "resetButton", "CharacterResetLevelUI"), ("wait", 1.5),
      ("back",), ("wait", 1), ("back",), ("wait", 1), ("tap", "advanceAllButton", "CharacterAdvanceAllResultUI"),
      ("wait", 2)],
+    # A fighter's stats, from a press on its slot longer than a second: the first that is standing, as one who is down
+    # has none to show.
+    [("hold", "HomeUI/FormationSlot{Picture,!Skull}[1]", 1.5, "CharacterStatUI", "patient"), ("wait", 1.5)],
     # Pets: level one, its star, another pet, their collection's effect, and advance-all.
     [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1), ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_Pet"),
      ("wait", 1.5), ("tap", "levelUpButton", None), ("wait", 1), ("tap", "PetUI/advanceButton", "PetAdvanceResultUI"),
