@@ -95,8 +95,8 @@ PLAYER = [
     *["relaunch 86400", "play"] * LOGIN_DAYS,
     "save",
 ]
-# Then, started again on that save: summons without their reveal, up to one short of the next summon level, and
-# a full team.
+# Then, started again on that save: summons without their reveal, up to one short of the next summon level, a weak
+# second team, a full first one, and the stage where the round begins.
 SUMMONS = [
     "play",
     "goto UI_Gacha",
@@ -181,7 +181,8 @@ ROUND = [
      # The team's screen meanwhile: a fighter's stats, the list of another filter, which a tap beside it closes again.
      ("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5), ("tap", "FormationUI/detailButton", None),
      ("wait", 1.5), ("back",), ("wait", 1), ("tap", "FormationUI/Head[2]", None), ("wait", 1.5),
-     ("tap", "FormationUI/raycastBlocker", None), ("stage", 90),
+     # The screen shows the team again once the battle has fallen back.
+     ("tap", "FormationUI/raycastBlocker", None), ("stage", 90), ("wait", 2.5),
      ("tap", "FormationUI/formationPage/Head", None), ("wait", 0.5),
      ("tap", "FormationUI/formationPage/PageOption[1]", None), ("wait", 0.5), ("back",),
      ("until", "BooleanRequestConfirmationUI/confirmButton", 3), ("wait", 0.5),
@@ -302,6 +303,9 @@ ROUND = [
     [("tap", "HomeUI/autoBossCombatButton", "BossSummonSettingUI", "patient"), ("wait", 2)],
 ]
 IDLE_SECONDS = 40
+# How long the battle takes to fall back a stage after the weak team's second boss fight begins, as the window shows:
+# the defeat, its countdown, the stage lost and its countdown.
+FALL_BACK_SECONDS = 32
 # How long a "patient" tap waits for its button: for the end of a boss fight.
 PATIENT_SECONDS = 90
 # What closes the reward of the time away, which the game shows at launch.
@@ -467,8 +471,12 @@ class ScriptedPlayer:
         return "".join(self.do("tree HomeUI/stageProgressButton/Title") or [])
 
     def seconds_until_stage_changes(self, patience):
-        """How long the battle took to move on to another stage, or the patience when it did not."""
+        """How long the battle took to move on to another stage, or the patience when it did not. Off the home screen
+        the stage is not shown, and the wait is as long as the weak team takes to fall back a stage there."""
         before, waited = self.stage_title(), 0
+        if not before:
+            self.do(f"wait {FALL_BACK_SECONDS}")
+            return FALL_BACK_SECONDS
         while waited < patience and self.stage_title() == before:
             self.do("wait 0.5")
             waited += 0.5
@@ -727,9 +735,9 @@ def play_round(game, log, window, learned, started, unopened, first):
     places, durations, dismissed = learned
     for v, visit in enumerate(ROUND):
         go_home(game, log, window, places)
-        # What a dismissed popup covers counts as shown while it is in front.
-        covering = {step[1] for step in visit if step[0] == "dismiss"}
         for s, step in enumerate(visit):
+            # What a popup that an earlier step dismisses covers counts as shown while it is in front.
+            covering = {earlier[1] for earlier in visit[:s] if earlier[0] == "dismiss"}
             if step[0] in ("tap", "hold"):
                 if (v, s) not in places:
                     break
