@@ -193,8 +193,8 @@ BENCHMARK_CAPTURE(firstOpening, stageRestart, Opening::StageRestart, "", "")->Us
 BENCHMARK_CAPTURE(firstOpening, stageChange, Opening::StageChange, "world_2-21", "")->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, softRestart, Opening::SoftRestart, "UI_Home", "")->UseManualTime()->Iterations(3);
 
-/// A folder that holds the save of a collector: the returning player with eighteen heroes and ten pets, and shards and
-/// currencies enough to advance each of them by a star several times.
+/// A folder that holds the save of a collector: the returning player with eighteen heroes and ten pets, the strongest
+/// of them in the team, and shards and currencies enough to advance each of them by a star several times.
 const std::string& collector() {
     static const ScratchFolder scratch;
     static const std::string folder = [] {
@@ -218,6 +218,18 @@ const std::string& collector() {
             Shortcuts::give(std::string("pet(") + pet + ")");
             Shortcuts::give(std::string("petShard(") + pet + ",500)");
         }
+        // A full team, as a player who has collected this much fields: each advance of a fighter or a pet then also
+        // changes the stats of the squads in the battle and the team's power on the menu.
+        Shortcuts::reachHome(game, player);
+        Shortcuts::goTo("UI_Formation", {});
+        for (const char* button : {"FormationUI/autoButton", "FormationUI/saveButton"}) {
+            game.runFor(1);
+            while (player.closeTopPopup(0)) // an offer may come up over the screen meanwhile
+                game.runFor(1);
+            player.tap(player.reach(button));
+        }
+        game.runFor(1);
+        Shortcuts::goTo("UI_Home", {});
         Shortcuts::reachHome(game, player);
         Shortcuts::save(game);
         return made;
