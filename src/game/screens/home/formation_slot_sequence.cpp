@@ -91,6 +91,7 @@ void FormationSlotSequence::SlotElement::showHealth() {
 
 void FormationSlotSequence::SlotElement::setUnitGroup(const UnitGroupPtr& unitGroup) {
     regs.unregister();
+    healthRefresh.cancel();
     group = unitGroup;
     type.setCurrentState(unitGroup->characterType());
     if (const CharacterInfo* info = CharacterInfo::manager().tryGetValue(unitGroup->characterId())) {
@@ -105,8 +106,8 @@ void FormationSlotSequence::SlotElement::setUnitGroup(const UnitGroupPtr& unitGr
     };
     showCount(unitGroup->totalAliveUnitCount());
     showHealth();
-    regs += unitGroup->monitorTotalMaxHealthChange([this](const BigInt&) { showHealth(); });
-    regs += unitGroup->monitorTotalCurrentHealthChange([this](const BigInt&) { showHealth(); });
+    regs += unitGroup->monitorTotalMaxHealthChange([this](const BigInt&) { healthRefresh.request(); });
+    regs += unitGroup->monitorTotalCurrentHealthChange([this](const BigInt&) { healthRefresh.request(); });
     regs += unitGroup->monitorTotalAliveUnitCountChange([this, showCount](int count) {
         showCount(count);
         setState(count < 1 ? State::revive : State::active);

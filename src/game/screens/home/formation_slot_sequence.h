@@ -5,6 +5,7 @@
 #include "game/screens/widgets/dropdowns.h"
 #include "game/screens/widgets/states.h"
 #include "ui/anim/animation_elements.h"
+#include "ui/core/refresh_in_layout.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
@@ -48,6 +49,9 @@ public:
         SpriteElement& skillTimer = add<SpriteElement>("skillTimer");
         RegistrationGroup regs;
         std::weak_ptr<Dungeon::IFormationUnitGroup> group;
+        // A change of a whole team's stats, as an advance of every pet at once, moves each group's health many times
+        // in one frame.
+        RefreshInLayout healthRefresh{[this] { showHealth(); }};
         Action _onActiveClicked;
         Action _onActiveHold;
         float longestCooldown = 0;

@@ -186,6 +186,8 @@ HomeMenuUI::NavigationBarElement::Ptr HomeMenuUI::NavigationBarElement::createTa
 
 void HomeMenuUI::CombatPowerElement::setFormation(const FormationRecord* record) {
     registrationGroup.unregister();
+    refresh.cancel();
+    shownHeroes = nullptr;
     if (!record)
         return setCombatPowerText(BigIntFloat::zero());
     std::vector<std::string> ids;
@@ -193,15 +195,14 @@ void HomeMenuUI::CombatPowerElement::setFormation(const FormationRecord* record)
         if (id.find_first_not_of(" \t\r\n") != std::string::npos)
             ids.push_back(id);
     }
-    const auto heroes = CharacterGalleryController::instance().characterMap()->cherryPickMany(ids)->values();
-    const auto show = [this, heroes] { setCombatPowerText(*heroes); };
-    registrationGroup += heroes->onAnyChange(show);
+    shownHeroes = CharacterGalleryController::instance().characterMap()->cherryPickMany(ids)->values();
+    const auto show = [this] { refresh.request(); };
+    registrationGroup += shownHeroes->onAnyChange(show);
     registrationGroup += RelicHelper::onRelicUpdated().subscribe([show](const std::string&) { show(); });
     registrationGroup += TraitController::instance().traitMap()->onAnyChange(show);
     registrationGroup += InfluenceController::instance().influenceMap()->onAnyChange(show);
     registrationGroup += PetGalleryController::instance().petMap()->onAnyChange(show);
-    registrationGroup += Registration::holding(heroes);
-    show();
+    setCombatPowerText(*shownHeroes);
 }
 
 void HomeMenuUI::CombatPowerElement::setCombatPowerText(const Seq<CharacterItemPtr>& values) {

@@ -12,6 +12,7 @@
 #include "game/screens/widgets/tabs.h"
 #include "game/screens/widgets/view_elements.h"
 #include "ui/anim/animation_elements.h"
+#include "ui/core/refresh_in_layout.h"
 #include "ui/panels/panel.h"
 
 #include <map>
@@ -117,7 +118,9 @@ public:
         std::function<void(GameStateID)> onTabButtonClick;
     };
 
-    /// The combat power of the selected formation, under "power".
+    /// The combat power of the selected formation, under "power". A change of what it depends on is shown in the
+    /// frame's layout step, once however many the frame brought: an advance of every hero or pet at once changes it
+    /// dozens of times, and each sum walks every bonus of the team.
     class CombatPowerElement final : public UIElement {
     public:
         static constexpr std::string_view powerLabel = "power";
@@ -129,6 +132,11 @@ public:
 
     private:
         RegistrationGroup registrationGroup;
+        SeqPtr<CharacterItemPtr> shownHeroes;
+        RefreshInLayout refresh{[this] {
+            if (shownHeroes)
+                setCombatPowerText(*shownHeroes);
+        }};
     };
 
     /// Every currency, popped out from the gold display.

@@ -1,7 +1,9 @@
 #include "core/errors.h"
+#include "core/numbers/number_display.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "game/features/display/system_message.h"
+#include "game/features/heroes/character_helper.h"
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/heroes/accessory_ui.h"
@@ -12,6 +14,7 @@
 #include "game/screens/heroes/character_story_ui.h"
 #include "game/screens/heroes/character_ui.h"
 #include "game/screens/heroes/new_character_ui.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 
@@ -176,6 +179,35 @@ TEST_F(HeroScreens, AdvancingShowsTheHeroBeforeAndAfterAndAPreviewCannotAdvance)
     EXPECT_EQ(detail().getProperty("state").toText(), "Preview");
     EXPECT_TRUE(at(detail(), "advanceButton").getProperty(BinderProperty::leftClickCallback).isNull());
     EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(HeroScreens, TheTeamsPowerOnTheMenuCountsEveryAdvanceOfAFrameByItsEnd) {
+    give({"character(knight)", "character(archer)", "characterShard(knight,30)", "characterShard(archer,30)"});
+    const auto teamPower = [] {
+        BigInt sum;
+        for (const char* id : {"knight", "archer"})
+            sum += CharacterHelper::calculateCombatPower(*gallery().tryGetCharacter(id), true);
+        return toDisplayString(sum, 5, false);
+    };
+    HomeMenuUI::CombatPowerElement power;
+    const auto shown = [&power] { return power.getProperty(HomeMenuUI::CombatPowerElement::powerLabel).toText(); };
+    const FormationRecord team{{"knight", " ", "archer"}, 0};
+    power.setFormation(&team);
+    const std::string before = shown();
+    EXPECT_EQ(before, teamPower());
+
+    ASSERT_FALSE(gallery().advanceCharacterStar("knight").hasException());
+    ASSERT_FALSE(gallery().advanceCharacterStar("archer").hasException());
+    ASSERT_FALSE(gallery().advanceCharacterStar("knight").hasException());
+    runFrames(1);
+    EXPECT_NE(shown(), before);
+    EXPECT_EQ(shown(), teamPower());
+
+    // A change still waiting for the frame's end does not outlast the team that it was for.
+    ASSERT_FALSE(gallery().advanceCharacterStar("archer").hasException());
+    power.setFormation(nullptr);
+    runFrames(1);
+    EXPECT_EQ(shown(), BigIntFloat::zero().toString());
 }
 
 TEST(CharacterPagerTest, TurnsRoundTheListAndOnlyWhereThereIsAnotherHero) {
