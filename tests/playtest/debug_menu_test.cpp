@@ -1,5 +1,6 @@
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
+#include "core/observable/seq.h"
 #include "devtools/debug_controller.h"
 #include "engine/host.h"
 #include "framework/daily_login/daily_login_controller.h"

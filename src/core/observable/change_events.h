@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/smart_event.h"
-#include "core/observable/elements.h"
 #include "core/observable/fwd.h"
 #include "core/observable/observable.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/change_events.h"
+#include "core/observable/elements.h"
 
 #include <cstddef>
 #include <iterator>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/map.h"
+#include "core/observable/map_sequences.h"
 #include "core/throw_error.h"
 #include "core/views/mapped.h"
 

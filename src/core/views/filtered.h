@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/observable/mutable_map.h"
+#include "core/observable/mutable_seq.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "framework/conditions/pattern_progress.h"
 
 #include "core/observable/map.h"
+#include "core/observable/seq.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"

@@ -2,6 +2,7 @@
 
 #include "core/json/json.h"
 #include "core/observable/keyed_set.h"
+#include "core/observable/map_sequences.h"
 #include "core/observable/mutable_map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

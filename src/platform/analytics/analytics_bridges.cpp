@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/observable/seq.h"
 #include "core/text/strings.h"
 #include "engine/device/device.h"
 #include "framework/daily_login/daily_login_controller.h"

@@ -1,3 +1,4 @@
+#include "core/observable/seq.h"
 #include "framework/feature/feature_unlock_controller.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/highest_score/highest_score_controller.h"

@@ -1,3 +1,4 @@
+#include "core/observable/seq.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/support/tables.h"
 #include "game/features/accessories/accessory_controller.h"
