@@ -7,7 +7,7 @@
 //         return std::make_shared<WatchedCondition>([id] { return isCleared(id); }, watchKey(quests(), id));
 //     });
 
-#include "core/observable/keyed_set.h"
+#include "core/events/registration.h"
 #include "core/time/date_time.h"
 #include "framework/conditions/condition.h"
 

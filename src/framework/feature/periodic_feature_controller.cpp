@@ -29,6 +29,10 @@ const Json* PeriodicFeatureSystemRecord::tryGetExtraData(const std::string& key)
 PeriodicFeatureController::PeriodicFeatureController()
     : featureRecordSet(KeyedSet<std::string, Record>::create(&Record::featureId)) {}
 
+MapPtr<std::string, PeriodicFeatureSystemRecord> PeriodicFeatureController::featureRecordMap() const {
+    return featureRecordSet;
+}
+
 void PeriodicFeatureController::initialize(const UserData& data) {
     for (const Json& record : data.getRecordCollection("systemFeatureRecords"))
         updateFeatureRecord(record);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
@@ -41,7 +41,7 @@ public:
     PeriodicFeatureController();
 
     void initialize(const UserData& data);
-    MapPtr<std::string, PeriodicFeatureSystemRecord> featureRecordMap() const { return featureRecordSet; }
+    MapPtr<std::string, PeriodicFeatureSystemRecord> featureRecordMap() const;
     void updateFeatureRecord(const PeriodicFeatureSystemRecord& record);
     void updateFeatureRecord(const Json& record);
     Future<bool> refreshFeatureRecord(const std::string& featureId);

@@ -73,6 +73,14 @@ std::unique_ptr<IProfileService> IProfileService::createDefault() {
 
 UserProfileController::UserProfileController() : values(MutableMap<std::string, ProfileValue>::create()) {}
 
+MapPtr<std::string, ProfileValue> UserProfileController::profile() const {
+    return values;
+}
+
+ProfileValue UserProfileController::profileValueOr(const std::string& key, ProfileValue fallback) const {
+    return values->valueOr(key, std::move(fallback));
+}
+
 void UserProfileController::load(const UserData& data) {
     const UserProfileData record = data.profile() ? *data.profile() : newProfile();
     if (!data.profile())

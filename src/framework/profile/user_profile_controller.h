@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/observable/keyed_set.h"
-#include "core/observable/mutable_map.h"
+#include "core/observable/fwd.h"
 #include "core/throw_error.h"
 #include "core/time/date_time.h"
 #include "framework/levels/level_record.h"
@@ -49,11 +48,11 @@ public:
 
     UserProfileController();
 
-    MapPtr<std::string, ProfileValue> profile() const { return values; }
+    MapPtr<std::string, ProfileValue> profile() const;
     /// The zero of `T` for an absent key. Throws InvalidCastException for a value of another type.
     template <class T>
     T getProfileData(const std::string& key) const {
-        const ProfileValue value = values->valueOr(key, T{});
+        const ProfileValue value = profileValueOr(key, T{});
         if (!std::holds_alternative<T>(value))
             throwError<InvalidCastException>("The profile holds another type under " + key);
         return std::get<T>(value);
@@ -86,6 +85,8 @@ private:
     void load(const UserData& data) override;
     void show(const UserProfileData& record);
     void assignUserId(const UserData& data);
+
+    ProfileValue profileValueOr(const std::string& key, ProfileValue fallback) const;
 
     MutableMapPtr<std::string, ProfileValue> values;
     std::function<bool(const std::string&)> characterValidPredicate;

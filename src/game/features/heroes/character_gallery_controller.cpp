@@ -80,6 +80,10 @@ void CharacterGalleryController::load(const UserData& data) {
     writeBackRecords(data, characterSet, stored);
 }
 
+CharacterGalleryController::CharacterMap CharacterGalleryController::characterMap() const {
+    return characterSet;
+}
+
 CharacterGalleryController::CharacterMap CharacterGalleryController::getCharacterGroup(CharacterType type) {
     CharacterMap& group = characterTypeGroup[type];
     if (!group)

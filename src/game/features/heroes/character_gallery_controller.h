@@ -2,7 +2,7 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
@@ -37,7 +37,7 @@ public:
     CharacterGalleryController();
 
     /// Live, by hero id, as are the groups.
-    CharacterMap characterMap() const { return characterSet; }
+    CharacterMap characterMap() const;
     /// The heroes that the collection counts, in the table's order: all but the hidden ones.
     static std::vector<const CharacterInfo*> listCollectibleCharacters();
     CharacterMap getCharacterGroup(CharacterType type);
