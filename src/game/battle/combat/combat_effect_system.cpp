@@ -5,6 +5,7 @@
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/units/unit_controller.h"
+#include "game/battle/world/battle_context.h"
 #include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -3,6 +3,7 @@
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/battle/enemies/wandering.h"
+#include "game/battle/world/battle_context.h"
 #include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -7,6 +7,7 @@
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/pets/pet_skill_state.h"
 #include "game/battle/units/character_controller.h"
+#include "game/battle/world/battle_context.h"
 #include "game/info/character_info.h"
 #include "game/info/pet_info.h"
 #include "game/stats/skill_properties.h"

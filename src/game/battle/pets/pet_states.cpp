@@ -2,6 +2,7 @@
 #include "engine/scene/component_class.h"
 #include "game/battle/feedback/unit_overlays.h"
 #include "game/battle/pets/pet_skill_state.h"
+#include "game/battle/world/battle_context.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {

@@ -7,6 +7,7 @@
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/effects/layers.h"
 #include "game/battle/units/unit_controller.h"
+#include "game/battle/world/battle_context.h"
 
 #include <fmt/core.h>
 

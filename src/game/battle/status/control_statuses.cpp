@@ -10,6 +10,7 @@
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/units/animation_player.h"
 #include "game/battle/units/character_controller.h"
+#include "game/battle/world/battle_context.h"
 
 namespace Kelvo::Marchfall::Dungeon::StatusEffect {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
+#include "game/battle/world/battle_context.h"
 #include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -4,7 +4,6 @@
 #include "game/battle/combat/passive_event.h"
 #include "game/battle/effects/action_event.h"
 #include "game/battle/effects/target.h"
-#include "game/battle/world/battle_context.h"
 #include "game/battle/world/world_grid.h"
 #include "game/stats/unit_class.h"
 #include "runtime/state/state_machine.h"
@@ -20,6 +19,7 @@ class CircleCollider;
 namespace Kelvo::Marchfall::Dungeon {
 
 class AnimationPlayer;
+class BattleContext;
 class IUnitVisual;
 class UnitHealthBar;
 class UnitStatComponent;

@@ -4,6 +4,7 @@
 #include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/position_target.h"
+#include "game/battle/world/battle_context.h"
 #include "game/info/enemy_info.h"
 #include "game/stats/skill_properties.h"
 
