@@ -220,6 +220,38 @@ TEST_F(CharacterTest, LosingAnAccountBonusNeitherHealsNorEndsOtherModifiers) {
     EXPECT_EQ(knight.moveSpeed(), 10);
 }
 
+TEST_F(CharacterTest, ABatchOfBonusChangesReachesTheUnitsOnceTheOutermostEnds) {
+    const GlobalModifier::ConditionKey tanks{CharacterType::Hero, CharacterClass::Tank};
+    GlobalModifier::addConditionalModifiersToDictionary(
+        "vigour", GlobalModifier::createModifier("PercentAddMaxHealth", 1, 1), tanks);
+    GlobalModifier::addConditionalModifiersToDictionary(
+        "might", GlobalModifier::createModifier("PercentAddAttackDamage", 2, 1), tanks);
+    CharacterController& knight = fieldKnight();
+    hurt(knight, 500);
+    {
+        const GlobalModifier::Batch outer;
+        {
+            const GlobalModifier::Batch inner;
+            GlobalModifier::removeConditionalModifiers("might");
+            GlobalModifier::addConditionalModifiersToDictionary(
+                "vigour", GlobalModifier::createModifier("PercentAddMaxHealth", 3, 3), tanks);
+        }
+        GlobalModifier::addConditionalModifiersToDictionary(
+            "fury", GlobalModifier::createModifier("PercentAddAttackDamage", 4, 0.5f), tanks);
+        EXPECT_TRUE(GlobalModifier::isBatching());
+        EXPECT_EQ(knight.stat().AttackDamage.finalValue(), 200); // as before the batch
+        EXPECT_EQ(knight.stat().MaxHealth.finalValue(), 2000);
+    }
+    EXPECT_FALSE(GlobalModifier::isBatching());
+    EXPECT_EQ(knight.stat().AttackDamage.finalValue(), 150);
+    EXPECT_EQ(knight.stat().MaxHealth.finalValue(), 4000);
+    EXPECT_EQ(health(knight), 3000); // the share it had kept, as when the changes come one by one
+
+    // Afterwards each change reaches the unit at once again.
+    GlobalModifier::removeConditionalModifiers("fury");
+    EXPECT_EQ(knight.stat().AttackDamage.finalValue(), 100);
+}
+
 TEST_F(CharacterTest, HealingToAShareNeverHurts) {
     CharacterController& knight = fieldKnight();
     hurt(knight, 300);
