@@ -27,6 +27,17 @@ protected:
         runSeconds(1.5);
         return character(0);
     }
+
+    /// The knight, a tank, fielded with account bonuses of +100% health ("vigour") and +100% attack ("might").
+    CharacterController& fieldKnightWithTankBonuses() {
+        GlobalModifier::addConditionalModifiersToDictionary(
+            "vigour", GlobalModifier::createModifier("PercentAddMaxHealth", 1, 1), tanks);
+        GlobalModifier::addConditionalModifiersToDictionary(
+            "might", GlobalModifier::createModifier("PercentAddAttackDamage", 2, 1), tanks);
+        return fieldKnight();
+    }
+
+    const GlobalModifier::ConditionKey tanks{CharacterType::Hero, CharacterClass::Tank};
 };
 
 TEST_F(CharacterTest, WaitsForTheClockThenHuntsAndStrikesOncePerInterval) {
@@ -203,12 +214,7 @@ TEST_F(CharacterTest, LevelUpsAndANewPhaseLeaveItEqualToAFreshSpawn) {
 }
 
 TEST_F(CharacterTest, LosingAnAccountBonusNeitherHealsNorEndsOtherModifiers) {
-    const GlobalModifier::ConditionKey tanks{CharacterType::Hero, CharacterClass::Tank};
-    GlobalModifier::addConditionalModifiersToDictionary(
-        "vigour", GlobalModifier::createModifier("PercentAddMaxHealth", 1, 1), tanks);
-    GlobalModifier::addConditionalModifiersToDictionary(
-        "might", GlobalModifier::createModifier("PercentAddAttackDamage", 2, 1), tanks);
-    CharacterController& knight = fieldKnight();
+    CharacterController& knight = fieldKnightWithTankBonuses();
     knight.stat().MovementSpeed.addModifier(std::make_shared<UnitStatModifier::FloatBaseAdd>(4, 3));
     hurt(knight, 500);
 
@@ -221,12 +227,7 @@ TEST_F(CharacterTest, LosingAnAccountBonusNeitherHealsNorEndsOtherModifiers) {
 }
 
 TEST_F(CharacterTest, ABatchOfBonusChangesReachesTheUnitsOnceTheOutermostEnds) {
-    const GlobalModifier::ConditionKey tanks{CharacterType::Hero, CharacterClass::Tank};
-    GlobalModifier::addConditionalModifiersToDictionary(
-        "vigour", GlobalModifier::createModifier("PercentAddMaxHealth", 1, 1), tanks);
-    GlobalModifier::addConditionalModifiersToDictionary(
-        "might", GlobalModifier::createModifier("PercentAddAttackDamage", 2, 1), tanks);
-    CharacterController& knight = fieldKnight();
+    CharacterController& knight = fieldKnightWithTankBonuses();
     hurt(knight, 500);
     {
         const GlobalModifier::Batch outer;
