@@ -10,6 +10,50 @@
 
 namespace ZuGameEngine {
 
+namespace {
+
+/// Characters that make a pattern more than literal text with stars.
+constexpr std::string_view regexSyntax = "\\^$.|?+()[]{}";
+
+/// Whether `key` is `pattern` with each star standing for any run of characters, by backtracking to the last star.
+/// Without line breaks in the key, that is what the expression takes a star for.
+bool matchesStars(std::string_view pattern, std::string_view key) {
+    std::size_t at = 0, keyAt = 0;
+    std::size_t lastStar = std::string_view::npos, keyAtStar = 0;
+    while (keyAt < key.size()) {
+        if (at < pattern.size() && pattern[at] == '*') {
+            lastStar = at++;
+            keyAtStar = keyAt;
+        } else if (at < pattern.size() && pattern[at] == key[keyAt]) {
+            ++at;
+            ++keyAt;
+        } else if (lastStar != std::string_view::npos) {
+            at = lastStar + 1;
+            keyAt = ++keyAtStar;
+        } else {
+            return false;
+        }
+    }
+    while (at < pattern.size() && pattern[at] == '*')
+        ++at;
+    return at == pattern.size();
+}
+
+/// The text that every key matching the expression begins with: the literal characters up to its first piece of
+/// syntax, less the last one where a quantifier follows it. Nothing where an alternative could begin elsewhere.
+std::string literalPrefix(const std::string& pattern) {
+    if (pattern.find('|') != std::string::npos)
+        return {};
+    std::size_t end = 0;
+    while (end < pattern.size() && pattern[end] != '*' && regexSyntax.find(pattern[end]) == std::string_view::npos)
+        ++end;
+    if (end > 0 && end < pattern.size() && std::string_view("?+{").find(pattern[end]) != std::string_view::npos)
+        --end;
+    return pattern.substr(0, end);
+}
+
+} // namespace
+
 class KeyPattern::Compiled {
 public:
     /// The expression library recurses on every character of a pattern and of a key.
@@ -17,24 +61,46 @@ public:
 
     using Table = std::unordered_map<std::string, std::shared_ptr<Compiled>>;
 
-    explicit Compiled(const std::string& pattern) {
+    /// Most patterns are text with stars, which need no expression: a new key of a busy map meets them all.
+    explicit Compiled(const std::string& pattern)
+        : text(pattern), onlyStars(pattern.find_first_of(regexSyntax) == std::string::npos),
+          prefix(literalPrefix(pattern)) {
         if (pattern.size() > maxLength)
             throwError<ArgumentException>("The pattern is too long: " + pattern);
-        try {
-            regex.assign("^" + replaceAll(pattern, "*", ".*") + "$");
-        } catch (const std::regex_error& error) {
-            throwError<ArgumentException>("Invalid pattern " + pattern + ": " + error.what());
-        }
+        if (!onlyStars)
+            compile();
     }
 
     bool matches(const std::string& key) {
         const auto [answer, isNew] = answers.try_emplace(key);
         if (isNew)
-            answer->second = key.size() <= maxLength && std::regex_search(key, regex);
+            answer->second = key.size() <= maxLength && key.starts_with(prefix) && matchesWhole(key);
         return answer->second;
     }
 
 private:
+    void compile() {
+        try {
+            regex.assign("^" + replaceAll(text, "*", ".*") + "$");
+            compiled = true;
+        } catch (const std::regex_error& error) {
+            throwError<ArgumentException>("Invalid pattern " + text + ": " + error.what());
+        }
+    }
+
+    /// A star does not reach over a line's end, as the expression's "." does not.
+    bool matchesWhole(const std::string& key) {
+        if (onlyStars && key.find_first_of("\n\r") == std::string::npos)
+            return matchesStars(text, key);
+        if (!compiled)
+            compile();
+        return std::regex_search(key, regex);
+    }
+
+    std::string text;
+    bool onlyStars;
+    std::string prefix;
+    bool compiled = false;
     std::regex regex;
     std::unordered_map<std::string, bool> answers;
 };

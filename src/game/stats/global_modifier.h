@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "game/info/character_type.h"
 #include "game/stats/unit_stat.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -150,6 +152,20 @@ public:
     static void setModifier(const std::string& skillId, GlobalModifierPtr modifier, TimeSpan timeSpan);
     /// Ends every timed bonus, as a soft restart does.
     static void clear();
+
+    /// Held while one operation changes many bonuses at once, such as an advance of every pet: a unit that would apply
+    /// all its bonuses afresh after each change waits for the last batch to end, and then does it once. Units read
+    /// their stats as ever once it has ended; batches may nest.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+    static bool isBatching();
+    /// `action` runs once, when the outermost batch ends, unless the registration has ended first. Only while batching.
+    static Registration afterBatch(std::function<void()> action);
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -1,5 +1,7 @@
 #include "game/stats/global_modifier.h"
 
+#include "core/events/smart_event.h"
+#include "core/log.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/game_states/game_state_machine.h"
@@ -99,6 +101,9 @@ struct Registry : Singleton<Registry> {
     std::map<int, GlobalModifierPtr> squadModifiers;
     std::map<std::pair<ConditionKey, bool>, SeqPtr<GlobalModifierPtr>> modifierSeqCache;
     std::map<std::string, int> modifierIds;
+
+    int openBatches = 0;
+    SmartEvent<> batchEnded;
 
     std::optional<Registration> refreshTask;
     Registration restartWatch = GameStateMachine::instance().onBeforeRestart(GlobalModifier::clear);
@@ -201,6 +206,26 @@ void GlobalModifier::clear() {
     for (auto& [skillId, group] : registry.itemModifierGroups)
         group.removeAll();
     registry.itemModifiers->clear();
+}
+
+GlobalModifier::Batch::Batch() {
+    ++Registry::instance().openBatches;
+}
+
+GlobalModifier::Batch::~Batch() {
+    Registry& registry = Registry::instance();
+    if (--registry.openBatches > 0)
+        return;
+    // A unit that cannot take its bonuses must not take the others' down with it, nor end the operation.
+    LogUtil::logFailures([&] { registry.batchEnded.fire(); });
+}
+
+bool GlobalModifier::isBatching() {
+    return Registry::instance().openBatches > 0;
+}
+
+Registration GlobalModifier::afterBatch(std::function<void()> action) {
+    return Registry::instance().batchEnded.subscribeOnce(std::move(action));
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -3,6 +3,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/conditions/objectives.h"
+#include "framework/conditions/pattern_progress.h"
 #include "framework/conditions/trigger_factory.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/panels/view_behaviours.h"
@@ -11,6 +12,7 @@
 #include "runtime/time/synchronized_time.h"
 
 #include <fmt/core.h>
+#include <regex>
 
 namespace ZuGameEngine {
 namespace {
@@ -148,6 +150,33 @@ TEST_F(Conditions, StatisticsAreSummedByPattern) {
     EXPECT_FALSE(daily->isCompleted());
     EXPECT_EQ(endless->progress(), 3);
     EXPECT_FALSE(endless->isCompleted());
+}
+
+TEST_F(Conditions, KeyPatternsMatchWhatTheirExpressionMatches) {
+    // Plain text with stars is matched without the expression library, and the rest only past their literal start:
+    // both must answer as the expression does, line breaks, quantifiers and alternatives included.
+    const std::vector<std::string> patterns = {"Stage-*",    "Stage.*",     "*",
+                                               "",           "**",          "a**b",
+                                               "a*b*c",      "*-hero_1002", "AdvanceCharacterStar-*",
+                                               "ab?c",       "ab+c",        "a{2}b",
+                                               "(ab)*c",     "x|Stage-1",   "[SO]ther",
+                                               "Stage-\\d+", "Stage-1",     "*1",
+                                               "a*"};
+    const std::vector<std::string> keys = {
+        "",      "Stage-1", "Stage-12", "Other",     "StageX",
+        "abc",   "ac",      "abbc",     "aab",       "ababc",
+        "axbyc", "a\nb",    "a\rb",     "Stage-\n1", "AdvanceCharacterStar-hero_1002",
+        "x",     "c",       "a",        "ab",        "b",
+        "abab",  "aXbXcXc", "Stage-1\n"};
+    for (const std::string& pattern : patterns) {
+        std::string expression = "^";
+        for (const char character : pattern)
+            expression += character == '*' ? std::string(".*") : std::string(1, character);
+        const std::regex reference(expression + "$");
+        const KeyPattern tested(pattern);
+        for (const std::string& key : keys)
+            EXPECT_EQ(tested.matches(key), std::regex_search(key, reference)) << pattern << " on " << key;
+    }
 }
 
 TEST_F(Conditions, ForwardObjectivesCountFromTheirMarker) {

@@ -68,6 +68,8 @@ void CharacterController::initializeStat() {
     stat().setSquadUnitCount(unitGroup->totalUnitCount());
     modifierWatch = loadout->globalModifiers->onAnyChange(
         [this](int, const GlobalModifierPtr& modifier, const GlobalModifierPtr& old) {
+            if (pendingReapply)
+                return; // what changed meanwhile is taken in by the re-application
             if (old && !old->isExpired())
                 reapplyGlobalModifier();
             else
@@ -98,6 +100,7 @@ void CharacterController::revive() {
 
 void CharacterController::clear() {
     modifierWatch.unregister();
+    pendingReapply = {};
     UnitController::clear();
     appliedModifiers.clear();
     lastCombatTarget.reset();
@@ -134,6 +137,7 @@ void CharacterController::updateBaseStat(const UnitStatTemplate& baseStat) {
 }
 
 void CharacterController::resetStat() {
+    pendingReapply = {};
     appliedModifiers.clear();
     stat().resetToDefault();
     applyGlobalModifiers();
@@ -161,6 +165,15 @@ void CharacterController::applyGlobalModifiers() {
 }
 
 void CharacterController::reapplyGlobalModifier() {
+    if (GlobalModifier::isBatching()) {
+        if (!pendingReapply)
+            pendingReapply = GlobalModifier::afterBatch([this] {
+                CharacterController* self = this; // dropping the token may end this listener
+                self->pendingReapply = {};
+                self->reapplyGlobalModifier();
+            });
+        return;
+    }
     stat().changeAtOnce([this] {
         for (const GlobalModifierPtr& modifier : std::exchange(appliedModifiers, {}))
             modifier->removeModifier(stat());

@@ -119,6 +119,8 @@ private:
     std::vector<Skill::CharacterPassiveSkill*> passiveSkills;
     std::vector<std::shared_ptr<const GlobalModifier>> appliedModifiers;
     Registration modifierWatch;
+    /// Set while a batch of bonus changes holds back the re-application of all of them.
+    Registration pendingReapply;
     mutable std::vector<Engine::CircleCollider*> scanResults; ///< kept for its memory
 
     std::string characterId_;

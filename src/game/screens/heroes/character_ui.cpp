@@ -10,6 +10,7 @@
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/heroes/character_popups.h"
 #include "game/screens/widgets/character_elements.h"
+#include "game/stats/global_modifier.h"
 #include "ui/layout/rect_following.h"
 
 #include <algorithm>
@@ -248,16 +249,20 @@ void CharacterUI::onAdvanceAllButtonClicked() {
     std::vector<CharacterItemPtr> advanced;
     advanced.reserve(8);
     CharacterItemPtr firstBefore;
-    for (const std::string& id : ids) {
-        const CharacterItemPtr before = id.empty() ? nullptr : gallery().tryGetCharacter(id);
-        if (!before || !before->canAdvanceStar())
-            continue;
-        if (ErrorHandler::handleError(gallery().advanceCharacterStar(id)))
-            break;
-        if (!firstBefore)
-            firstBefore = before;
-        if (const CharacterItemPtr after = gallery().tryGetCharacter(id))
-            advanced.push_back(after);
+    {
+        // What a star changes of the fielded units' bonuses, they take in once, at the end.
+        const Dungeon::GlobalModifier::Batch bonusChanges;
+        for (const std::string& id : ids) {
+            const CharacterItemPtr before = id.empty() ? nullptr : gallery().tryGetCharacter(id);
+            if (!before || !before->canAdvanceStar())
+                continue;
+            if (ErrorHandler::handleError(gallery().advanceCharacterStar(id)))
+                break;
+            if (!firstBefore)
+                firstBefore = before;
+            if (const CharacterItemPtr after = gallery().tryGetCharacter(id))
+                advanced.push_back(after);
+        }
     }
 
     if (advanced.size() == 1)

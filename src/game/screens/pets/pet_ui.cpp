@@ -272,14 +272,18 @@ void PetUI::SelectionElement::onAdvanceAllButtonClicked() {
             ids.push_back(row ? row->petId() : std::string());
 
     std::vector<PetItemPtr> advanced;
-    for (const std::string& id : ids) {
-        const PetItemPtr before = id.empty() ? nullptr : gallery().petMap()->valueOr(id);
-        if (!before || !before->canAdvanceStar())
-            continue;
-        if (ErrorHandler::handleError(gallery().advancePetStar(id)))
-            break;
-        if (const PetItemPtr after = gallery().petMap()->valueOr(id))
-            advanced.push_back(after);
+    {
+        // Each pet's collection effect changes the fielded units' bonuses: they take them in once, at the end.
+        const Dungeon::GlobalModifier::Batch bonusChanges;
+        for (const std::string& id : ids) {
+            const PetItemPtr before = id.empty() ? nullptr : gallery().petMap()->valueOr(id);
+            if (!before || !before->canAdvanceStar())
+                continue;
+            if (ErrorHandler::handleError(gallery().advancePetStar(id)))
+                break;
+            if (const PetItemPtr after = gallery().petMap()->valueOr(id))
+                advanced.push_back(after);
+        }
     }
     if (advanced.size() >= 2)
         PetAdvanceAllResultUI::instance().inquire(advanced);

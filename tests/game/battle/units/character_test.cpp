@@ -27,6 +27,17 @@ protected:
         runSeconds(1.5);
         return character(0);
     }
+
+    /// The knight, a tank, fielded with account bonuses of +100% health ("vigour") and +100% attack ("might").
+    CharacterController& fieldKnightWithTankBonuses() {
+        GlobalModifier::addConditionalModifiersToDictionary(
+            "vigour", GlobalModifier::createModifier("PercentAddMaxHealth", 1, 1), tanks);
+        GlobalModifier::addConditionalModifiersToDictionary(
+            "might", GlobalModifier::createModifier("PercentAddAttackDamage", 2, 1), tanks);
+        return fieldKnight();
+    }
+
+    const GlobalModifier::ConditionKey tanks{CharacterType::Hero, CharacterClass::Tank};
 };
 
 TEST_F(CharacterTest, WaitsForTheClockThenHuntsAndStrikesOncePerInterval) {
@@ -203,12 +214,7 @@ TEST_F(CharacterTest, LevelUpsAndANewPhaseLeaveItEqualToAFreshSpawn) {
 }
 
 TEST_F(CharacterTest, LosingAnAccountBonusNeitherHealsNorEndsOtherModifiers) {
-    const GlobalModifier::ConditionKey tanks{CharacterType::Hero, CharacterClass::Tank};
-    GlobalModifier::addConditionalModifiersToDictionary(
-        "vigour", GlobalModifier::createModifier("PercentAddMaxHealth", 1, 1), tanks);
-    GlobalModifier::addConditionalModifiersToDictionary(
-        "might", GlobalModifier::createModifier("PercentAddAttackDamage", 2, 1), tanks);
-    CharacterController& knight = fieldKnight();
+    CharacterController& knight = fieldKnightWithTankBonuses();
     knight.stat().MovementSpeed.addModifier(std::make_shared<UnitStatModifier::FloatBaseAdd>(4, 3));
     hurt(knight, 500);
 
@@ -218,6 +224,33 @@ TEST_F(CharacterTest, LosingAnAccountBonusNeitherHealsNorEndsOtherModifiers) {
     EXPECT_EQ(knight.stat().MaxHealth.finalValue(), 2000);
     EXPECT_EQ(health(knight), 1500);
     EXPECT_EQ(knight.moveSpeed(), 10);
+}
+
+TEST_F(CharacterTest, ABatchOfBonusChangesReachesTheUnitsOnceTheOutermostEnds) {
+    CharacterController& knight = fieldKnightWithTankBonuses();
+    hurt(knight, 500);
+    {
+        const GlobalModifier::Batch outer;
+        {
+            const GlobalModifier::Batch inner;
+            GlobalModifier::removeConditionalModifiers("might");
+            GlobalModifier::addConditionalModifiersToDictionary(
+                "vigour", GlobalModifier::createModifier("PercentAddMaxHealth", 3, 3), tanks);
+        }
+        GlobalModifier::addConditionalModifiersToDictionary(
+            "fury", GlobalModifier::createModifier("PercentAddAttackDamage", 4, 0.5f), tanks);
+        EXPECT_TRUE(GlobalModifier::isBatching());
+        EXPECT_EQ(knight.stat().AttackDamage.finalValue(), 200); // as before the batch
+        EXPECT_EQ(knight.stat().MaxHealth.finalValue(), 2000);
+    }
+    EXPECT_FALSE(GlobalModifier::isBatching());
+    EXPECT_EQ(knight.stat().AttackDamage.finalValue(), 150);
+    EXPECT_EQ(knight.stat().MaxHealth.finalValue(), 4000);
+    EXPECT_EQ(health(knight), 3000); // the share it had kept, as when the changes come one by one
+
+    // Afterwards each change reaches the unit at once again.
+    GlobalModifier::removeConditionalModifiers("fury");
+    EXPECT_EQ(knight.stat().AttackDamage.finalValue(), 100);
 }
 
 TEST_F(CharacterTest, HealingToAShareNeverHurts) {

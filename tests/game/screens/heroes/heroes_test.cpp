@@ -18,6 +18,8 @@
 #include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 
+#include <regex>
+
 namespace Kelvo::Marchfall::UI {
 namespace {
 
@@ -336,6 +338,33 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
     };
     EXPECT_TRUE(unboundKeysAre("UI/CharacterAdvanceResultUI", characterAdvanceResultKeys));
     EXPECT_EQ(text(list, "advanceAllButton", "state"), "inactive");
+}
+
+TEST_F(HeroScreens, AdvanceAllSavesWhatAdvancingEachListedHeroInTurnSaves) {
+    give({"character(knight)", "character(archer)", "characterShard(knight,30)", "characterShard(archer,10)"});
+    save();
+    CharacterUI& list = CharacterUI::instance();
+    const auto open = [&] {
+        enterState(GameStateID::Landing);
+        list.showPanel();
+        runSeconds(0.5);
+    };
+    open();
+    for (const std::string& id : list.shownCharacterIds())
+        if (gallery().tryGetCharacter(id)) {
+            ASSERT_FALSE(gallery().advanceCharacterStar(id).hasException());
+        }
+    // The second walk comes later by the clock, which only the moments at which records were made tell.
+    const auto timeless = [this] {
+        return std::regex_replace(records().dump(), std::regex("\"createdAt\":[0-9]+"), "\"createdAt\":0");
+    };
+    const std::string inTurn = timeless();
+
+    softRestart(); // back to the save from before the advances
+    open();
+    list.onAdvanceAllButtonClicked();
+    EXPECT_EQ(star("knight"), 2);
+    EXPECT_EQ(timeless(), inTurn);
 }
 
 TEST_F(HeroScreens, GearShowsWhatAStarUnlocksAndAnUpgradeLightsItsSlot) {

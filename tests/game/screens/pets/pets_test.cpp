@@ -322,6 +322,25 @@ TEST_F(PetScreens, AdvancingShowsHowTheOwnedBonusGrewAndAdvanceAllRaisesEachList
     EXPECT_EQ(errorsShown, 0);
 }
 
+TEST_F(PetScreens, AdvanceAllSavesWhatAdvancingEachListedPetInTurnSaves) {
+    give({"pet(mouse)", "pet(owl)", "pet(drake)", "petShard(mouse,5)", "petShard(owl,1)", "petShard(drake,1)"});
+    save();
+    open();
+    for (const std::string& id : list().shownPetIds())
+        if (pets().petMap()->containsKey(id) && pets().petMap()->valueOr(id)->canAdvanceStar()) {
+            ASSERT_FALSE(pets().advancePetStar(id).hasException());
+        }
+    const std::string inTurn = records().dump();
+    log.clear();
+
+    softRestart(); // back to the save from before the advances
+    open();
+    list().onAdvanceAllButtonClicked();
+    EXPECT_EQ(star("owl"), 2);
+    EXPECT_EQ(records().dump(), inTurn);
+    log.clear();
+}
+
 TEST_F(PetScreens, TheOwnedBonusesAddUpOverAllPetsAndFollowTheirGrowth) {
     PetCollectionEffectUI::instance().inquire();
     EXPECT_TRUE(enabled(PetCollectionEffectUI::instance(), "emptyText"));
