@@ -1,6 +1,7 @@
 #include "engine/host/window_host.h"
 
 #include "core/throw_error.h"
+#include "engine/host/thread_slices.h"
 #include "engine/host/window_device.h"
 #include "engine/render/picture_workers.h"
 
@@ -90,6 +91,14 @@ bool drawsOnProcessors() {
     return named.find("llvmpipe") != std::string_view::npos || named.find("softpipe") != std::string_view::npos;
 }
 
+/// What the driver that draws on the processor names its drawing threads after.
+constexpr std::string_view drawingThreadName = "llvmpipe";
+
+/// The slices of processor time that the drawing threads and the main thread ask for. Each frame wakes them for a few
+/// milliseconds and waits for the last of them; on a machine busy with other programs, a thread that wakes with the
+/// ordinary slices waits for the one on its processor to use up its own, several milliseconds, and the frame with it.
+constexpr std::chrono::microseconds drawingSlice{500};
+
 /// Draws with the window's device, and has the picture workers start no job meanwhile: a driver that draws on every
 /// processor is held up by any of them that is busy, at whatever priority.
 class DeviceBesideWorkers final : public WindowDevice {
@@ -152,6 +161,7 @@ public:
         device = createWindowDevice(*window);
         if (drawsOnProcessors()) {
             PictureWorkers::giveWayToDrawing();
+            askForShortSlices(drawingThreadName, drawingSlice);
             device = std::make_unique<DeviceBesideWorkers>(std::move(device));
         }
         SDL_StopTextInput();
