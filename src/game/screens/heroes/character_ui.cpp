@@ -34,32 +34,37 @@ Rows sorted(const Rows& rows, bool ascending) {
 
 } // namespace
 
-CharacterListCache CharacterListCache::create(const MapPtr<std::string, Row>& owned,
-                                              const MapPtr<std::string, Row>& all, const Rows& inFormation,
-                                              const SetPtr<std::string>& formationIds) {
-    const Rows ownedRest = owned->exclude(formationIds)->values();
-    const Rows notOwned = all->exclude(owned->keys()->asUniqueSet())->values();
-    CharacterListCache cache;
-    cache.ownedOnlyAscending = sorted(inFormation, true)->join(sorted(ownedRest, true));
-    cache.ownedOnlyDescending = sorted(inFormation, false)->join(sorted(ownedRest, false));
-    cache.allCharactersAscending = cache.ownedOnlyAscending->join(sorted(notOwned, true));
-    cache.allCharactersDescending = cache.ownedOnlyDescending->join(sorted(notOwned, false));
+std::shared_ptr<CharacterListCache> CharacterListCache::create(const MapPtr<std::string, Row>& owned,
+                                                               const MapPtr<std::string, Row>& all,
+                                                               const Rows& inFormation,
+                                                               const SetPtr<std::string>& formationIds) {
+    auto cache = std::make_shared<CharacterListCache>();
+    cache->inFormation = inFormation;
+    cache->ownedRest = owned->exclude(formationIds)->values();
+    cache->notOwned = all->exclude(owned->keys()->asUniqueSet())->values();
     return cache;
 }
 
 void CharacterListCache::unregister() {
-    for (Rows* rows : {&ownedOnlyAscending, &ownedOnlyDescending, &allCharactersAscending, &allCharactersDescending}) {
+    released = true;
+    for (Rows* rows : {&ascending.ownedOnly, &ascending.allCharacters, &descending.ownedOnly, &descending.allCharacters,
+                       &inFormation, &ownedRest, &notOwned}) {
         if (*rows)
             (*rows)->unregister();
         *rows = nullptr;
     }
 }
 
-const Rows& CharacterListCache::choose(bool ownedOnly, SortingState sort) const {
-    const bool ascending = sort == SortingState::ascending;
+const CharacterListCache::Rows& CharacterListCache::choose(bool ownedOnly, SortingState sort) {
+    const bool isAscending = sort == SortingState::ascending;
+    Order& order = isAscending ? ascending : descending;
+    if (!released && !order.ownedOnly)
+        order.ownedOnly = sorted(inFormation, isAscending)->join(sorted(ownedRest, isAscending));
     if (ownedOnly)
-        return ascending ? ownedOnlyAscending : ownedOnlyDescending;
-    return ascending ? allCharactersAscending : allCharactersDescending;
+        return order.ownedOnly;
+    if (!released && !order.allCharacters)
+        order.allCharacters = order.ownedOnly->join(sorted(notOwned, isAscending));
+    return order.allCharacters;
 }
 
 CharacterUI::CharacterUI()
@@ -133,10 +138,12 @@ void CharacterUI::buildLists() {
 void CharacterUI::releaseLists() {
     characterList.release();
     emptyReg = {};
-    if (cache.ownedOnlyAscending != noFilterCache.ownedOnlyAscending)
-        cache.unregister();
-    cache = {};
-    noFilterCache.unregister();
+    if (cache && cache != noFilterCache)
+        cache->unregister();
+    cache = nullptr;
+    if (noFilterCache)
+        noFilterCache->unregister();
+    noFilterCache = nullptr;
     if (characterItemsInFormation)
         characterItemsInFormation->unregister();
     characterItemsInFormation = nullptr;
@@ -184,7 +191,7 @@ void CharacterUI::refreshAdvanceAllButton() {
 }
 
 void CharacterUI::refreshCharacterList() {
-    const Rows& rows = cache.choose(ownedOnlyToggle.currentValue(), sortingFilter.currentSort());
+    const Rows rows = cache ? cache->choose(ownedOnlyToggle.currentValue(), sortingFilter.currentSort()) : nullptr;
     emptyReg = {};
     if (!rows) {
         characterList.release();
@@ -197,8 +204,8 @@ void CharacterUI::refreshCharacterList() {
 }
 
 void CharacterUI::onRefreshFilter(const CharacterSortingFilterElement::Filter& filter) {
-    if (cache.ownedOnlyAscending != noFilterCache.ownedOnlyAscending)
-        cache.unregister();
+    if (cache && cache != noFilterCache)
+        cache->unregister();
     if (!filter.class_ && !filter.type && !filter.rarity) {
         cache = noFilterCache;
         return refreshCharacterList();
@@ -242,7 +249,7 @@ void CharacterUI::onCharacterClicked(const std::string& characterId) {
 void CharacterUI::onAdvanceAllButtonClicked() {
     // The rows are rebuilt as each hero advances, so the walk goes by a copy of the ids.
     std::vector<std::string> ids;
-    if (const Rows& owned = cache.choose(true, sortingFilter.currentSort()))
+    if (const Rows owned = cache ? cache->choose(true, sortingFilter.currentSort()) : nullptr)
         for (const Row& row : *owned)
             ids.push_back(row->characterId());
 

@@ -13,23 +13,35 @@ namespace Kelvo::Marchfall::UI {
 class CharacterItemElement;
 
 /// The rows of the hero list in each order: the heroes of the formation page first, then the other owned heroes, then
-/// (in the lists of all heroes) those the player lacks. Each block is sorted on its own, and all four follow their
-/// sources live.
-struct CharacterListCache {
+/// (in the lists of all heroes) those the player lacks. Each block is sorted on its own. An order's views are built
+/// the first time it is chosen and then follow their sources live, so that a change to a hero is not carried through
+/// orders nobody has looked at.
+class CharacterListCache {
+public:
     using Row = std::shared_ptr<CharacterItemElement>;
     using Rows = SeqPtr<Row>;
 
     /// `owned` and `all` are keyed by hero id; `all` may include owned heroes, who are left out of its block.
-    static CharacterListCache create(const MapPtr<std::string, Row>& owned, const MapPtr<std::string, Row>& all,
-                                     const Rows& inFormation, const SetPtr<std::string>& formationIds);
-    /// The four views, which then stop following.
+    static std::shared_ptr<CharacterListCache> create(const MapPtr<std::string, Row>& owned,
+                                                      const MapPtr<std::string, Row>& all, const Rows& inFormation,
+                                                      const SetPtr<std::string>& formationIds);
+    /// Every view built so far, which then stop following; nothing is chosen afterwards.
     void unregister();
-    const Rows& choose(bool ownedOnly, SortingState sort) const;
+    /// Null once unregistered.
+    const Rows& choose(bool ownedOnly, SortingState sort);
 
-    Rows ownedOnlyAscending;
-    Rows ownedOnlyDescending;
-    Rows allCharactersAscending;
-    Rows allCharactersDescending;
+private:
+    struct Order {
+        Rows ownedOnly;
+        Rows allCharacters;
+    };
+
+    Rows inFormation;
+    Rows ownedRest;
+    Rows notOwned;
+    Order ascending;
+    Order descending;
+    bool released = false;
 };
 
 /// Every hero and squad of the game, owned ones first and those of the formation page at the very top, with a sort,
@@ -82,8 +94,8 @@ private:
     Registration characterUpdateReg;
     Registration emptyReg;
     Registration stateReg;
-    CharacterListCache cache;
-    CharacterListCache noFilterCache;
+    std::shared_ptr<CharacterListCache> cache;
+    std::shared_ptr<CharacterListCache> noFilterCache;
 };
 
 } // namespace Kelvo::Marchfall::UI

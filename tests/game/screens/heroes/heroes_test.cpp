@@ -367,6 +367,56 @@ TEST_F(HeroScreens, AdvanceAllSavesWhatAdvancingEachListedHeroInTurnSaves) {
     EXPECT_EQ(timeless(), inTurn);
 }
 
+TEST_F(HeroScreens, EverySortShowsAfterAnAdvanceAllWhatAFreshListShows) {
+    give({"character(knight)", "character(archer)", "characterShard(knight,30)", "characterShard(archer,10)",
+          "character(pikemen)"});
+    CharacterUI& list = CharacterUI::instance();
+    const auto flipSort = [&] {
+        invoke(list.add("sortingFilter").add("sortButton"), BinderProperty::leftClickCallback);
+    };
+    const auto showOwnedOnly = [&](bool ownedOnly) {
+        invoke(at(list, "ownedOnlyToggle"), BinderProperty::toggle, {ownedOnly});
+    };
+    // Descending first, as the list opens, then ascending, each with and without the heroes the player lacks.
+    const auto everyOrder = [&] {
+        std::vector<std::vector<std::string>> orders;
+        for (int flip = 0; flip < 2; ++flip) {
+            for (const bool ownedOnly : {false, true}) {
+                showOwnedOnly(ownedOnly);
+                orders.push_back(list.shownCharacterIds());
+            }
+            flipSort();
+        }
+        showOwnedOnly(false);
+        return orders;
+    };
+    enterState(GameStateID::Landing);
+    list.showPanel();
+    const auto before = everyOrder();
+    // All three stand in the formation, whose block the sort turns round.
+    const std::vector<std::vector<std::string>> expected = {{"knight", "archer", "pikemen"},
+                                                            {"knight", "archer", "pikemen"},
+                                                            {"pikemen", "archer", "knight"},
+                                                            {"pikemen", "archer", "knight"}};
+    EXPECT_EQ(before, expected);
+
+    // Only the descending views were built when the walk ran; the ascending ones, built since, follow as well.
+    list.onAdvanceAllButtonClicked();
+    ASSERT_EQ(star("knight"), 2);
+    ASSERT_EQ(star("archer"), 2);
+    const auto afterAdvance = everyOrder();
+    flipSort();
+    list.onAdvanceAllButtonClicked(); // the knight's third star, walked in ascending order
+    ASSERT_EQ(star("knight"), 3);
+    flipSort();
+    const auto afterSecond = everyOrder();
+
+    enterState(GameStateID::Landing); // rebuilds every view from the heroes as they are now
+    EXPECT_EQ(everyOrder(), afterSecond);
+    EXPECT_EQ(afterAdvance.size(), 4U);
+    EXPECT_EQ(errorsShown, 0);
+}
+
 TEST_F(HeroScreens, GearShowsWhatAStarUnlocksAndAnUpgradeLightsItsSlot) {
     give({"character(knight)", "currency(hardCurrency,5)"});
     AccessoryUI& gear = AccessoryUI::instance();
