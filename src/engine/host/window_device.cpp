@@ -142,9 +142,9 @@ private:
     };
     /// A software driver spends longer on the memory of a new texture than a frame lasts (15 ms for a page of
     /// 2048 by 2048), where bringing pixels across to an old one takes a tenth of that. Sprite pages and the studio's
-    /// targets come and go in the same few sizes, so a copy that went is kept for a minute, and a new texture of
-    /// its size and kind takes it over: one of each of the two smaller page sizes and of the targets beside them, and
-    /// none of a page larger than those.
+    /// targets come and go in the same few sizes, so a copy that went is kept until a minute has passed with no large
+    /// texture made or gone, and a new texture of its size and kind takes it over: one of each of the two smaller
+    /// page sizes and of the targets beside them, and none of a page larger than those.
     static constexpr std::int64_t bytesSpare = std::int64_t{16} << 20;
     static constexpr std::int64_t largestSpare = std::int64_t{8} << 20;
     static constexpr std::int64_t presentsSpareKept = 3600;
@@ -156,7 +156,7 @@ private:
         const bool isNew = copy.original.expired();
         if (isNew) {
             keepSpare(std::move(copy.texture)); // of a texture that went, whose place in memory the new one has
-            copy = {texture, create(*texture, true), false};
+            copy = {texture, create(*texture), false};
         }
         if (!copy.texture)
             return nullptr;
@@ -254,8 +254,10 @@ private:
         return {texture.width(), texture.height(), access};
     }
 
-    /// `isAsked` when a frame is waiting for it.
-    TexturePtr create(const Texture& texture, bool isAsked) {
+    /// Of a size that is made ahead from then on, whether a frame is waiting for it or it was expected: a page
+    /// expected and made after showing a frame is made in a hurry all the same, where the next of its size can take
+    /// one made ahead at leisure, in a frame that has room for it.
+    TexturePtr create(const Texture& texture) {
         const TexturesAhead::Shape shape = shapeOf(texture);
         if (std::optional<TexturePtr> spare = spares.take(shape))
             return std::move(*spare); // the pixels of a texture that went, which the caller replaces
@@ -270,8 +272,7 @@ private:
         if (copy) {
             const double milliseconds = millisecondsSince(start);
             costs[shape.bytes()].add(milliseconds);
-            if (isAsked)
-                ahead.madeOnDemand(shape, milliseconds);
+            ahead.madeOnDemand(shape, milliseconds);
         }
         return copy;
     }
@@ -328,7 +329,7 @@ private:
     void makeCopy(const std::shared_ptr<Texture>& texture) {
         Copy& copy = copies[texture.get()];
         keepSpare(std::move(copy.texture));
-        copy = {texture, create(*texture, false), false};
+        copy = {texture, create(*texture), false};
         if (!copy.texture) {
             copies.erase(texture.get()); // a frame that draws it tries again
             return;
