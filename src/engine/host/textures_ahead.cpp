@@ -88,7 +88,7 @@ std::vector<TexturesAhead::Shape> TexturesAhead::frameShown() {
     ++frame;
     std::vector<Shape> unasked;
     for (Known& entry : known) {
-        if (frame - entry.asked <= framesUnasked)
+        if (frame - std::max(entry.asked, lastLarge) <= framesUnasked)
             continue;
         if (entry.isReady)
             unasked.push_back(entry.shape);

@@ -41,15 +41,18 @@ private:
 /// render targets come back in the same few sizes. So for each size and kind that a frame had to make, one copy is
 /// made ahead, in a later frame whose own work leaves room for it, and the next texture of that size and kind takes
 /// it. What is made ahead is bounded in bytes; a size larger than the bound is never made ahead. A copy whose size no
-/// frame has asked for in a while goes, as a screen that stays open needs no new pages: it is made ahead again once a
-/// frame has had to make one of its size. Whether a making fits in a frame is judged by the longest it took of late; a
-/// copy that has found no frame with that much room for a while is judged by the last making alone, as one slow time
-/// (a busy moment at launch) would otherwise keep it from being made at all, and it would be made in a hurry instead,
-/// when a frame needs it.
+/// frame has asked for in a while, and while no large texture of any size came or went either, goes, as a screen that
+/// stays open needs no new pages: it is made ahead again once a frame has had to make one of its size. Whether a making
+/// fits in a frame is judged by the longest it took of late; a copy that has found no frame with that much room for a
+/// while is judged by the last making alone, as one slow time (a busy moment at launch) would otherwise keep it from
+/// being made at all, and it would be made in a hurry instead, when a frame needs it.
 class TexturesAhead {
 public:
     /// A second's worth of frames.
     static constexpr std::int64_t framesPatient = 60;
+    /// A texture of at least this many bytes coming or going tells that pages still do: its memory is a block of its
+    /// own.
+    static constexpr std::int64_t largeBytes = std::int64_t{1} << 20;
 
     struct Shape {
         int width = 0;
@@ -69,6 +72,11 @@ public:
     void madeOnDemand(Shape shape, double milliseconds);
     /// Whether a copy of `shape` made ahead is there; if so the caller takes it, and another is wanted.
     bool take(Shape shape);
+    /// A texture of `shape` was made or taken over, made ahead or not, or went.
+    void cameOrWent(Shape shape) {
+        if (shape.bytes() >= largeBytes)
+            lastLarge = frame;
+    }
     /// What to make now, and which copies ahead to let go first to keep within the bound.
     struct Plan {
         Shape shape;
@@ -85,8 +93,9 @@ public:
     /// A copy of `shape` was made ahead, taking `milliseconds`; or, failing, `made` is false and it is no longer
     /// wanted, so that a driver out of memory is not asked each frame.
     void madeAhead(Shape shape, bool made, double milliseconds);
-    /// A frame has been shown. Gives the copies ahead whose shape no frame has asked for in a while, which the caller
-    /// lets go; none is made again until a frame has to make one of that shape.
+    /// A frame has been shown. Gives the copies ahead whose shape no frame has asked for in a while, in which no large
+    /// texture came or went either, which the caller lets go; none is made again until a frame has to make one of that
+    /// shape.
     [[nodiscard]] std::vector<Shape> frameShown();
 
     [[nodiscard]] std::int64_t readyBytes() const;
@@ -110,7 +119,8 @@ private:
     std::int64_t bytesKept;
     double frameMilliseconds;
     std::int64_t framesUnasked;
-    std::int64_t frame = 0; ///< the frames shown
+    std::int64_t frame = 0;     ///< the frames shown
+    std::int64_t lastLarge = 0; ///< the frame in which a large texture last came or went
     std::vector<Known> known;
 };
 
@@ -172,8 +182,7 @@ template <typename Handle>
 class SpareTextures {
 public:
     using Shape = TexturesAhead::Shape;
-    /// A texture of at least this many bytes coming or going keeps the spares: its memory is a block of its own.
-    static constexpr std::int64_t largeBytes = std::int64_t{1} << 20;
+    static constexpr std::int64_t largeBytes = TexturesAhead::largeBytes;
 
     /// Keeps at most `bytesKept`, none larger than `largestKept`, until `framesKept` frames have been shown with no
     /// large texture asked for or gone.

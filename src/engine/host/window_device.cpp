@@ -28,8 +28,8 @@ constexpr int largeBlock = 1 << 20;
 /// What the textures made ahead may hold at most: a sprite page of the middle size, or two of the first. Pages start
 /// small and seldom grow to the largest size, so one of those is not worth its memory held in advance.
 constexpr std::int64_t bytesAhead = std::int64_t{8} << 20;
-/// How many frames a texture made ahead waits for one of its size to be asked for, a minute's worth, before it goes:
-/// pages are made when a screen opens, and one that stays open needs no more.
+/// How many frames a texture made ahead waits for one of its size to be asked for, or for any large texture to come or
+/// go, a minute's worth, before it goes: pages are made when a screen opens, and one that stays open needs no more.
 constexpr std::int64_t framesAheadUnasked = 3600;
 constexpr double frameBudget = 1000.0 / 60;
 
@@ -259,6 +259,7 @@ private:
     /// one made ahead at leisure, in a frame that has room for it.
     TexturePtr create(const Texture& texture) {
         const TexturesAhead::Shape shape = shapeOf(texture);
+        ahead.cameOrWent(shape);
         if (std::optional<TexturePtr> spare = spares.take(shape))
             return std::move(*spare); // the pixels of a texture that went, which the caller replaces
         if (ahead.take(shape)) {
@@ -376,8 +377,10 @@ private:
 
     void keepSpare(TexturePtr texture) {
         TexturesAhead::Shape shape;
-        if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0)
+        if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0) {
+            ahead.cameOrWent(shape);
             spares.keep(shape, std::move(texture));
+        }
     }
 
     RendererPtr renderer;

@@ -141,6 +141,22 @@ TEST(TexturesAhead, ACopyWhoseShapeNoFrameAsksForGoesAfterAWhileAndIsMadeAgainOn
     EXPECT_EQ(shapeToMake(ahead, 0), page) << "a frame had to make one again";
 }
 
+TEST(TexturesAhead, ACopyStaysWhileLargeTexturesOfOtherShapesStillComeAndGo) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    ahead.madeOnDemand(widePage, 4);
+    ASSERT_EQ(shapeToMake(ahead, 0), widePage);
+    ahead.madeAhead(widePage, true, 4);
+    showFrames(ahead, aMinute / 2);
+    ahead.cameOrWent(page);
+    showFrames(ahead, aMinute / 2);
+    ahead.cameOrWent(bigPage);
+    showFrames(ahead, aMinute / 2);
+    ahead.cameOrWent(target); // too small to tell
+    showFrames(ahead, aMinute / 2);
+    EXPECT_THAT(ahead.frameShown(), ElementsAre(widePage)) << "a minute after the last large one";
+    EXPECT_FALSE(ahead.take(widePage));
+}
+
 TEST(RoomAfterShowing, IsWhatTheSlowerOfTheLastTwoFramesLeavesOfAFrameLessAMillisecond) {
     RoomAfterShowing room(16);
     EXPECT_DOUBLE_EQ(room.frameShown(5), 10);
