@@ -143,9 +143,10 @@ private:
     /// A software driver spends longer on the memory of a new texture than a frame lasts (15 ms for a page of
     /// 2048 by 2048), where bringing pixels across to an old one takes a tenth of that. Sprite pages and the studio's
     /// targets come and go in the same few sizes, so a copy that went is kept until a minute has passed with no large
-    /// texture made or gone, and a new texture of its size and kind takes it over: one of each of the two smaller
-    /// page sizes and of the targets beside them, and none of a page larger than those.
-    static constexpr std::int64_t bytesSpare = std::int64_t{16} << 20;
+    /// texture made or gone, and a new texture of its size and kind takes it over: two pages of the middle size, as
+    /// the world's and the interface's pages grow to it and shrink from it together, one of the smallest and the
+    /// targets beside them, and none of a page larger than those.
+    static constexpr std::int64_t bytesSpare = std::int64_t{24} << 20;
     static constexpr std::int64_t largestSpare = std::int64_t{8} << 20;
     static constexpr std::int64_t presentsSpareKept = 3600;
 
