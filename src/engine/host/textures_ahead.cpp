@@ -20,7 +20,9 @@ void TexturesAhead::madeOnDemand(Shape shape, double milliseconds) {
         return;
     Known* entry = find(shape);
     if (!entry)
-        entry = &known.emplace_back(Known{.shape = shape});
+        entry = &known.emplace_back(Known{.shape = shape, .wantedSince = frame});
+    else if (!entry->isWanted)
+        entry->wantedSince = frame;
     entry->cost.add(milliseconds);
     entry->asked = frame;
     entry->isWanted = true;
@@ -33,14 +35,18 @@ bool TexturesAhead::take(Shape shape) {
     entry->isReady = false;
     entry->isWanted = true;
     entry->asked = frame;
+    entry->wantedSince = frame;
     return true;
 }
 
 std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, const std::vector<Shape>& atHand) {
     const auto costOf = [](const Known* entry) { return entry->cost.worst(); };
+    const auto judgedCost = [this](const Known& entry) {
+        return frame - entry.wantedSince >= framesPatient ? entry.cost.latest() : entry.cost.worst();
+    };
     std::vector<const Known*> candidates;
     for (const Known& entry : known)
-        if (entry.isWanted && !entry.isReady && frameSoFar + entry.cost.worst() <= frameMilliseconds &&
+        if (entry.isWanted && !entry.isReady && frameSoFar + judgedCost(entry) <= frameMilliseconds &&
             std::ranges::find(atHand, entry.shape) == atHand.end())
             candidates.push_back(&entry);
     std::ranges::sort(candidates, std::greater{}, costOf);
@@ -58,8 +64,11 @@ std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, cons
         }
         if (bytes > bytesKept)
             continue;
-        for (const Shape& shape : plan.letGo)
-            find(shape)->isReady = false;
+        for (const Shape& shape : plan.letGo) {
+            Known* entry = find(shape);
+            entry->isReady = false;
+            entry->wantedSince = frame;
+        }
         return plan;
     }
     return std::nullopt;
@@ -79,7 +88,7 @@ std::vector<TexturesAhead::Shape> TexturesAhead::frameShown() {
     ++frame;
     std::vector<Shape> unasked;
     for (Known& entry : known) {
-        if (frame - entry.asked <= framesUnasked)
+        if (frame - std::max(entry.asked, lastLarge) <= framesUnasked)
             continue;
         if (entry.isReady)
             unasked.push_back(entry.shape);

@@ -27,6 +27,8 @@ public:
     [[nodiscard]] double worst() const {
         return count == 0 ? 0 : *std::max_element(values.begin(), values.begin() + count);
     }
+    /// The one added last; 0 while nothing is known.
+    [[nodiscard]] double latest() const { return count == 0 ? 0 : values[(next + kept - 1) % kept]; }
 
 private:
     std::array<double, kept> values{};
@@ -39,10 +41,19 @@ private:
 /// render targets come back in the same few sizes. So for each size and kind that a frame had to make, one copy is
 /// made ahead, in a later frame whose own work leaves room for it, and the next texture of that size and kind takes
 /// it. What is made ahead is bounded in bytes; a size larger than the bound is never made ahead. A copy whose size no
-/// frame has asked for in a while goes, as a screen that stays open needs no new pages: it is made ahead again once a
-/// frame has had to make one of its size.
+/// frame has asked for in a while, and while no large texture of any size came or went either, goes, as a screen that
+/// stays open needs no new pages: it is made ahead again once a frame has had to make one of its size. Whether a making
+/// fits in a frame is judged by the longest it took of late; a copy that has found no frame with that much room for a
+/// while is judged by the last making alone, as one slow time (a busy moment at launch) would otherwise keep it from
+/// being made at all, and it would be made in a hurry instead, when a frame needs it.
 class TexturesAhead {
 public:
+    /// A second's worth of frames.
+    static constexpr std::int64_t framesPatient = 60;
+    /// A texture of at least this many bytes coming or going tells that pages still do: its memory is a block of its
+    /// own.
+    static constexpr std::int64_t largeBytes = std::int64_t{1} << 20;
+
     struct Shape {
         int width = 0;
         int height = 0;
@@ -61,6 +72,11 @@ public:
     void madeOnDemand(Shape shape, double milliseconds);
     /// Whether a copy of `shape` made ahead is there; if so the caller takes it, and another is wanted.
     bool take(Shape shape);
+    /// A texture of `shape` was made or taken over, made ahead or not, or went.
+    void cameOrWent(Shape shape) {
+        if (shape.bytes() >= largeBytes)
+            lastLarge = frame;
+    }
     /// What to make now, and which copies ahead to let go first to keep within the bound.
     struct Plan {
         Shape shape;
@@ -68,7 +84,8 @@ public:
     };
 
     /// What to make now, in a frame whose work so far took `frameSoFar` ms, or nothing: of those wanted whose making,
-    /// at the longest it took of late, fits in what is left of the frame, the slowest to make, for which copies ahead
+    /// at the longest it took of late (or, for one wanted for `framesPatient`, as it took last), fits in what is left
+    /// of the frame, the slowest to make, for which copies ahead
     /// that are quicker to make give way where the bound has no room for it. None is made of a shape that is
     /// `atHand` otherwise, as the next texture of that shape will take that. The caller lets those go, makes it and
     /// calls `madeAhead`.
@@ -76,8 +93,9 @@ public:
     /// A copy of `shape` was made ahead, taking `milliseconds`; or, failing, `made` is false and it is no longer
     /// wanted, so that a driver out of memory is not asked each frame.
     void madeAhead(Shape shape, bool made, double milliseconds);
-    /// A frame has been shown. Gives the copies ahead whose shape no frame has asked for in a while, which the caller
-    /// lets go; none is made again until a frame has to make one of that shape.
+    /// A frame has been shown. Gives the copies ahead whose shape no frame has asked for in a while, in which no large
+    /// texture came or went either, which the caller lets go; none is made again until a frame has to make one of that
+    /// shape.
     [[nodiscard]] std::vector<Shape> frameShown();
 
     [[nodiscard]] std::int64_t readyBytes() const;
@@ -89,8 +107,9 @@ public:
 private:
     struct Known {
         Shape shape;
-        RecentWorst cost;       ///< the milliseconds its making took
-        std::int64_t asked = 0; ///< the frame that last made or took one of its shape
+        RecentWorst cost;             ///< the milliseconds its making took
+        std::int64_t asked = 0;       ///< the frame that last made or took one of its shape
+        std::int64_t wantedSince = 0; ///< the frame since which a copy has been wanted and not made
         bool isReady = false;
         bool isWanted = true;
     };
@@ -100,7 +119,8 @@ private:
     std::int64_t bytesKept;
     double frameMilliseconds;
     std::int64_t framesUnasked;
-    std::int64_t frame = 0; ///< the frames shown
+    std::int64_t frame = 0;     ///< the frames shown
+    std::int64_t lastLarge = 0; ///< the frame in which a large texture last came or went
     std::vector<Known> known;
 };
 
@@ -154,21 +174,27 @@ private:
 /// pages go and come back in turn, a page of one size giving way to one of the next and back, so a copy of each size
 /// that went is what is kept first: within a bound in bytes, a second copy of a size goes before the only copy of
 /// another, and otherwise the oldest goes. A copy larger than the largest kept goes at once: it would push out the
-/// spares of every other size, and a page that large is seldom needed again soon. `Handle` owns a copy and is empty
-/// once moved from.
+/// spares of every other size, and a page that large is seldom needed again soon. They are kept while large textures
+/// still come and go, as they do while the player goes from screen to screen and a round of screens comes back to the
+/// sizes it had, and all go once a while has passed in which none did, so that a screen left open holds none of them.
+/// `Handle` owns a copy and is empty once moved from.
 template <typename Handle>
 class SpareTextures {
 public:
     using Shape = TexturesAhead::Shape;
+    static constexpr std::int64_t largeBytes = TexturesAhead::largeBytes;
 
-    /// Keeps at most `bytesKept`, none larger than `largestKept`, each for `framesKept` frames.
+    /// Keeps at most `bytesKept`, none larger than `largestKept`, until `framesKept` frames have been shown with no
+    /// large texture asked for or gone.
     SpareTextures(std::int64_t bytesKept, std::int64_t largestKept, std::int64_t framesKept)
         : bytesKept(bytesKept), largestKept(std::min(largestKept, bytesKept)), framesKept(framesKept) {}
 
+    /// The copy of a texture that went.
     void keep(Shape shape, Handle copy) {
+        noteLarge(shape);
         if (shape.bytes() > largestKept)
             return;
-        spares.push_back({shape, std::move(copy), frame});
+        spares.push_back({shape, std::move(copy)});
         while (heldBytes() > bytesKept) {
             const auto repeated = std::ranges::find_if(spares, [this](const Spare& spare) {
                 return std::ranges::count(spares, spare.shape, &Spare::shape) > 1;
@@ -177,8 +203,9 @@ public:
         }
     }
 
-    /// A copy of that shape, which the caller fills anew, if one is kept.
+    /// A new texture of that shape is asked for: a copy of that shape, which the caller fills anew, if one is kept.
     std::optional<Handle> take(Shape shape) {
+        noteLarge(shape);
         const auto spare = std::ranges::find(spares, shape, &Spare::shape);
         if (spare == spares.end())
             return std::nullopt;
@@ -191,10 +218,11 @@ public:
         return std::ranges::find(spares, shape, &Spare::shape) != spares.end();
     }
 
-    /// A frame has been shown: what has been kept long enough goes.
+    /// A frame has been shown: once large textures have stopped coming and going for long enough, all go.
     void frameShown() {
         ++frame;
-        std::erase_if(spares, [this](const Spare& spare) { return frame - spare.since > framesKept; });
+        if (frame - lastLarge > framesKept)
+            spares.clear();
     }
 
     [[nodiscard]] std::int64_t heldBytes() const {
@@ -215,14 +243,19 @@ private:
     struct Spare {
         Shape shape;
         Handle copy;
-        std::int64_t since = 0; ///< the frames shown then
     };
+
+    void noteLarge(Shape shape) {
+        if (shape.bytes() >= largeBytes)
+            lastLarge = frame;
+    }
 
     std::int64_t bytesKept;
     std::int64_t largestKept;
     std::int64_t framesKept;
     std::int64_t frame = 0;
-    std::vector<Spare> spares; // the newest last
+    std::int64_t lastLarge = 0; ///< the frame in which a large texture last came or went
+    std::vector<Spare> spares;  // the newest last
 };
 
 } // namespace Engine

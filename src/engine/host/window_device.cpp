@@ -28,8 +28,8 @@ constexpr int largeBlock = 1 << 20;
 /// What the textures made ahead may hold at most: a sprite page of the middle size, or two of the first. Pages start
 /// small and seldom grow to the largest size, so one of those is not worth its memory held in advance.
 constexpr std::int64_t bytesAhead = std::int64_t{8} << 20;
-/// How many frames a texture made ahead waits for one of its size to be asked for, a minute's worth, before it goes:
-/// pages are made when a screen opens, and one that stays open needs no more.
+/// How many frames a texture made ahead waits for one of its size to be asked for, or for any large texture to come or
+/// go, a minute's worth, before it goes: pages are made when a screen opens, and one that stays open needs no more.
 constexpr std::int64_t framesAheadUnasked = 3600;
 constexpr double frameBudget = 1000.0 / 60;
 
@@ -142,10 +142,11 @@ private:
     };
     /// A software driver spends longer on the memory of a new texture than a frame lasts (15 ms for a page of
     /// 2048 by 2048), where bringing pixels across to an old one takes a tenth of that. Sprite pages and the studio's
-    /// targets come and go in the same few sizes, so a copy that went is kept for a minute, and a new texture of
-    /// its size and kind takes it over: one of each of the two smaller page sizes and of the targets beside them, and
-    /// none of a page larger than those.
-    static constexpr std::int64_t bytesSpare = std::int64_t{16} << 20;
+    /// targets come and go in the same few sizes, so a copy that went is kept until a minute has passed with no large
+    /// texture made or gone, and a new texture of its size and kind takes it over: two pages of the middle size, as
+    /// the world's and the interface's pages grow to it and shrink from it together, one of the smallest and the
+    /// targets beside them, and none of a page larger than those.
+    static constexpr std::int64_t bytesSpare = std::int64_t{24} << 20;
     static constexpr std::int64_t largestSpare = std::int64_t{8} << 20;
     static constexpr std::int64_t presentsSpareKept = 3600;
 
@@ -156,7 +157,7 @@ private:
         const bool isNew = copy.original.expired();
         if (isNew) {
             keepSpare(std::move(copy.texture)); // of a texture that went, whose place in memory the new one has
-            copy = {texture, create(*texture, true), false};
+            copy = {texture, create(*texture), false};
         }
         if (!copy.texture)
             return nullptr;
@@ -254,9 +255,12 @@ private:
         return {texture.width(), texture.height(), access};
     }
 
-    /// `isAsked` when a frame is waiting for it.
-    TexturePtr create(const Texture& texture, bool isAsked) {
+    /// Of a size that is made ahead from then on, whether a frame is waiting for it or it was expected: a page
+    /// expected and made after showing a frame is made in a hurry all the same, where the next of its size can take
+    /// one made ahead at leisure, in a frame that has room for it.
+    TexturePtr create(const Texture& texture) {
         const TexturesAhead::Shape shape = shapeOf(texture);
+        ahead.cameOrWent(shape);
         if (std::optional<TexturePtr> spare = spares.take(shape))
             return std::move(*spare); // the pixels of a texture that went, which the caller replaces
         if (ahead.take(shape)) {
@@ -270,8 +274,7 @@ private:
         if (copy) {
             const double milliseconds = millisecondsSince(start);
             costs[shape.bytes()].add(milliseconds);
-            if (isAsked)
-                ahead.madeOnDemand(shape, milliseconds);
+            ahead.madeOnDemand(shape, milliseconds);
         }
         return copy;
     }
@@ -328,7 +331,7 @@ private:
     void makeCopy(const std::shared_ptr<Texture>& texture) {
         Copy& copy = copies[texture.get()];
         keepSpare(std::move(copy.texture));
-        copy = {texture, create(*texture, false), false};
+        copy = {texture, create(*texture), false};
         if (!copy.texture) {
             copies.erase(texture.get()); // a frame that draws it tries again
             return;
@@ -375,8 +378,10 @@ private:
 
     void keepSpare(TexturePtr texture) {
         TexturesAhead::Shape shape;
-        if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0)
+        if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0) {
+            ahead.cameOrWent(shape);
             spares.keep(shape, std::move(texture));
+        }
     }
 
     RendererPtr renderer;

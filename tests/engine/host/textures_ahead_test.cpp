@@ -94,6 +94,26 @@ TEST(TexturesAhead, JudgesWhetherACopyFitsByTheLongestOfItsLatestMakesAndMakesNo
     EXPECT_EQ(shapeToMake(ahead, 0), page);
 }
 
+TEST(TexturesAhead, ACopyThatFindsNoRoomForItsSlowestMakeForASecondIsJudgedByItsLastOne) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    ahead.madeOnDemand(widePage, 15); // at launch, say
+    ahead.madeOnDemand(widePage, 6);
+    for (std::int64_t frame = 1; frame < TexturesAhead::framesPatient; ++frame) {
+        EXPECT_FALSE(ahead.toMake(6)) << "after " << frame << " frames";
+        EXPECT_THAT(ahead.frameShown(), IsEmpty());
+    }
+    EXPECT_THAT(ahead.frameShown(), IsEmpty());
+    EXPECT_FALSE(ahead.toMake(11)) << "the last make does not fit either";
+    ASSERT_EQ(shapeToMake(ahead, 6), widePage);
+    ahead.madeAhead(widePage, true, 6);
+
+    EXPECT_TRUE(ahead.take(widePage));
+    EXPECT_FALSE(ahead.toMake(6)) << "taken, the next is judged by the slowest again";
+    for (std::int64_t frame = 0; frame < TexturesAhead::framesPatient; ++frame)
+        EXPECT_THAT(ahead.frameShown(), IsEmpty());
+    EXPECT_EQ(shapeToMake(ahead, 6), widePage);
+}
+
 void showFrames(TexturesAhead& ahead, std::int64_t frames) {
     for (std::int64_t frame = 0; frame < frames; ++frame)
         EXPECT_THAT(ahead.frameShown(), IsEmpty()) << "after " << frame << " frames";
@@ -119,6 +139,22 @@ TEST(TexturesAhead, ACopyWhoseShapeNoFrameAsksForGoesAfterAWhileAndIsMadeAgainOn
 
     ahead.madeOnDemand(page, 3);
     EXPECT_EQ(shapeToMake(ahead, 0), page) << "a frame had to make one again";
+}
+
+TEST(TexturesAhead, ACopyStaysWhileLargeTexturesOfOtherShapesStillComeAndGo) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    ahead.madeOnDemand(widePage, 4);
+    ASSERT_EQ(shapeToMake(ahead, 0), widePage);
+    ahead.madeAhead(widePage, true, 4);
+    showFrames(ahead, aMinute / 2);
+    ahead.cameOrWent(page);
+    showFrames(ahead, aMinute / 2);
+    ahead.cameOrWent(bigPage);
+    showFrames(ahead, aMinute / 2);
+    ahead.cameOrWent(target); // too small to tell
+    showFrames(ahead, aMinute / 2);
+    EXPECT_THAT(ahead.frameShown(), ElementsAre(widePage)) << "a minute after the last large one";
+    EXPECT_FALSE(ahead.take(widePage));
 }
 
 TEST(RoomAfterShowing, IsWhatTheSlowerOfTheLastTwoFramesLeavesOfAFrameLessAMillisecond) {
@@ -171,7 +207,7 @@ TEST(ExpectedWait, MakesACopyInTheFirstRoomForItOrAfterAWhileWhereItHoldsTheNext
         EXPECT_EQ(frameMaking(c.cost, c.rooms), c.frame) << c.what;
 }
 
-TEST(SpareTextures, KeepACopyOfEachSizeBeforeASecondOfAnyForAWhileAndGiveEachOnceToItsOwnShape) {
+TEST(SpareTextures, KeepACopyOfEachSizeBeforeASecondOfAnyAndGiveEachOnceToItsOwnShape) {
     using Copy = std::unique_ptr<int>; // a copy's number
     SpareTextures<Copy> spares(2 * eightMegabytes, eightMegabytes, aMinute);
     const auto takenNumber = [&](Shape shape) {
@@ -195,12 +231,31 @@ TEST(SpareTextures, KeepACopyOfEachSizeBeforeASecondOfAnyForAWhileAndGiveEachOnc
     spares.keep(bigPage, std::make_unique<int>(6));
     EXPECT_EQ(takenNumber(bigPage), 0) << "larger than the largest kept, it goes at once";
     EXPECT_EQ(spares.heldBytes(), target.bytes()) << "and pushes nothing out";
+}
 
-    for (std::int64_t frame = 0; frame < aMinute; ++frame)
-        spares.frameShown();
-    EXPECT_EQ(spares.heldBytes(), target.bytes()) << "kept for a minute";
-    spares.frameShown();
-    EXPECT_EQ(takenNumber(target), 0) << "and no longer";
+TEST(SpareTextures, AreKeptWhileLargeTexturesComeAndGoAndAllGoAfterAWhileInWhichNoneDid) {
+    using Copy = std::unique_ptr<int>;
+    SpareTextures<Copy> spares(2 * eightMegabytes, eightMegabytes, aMinute);
+    const auto showFrames = [&](std::int64_t frames) {
+        for (std::int64_t frame = 0; frame < frames; ++frame)
+            spares.frameShown();
+    };
+    spares.keep(widePage, std::make_unique<int>(1));
+    showFrames(aMinute / 2);
+    EXPECT_FALSE(spares.take(bigPage)) << "none of its size, but a large texture came";
+    showFrames(aMinute / 2);
+    spares.keep(page, std::make_unique<int>(2));
+    showFrames(aMinute / 2);
+    spares.keep(bigPage, std::make_unique<int>(3)); // too large to keep, but it went
+    showFrames(aMinute);
+    EXPECT_EQ(spares.heldBytes(), widePage.bytes() + page.bytes())
+        << "a minute and a half after the first was kept, and a minute after a large one went";
+
+    spares.keep(target, std::make_unique<int>(4));
+    EXPECT_FALSE(spares.take(Shape{6, 6, 2}));
+    showFrames(1);
+    EXPECT_EQ(spares.heldBytes(), 0) << "small ones coming and going keep nothing";
+    EXPECT_FALSE(spares.take(widePage));
 }
 
 } // namespace
