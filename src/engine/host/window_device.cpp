@@ -81,9 +81,15 @@ public:
             const DrawVertex& first = list.vertices()[batch.firstVertex];
             constexpr int stride = sizeof(DrawVertex);
             SDL_RenderSetClipRect(renderer.get(), &clip);
+            // Blending an opaque pixel in gives the pixel itself, so the driver is spared it. The renderer takes
+            // the blend mode as each draw is queued; textures are left blending for the next.
+            if (batch.isOpaque)
+                setBlending(texture, SDL_BLENDMODE_NONE);
             SDL_RenderGeometryRaw(renderer.get(), texture, &first.x, stride,
                                   reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
                                   batch.vertexCount, &list.indices()[batch.firstIndex], batch.indexCount, sizeof(int));
+            if (batch.isOpaque)
+                setBlending(texture, blending);
             if (batch.texture && std::ranges::find(drawnFrom, batch.texture.get()) == drawnFrom.end())
                 drawnFrom.push_back(batch.texture.get());
         }
@@ -91,6 +97,14 @@ public:
     }
 
     void startFrame() override { frameStart = Clock::now(); }
+
+    /// How a draw from `texture`, or in plain colours without one, is blended.
+    void setBlending(SDL_Texture* texture, SDL_BlendMode mode) {
+        if (texture)
+            SDL_SetTextureBlendMode(texture, mode);
+        else
+            SDL_SetRenderDrawBlendMode(renderer.get(), mode);
+    }
 
     void expect(const std::shared_ptr<Texture>& texture) override {
         if (texture && !texture->isRenderTarget())
@@ -385,6 +399,7 @@ private:
     }
 
     RendererPtr renderer;
+    const SDL_BlendMode blending = premultipliedBlending();
     /// What the read-backs of released pixels reach, which goes with the device.
     std::shared_ptr<SDL_Renderer*> lifetime = std::make_shared<SDL_Renderer*>(renderer.get());
     std::unordered_map<const Texture*, Copy> copies;

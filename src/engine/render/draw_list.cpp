@@ -103,6 +103,7 @@ void DrawList::reset(int newWidth, int newHeight) {
     batches_.clear();
     firstShown = 0;
     shownFrom_ = {};
+    drawingOpaque = false;
     covers.clear();
     isCut = false;
 }
@@ -174,7 +175,7 @@ void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& textur
                       const Color& tint, BlendMode blend) {
     if (shape.indices.empty() || clips.back().isEmpty() || !(tint.a > faintest))
         return;
-    DrawBatch& batch = batchFor(texture, clips.back());
+    DrawBatch& batch = batchFor(texture, clips.back(), drawingOpaque);
     // Grown once and written in place: this is the innermost loop of every frame.
     const std::size_t firstIndex = indices_.size();
     indices_.resize(firstIndex + shape.indices.size());
@@ -317,7 +318,8 @@ void DrawList::cut() const {
                                           .firstVertex = batch->firstVertex,
                                           .vertexCount = batch->vertexCount,
                                           .firstIndex = first,
-                                          .indexCount = static_cast<int>(cutIndices.size()) - first});
+                                          .indexCount = static_cast<int>(cutIndices.size()) - first,
+                                          .isOpaque = batch->isOpaque});
             };
             const PixelRect& clip = batch->clip;
             if (!runCover) {
@@ -404,7 +406,7 @@ void DrawList::replayPart(const DrawList& source, Mark from, Mark to) {
         const int firstVertex = std::max(batch.firstVertex, from.vertices);
         const int endVertex = std::min(batch.firstVertex + batch.vertexCount, to.vertices);
 
-        DrawBatch& into = batchFor(batch.texture, batch.clip);
+        DrawBatch& into = batchFor(batch.texture, batch.clip, batch.isOpaque);
         const int shift = into.vertexCount - (firstVertex - batch.firstVertex);
         const std::size_t at = indices_.size();
         indices_.resize(at + static_cast<std::size_t>(endIndex - firstIndex));
@@ -416,14 +418,18 @@ void DrawList::replayPart(const DrawList& source, Mark from, Mark to) {
     }
 }
 
-DrawBatch& DrawList::batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip) {
+DrawBatch& DrawList::batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip, bool isOpaque) {
     isCut = false;
     // What follows a mark that hid the rest starts a batch of its own.
-    if (batches_.size() == firstShown || batches_.back().texture != texture || batches_.back().clip != clip)
+    if (batches_.size() == firstShown || batches_.back().texture != texture || batches_.back().clip != clip) {
         batches_.push_back({.texture = texture,
                             .clip = clip,
                             .firstVertex = static_cast<int>(vertices_.size()),
-                            .firstIndex = static_cast<int>(indices_.size())});
+                            .firstIndex = static_cast<int>(indices_.size()),
+                            .isOpaque = isOpaque});
+    } else {
+        batches_.back().isOpaque = batches_.back().isOpaque && isOpaque;
+    }
     return batches_.back();
 }
 

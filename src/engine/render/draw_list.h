@@ -39,6 +39,8 @@ struct DrawBatch {
     int vertexCount = 0;
     int firstIndex = 0; ///< its indices count from `firstVertex`
     int indexCount = 0;
+    /// Whether every pixel its triangles fill is opaque, so that what is under them need not be blended in.
+    bool isOpaque = false;
 };
 
 /// The triangles of one picture, back to front. Callers work in the target's pixels, from its bottom left, and
@@ -74,6 +76,9 @@ public:
     /// Draws a mesh in its vertex colours alone.
     void drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& paint = {});
 
+    /// Says whether what is drawn from now on fills only opaque pixels. A batch is opaque when all of it was.
+    void drawOpaque(bool isOpaque) { drawingOpaque = isOpaque; }
+
     Mark mark() const { return {static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())}; }
     /// Says that what was drawn from `from` on covers the whole target with opaque pixels, so that nothing before it
     /// can be seen: the batches before it are no longer given to a device. A mark before the last one given changes
@@ -105,7 +110,7 @@ private:
     void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint);
     void append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
                 const Color& tint, BlendMode blend);
-    DrawBatch& batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip);
+    DrawBatch& batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip, bool isOpaque);
     void replayHiding(const DrawList& source, Mark from, Mark to);
     void replayPart(const DrawList& source, Mark from, Mark to);
     /// Something opaque drawn from `index` on, over the pixels of `hole`.
@@ -127,6 +132,7 @@ private:
     std::size_t firstShown = 0; ///< in `batches_`
     Mark shownFrom_;
     std::vector<Cover> covers; ///< the largest, in no order
+    bool drawingOpaque = false;
 
     // What the device is given when covers hide parts of the list, built when it is first asked for.
     mutable bool isCut = false;

@@ -195,16 +195,19 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
             if (std::ranges::any_of(heldTexts, [&](const HeldText& text) { return text.bounds.overlaps(bounds); }))
                 drawHeldTexts(list);
             const DrawList::Mark before = list.mark();
+            // An opaque cover is drawn without blending, and what the canvases or the cameras drew before it is not
+            // given to the device where it lies under it: nothing of it when it covers the whole screen.
+            const bool hides = hidesUnder(*graphic, item.state, bounds);
+            list.drawOpaque(hides);
             graphic->draw(list, item.state);
-            // What the canvases or the cameras drew before an opaque cover is not given to the device where it lies
-            // under it: nothing of it when it covers the whole screen.
-            if (list.mark().indices > before.indices && hidesUnder(*graphic, item.state, bounds)) {
+            if (list.mark().indices > before.indices && hides) {
                 if (hidesEverything(item.state, bounds, list.size()))
                     list.hideBefore(before);
                 else
                     list.hideUnder(before, bounds.intersection(item.state.clip), graphic->isPlain());
             }
         });
+        list.drawOpaque(false); // also when drawing failed
     }
     drawHeldTexts(list);
 }

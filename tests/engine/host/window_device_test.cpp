@@ -1,11 +1,13 @@
 #include "engine/host/window_device.h"
 
 #include "engine/render/draw_list.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Engine {
@@ -98,6 +100,50 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
         for (const auto& [x, y] : {std::pair(8, 0), std::pair(0, 8), std::pair(500, 600), std::pair(1023, 1023)})
             EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
     }
+}
+
+TEST_F(WindowDeviceTest, OpaqueBatchesDrawnWithoutBlendingLeaveThePictureAsItWas) {
+    // A picture of opaque pixels in many colours, so that filtering between them shows in what is drawn.
+    Bitmap pixels(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            pixels.at(x, y) = {std::uint8_t(x * 17), std::uint8_t(y * 13), std::uint8_t((x * y) % 251), 255};
+    }
+    const auto picture = Texture::create(pixels);
+    SpriteCache sprites;
+    const auto draw = [&](bool isOpaqueSaid) {
+        DrawList list;
+        list.reset(64, 64);
+        list.useSprites(sprites);
+        Mesh under;
+        under.addQuad({0, 0, 64, 64}, {0, 90, 200, 128});
+        list.drawSolid(under, {}); // half see-through, over the background
+        list.drawOpaque(isOpaqueSaid);
+        Mesh over;
+        over.addQuad({3.3f, 5.6f, 41.7f, 29.2f}, {255, 255, 255, 255}, {0.1f, 0.05f}, {0.95f, 0.8f});
+        list.draw(over, picture, Affine::from({2, 1}, 6, {1.1f, 1}));
+        Mesh plain;
+        plain.addQuad({30.5f, 36.25f, 20, 17.5f}, {40, 180, 70, 255});
+        list.drawSolid(plain, {});
+        list.drawOpaque(false);
+        Mesh faded;
+        faded.addQuad({10, 40, 30, 20}, {255, 255, 255, 255});
+        list.draw(faded, picture, {}, {.tint = {1, 1, 1, 0.5f}});
+        EXPECT_EQ(std::ranges::count_if(list.batches(), &DrawBatch::isOpaque), isOpaqueSaid ? 2 : 0);
+        device->startFrame();
+        device->draw(list, nullptr, {20, 30, 40, 255});
+        Bitmap shown(64, 64);
+        EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window.get()), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                       shown.pixels().data(), 64 * int(sizeof(Rgba8))),
+                  0);
+        device->present();
+        return shown;
+    };
+    const Bitmap blended = draw(false);
+    const Bitmap unblended = draw(true);
+    ASSERT_EQ(unblended.width(), 64);
+    EXPECT_TRUE(std::ranges::equal(unblended.pixels(), blended.pixels()));
+    EXPECT_GT(std::ranges::count(unblended.pixels(), Rgba8{40, 180, 70, 255}), 200); // the plain colour, as it is
 }
 
 } // namespace
