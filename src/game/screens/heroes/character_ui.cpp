@@ -22,49 +22,96 @@ namespace {
 
 using Row = CharacterListCache::Row;
 using Rows = CharacterListCache::Rows;
+using Entry = CharacterListCache::Entry;
+using Entries = CharacterListCache::Entries;
 
 CharacterGalleryController& gallery() {
     return CharacterGalleryController::instance();
 }
 
-Rows sorted(const Rows& rows, bool ascending) {
-    return rows->sortBy([](const Row& row) { return row->sortHash(); },
-                        [](const Row& row) { return row->characterId(); }, ascending);
+Entry entryOf(const Row& row) {
+    return {row, row->sortHash()};
+}
+
+/// A row for each hero of the source. A change to a hero refreshes its row in place and is announced as an update
+/// with the row's new sort key, so that nothing downstream binds a new row.
+class HeroRows final : public SeqMutation<Entry> {
+public:
+    HeroRows(Seq<CharacterItemPtr>& heroes, CharacterListCache::MakeRow make) : makeRow(std::move(make)) {
+        ensureCapacity(heroes.count());
+        for (const CharacterItemPtr& hero : heroes)
+            add(entryOf(makeRow(*hero)));
+        follow(
+            heroes, [this](int index, const CharacterItemPtr& hero) { insert(index, entryOf(makeRow(*hero))); },
+            [this](int index, const CharacterItemPtr&) { removeAt(index); },
+            [this](int index, const CharacterItemPtr& hero, const CharacterItemPtr&) { refresh(index, *hero); });
+    }
+
+private:
+    void refresh(int index, const CharacterItem& hero) {
+        const Row row = at(index).row;
+        if (row->characterId() != hero.templateId())
+            return update(index, entryOf(makeRow(hero)));
+        row->setCharacter(hero);
+        update(index, entryOf(row));
+    }
+
+    CharacterListCache::MakeRow makeRow;
+};
+
+Entries sorted(const Entries& entries, bool ascending) {
+    return entries->sortBy([](const Entry& entry) { return entry.sortHash; },
+                           [](const Entry& entry) { return entry.row->characterId(); }, ascending);
+}
+
+Rows rowsOf(const Entries& entries) {
+    return entries->map([](const Entry& entry) { return entry.row; });
 }
 
 } // namespace
 
-std::shared_ptr<CharacterListCache> CharacterListCache::create(const MapPtr<std::string, Row>& owned,
-                                                               const MapPtr<std::string, Row>& all,
-                                                               const Rows& inFormation,
-                                                               const SetPtr<std::string>& formationIds) {
+std::shared_ptr<CharacterListCache>
+CharacterListCache::create(const MapPtr<std::string, CharacterItemPtr>& owned, const MapPtr<std::string, Row>& notOwned,
+                           const SeqPtr<CharacterItemPtr>& inFormation, const SetPtr<std::string>& formationIds,
+                           const MakeRow& makeRow, const MakeRow& makeFormationRow) {
     auto cache = std::make_shared<CharacterListCache>();
-    cache->inFormation = inFormation;
-    cache->ownedRest = owned->exclude(formationIds)->values();
-    cache->notOwned = all->exclude(owned->keys()->asUniqueSet())->values();
+    cache->inFormation = std::make_shared<HeroRows>(*inFormation, makeFormationRow);
+    cache->ownedRest = std::make_shared<HeroRows>(*owned->exclude(formationIds)->values(), makeRow);
+    cache->notOwned = notOwned->exclude(owned->keys()->asUniqueSet())->values()->map(&entryOf);
     return cache;
 }
 
 void CharacterListCache::unregister() {
     released = true;
-    for (Rows* rows : {&ascending.ownedOnly, &ascending.allCharacters, &descending.ownedOnly, &descending.allCharacters,
-                       &inFormation, &ownedRest, &notOwned}) {
-        if (*rows)
-            (*rows)->unregister();
-        *rows = nullptr;
+    for (Order* order : {&ascending, &descending}) {
+        for (Rows* rows : {&order->ownedOnlyRows, &order->allCharactersRows}) {
+            if (*rows)
+                (*rows)->unregister();
+            *rows = nullptr;
+        }
+    }
+    for (Entries* entries : {&ascending.ownedOnly, &ascending.allCharacters, &descending.ownedOnly,
+                             &descending.allCharacters, &inFormation, &ownedRest, &notOwned}) {
+        if (*entries)
+            (*entries)->unregister();
+        *entries = nullptr;
     }
 }
 
 const CharacterListCache::Rows& CharacterListCache::choose(bool ownedOnly, SortingState sort) {
     const bool isAscending = sort == SortingState::ascending;
     Order& order = isAscending ? ascending : descending;
-    if (!released && !order.ownedOnly)
+    if (!released && !order.ownedOnly) {
         order.ownedOnly = sorted(inFormation, isAscending)->join(sorted(ownedRest, isAscending));
+        order.ownedOnlyRows = rowsOf(order.ownedOnly);
+    }
     if (ownedOnly)
-        return order.ownedOnly;
-    if (!released && !order.allCharacters)
+        return order.ownedOnlyRows;
+    if (!released && !order.allCharacters) {
         order.allCharacters = order.ownedOnly->join(sorted(notOwned, isAscending));
-    return order.allCharacters;
+        order.allCharactersRows = rowsOf(order.allCharacters);
+    }
+    return order.allCharactersRows;
 }
 
 CharacterUI::CharacterUI()
@@ -126,10 +173,9 @@ void CharacterUI::buildLists() {
         KeyedSet<std::string, Row>::create(std::move(notOwned), [](const Row& row) { return row->characterId(); });
 
     noFilterCache = CharacterListCache::create(
-        owned->mapValue([this](const CharacterItemPtr& hero) { return createElement(*hero); }), all,
-        characterItemsInFormation->filterBy([](const CharacterItemPtr& hero) { return hero != nullptr; })
-            ->map([this](const CharacterItemPtr& hero) { return createFormationElement(*hero); }),
-        charactersInFormation);
+        owned, all, characterItemsInFormation->filterBy([](const CharacterItemPtr& hero) { return hero != nullptr; }),
+        charactersInFormation, [this](const CharacterItem& hero) { return createElement(hero); },
+        [this](const CharacterItem& hero) { return createFormationElement(hero); });
     cache = noFilterCache;
     // The list is bound here, so that the screen never opens empty.
     onRefreshFilter(sortingFilter.currentFilter());
@@ -223,12 +269,9 @@ void CharacterUI::onRefreshFilter(const CharacterSortingFilterElement::Filter& f
     const auto all =
         KeyedSet<std::string, Row>::create(std::move(notOwned), [](const Row& row) { return row->characterId(); });
     cache = CharacterListCache::create(
-        gallery().characterMap()->filterBy(passes)->mapValue(
-            [this](const CharacterItemPtr& hero) { return createElement(*hero); }),
-        all, characterItemsInFormation->filterBy(passes)->map([this](const CharacterItemPtr& hero) {
-            return createFormationElement(*hero);
-        }),
-        charactersInFormation);
+        gallery().characterMap()->filterBy(passes), all, characterItemsInFormation->filterBy(passes),
+        charactersInFormation, [this](const CharacterItem& hero) { return createElement(hero); },
+        [this](const CharacterItem& hero) { return createFormationElement(hero); });
     refreshCharacterList();
 }
 
@@ -239,6 +282,10 @@ std::vector<std::string> CharacterUI::shownCharacterIds() const {
     return ids;
 }
 
+std::vector<std::shared_ptr<CharacterItemElement>> CharacterUI::shownRows() const {
+    return characterList.items();
+}
+
 void CharacterUI::onCharacterClicked(const std::string& characterId) {
     std::vector<std::string> ids = shownCharacterIds();
     const auto found = std::find(ids.begin(), ids.end(), characterId);
@@ -247,7 +294,7 @@ void CharacterUI::onCharacterClicked(const std::string& characterId) {
 }
 
 void CharacterUI::onAdvanceAllButtonClicked() {
-    // The rows are rebuilt as each hero advances, so the walk goes by a copy of the ids.
+    // The rows move as each hero advances, so the walk goes by a copy of the ids.
     std::vector<std::string> ids;
     if (const Rows owned = cache ? cache->choose(true, sortingFilter.currentSort()) : nullptr)
         for (const Row& row : *owned)

@@ -8,6 +8,8 @@
 #include "ui/elements/state.h"
 #include "ui/panels/panel.h"
 
+#include <functional>
+
 namespace Kelvo::Marchfall::UI {
 
 class CharacterItemElement;
@@ -15,16 +17,31 @@ class CharacterItemElement;
 /// The rows of the hero list in each order: the heroes of the formation page first, then the other owned heroes, then
 /// (in the lists of all heroes) those the player lacks. Each block is sorted on its own. An order's views are built
 /// the first time it is chosen and then follow their sources live, so that a change to a hero is not carried through
-/// orders nobody has looked at.
+/// orders nobody has looked at. An owned hero keeps its row while it changes: the row is refreshed in place, and the
+/// sorted views move it only where its place changes.
 class CharacterListCache {
 public:
     using Row = std::shared_ptr<CharacterItemElement>;
     using Rows = SeqPtr<Row>;
+    using MakeRow = std::function<Row(const CharacterItem&)>;
 
-    /// `owned` and `all` are keyed by hero id; `all` may include owned heroes, who are left out of its block.
-    static std::shared_ptr<CharacterListCache> create(const MapPtr<std::string, Row>& owned,
-                                                      const MapPtr<std::string, Row>& all, const Rows& inFormation,
-                                                      const SetPtr<std::string>& formationIds);
+    /// A row with the sort key it had when it was last announced. A refreshed row already holds its new key, so the
+    /// sorted views find where it stood by this one.
+    struct Entry {
+        Row row;
+        int sortHash = 0;
+
+        bool operator==(const Entry&) const = default;
+    };
+    using Entries = SeqPtr<Entry>;
+
+    /// `owned` is keyed by hero id; `notOwned` holds a row for each hero the player may lack, owned ones included,
+    /// who are left out of its block. `inFormation` holds no null.
+    static std::shared_ptr<CharacterListCache> create(const MapPtr<std::string, CharacterItemPtr>& owned,
+                                                      const MapPtr<std::string, Row>& notOwned,
+                                                      const SeqPtr<CharacterItemPtr>& inFormation,
+                                                      const SetPtr<std::string>& formationIds, const MakeRow& makeRow,
+                                                      const MakeRow& makeFormationRow);
     /// Every view built so far, which then stop following; nothing is chosen afterwards.
     void unregister();
     /// Null once unregistered.
@@ -32,13 +49,15 @@ public:
 
 private:
     struct Order {
-        Rows ownedOnly;
-        Rows allCharacters;
+        Entries ownedOnly;
+        Entries allCharacters;
+        Rows ownedOnlyRows;
+        Rows allCharactersRows;
     };
 
-    Rows inFormation;
-    Rows ownedRest;
-    Rows notOwned;
+    Entries inFormation;
+    Entries ownedRest;
+    Entries notOwned;
     Order ascending;
     Order descending;
     bool released = false;
@@ -69,6 +88,8 @@ public:
 
     /// The ids of the list as it is shown.
     std::vector<std::string> shownCharacterIds() const;
+    /// The rows of the list as it is shown.
+    std::vector<std::shared_ptr<CharacterItemElement>> shownRows() const;
 
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;

@@ -18,6 +18,8 @@
 #include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 
+#include <functional>
+#include <map>
 #include <regex>
 
 namespace Kelvo::Marchfall::UI {
@@ -414,6 +416,59 @@ TEST_F(HeroScreens, EverySortShowsAfterAnAdvanceAllWhatAFreshListShows) {
     enterState(GameStateID::Landing); // rebuilds every view from the heroes as they are now
     EXPECT_EQ(everyOrder(), afterSecond);
     EXPECT_EQ(afterAdvance.size(), 4U);
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(HeroScreens, AChangedHeroKeepsItsRowWhichShowsTheChangeAndMovesWhereAFreshListPutsIt) {
+    give({"character(knight)", "character(archer)", "character(pikemen)", "characterShard(archer,10)",
+          "currency(softCurrency,1000)"});
+    CharacterUI& list = CharacterUI::instance();
+    enterState(GameStateID::Landing);
+    list.showPanel();
+    const auto rowsById = [&] {
+        std::map<std::string, std::shared_ptr<CharacterItemElement>> rows;
+        for (const auto& row : list.shownRows())
+            rows[row->characterId()] = row;
+        return rows;
+    };
+    const auto before = rowsById();
+    ASSERT_EQ(list.shownCharacterIds(), (std::vector<std::string>{"knight", "archer", "pikemen"}));
+
+    struct Step {
+        std::function<void()> change;
+        std::vector<std::string> shown; // descending, as the list opens
+        std::string hero;
+        std::string star;
+        std::string level;
+    };
+    const std::vector<Step> steps = {
+        {[&] { list.onAdvanceAllButtonClicked(); }, {"archer", "knight", "pikemen"}, "archer", "2", "1"},
+        {[] { ASSERT_FALSE(gallery().upgradeCharacterLevel("knight", 1).hasException()); },
+         {"knight", "archer", "pikemen"},
+         "knight",
+         "1",
+         "2"},
+        {[] { ASSERT_FALSE(gallery().upgradeCharacterLevel("pikemen", 2).hasException()); },
+         {"knight", "archer", "pikemen"}, // a squad stays below the heroes
+         "pikemen",
+         "1",
+         "3"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(list.shownCharacterIds(), step.shown) << step.hero;
+        const auto rows = rowsById();
+        EXPECT_EQ(rows, before) << step.hero;
+        EXPECT_EQ(text(*rows.at(step.hero), "star", "state"), step.star);
+        EXPECT_EQ(text(*rows.at(step.hero), "level", "text"), step.level);
+    }
+
+    // The other order, built from the changed heroes, and a list rebuilt from scratch agree with it.
+    invoke(list.add("sortingFilter").add("sortButton"), BinderProperty::leftClickCallback);
+    const std::vector<std::string> ascending = list.shownCharacterIds();
+    EXPECT_EQ(ascending, (std::vector<std::string>{"pikemen", "archer", "knight"}));
+    enterState(GameStateID::Landing);
+    EXPECT_EQ(list.shownCharacterIds(), ascending);
     EXPECT_EQ(errorsShown, 0);
 }
 
