@@ -67,8 +67,16 @@ CharacterAdvanceAllResultUI::CharacterAdvanceAllResultUI() : characterSeq(Mutabl
 }
 
 void CharacterAdvanceAllResultUI::inquire(const std::vector<CharacterItemPtr>& characters) {
-    characterSeq->replaceWith(characters);
+    toShow = characters;
     showPanel();
+}
+
+void CharacterAdvanceAllResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    AnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
+    if (!toShow)
+        return;
+    characterSeq->replaceWith(std::move(*toShow));
+    toShow.reset();
     scrollRect.scrollToTop();
 }
 

@@ -47,10 +47,15 @@ public:
 
     CharacterAdvanceAllResultUI();
 
+    /// The rows are made once the view is there: on the first tap it is still loading, and that frame has enough to
+    /// do.
     void inquire(const std::vector<CharacterItemPtr>& characters);
 
 private:
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
+    std::optional<std::vector<CharacterItemPtr>> toShow;
     MutableSeqPtr<CharacterItemPtr> characterSeq;
     UISequence<CharacterItemElement>& characterList = add<UISequence<CharacterItemElement>>("");
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");

@@ -537,6 +537,26 @@ TEST_F(HeroScreens, TheHeroPopupsShowOverTheirTemplates) {
     EXPECT_TRUE(unboundKeysAre("UI/CharacterAdvanceAllResultUI", advanceAllResultKeys));
 }
 
+TEST_F(HeroScreens, TheAdvanceAllPopupShowsTheHeroesOfTheLastTapWhetherItsViewWasLoadingOrThere) {
+    give({"character(knight)", "character(archer)"});
+    CharacterAdvanceAllResultUI& popup = CharacterAdvanceAllResultUI::instance();
+    const auto rows = [&] {
+        const auto list = popup.getProperty(BinderProperty::list).as<ItemListPtr>();
+        return list ? list->count() : -1;
+    };
+    const CharacterItemPtr knight = gallery().tryGetCharacter("knight");
+    const CharacterItemPtr archer = gallery().tryGetCharacter("archer");
+    popup.inquire({knight});
+    popup.inquire({knight, archer}); // before the view has loaded
+    EXPECT_EQ(rows(), 0);
+    runSeconds(0.5);
+    EXPECT_EQ(rows(), 2);
+    popup.hidePanel();
+    runSeconds(0.5);
+    popup.inquire({archer}); // the view is there: at once
+    EXPECT_EQ(rows(), 1);
+}
+
 TEST_F(HeroScreens, AnotherHeroForTheOpenPageKeepsOnePlaceOnThePopupStack) {
     give({"character(knight)"});
     detail().inspect("knight").onFailure([] {});
