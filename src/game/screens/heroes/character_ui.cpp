@@ -217,7 +217,7 @@ void CharacterUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
 
     characterUpdateReg = gallery().characterMap()->registerUpdateOnly(
         [this](const std::string&, const CharacterItemPtr& hero, const CharacterItemPtr& old) {
-            if (hero->starLevelRecord.levelIndex != old->starLevelRecord.levelIndex)
+            if (!advancingAll && hero->starLevelRecord.levelIndex != old->starLevelRecord.levelIndex)
                 refreshAdvanceAllButton();
         });
     scrollRect.scrollToTop();
@@ -304,8 +304,10 @@ void CharacterUI::onAdvanceAllButtonClicked() {
     advanced.reserve(8);
     CharacterItemPtr firstBefore;
     {
-        // What a star changes of the fielded units' bonuses, they take in once, at the end.
+        // What a star changes of the fielded units' bonuses, they take in once, at the end, and so does the button.
         const Dungeon::GlobalModifier::Batch bonusChanges;
+        advancingAll = true;
+        const Registration walkEnds = Registration::ending([this] { advancingAll = false; });
         for (const std::string& id : ids) {
             const CharacterItemPtr before = id.empty() ? nullptr : gallery().tryGetCharacter(id);
             if (!before || !before->canAdvanceStar())

@@ -117,6 +117,7 @@ private:
     Registration stateReg;
     std::shared_ptr<CharacterListCache> cache;
     std::shared_ptr<CharacterListCache> noFilterCache;
+    bool advancingAll = false; ///< the button is refreshed once the walk is over
 };
 
 } // namespace Kelvo::Marchfall::UI
