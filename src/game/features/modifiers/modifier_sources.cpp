@@ -115,6 +115,12 @@ public:
 
     const MutableMapPtr<std::string, float> petSums = MutableMap<std::string, float>::create();
 
+    /// The collection effect worked out when the pet's record last changed, or null when `pet` is not that record.
+    const Actions* collectionEffect(const std::string& id, const PetItemPtr& pet) const {
+        const auto found = petEffects.find(id);
+        return found != petEffects.end() && found->second.record == pet ? &found->second.actions : nullptr;
+    }
+
 private:
     void followInfluence(InfluenceType type, const InfluencePtr& record) {
         if (const auto old = std::exchange(influence[type], record ? createInfluenceModifier(*record) : nullptr))
@@ -140,8 +146,9 @@ private:
     void followPet(const std::string& id, const PetItemPtr& pet) {
         const Actions actions = pet ? collectionEffectOf(*pet) : Actions();
         pets.replace(id, actions);
-        for (const auto& old : std::exchange(petActions[id], actions))
-            sumPetActions(old.skillActionType);
+        const PetEffect old = std::exchange(petEffects[id], {pet, actions});
+        for (const auto& action : old.actions)
+            sumPetActions(action.skillActionType);
         for (const auto& action : actions)
             sumPetActions(action.skillActionType);
     }
@@ -149,19 +156,24 @@ private:
     /// Afresh, so that no rounding is left behind.
     void sumPetActions(const std::string& actionType) {
         float sum = 0;
-        for (const auto& [id, actions] : petActions) {
-            for (const auto& action : actions)
+        for (const auto& [id, effect] : petEffects) {
+            for (const auto& action : effect.actions)
                 sum += action.skillActionType == actionType ? action.skillValue : 0;
         }
         petSums->upsert(actionType, sum);
     }
+
+    struct PetEffect {
+        PetItemPtr record;
+        Actions actions;
+    };
 
     std::map<InfluenceType, GlobalModifierPtr> influence;
     ConditionalBonuses relics;
     ConditionalBonuses traits;
     ConditionalBonuses pets;
     std::map<std::string, std::vector<RewardDropModifier::Request>> traitDrops;
-    std::map<std::string, Actions> petActions;
+    std::map<std::string, PetEffect> petEffects;
     RegistrationGroup regs;
 };
 
@@ -182,10 +194,14 @@ void addToCombatPower(const CharacterInfo& info, bool withInfluence, CharacterHe
         for (const auto& buff : TraitHelper::getTraitAccumulateBuff(trait->traitId, trait->levelRecord.level()))
             stats.addBuff(buff.skillActionType, buff.skillValue);
     }
-    // Every pet owned adds its collection effect for the heroes of the kinds that it names, as in battle.
+    // Every pet owned adds its collection effect for the heroes of the kinds that it names, as in battle. The effects
+    // are parsed once for each change of a pet, not again for every hero.
     const GlobalModifier::ConditionKey kind{info.type, info.class_};
-    for (const PetItemPtr& pet : PetGalleryController::instance().petMap()->valueList()) {
-        for (const auto& action : collectionEffectOf(*pet)) {
+    const Sources* sources = Sources::hasInstance() ? &Sources::instance() : nullptr;
+    for (const auto& [id, pet] : PetGalleryController::instance().petMap()->entries()) {
+        const Actions* known = sources ? sources->collectionEffect(id, pet) : nullptr;
+        const Actions parsed = known ? Actions() : collectionEffectOf(*pet);
+        for (const auto& action : known ? *known : parsed) {
             if (std::ranges::count(action.conditions, kind) > 0)
                 stats.addBuff(action.skillActionType, action.skillValue);
         }
