@@ -39,15 +39,6 @@ float onTarget(float value) {
     return std::clamp(value, -2.0f, 1e6f);
 }
 
-/// The pixels whose middles lie within the triangle's bounds: none that it fills is outside.
-PixelRect pixelsAround(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
-    const auto [left, right] = std::minmax({a.x, b.x, c.x});
-    const auto [top, bottom] = std::minmax({a.y, b.y, c.y});
-    const auto first = [](float edge) { return static_cast<int>(std::ceil(onTarget(edge - slack) - 0.5f)); };
-    const auto end = [](float edge) { return static_cast<int>(std::floor(onTarget(edge + slack) - 0.5f)) + 1; };
-    return {first(left), first(top), end(right) - first(left), end(bottom) - first(top)};
-}
-
 /// The pixels whose middles lie inside the edges, however a device rounds them.
 PixelRect pixelsWithin(float left, float top, float right, float bottom) {
     const auto first = [](float edge) { return static_cast<int>(std::floor(onTarget(edge + slack) - 0.5f)) + 1; };
@@ -87,6 +78,14 @@ Rgba8 shade(Color32 color, const Color& tint, BlendMode blend) {
 }
 
 } // namespace
+
+PixelRect pixelsAround(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+    const auto [left, right] = std::minmax({a.x, b.x, c.x});
+    const auto [top, bottom] = std::minmax({a.y, b.y, c.y});
+    const auto first = [](float edge) { return static_cast<int>(std::ceil(onTarget(edge - slack) - 0.5f)); };
+    const auto end = [](float edge) { return static_cast<int>(std::floor(onTarget(edge + slack) - 0.5f)) + 1; };
+    return {first(left), first(top), end(right) - first(left), end(bottom) - first(top)};
+}
 
 struct DrawList::Shape {
     std::span<const Vertex> vertices;

@@ -31,6 +31,9 @@ struct DrawVertex {
     float u, v;
 };
 
+/// The pixels whose middles lie within the triangle's bounds: none that it fills is outside.
+PixelRect pixelsAround(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+
 /// Consecutive triangles that a device draws in one call.
 struct DrawBatch {
     std::shared_ptr<Texture> texture;

@@ -1,0 +1,177 @@
+#include "engine/render/drawn_frame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace Engine {
+namespace {
+
+// Vertices are told apart by their bytes: two that differ only in the sign of a zero count as different, which
+// costs a redraw and never a wrong pixel.
+static_assert(sizeof(DrawVertex) == 5 * 4, "a vertex has no padding between its members");
+
+std::int64_t areaOf(const PixelRect& rect) {
+    return rect.isEmpty() ? 0 : std::int64_t{rect.width} * rect.height;
+}
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+} // namespace
+
+std::vector<PixelRect> DrawnFrame::changesFor(const DrawList& list, std::span<const Source> sources, Rgba8 background) {
+    std::swap(before, now);
+    const bool wasKept = isKept;
+    isKept = sources.size() == list.batches().size();
+    if (isKept)
+        keep(list, sources, background);
+    const PixelRect whole{0, 0, static_cast<int>(list.size().x), static_cast<int>(list.size().y)};
+    if (!isKept || !wasKept || before.width != now.width || before.height != now.height ||
+        before.background != now.background)
+        return {whole};
+
+    regions.clear();
+    const std::vector<Batch>& old = before.batches;
+    const std::vector<Batch>& fresh = now.batches;
+    // Batches that draw alike at the start and at the end are compared triangle by triangle; between them, those
+    // at the same place are too, while there are as many before as now.
+    std::size_t front = 0;
+    while (front < old.size() && front < fresh.size() && old[front].drawsLike(fresh[front]))
+        ++front;
+    std::size_t back = 0;
+    while (back < old.size() - front && back < fresh.size() - front &&
+           old[old.size() - 1 - back].drawsLike(fresh[fresh.size() - 1 - back]))
+        ++back;
+    for (std::size_t i = 0; i < front; ++i)
+        compare(old[i], fresh[i]);
+    for (std::size_t i = 1; i <= back; ++i)
+        compare(old[old.size() - i], fresh[fresh.size() - i]);
+    const std::size_t oldBetween = old.size() - front - back;
+    const std::size_t freshBetween = fresh.size() - front - back;
+    for (std::size_t i = front; i < front + std::max(oldBetween, freshBetween); ++i) {
+        const bool hasOld = i < front + oldBetween;
+        const bool hasFresh = i < front + freshBetween;
+        if (hasOld && hasFresh && oldBetween == freshBetween && old[i].drawsLike(fresh[i])) {
+            compare(old[i], fresh[i]);
+            continue;
+        }
+        if (hasOld)
+            add(old[i].bounds);
+        if (hasFresh)
+            add(fresh[i].bounds);
+    }
+    for (PixelRect& region : regions)
+        region = intersection(region, whole);
+    std::erase_if(regions, &PixelRect::isEmpty);
+    return regions;
+}
+
+void DrawnFrame::keep(const DrawList& list, std::span<const Source> sources, Rgba8 background) {
+    now.width = static_cast<int>(list.size().x);
+    now.height = static_cast<int>(list.size().y);
+    now.background = background;
+    now.vertices.assign(list.vertices().begin(), list.vertices().end());
+    now.indices.assign(list.indices().begin(), list.indices().end());
+    now.batches.clear();
+    const auto batches = list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const DrawBatch& batch = batches[i];
+        Batch& kept = now.batches.emplace_back(Batch{.source = sources[i],
+                                                     .clip = batch.clip,
+                                                     .isOpaque = batch.isOpaque,
+                                                     .firstVertex = batch.firstVertex,
+                                                     .firstIndex = batch.firstIndex,
+                                                     .indexCount = batch.indexCount - batch.indexCount % 3});
+        if (batch.vertexCount <= 0 || kept.indexCount == 0)
+            continue;
+        // Around all of its vertices, which its triangles lie within.
+        DrawVertex low{.x = std::numeric_limits<float>::max(), .y = std::numeric_limits<float>::max()};
+        DrawVertex high{.x = std::numeric_limits<float>::lowest(), .y = std::numeric_limits<float>::lowest()};
+        for (const DrawVertex& vertex : list.vertices().subspan(batch.firstVertex, batch.vertexCount)) {
+            low.x = std::min(low.x, vertex.x);
+            low.y = std::min(low.y, vertex.y);
+            high.x = std::max(high.x, vertex.x);
+            high.y = std::max(high.y, vertex.y);
+        }
+        kept.bounds = intersection(pixelsAround(low, high, high), batch.clip);
+    }
+}
+
+void DrawnFrame::compare(const Batch& old, const Batch& fresh) {
+    const int oldCount = old.indexCount / 3;
+    const int freshCount = fresh.indexCount / 3;
+    if (oldCount == freshCount) {
+        for (int triangle = 0; triangle < oldCount; ++triangle) {
+            if (!isSameTriangle(old, fresh, triangle, triangle)) {
+                addTriangle(before, old, triangle);
+                addTriangle(now, fresh, triangle);
+            }
+        }
+        return;
+    }
+    // Triangles were added or taken away: those after them are the same ones, moved along.
+    int first = 0;
+    while (first < oldCount && first < freshCount && isSameTriangle(old, fresh, first, first))
+        ++first;
+    int last = 0;
+    while (last < oldCount - first && last < freshCount - first &&
+           isSameTriangle(old, fresh, oldCount - 1 - last, freshCount - 1 - last))
+        ++last;
+    for (int triangle = first; triangle < oldCount - last; ++triangle)
+        addTriangle(before, old, triangle);
+    for (int triangle = first; triangle < freshCount - last; ++triangle)
+        addTriangle(now, fresh, triangle);
+}
+
+bool DrawnFrame::isSameTriangle(const Batch& old, const Batch& fresh, int oldTriangle, int freshTriangle) const {
+    for (int corner = 0; corner < 3; ++corner) {
+        const DrawVertex& a =
+            before.vertices[old.firstVertex + before.indices[old.firstIndex + oldTriangle * 3 + corner]];
+        const DrawVertex& b =
+            now.vertices[fresh.firstVertex + now.indices[fresh.firstIndex + freshTriangle * 3 + corner]];
+        if (std::memcmp(&a, &b, sizeof(DrawVertex)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void DrawnFrame::addTriangle(const Kept& list, const Batch& batch, int triangle) {
+    const int* corners = &list.indices[batch.firstIndex + triangle * 3];
+    const DrawVertex* vertices = &list.vertices[batch.firstVertex];
+    add(intersection(pixelsAround(vertices[corners[0]], vertices[corners[1]], vertices[corners[2]]), batch.clip));
+}
+
+void DrawnFrame::add(PixelRect rect) {
+    if (rect.isEmpty())
+        return;
+    if (std::ranges::any_of(regions, [&](const PixelRect& region) { return contains(region, rect); }))
+        return;
+    // Regions that overlap become one, so that no pixel is drawn twice; a region only ever grows, which keeps it right.
+    for (auto region = regions.begin(); region != regions.end();) {
+        if (!intersection(*region, rect).isEmpty()) {
+            rect = Engine::boundsOf(*region, rect);
+            regions.erase(region);
+            region = regions.begin();
+        } else {
+            ++region;
+        }
+    }
+    if (regions.size() < mostRegions) {
+        regions.push_back(rect);
+        return;
+    }
+    // Too many: the one that grows least takes it in, and then those it has come to overlap.
+    const auto growth = [&](const PixelRect& region) {
+        return areaOf(Engine::boundsOf(region, rect)) - areaOf(region);
+    };
+    const auto nearest = std::ranges::min_element(regions, {}, growth);
+    const PixelRect grown = Engine::boundsOf(*nearest, rect);
+    regions.erase(nearest);
+    add(grown);
+}
+
+} // namespace Engine

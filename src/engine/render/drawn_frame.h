@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/render/bitmap.h"
+#include "engine/render/draw_list.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+/// What a device drew into a picture it keeps, so that the next list for it can be told apart from it. Wherever the
+/// two fill pixels differently lies within the rectangles that `changesFor` gives, and everywhere else the picture
+/// is already what the new list would draw: the same triangles, in the same order, with the same clips and from
+/// textures that show the same, cover each pixel there in both.
+class DrawnFrame {
+public:
+    /// A texture as a batch drew from it: the same `content` of the same texture shows the same pixels. A device
+    /// gives a texture a new `content` whenever what it holds may have changed.
+    struct Source {
+        const void* texture = nullptr;
+        std::uint64_t content = 0;
+        bool operator==(const Source&) const = default;
+    };
+
+    /// How many rectangles the changes are gathered into at most.
+    static constexpr std::size_t mostRegions = 4;
+
+    /// Where drawing `list`, from `sources` (one for each of its batches) over `background`, would change the picture
+    /// that the list kept last left; then keeps `list` in its place. All of the picture when none is kept, when its
+    /// size or background differ, or when there are more batches than sources.
+    std::vector<PixelRect> changesFor(const DrawList& list, std::span<const Source> sources, Rgba8 background);
+    /// Of the list kept last, the pixels that its batch `index` may fill.
+    PixelRect boundsOf(std::size_t index) const { return now.batches[index].bounds; }
+
+private:
+    struct Batch {
+        Source source;
+        PixelRect clip;
+        bool isOpaque = false;
+        int firstVertex = 0;
+        int firstIndex = 0;
+        int indexCount = 0;
+        PixelRect bounds; ///< of its triangles, within the clip
+        bool drawsLike(const Batch& other) const {
+            return source == other.source && clip == other.clip && isOpaque == other.isOpaque;
+        }
+    };
+    /// A list as kept: its triangles' vertices by value, as lists reuse their memory.
+    struct Kept {
+        int width = 0;
+        int height = 0;
+        Rgba8 background;
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+        std::vector<Batch> batches;
+    };
+
+    void keep(const DrawList& list, std::span<const Source> sources, Rgba8 background);
+    /// Adds what differs between two batches that draw alike, the triangles of the one kept before against those of
+    /// the one kept now.
+    void compare(const Batch& before, const Batch& now);
+    /// Adds the pixels that all the triangles of a batch may fill, of the list kept before or now.
+    void addAll(const Kept& list, const Batch& batch);
+    void addTriangle(const Kept& list, const Batch& batch, int triangle);
+    void add(PixelRect rect);
+    bool isSameTriangle(const Batch& before, const Batch& now, int triangleBefore, int triangleNow) const;
+
+    Kept before;
+    Kept now;
+    bool isKept = false;
+    std::vector<PixelRect> regions;
+};
+
+} // namespace Engine
