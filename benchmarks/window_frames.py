@@ -49,7 +49,8 @@ SCREEN = 540 * 960
 WORK_SHOWN = [("uploads", "uploads", 1, 0), ("kpx up", "uploaded", 1000, 0), ("late", "uploadsAfterUse", 1, 0),
               ("made", "texturesMade", 1, 0), ("after", "afterShown", 1, 2), ("targets", "targets", 1, 0),
               ("batches", "batches", 1, 0), ("kverts", "vertices", 1000, 1), ("screens", "filled", SCREEN, 2),
-              ("scaled", "scaled", SCREEN, 2), ("faded", "faded", SCREEN, 2)]
+              ("scaled", "scaled", SCREEN, 2), ("faded", "faded", SCREEN, 2), ("redrawn", "redrawn", SCREEN, 2),
+              ("changed", "changed", SCREEN, 2)]
 PATIENCE_SECONDS = 30
 
 # The player of the run: well on in the first worlds, with every feature open, and with enough in the purse, the pack

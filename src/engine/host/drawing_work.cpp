@@ -85,6 +85,25 @@ bool isUnscaled(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, f
 
 } // namespace
 
+void countRedrawing(const DrawList& list, std::span<const PixelRect> regions, DeviceWork& work) {
+    const auto vertices = list.vertices();
+    const auto indices = list.indices();
+    double redrawn = 0;
+    for (const PixelRect& region : regions) {
+        for (const DrawBatch& batch : list.batches()) {
+            const PixelRect clip = intersection(batch.clip, region);
+            if (clip.isEmpty())
+                continue;
+            for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+                redrawn += areaWithin(vertices[batch.firstVertex + indices[batch.firstIndex + i]],
+                                      vertices[batch.firstVertex + indices[batch.firstIndex + i + 1]],
+                                      vertices[batch.firstVertex + indices[batch.firstIndex + i + 2]], clip);
+            }
+        }
+    }
+    work.redrawnPixels += std::llround(redrawn);
+}
+
 void countDrawing(const DrawList& list, DeviceWork& work) {
     const auto vertices = list.vertices();
     const auto indices = list.indices();

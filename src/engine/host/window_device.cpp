@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/throw_error.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/drawn_frame.h"
 #include "engine/render/software_device.h"
 #include "engine/render/texture.h"
 
@@ -15,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -32,6 +34,9 @@ constexpr std::int64_t bytesAhead = std::int64_t{8} << 20;
 /// go, a minute's worth, before it goes: pages are made when a screen opens, and one that stays open needs no more.
 constexpr std::int64_t framesAheadUnasked = 3600;
 constexpr double frameBudget = 1000.0 / 60;
+/// The percentage of the window that may change from one frame to the next for the rest to be kept: past it, the
+/// whole is drawn at about the same cost, in fewer calls.
+constexpr std::int64_t mostChangedShare = 75;
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,27 +62,65 @@ int pitchOf(const Bitmap& bitmap) {
 
 class GpuDevice final : public WindowDevice {
 public:
-    explicit GpuDevice(RendererPtr renderer) : renderer(std::move(renderer)) {}
+    explicit GpuDevice(RendererPtr renderer) : renderer(std::move(renderer)) {
+        SDL_AddEventWatch(&GpuDevice::hearReset, this);
+    }
+
+    ~GpuDevice() override { SDL_DelEventWatch(&GpuDevice::hearReset, this); }
+
+    GpuDevice(const GpuDevice&) = delete;
+    GpuDevice& operator=(const GpuDevice&) = delete;
 
     /// Has the driver build what it draws with before the first frame. Drawing is queued until the target changes
-    /// or the frame is shown, so it is sent on at once.
+    /// or the frame is shown, so it is sent on at once. Then finds whether the window keeps what it showed.
     void prepareDrawing() {
         warmUp(*this);
         SDL_RenderFlush(renderer.get());
+        keepsShown = keepsWhatItShows();
     }
 
     void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
         ++work.targets;
+        const std::int64_t filledBefore = work.filledPixels;
         if (countsDrawing)
             countDrawing(list, work);
+        const std::int64_t filled = work.filledPixels - filledBefore;
         drawnFrom.clear();
+        if (!target && keepsShown) {
+            drawChanges(list, background, filled);
+            return;
+        }
+        work.redrawnPixels += filled;
         SDL_SetRenderTarget(renderer.get(), target ? copyOf(target) : nullptr);
+        if (target)
+            copies[target.get()].content = ++contents; // whatever draws from it shows something new
+        drawWhole(list, background);
+    }
+
+    void startFrame() override { frameStart = Clock::now(); }
+
+    /// Clears the current target and draws the list into it.
+    void drawWhole(const DrawList& list, Rgba8 background) {
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_RenderClear(renderer.get());
-        for (const DrawBatch& batch : list.batches()) {
+        drawBatches(list, std::nullopt);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    /// Draws the list's batches into the current target, or of those that may fill some of `region` only that part.
+    void drawBatches(const DrawList& list, std::optional<PixelRect> region) {
+        const auto batches = list.batches();
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            const DrawBatch& batch = batches[i];
+            PixelRect within = batch.clip;
+            if (region) {
+                within = intersection(within, *region);
+                if (intersection(drawn.boundsOf(i), within).isEmpty())
+                    continue;
+            }
             // First, as making the card's copy of a render target clears it, which takes the clip away.
-            SDL_Texture* const texture = copyOf(batch.texture);
-            const SDL_Rect clip = toSdl(batch.clip);
+            SDL_Texture* const texture = batch.texture ? copyOf(batch.texture) : nullptr;
+            const SDL_Rect clip = toSdl(within);
             const DrawVertex& first = list.vertices()[batch.firstVertex];
             constexpr int stride = sizeof(DrawVertex);
             SDL_RenderSetClipRect(renderer.get(), &clip);
@@ -93,10 +136,82 @@ public:
             if (batch.texture && std::ranges::find(drawnFrom, batch.texture.get()) == drawnFrom.end())
                 drawnFrom.push_back(batch.texture.get());
         }
+    }
+
+    /// Draws a list into the window, which still shows the list drawn before it, where the two differ: on most
+    /// screens most of a frame is what the one before showed, and a driver that draws on the processor takes longer
+    /// the more pixels it fills. `filled` is the list's fill, as counted.
+    void drawChanges(const DrawList& list, Rgba8 background, std::int64_t filled) {
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+        int width = 0;
+        int height = 0;
+        const bool isSized = SDL_GetRendererOutputSize(renderer.get(), &width, &height) == 0 &&
+                             list.size() == Vec2(static_cast<float>(width), static_cast<float>(height));
+        // Changes to textures reach their copies first, as they change what the triangles that draw from them show.
+        sources.clear();
+        for (const DrawBatch& batch : list.batches()) {
+            if (!batch.texture) {
+                sources.push_back({});
+                continue;
+            }
+            copyOf(batch.texture);
+            sources.push_back({batch.texture.get(), copies[batch.texture.get()].content});
+        }
+        const std::vector<PixelRect> changes = drawn.changesFor(list, sources, background);
+        std::int64_t changed = 0;
+        for (const PixelRect& region : changes)
+            changed += std::int64_t{region.width} * region.height;
+        const bool wasLost = shownIsLost.exchange(false);
+        const bool isCurrent = shownIsCurrent && !wasLost;
+        shownIsCurrent = isSized;
+        const std::int64_t area = std::int64_t{width} * height;
+        work.changedPixels += changed;
+        if (!isSized || !isCurrent || changed * 100 > area * mostChangedShare) {
+            work.redrawnPixels += filled;
+            drawWhole(list, background);
+            return;
+        }
+        if (countsDrawing)
+            countRedrawing(list, changes, work);
+        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
+        for (const PixelRect& region : changes) {
+            const SDL_Rect area = toSdl(region);
+            SDL_RenderSetClipRect(renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(renderer.get(), blending);
+            drawBatches(list, region);
+        }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }
 
-    void startFrame() override { frameStart = Clock::now(); }
+    /// Whether what the window showed is still there to draw over once it has been shown. Shows two frames in
+    /// the background's black, with a pixel of each told apart, and reads each back.
+    bool keepsWhatItShows() {
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        const SDL_Rect corner{0, 0, 1, 1};
+        bool isKept = true;
+        for (const std::uint8_t mark : {std::uint8_t{1}, std::uint8_t{2}}) {
+            SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+            SDL_RenderClear(renderer.get());
+            SDL_SetRenderDrawColor(renderer.get(), mark, 0, 0, 255);
+            SDL_RenderFillRect(renderer.get(), &corner);
+            SDL_RenderPresent(renderer.get());
+            Rgba8 shown;
+            isKept &=
+                SDL_RenderReadPixels(renderer.get(), &corner, SDL_PIXELFORMAT_RGBA32, &shown, sizeof(Rgba8)) == 0 &&
+                shown == Rgba8{mark, 0, 0, 255};
+        }
+        return isKept;
+    }
+
+    /// A window loses what it showed when the driver resets.
+    static int hearReset(void* device, SDL_Event* event) {
+        if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+            static_cast<GpuDevice*>(device)->shownIsLost = true;
+        return 0;
+    }
 
     /// How a draw from `texture`, or in plain colours without one, is blended.
     void setBlending(SDL_Texture* texture, SDL_BlendMode mode) {
@@ -148,6 +263,8 @@ private:
         std::weak_ptr<Texture> original;
         TexturePtr texture{nullptr, SDL_DestroyTexture};
         bool hasPixels = true; ///< false for one made before its texture was first drawn
+        /// Changes whenever the pixels of the copy may have: a new copy, pixels brought across, drawing into it.
+        std::uint64_t content = 0;
     };
     /// A texture made before a frame asked for it.
     struct Ready {
@@ -171,7 +288,7 @@ private:
         const bool isNew = copy.original.expired();
         if (isNew) {
             keepSpare(std::move(copy.texture)); // of a texture that went, whose place in memory the new one has
-            copy = {texture, create(*texture), false};
+            copy = {texture, create(*texture), false, ++contents};
         }
         if (!copy.texture)
             return nullptr;
@@ -182,6 +299,7 @@ private:
                 clear(copy.texture.get());
             return copy.texture.get();
         }
+        const int uploadsBefore = work.uploads;
         bool isCurrent = true;
         if (!copy.hasPixels && isClearable(*texture) && makeClear(*texture, copy.texture.get())) {
             copy.hasPixels = true;
@@ -196,6 +314,8 @@ private:
             isCurrent &= upload(*texture, copy.texture.get(), texture->bitmap(), changes, changes.x, changes.y);
         for (const Texture::Patch& patch : texture->takePatches())
             isCurrent &= upload(*texture, copy.texture.get(), patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
+        if (work.uploads != uploadsBefore)
+            copy.content = ++contents;
         // Pixels that did not reach the card stay where they are.
         if (isCurrent && texture->hasPixels())
             texture->releasePixels(texture->canRemake() ? nullptr : readBack(copy.texture.get(), *texture));
@@ -345,7 +465,7 @@ private:
     void makeCopy(const std::shared_ptr<Texture>& texture) {
         Copy& copy = copies[texture.get()];
         keepSpare(std::move(copy.texture));
-        copy = {texture, create(*texture), false};
+        copy = {texture, create(*texture), false, ++contents};
         if (!copy.texture) {
             copies.erase(texture.get()); // a frame that draws it tries again
             return;
@@ -424,6 +544,15 @@ private:
     Bitmap clearBand;
     /// The textures drawn from since the target last changed, whose drawing the driver may still hold.
     std::vector<const Texture*> drawnFrom;
+    /// Counts the contents of the copies, so that no two are alike, even of a texture that took another's place.
+    std::uint64_t contents = 0;
+    /// Whether a frame shown stays in the window to be drawn over, so that a frame need draw only what changed.
+    bool keepsShown = false;
+    /// Whether the window shows the list given to `drawn` last.
+    bool shownIsCurrent = false;
+    std::atomic<bool> shownIsLost = false; ///< heard on whichever thread tells of it
+    DrawnFrame drawn;
+    std::vector<DrawnFrame::Source> sources; ///< of the batches drawn, kept for their memory
 };
 
 class SurfaceDevice final : public WindowDevice {

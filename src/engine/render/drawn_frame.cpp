@@ -1,16 +1,17 @@
 #include "engine/render/drawn_frame.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <utility>
 
 namespace Engine {
 namespace {
 
-// Vertices are told apart by their bytes: two that differ only in the sign of a zero count as different, which
-// costs a redraw and never a wrong pixel.
-static_assert(sizeof(DrawVertex) == 5 * 4, "a vertex has no padding between its members");
+/// Whether two vertices draw alike. A value that is not a number is unlike itself, which costs a redraw and never a
+/// wrong pixel.
+bool isSameVertex(const DrawVertex& a, const DrawVertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+}
 
 std::int64_t areaOf(const PixelRect& rect) {
     return rect.isEmpty() ? 0 : std::int64_t{rect.width} * rect.height;
@@ -133,7 +134,7 @@ bool DrawnFrame::isSameTriangle(const Batch& old, const Batch& fresh, int oldTri
             before.vertices[old.firstVertex + before.indices[old.firstIndex + oldTriangle * 3 + corner]];
         const DrawVertex& b =
             now.vertices[fresh.firstVertex + now.indices[fresh.firstIndex + freshTriangle * 3 + corner]];
-        if (std::memcmp(&a, &b, sizeof(DrawVertex)) != 0)
+        if (!isSameVertex(a, b))
             return false;
     }
     return true;

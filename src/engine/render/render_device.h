@@ -31,6 +31,11 @@ struct DeviceWork {
     /// vertices are not all opaque.
     std::int64_t scaledPixels = 0;
     std::int64_t fadedPixels = 0;
+    /// Of the filled pixels, those that were really drawn: a device that keeps the window's last picture draws into it
+    /// again only where the new list differs from the last.
+    std::int64_t redrawnPixels = 0;
+    /// The pixels of the window that may show differently from the frame before, for such a device.
+    std::int64_t changedPixels = 0;
 };
 
 /// Turns draw lists into pixels, on the graphics card or without one.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -65,6 +67,15 @@ protected:
     void showFrame() {
         device->startFrame();
         device->present();
+    }
+
+    /// What the window shows now.
+    Bitmap readWindow() {
+        Bitmap shown(64, 64);
+        EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window.get()), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                       shown.pixels().data(), 64 * int(sizeof(Rgba8))),
+                  0);
+        return shown;
     }
 
     WindowPtr window{nullptr, SDL_DestroyWindow};
@@ -144,6 +155,130 @@ TEST_F(WindowDeviceTest, OpaqueBatchesDrawnWithoutBlendingLeaveThePictureAsItWas
     ASSERT_EQ(unblended.width(), 64);
     EXPECT_TRUE(std::ranges::equal(unblended.pixels(), blended.pixels()));
     EXPECT_GT(std::ranges::count(unblended.pixels(), Rgba8{40, 180, 70, 255}), 200); // the plain colour, as it is
+}
+
+TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWouldDrawIt) {
+    // A page of pictures in many colours and alphas, so that a pixel drawn from the wrong place or left from the
+    // frame before shows.
+    Bitmap page(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const auto alpha = std::uint8_t(x < 16 ? 255 : 120 + y * 4);
+            page.at(x, y) = {std::uint8_t(x * 8 * alpha / 255), std::uint8_t(y * 7 * alpha / 255),
+                             std::uint8_t((x * y) % alpha), alpha};
+        }
+    }
+    struct Frame {
+        const char* what;
+        float spriteX = 4.5f;
+        Color32 plain{40, 180, 70, 255};
+        int letters = 5;
+        bool isUploaded = false;
+        Vec2 spriteUv{0, 0};
+        Rect clip{0, 0, 64, 64};
+        Rgba8 background{20, 30, 40, 255};
+        bool hasBadge = false; ///< a picture of its own, in a batch of its own between the others
+    };
+    const Frame first{"first"};
+    std::vector<Frame> frames{first};
+    const auto next = [&](const char* what, auto change) {
+        Frame frame = frames.back();
+        frame.what = what;
+        change(frame);
+        frames.push_back(frame);
+    };
+    next("the same again", [](Frame&) {});
+    next("a sprite moved", [](Frame& frame) { frame.spriteX = 20.25f; });
+    next("a colour changed", [](Frame& frame) { frame.plain = {200, 30, 90, 255}; });
+    next("a text grew by a letter", [](Frame& frame) { frame.letters = 6; });
+    next("nothing changed", [](Frame&) {});
+    next("a region of the page uploaded", [](Frame& frame) { frame.isUploaded = true; });
+    next("a sprite repacked elsewhere on the page", [](Frame& frame) { frame.spriteUv = {0.5f, 0.25f}; });
+    next("a clip changed", [](Frame& frame) { frame.clip = {6, 10, 40, 30}; });
+    next("a text shrank", [](Frame& frame) { frame.letters = 3; });
+    next("a batch came between others", [](Frame& frame) { frame.hasBadge = true; });
+    next("it went", [](Frame& frame) { frame.hasBadge = false; });
+    next("all of it changed", [](Frame& frame) { frame.background = {60, 10, 10, 255}; });
+    next("a sprite moved back after that", [](Frame& frame) { frame.spriteX = 4.5f; });
+    next("a sprite moved again", [](Frame& frame) { frame.spriteX = 11; });
+
+    const Bitmap patch(6, 5, Rgba8{10, 250, 200, 255});
+    SpriteCache sprites;
+    const Bitmap badgePixels(4, 4, Rgba8{250, 200, 0, 255});
+    const auto listOf = [&](const Frame& frame, const std::shared_ptr<Texture>& texture,
+                            const std::shared_ptr<Texture>& badge) {
+        DrawList list;
+        list.reset(64, 64);
+        list.useSprites(sprites);
+        Mesh under;
+        under.addQuad({0, 0, 64, 40}, {0, 90, 200, 128});
+        list.drawSolid(under, {});
+        Mesh sprite;
+        sprite.addQuad({frame.spriteX, 30.3f, 21.7f, 19.2f}, {255, 255, 255, 255}, frame.spriteUv,
+                       frame.spriteUv + Vec2(0.45f, 0.6f));
+        list.draw(sprite, texture, {});
+        if (frame.hasBadge) {
+            Mesh quad;
+            quad.addQuad({44.5f, 44, 9.5f, 8}, {255, 255, 255, 255});
+            list.draw(quad, badge, {});
+        }
+        Mesh plain;
+        plain.addQuad({30.5f, 6.25f, 20, 17.5f}, frame.plain);
+        list.drawSolid(plain, {});
+        list.pushClip(frame.clip);
+        Mesh letters;
+        for (int i = 0; i < frame.letters; ++i)
+            letters.addQuad({2.0f + 7 * float(i), 12, 6, 9}, {255, 255, 255, 230}, {0.25f * float(i % 4), 0.5f},
+                            {0.25f * float(i % 4) + 0.2f, 0.8f});
+        list.draw(letters, texture, {});
+        list.popClip();
+        return list;
+    };
+
+    // Through one device, which keeps each frame for the next.
+    device->startCountingDrawing();
+    auto texture = Texture::create(page);
+    auto badge = Texture::create(badgePixels);
+    std::vector<Bitmap> shown;
+    std::vector<std::int64_t> changed;
+    for (const Frame& frame : frames) {
+        if (frame.isUploaded && !frames[shown.size() - 1].isUploaded)
+            texture->update(9, 21, patch);
+        device->startFrame();
+        device->draw(listOf(frame, texture, badge), nullptr, frame.background);
+        shown.push_back(readWindow());
+        device->present();
+        changed.push_back(device->lastFrameWork().changedPixels);
+    }
+    texture.reset();
+    badge.reset();
+    if (changed.front() == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+
+    // Each drawn whole by a device of its own.
+    Bitmap uploaded = page;
+    uploaded.copy(patch, patch.bounds(), 9, 21);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(frames[i].what);
+        openDevice();
+        device->startFrame();
+        device->draw(
+            listOf(frames[i], Texture::create(frames[i].isUploaded ? uploaded : page), Texture::create(badgePixels)),
+            nullptr, frames[i].background);
+        const Bitmap whole = readWindow();
+        device->present();
+        ASSERT_EQ(shown[i].width(), 64);
+        EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
+        // What changed is told apart from what did not.
+        const bool isAllNew = i == 0 || frames[i].background != frames[i - 1].background;
+        if (isAllNew)
+            EXPECT_EQ(changed[i], 64 * 64);
+        else if (std::string_view(frames[i].what).starts_with("nothing") ||
+                 std::string_view(frames[i].what).starts_with("the same"))
+            EXPECT_EQ(changed[i], 0);
+        else
+            EXPECT_LT(changed[i], 64 * 64 / 3);
+    }
 }
 
 } // namespace
