@@ -104,6 +104,7 @@ void DrawList::reset(int newWidth, int newHeight) {
     firstShown = 0;
     shownFrom_ = {};
     drawingOpaque = false;
+    findingCovers = false;
     covers.clear();
     isCut = false;
 }
@@ -162,7 +163,12 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
     const auto* raster = sprites->findInTime(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal);
     if (!raster)
         return;
+    const Mark before = mark();
     append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend);
+    // What a caller has said is opaque throughout it covers itself.
+    if (findingCovers && !drawingOpaque && !raster->opaque.isEmpty())
+        hideUnderOpaqueTexels(before, {raster->area.x + raster->opaque.x, raster->area.y + raster->opaque.y,
+                                       raster->opaque.width, raster->opaque.height});
 
     if (paint.flash.a > faintest) {
         if (const auto* cover = sprites->findInTime(sprite, density, SpriteLook::Silhouette))
@@ -258,6 +264,58 @@ void DrawList::hideUnder(Mark from, const Rect& rect, bool isPlain) {
         intersection(pixelsWithin(rect.x + margin, top + margin, rect.xMax() - margin, bottom - margin), clips.back());
     if (areaOf(hole) >= leastCoverArea)
         addCover({from.indices, hole});
+}
+
+void DrawList::hideUnderOpaqueTexels(Mark from, const PixelRect& opaque) {
+    const int end = static_cast<int>(indices_.size());
+    if (from.indices <= shownFrom_.indices || end - from.indices < 6 || batches_.empty())
+        return;
+    const DrawBatch& batch = batches_.back(); // what was just drawn went into it
+    if (!batch.texture || batch.firstIndex > from.indices)
+        return;
+    // A pixel sampled at a position of so many texels blends, on each axis, the texel at half a texel less and the
+    // next one: it is opaque where all of those are. A little is kept back for a device that works positions out less
+    // exactly.
+    constexpr float inward = 1.0f / 64;
+    const Vec2 texels(float(batch.texture->width()), float(batch.texture->height()));
+    const Vec2 least = (Vec2(float(opaque.x), float(opaque.y)) + (0.5f + inward)) / texels;
+    const Vec2 most =
+        (Vec2(float(opaque.x + opaque.width), float(opaque.y + opaque.height)) - (0.5f + inward)) / texels;
+    if (!(least.x < most.x && least.y < most.y))
+        return;
+    const DrawVertex* const vertices = vertices_.data() + batch.firstVertex;
+    for (int i = from.indices; i + 6 <= end; i += 6) {
+        const int first = indices_[i];
+        if (!std::ranges::equal(std::span(indices_).subspan(std::size_t(i), 6),
+                                std::array{first, first + 1, first + 2, first + 2, first + 3, first}))
+            continue;
+        const std::span<const DrawVertex, 4> corners(vertices + first, 4);
+        // An upright quad whose texture runs along its sides: u along x and v along y.
+        const auto isAligned = [&](const DrawVertex& a, const DrawVertex& b) {
+            return (a.x != b.x || a.u == b.u) && (a.y != b.y || a.v == b.v) && (a.x == b.x) != (a.y == b.y) &&
+                   a.color.a == 255;
+        };
+        if (!isAligned(corners[0], corners[1]) || !isAligned(corners[1], corners[2]) ||
+            !isAligned(corners[2], corners[3]) || !isAligned(corners[3], corners[0]))
+            continue;
+        const DrawVertex& a = corners[0];
+        const DrawVertex& c = corners[2];
+        // Where along an axis the texture coordinate reaches a value.
+        const auto at = [](float from, float to, float value, float fromValue, float toValue) {
+            return from + (to - from) * (value - fromValue) / (toValue - fromValue);
+        };
+        if (a.u == c.u || a.v == c.v)
+            continue;
+        const auto [left, right] =
+            std::minmax({std::clamp(at(a.x, c.x, least.x, a.u, c.u), std::min(a.x, c.x), std::max(a.x, c.x)),
+                         std::clamp(at(a.x, c.x, most.x, a.u, c.u), std::min(a.x, c.x), std::max(a.x, c.x))});
+        const auto [top, bottom] =
+            std::minmax({std::clamp(at(a.y, c.y, least.y, a.v, c.v), std::min(a.y, c.y), std::max(a.y, c.y)),
+                         std::clamp(at(a.y, c.y, most.y, a.v, c.v), std::min(a.y, c.y), std::max(a.y, c.y))});
+        const PixelRect hole = intersection(pixelsWithin(left, top, right, bottom), clips.back());
+        if (areaOf(hole) >= leastCoverArea)
+            addCover({i, hole});
+    }
 }
 
 void DrawList::addCover(const Cover& cover) {
