@@ -348,42 +348,91 @@ void DrawList::cut() const {
     cutIndices.assign(indices_.begin(), indices_.begin() + shownFrom_.indices);
     cutBatches.clear();
     const int lastCover = std::ranges::max(covers, {}, &Cover::index).index;
-    int runsLeft = mostCutRuns;
-    for (auto batch = batches_.begin() + std::ptrdiff_t(firstShown); batch != batches_.end(); ++batch) {
-        if (batch->firstIndex >= lastCover) {
-            DrawBatch& copy = cutBatches.emplace_back(*batch);
-            copy.firstIndex = static_cast<int>(cutIndices.size());
-            cutIndices.insert(cutIndices.end(), indices_.begin() + batch->firstIndex,
-                              indices_.begin() + batch->firstIndex + batch->indexCount);
-            continue;
-        }
-        // Triangles wholly under a cover are left out. Consecutive ones partly under the same cover are drawn with
-        // clips around its hole: those clips do not overlap, so the triangles in each keep their order.
+    const auto firstCut = batches_.begin() + std::ptrdiff_t(firstShown);
+    const auto lastCut = std::ranges::find_if(firstCut, batches_.end(),
+                                              [&](const DrawBatch& batch) { return batch.firstIndex >= lastCover; });
+
+    // Triangles wholly under a cover are left out. Consecutive ones partly under the same cover form a run, which is
+    // drawn with clips around its hole: those clips do not overlap, so the triangles in each keep their order. As each
+    // run cut becomes up to four batches, only the runs that spare the most pixels are cut; the others are drawn whole.
+    triangles.clear();
+    runs.clear();
+    for (auto batch = firstCut; batch != lastCut; ++batch) {
         const DrawVertex* vertices = vertices_.data() + batch->firstVertex;
         const Cover* runCover = nullptr;
-        const auto flush = [&] {
-            if (run.empty())
-                return;
+        bool hasRun = false;
+        for (int i = batch->firstIndex; i + 2 < batch->firstIndex + batch->indexCount; i += 3) {
+            const PixelRect pixels = intersection(
+                pixelsAround(vertices[indices_[i]], vertices[indices_[i + 1]], vertices[indices_[i + 2]]), batch->clip);
+            const auto overlap = [&](const Cover& cover) { return areaOf(intersection(cover.hole, pixels)); };
+            // The run's cover goes on cutting for as long as it is drawn later and cuts enough; otherwise the one that
+            // cuts most.
+            const Cover* cutBy = nullptr;
+            bool isHidden = pixels.isEmpty();
+            for (const Cover& cover : covers) {
+                if (cover.index <= i || isHidden)
+                    continue;
+                isHidden = contains(cover.hole, pixels);
+                if (overlap(cover) >= leastCutArea &&
+                    (!cutBy || (cutBy != runCover && (&cover == runCover || overlap(cover) > overlap(*cutBy)))))
+                    cutBy = &cover;
+            }
+            if (isHidden)
+                continue;
+            // Those that do not reach under the run's cover are drawn whole in the clips around it.
+            const bool goesOn = hasRun && runCover && runCover->index > i && (!cutBy || cutBy == runCover);
+            if (!hasRun || (!goesOn && cutBy != runCover)) {
+                runs.push_back({.cover = cutBy});
+                runCover = cutBy;
+                hasRun = true;
+            }
+            if (cutBy)
+                runs.back().spared += overlap(*cutBy);
+            triangles.push_back({.index = i, .pixels = pixels, .run = static_cast<int>(runs.size()) - 1});
+        }
+    }
+    std::vector<Run*> byWorth;
+    for (Run& each : runs) {
+        if (each.cover)
+            byWorth.push_back(&each);
+    }
+    const auto cutCount = std::min<std::ptrdiff_t>(mostCutRuns, std::ssize(byWorth));
+    std::ranges::partial_sort(byWorth, byWorth.begin() + cutCount, std::greater(), &Run::spared);
+    std::for_each(byWorth.begin(), byWorth.begin() + cutCount, [](Run* each) { each->isCut = true; });
+
+    auto triangle = triangles.begin();
+    for (auto batch = firstCut; batch != lastCut; ++batch) {
+        const auto batchEnd = std::ranges::find_if(triangle, triangles.end(), [&](const Triangle& each) {
+            return each.index >= batch->firstIndex + batch->indexCount;
+        });
+        // Each group of triangles is either a run that is cut or a stretch of those that are drawn whole.
+        while (triangle != batchEnd) {
+            const Run& first = runs[std::size_t(triangle->run)];
+            const auto groupEnd = std::find_if(triangle, batchEnd, [&](const Triangle& each) {
+                const Run& other = runs[std::size_t(each.run)];
+                return first.isCut ? each.run != triangle->run : other.isCut;
+            });
             const auto add = [&](const PixelRect& clip) {
-                const auto first = static_cast<int>(cutIndices.size());
-                for (const auto& [index, pixels] : run) {
-                    if (overlaps(pixels, clip))
-                        cutIndices.insert(cutIndices.end(), indices_.begin() + index, indices_.begin() + index + 3);
+                const auto start = static_cast<int>(cutIndices.size());
+                for (auto each = triangle; each != groupEnd; ++each) {
+                    if (overlaps(each->pixels, clip))
+                        cutIndices.insert(cutIndices.end(), indices_.begin() + each->index,
+                                          indices_.begin() + each->index + 3);
                 }
-                if (static_cast<int>(cutIndices.size()) > first)
+                if (static_cast<int>(cutIndices.size()) > start)
                     cutBatches.push_back({.texture = batch->texture,
                                           .clip = clip,
                                           .firstVertex = batch->firstVertex,
                                           .vertexCount = batch->vertexCount,
-                                          .firstIndex = first,
-                                          .indexCount = static_cast<int>(cutIndices.size()) - first,
+                                          .firstIndex = start,
+                                          .indexCount = static_cast<int>(cutIndices.size()) - start,
                                           .isOpaque = batch->isOpaque});
             };
             const PixelRect& clip = batch->clip;
-            if (!runCover) {
+            if (!first.isCut) {
                 add(clip);
             } else {
-                const PixelRect& hole = runCover->hole;
+                const PixelRect& hole = first.cover->hole;
                 const int holeEnd = hole.x + hole.width;
                 const int holeBottom = hole.y + hole.height;
                 for (const PixelRect& around :
@@ -395,36 +444,14 @@ void DrawList::cut() const {
                         add(part);
                 }
             }
-            run.clear();
-        };
-        for (int i = batch->firstIndex; i + 2 < batch->firstIndex + batch->indexCount; i += 3) {
-            const PixelRect pixels = intersection(
-                pixelsAround(vertices[indices_[i]], vertices[indices_[i + 1]], vertices[indices_[i + 2]]), batch->clip);
-            const Cover* cutBy = nullptr;
-            bool isHidden = false;
-            for (const Cover& cover : covers) {
-                if (cover.index <= i)
-                    continue;
-                if (pixels.isEmpty() || contains(cover.hole, pixels)) {
-                    isHidden = true;
-                    break;
-                }
-                if (!cutBy && runsLeft > 0 && areaOf(intersection(cover.hole, pixels)) >= leastCutArea)
-                    cutBy = &cover;
-            }
-            if (isHidden)
-                continue;
-            // A run goes on, so that it takes few batches, for as long as its cover is drawn later and no other
-            // cover cuts more from a triangle. Those that do not reach under it are drawn whole in the clips around.
-            const bool goesOn = runCover && runCover->index > i && (!cutBy || cutBy == runCover);
-            if (!goesOn && cutBy != runCover) {
-                flush();
-                runsLeft -= cutBy ? 1 : 0;
-                runCover = cutBy;
-            }
-            run.emplace_back(i, pixels);
+            triangle = groupEnd;
         }
-        flush();
+    }
+    for (auto batch = lastCut; batch != batches_.end(); ++batch) {
+        DrawBatch& copy = cutBatches.emplace_back(*batch);
+        copy.firstIndex = static_cast<int>(cutIndices.size());
+        cutIndices.insert(cutIndices.end(), indices_.begin() + batch->firstIndex,
+                          indices_.begin() + batch->firstIndex + batch->indexCount);
     }
 }
 

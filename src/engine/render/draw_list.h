@@ -145,8 +145,20 @@ private:
     mutable bool isCut = false;
     mutable std::vector<int> cutIndices;
     mutable std::vector<DrawBatch> cutBatches;
-    /// The triangles of a run being cut, as their first index and the pixels they may fill.
-    mutable std::vector<std::pair<int, PixelRect>> run;
+    /// Consecutive triangles partly under the same cover, and how many pixels cutting them around it spares.
+    struct Run {
+        const Cover* cover = nullptr; ///< null for those under none
+        std::int64_t spared = 0;
+        bool isCut = false;
+    };
+    /// A triangle that is not hidden, as its first index, the pixels it may fill and its run.
+    struct Triangle {
+        int index = 0;
+        PixelRect pixels;
+        int run = 0;
+    };
+    mutable std::vector<Run> runs;
+    mutable std::vector<Triangle> triangles;
 };
 
 } // namespace Engine

@@ -167,6 +167,48 @@ TEST(DrawList, WhatAnOpaqueRectangleHidesIsNotFilledAndThePictureIsTheSame) {
     }
 }
 
+TEST(DrawList, CutsWhereCuttingSparesTheMostPixelsWhenThereIsRoomForFewCuts) {
+    Bitmap stripes(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            stripes.at(x, y) = {std::uint8_t(60 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 40 * x)};
+    const auto under = Texture::create(stripes);
+    const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
+    const Rect low{0, 0, 400, 100};
+    const Rect high{0, 300, 400, 100};
+    const Rect middle{100.5f, 140.5f, 200, 120};
+    const auto picture = [&](bool isCut, DrawList& list) {
+        list.reset(400, 400);
+        // Many small quads, each a little under one of two strips, and then a large one under the middle.
+        for (int i = 0; i < 40; ++i)
+            list.draw(quad({float(i * 9), i % 2 == 0 ? 60.0f : 280.0f, 40, 60}), under, {});
+        list.draw(quad({50, 120, 300, 160}), under, {});
+        for (const Rect& cover : {low, high, middle}) {
+            const DrawList::Mark from = list.mark();
+            list.draw(quad(cover), opaque, {});
+            if (isCut)
+                list.hideUnder(from, cover, true);
+        }
+        SoftwareDevice device;
+        device.draw(list, nullptr, {10, 20, 30, 255});
+        return device.screen();
+    };
+    DrawList whole, cut;
+    EXPECT_TRUE(std::ranges::equal(picture(true, cut).pixels(), picture(false, whole).pixels()));
+    // The large quad, the only one with a corner 50 pixels across, is given to the device around the middle cover.
+    int largeBatches = 0;
+    for (const DrawBatch& batch : cut.batches()) {
+        const auto indices = cut.indices().subspan(batch.firstIndex, batch.indexCount);
+        if (std::ranges::none_of(indices, [&](int index) { return cut.vertices()[batch.firstVertex + index].x == 50; }))
+            continue;
+        ++largeBatches;
+        EXPECT_TRUE(intersection(batch.clip, {190, 190, 20, 20}).isEmpty());
+    }
+    EXPECT_GE(largeBatches, 1);
+    // Each of the sixteen runs cut becomes four batches at most.
+    EXPECT_LE(cut.batches().size(), whole.batches().size() + 64);
+}
+
 TEST(DrawList, WhatTheOpaqueMiddleOfAPictureHidesIsNotFilledAndThePictureIsTheSame) {
     Bitmap stripes(4, 4);
     for (int y = 0; y < 4; ++y)
