@@ -17,8 +17,11 @@ constexpr float faintest = 1.0f / 512;
 constexpr std::size_t mostCovers = 4;
 constexpr int leastCoverArea = 64 * 64;
 constexpr int leastCutArea = 32 * 32;
-/// Each cut run of triangles becomes up to four batches.
+/// Each cut run of triangles becomes up to four batches, which a device draws one by one: a run is cut only where it
+/// spares what a few of those cost, taken to be this share of the target's pixels. What a run spares is counted over
+/// its triangles' bounds, those of each half of a quad holding all of it.
 constexpr int mostCutRuns = 16;
+constexpr std::int64_t targetPixelsPerRunSpared = 32;
 /// How far a device may move a corner when it rounds it to a fraction of a pixel.
 constexpr float slack = 1.0f / 128;
 
@@ -393,7 +396,7 @@ void DrawList::cut() const {
     }
     std::vector<Run*> byWorth;
     for (Run& each : runs) {
-        if (each.cover)
+        if (each.cover && each.spared >= std::int64_t{width} * height / targetPixelsPerRunSpared)
             byWorth.push_back(&each);
     }
     const auto cutCount = std::min<std::ptrdiff_t>(mostCutRuns, std::ssize(byWorth));

@@ -167,7 +167,7 @@ TEST(DrawList, WhatAnOpaqueRectangleHidesIsNotFilledAndThePictureIsTheSame) {
     }
 }
 
-TEST(DrawList, CutsWhereCuttingSparesTheMostPixelsWhenThereIsRoomForFewCuts) {
+TEST(DrawList, CutsOnlyWhereCuttingSparesTheMostPixels) {
     Bitmap stripes(4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
@@ -205,8 +205,8 @@ TEST(DrawList, CutsWhereCuttingSparesTheMostPixelsWhenThereIsRoomForFewCuts) {
         EXPECT_TRUE(intersection(batch.clip, {190, 190, 20, 20}).isEmpty());
     }
     EXPECT_GE(largeBatches, 1);
-    // Each of the sixteen runs cut becomes four batches at most.
-    EXPECT_LE(cut.batches().size(), whole.batches().size() + 64);
+    // The small quads spare too little to be worth the batches that cutting them would take.
+    EXPECT_LE(cut.batches().size(), whole.batches().size() + 4);
 }
 
 TEST(DrawList, WhatTheOpaqueMiddleOfAPictureHidesIsNotFilledAndThePictureIsTheSame) {
