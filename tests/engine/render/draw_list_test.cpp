@@ -14,6 +14,15 @@ Mesh quad(Rect rect) {
     return mesh;
 }
 
+/// Texels of every colour and of several alphas, so that any change of where a pixel samples shows.
+std::shared_ptr<Texture> stripes() {
+    Bitmap pixels(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels.at(x, y) = {std::uint8_t(60 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 40 * x)};
+    return Texture::create(pixels);
+}
+
 TEST(DrawList, ReplaysAStretchOfAnotherAsIfItWereDrawnAgain) {
     const auto one = Texture::create(4, 4);
     const auto other = Texture::create(4, 4);
@@ -114,11 +123,7 @@ TEST(DrawList, WhatACoverHidesIsLeftOutOfTheBatchesAndOfAReplay) {
 }
 
 TEST(DrawList, WhatAnOpaqueRectangleHidesIsNotFilledAndThePictureIsTheSame) {
-    Bitmap stripes(4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            stripes.at(x, y) = {std::uint8_t(60 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 40 * x)};
-    const auto under = Texture::create(stripes);
+    const auto under = stripes();
     const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
     const auto clear = Texture::create(Bitmap(4, 4));
     // Edges between pixel middles: the pixels whose middles the cover holds are 50-149 across, 69-158 down.
@@ -168,11 +173,7 @@ TEST(DrawList, WhatAnOpaqueRectangleHidesIsNotFilledAndThePictureIsTheSame) {
 }
 
 TEST(DrawList, CutsOnlyWhereCuttingSparesTheMostPixels) {
-    Bitmap stripes(4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            stripes.at(x, y) = {std::uint8_t(60 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 40 * x)};
-    const auto under = Texture::create(stripes);
+    const auto under = stripes();
     const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
     const Rect low{0, 0, 400, 100};
     const Rect high{0, 300, 400, 100};
@@ -210,11 +211,7 @@ TEST(DrawList, CutsOnlyWhereCuttingSparesTheMostPixels) {
 }
 
 TEST(DrawList, WhatTheOpaqueMiddleOfAPictureHidesIsNotFilledAndThePictureIsTheSame) {
-    Bitmap stripes(4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            stripes.at(x, y) = {std::uint8_t(60 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 40 * x)};
-    const auto under = Texture::create(stripes);
+    const auto under = stripes();
     // Round corners and a dark rim, as a popup's window has: opaque only inside its corners.
     const Sprite panel({.size = {24, 24},
                         .pivot = {0, 0},
