@@ -17,8 +17,11 @@ constexpr float faintest = 1.0f / 512;
 constexpr std::size_t mostCovers = 4;
 constexpr int leastCoverArea = 64 * 64;
 constexpr int leastCutArea = 32 * 32;
-/// Each cut run of triangles becomes up to four batches.
+/// Each cut run of triangles becomes up to four batches, which a device draws one by one: a run is cut only where it
+/// spares what a few of those cost, taken to be this share of the target's pixels. What a run spares is counted over
+/// its triangles' bounds, those of each half of a quad holding all of it.
 constexpr int mostCutRuns = 16;
+constexpr std::int64_t targetPixelsPerRunSpared = 32;
 /// How far a device may move a corner when it rounds it to a fraction of a pixel.
 constexpr float slack = 1.0f / 128;
 
@@ -103,6 +106,7 @@ void DrawList::reset(int newWidth, int newHeight) {
     firstShown = 0;
     shownFrom_ = {};
     drawingOpaque = false;
+    findingCovers = false;
     covers.clear();
     isCut = false;
 }
@@ -161,7 +165,12 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
     const auto* raster = sprites->findInTime(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal);
     if (!raster)
         return;
+    const Mark before = mark();
     append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend);
+    // What a caller has said is opaque throughout it covers itself.
+    if (findingCovers && !drawingOpaque && !raster->opaque.isEmpty())
+        hideUnderOpaqueTexels(before, {raster->area.x + raster->opaque.x, raster->area.y + raster->opaque.y,
+                                       raster->opaque.width, raster->opaque.height});
 
     if (paint.flash.a > faintest) {
         if (const auto* cover = sprites->findInTime(sprite, density, SpriteLook::Silhouette))
@@ -259,6 +268,58 @@ void DrawList::hideUnder(Mark from, const Rect& rect, bool isPlain) {
         addCover({from.indices, hole});
 }
 
+void DrawList::hideUnderOpaqueTexels(Mark from, const PixelRect& opaque) {
+    const int end = static_cast<int>(indices_.size());
+    if (from.indices <= shownFrom_.indices || end - from.indices < 6 || batches_.empty())
+        return;
+    const DrawBatch& batch = batches_.back(); // what was just drawn went into it
+    if (!batch.texture || batch.firstIndex > from.indices)
+        return;
+    // A pixel sampled at a position of so many texels blends, on each axis, the texel at half a texel less and the
+    // next one: it is opaque where all of those are. A little is kept back for a device that works positions out less
+    // exactly.
+    constexpr float inward = 1.0f / 64;
+    const Vec2 texels(float(batch.texture->width()), float(batch.texture->height()));
+    const Vec2 least = (Vec2(float(opaque.x), float(opaque.y)) + (0.5f + inward)) / texels;
+    const Vec2 most =
+        (Vec2(float(opaque.x + opaque.width), float(opaque.y + opaque.height)) - (0.5f + inward)) / texels;
+    if (!(least.x < most.x && least.y < most.y))
+        return;
+    const DrawVertex* const vertices = vertices_.data() + batch.firstVertex;
+    for (int i = from.indices; i + 6 <= end; i += 6) {
+        const int first = indices_[i];
+        if (!std::ranges::equal(std::span(indices_).subspan(std::size_t(i), 6),
+                                std::array{first, first + 1, first + 2, first + 2, first + 3, first}))
+            continue;
+        const std::span<const DrawVertex, 4> corners(vertices + first, 4);
+        // An upright quad whose texture runs along its sides: u along x and v along y.
+        const auto isAligned = [&](const DrawVertex& a, const DrawVertex& b) {
+            return (a.x != b.x || a.u == b.u) && (a.y != b.y || a.v == b.v) && (a.x == b.x) != (a.y == b.y) &&
+                   a.color.a == 255;
+        };
+        if (!isAligned(corners[0], corners[1]) || !isAligned(corners[1], corners[2]) ||
+            !isAligned(corners[2], corners[3]) || !isAligned(corners[3], corners[0]))
+            continue;
+        const DrawVertex& a = corners[0];
+        const DrawVertex& c = corners[2];
+        // Where along an axis the texture coordinate reaches a value.
+        const auto at = [](float from, float to, float value, float fromValue, float toValue) {
+            return from + (to - from) * (value - fromValue) / (toValue - fromValue);
+        };
+        if (a.u == c.u || a.v == c.v)
+            continue;
+        const auto [left, right] =
+            std::minmax({std::clamp(at(a.x, c.x, least.x, a.u, c.u), std::min(a.x, c.x), std::max(a.x, c.x)),
+                         std::clamp(at(a.x, c.x, most.x, a.u, c.u), std::min(a.x, c.x), std::max(a.x, c.x))});
+        const auto [top, bottom] =
+            std::minmax({std::clamp(at(a.y, c.y, least.y, a.v, c.v), std::min(a.y, c.y), std::max(a.y, c.y)),
+                         std::clamp(at(a.y, c.y, most.y, a.v, c.v), std::min(a.y, c.y), std::max(a.y, c.y))});
+        const PixelRect hole = intersection(pixelsWithin(left, top, right, bottom), clips.back());
+        if (areaOf(hole) >= leastCoverArea)
+            addCover({i, hole});
+    }
+}
+
 void DrawList::addCover(const Cover& cover) {
     isCut = false;
     if (covers.size() < mostCovers)
@@ -289,42 +350,91 @@ void DrawList::cut() const {
     cutIndices.assign(indices_.begin(), indices_.begin() + shownFrom_.indices);
     cutBatches.clear();
     const int lastCover = std::ranges::max(covers, {}, &Cover::index).index;
-    int runsLeft = mostCutRuns;
-    for (auto batch = batches_.begin() + std::ptrdiff_t(firstShown); batch != batches_.end(); ++batch) {
-        if (batch->firstIndex >= lastCover) {
-            DrawBatch& copy = cutBatches.emplace_back(*batch);
-            copy.firstIndex = static_cast<int>(cutIndices.size());
-            cutIndices.insert(cutIndices.end(), indices_.begin() + batch->firstIndex,
-                              indices_.begin() + batch->firstIndex + batch->indexCount);
-            continue;
-        }
-        // Triangles wholly under a cover are left out. Consecutive ones partly under the same cover are drawn with
-        // clips around its hole: those clips do not overlap, so the triangles in each keep their order.
+    const auto firstCut = batches_.begin() + std::ptrdiff_t(firstShown);
+    const auto lastCut = std::ranges::find_if(firstCut, batches_.end(),
+                                              [&](const DrawBatch& batch) { return batch.firstIndex >= lastCover; });
+
+    // Triangles wholly under a cover are left out. Consecutive ones partly under the same cover form a run, which is
+    // drawn with clips around its hole: those clips do not overlap, so the triangles in each keep their order. As each
+    // run cut becomes up to four batches, only the runs that spare the most pixels are cut; the others are drawn whole.
+    triangles.clear();
+    runs.clear();
+    for (auto batch = firstCut; batch != lastCut; ++batch) {
         const DrawVertex* vertices = vertices_.data() + batch->firstVertex;
         const Cover* runCover = nullptr;
-        const auto flush = [&] {
-            if (run.empty())
-                return;
+        bool hasRun = false;
+        for (int i = batch->firstIndex; i + 2 < batch->firstIndex + batch->indexCount; i += 3) {
+            const PixelRect pixels = intersection(
+                pixelsAround(vertices[indices_[i]], vertices[indices_[i + 1]], vertices[indices_[i + 2]]), batch->clip);
+            const auto overlap = [&](const Cover& cover) { return areaOf(intersection(cover.hole, pixels)); };
+            // The run's cover goes on cutting for as long as it is drawn later and cuts enough; otherwise the one that
+            // cuts most.
+            const Cover* cutBy = nullptr;
+            bool isHidden = pixels.isEmpty();
+            for (const Cover& cover : covers) {
+                if (cover.index <= i || isHidden)
+                    continue;
+                isHidden = contains(cover.hole, pixels);
+                if (overlap(cover) >= leastCutArea &&
+                    (!cutBy || (cutBy != runCover && (&cover == runCover || overlap(cover) > overlap(*cutBy)))))
+                    cutBy = &cover;
+            }
+            if (isHidden)
+                continue;
+            // Those that do not reach under the run's cover are drawn whole in the clips around it.
+            const bool goesOn = hasRun && runCover && runCover->index > i && (!cutBy || cutBy == runCover);
+            if (!hasRun || (!goesOn && cutBy != runCover)) {
+                runs.push_back({.cover = cutBy});
+                runCover = cutBy;
+                hasRun = true;
+            }
+            if (cutBy)
+                runs.back().spared += overlap(*cutBy);
+            triangles.push_back({.index = i, .pixels = pixels, .run = static_cast<int>(runs.size()) - 1});
+        }
+    }
+    std::vector<Run*> byWorth;
+    for (Run& each : runs) {
+        if (each.cover && each.spared >= std::int64_t{width} * height / targetPixelsPerRunSpared)
+            byWorth.push_back(&each);
+    }
+    const auto cutCount = std::min<std::ptrdiff_t>(mostCutRuns, std::ssize(byWorth));
+    std::ranges::partial_sort(byWorth, byWorth.begin() + cutCount, std::greater(), &Run::spared);
+    std::for_each(byWorth.begin(), byWorth.begin() + cutCount, [](Run* each) { each->isCut = true; });
+
+    auto triangle = triangles.begin();
+    for (auto batch = firstCut; batch != lastCut; ++batch) {
+        const auto batchEnd = std::ranges::find_if(triangle, triangles.end(), [&](const Triangle& each) {
+            return each.index >= batch->firstIndex + batch->indexCount;
+        });
+        // Each group of triangles is either a run that is cut or a stretch of those that are drawn whole.
+        while (triangle != batchEnd) {
+            const Run& first = runs[std::size_t(triangle->run)];
+            const auto groupEnd = std::find_if(triangle, batchEnd, [&](const Triangle& each) {
+                const Run& other = runs[std::size_t(each.run)];
+                return first.isCut ? each.run != triangle->run : other.isCut;
+            });
             const auto add = [&](const PixelRect& clip) {
-                const auto first = static_cast<int>(cutIndices.size());
-                for (const auto& [index, pixels] : run) {
-                    if (overlaps(pixels, clip))
-                        cutIndices.insert(cutIndices.end(), indices_.begin() + index, indices_.begin() + index + 3);
+                const auto start = static_cast<int>(cutIndices.size());
+                for (auto each = triangle; each != groupEnd; ++each) {
+                    if (overlaps(each->pixels, clip))
+                        cutIndices.insert(cutIndices.end(), indices_.begin() + each->index,
+                                          indices_.begin() + each->index + 3);
                 }
-                if (static_cast<int>(cutIndices.size()) > first)
+                if (static_cast<int>(cutIndices.size()) > start)
                     cutBatches.push_back({.texture = batch->texture,
                                           .clip = clip,
                                           .firstVertex = batch->firstVertex,
                                           .vertexCount = batch->vertexCount,
-                                          .firstIndex = first,
-                                          .indexCount = static_cast<int>(cutIndices.size()) - first,
+                                          .firstIndex = start,
+                                          .indexCount = static_cast<int>(cutIndices.size()) - start,
                                           .isOpaque = batch->isOpaque});
             };
             const PixelRect& clip = batch->clip;
-            if (!runCover) {
+            if (!first.isCut) {
                 add(clip);
             } else {
-                const PixelRect& hole = runCover->hole;
+                const PixelRect& hole = first.cover->hole;
                 const int holeEnd = hole.x + hole.width;
                 const int holeBottom = hole.y + hole.height;
                 for (const PixelRect& around :
@@ -336,36 +446,14 @@ void DrawList::cut() const {
                         add(part);
                 }
             }
-            run.clear();
-        };
-        for (int i = batch->firstIndex; i + 2 < batch->firstIndex + batch->indexCount; i += 3) {
-            const PixelRect pixels = intersection(
-                pixelsAround(vertices[indices_[i]], vertices[indices_[i + 1]], vertices[indices_[i + 2]]), batch->clip);
-            const Cover* cutBy = nullptr;
-            bool isHidden = false;
-            for (const Cover& cover : covers) {
-                if (cover.index <= i)
-                    continue;
-                if (pixels.isEmpty() || contains(cover.hole, pixels)) {
-                    isHidden = true;
-                    break;
-                }
-                if (!cutBy && runsLeft > 0 && areaOf(intersection(cover.hole, pixels)) >= leastCutArea)
-                    cutBy = &cover;
-            }
-            if (isHidden)
-                continue;
-            // A run goes on, so that it takes few batches, for as long as its cover is drawn later and no other
-            // cover cuts more from a triangle. Those that do not reach under it are drawn whole in the clips around.
-            const bool goesOn = runCover && runCover->index > i && (!cutBy || cutBy == runCover);
-            if (!goesOn && cutBy != runCover) {
-                flush();
-                runsLeft -= cutBy ? 1 : 0;
-                runCover = cutBy;
-            }
-            run.emplace_back(i, pixels);
+            triangle = groupEnd;
         }
-        flush();
+    }
+    for (auto batch = lastCut; batch != batches_.end(); ++batch) {
+        DrawBatch& copy = cutBatches.emplace_back(*batch);
+        copy.firstIndex = static_cast<int>(cutIndices.size());
+        cutIndices.insert(cutIndices.end(), indices_.begin() + batch->firstIndex,
+                          indices_.begin() + batch->firstIndex + batch->indexCount);
     }
 }
 

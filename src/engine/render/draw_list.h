@@ -81,6 +81,9 @@ public:
 
     /// Says whether what is drawn from now on fills only opaque pixels. A batch is opaque when all of it was.
     void drawOpaque(bool isOpaque) { drawingOpaque = isOpaque; }
+    /// Says whether the opaque parts of the pictures drawn from now on hide what is under them, as `hideUnder` does;
+    /// for what is drawn over most else. A picture said to be opaque throughout is left to its caller.
+    void findCovers(bool isFinding) { findingCovers = isFinding; }
 
     Mark mark() const { return {static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())}; }
     /// Says that what was drawn from `from` on covers the whole target with opaque pixels, so that nothing before it
@@ -111,6 +114,9 @@ private:
     struct Shape;
 
     void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint);
+    /// Takes the upright quads drawn from `from` on, of a picture whose texels within `opaque` are all opaque, as
+    /// covers of the pixels that they fill from those texels alone.
+    void hideUnderOpaqueTexels(Mark from, const PixelRect& opaque);
     void append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
                 const Color& tint, BlendMode blend);
     DrawBatch& batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip, bool isOpaque);
@@ -136,13 +142,26 @@ private:
     Mark shownFrom_;
     std::vector<Cover> covers; ///< the largest, in no order
     bool drawingOpaque = false;
+    bool findingCovers = false;
 
     // What the device is given when covers hide parts of the list, built when it is first asked for.
     mutable bool isCut = false;
     mutable std::vector<int> cutIndices;
     mutable std::vector<DrawBatch> cutBatches;
-    /// The triangles of a run being cut, as their first index and the pixels they may fill.
-    mutable std::vector<std::pair<int, PixelRect>> run;
+    /// Consecutive triangles partly under the same cover, and how many pixels cutting them around it spares.
+    struct Run {
+        const Cover* cover = nullptr; ///< null for those under none
+        std::int64_t spared = 0;
+        bool isCut = false;
+    };
+    /// A triangle that is not hidden, as its first index, the pixels it may fill and its run.
+    struct Triangle {
+        int index = 0;
+        PixelRect pixels;
+        int run = 0;
+    };
+    mutable std::vector<Run> runs;
+    mutable std::vector<Triangle> triangles;
 };
 
 } // namespace Engine

@@ -71,6 +71,36 @@ Bitmap withMargin(const Bitmap& bitmap) {
     return result;
 }
 
+/// The largest rectangle of opaque pixels: where a picture hides what is under it, filtering included, once it is
+/// drawn at full alpha.
+PixelRect opaquePartOf(const Bitmap& bitmap) {
+    const int width = bitmap.width();
+    PixelRect opaque;
+    // Row by row, how many opaque pixels reach up from each; the largest rectangle that stands on the row is found
+    // from those heights with a stack of rising ones.
+    std::vector<int> heights(static_cast<std::size_t>(width) + 1, 0);
+    std::vector<int> rising;
+    std::int64_t largest = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < width; ++x)
+            heights[std::size_t(x)] = bitmap.at(x, y).a == 255 ? heights[std::size_t(x)] + 1 : 0;
+        rising.clear();
+        for (int x = 0; x <= width; ++x) { // the height past the last is 0, which empties the stack
+            while (!rising.empty() && heights[std::size_t(rising.back())] >= heights[std::size_t(x)]) {
+                const int height = heights[std::size_t(rising.back())];
+                rising.pop_back();
+                const int left = rising.empty() ? 0 : rising.back() + 1;
+                if (const std::int64_t area = std::int64_t{height} * (x - left); area > largest) {
+                    largest = area;
+                    opaque = {left, y - height + 1, x - left, height};
+                }
+            }
+            rising.push_back(x);
+        }
+    }
+    return opaque;
+}
+
 Vec2i pixelsFor(const Sprite& sprite, int level) {
     const auto pixels = [level](float length) {
         return static_cast<int>(std::clamp(std::round(length * std::exp2(float(level) / 2)), 1.0f, longestSide));
@@ -296,17 +326,19 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     const Vec2i size = pixelsFor(sprite, level);
     // Written by the job before its answer is posted, and read by the answer.
     auto took = std::make_shared<std::chrono::nanoseconds>();
+    auto opaque = std::make_shared<PixelRect>();
     PictureWorkers::instance().submit(
-        [document = sprite.document(size.x, size.y), size, look, took] {
+        [document = sprite.document(size.x, size.y), size, look, took, opaque] {
             const auto start = threadTime();
             Bitmap pixels = Sprite::rasterise(document, size.x, size.y);
             applyLook(pixels, look);
             Bitmap result = withMargin(pixels);
             *took = threadTime() - start;
+            *opaque = opaquePartOf(result);
             return result;
         },
-        [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size,
-         took](Bitmap pixels) {
+        [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size, took,
+         opaque](Bitmap pixels) {
             const auto box = weakMailbox.lock();
             if (!box)
                 return;
@@ -319,6 +351,7 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
                 if (order.level == level && !order.pixels) {
                     // A worker that failed has logged why; the sprite shows as nothing, as it would have in the frame.
                     order.pixels = pixels.width() > 0 ? std::move(pixels) : withMargin(Bitmap(1, 1));
+                    order.opaque = *opaque; // none where the job failed
                     order.arrived = box->frame;
                     return;
                 }
@@ -343,7 +376,7 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
 
     // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.
     const auto start = std::chrono::steady_clock::now();
-    Raster raster{.level = delivered->level};
+    Raster raster{.opaque = delivered->opaque, .level = delivered->level};
     const bool isStored = store(raster, *delivered->pixels, mayWait);
     if (isStored) {
         orders->second.erase(delivered);
@@ -369,8 +402,8 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     const bool isMade = LogUtil::logFailures([&] { pixels = sprite.rasterise(size.x, size.y); });
     applyLook(pixels, look);
 
-    Raster raster{.level = level};
     Bitmap withEdges = withMargin(pixels);
+    Raster raster{.opaque = opaquePartOf(withEdges), .level = level};
     const auto made = std::chrono::steady_clock::now();
     if (isMade)
         mailbox->costs[sprite.fingerprint()] = {made - start, areaOf(size)};

@@ -31,7 +31,9 @@ public:
         Vec2 uvOrigin{};
         Vec2 uvSize{};
         PixelRect area; ///< with a margin of one pixel that repeats the edge
-        int level = 0;  ///< it has 2^(level / 2) pixels to the art pixel
+        /// Within `area`, margin included: the largest rectangle of pixels that are all opaque; empty if none is.
+        PixelRect opaque;
+        int level = 0; ///< it has 2^(level / 2) pixels to the art pixel
         std::int64_t lastUsed = 0;
     };
 
@@ -93,6 +95,7 @@ private:
     struct Order {
         int level = 0;
         std::optional<Bitmap> pixels;
+        PixelRect opaque; ///< of `pixels`, as in a raster
         std::int64_t ordered = 0;
         std::int64_t arrived = 0;
     };

@@ -199,6 +199,7 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
             // given to the device where it lies under it: nothing of it when it covers the whole screen.
             const bool hides = hidesUnder(*graphic, item.state, bounds);
             list.drawOpaque(hides);
+            list.findCovers(true);
             graphic->draw(list, item.state);
             if (list.mark().indices > before.indices && hides) {
                 if (hidesEverything(item.state, bounds, list.size()))
@@ -208,6 +209,7 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
             }
         });
         list.drawOpaque(false); // also when drawing failed
+        list.findCovers(false);
     }
     drawHeldTexts(list);
 }

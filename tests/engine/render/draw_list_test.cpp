@@ -1,5 +1,6 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/software_device.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,15 @@ Mesh quad(Rect rect) {
     Mesh mesh;
     mesh.addQuad(rect, {});
     return mesh;
+}
+
+/// Texels of every colour and of several alphas, so that any change of where a pixel samples shows.
+std::shared_ptr<Texture> stripes() {
+    Bitmap pixels(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels.at(x, y) = {std::uint8_t(60 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 40 * x)};
+    return Texture::create(pixels);
 }
 
 TEST(DrawList, ReplaysAStretchOfAnotherAsIfItWereDrawnAgain) {
@@ -113,11 +123,7 @@ TEST(DrawList, WhatACoverHidesIsLeftOutOfTheBatchesAndOfAReplay) {
 }
 
 TEST(DrawList, WhatAnOpaqueRectangleHidesIsNotFilledAndThePictureIsTheSame) {
-    Bitmap stripes(4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            stripes.at(x, y) = {std::uint8_t(60 * x), std::uint8_t(60 * y), 200, std::uint8_t(255 - 40 * x)};
-    const auto under = Texture::create(stripes);
+    const auto under = stripes();
     const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
     const auto clear = Texture::create(Bitmap(4, 4));
     // Edges between pixel middles: the pixels whose middles the cover holds are 50-149 across, 69-158 down.
@@ -163,6 +169,116 @@ TEST(DrawList, WhatAnOpaqueRectangleHidesIsNotFilledAndThePictureIsTheSame) {
             }
         }
         EXPECT_EQ(filledUnder, 0) << isReplayed;
+    }
+}
+
+TEST(DrawList, CutsOnlyWhereCuttingSparesTheMostPixels) {
+    const auto under = stripes();
+    const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
+    const Rect low{0, 0, 400, 100};
+    const Rect high{0, 300, 400, 100};
+    const Rect middle{100.5f, 140.5f, 200, 120};
+    const auto picture = [&](bool isCut, DrawList& list) {
+        list.reset(400, 400);
+        // Many small quads, each a little under one of two strips, and then a large one under the middle.
+        for (int i = 0; i < 40; ++i)
+            list.draw(quad({float(i * 9), i % 2 == 0 ? 60.0f : 280.0f, 40, 60}), under, {});
+        list.draw(quad({50, 120, 300, 160}), under, {});
+        for (const Rect& cover : {low, high, middle}) {
+            const DrawList::Mark from = list.mark();
+            list.draw(quad(cover), opaque, {});
+            if (isCut)
+                list.hideUnder(from, cover, true);
+        }
+        SoftwareDevice device;
+        device.draw(list, nullptr, {10, 20, 30, 255});
+        return device.screen();
+    };
+    DrawList whole, cut;
+    EXPECT_TRUE(std::ranges::equal(picture(true, cut).pixels(), picture(false, whole).pixels()));
+    // The large quad, the only one with a corner 50 pixels across, is given to the device around the middle cover.
+    int largeBatches = 0;
+    for (const DrawBatch& batch : cut.batches()) {
+        const auto indices = cut.indices().subspan(batch.firstIndex, batch.indexCount);
+        if (std::ranges::none_of(indices, [&](int index) { return cut.vertices()[batch.firstVertex + index].x == 50; }))
+            continue;
+        ++largeBatches;
+        EXPECT_TRUE(intersection(batch.clip, {190, 190, 20, 20}).isEmpty());
+    }
+    EXPECT_GE(largeBatches, 1);
+    // The small quads spare too little to be worth the batches that cutting them would take.
+    EXPECT_LE(cut.batches().size(), whole.batches().size() + 4);
+}
+
+TEST(DrawList, WhatTheOpaqueMiddleOfAPictureHidesIsNotFilledAndThePictureIsTheSame) {
+    const auto under = stripes();
+    // Round corners and a dark rim, as a popup's window has: opaque only inside its corners.
+    const Sprite panel({.size = {24, 24},
+                        .pivot = {0, 0},
+                        .border = {10, 10, 10, 10},
+                        .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff" stroke="#2b1d33" )"
+                                  R"(stroke-width="2"/>)"});
+    const Sprite faint(
+        {.size = {24, 24}, .shapes = R"(<rect width="24" height="24" fill="#fff" fill-opacity="0.9"/>)"});
+    struct Case {
+        const char* name;
+        const Sprite& sprite;
+        bool isSliced;
+        Affine toPixels;
+        Paint paint;
+        bool hides;
+    };
+    const Case cases[]{
+        {"stretched slices", panel, true, Affine::translation({30.3f, 20.6f}), {}, true},
+        {"enlarged", panel, false, Affine::translation({40.6f, 30.2f}) * Affine::scaling({6.3f, 5.7f}), {}, true},
+        {"near its own size",
+         panel,
+         false,
+         Affine::translation({60.4f, 50.7f}) * Affine::scaling({4.4f, 4.8f}),
+         {},
+         true},
+        {"mirrored", panel, false, Affine::translation({180.2f, 20.5f}) * Affine::scaling({-6.1f, 6.4f}), {}, true},
+        {"tinted", panel, true, Affine::translation({30.3f, 20.6f}), {.tint = {1, 0.5f, 0.2f, 1}}, true},
+        {"faded", panel, true, Affine::translation({30.3f, 20.6f}), {.tint = {1, 1, 1, 0.9f}}, false},
+        {"translucent", faint, false, Affine::translation({30.3f, 20.6f}) * Affine::scaling({6, 6}), {}, false},
+    };
+    const Rgba8 background{10, 20, 30, 255};
+    for (const Case& each : cases) {
+        SpriteCache cache;
+        cache.beginFrame(false);
+        DrawList list;
+        const auto draw = [&](bool isFinding) {
+            list.reset(200, 200);
+            list.useSprites(cache);
+            list.draw(quad({5.25f, 4.5f, 190, 190}), under, {}); // partly under the panel
+            list.draw(quad({80, 80, 30, 30}), under, {});        // wholly under it
+            list.findCovers(isFinding);
+            Mesh mesh;
+            if (each.isSliced)
+                mesh.addSliced(each.sprite, {0, 0, 140.2f, 150.7f}, {}, 1, true);
+            else
+                mesh.addQuad({0, 0, 24, 24}, {});
+            list.draw(mesh, each.sprite, each.toPixels, each.paint);
+            list.findCovers(false);
+            list.draw(quad({150, 150, 40, 40}), under, {}); // over it
+            SoftwareDevice device;
+            device.draw(list, nullptr, background);
+            return device.screen();
+        };
+        const Bitmap whole = draw(false);
+        const std::size_t uncutBatches = list.batches().size();
+        EXPECT_TRUE(std::ranges::equal(draw(true).pixels(), whole.pixels())) << each.name;
+        // The middle of the screen lies inside each panel: what was drawn under it is given with no clip there.
+        int underMiddle = 0;
+        for (const DrawBatch& batch : list.batches()) {
+            if (batch.texture != under)
+                break;
+            underMiddle += intersection(batch.clip, {95, 95, 10, 10}).isEmpty() ? 0 : 1;
+        }
+        EXPECT_EQ(underMiddle, each.hides ? 0 : 1) << each.name;
+        if (!each.hides) {
+            EXPECT_EQ(list.batches().size(), uncutBatches) << each.name;
+        }
     }
 }
 

@@ -549,6 +549,58 @@ TEST_F(CoarseSpriteCache, MakesOnlySmallSpritesInTheFrameAndTakesTheWorkersPixel
     EXPECT_TRUE(showsFlag(cache.find(sprites.back(), 1, SpriteLook::Normal))); // a screenshot waits for nothing
 }
 
+TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOpaque) {
+    // A framed block, a round-cornered panel with a rim, and a faint wash.
+    const std::vector<Sprite> sprites{
+        Sprite({.size = {10, 8}, .shapes = R"(<rect x="2" y="1" width="6" height="5" fill="#fff"/>)"}),
+        Sprite({.size = {40, 30},
+                .shapes = R"(<rect x="2" y="2" width="36" height="26" rx="9" fill="#fff" stroke="#222" )"
+                          R"(stroke-width="2"/>)"}),
+        Sprite({.size = {20, 20}, .shapes = R"(<rect width="20" height="20" fill="#fff" fill-opacity="0.5"/>)"})};
+    const auto check = [](const SpriteCache::Raster& raster) {
+        const Bitmap& page = raster.texture->bitmap();
+        std::int64_t largestRow = 0;
+        for (int y = 0; y < raster.area.height; ++y) {
+            int run = 0;
+            for (int x = 0; x < raster.area.width; ++x) {
+                const Rgba8 pixel = page.at(raster.area.x + x, raster.area.y + y);
+                const bool isOpaque = pixel.a == 255;
+                run = isOpaque ? run + 1 : 0;
+                largestRow = std::max<std::int64_t>(largestRow, run);
+                const PixelRect at{x, y, 1, 1};
+                if (intersection(raster.opaque, at) == at) {
+                    EXPECT_TRUE(isOpaque) << x << "," << y;
+                }
+            }
+        }
+        // No rectangle of opaque pixels one row high is larger than the one found.
+        EXPECT_GE(std::int64_t{raster.opaque.width} * std::max(raster.opaque.height, 0), largestRow);
+    };
+    // Made in the frame, and by a worker: both know the same.
+    SpriteCache inFrame;
+    SpriteCache fromWorkers(std::chrono::nanoseconds(1));
+    inFrame.beginFrame(false);
+    int frames = 0;
+    while (drawAll(fromWorkers, sprites, 4) < std::ssize(sprites)) {
+        awaitPictures();
+        ASSERT_LT(++frames, 20);
+    }
+    for (const Sprite& sprite : sprites) {
+        const SpriteCache::Raster& made = inFrame.find(sprite, 4, SpriteLook::Normal);
+        check(made);
+        const SpriteCache::Raster* delivered = fromWorkers.findInTime(sprite, 4, SpriteLook::Normal);
+        ASSERT_NE(delivered, nullptr);
+        EXPECT_EQ(delivered->opaque, made.opaque);
+    }
+    // The block at four pixels to the art pixel, within the raster's margin of one.
+    const SpriteCache::Raster& block = inFrame.find(sprites[0], 4, SpriteLook::Normal);
+    ASSERT_EQ(block.area.width, 42);
+    EXPECT_EQ(block.opaque, (PixelRect{9, 5, 24, 20}));
+    const SpriteCache::Raster& panel = inFrame.find(sprites[1], 4, SpriteLook::Normal);
+    EXPECT_GT(panel.opaque.width * panel.opaque.height, 90 * 60);
+    EXPECT_TRUE(inFrame.find(sprites[2], 4, SpriteLook::Normal).opaque.isEmpty());
+}
+
 TEST_F(CoarseSpriteCache, LeavesASpriteThatCostsMoreThanTheFrameHasLeftToTheWorkers) {
     SpriteCache cache(std::chrono::microseconds(1));
     const Sprite sprite = flagOfSize({90, 90});
