@@ -83,6 +83,20 @@ TEST_F(StartUpTest, WalksBothChainsToARunningBattle) {
     EXPECT_EQ(launches, 1);
 }
 
+// The first frame of home is not also the frame in which every unit of the new world starts.
+TEST_F(StartUpTest, TheWorldStartsAFrameBeforeTheHomeScreenComes) {
+    launch();
+    reachHome();
+    GameStateMachine& states = GameStateMachine::instance();
+    states.restartGame();
+    const auto inPreloadWithAWorld = [&] {
+        return states.currentState() == DUNGEON_PRELOAD && Dungeon::DungeonManager::getWorld() != nullptr;
+    };
+    ASSERT_TRUE(game.runUntil(inPreloadWithAWorld, 60));
+    game.runFrame();
+    EXPECT_EQ(states.currentState(), UI_Home);
+}
+
 // An opening battle that cannot be loaded is skipped: the new player lands at home instead of waiting on a hidden
 // loading screen with nothing to tap.
 TEST_F(StartUpTest, AnOpeningBattleThatCannotBeLoadedGoesOnToLanding) {

@@ -1,12 +1,41 @@
 #include "engine/render/bitmap.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace Engine {
 
-Bitmap::Bitmap(int width, int height, Rgba8 fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+static_assert(std::is_trivially_copyable_v<Rgba8> && sizeof(Rgba8) == 4, "pixels are copied and cleared as bytes");
+
+Bitmap::Bitmap(int width, int height, Rgba8 fill) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (count == 0)
+        return;
+    // Zeroed memory is transparent pixels; the system hands out fresh memory zeroed without touching it.
+    pixels_.reset(static_cast<Rgba8*>(std::calloc(count, sizeof(Rgba8))));
+    if (!pixels_)
+        throw std::bad_alloc();
+    if (fill != Rgba8{})
+        std::fill_n(pixels_.get(), count, fill);
+}
+
+Bitmap::Bitmap(const Bitmap& other) : width_(other.width_), height_(other.height_) {
+    const std::size_t count = other.pixelCount();
+    if (count == 0)
+        return;
+    pixels_.reset(static_cast<Rgba8*>(std::malloc(count * sizeof(Rgba8))));
+    if (!pixels_)
+        throw std::bad_alloc();
+    std::memcpy(pixels_.get(), other.pixels_.get(), count * sizeof(Rgba8));
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+    if (this != &other)
+        *this = Bitmap(other);
+    return *this;
+}
 
 void Bitmap::copy(const Bitmap& source, PixelRect area, int x, int y) {
     if (area.isEmpty())

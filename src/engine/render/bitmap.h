@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace Engine {
 
@@ -29,14 +30,21 @@ PixelRect boundsOf(PixelRect a, PixelRect b);
 class Bitmap {
 public:
     Bitmap() = default;
+    /// Transparent pixels cost nothing until they are written: their memory comes zeroed from the system, so a large
+    /// page that is filled bit by bit is not cleared all at once.
     Bitmap(int width, int height, Rgba8 fill = {});
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(Bitmap&&) noexcept = default;
+    ~Bitmap() = default;
 
     int width() const { return width_; }
     int height() const { return height_; }
     PixelRect bounds() const { return {0, 0, width_, height_}; }
 
-    std::span<Rgba8> pixels() { return pixels_; }
-    std::span<const Rgba8> pixels() const { return pixels_; }
+    std::span<Rgba8> pixels() { return {pixels_.get(), pixelCount()}; }
+    std::span<const Rgba8> pixels() const { return {pixels_.get(), pixelCount()}; }
     Rgba8& at(int x, int y) { return pixels_[offset(x, y)]; }
     const Rgba8& at(int x, int y) const { return pixels_[offset(x, y)]; }
 
@@ -44,6 +52,14 @@ public:
     void copy(const Bitmap& source, PixelRect area, int x, int y);
 
 private:
+    struct Release {
+        void operator()(Rgba8* pixels) const { std::free(pixels); }
+    };
+
+    /// Nothing while the memory has been moved elsewhere.
+    std::size_t pixelCount() const {
+        return pixels_ ? static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) : 0;
+    }
     /// Widened before multiplying, as a large bitmap has more pixels than an `int` counts.
     std::size_t offset(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
@@ -51,7 +67,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<Rgba8> pixels_;
+    std::unique_ptr<Rgba8[], Release> pixels_;
 };
 
 } // namespace Engine

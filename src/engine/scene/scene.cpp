@@ -14,8 +14,17 @@ namespace {
 constexpr void (Component::*stepCallbacks[])() = {&Component::onFixedStep, &Component::onFrame,
                                                   &Component::onLateFrame};
 
-bool isOlder(const HandleBase& a, const HandleBase& b) {
-    return a.instanceId() < b.instanceId();
+// An object rather than a function, so that the sorts below compare inline.
+constexpr auto isOlder = [](const HandleBase& a, const HandleBase& b) { return a.instanceId() < b.instanceId(); };
+
+/// Oldest first. What is enabled together was mostly made in that order, so such a list is in order up to a few
+/// that were made earlier and enabled late: only the part from the first of those on is sorted, and merged in.
+void sortOldestFirst(std::vector<Handle<Component>>& handles) {
+    const auto inOrder = std::is_sorted_until(handles.begin(), handles.end(), isOlder);
+    if (inOrder == handles.end())
+        return;
+    std::sort(inOrder, handles.end(), isOlder);
+    std::inplace_merge(handles.begin(), inOrder, handles.end(), isOlder);
 }
 
 } // namespace
@@ -114,7 +123,7 @@ void Scene::componentEnabled(Component& component) {
 void Scene::runPendingStarts() {
     while (!pendingStarts.empty()) {
         std::vector<Handle<Component>> batch = std::exchange(pendingStarts, {});
-        std::sort(batch.begin(), batch.end(), isOlder);
+        sortOldestFirst(batch);
         for (const Handle<Component>& component : batch) {
             if (component && component->live && !std::exchange(component->started, true))
                 component->notify(&Component::onStarted);
@@ -127,7 +136,7 @@ void Scene::runStep(ComponentType::Step step) {
 
     auto& [members, newcomers] = steps[step];
     if (!newcomers.empty()) {
-        std::sort(newcomers.begin(), newcomers.end(), isOlder);
+        sortOldestFirst(newcomers);
         const auto middle = members.insert(members.end(), newcomers.begin(), newcomers.end());
         std::inplace_merge(members.begin(), middle, members.end(), isOlder);
         newcomers.clear();

@@ -166,6 +166,31 @@ TEST_F(DrawingTest, WhatTheDeviceDoesAfterShowingAFrameIsNotCountedAsShowingIt) 
     EXPECT_EQ(stats.device.afterShownMilliseconds, 40);
 }
 
+TEST(Bitmap, StartsClearOrFilledAndItsCopiesAreItsOwn) {
+    const Rgba8 red{200, 0, 0, 200};
+    const Bitmap clear(3, 2);
+    const Bitmap filled(3, 2, red);
+    EXPECT_TRUE(std::ranges::all_of(clear.pixels(), [](Rgba8 pixel) { return pixel == Rgba8{}; }));
+    EXPECT_TRUE(std::ranges::all_of(filled.pixels(), [&](Rgba8 pixel) { return pixel == red; }));
+    EXPECT_EQ(filled.pixels().size(), 6U);
+
+    Bitmap copy = filled;
+    Bitmap assigned(1, 1);
+    assigned = filled;
+    copy.at(2, 1) = {};
+    EXPECT_EQ(filled.at(2, 1), red);
+    EXPECT_EQ(assigned.at(2, 1), red);
+    EXPECT_EQ(copy.at(1, 1), red);
+    EXPECT_EQ(assigned.width(), 3);
+
+    // No pixels, however it came to have none.
+    for (const Bitmap& empty : {Bitmap(), Bitmap(0, 5), Bitmap(-2, 3)}) {
+        const Bitmap copied = empty;
+        EXPECT_TRUE(copied.pixels().empty());
+        EXPECT_EQ(copied.width() * copied.height(), 0);
+    }
+}
+
 TEST(Texture, LetsACardHoldItsPixelsAndGetsThemBack) {
     CardStandIn card;
     const auto texture = Texture::create(Bitmap(4, 4, red));

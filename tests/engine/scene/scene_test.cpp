@@ -126,6 +126,32 @@ TEST_F(SceneTest, ComponentsRunInCreationOrderHoweverTheyWereEnabled) {
     EXPECT_THAT(take(), ElementsAre("A.frame", "B.frame", "C.frame"));
 }
 
+TEST_F(SceneTest, ComponentsStartInCreationOrderHoweverTheyWereEnabled) {
+    // In order, late strays of either end, strays throughout, backwards, and some enabled twice before they start.
+    for (const std::string enabling : {"ABCDEF", "CDEFAB", "ABDEFC", "BADCFE", "FEDCBA", "DEFABCFA"}) {
+        std::map<char, Probe*> probes;
+        for (const char name : std::string("ABCDEF")) {
+            probes[name] = &probe(std::string(1, name));
+            probes[name]->setEnabled(false);
+        }
+        runFrames();
+        take();
+        for (const char name : enabling) {
+            probes[name]->setEnabled(false);
+            probes[name]->setEnabled(true);
+        }
+        runFrames();
+        std::vector<std::string> started;
+        std::ranges::copy_if(take(), std::back_inserter(started),
+                             [](const std::string& line) { return line.ends_with(".started"); });
+        EXPECT_THAT(started, ElementsAre("A.started", "B.started", "C.started", "D.started", "E.started", "F.started"))
+            << enabling;
+        for (const auto& [name, component] : probes)
+            component->sceneObject().destroy();
+        settle();
+    }
+}
+
 TEST_F(SceneTest, CallbacksMayChangeTheSceneOrFail) {
     Probe &a = probe("A"), &b = probe("B");
     probe("C");

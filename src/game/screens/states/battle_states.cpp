@@ -12,6 +12,7 @@
 #include "game/screens/home/home_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/states/screen_state.h"
+#include "runtime/scheduler/schedulers.h"
 
 namespace Kelvo::Marchfall::UI {
 
@@ -75,8 +76,10 @@ void DungeonPreloadState::onEnter() {
     const auto stage = stateParamAs<StageParam>();
     if (!stage)
         return LogUtil::logError("Entering Dungeon Preload without Stage Param");
+    // The world starts in one frame and the home screen comes in the next: the first frame of home would otherwise
+    // also carry the start of every unit of the world and the world's first picture.
     DungeonGameplayUtil::preloadAndStartWorld(*stage).onSuccess(
-        visit.guard([this] { goToState(GameStateID::UI_Home); }));
+        visit.guard([this] { NextFrame::execute(visit.guard([this] { goToState(GameStateID::UI_Home); })); }));
 }
 
 } // namespace Kelvo::Marchfall::UI
