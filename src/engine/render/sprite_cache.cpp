@@ -135,6 +135,18 @@ Vec2i pageSizeFor(std::int64_t pixels) {
     return fitting == sizes.end() ? sizes.back() : *fitting;
 }
 
+/// The smallest page that rasters of that many pixels would fill three quarters of at most: what they fit on, as
+/// packed.
+Vec2i pageSizeToHold(std::int64_t pixels) {
+    const auto& sizes = pageSizes();
+    const auto fitting = std::ranges::find_if(sizes, [&](Vec2i size) { return 4 * pixels <= 3 * areaOf(size); });
+    return fitting == sizes.end() ? sizes.back() : *fitting;
+}
+
+Vec2i largerOf(Vec2i one, Vec2i other) {
+    return areaOf(other) > areaOf(one) ? other : one;
+}
+
 /// The next size up, if there is one.
 std::optional<Vec2i> largerPage(Vec2i size) {
     const auto& sizes = pageSizes();
@@ -214,11 +226,12 @@ void SpriteCache::beginFrame(bool coarse) {
     takenInThisFrame = 0;
     standIns = 0;
     dropStaleOrders();
+    const bool overflowed = std::exchange(isOverflowing, false);
     const std::int64_t overflowing = std::exchange(pixelsOverflowing, 0);
     if (retiring.empty()) {
-        if (pages.size() > pagesNeeded || overflowing > 0) {
+        if (pages.size() > pagesNeeded || overflowed) {
             dropUnused(framesKeptWhenFull);
-            startRepacking(pageSizeFor(sharedPixels() + overflowing));
+            startRepacking(pageSizeAfterOverflow(overflowing));
         } else if (frame % framesBetweenSweeps == 0) {
             dropSparePage(); // one that is still here came for a need that has passed
             // What a screen that has closed left behind goes, and the page shrinks to what is still drawn: to one that
@@ -320,10 +333,18 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     std::vector<Order>& orders = mailbox->orders[key];
     if (std::ranges::any_of(orders, [level](const Order& order) { return misfit(order.level, level) <= 1; }))
         return;
-    orders.push_back({.level = level, .ordered = frame});
-    if (pages.empty())
-        orderSparePage(); // so that the first pixels have somewhere to go when they come
     const Vec2i size = pixelsFor(sprite, level);
+    const PixelRect withEdges{0, 0, size.x + 2, size.y + 2};
+    orders.push_back({.level = level,
+                      .sharedPixels = isShared(withEdges) ? areaOf({withEdges.width, withEdges.height}) : 0,
+                      .ordered = frame});
+    if (pages.empty()) {
+        // So that the first pixels have somewhere to go when they come: a page that all that has been ordered fits on,
+        // ordered again larger while none of it has come, as a screen full of new pictures would otherwise fill a
+        // small page and grow it a step at a time as the rest came in, a new page for the device to make each time.
+        pageSize = largerOf(pageSize, pageSizeToHold(orderedPixels()));
+        orderSparePage();
+    }
     // Written by the job before its answer is posted, and read by the answer.
     auto took = std::make_shared<std::chrono::nanoseconds>();
     auto opaque = std::make_shared<PixelRect>();
@@ -407,7 +428,10 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     const auto made = std::chrono::steady_clock::now();
     if (isMade)
         mailbox->costs[sprite.fingerprint()] = {made - start, areaOf(size)};
+    const std::int64_t pixelCount = areaOf({withEdges.width(), withEdges.height()});
     const bool isStored = store(raster, withEdges, mayWait);
+    if (!isStored && isOverflowing)
+        pixelsOverflowing += pixelCount;
     timeSpent += std::chrono::steady_clock::now() - start;
     return isStored ? std::optional(std::move(raster)) : std::nullopt;
 }
@@ -449,7 +473,7 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
     // go in waits for the repack. A page that fills again soon after a repack spills over as before, and the repack
     // that follows grows it, so that a raster that the repacked page cannot take is not left out round after round.
     if (mayWait && !pages.empty() && retiring.empty() && frame - repackedAt > framesKeptWhenFull) {
-        pixelsOverflowing += std::int64_t{width} * height;
+        isOverflowing = true;
         return {};
     }
     // A page's pixels are read raster by raster when it is repacked: they stay in memory, as bringing a whole page
@@ -481,17 +505,23 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
 
 void SpriteCache::orderSparePage() {
     Mailbox& box = *mailbox;
-    if (box.spareOrdered || (box.sparePage && Vec2i(box.sparePage->width(), box.sparePage->height()) == pageSize))
+    if ((box.spareOrdered && box.spareOrderedSize == pageSize) ||
+        (box.sparePage && Vec2i(box.sparePage->width(), box.sparePage->height()) == pageSize))
         return;
-    dropSparePage();
+    // One of another size that is still on its way is dropped when it comes.
+    box.sparePage.reset();
+    box.spareTexture.reset();
+    box.spareOrderedSize = pageSize;
+    const std::uint64_t serial = ++box.spareSerial;
     box.spareOrdered = frame;
     // Without its memory yet: that comes from the worker.
     box.spareTexture = Texture::create(pageSize.x, pageSize.y);
     box.isSpareReadied = true; // until a device says otherwise
     orderedPage = box.spareTexture;
     PictureWorkers::instance().submit([size = pageSize] { return Bitmap(size.x, size.y); },
-                                      [weakMailbox = std::weak_ptr(mailbox)](Bitmap pixels) {
-                                          if (const auto box = weakMailbox.lock()) {
+                                      [weakMailbox = std::weak_ptr(mailbox), serial](Bitmap pixels) {
+                                          const auto box = weakMailbox.lock();
+                                          if (box && box->spareSerial == serial) {
                                               box->spareOrdered.reset();
                                               box->spareArrived = box->frame;
                                               if (pixels.width() > 0)
@@ -561,6 +591,20 @@ std::int64_t SpriteCache::sharedPixels() const {
         }
     }
     return pixelCount;
+}
+
+std::int64_t SpriteCache::orderedPixels() const {
+    std::int64_t pixelCount = 0;
+    for (const auto& [key, orders] : mailbox->orders) {
+        for (const Order& order : orders)
+            pixelCount += order.sharedPixels;
+    }
+    return pixelCount;
+}
+
+Vec2i SpriteCache::pageSizeAfterOverflow(std::int64_t overflowing) const {
+    const std::int64_t held = sharedPixels() + overflowing;
+    return largerOf(pageSizeFor(held), pageSizeToHold(held + orderedPixels()));
 }
 
 void SpriteCache::startRepacking(Vec2i size) {

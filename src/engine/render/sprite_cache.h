@@ -94,6 +94,8 @@ private:
     /// Pixels ordered from the workers: with their margin and look, once they have come.
     struct Order {
         int level = 0;
+        /// What its raster will take of a shared page, with its margin; 0 for one that gets a texture of its own.
+        std::int64_t sharedPixels = 0;
         std::optional<Bitmap> pixels;
         PixelRect opaque; ///< of `pixels`, as in a raster
         std::int64_t ordered = 0;
@@ -115,6 +117,8 @@ private:
         bool isSpareReadied = true;               ///< unless the device has yet to ready `spareTexture`
         std::int64_t spareArrived = 0;            ///< the frame in which the spare page's pixels came
         std::optional<std::int64_t> spareOrdered; ///< the frame, while the answer is awaited
+        Vec2i spareOrderedSize{};
+        std::uint64_t spareSerial = 0; ///< of the order last given, whose answer alone is taken
         std::int64_t frame = 0;
     };
 
@@ -155,6 +159,12 @@ private:
     void giveBackRows();
     /// How many pixels the rasters that share pages have.
     std::int64_t sharedPixels() const;
+    /// How many of those the rasters ordered and not yet stored will add, arrived or not.
+    std::int64_t orderedPixels() const;
+    /// The page size to repack onto once the pages are full: one that what is stored and what found the pages full
+    /// in this frame would fill half of at most, and that all that is still to come fits on too, so that pages that
+    /// fill while many pictures are on their way grow once rather than a step at a time.
+    Vec2i pageSizeAfterOverflow(std::int64_t overflowing) const;
     void dropStaleOrders();
     /// Moves every raster onto new pages of that size.
     void startRepacking(Vec2i size);
@@ -169,7 +179,9 @@ private:
     std::size_t pagesNeeded = 1; ///< as the last repacking found
     /// The frame in which the last repacking ended.
     std::int64_t repackedAt = std::numeric_limits<std::int64_t>::min() / 2;
-    /// Of rasters that found the pages full in this frame, to be repacked with the rest.
+    /// Whether a raster found the pages full in this frame, and how many pixels those made in the frame have: they are
+    /// repacked with the rest, and those ordered are counted with the orders.
+    bool isOverflowing = false;
     std::int64_t pixelsOverflowing = 0;
     std::shared_ptr<Mailbox> mailbox;
     std::weak_ptr<Texture> orderedPage; ///< until `takeOrderedPage`

@@ -701,6 +701,39 @@ TEST_F(CoarseSpriteCache, RepacksAFullPageOntoOneNewPageRatherThanSpillOntoAnoth
     }
 }
 
+TEST_F(CoarseSpriteCache, SizesAPageForWhatIsOrderedAsWellAsForWhatHasCome) {
+    std::vector<Sprite> sprites; // six fill a page of the first size, two to a row, and fifteen one of the next
+    for (int i = 0; i < 16; ++i)
+        sprites.push_back(flagOfSize({400, 300 + 0.001f * float(i)}));
+    const auto first = [&](int count) { return std::vector<Sprite>(sprites.begin(), sprites.begin() + count); };
+    // Frames that take in one raster at most, as busy ones do: what is ordered comes in a raster at a time, and a page
+    // sized to what has come so far would grow a step at a time, a new page each.
+    const auto pagesOrdered = [&](const std::vector<std::vector<Sprite>>& screens) {
+        SpriteCache cache(std::chrono::nanoseconds(1));
+        std::vector<Vec2i> ordered;
+        for (const std::vector<Sprite>& shown : screens) {
+            for (int frames = 0;; ++frames) {
+                const long count = drawAll(cache, shown);
+                if (const std::shared_ptr<Texture> page = cache.takeOrderedPage())
+                    ordered.emplace_back(page->width(), page->height());
+                if (count == long(shown.size()) && cache.pageCount() == 1)
+                    break;
+                awaitPictures();
+                if (frames == 300) {
+                    ADD_FAILURE() << "not shown";
+                    return ordered;
+                }
+            }
+            for (const Sprite& sprite : shown)
+                EXPECT_TRUE(showsFlag(*cache.findInTime(sprite, 1, SpriteLook::Normal)));
+        }
+        return ordered;
+    };
+    EXPECT_THAT(pagesOrdered({first(7)}), ElementsAre(Vec2i(2048, 1024))) << "the first page, large enough for all";
+    EXPECT_THAT(pagesOrdered({first(3), sprites}), ElementsAre(Vec2i(1024), Vec2i(2048)))
+        << "one larger page for all that is to come";
+}
+
 TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
     CardStandIn card;
     repackForty([&](const SpriteCache::Raster& raster) {
