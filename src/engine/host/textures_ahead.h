@@ -129,42 +129,72 @@ private:
 /// frames that vary. A frame's time runs from its start to the end of showing it, a wait for the display included.
 class RoomAfterShowing {
 public:
+    /// The frames whose room `mostOfLate` tells of: a second's worth.
+    static constexpr int framesOfLate = 60;
+
     explicit RoomAfterShowing(double frameMilliseconds) : frameMilliseconds(frameMilliseconds) {}
 
     /// A frame was shown `busy` ms after it started: the room before the next, which may be none.
     double frameShown(double busy) {
         constexpr double margin = 1;
         const double slower = std::max(busy, std::exchange(busyBefore, busy));
-        return frameMilliseconds - margin - slower;
+        const double room = frameMilliseconds - margin - slower;
+        rooms[next] = room;
+        next = (next + 1) % framesOfLate;
+        count = std::min(count + 1, framesOfLate);
+        return room;
+    }
+    /// The most room that one of the last `framesOfLate` frames left; none before the first.
+    [[nodiscard]] double mostOfLate() const {
+        return count == 0 ? -std::numeric_limits<double>::infinity()
+                          : *std::max_element(rooms.begin(), rooms.begin() + count);
     }
 
 private:
     double frameMilliseconds;
     double busyBefore = 0;
+    std::array<double, framesOfLate> rooms{};
+    int next = 0;
+    int count = 0;
 };
 
 /// A texture that a frame will soon draw from, waiting for the time after showing a frame with room to make the
 /// card's copy in. What waits for it gives up after a while and draws from it all the same, and then the frame that
 /// draws first makes the copy, on top of its own work and of bringing the pixels across; that frame is often an
-/// opening one with more to do than others. So a copy that never finds room is made after showing all the same: once
-/// it has waited `framesWaiting`, after a frame with as much room as any while it waited, so that the frame it holds
-/// back is the least held back, and by `framesAtMost` in any case, before what waits for it gives up.
+/// opening one with more to do than others. A copy whose making at the longest it took of late fits in the room after
+/// a frame is made there. One that a frame of late had room for, as its making took last, waits up to `framesForRoom`
+/// for such a frame: a screen that opens has a few heavy frames, and a copy made after one of them holds back the
+/// next, where what waits for the copy only shows its pictures a little later. Once it has waited `framesWaiting` it
+/// takes a frame whose room its last making fits, and by `framesForRoom` it is made all the same, before what waits
+/// for it gives up. One that no frame of late had room for gains nothing by waiting, as on a busy machine: it is made
+/// once it has waited `framesWaiting`, after a frame with as much room as any while it waited, so that the frame it
+/// holds back is the least held back, and by `framesAtMost` in any case.
 class ExpectedWait {
 public:
     static constexpr int framesWaiting = 8;
     static constexpr int framesAtMost = 16;
+    static constexpr int framesForRoom = 30;
+
+    /// Announced when the most room that a frame left of late was `roomOfLate` ms.
+    explicit ExpectedWait(double roomOfLate) : roomOfLate(roomOfLate) {}
 
     /// A frame was shown that left `room` ms.
     void frameShown(double room) {
         ++framesWaited;
         mostRoom = std::max(mostRoom, room);
     }
-    /// Whether to make the copy now, which takes `cost` ms, in the `room` left after the frame shown last.
-    [[nodiscard]] bool isTimeToMake(double cost, double room) const {
-        return cost <= room || framesWaited >= framesAtMost || (framesWaited >= framesWaiting && room >= mostRoom);
+    /// Whether to make the copy now, in the `room` left after the frame shown last, where making it took `slowest` ms
+    /// at the longest of late and `last` ms the last time.
+    [[nodiscard]] bool isTimeToMake(double slowest, double last, double room) const {
+        if (slowest <= room)
+            return true;
+        if (last <= std::max(roomOfLate, mostRoom))
+            return framesWaited >= framesForRoom || (framesWaited >= framesWaiting && last <= room);
+        return framesWaited >= framesAtMost || (framesWaited >= framesWaiting && room >= mostRoom);
     }
 
 private:
+    double roomOfLate;
     int framesWaited = 0; ///< the frames shown since it was announced
     double mostRoom = -std::numeric_limits<double>::infinity();
 };

@@ -223,7 +223,7 @@ public:
 
     void expect(const std::shared_ptr<Texture>& texture) override {
         if (texture && !texture->isRenderTarget())
-            expected.push_back({texture, {}});
+            expected.push_back({texture, ExpectedWait(roomAfterShowing.mostOfLate())});
     }
 
     bool hasReadied(const Texture& texture) const override {
@@ -427,15 +427,16 @@ private:
             waiting.wait.frameShown(room);
         for (auto waiting = expected.begin(); waiting != expected.end();) {
             const std::shared_ptr<Texture> texture = waiting->texture.lock();
-            const double cost = costOfMaking(*texture);
-            if (!waiting->wait.isTimeToMake(cost, room)) {
+            const double slowest = costOfMaking(*texture, &RecentWorst::worst);
+            const double last = costOfMaking(*texture, &RecentWorst::latest);
+            if (!waiting->wait.isTimeToMake(slowest, last, room)) {
                 ++waiting;
                 continue;
             }
             waiting = expected.erase(waiting);
             const Clock::time_point start = Clock::now();
             makeCopy(texture);
-            const bool hadRoom = cost <= room;
+            const bool hadRoom = std::min(slowest, last) <= room;
             room -= millisecondsSince(start);
             if (!hadRoom)
                 break;
@@ -443,19 +444,19 @@ private:
         return room;
     }
 
-    /// What making the card's copy of `texture` may take, in ms, at the longest that one of its size took of late
-    /// (next to nothing where a copy of its shape is at hand), and clearing it where it is cleared.
-    double costOfMaking(const Texture& texture) const {
+    /// What making the card's copy of `texture` may take, in ms, as `judged` of what one of its size took of late (next
+    /// to nothing where a copy of its shape is at hand), and clearing it where it is cleared.
+    double costOfMaking(const Texture& texture, double (RecentWorst::*judged)() const) const {
         const TexturesAhead::Shape shape = shapeOf(texture);
         double cost = 0;
         if (isClearable(texture)) {
             const auto known = clearingCosts.find(shape.bytes());
-            cost = known != clearingCosts.end() ? known->second.worst() : 0;
+            cost = known != clearingCosts.end() ? (known->second.*judged)() : 0;
         }
         if (spares.holds(shape) || ahead.isReady(shape))
             return cost;
         if (const auto known = costs.find(shape.bytes()); known != costs.end())
-            return cost + known->second.worst();
+            return cost + (known->second.*judged)();
         // A driver without a card takes about a millisecond for each megabyte of a new texture.
         return cost + static_cast<double>(shape.bytes()) / (1 << 20);
     }

@@ -37,8 +37,10 @@ std::chrono::nanoseconds threadTime() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
-/// How long a new page that has come waits for the device to ready its copy, in frames, before it is used all the same.
-constexpr int framesAwaitingDevice = 20;
+/// How long a new page that has come waits for the device to ready its copy, in frames, before it is used all the same:
+/// longer than a device waits for a frame with room to make it in, half a second, so that the frame that draws the
+/// pictures on it first does not make it too.
+constexpr int framesAwaitingDevice = 45;
 
 int levelFor(const Sprite& sprite, float density) {
     const float detail = sprite.definition().detail;

@@ -163,22 +163,26 @@ TEST(RoomAfterShowing, IsWhatTheSlowerOfTheLastTwoFramesLeavesOfAFrameLessAMilli
     EXPECT_DOUBLE_EQ(room.frameShown(3), 10) << "the frame before took longer";
     EXPECT_DOUBLE_EQ(room.frameShown(3), 12);
     EXPECT_DOUBLE_EQ(room.frameShown(20), -5) << "none after a frame that overran";
+    EXPECT_DOUBLE_EQ(room.mostOfLate(), 12);
+    for (int frame = 1; frame < RoomAfterShowing::framesOfLate; ++frame)
+        room.frameShown(20);
+    EXPECT_DOUBLE_EQ(room.mostOfLate(), -5) << "a second later";
 }
 
-/// The frame after whose showing an expected copy that takes `cost` is made, counting from 1, with `rooms` left after
-/// the frames in turn; 0 for none.
-int frameMaking(double cost, const std::vector<double>& rooms) {
-    ExpectedWait wait;
+/// The frame after whose showing an expected copy is made, counting from 1, whose making took `slowest` ms at the
+/// longest of late and `last` ms the last time, with `rooms` left after the frames in turn; 0 for none.
+int frameMaking(double slowest, double last, const std::vector<double>& rooms, double roomOfLate) {
+    ExpectedWait wait(roomOfLate);
     for (std::size_t frame = 0; frame < rooms.size(); ++frame) {
         wait.frameShown(rooms[frame]);
-        if (wait.isTimeToMake(cost, rooms[frame]))
+        if (wait.isTimeToMake(slowest, last, rooms[frame]))
             return static_cast<int>(frame) + 1;
     }
     return 0;
 }
 
 TEST(ExpectedWait, MakesACopyInTheFirstRoomForItOrAfterAWhileWhereItHoldsTheNextFrameBackTheLeast) {
-    const std::vector<double> calm(ExpectedWait::framesAtMost, 6);
+    const std::vector<double> calm(ExpectedWait::framesForRoom + 1, 6);
     std::vector<double> roomyEarly = calm;
     roomyEarly[1] = 10;
     std::vector<double> roomyAgain = roomyEarly;
@@ -188,23 +192,32 @@ TEST(ExpectedWait, MakesACopyInTheFirstRoomForItOrAfterAWhileWhereItHoldsTheNext
     std::vector<double> roomyTooEarly = calm;
     roomyTooEarly[ExpectedWait::framesWaiting - 2] = 10.5;
     const std::vector<double> rising{4, 4, 4, 4, 4, 4, 4, 4.5, 5};
+    // A screen that opens: heavy frames, then light ones again.
+    std::vector<double> opening(20, -3);
+    opening.push_back(7);
+    const std::vector<double> heavy(ExpectedWait::framesForRoom + 1, -3);
     struct Case {
         const char* what;
-        double cost;
+        double slowest, last, roomOfLate;
         std::vector<double> rooms;
         int frame;
     } cases[] = {
-        {"the first frame with room", 3, {2, 2.5, 5, 9}, 3},
-        {"the first frame, a copy at hand costing nothing", 0, {0.5}, 1},
-        {"a copy that never fits, after the frame with the most room once it has waited", 11, rising, 8},
-        {"or later, one with as much room as any before", 11, roomyAgain, 12},
-        {"not one with less room than an earlier frame had", 11, lessRoomAgain, ExpectedWait::framesAtMost},
-        {"nor one before it has waited, and then before what waits for it gives up, whatever the room", 11,
+        {"the first frame with room", 3, 3, 5, {2, 2.5, 5, 9}, 3},
+        {"the first frame, a copy at hand costing nothing", 0, 0, 5, {0.5}, 1},
+        {"a copy that never fits, after the frame with the most room once it has waited", 11, 11, 5, rising, 8},
+        {"or later, one with as much room as any before", 11, 11, 5, roomyAgain, 12},
+        {"not one with less room than an earlier frame had", 11, 11, 5, lessRoomAgain, ExpectedWait::framesAtMost},
+        {"nor one before it has waited, and then before what waits for it gives up, whatever the room", 11, 11, 5,
          roomyTooEarly, ExpectedWait::framesAtMost},
-        {"likewise when the most room came early", 11, roomyEarly, ExpectedWait::framesAtMost},
+        {"likewise when the most room came early", 11, 11, 5, roomyEarly, ExpectedWait::framesAtMost},
+        {"one that a frame of late had room for as it took last, in the first frame that has, once it has waited", 10,
+         6, 10, calm, ExpectedWait::framesWaiting},
+        {"not after the heavy frames of an opening", 10, 6, 10, opening, 21},
+        {"and all the same when no frame has room for it", 10, 6, 10, heavy, ExpectedWait::framesForRoom},
+        {"but one that no frame of late had room for, as the rest", 10, 6, 5, opening, ExpectedWait::framesWaiting},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(frameMaking(c.cost, c.rooms), c.frame) << c.what;
+        EXPECT_EQ(frameMaking(c.slowest, c.last, c.rooms, c.roomOfLate), c.frame) << c.what;
 }
 
 TEST(SpareTextures, KeepACopyOfEachSizeBeforeASecondOfAnyAndGiveEachOnceToItsOwnShape) {

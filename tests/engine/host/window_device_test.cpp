@@ -1,5 +1,6 @@
 #include "engine/host/window_device.h"
 
+#include "engine/host/textures_ahead.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
@@ -98,7 +99,8 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
         page->update(0, 0, Bitmap(8, 8, white));
         if (isExpected) {
             device->expect(page);
-            for (int frame = 0; frame < 20 && !device->hasReadied(*page); ++frame)
+            // However busy the machine, as what waits for the copy gives up before long.
+            for (int frame = 0; frame <= ExpectedWait::framesForRoom && !device->hasReadied(*page); ++frame)
                 showFrame();
             ASSERT_TRUE(device->hasReadied(*page));
         }

@@ -792,8 +792,8 @@ TEST_F(CoarseSpriteCache, WaitsForAWhileForTheDeviceToReadyANewPage) {
         awaitPictures();
         int frames = 1;
         while (draw() == 0)
-            ASSERT_LT(++frames, 40);
-        EXPECT_EQ(frames > 10, !isReadied) << frames;
+            ASSERT_LT(++frames, 80);
+        EXPECT_EQ(frames > 30, !isReadied) << "longer than a device waits for a frame with room, " << frames;
         // A screenshot waits for nothing.
         SpriteCache other;
         other.checkOrderedPage([](const Texture&) { return false; });
