@@ -232,8 +232,15 @@ void SpriteCache::beginFrame(bool coarse) {
     const std::int64_t overflowing = std::exchange(pixelsOverflowing, 0);
     if (retiring.empty()) {
         if (pages.size() > pagesNeeded || overflowed) {
+            const bool isSoonAfterRepack = frame - repackedAt <= framesKeptWhenFull;
             dropUnused(framesKeptWhenFull);
-            startRepacking(pageSizeAfterOverflow(overflowing));
+            Vec2i size = pageSizeAfterOverflow(overflowing);
+            // A page that fills again soon after a repack is repacked once more, which packs what it holds tightly
+            // onto one new page rather than spill onto a second first; after two repacks in a row that kept its size
+            // it grows, so that a raster that the repacked page cannot take is not left out round after round.
+            if (overflowed && isSoonAfterRepack && repacksAtItsSize >= 2)
+                size = largerOf(size, largerPage(pageSize).value_or(pageSize));
+            startRepacking(size);
         } else if (frame % framesBetweenSweeps == 0) {
             dropSparePage(); // one that is still here came for a need that has passed
             // What a screen that has closed left behind goes, and the page shrinks to what is still drawn: to one that
@@ -472,9 +479,10 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
     // A coarse frame whose pages are full has them repacked from the next frame on, which makes room or grows them,
     // rather than spill onto another page of their size first: that page would go again with the repack, and the
     // device would have made its copy for nothing, in a frame that can seldom afford a texture that large. What was to
-    // go in waits for the repack. A page that fills again soon after a repack spills over as before, and the repack
-    // that follows grows it, so that a raster that the repacked page cannot take is not left out round after round.
-    if (mayWait && !pages.empty() && retiring.empty() && frame - repackedAt > framesKeptWhenFull) {
+    // go in waits for the repack. Pages of the largest size that fill again soon after a repack, which cannot grow,
+    // spill over.
+    if (mayWait && !pages.empty() && retiring.empty() &&
+        (frame - repackedAt > framesKeptWhenFull || largerPage(pageSize))) {
         isOverflowing = true;
         return {};
     }
@@ -610,6 +618,7 @@ Vec2i SpriteCache::pageSizeAfterOverflow(std::int64_t overflowing) const {
 }
 
 void SpriteCache::startRepacking(Vec2i size) {
+    repacksAtItsSize = size == pageSize ? repacksAtItsSize + 1 : 0;
     pageSize = size;
     for (Page& page : pages)
         retiring.push_back(std::move(page.texture));

@@ -179,6 +179,7 @@ private:
     std::size_t pagesNeeded = 1; ///< as the last repacking found
     /// The frame in which the last repacking ended.
     std::int64_t repackedAt = std::numeric_limits<std::int64_t>::min() / 2;
+    int repacksAtItsSize = 0; ///< the last repackings in a row that kept the pages' size
     /// Whether a raster found the pages full in this frame, and how many pixels those made in the frame have: they are
     /// repacked with the rest, and those ordered are counted with the orders.
     bool isOverflowing = false;

@@ -732,6 +732,8 @@ TEST_F(CoarseSpriteCache, SizesAPageForWhatIsOrderedAsWellAsForWhatHasCome) {
     EXPECT_THAT(pagesOrdered({first(7)}), ElementsAre(Vec2i(2048, 1024))) << "the first page, large enough for all";
     EXPECT_THAT(pagesOrdered({first(3), sprites}), ElementsAre(Vec2i(1024), Vec2i(2048)))
         << "one larger page for all that is to come";
+    EXPECT_THAT(pagesOrdered({first(3), first(8), sprites}), ElementsAre(Vec2i(1024), Vec2i(2048, 1024), Vec2i(2048)))
+        << "a page that fills again soon after it grew grows again, rather than spill onto another of its size first";
 }
 
 TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
