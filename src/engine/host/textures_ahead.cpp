@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace Engine {
 
@@ -11,6 +12,10 @@ TexturesAhead::TexturesAhead(std::int64_t bytesKept, double frameMilliseconds, s
 TexturesAhead::Known* TexturesAhead::find(Shape shape) {
     const auto found = std::ranges::find(known, shape, &Known::shape);
     return found == known.end() ? nullptr : &*found;
+}
+
+void TexturesAhead::noteAsked(Known& entry) {
+    entry.askedBefore = std::exchange(entry.asked, frame);
 }
 
 void TexturesAhead::madeOnDemand(Shape shape, double milliseconds) {
@@ -24,49 +29,62 @@ void TexturesAhead::madeOnDemand(Shape shape, double milliseconds) {
     else if (!entry->isWanted)
         entry->wantedSince = frame;
     entry->cost.add(milliseconds);
-    entry->asked = frame;
+    noteAsked(*entry);
     entry->isWanted = true;
 }
 
 bool TexturesAhead::take(Shape shape) {
     Known* entry = find(shape);
-    if (!entry || !entry->isReady)
+    if (!entry || entry->ready == 0)
         return false;
-    entry->isReady = false;
+    --entry->ready;
     entry->isWanted = true;
-    entry->asked = frame;
+    noteAsked(*entry);
     entry->wantedSince = frame;
     return true;
 }
 
-std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, const std::vector<Shape>& atHand) {
+void TexturesAhead::tookSpare(Shape shape) {
+    if (Known* entry = find(shape))
+        noteAsked(*entry);
+}
+
+std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, const std::vector<Shape>& atHand,
+                                                         std::int64_t spareRoom) {
     const auto costOf = [](const Known* entry) { return entry->cost.worst(); };
     const auto judgedCost = [this](const Known& entry) {
         return frame - entry.wantedSince >= framesPatient ? entry.cost.latest() : entry.cost.worst();
     };
+    const auto copiesAtHand = [&](const Known& entry) {
+        return entry.ready + static_cast<int>(std::ranges::count(atHand, entry.shape));
+    };
     std::vector<const Known*> candidates;
     for (const Known& entry : known)
-        if (entry.isWanted && !entry.isReady && frameSoFar + judgedCost(entry) <= frameMilliseconds &&
-            std::ranges::find(atHand, entry.shape) == atHand.end())
+        if (entry.isWanted && copiesAtHand(entry) < copiesWanted(entry) &&
+            frameSoFar + judgedCost(entry) <= frameMilliseconds)
             candidates.push_back(&entry);
     std::ranges::sort(candidates, std::greater{}, costOf);
     for (const Known* candidate : candidates) {
         std::vector<Known*> quicker;
         for (Known& entry : known)
-            if (entry.isReady && entry.cost.worst() < candidate->cost.worst())
+            if (entry.ready > 0 && entry.cost.worst() < candidate->cost.worst())
                 quicker.push_back(&entry);
         std::ranges::sort(quicker, std::less{}, costOf);
+        // A second copy may borrow the room that the spares leave; a first keeps within the bound.
+        const std::int64_t bound = bytesKept + (candidate->ready > 0 ? spareRoom : 0);
         Plan plan{candidate->shape, {}};
         std::int64_t bytes = readyBytes() + candidate->shape.bytes();
-        for (auto entry = quicker.begin(); bytes > bytesKept && entry != quicker.end(); ++entry) {
-            bytes -= (*entry)->shape.bytes();
-            plan.letGo.push_back((*entry)->shape);
+        for (auto entry = quicker.begin(); bytes > bound && entry != quicker.end(); ++entry) {
+            for (int copy = 0; copy < (*entry)->ready && bytes > bound; ++copy) {
+                bytes -= (*entry)->shape.bytes();
+                plan.letGo.push_back((*entry)->shape);
+            }
         }
-        if (bytes > bytesKept)
+        if (bytes > bound)
             continue;
         for (const Shape& shape : plan.letGo) {
             Known* entry = find(shape);
-            entry->isReady = false;
+            --entry->ready;
             entry->wantedSince = frame;
         }
         return plan;
@@ -74,14 +92,34 @@ std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, cons
     return std::nullopt;
 }
 
+std::vector<TexturesAhead::Shape> TexturesAhead::keepWithin(std::int64_t bytes) {
+    std::vector<Known*> held;
+    for (Known& entry : known)
+        if (entry.ready > 0)
+            held.push_back(&entry);
+    std::ranges::sort(held, std::less{}, [](const Known* entry) { return entry->cost.worst(); });
+    std::vector<Shape> letGo;
+    for (const int least : {1, 0}) { // second copies first
+        for (Known* entry : held) {
+            while (readyBytes() > bytes && entry->ready > least) {
+                --entry->ready;
+                entry->wantedSince = frame;
+                letGo.push_back(entry->shape);
+            }
+        }
+    }
+    return letGo;
+}
+
 void TexturesAhead::madeAhead(Shape shape, bool made, double milliseconds) {
     Known* entry = find(shape);
     if (!entry)
         return;
-    entry->isReady = made;
     entry->isWanted = made;
-    if (made)
+    if (made) {
+        ++entry->ready;
         entry->cost.add(milliseconds);
+    }
 }
 
 std::vector<TexturesAhead::Shape> TexturesAhead::frameShown() {
@@ -90,9 +128,8 @@ std::vector<TexturesAhead::Shape> TexturesAhead::frameShown() {
     for (Known& entry : known) {
         if (frame - std::max(entry.asked, lastLarge) <= framesUnasked)
             continue;
-        if (entry.isReady)
-            unasked.push_back(entry.shape);
-        entry.isReady = false;
+        unasked.insert(unasked.end(), entry.ready, entry.shape);
+        entry.ready = 0;
         entry.isWanted = false;
     }
     return unasked;
@@ -101,8 +138,7 @@ std::vector<TexturesAhead::Shape> TexturesAhead::frameShown() {
 std::int64_t TexturesAhead::readyBytes() const {
     std::int64_t bytes = 0;
     for (const Known& entry : known)
-        if (entry.isReady)
-            bytes += entry.shape.bytes();
+        bytes += entry.ready * entry.shape.bytes();
     return bytes;
 }
 

@@ -40,12 +40,14 @@ private:
 /// most of a frame on a new texture's memory (11 ms for 2048 by 2048, 3 ms for 1024 by 1024), and sprite pages and
 /// render targets come back in the same few sizes. So for each size and kind that a frame had to make, one copy is
 /// made ahead, in a later frame whose own work leaves room for it, and the next texture of that size and kind takes
-/// it. What is made ahead is bounded in bytes; a size larger than the bound is never made ahead. A copy whose size no
-/// frame has asked for in a while, and while no large texture of any size came or went either, goes, as a screen that
-/// stays open needs no new pages: it is made ahead again once a frame has had to make one of its size. Whether a making
-/// fits in a frame is judged by the longest it took of late; a copy that has found no frame with that much room for a
-/// while is judged by the last making alone, as one slow time (a busy moment at launch) would otherwise keep it from
-/// being made at all, and it would be made in a hurry instead, when a frame needs it.
+/// it; two where two of its shape were asked for within a second, as when two caches change their pages together,
+/// counting the spares at hand of that shape. What is made ahead is bounded in bytes, beyond which a second copy may
+/// take only the room that the spares leave of theirs; a size larger than the bound is never made ahead. A copy whose
+/// size no frame has asked for in a while, and while no large texture of any size came or went either, goes, as a
+/// screen that stays open needs no new pages: it is made ahead again once a frame has had to make one of its size.
+/// Whether a making fits in a frame is judged by the longest it took of late; a copy that has found no frame with that
+/// much room for a while is judged by the last making alone, as one slow time (a busy moment at launch) would otherwise
+/// keep it from being made at all, and it would be made in a hurry instead, when a frame needs it.
 class TexturesAhead {
 public:
     /// A second's worth of frames.
@@ -72,6 +74,8 @@ public:
     void madeOnDemand(Shape shape, double milliseconds);
     /// Whether a copy of `shape` made ahead is there; if so the caller takes it, and another is wanted.
     bool take(Shape shape);
+    /// A spare of `shape`, a copy of a texture that went, was taken for a new texture: an ask as `take` is.
+    void tookSpare(Shape shape);
     /// A texture of `shape` was made or taken over, made ahead or not, or went.
     void cameOrWent(Shape shape) {
         if (shape.bytes() >= largeBytes)
@@ -85,11 +89,15 @@ public:
 
     /// What to make now, in a frame whose work so far took `frameSoFar` ms, or nothing: of those wanted whose making,
     /// at the longest it took of late (or, for one wanted for `framesPatient`, as it took last), fits in what is left
-    /// of the frame, the slowest to make, for which copies ahead
-    /// that are quicker to make give way where the bound has no room for it. None is made of a shape that is
-    /// `atHand` otherwise, as the next texture of that shape will take that. The caller lets those go, makes it and
-    /// calls `madeAhead`.
-    [[nodiscard]] std::optional<Plan> toMake(double frameSoFar, const std::vector<Shape>& atHand = {});
+    /// of the frame, the slowest to make, for which copies ahead that are quicker to make give way where the bound has
+    /// no room for it. Copies of a shape `atHand` otherwise, once for each, count as made, as the next textures of
+    /// that shape will take those. A second copy of a shape may also take `spareRoom` bytes beyond the bound. The
+    /// caller lets those go, makes it and calls `madeAhead`.
+    [[nodiscard]] std::optional<Plan> toMake(double frameSoFar, const std::vector<Shape>& atHand = {},
+                                             std::int64_t spareRoom = 0);
+    /// The copies ahead to let go so that they hold `bytes` at most, second copies of a shape first, the quickest to
+    /// make first of those: for when the spares take back the room that second copies took of theirs.
+    [[nodiscard]] std::vector<Shape> keepWithin(std::int64_t bytes);
     /// A copy of `shape` was made ahead, taking `milliseconds`; or, failing, `made` is false and it is no longer
     /// wanted, so that a driver out of memory is not asked each frame.
     void madeAhead(Shape shape, bool made, double milliseconds);
@@ -101,20 +109,28 @@ public:
     [[nodiscard]] std::int64_t readyBytes() const;
     /// Whether a copy of `shape` made ahead is there to take.
     [[nodiscard]] bool isReady(Shape shape) const {
-        return std::ranges::any_of(known, [&](const Known& entry) { return entry.shape == shape && entry.isReady; });
+        return std::ranges::any_of(known, [&](const Known& entry) { return entry.shape == shape && entry.ready > 0; });
     }
 
 private:
     struct Known {
         Shape shape;
-        RecentWorst cost;             ///< the milliseconds its making took
-        std::int64_t asked = 0;       ///< the frame that last made or took one of its shape
-        std::int64_t wantedSince = 0; ///< the frame since which a copy has been wanted and not made
-        bool isReady = false;
+        RecentWorst cost;                 ///< the milliseconds its making took
+        std::int64_t asked = never;       ///< the frame that last made or took one of its shape
+        std::int64_t askedBefore = never; ///< the ask before that
+        std::int64_t wantedSince = 0;     ///< the frame since which a copy has been wanted and not made
+        int ready = 0;                    ///< copies made ahead
         bool isWanted = true;
     };
 
+    static constexpr std::int64_t never = std::numeric_limits<std::int64_t>::min() / 2;
+
     Known* find(Shape shape);
+    void noteAsked(Known& entry);
+    /// One, or two where two of its shape were asked for within a second.
+    [[nodiscard]] static int copiesWanted(const Known& entry) {
+        return entry.asked - entry.askedBefore <= framesPatient ? 2 : 1;
+    }
 
     std::int64_t bytesKept;
     double frameMilliseconds;

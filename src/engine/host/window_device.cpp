@@ -395,8 +395,10 @@ private:
     TexturePtr create(const Texture& texture) {
         const TexturesAhead::Shape shape = shapeOf(texture);
         ahead.cameOrWent(shape);
-        if (std::optional<TexturePtr> spare = spares.take(shape))
+        if (std::optional<TexturePtr> spare = spares.take(shape)) {
+            ahead.tookSpare(shape);
             return std::move(*spare); // the pixels of a texture that went, which the caller replaces
+        }
         if (ahead.take(shape)) {
             const auto made = std::ranges::find(ready, shape, &Ready::shape);
             TexturePtr taken = std::move(made->texture);
@@ -499,7 +501,7 @@ private:
 
     /// Makes one texture ahead, if one is wanted and the `room` after showing a frame has time for it.
     void makeAhead(double room) {
-        const std::optional<TexturesAhead::Plan> plan = ahead.toMake(frameBudget - room, spares.shapes());
+        const std::optional<TexturesAhead::Plan> plan = ahead.toMake(frameBudget - room, spares.shapes(), spareRoom());
         if (!plan)
             return;
         for (const TexturesAhead::Shape& shape : plan->letGo)
@@ -516,8 +518,14 @@ private:
         if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0) {
             ahead.cameOrWent(shape);
             spares.keep(shape, std::move(texture));
+            // What second copies ahead borrowed of the spares' room goes back to them.
+            for (const TexturesAhead::Shape& letGo : ahead.keepWithin(bytesAhead + spareRoom()))
+                ready.erase(std::ranges::find(ready, letGo, &Ready::shape));
         }
     }
+
+    /// What the spares leave of their bound, which a second copy of a shape made ahead may take.
+    std::int64_t spareRoom() const { return std::max<std::int64_t>(0, bytesSpare - spares.heldBytes()); }
 
     RendererPtr renderer;
     const SDL_BlendMode blending = premultipliedBlending();

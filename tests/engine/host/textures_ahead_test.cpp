@@ -90,6 +90,9 @@ TEST(TexturesAhead, JudgesWhetherACopyFitsByTheLongestOfItsLatestMakesAndMakesNo
     ahead.madeOnDemand(page, 3);
     EXPECT_EQ(shapeToMake(ahead, 13), page) << "but no longer";
 
+    for (std::int64_t frame = 0; frame <= TexturesAhead::framesPatient; ++frame)
+        EXPECT_THAT(ahead.frameShown(), IsEmpty());
+    ahead.madeOnDemand(page, 3); // the only one in a second
     EXPECT_FALSE(ahead.toMake(0, {widePage, page})) << "the next page will take the spare at hand";
     EXPECT_EQ(shapeToMake(ahead, 0), page);
 }
@@ -155,6 +158,35 @@ TEST(TexturesAhead, ACopyStaysWhileLargeTexturesOfOtherShapesStillComeAndGo) {
     showFrames(ahead, aMinute / 2);
     EXPECT_THAT(ahead.frameShown(), ElementsAre(widePage)) << "a minute after the last large one";
     EXPECT_FALSE(ahead.take(widePage));
+}
+
+TEST(TexturesAhead, TwoOfAShapeAskedForWithinASecondAreMadeAheadTheSecondInTheRoomThatTheSparesLeave) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    const auto make = [&](std::int64_t spareRoom, const std::vector<Shape>& atHand = {}) {
+        const auto plan = ahead.toMake(0, atHand, spareRoom);
+        if (plan)
+            ahead.madeAhead(plan->shape, true, 6);
+        return plan ? std::optional(plan->shape) : std::nullopt;
+    };
+    ahead.madeOnDemand(widePage, 6);
+    showFrames(ahead, 10);
+    ahead.madeOnDemand(widePage, 6); // as two caches grow their pages together
+    EXPECT_EQ(make(0), widePage);
+    EXPECT_FALSE(make(0)) << "no room beyond the bound";
+    EXPECT_FALSE(make(eightMegabytes, {widePage})) << "a spare of its shape is the second";
+    EXPECT_EQ(make(eightMegabytes), widePage) << "in the room that the spares leave";
+    EXPECT_EQ(ahead.readyBytes(), 2 * widePage.bytes());
+    EXPECT_THAT(ahead.keepWithin(eightMegabytes), ElementsAre(widePage)) << "the spares want their room back";
+    EXPECT_EQ(ahead.readyBytes(), widePage.bytes());
+
+    showFrames(ahead, TexturesAhead::framesPatient + 1);
+    EXPECT_TRUE(ahead.take(widePage)); // the only one asked for in a second
+    EXPECT_EQ(make(eightMegabytes), widePage);
+    EXPECT_FALSE(make(eightMegabytes)) << "one is enough";
+    EXPECT_TRUE(ahead.take(widePage));
+    ahead.tookSpare(widePage); // two within a second again
+    EXPECT_EQ(make(eightMegabytes), widePage);
+    EXPECT_EQ(make(eightMegabytes), widePage);
 }
 
 TEST(RoomAfterShowing, IsWhatTheSlowerOfTheLastTwoFramesLeavesOfAFrameLessAMillisecond) {
