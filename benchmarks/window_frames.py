@@ -591,21 +591,28 @@ def learn_places(playtest, folder, size, clock, tell=None):
                     order = [] if stopped else after_stop(visit, s)
                     stopped = True
                     if order:
-                        player_home(player, home)
-            player_home(player, home)
+                        player_home(player, home, places)
+            player_home(player, home, places)
     return places, durations, dismissed, missing
 
 
-def player_home(player, home):
+def player_home(player, home, places):
     """Takes the scripted player to the home screen, with the back key until only the home screen's own panels are
-    shown, as in the window."""
+    shown, as in the window; the defeat popup takes its button instead, and its place is learnt."""
     for command in ["back", "wait 0.5", "goto UI_Home", "wait 1"]:
         player.do(command)
     for _ in range(6):
-        if set(panels_of(parse_tree(player.do("tree") or []))) <= home:
+        shown = set(panels_of(parse_tree(player.do("tree") or [])))
+        if shown <= home:
             break
-        player.do("close back")
-        player.do("wait 0.5")
+        if DEFEAT.split("/")[0] in shown:
+            if place := resolve(parse_tree(player.do("tree") or []), DEFEAT):
+                places.setdefault(DEFEAT, place)
+            player.do(f"tap {DEFEAT}")
+            player.do("wait 1.5")
+        else:
+            player.do("close back")
+            player.do("wait 0.5")
 
 
 def after_stop(visit, s):
