@@ -157,9 +157,10 @@ AWAY_MINUTES = 6
 # "patient" a button that may be away or not answer for a while, which is pressed again until it does. A back key waits
 # for what was in front to go. "until" waits for a state or for what a path names to be shown, in the window for the
 # popup that is the path's first name to be in front. "dismiss" closes a popup that comes only now and then, when it
-# comes within the seconds given, and "stage" waits that long at most for the battle to move on to another
-# stage. A path's `NAME{INNER,!OTHER}[N]` is the Nth of the objects of that name that hold an
-# object named INNER and none named OTHER, and `[-N]` is the Nth from the last.
+# comes within the seconds given, and "stage" waits that long at most for the battle to move on to another stage. What
+# follows a "finally" is played even when the visit stops before it: from the home screen, after the steps of the visit
+# that it names, so that what the visit changed is put back. A path's `NAME{INNER,!OTHER}[N]` is the Nth of the objects
+# of that name that hold an object named INNER and none named OTHER, and `[-N]` is the Nth from the last.
 ROUND = [
     # The boss of the stage called, which the full team beats, so that the battle behind the screens moves on to the
     # next stage; in the first round that stage opens another place in the team, and the home screen tells of it. The
@@ -171,19 +172,21 @@ ROUND = [
     # beats it before the home screen, which shows the defeat. Tried again, the boss beats it while the player is on
     # the team's screen, where the defeat answers itself when its countdown runs out; the battle goes on with the stage,
     # which that team loses too, and so falls back a stage. The full team is put back at once, before the next defeat,
-    # and home the player is told of what happened meanwhile.
+    # and home the player is told of what happened meanwhile. That team falls to the stage's own fighters within a few
+    # seconds, and then no boss comes: the boss is called at once, and when the stage was lost first all the same, the
+    # full team is still put back, as a weak team left in the battle loses stage after stage.
     [("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5),
      ("tap", "FormationUI/formationPage/Head", None), ("wait", 1),
      ("tap", "FormationUI/formationPage/PageOption[2]", None), ("wait", 1), ("back",),
      ("until", "BooleanRequestConfirmationUI/confirmButton", 3), ("wait", 1),
-     ("tap", "BooleanRequestConfirmationUI/confirmButton", "UI_Home"), ("wait", 1.5),
+     ("tap", "BooleanRequestConfirmationUI/confirmButton", "UI_Home"), ("wait", 0.5),
      ("tap", "HomeUI/nextBossButton", "BossAppearUI", "patient"), ("until", "LoseUI/retryButton", 60), ("wait", 1.5),
      ("tap", "LoseUI/retryButton", "BossAppearUI"),
      # The team's screen meanwhile: a fighter's stats, the list of another filter, which a tap beside it closes again.
      ("tap", "HomeMenuUI/UI_Formation", "UI_Formation"), ("wait", 1.5), ("tap", "FormationUI/detailButton", None),
      ("wait", 1.5), ("back",), ("wait", 1), ("tap", "FormationUI/Head[2]", None), ("wait", 1.5),
      # The screen shows the team again once the battle has fallen back.
-     ("tap", "FormationUI/raycastBlocker", None), ("stage", 90), ("wait", 2.5),
+     ("tap", "FormationUI/raycastBlocker", None), ("stage", 90), ("wait", 2.5), ("finally", 0, 1),
      ("tap", "FormationUI/formationPage/Head", None), ("wait", 0.5),
      ("tap", "FormationUI/formationPage/PageOption[1]", None), ("wait", 0.5), ("back",),
      ("until", "BooleanRequestConfirmationUI/confirmButton", 3), ("wait", 0.5),
@@ -314,6 +317,10 @@ WELCOME = "OfflineRewardUI/confirmButton"
 # Its rewards differ from launch to launch, and with them the rows of tiles above that button: this is how far a row of
 # them moves it, on a screen 960 pixels high.
 WELCOME_ROW = 45
+# What closes the defeat popup, which takes no back key while it is shown; it answers as its countdown would at its end.
+DEFEAT = "LoseUI/closeButton"
+# Longer than the defeat popup's countdown.
+DEFEAT_SECONDS = 12
 
 
 # --- where the buttons are -------------------------------------------------------------------------------------------
@@ -523,8 +530,10 @@ def learn_places(playtest, folder, size, clock, tell=None):
         player.do("play")
         home = set(panels_of(parse_tree(player.do("tree") or [])))
         for v, visit in enumerate(ROUND):
-            for s, step in enumerate(visit):
-                failed = None
+            order, stopped = list(range(len(visit))), False
+            while order:
+                s = order.pop(0)
+                step, failed = visit[s], None
                 if step[0] in ("tap", "hold"):
                     objects = parse_tree(player.do("tree") or [])
                     path = (concrete(objects, step[1]) or [step[1]])[0]
@@ -565,6 +574,8 @@ def learn_places(playtest, folder, size, clock, tell=None):
                     if player.seconds_until(step[1], step[2]) is not None:
                         dismissed.add((v, s))
                         player.do("back")
+                elif step[0] == "finally":
+                    pass
                 else:
                     player.do("back")
                 if tell:
@@ -572,18 +583,45 @@ def learn_places(playtest, folder, size, clock, tell=None):
                     done = "closed it" if (v, s) in dismissed else "ok"
                     tell(f"{v + 1:2d}.{s + 1:<2d} {' '.join(map(str, step[:2])):55s} {failed or done}; "
                          f"shown: {' '.join(name for name in shown if name not in home)}")
+                if step[0] == "until" and step[1].startswith(DEFEAT.split("/")[0]) and not failed:
+                    if place := resolve(parse_tree(player.do("tree") or []), DEFEAT):
+                        places[DEFEAT] = place
                 if failed:
-                    missing[v, s] = failed
-                    break
-            for command in ["back", "wait 0.5", "goto UI_Home", "wait 1"]:
-                player.do(command)
-            # The back key, until only the home screen's own panels are shown, as in the window.
-            for _ in range(6):
-                if set(panels_of(parse_tree(player.do("tree") or []))) <= home:
-                    break
-                player.do("close back")
-                player.do("wait 0.5")
+                    missing.setdefault((v, s), failed)
+                    order = [] if stopped else after_stop(visit, s)
+                    stopped = True
+                    if order:
+                        player_home(player, home, places)
+            player_home(player, home, places)
     return places, durations, dismissed, missing
+
+
+def player_home(player, home, places):
+    """Takes the scripted player to the home screen, with the back key until only the home screen's own panels are
+    shown, as in the window; the defeat popup takes its button instead, and its place is learnt."""
+    for command in ["back", "wait 0.5", "goto UI_Home", "wait 1"]:
+        player.do(command)
+    for _ in range(6):
+        shown = set(panels_of(parse_tree(player.do("tree") or [])))
+        if shown <= home:
+            break
+        if DEFEAT.split("/")[0] in shown:
+            if place := resolve(parse_tree(player.do("tree") or []), DEFEAT):
+                places.setdefault(DEFEAT, place)
+            player.do(f"tap {DEFEAT}")
+            player.do("wait 1.5")
+        else:
+            player.do("close back")
+            player.do("wait 0.5")
+
+
+def after_stop(visit, s):
+    """The steps that a visit stopped at step S still plays, from the home screen: after a "finally" that follows S,
+    the steps that it names and then those after it."""
+    for f in range(s + 1, len(visit)):
+        if visit[f][0] == "finally":
+            return [*visit[f][1:], *range(f + 1, len(visit))]
+    return []
 
 
 def opens(step):
@@ -700,7 +738,8 @@ def welcome_place(places, tries):
 
 def go_home(game, log, window, places):
     """The back key, until the home screen is in front with no popup, and stays so for a second: a popup may come up
-    as it arrives, and its buttons come in. The greeting of a returning player takes a press on its button."""
+    as it arrives, and its buttons come in. The greeting of a returning player takes a press on its button, and so does
+    the defeat popup, which takes no back key: its countdown answers it when its button was not learnt."""
     for presses in range(12):
         # Where a visit ends is seldom home; after a press, a popup may take a moment to go.
         if wait_for(game, log, lambda: is_home(log), 1.5 if presses else 0.3) and \
@@ -710,6 +749,11 @@ def go_home(game, log, window, places):
             # Its button takes presses once the popup has come in.
             wait_for(game, log, lambda: False, 2)
             window.click(*welcome_place(places, presses))
+        elif has_opened(log, DEFEAT):
+            if DEFEAT in places:
+                wait_for(game, log, lambda: False, 1)
+                window.click(*places[DEFEAT])
+            wait_for(game, log, lambda: not has_opened(log, DEFEAT), 3 if DEFEAT in places else DEFEAT_SECONDS)
         else:
             window.back()
     print(f"  could not get home from {log.state} {log.popup}", flush=True)
@@ -733,67 +777,82 @@ def press_back(game, log, window):
 
 def play_round(game, log, window, learned, started, unopened, first):
     """Plays the round once; `first` when it is the run's first, in which what comes only once comes."""
-    places, durations, dismissed = learned
+    places = learned[0]
     for v, visit in enumerate(ROUND):
         go_home(game, log, window, places)
-        for s, step in enumerate(visit):
-            # What a popup that an earlier step dismisses covers counts as shown while it is in front.
-            covering = {earlier[1] for earlier in visit[:s] if earlier[0] == "dismiss"}
-            if step[0] in ("tap", "hold"):
-                if (v, s) not in places:
-                    break
-                print(f"{time.monotonic() - started:7.1f} s  {step[0]} {step[1]}", flush=True)
-                expected, once = opens(step), step[-1] == "once"
-                before = where(log)
-                # A patient press goes in turn to each object that the path could have named: a fighter who stood
-                # without a window may be down in it.
-                choices = [places[v, s]] + places.get((v, s, "others"), [])
-                for attempt in range(PATIENT_SECONDS // 5 if step[-1] == "patient" else 2):
-                    if step[0] == "tap":
-                        window.click(*choices[attempt % len(choices)])
-                    else:
-                        window.hold(*choices[attempt % len(choices)], step[2])
-                    if not expected or wait_for(game, log, lambda: has_opened(log, expected), 5):
-                        break
-                    # A press that the game did not take, while it was busy, is pressed again; one that it took
-                    # and that opened something else is not.
-                    if where(log) != before:
-                        break
-                    print(f"{time.monotonic() - started:7.1f} s  {step[0]} {step[1]} again", flush=True)
-                if expected and not has_opened(log, expected):
-                    if once and not first:
-                        continue  # it had its one showing in the first round
-                    print(f"  {expected} did not open", flush=True)
-                    unopened.setdefault((v, s), expected)
-                    break
-            elif step[0] == "until":
-                # As long as it took without a window at least, for what shows inside a popup after it opens.
-                began = time.monotonic()
-                if not wait_for(game, log, lambda: has_opened(log, step[1]) or log.popup.rsplit("/", 1)[-1] in covering,
-                                step[2]):
-                    print(f"  {step[1]} did not come", flush=True)
-                    unopened.setdefault((v, s), step[1])
-                    break
-                wait_for(game, log, lambda: False, durations.get((v, s), 0) - (time.monotonic() - began))
-            elif step[0] == "dismiss":
-                # As long as it may take to come where it came without a window, and a moment elsewhere; after the
-                # first round an "until" after it ends the wait when what that waits for comes first.
-                then = visit[s + 1][1] if s + 1 < len(visit) and visit[s + 1][0] == "until" and not first else None
-                patience = step[2] if (v, s) in dismissed else 1
-                if wait_for(game, log, lambda: has_opened(log, step[1]) or (then and has_opened(log, then)), patience) \
-                        and has_opened(log, step[1]):
-                    print(f"{time.monotonic() - started:7.1f} s  closing {step[1]}", flush=True)
-                    press_back(game, log, window)
-            elif step[0] == "wait":
-                wait_for(game, log, lambda: False, step[1])
-            elif step[0] == "stage":
-                stage = log.stage
-                wait_for(game, log, lambda: log.stage != stage, step[1])
-            else:
-                press_back(game, log, window)
+        order, stopped = list(range(len(visit))), False
+        while order:
+            s = order.pop(0)
+            if not play_step(game, log, window, learned, started, unopened, first, v, s):
+                # What the visit changed is put back all the same.
+                order = [] if stopped else after_stop(visit, s)
+                stopped = True
+                if order:
+                    go_home(game, log, window, places)
     go_home(game, log, window, places)
     print(f"{time.monotonic() - started:7.1f} s  idling on the home screen", flush=True)
     wait_for(game, log, lambda: False, IDLE_SECONDS)
+
+
+def play_step(game, log, window, learned, started, unopened, first, v, s):
+    """Plays step S of visit V in the window; False when the rest of the visit cannot follow it."""
+    places, durations, dismissed = learned
+    visit, step = ROUND[v], ROUND[v][s]
+    # What a popup that an earlier step dismisses covers counts as shown while it is in front.
+    covering = {earlier[1] for earlier in visit[:s] if earlier[0] == "dismiss"}
+    if step[0] in ("tap", "hold"):
+        if (v, s) not in places:
+            return False
+        print(f"{time.monotonic() - started:7.1f} s  {step[0]} {step[1]}", flush=True)
+        expected, once = opens(step), step[-1] == "once"
+        before = where(log)
+        # A patient press goes in turn to each object that the path could have named: a fighter who stood
+        # without a window may be down in it.
+        choices = [places[v, s]] + places.get((v, s, "others"), [])
+        for attempt in range(PATIENT_SECONDS // 5 if step[-1] == "patient" else 2):
+            if step[0] == "tap":
+                window.click(*choices[attempt % len(choices)])
+            else:
+                window.hold(*choices[attempt % len(choices)], step[2])
+            if not expected or wait_for(game, log, lambda: has_opened(log, expected), 5):
+                break
+            # A press that the game did not take, while it was busy, is pressed again; one that it took
+            # and that opened something else is not.
+            if where(log) != before:
+                break
+            print(f"{time.monotonic() - started:7.1f} s  {step[0]} {step[1]} again", flush=True)
+        if expected and not has_opened(log, expected):
+            if once and not first:
+                return True  # it had its one showing in the first round
+            print(f"  {expected} did not open", flush=True)
+            unopened.setdefault((v, s), expected)
+            return False
+    elif step[0] == "until":
+        # As long as it took without a window at least, for what shows inside a popup after it opens.
+        began = time.monotonic()
+        if not wait_for(game, log, lambda: has_opened(log, step[1]) or log.popup.rsplit("/", 1)[-1] in covering,
+                        step[2]):
+            print(f"  {step[1]} did not come", flush=True)
+            unopened.setdefault((v, s), step[1])
+            return False
+        wait_for(game, log, lambda: False, durations.get((v, s), 0) - (time.monotonic() - began))
+    elif step[0] == "dismiss":
+        # As long as it may take to come where it came without a window, and a moment elsewhere; after the
+        # first round an "until" after it ends the wait when what that waits for comes first.
+        then = visit[s + 1][1] if s + 1 < len(visit) and visit[s + 1][0] == "until" and not first else None
+        patience = step[2] if (v, s) in dismissed else 1
+        if wait_for(game, log, lambda: has_opened(log, step[1]) or (then and has_opened(log, then)), patience) \
+                and has_opened(log, step[1]):
+            print(f"{time.monotonic() - started:7.1f} s  closing {step[1]}", flush=True)
+            press_back(game, log, window)
+    elif step[0] == "wait":
+        wait_for(game, log, lambda: False, step[1])
+    elif step[0] == "stage":
+        stage = log.stage
+        wait_for(game, log, lambda: log.stage != stage, step[1])
+    elif step[0] != "finally":
+        press_back(game, log, window)
+    return True
 
 
 def tell_missing(missing, unopened):
