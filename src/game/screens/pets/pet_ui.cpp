@@ -31,14 +31,51 @@ namespace {
 
 using Row = PetUI::SelectionElement::Row;
 using Rows = PetUI::SelectionElement::Rows;
+using Entry = PetUI::SelectionElement::Entry;
+using Entries = PetUI::SelectionElement::Entries;
+using MakeRow = PetUI::SelectionElement::MakeRow;
 
 PetGalleryController& gallery() {
     return PetGalleryController::instance();
 }
 
-Rows sorted(const Rows& rows, bool ascending) {
-    return rows->sortBy([](const Row& row) { return row->sortHash(); }, [](const Row& row) { return row->petId(); },
-                        ascending);
+Entry entryOf(const Row& row) {
+    return {row, row->sortHash()};
+}
+
+/// A row for each pet of the source. A change to a pet refreshes its row in place and is announced as an update with
+/// the row's new sort key, so that nothing downstream binds a new row.
+class PetRows final : public SeqMutation<Entry> {
+public:
+    PetRows(Seq<PetItemPtr>& pets, MakeRow make) : makeRow(std::move(make)) {
+        ensureCapacity(pets.count());
+        for (const PetItemPtr& pet : pets)
+            add(entryOf(makeRow(*pet)));
+        follow(
+            pets, [this](int index, const PetItemPtr& pet) { insert(index, entryOf(makeRow(*pet))); },
+            [this](int index, const PetItemPtr&) { removeAt(index); },
+            [this](int index, const PetItemPtr& pet, const PetItemPtr&) { refresh(index, *pet); });
+    }
+
+private:
+    void refresh(int index, const PetItem& pet) {
+        const Row row = at(index).row;
+        if (row->petId() != pet.templateId())
+            return update(index, entryOf(makeRow(pet)));
+        row->setPet(pet);
+        update(index, entryOf(row));
+    }
+
+    MakeRow makeRow;
+};
+
+Entries sorted(const Entries& entries, bool ascending) {
+    return entries->sortBy([](const Entry& entry) { return entry.sortHash; },
+                           [](const Entry& entry) { return entry.row->petId(); }, ascending);
+}
+
+Rows rowsOf(const Entries& entries) {
+    return entries->map([](const Entry& entry) { return entry.row; });
 }
 
 bool anyOwned() {
@@ -87,17 +124,23 @@ void PetUI::SelectionElement::ItemElement::setRemoveButton(Action action) {
     removeButton.setLeftClick(std::move(action));
 }
 
-PetUI::SelectionElement::PetListCache
-PetUI::SelectionElement::PetListCache::create(const MapPtr<std::string, Row>& owned,
-                                              const MapPtr<std::string, Row>& all, const Rows& equipped,
-                                              const SetPtr<std::string>& equippedIds) {
-    const Rows ownedRest = owned->exclude(equippedIds)->values();
-    const Rows notOwned = all->exclude(owned->keys()->asUniqueSet())->values();
+PetUI::SelectionElement::PetListCache PetUI::SelectionElement::PetListCache::create(
+    const SeqPtr<PetItemPtr>& equipped, const MapPtr<std::string, PetItemPtr>& owned,
+    const MapPtr<std::string, Row>& all, const SetPtr<std::string>& equippedIds, const MakeRow& makeRow,
+    const MakeRow& makeEquippedRow) {
+    const Entries equippedRows = std::make_shared<PetRows>(*equipped, makeEquippedRow);
+    const Entries ownedRest = std::make_shared<PetRows>(*owned->exclude(equippedIds)->values(), makeRow);
+    const Entries notOwned = all->exclude(owned->keys()->asUniqueSet())->values()->map(&entryOf);
+    const Entries ownedAscending = equippedRows->join(sorted(ownedRest, true));
+    const Entries ownedDescending = equippedRows->join(sorted(ownedRest, false));
+    const Entries allAscending = ownedAscending->join(sorted(notOwned, true));
+    const Entries allDescending = ownedDescending->join(sorted(notOwned, false));
     PetListCache cache;
-    cache.ownedOnlyAscending = equipped->join(sorted(ownedRest, true));
-    cache.ownedOnlyDescending = equipped->join(sorted(ownedRest, false));
-    cache.allPetsAscending = cache.ownedOnlyAscending->join(sorted(notOwned, true));
-    cache.allPetsDescending = cache.ownedOnlyDescending->join(sorted(notOwned, false));
+    cache.ownedOnlyAscending = rowsOf(ownedAscending);
+    cache.ownedOnlyDescending = rowsOf(ownedDescending);
+    cache.allPetsAscending = rowsOf(allAscending);
+    cache.allPetsDescending = rowsOf(allDescending);
+    cache.entries = {allAscending, allDescending, ownedAscending, ownedDescending, equippedRows, ownedRest, notOwned};
     return cache;
 }
 
@@ -107,6 +150,8 @@ void PetUI::SelectionElement::PetListCache::unregister() {
             (*rows)->unregister();
         *rows = nullptr;
     }
+    for (const Entries& view : std::exchange(entries, {}))
+        view->unregister();
 }
 
 const Rows& PetUI::SelectionElement::PetListCache::choose(bool ownedOnly, SortingState sort) const {
@@ -151,15 +196,14 @@ PetUI::SelectionElement::~SelectionElement() {
 
 PetUI::SelectionElement::PetListCache PetUI::SelectionElement::makeCache(std::optional<int> rarity) {
     const auto matches = [rarity](const PetItemPtr& pet) { return pet && (!rarity || pet->rarity() == *rarity); };
-    const auto owned =
-        gallery().petMap()->filterBy(matches)->mapValue([this](const PetItemPtr& pet) { return createElement(*pet); });
     const auto active = gallery().activePetSeq();
-    const Rows equipped =
-        active->filterBy(matches)->map([this](const PetItemPtr& pet) { return createEquippedElement(*pet); });
     const MapPtr<std::string, Row> all =
         rarity ? allPets->filterBy([rarity](const Row& row) { return row->petInfo().rarity == *rarity; }) : allPets;
-    return PetListCache::create(owned, all, equipped,
-                                active->asUniqueSet([](const PetItemPtr& pet) { return pet->templateId(); }));
+    return PetListCache::create(
+        active->filterBy(matches), gallery().petMap()->filterBy(matches), all,
+        active->asUniqueSet([](const PetItemPtr& pet) { return pet->templateId(); }),
+        [this](const PetItem& pet) { return createElement(pet); },
+        [this](const PetItem& pet) { return createEquippedElement(pet); });
 }
 
 void PetUI::SelectionElement::buildLists() {

@@ -11,6 +11,8 @@
 #include "ui/elements/state.h"
 #include "ui/panels/panel.h"
 
+#include <functional>
+
 namespace Kelvo::Marchfall::UI {
 
 class SortingFilterElement;
@@ -64,17 +66,34 @@ public:
         };
         using Row = std::shared_ptr<ItemElement>;
         using Rows = SeqPtr<Row>;
+        using MakeRow = std::function<Row(const PetItem&)>;
+
+        /// A row with the sort key it had when it was last announced. A row refreshed in place already holds its new
+        /// key, so the sorted views find where it stood by this one.
+        struct Entry {
+            Row row;
+            int sortHash = 0;
+
+            bool operator==(const Entry&) const = default;
+        };
+        using Entries = SeqPtr<Entry>;
 
         /// The rows in each order: the pet that follows the team, then the other owned pets, then (in the lists of
-        /// all pets) those the player lacks, each block sorted on its own. All follow their sources live.
+        /// all pets) those the player lacks, each block sorted on its own. All follow their sources live. An owned
+        /// pet keeps its row while it changes: the row is refreshed in place, and the sorted views move it only
+        /// where its place changes.
         struct PetListCache {
             Rows ownedOnlyAscending;
             Rows ownedOnlyDescending;
             Rows allPetsAscending;
             Rows allPetsDescending;
+            std::vector<Entries> entries; ///< what the rows are made from; they stop following with the rows
 
-            static PetListCache create(const MapPtr<std::string, Row>& owned, const MapPtr<std::string, Row>& all,
-                                       const Rows& equipped, const SetPtr<std::string>& equippedIds);
+            /// `all` holds a row for each pet the player may lack, owned ones included, who are left out of its
+            /// block. `equipped` holds no null.
+            static PetListCache create(const SeqPtr<PetItemPtr>& equipped, const MapPtr<std::string, PetItemPtr>& owned,
+                                       const MapPtr<std::string, Row>& all, const SetPtr<std::string>& equippedIds,
+                                       const MakeRow& makeRow, const MakeRow& makeEquippedRow);
             void unregister();
             const Rows& choose(bool ownedOnly, SortingState sort) const;
         };

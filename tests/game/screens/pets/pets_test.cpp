@@ -10,7 +10,9 @@
 #include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 
+#include <functional>
 #include <gmock/gmock.h>
+#include <map>
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -319,6 +321,50 @@ TEST_F(PetScreens, AdvancingShowsHowTheOwnedBonusGrewAndAdvanceAllRaisesEachList
         "PetAdvanceAllResultUI/Stage/Window/Pets/Content/PetResult: selectElement",
     };
     EXPECT_TRUE(unboundKeysAre("UI/PetAdvanceAllResultUI", petAdvanceAllResultKeys));
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(PetScreens, AChangedPetKeepsItsRowWhichShowsTheChangeAndStandsWhereAFreshListPutsIt) {
+    give({"pet(mouse)", "pet(owl)", "pet(drake)", "petShard(mouse,1)", "petShard(owl,1)",
+          "currency(softCurrency,1000)"});
+    ASSERT_FALSE(pets().equipActivePet("owl").hasException());
+    open();
+    invoke(*row("mouse"), BinderProperty::leftClickCallback);
+    const auto rowsById = [] {
+        std::map<std::string, PetUI::SelectionElement::Row> rows;
+        for (const auto& shown : list().shownRows())
+            rows[shown->petId()] = shown;
+        return rows;
+    };
+    const auto before = rowsById();
+    ASSERT_THAT(list().shownPetIds(), ElementsAre("owl", "drake", "mouse"));
+
+    struct Step {
+        std::function<void()> change;
+        std::string pet;
+        std::string star;
+        std::string level;
+    };
+    const std::vector<Step> steps = {
+        {[] { list().onAdvanceAllButtonClicked(); }, "mouse", "2", "1"}, // the following owl advances too
+        {[] { ASSERT_FALSE(pets().upgradePetLevel("owl", 2).hasException()); }, "owl", "2", "3"},
+        {[] { ASSERT_FALSE(pets().upgradePetLevel("drake", 1).hasException()); }, "drake", "1", "2"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_THAT(list().shownPetIds(), ElementsAre("owl", "drake", "mouse")) << step.pet;
+        EXPECT_EQ(rowsById(), before) << step.pet;
+        EXPECT_EQ(text(*before.at(step.pet), "star", "state"), step.star);
+        EXPECT_EQ(text(*before.at(step.pet), "level", "text"), step.level);
+    }
+    EXPECT_EQ(list().markedPetId(), "mouse"); // the marked row is still the one shown
+
+    // The other order, built from the changed pets, and a list rebuilt from scratch agree with it.
+    list().changeSort(SortingState::ascending);
+    EXPECT_THAT(list().shownPetIds(), ElementsAre("owl", "mouse", "drake"));
+    enterState(GameStateID::Landing);
+    EXPECT_THAT(list().shownPetIds(), ElementsAre("owl", "mouse", "drake"));
+    EXPECT_EQ(text(*row("owl"), "level", "text"), "3");
     EXPECT_EQ(errorsShown, 0);
 }
 
