@@ -17,6 +17,9 @@
 #include "game/features/traits/trait_helper.h"
 #include "runtime/time/synchronized_time.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Kelvo::Marchfall {
 
 using namespace Dungeon;
@@ -147,10 +150,15 @@ private:
         const Actions actions = pet ? collectionEffectOf(*pet) : Actions();
         pets.replace(id, actions);
         const PetEffect old = std::exchange(petEffects[id], {pet, actions});
-        for (const auto& action : old.actions)
-            sumPetActions(action.skillActionType);
-        for (const auto& action : actions)
-            sumPetActions(action.skillActionType);
+        // A pet's new star mostly raises the kinds of bonus it had: each kind is summed again once.
+        std::vector<const std::string*> kinds;
+        for (const Actions* effect : {&old.actions, &actions})
+            for (const auto& action : *effect)
+                if (std::none_of(kinds.begin(), kinds.end(),
+                                 [&](const std::string* kind) { return *kind == action.skillActionType; }))
+                    kinds.push_back(&action.skillActionType);
+        for (const std::string* kind : kinds)
+            sumPetActions(*kind);
     }
 
     /// Afresh, so that no rounding is left behind.
