@@ -82,8 +82,16 @@ PetAdvanceAllResultUI::PetAdvanceAllResultUI()
 }
 
 void PetAdvanceAllResultUI::inquire(const std::vector<PetItemPtr>& pets) {
-    characterSeq->replaceWith(pets);
+    toShow = pets;
     showPanel();
+}
+
+void PetAdvanceAllResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    AnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
+    if (!toShow)
+        return;
+    characterSeq->replaceWith(std::move(*toShow));
+    toShow.reset();
     scrollRect.scrollToTop();
 }
 

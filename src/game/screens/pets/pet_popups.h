@@ -8,6 +8,9 @@
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"
 
+#include <optional>
+#include <vector>
+
 namespace Kelvo::Marchfall::UI {
 
 class PetItemElement;
@@ -59,11 +62,16 @@ public:
 
     PetAdvanceAllResultUI();
 
+    /// The rows are made once the view is there: on the first tap it is still loading, and that frame has enough to
+    /// do.
     void inquire(const std::vector<PetItemPtr>& pets);
 
 private:
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");
+    std::optional<std::vector<PetItemPtr>> toShow;
     MutableSeqPtr<PetItemPtr> characterSeq;
     UISequence<PetItemElement>& characterList;
 };

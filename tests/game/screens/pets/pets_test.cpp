@@ -368,6 +368,26 @@ TEST_F(PetScreens, AChangedPetKeepsItsRowWhichShowsTheChangeAndStandsWhereAFresh
     EXPECT_EQ(errorsShown, 0);
 }
 
+TEST_F(PetScreens, TheAdvanceAllPopupShowsThePetsOfTheLastTapWhetherItsViewWasLoadingOrThere) {
+    give({"pet(mouse)", "pet(owl)"});
+    PetAdvanceAllResultUI& popup = PetAdvanceAllResultUI::instance();
+    const auto rows = [&] {
+        const auto shown = popup.getProperty(BinderProperty::list).as<ItemListPtr>();
+        return shown ? shown->count() : -1;
+    };
+    const PetItemPtr mouse = pets().petMap()->at("mouse");
+    const PetItemPtr owl = pets().petMap()->at("owl");
+    popup.inquire({mouse});
+    popup.inquire({mouse, owl}); // before the view has loaded
+    EXPECT_EQ(rows(), 0);
+    runSeconds(0.5);
+    EXPECT_EQ(rows(), 2);
+    popup.hidePanel();
+    runSeconds(0.5);
+    popup.inquire({owl}); // the view is there: at once
+    EXPECT_EQ(rows(), 1);
+}
+
 TEST_F(PetScreens, AdvanceAllSavesWhatAdvancingEachListedPetInTurnSaves) {
     give({"pet(mouse)", "pet(owl)", "pet(drake)", "petShard(mouse,5)", "petShard(owl,1)", "petShard(drake,1)"});
     save();
