@@ -52,7 +52,7 @@ private:
         const Row row = at(index).row;
         if (row->characterId() != hero.templateId())
             return update(index, entryOf(makeRow(hero)));
-        row->setCharacter(hero);
+        row->refreshCharacter(hero);
         update(index, entryOf(row));
     }
 

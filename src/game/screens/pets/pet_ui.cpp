@@ -62,7 +62,7 @@ private:
         const Row row = at(index).row;
         if (row->petId() != pet.templateId())
             return update(index, entryOf(makeRow(pet)));
-        row->setPet(pet);
+        row->refreshPet(pet);
         update(index, entryOf(row));
     }
 

@@ -46,9 +46,18 @@ CharacterInfoButtonElement::CharacterInfoButtonElement(const CharacterInfo& info
     setCharacter(info);
 }
 
+namespace {
+
+/// The part of a hero's sort key that its table row gives.
+int sortHashOf(const CharacterInfo& info) {
+    return (7 - static_cast<int>(info.type)) << 28 | info.rarity << 24;
+}
+
+} // namespace
+
 void CharacterInfoButtonElement::setCharacter(const CharacterInfo& info) {
     character.setCharacter(info);
-    sortHash_ = (7 - static_cast<int>(info.type)) << 28 | info.rarity << 24;
+    sortHash_ = sortHashOf(info);
 }
 
 void CharacterShardItemElement::setCharacterShard(const CharacterShardItem& shard) {
@@ -59,6 +68,17 @@ void CharacterShardItemElement::setCharacterShard(const CharacterShardItem& shar
 
 void CharacterItemElement::setCharacter(const CharacterItem& hero) {
     setCharacter(hero.characterInfo());
+    showLevels(hero);
+}
+
+void CharacterItemElement::refreshCharacter(const CharacterItem& hero) {
+    if (hero.templateId() != characterId())
+        return setCharacter(hero);
+    sortHash_ = sortHashOf(hero.characterInfo());
+    showLevels(hero);
+}
+
+void CharacterItemElement::showLevels(const CharacterItem& hero) {
     sortHash_ |= hero.level() << 8 | hero.starLevel();
     star.setCurrentState(hero.starLevel());
     star.setEnabled(true);
@@ -81,6 +101,13 @@ void CharacterUpgradeItemElement::setCharacter(const CharacterItem& hero) {
     CharacterItemElement::setCharacter(hero);
     upgradeBar.setCharacter(hero);
     notification.setNotificationPath(NotificationPath::getCharacterGalleryPath(hero.templateId()));
+}
+
+void CharacterUpgradeItemElement::refreshCharacter(const CharacterItem& hero) {
+    if (hero.templateId() != characterId())
+        return setCharacter(hero);
+    CharacterItemElement::refreshCharacter(hero);
+    upgradeBar.setCharacter(hero); // the red dot's path is the hero's own, and stays
 }
 
 } // namespace Kelvo::Marchfall::UI

@@ -70,6 +70,12 @@ public:
 
     using CharacterInfoButtonElement::setCharacter;
     virtual void setCharacter(const CharacterItem& hero);
+    /// Shows a change of the hero on show: its level, stars, squad and what follows from them. What its table row
+    /// says (portrait, name, rarity, kind) stays as it is; another hero is set afresh.
+    virtual void refreshCharacter(const CharacterItem& hero);
+
+private:
+    void showLevels(const CharacterItem& hero);
 };
 
 /// How far a hero is from its next star.
@@ -93,6 +99,7 @@ public:
 
     using CharacterItemElement::setCharacter;
     void setCharacter(const CharacterItem& hero) override;
+    void refreshCharacter(const CharacterItem& hero) override;
     void setUpgradeBarLeftClick(Action action) { upgradeBar.setLeftClick(std::move(action)); }
 
     CharacterUpgradeBarElement& upgradeBar = add<CharacterUpgradeBarElement>("upgradeBar");

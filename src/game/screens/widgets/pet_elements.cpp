@@ -30,9 +30,18 @@ const PetInfo& PetInfoButtonElement::petInfo() const {
     return PetInfo::manager().at(petId());
 }
 
+namespace {
+
+/// The part of a pet's sort key that its table row gives.
+int sortHashOf(const PetInfo& info) {
+    return info.rarity << 24;
+}
+
+} // namespace
+
 void PetInfoButtonElement::setPet(const PetInfo& info) {
     pet.setPet(info);
-    sortHash_ = info.rarity << 24;
+    sortHash_ = sortHashOf(info);
 }
 
 void PetShardItemElement::setPetShard(const PetShardItem& shard) {
@@ -43,6 +52,17 @@ void PetShardItemElement::setPetShard(const PetShardItem& shard) {
 
 void PetItemElement::setPet(const PetItem& item) {
     setPet(item.petInfo());
+    showLevels(item);
+}
+
+void PetItemElement::refreshPet(const PetItem& item) {
+    if (item.templateId() != petId())
+        return setPet(item);
+    sortHash_ = sortHashOf(item.petInfo());
+    showLevels(item);
+}
+
+void PetItemElement::showLevels(const PetItem& item) {
     sortHash_ |= item.level() << 8 | item.starLevel();
     star.setCurrentState(item.starLevel());
     star.setEnabled(true);
@@ -60,6 +80,13 @@ void PetUpgradeBarElement::setDefault(const PetInfo& info) {
 
 void PetUpgradeItemElement::setPet(const PetItem& item) {
     PetItemElement::setPet(item);
+    upgradeBar.setPet(item);
+}
+
+void PetUpgradeItemElement::refreshPet(const PetItem& item) {
+    if (item.templateId() != petId())
+        return setPet(item);
+    PetItemElement::refreshPet(item);
     upgradeBar.setPet(item);
 }
 

@@ -67,6 +67,12 @@ public:
 
     using PetInfoButtonElement::setPet;
     virtual void setPet(const PetItem& item);
+    /// Shows a change of the pet on show: its level, stars and what follows from them. What its table row says
+    /// (portrait, name, rarity) stays as it is; another pet is set afresh.
+    virtual void refreshPet(const PetItem& item);
+
+private:
+    void showLevels(const PetItem& item);
 };
 
 /// How far a pet is from its next star.
@@ -90,6 +96,7 @@ public:
 
     using PetItemElement::setPet;
     void setPet(const PetItem& item) override;
+    void refreshPet(const PetItem& item) override;
     void setUpgradeBarLeftClick(Action action) { upgradeBar.setLeftClick(std::move(action)); }
 
     PetUpgradeBarElement& upgradeBar = add<PetUpgradeBarElement>("upgradeBar");

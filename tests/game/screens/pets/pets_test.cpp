@@ -338,6 +338,8 @@ TEST_F(PetScreens, AChangedPetKeepsItsRowWhichShowsTheChangeAndStandsWhereAFresh
     };
     const auto before = rowsById();
     ASSERT_THAT(list().shownPetIds(), ElementsAre("owl", "drake", "mouse"));
+    const std::string mouseName = before.at("mouse")->getProperty(displayNameLabel).toText();
+    ASSERT_FALSE(mouseName.empty());
 
     struct Step {
         std::function<void()> change;
@@ -358,6 +360,7 @@ TEST_F(PetScreens, AChangedPetKeepsItsRowWhichShowsTheChangeAndStandsWhereAFresh
         EXPECT_EQ(text(*before.at(step.pet), "level", "text"), step.level);
     }
     EXPECT_EQ(list().markedPetId(), "mouse"); // the marked row is still the one shown
+    EXPECT_EQ(before.at("mouse")->getProperty(displayNameLabel).toText(), mouseName);
 
     // The other order, built from the changed pets, and a list rebuilt from scratch agree with it.
     list().changeSort(SortingState::ascending);
