@@ -33,31 +33,15 @@ Entry entryOf(const Row& row) {
     return {row, row->sortHash()};
 }
 
-/// A row for each hero of the source. A change to a hero refreshes its row in place and is announced as an update
-/// with the row's new sort key, so that nothing downstream binds a new row.
-class HeroRows final : public SeqMutation<Entry> {
-public:
-    HeroRows(Seq<CharacterItemPtr>& heroes, CharacterListCache::MakeRow make) : makeRow(std::move(make)) {
-        ensureCapacity(heroes.count());
-        for (const CharacterItemPtr& hero : heroes)
-            add(entryOf(makeRow(*hero)));
-        follow(
-            heroes, [this](int index, const CharacterItemPtr& hero) { insert(index, entryOf(makeRow(*hero))); },
-            [this](int index, const CharacterItemPtr&) { removeAt(index); },
-            [this](int index, const CharacterItemPtr& hero, const CharacterItemPtr&) { refresh(index, *hero); });
-    }
+using HeroRows = RefreshedRows<CharacterItem, CharacterItemElement>;
 
-private:
-    void refresh(int index, const CharacterItem& hero) {
-        const Row row = at(index).row;
-        if (row->characterId() != hero.templateId())
-            return update(index, entryOf(makeRow(hero)));
-        row->refreshCharacter(hero);
-        update(index, entryOf(row));
-    }
-
-    CharacterListCache::MakeRow makeRow;
-};
+/// A hero keeps its row while it changes; a row's click captures the id, so another hero gets a new one.
+bool refreshRow(CharacterItemElement& row, const CharacterItem& hero) {
+    if (row.characterId() != hero.templateId())
+        return false;
+    row.refreshCharacter(hero);
+    return true;
+}
 
 Entries sorted(const Entries& entries, bool ascending) {
     return entries->sortBy([](const Entry& entry) { return entry.sortHash; },
@@ -75,8 +59,8 @@ CharacterListCache::create(const MapPtr<std::string, CharacterItemPtr>& owned, c
                            const SeqPtr<CharacterItemPtr>& inFormation, const SetPtr<std::string>& formationIds,
                            const MakeRow& makeRow, const MakeRow& makeFormationRow) {
     auto cache = std::make_shared<CharacterListCache>();
-    cache->inFormation = std::make_shared<HeroRows>(*inFormation, makeFormationRow);
-    cache->ownedRest = std::make_shared<HeroRows>(*owned->exclude(formationIds)->values(), makeRow);
+    cache->inFormation = std::make_shared<HeroRows>(*inFormation, makeFormationRow, &refreshRow);
+    cache->ownedRest = std::make_shared<HeroRows>(*owned->exclude(formationIds)->values(), makeRow, &refreshRow);
     cache->notOwned = notOwned->exclude(owned->keys()->asUniqueSet())->values()->map(&entryOf);
     return cache;
 }

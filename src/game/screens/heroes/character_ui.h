@@ -2,6 +2,7 @@
 
 #include "core/observable/fwd.h"
 #include "game/features/heroes/character_item.h"
+#include "game/screens/widgets/refreshed_rows.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"
@@ -25,14 +26,7 @@ public:
     using Rows = SeqPtr<Row>;
     using MakeRow = std::function<Row(const CharacterItem&)>;
 
-    /// A row with the sort key it had when it was last announced. A refreshed row already holds its new key, so the
-    /// sorted views find where it stood by this one.
-    struct Entry {
-        Row row;
-        int sortHash = 0;
-
-        bool operator==(const Entry&) const = default;
-    };
+    using Entry = KeyedRow<CharacterItemElement>;
     using Entries = SeqPtr<Entry>;
 
     /// `owned` is keyed by hero id; `notOwned` holds a row for each hero the player may lack, owned ones included,

@@ -43,31 +43,15 @@ Entry entryOf(const Row& row) {
     return {row, row->sortHash()};
 }
 
-/// A row for each pet of the source. A change to a pet refreshes its row in place and is announced as an update with
-/// the row's new sort key, so that nothing downstream binds a new row.
-class PetRows final : public SeqMutation<Entry> {
-public:
-    PetRows(Seq<PetItemPtr>& pets, MakeRow make) : makeRow(std::move(make)) {
-        ensureCapacity(pets.count());
-        for (const PetItemPtr& pet : pets)
-            add(entryOf(makeRow(*pet)));
-        follow(
-            pets, [this](int index, const PetItemPtr& pet) { insert(index, entryOf(makeRow(*pet))); },
-            [this](int index, const PetItemPtr&) { removeAt(index); },
-            [this](int index, const PetItemPtr& pet, const PetItemPtr&) { refresh(index, *pet); });
-    }
+using PetRows = RefreshedRows<PetItem, PetUI::SelectionElement::ItemElement>;
 
-private:
-    void refresh(int index, const PetItem& pet) {
-        const Row row = at(index).row;
-        if (row->petId() != pet.templateId())
-            return update(index, entryOf(makeRow(pet)));
-        row->refreshPet(pet);
-        update(index, entryOf(row));
-    }
-
-    MakeRow makeRow;
-};
+/// A pet keeps its row while it changes; another pet gets a new one.
+bool refreshRow(PetUI::SelectionElement::ItemElement& row, const PetItem& pet) {
+    if (row.petId() != pet.templateId())
+        return false;
+    row.refreshPet(pet);
+    return true;
+}
 
 Entries sorted(const Entries& entries, bool ascending) {
     return entries->sortBy([](const Entry& entry) { return entry.sortHash; },
@@ -128,8 +112,8 @@ PetUI::SelectionElement::PetListCache PetUI::SelectionElement::PetListCache::cre
     const SeqPtr<PetItemPtr>& equipped, const MapPtr<std::string, PetItemPtr>& owned,
     const MapPtr<std::string, Row>& all, const SetPtr<std::string>& equippedIds, const MakeRow& makeRow,
     const MakeRow& makeEquippedRow) {
-    const Entries equippedRows = std::make_shared<PetRows>(*equipped, makeEquippedRow);
-    const Entries ownedRest = std::make_shared<PetRows>(*owned->exclude(equippedIds)->values(), makeRow);
+    const Entries equippedRows = std::make_shared<PetRows>(*equipped, makeEquippedRow, &refreshRow);
+    const Entries ownedRest = std::make_shared<PetRows>(*owned->exclude(equippedIds)->values(), makeRow, &refreshRow);
     const Entries notOwned = all->exclude(owned->keys()->asUniqueSet())->values()->map(&entryOf);
     const Entries ownedAscending = equippedRows->join(sorted(ownedRest, true));
     const Entries ownedDescending = equippedRows->join(sorted(ownedRest, false));

@@ -3,6 +3,7 @@
 #include "core/observable/fwd.h"
 #include "game/features/pets/pet_item.h"
 #include "game/screens/widgets/pet_elements.h"
+#include "game/screens/widgets/refreshed_rows.h"
 #include "game/screens/widgets/skill_section.h"
 #include "game/screens/widgets/states.h"
 #include "game/screens/widgets/view_elements.h"
@@ -68,14 +69,7 @@ public:
         using Rows = SeqPtr<Row>;
         using MakeRow = std::function<Row(const PetItem&)>;
 
-        /// A row with the sort key it had when it was last announced. A row refreshed in place already holds its new
-        /// key, so the sorted views find where it stood by this one.
-        struct Entry {
-            Row row;
-            int sortHash = 0;
-
-            bool operator==(const Entry&) const = default;
-        };
+        using Entry = KeyedRow<ItemElement>;
         using Entries = SeqPtr<Entry>;
 
         /// The rows in each order: the pet that follows the team, then the other owned pets, then (in the lists of
