@@ -1,5 +1,6 @@
 #include "core/throw_error.h"
 #include "engine/application.h"
+#include "engine/host/drawing_work.h"
 #include "engine/render/renderer.h"
 #include "framework/game_states/game_state_machine.h"
 #include "playtest/game_run.h"
@@ -104,6 +105,52 @@ void homeFrame(benchmark::State& state) {
     state.counters["residentMB"] = residentMegabytes();
 }
 BENCHMARK(homeFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+
+/// Counts what each list asks of a device and draws nothing.
+class CountingDevice final : public Engine::RenderDevice {
+public:
+    void draw(const Engine::DrawList& list, const std::shared_ptr<Engine::Texture>& /*target*/,
+              Engine::Rgba8 /*background*/) override {
+        Engine::countDrawing(list, work);
+        ++work.targets;
+    }
+    void present() override { shown = std::exchange(work, {}); }
+    Engine::DeviceWork lastFrameWork() const override { return shown; }
+
+private:
+    Engine::DeviceWork work;
+    Engine::DeviceWork shown;
+};
+
+/// What a frame of the home screen over an ordinary battle asks a device to fill, in screens: on average, of it
+/// pixels of triangles that are not opaque, and in the heaviest frame. A driver that draws on the processor takes
+/// about as long as that. `targets` are the lists drawn a frame, the screen's among them.
+void homeFill(benchmark::State& state) {
+    GameRun game(settingsFor(returningPlayer()));
+    Player player(game);
+    game.start();
+    Shortcuts::reachHome(game, player);
+    game.runFor(5);
+    CountingDevice device;
+    Engine::Renderer& renderer = Engine::Renderer::instance();
+    const auto screens = [](std::int64_t pixels) { return double(pixels) / (phoneScreen.x * phoneScreen.y); };
+    double filled = 0, faded = 0, heaviest = 0;
+    int targets = 0;
+    for (auto _ : state) {
+        game.runFrame();
+        renderer.render(device, phoneScreen.x, phoneScreen.y);
+        const Engine::DeviceWork& work = renderer.stats().device;
+        filled += screens(work.filledPixels);
+        faded += screens(work.fadedPixels);
+        heaviest = std::max(heaviest, screens(work.filledPixels));
+        targets += work.targets;
+    }
+    state.counters["filled"] = benchmark::Counter(filled, benchmark::Counter::kAvgIterations);
+    state.counters["faded"] = benchmark::Counter(faded, benchmark::Counter::kAvgIterations);
+    state.counters["heaviest"] = heaviest;
+    state.counters["targets"] = benchmark::Counter(targets, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(homeFill)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
 /// Launches the game, reaches the home screen and lets it draw for a few seconds.
 void settleAtHome(GameRun& game, Player& player) {
