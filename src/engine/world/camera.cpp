@@ -46,34 +46,49 @@ void Camera::prepareView(Vec2i screenSize) {
         still.release();
         return;
     }
-    collect(glm::max(screenSize, 1));
-    stillCount = still.prepare(items, Vec2i(itemsPixels));
+    const Vec2i pixels = glm::max(screenSize, 1);
+    collect(Vec2(pixels), StillLayer::reach(pixels));
+    stillCount = still.prepare(items, pixels, worldToPixels(itemsPixels).origin());
 }
 
 void Camera::drawView(DrawList& list) {
     if (itemsPixels != list.size()) { // not prepared for this list
         stillCount = 0;
-        collect(list.size());
+        collect(list.size(), 0);
     }
-    still.draw(list);
-    for (std::size_t i = stillCount; i < items.size(); ++i)
-        items[i].renderer->draw(list, items[i].toPixels, items[i].renderer->paint());
+    if (stillCount > 0)
+        still.draw(list);
+    for (std::size_t i = stillCount; i < items.size(); ++i) {
+        if (items[i].isOnScreen)
+            items[i].renderer->draw(list, items[i].toPixels, items[i].renderer->paint());
+    }
     itemsPixels = {};
 }
 
-void Camera::collect(Vec2 pixels) {
+void Camera::collect(Vec2 pixels, int reach) {
     const Affine view = worldToPixels(pixels);
-    const Rect shown = Rect::fromMinMax(Vec2(0), pixels);
+    const Affine toView = Affine::scaling(Vec2(view.a, view.d));
+    // What is collected beyond the screen is for the picture of the lowest layer alone. That layer may stand up to
+    // half a pixel off the view, so a pixel more counts as on the screen.
+    const Rect screen = Rect::fromMinMax(Vec2(-1), pixels + 1.0f);
+    const Rect collected = Rect::fromMinMax(Vec2(float(-reach)), pixels + float(reach));
     itemsPixels = pixels;
     items.clear();
     for (WorldRenderer* renderer : WorldRenderer::all()) {
         if (!renderer->isVisible() || (cullingMask_ >> renderer->sceneObject().layer() & 1) == 0)
             continue;
-        const Affine toPixels = view * renderer->drawnTransform();
-        if (const auto bounds = renderer->localBounds(); bounds && !shown.overlaps(toPixels.bounds(*bounds)))
-            continue;
+        const Affine drawn = renderer->drawnTransform();
+        const Affine toPixels = view * drawn;
+        bool isOnScreen = true;
+        if (const auto bounds = renderer->localBounds()) {
+            const Rect shown = toPixels.bounds(*bounds);
+            if (!collected.overlaps(shown))
+                continue;
+            isOnScreen = screen.overlaps(shown);
+        }
         const Sortable::Key key = renderer->sortKey();
-        items.push_back({renderer->group() ? renderer->group()->sortKey() : key, key, renderer, toPixels});
+        items.push_back({renderer->group() ? renderer->group()->sortKey() : key, key, renderer, toPixels,
+                         toView * drawn, isOnScreen});
     }
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.outer != b.outer ? a.outer < b.outer : a.inner < b.inner; });

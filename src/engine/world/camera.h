@@ -40,7 +40,8 @@ private:
     std::optional<Color> viewBackground() const override { return background; }
     void prepareView(Vec2i screenSize) override;
     void drawView(DrawList& list) override;
-    void collect(Vec2 pixels);
+    /// What it shows into a target of that many pixels, and what lies within `reach` pixels beyond its sides.
+    void collect(Vec2 pixels, int reach);
 
     Vec2 pixelSize() const;
     Affine worldToPixels(Vec2 pixels) const;

@@ -2,24 +2,29 @@
 
 #include "engine/render/texture.h"
 
+#include <cmath>
+
 namespace Engine {
 namespace {
 
-/// Whether it fills the whole target with opaque colour, so that what lay below no longer shows.
-bool coversAll(const StillLayer::Item& item, Vec2 size) {
+/// Whether, placed by `toPixels`, it fills all of `area` with opaque colour, so that what lay below no longer shows.
+bool covers(const StillLayer::Item& item, const Affine& toPixels, const Rect& area) {
     const std::optional<Rect> rect = item.renderer->plainRect();
     const Paint paint = item.renderer->paint();
-    const Affine& toPixels = item.toPixels;
     if (!rect || toPixels.b != 0 || toPixels.c != 0 || paint.blend != BlendMode::Normal || paint.tint.a < 1)
         return false;
     const Rect covered = toPixels.bounds(*rect);
-    return covered.x <= 0 && covered.y <= 0 && covered.xMax() >= size.x && covered.yMax() >= size.y;
+    return covered.x <= area.x && covered.y <= area.y && covered.xMax() >= area.xMax() && covered.yMax() >= area.yMax();
+}
+
+bool isWithin(Vec2i shift, int margin) {
+    return std::abs(shift.x) <= margin && std::abs(shift.y) <= margin;
 }
 
 } // namespace
 
 bool StillLayer::Look::operator==(const Look& other) const {
-    return renderer == other.renderer && outer == other.outer && inner == other.inner && toPixels == other.toPixels &&
+    return renderer == other.renderer && outer == other.outer && inner == other.inner && toView == other.toView &&
            paint.tint == other.paint.tint && paint.blend == other.paint.blend && paint.isGrey == other.paint.isGrey &&
            paint.flash == other.paint.flash && changes == other.changes;
 }
@@ -28,39 +33,96 @@ StillLayer::~StillLayer() {
     release();
 }
 
-std::size_t StillLayer::prepare(const std::vector<Item>& frameItems, Vec2i size) {
+Rect StillLayer::areaOf(Vec2i origin, Vec2i size, int margin) {
+    return Rect::fromMinMax(Vec2(-margin - origin), Vec2(size + margin - origin));
+}
+
+void StillLayer::lookWithin(const Layer& layer, const Rect& area, std::vector<Look>& into) {
+    into.clear();
+    for (const Look& look : layer.looks) {
+        if (!look.bounds || look.bounds->overlaps(area))
+            into.push_back(look);
+    }
+}
+
+bool StillLayer::showsWithin(const Layer& layer, const Rect& area, const std::vector<Look>& looks) {
+    auto next = looks.begin();
+    for (const Look& look : layer.looks) {
+        if (look.bounds && !look.bounds->overlaps(area))
+            continue;
+        if (next == looks.end() || !(*next == look))
+            return false;
+        ++next;
+    }
+    return next == looks.end();
+}
+
+std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 translation) {
     items = &frameItems;
-    previous.swap(current);
-    current.clear();
+    std::swap(previous, current);
+    current.looks.clear();
+    current.size = {};
     count = 0;
     isShown = false;
+    isRedrawn = false;
     if (frameItems.empty() || size.x <= 0 || size.y <= 0)
         return 0;
-    // The picture starts from clear, and the camera's target does not. Over an opaque cover of the whole target the two
-    // give the same pixels; elsewhere translucent shapes over each other would round differently.
-    if (!coversAll(frameItems.front(), Vec2(size)))
+    // The picture starts from clear, and the camera's target does not. Over an opaque cover of all that the picture
+    // holds the two give the same pixels; elsewhere translucent shapes over each other would round differently.
+    const Vec2i origin(glm::round(translation));
+    const Affine toOrigin = Affine::translation(Vec2(origin));
+    const Item& front = frameItems.front();
+    const Affine frontPixels = toOrigin * front.toView;
+    const int margin = marginFor(size);
+    if (!covers(front, frontPixels, areaOf({}, size, 0)))
         return 0;
-    const SortingLayer lowest = frameItems.front().outer.layer;
-    while (count < frameItems.size() && frameItems[count].outer.layer == lowest) {
-        const Item& item = frameItems[count];
-        if (!item.renderer->isStill()) { // the layer changes by itself
-            current.clear();
+    const int usedMargin = covers(front, frontPixels, areaOf({}, size, margin)) ? margin : 0;
+
+    // The layer stands at whole pixels, so that its picture, moved by whole pixels, has the pixels of drawing it.
+    const SortingLayer lowest = front.outer.layer;
+    bool isStill = true;
+    for (; count < frameItems.size() && frameItems[count].outer.layer == lowest; ++count) {
+        Item& item = frameItems[count];
+        item.toPixels = toOrigin * item.toView;
+        isStill = isStill && item.renderer->isStill(); // or the layer changes by itself
+        const std::optional<Rect> bounds = item.renderer->localBounds();
+        current.looks.push_back({item.renderer, item.outer, item.inner, item.toView, item.renderer->paint(),
+                                 item.renderer->changeCount(),
+                                 bounds ? std::optional(item.toView.bounds(*bounds)) : std::nullopt});
+    }
+    if (!isStill) {
+        current.looks.clear();
+        count = 0;
+        return 0;
+    }
+    current.origin = origin;
+    current.size = size;
+
+    // The picture is shown while it holds what the layer looks like, and moved by no more than its margin.
+    const bool isPictured = pictureSize == size && pictureMargin == usedMargin &&
+                            isWithin(origin - pictureOrigin, usedMargin) &&
+                            showsWithin(current, areaOf(pictureOrigin, pictureSize, pictureMargin), pictured);
+    if (!isPictured) {
+        // A new one is made around the view once the layer has stood still for a frame. What the camera collected in
+        // the frame before reaches over all that the new picture holds if the view moved by no more than the margin.
+        const Rect area = areaOf(origin, size, usedMargin);
+        lookWithin(current, area, pictured);
+        const bool hasStoodStill = previous.size == size && isWithin(origin - previous.origin, margin) &&
+                                   showsWithin(previous, area, pictured);
+        if (!hasStoodStill) {
+            pictured.clear();
+            pictureSize = {};
             count = 0;
             return 0;
         }
-        current.push_back({item.renderer, item.outer, item.inner, item.toPixels, item.renderer->paint(),
-                           item.renderer->changeCount()});
-        ++count;
+        pictureOrigin = origin;
+        pictureSize = size;
+        pictureMargin = usedMargin;
+        isRedrawn = true;
     }
-
-    // A picture is made once the layer has stood still for a frame, and shown while it is what the layer looks like.
-    const bool isPictured = pictureSize == size && pictured == current;
-    if (!isPictured && current != previous)
-        return 0;
-    if (!texture || texture->width() != size.x || texture->height() != size.y) {
-        texture = Texture::createRenderTarget(size.x, size.y);
-        pictureSize = {};
-    }
+    const Vec2i textureSize = size + 2 * usedMargin;
+    if (!texture || texture->width() != textureSize.x || texture->height() != textureSize.y)
+        texture = Texture::createRenderTarget(textureSize.x, textureSize.y);
     if (!isAdded) {
         Renderer::instance().add(*this);
         isAdded = true;
@@ -72,9 +134,13 @@ std::size_t StillLayer::prepare(const std::vector<Item>& frameItems, Vec2i size)
 void StillLayer::draw(DrawList& list) const {
     if (!isShown || !texture)
         return;
+    // The picture's pixels meet the screen's one for one, and over its opaque cover it hides what is under it.
+    const Vec2 corner(current.origin - pictureOrigin - pictureMargin);
     Mesh quad;
-    quad.addQuad({0, 0, list.size().x, list.size().y}, Color::white().toBytes());
+    quad.addQuad({corner.x, corner.y, float(texture->width()), float(texture->height())}, Color::white().toBytes());
+    list.drawOpaque(true);
     list.draw(quad, texture, Affine());
+    list.drawOpaque(false);
 }
 
 void StillLayer::release() {
@@ -85,20 +151,23 @@ void StillLayer::release() {
     items = nullptr;
     count = 0;
     isShown = false;
-    current.clear();
-    previous.clear();
+    isRedrawn = false;
+    current = {};
+    previous = {};
     pictured.clear();
     pictureSize = {};
 }
 
 void StillLayer::drawView(DrawList& list) {
-    pictured = current;
-    pictureSize = texture ? Vec2i(texture->width(), texture->height()) : Vec2i{};
     if (!items)
         return;
+    const Affine toPicture = Affine::translation(Vec2(pictureOrigin + pictureMargin));
+    const Rect area = areaOf(pictureOrigin, pictureSize, pictureMargin);
     for (std::size_t i = 0; i < count; ++i) {
         const Item& item = (*items)[i];
-        item.renderer->draw(list, item.toPixels, item.renderer->paint());
+        const Look& look = current.looks[i];
+        if (!look.bounds || look.bounds->overlaps(area))
+            item.renderer->draw(list, toPicture * item.toView, item.renderer->paint());
     }
 }
 

@@ -5,17 +5,21 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Engine {
 
-/// A picture of the lowest layer that a camera on the screen shows, kept in a render texture of the screen's size and
-/// shown as one quad, so that a still ground is not filled again in every frame. It is made once the layer has stood
-/// still for a frame, and made again when the camera's view, the screen's size or anything in that layer changes; in a
-/// frame in which any of these change, the camera draws the layer itself. Only a layer of renderers that are all still
-/// is kept, and only one whose first renderer covers the whole screen with opaque colour: the picture starts from
-/// clear, at exactly the screen's pixels, and over such a cover it has the very pixels that drawing the layer directly
-/// would give.
+/// A picture of the lowest layer that a camera on the screen shows, kept in a render texture and shown as one quad, so
+/// that a still ground is not filled again in every frame. The picture reaches a margin beyond each side of the screen,
+/// and the layer is placed at the camera's translation rounded to whole pixels, whether pictured or drawn directly:
+/// while the camera only moves, and by no more than the margin, the picture is shown moved by as many whole pixels. It
+/// is made again, in the same frame, once the margin is used up; it is made once the layer has stood still for a frame
+/// (has looked the same to the camera but for its translation), and in a frame in which the camera's scale, the
+/// screen's size or anything in that layer changes, the camera draws the layer itself. Only a layer of renderers that
+/// are all still is kept, and only one whose first renderer covers what the picture holds with opaque colour: the
+/// picture starts from clear, and over such a cover it has the very pixels that drawing the layer directly would give.
+/// A cover that reaches over the screen but not over its margin is pictured at the screen's size alone.
 class StillLayer final : private View {
 public:
     /// One of the camera's renderers in a frame, in drawing order.
@@ -24,16 +28,25 @@ public:
         Sortable::Key inner;
         WorldRenderer* renderer;
         Affine toPixels;
+        /// `toPixels` without the camera's translation, which stays the same while the camera only moves.
+        Affine toView;
+        /// Whether it may fill any pixel of the screen, or only of the margin around it.
+        bool isOnScreen = true;
     };
+
+    /// How far beyond each side of a screen of `size` a camera is to collect what it shows, for the picture.
+    static int reach(Vec2i size) { return 2 * marginFor(size) + 1; }
 
     StillLayer() = default;
     StillLayer(const StillLayer&) = delete;
     StillLayer& operator=(const StillLayer&) = delete;
     ~StillLayer();
 
-    /// Looks at what the camera draws in this frame, into a target of `size`, and says how many of the leading
-    /// `items` the picture shows: none if the camera is to draw them all itself. `items` must outlive the frame.
-    std::size_t prepare(const std::vector<Item>& items, Vec2i size);
+    /// Looks at what the camera draws in this frame, into a target of `size` with its view moved by `translation`
+    /// pixels, and says how many of the leading `items` the picture shows: none if the camera is to draw them all
+    /// itself. Of a layer that may be pictured, it places the items at the rounded translation. `items` must outlive
+    /// the frame.
+    std::size_t prepare(std::vector<Item>& items, Vec2i size, Vec2 translation);
     /// Shows the picture, if `prepare` said it shows some items.
     void draw(DrawList& list) const;
     /// Gives up the picture and its texture until the next `prepare`.
@@ -44,17 +57,31 @@ private:
     struct Look {
         const WorldRenderer* renderer;
         Sortable::Key outer, inner;
-        Affine toPixels;
+        Affine toView;
         Paint paint;
         std::uint64_t changes;
+        std::optional<Rect> bounds; ///< in the view without its translation; none if it is never culled
 
         bool operator==(const Look& other) const;
     };
+    /// What the layer looked like in a frame.
+    struct Layer {
+        std::vector<Look> looks;
+        Vec2i origin{}; ///< the rounded translation
+        Vec2i size{};   ///< none where the layer could not be pictured
+    };
+
+    static int marginFor(Vec2i size) { return (std::max(size.x, size.y) + 15) / 16; }
+    /// Whether the looks of `layer` that may show within `area`, of the view without its translation, are `looks`.
+    static bool showsWithin(const Layer& layer, const Rect& area, const std::vector<Look>& looks);
+    static void lookWithin(const Layer& layer, const Rect& area, std::vector<Look>& into);
+    /// What a picture of a screen of `size` at `origin`, reaching `margin` beyond it, holds.
+    static Rect areaOf(Vec2i origin, Vec2i size, int margin);
 
     /// Below every view, so that it is drawn before anything shows it.
     int viewDepth() const override { return std::numeric_limits<int>::min(); }
     std::shared_ptr<Texture> viewTarget() const override { return texture; }
-    bool drawsAsBefore() const override { return !isShown || pictured == current; }
+    bool drawsAsBefore() const override { return !isShown || !isRedrawn; }
     bool keepsItsPixels() const override { return true; }
     void drawView(DrawList& list) override;
 
@@ -62,11 +89,14 @@ private:
     bool isAdded = false;
     const std::vector<Item>* items = nullptr;
     std::size_t count = 0;      ///< of `items` in the layer
-    std::vector<Look> current;  ///< in this frame
-    std::vector<Look> previous; ///< in the frame before
-    std::vector<Look> pictured; ///< in the picture
+    Layer current;              ///< in this frame
+    Layer previous;             ///< in the frame before
+    std::vector<Look> pictured; ///< in the picture, or to be in it
+    Vec2i pictureOrigin{};
     Vec2i pictureSize{};
-    bool isShown = false; ///< in this frame
+    int pictureMargin = 0;
+    bool isShown = false;   ///< in this frame
+    bool isRedrawn = false; ///< this frame, before it is shown
 };
 
 } // namespace Engine

@@ -131,6 +131,72 @@ children:
     }
 }
 
+TEST_F(WorldTest, APanningCameraShowsThePictureMovedByWholePixels) {
+    // At two pixels a unit the picture reaches 3 pixels beyond each side of the screen, which the ground covers. The
+    // patch's edges lie between pixels, where rounding the camera's position decides which pixels it fills.
+    SceneObject& root = instantiate(R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Ground: {SpriteRenderer: {size: 30, color: "a06020", sortingLayer: Background}}
+  Spot: {pos: [-2, -3], SpriteRenderer: {size: 6, color: "ff000080", sortingLayer: Background}}
+  Patch: {pos: [3.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background, sortingOrder: 1}}
+  Edge: {pos: [11, 0], SpriteRenderer: {size: 2, color: "ffff00c0", sortingLayer: Background, sortingOrder: 2}}
+  Walker: {pos: [0.3, 0.1], SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
+)");
+    Renderer& renderer = Renderer::instance();
+    const auto frame = [&] {
+        Bitmap picture = renderer.screenshot(40, 40);
+        return std::pair(std::move(picture), renderer.stats().viewsDrawn);
+    };
+    Transform& eye = root.find("Eye")->transform();
+    SpriteRenderer& patch = *root.find("Patch")->getComponent<SpriteRenderer>();
+    // What drawing the layer directly shows where the camera is now: a change to the layer has it drawn so, and once
+    // it has stood still for a frame it is pictured again there, with the same pixels.
+    const auto drawnDirectly = [&] {
+        patch.setColor(Color::rgb(0x3060ff));
+        frame();
+        patch.setColor(Color::rgb(0x30ff60).withAlpha(0.6f));
+        auto [drawn, views] = frame();
+        EXPECT_EQ(views, 1);
+        const auto [pictured, viewsWithPicture] = frame();
+        EXPECT_EQ(viewsWithPicture, 2);
+        EXPECT_TRUE(samePixels(pictured, drawn));
+        return std::move(drawn);
+    };
+    frame();
+    const Bitmap start = drawnDirectly();
+
+    // Within the margin only the camera draws, over the picture moved by the rounded pixels of the pan.
+    for (const Vec2 pan : {Vec2(0.2f, 0), Vec2(0.6f, -0.3f), Vec2(1.4f, 1.1f), Vec2(-1.3f, 0.4f)}) {
+        eye.setPosition(pan);
+        const auto [panned, views] = frame();
+        EXPECT_EQ(views, 1) << pan.x << ", " << pan.y;
+        EXPECT_TRUE(samePixels(panned, drawnDirectly())) << pan.x << ", " << pan.y;
+        eye.setPosition({});
+        drawnDirectly();
+    }
+    // The yellow edge, beyond the screen at first, comes into view from the picture's margin.
+    eye.setPosition({1.4f, 1.1f});
+    const auto [edge, viewsAtEdge] = frame();
+    EXPECT_EQ(viewsAtEdge, 1);
+    EXPECT_NE(edge.at(38, 22), start.at(38, 22));
+    eye.setPosition({});
+    EXPECT_TRUE(samePixels(frame().first, start));
+
+    // Past the margin the picture is made again at once, as the layer only moved.
+    eye.setPosition({1.2f, 0});
+    EXPECT_EQ(frame().second, 1);
+    eye.setPosition({2.1f, 0});
+    const auto [beyond, viewsBeyond] = frame();
+    EXPECT_EQ(viewsBeyond, 2);
+    EXPECT_TRUE(samePixels(beyond, drawnDirectly()));
+    // Another scale is drawn directly, and pictured once it has held for a frame.
+    root.find("Eye")->getComponent<Camera>()->setOrthographicSize(9);
+    EXPECT_EQ(frame().second, 1);
+    EXPECT_EQ(frame().second, 2);
+    EXPECT_EQ(frame().second, 1);
+}
+
 TEST_F(WorldTest, OnlyTheTilesInViewAreDrawn) {
     SceneObject& root = instantiate("{Camera: {orthographicSize: 10}, SpriteRenderer: {size: 100000, tiled: true}}");
     root.getComponent<SpriteRenderer>()->setSprite(std::make_shared<Sprite>(Sprite::Definition{.size = Vec2(200)}));
