@@ -72,11 +72,8 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
     const Vec2i origin(glm::round(translation));
     const Affine toOrigin = Affine::translation(Vec2(origin));
     const Item& front = frameItems.front();
-    const Affine frontPixels = toOrigin * front.toView;
-    const int margin = marginFor(size);
-    if (!covers(front, frontPixels, areaOf({}, size, 0)))
+    if (!covers(front, front.toView, areaOf(origin, size, 0)))
         return 0;
-    const int usedMargin = covers(front, frontPixels, areaOf({}, size, margin)) ? margin : 0;
 
     // The layer stands at whole pixels, so that its picture, moved by whole pixels, has the pixels of drawing it.
     const SortingLayer lowest = front.outer.layer;
@@ -98,14 +95,30 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
     current.origin = origin;
     current.size = size;
 
-    // The picture is shown while it holds what the layer looks like, and moved by no more than its margin.
-    const bool isPictured = pictureSize == size && pictureMargin == usedMargin &&
-                            isWithin(origin - pictureOrigin, usedMargin) &&
+    // The picture is shown while it holds what the layer looks like, its cover among it, and is moved by no more
+    // than its margin.
+    const bool isPictured = pictureSize == size && isWithin(origin - pictureOrigin, pictureMargin) &&
                             showsWithin(current, areaOf(pictureOrigin, pictureSize, pictureMargin), pictured);
     if (!isPictured) {
-        // A new one is made around the view once the layer has stood still for a frame. What the camera collected in
-        // the frame before reaches over all that the new picture holds if the view moved by no more than the margin.
-        const Rect area = areaOf(origin, size, usedMargin);
+        // A new one is made around the view once the layer has stood still for a frame. Where the view only moved
+        // past the margin, the new one reaches further on the side that it moved to, as it is likely to go on. What
+        // the camera collected in the frame before reaches over all that it holds if the view moved by no more than
+        // the margin.
+        const int margin = marginFor(size);
+        Vec2i placed = origin;
+        if (pictureSize == size && pictureMargin == margin) {
+            const Vec2i shift = origin - pictureOrigin;
+            for (int axis = 0; axis < 2; ++axis) {
+                if (std::abs(shift[axis]) > margin)
+                    placed[axis] += (shift[axis] > 0 ? 1 : -1) * (margin / 2);
+            }
+        }
+        int usedMargin = margin;
+        if (!covers(front, front.toView, areaOf(placed, size, margin))) {
+            placed = origin;
+            usedMargin = covers(front, front.toView, areaOf(origin, size, margin)) ? margin : 0;
+        }
+        const Rect area = areaOf(placed, size, usedMargin);
         lookWithin(current, area, pictured);
         const bool hasStoodStill = previous.size == size && isWithin(origin - previous.origin, margin) &&
                                    showsWithin(previous, area, pictured);
@@ -115,12 +128,12 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
             count = 0;
             return 0;
         }
-        pictureOrigin = origin;
+        pictureOrigin = placed;
         pictureSize = size;
         pictureMargin = usedMargin;
         isRedrawn = true;
     }
-    const Vec2i textureSize = size + 2 * usedMargin;
+    const Vec2i textureSize = size + 2 * pictureMargin;
     if (!texture || texture->width() != textureSize.x || texture->height() != textureSize.y)
         texture = Texture::createRenderTarget(textureSize.x, textureSize.y);
     if (!isAdded) {

@@ -14,12 +14,13 @@ namespace Engine {
 /// that a still ground is not filled again in every frame. The picture reaches a margin beyond each side of the screen,
 /// and the layer is placed at the camera's translation rounded to whole pixels, whether pictured or drawn directly:
 /// while the camera only moves, and by no more than the margin, the picture is shown moved by as many whole pixels. It
-/// is made again, in the same frame, once the margin is used up; it is made once the layer has stood still for a frame
-/// (has looked the same to the camera but for its translation), and in a frame in which the camera's scale, the
-/// screen's size or anything in that layer changes, the camera draws the layer itself. Only a layer of renderers that
-/// are all still is kept, and only one whose first renderer covers what the picture holds with opaque colour: the
-/// picture starts from clear, and over such a cover it has the very pixels that drawing the layer directly would give.
-/// A cover that reaches over the screen but not over its margin is pictured at the screen's size alone.
+/// is made again, in the same frame, once the margin is used up, reaching further on the side the camera goes to; it is
+/// made once the layer has stood still for a frame (has looked the same to the camera but for its translation), and in
+/// a frame in which the camera's scale, the screen's size or anything in that layer changes, the camera draws the layer
+/// itself. Only a layer of renderers that are all still is kept, and only one whose first renderer covers what the
+/// picture holds with opaque colour: the picture starts from clear, and over such a cover it has the very pixels that
+/// drawing the layer directly would give. A cover that reaches over the screen but not over its margin is pictured at
+/// the screen's size alone.
 class StillLayer final : private View {
 public:
     /// One of the camera's renderers in a frame, in drawing order.
@@ -35,7 +36,7 @@ public:
     };
 
     /// How far beyond each side of a screen of `size` a camera is to collect what it shows, for the picture.
-    static int reach(Vec2i size) { return 2 * marginFor(size) + 1; }
+    static int reach(Vec2i size) { return 3 * marginFor(size) + 1; }
 
     StillLayer() = default;
     StillLayer(const StillLayer&) = delete;

@@ -171,6 +171,7 @@ children:
         eye.setPosition(pan);
         const auto [panned, views] = frame();
         EXPECT_EQ(views, 1) << pan.x << ", " << pan.y;
+        EXPECT_EQ(frame().second, 1); // not drawn directly, or it would be pictured now
         EXPECT_TRUE(samePixels(panned, drawnDirectly())) << pan.x << ", " << pan.y;
         eye.setPosition({});
         drawnDirectly();
@@ -183,13 +184,17 @@ children:
     eye.setPosition({});
     EXPECT_TRUE(samePixels(frame().first, start));
 
-    // Past the margin the picture is made again at once, as the layer only moved.
+    // Past the margin the picture is made again at once, as the layer only moved, and reaches further on the side
+    // that the camera goes to.
     eye.setPosition({1.2f, 0});
     EXPECT_EQ(frame().second, 1);
     eye.setPosition({2.1f, 0});
-    const auto [beyond, viewsBeyond] = frame();
-    EXPECT_EQ(viewsBeyond, 2);
-    EXPECT_TRUE(samePixels(beyond, drawnDirectly()));
+    EXPECT_EQ(frame().second, 2);
+    eye.setPosition({3.9f, 0});
+    const auto [further, viewsFurther] = frame();
+    EXPECT_EQ(viewsFurther, 1);
+    EXPECT_EQ(frame().second, 1);
+    EXPECT_TRUE(samePixels(further, drawnDirectly()));
     // Another scale is drawn directly, and pictured once it has held for a frame.
     root.find("Eye")->getComponent<Camera>()->setOrthographicSize(9);
     EXPECT_EQ(frame().second, 1);
