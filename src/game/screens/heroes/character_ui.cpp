@@ -44,12 +44,7 @@ bool refreshRow(CharacterItemElement& row, const CharacterItem& hero) {
 }
 
 Entries sorted(const Entries& entries, bool ascending) {
-    return entries->sortBy([](const Entry& entry) { return entry.sortHash; },
-                           [](const Entry& entry) { return entry.row->characterId(); }, ascending);
-}
-
-Rows rowsOf(const Entries& entries) {
-    return entries->map([](const Entry& entry) { return entry.row; });
+    return sortedByKey(entries, ascending, &CharacterItemElement::characterId);
 }
 
 } // namespace

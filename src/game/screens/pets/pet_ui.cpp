@@ -54,12 +54,7 @@ bool refreshRow(PetUI::SelectionElement::ItemElement& row, const PetItem& pet) {
 }
 
 Entries sorted(const Entries& entries, bool ascending) {
-    return entries->sortBy([](const Entry& entry) { return entry.sortHash; },
-                           [](const Entry& entry) { return entry.row->petId(); }, ascending);
-}
-
-Rows rowsOf(const Entries& entries) {
-    return entries->map([](const Entry& entry) { return entry.row; });
+    return sortedByKey(entries, ascending, &PetUI::SelectionElement::ItemElement::petId);
 }
 
 bool anyOwned() {

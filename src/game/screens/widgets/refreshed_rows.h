@@ -57,4 +57,17 @@ private:
     Refresh refreshRow;
 };
 
+/// `entries` in the order of the sort key each was announced with, and rows of one key in the order of `idOf`.
+template <class Row, class IdOf>
+SeqPtr<KeyedRow<Row>> sortedByKey(const SeqPtr<KeyedRow<Row>>& entries, bool ascending, IdOf idOf) {
+    return entries->sortBy([](const KeyedRow<Row>& entry) { return entry.sortHash; },
+                           [idOf](const KeyedRow<Row>& entry) { return std::invoke(idOf, *entry.row); }, ascending);
+}
+
+/// The rows of `entries`, following them.
+template <class Row>
+SeqPtr<std::shared_ptr<Row>> rowsOf(const SeqPtr<KeyedRow<Row>>& entries) {
+    return entries->map([](const KeyedRow<Row>& entry) { return entry.row; });
+}
+
 } // namespace Kelvo::Marchfall::UI
