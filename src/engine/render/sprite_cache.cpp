@@ -230,7 +230,10 @@ void SpriteCache::beginFrame(bool coarse) {
     dropStaleOrders();
     const bool overflowed = std::exchange(isOverflowing, false);
     const std::int64_t overflowing = std::exchange(pixelsOverflowing, 0);
-    if (retiring.empty()) {
+    if (retiring.empty() && areaOf(expectedPageSize) > areaOf(pageSize)) {
+        growForExpected(std::exchange(expectedPageSize, {}));
+    } else if (retiring.empty()) {
+        expectedPageSize = {}; // the pages hold it already
         if (pages.size() > pagesNeeded || overflowed) {
             const bool isSoonAfterRepack = frame - repackedAt <= framesKeptWhenFull;
             dropUnused(framesKeptWhenFull);
@@ -274,6 +277,10 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
 }
 
 const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float density, SpriteLook look) {
+    if (measuringOnly) {
+        measure(sprite, density, look);
+        return nullptr;
+    }
     if (orderingOnly) {
         prepare(sprite, density, look);
         return nullptr;
@@ -322,6 +329,45 @@ void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look) 
     const auto sizes = rasters.find(key);
     if (sizes == rasters.end() || !fitting(sizes->second, level))
         order(sprite, key, level, look);
+}
+
+void SpriteCache::setMeasuringOnly(bool value) {
+    measuringOnly = value;
+    measured.clear();
+    if (value)
+        measuredPixels_ = 0;
+}
+
+void SpriteCache::measure(const Sprite& sprite, float density, SpriteLook look) {
+    const int level = levelFor(sprite, density);
+    const Vec2i size = pixelsFor(sprite, level);
+    const PixelRect withEdges{0, 0, size.x + 2, size.y + 2};
+    if (isShared(withEdges) && measured.emplace(keyOf(sprite, look), level).second)
+        measuredPixels_ += areaOf({withEdges.width, withEdges.height});
+}
+
+void SpriteCache::expect(std::int64_t pixelCount) {
+    const Vec2i size = pageSizeFor(pixelCount);
+    if (areaOf(size) <= areaOf(pageSize))
+        return;
+    if (retiring.empty())
+        growForExpected(size);
+    else
+        expectedPageSize = largerOf(expectedPageSize, size); // once the rasters are on the pages of the repack
+}
+
+void SpriteCache::growForExpected(Vec2i size) {
+    // The rasters that are there now stay on the old pages, and are drawn from them, until a frame moves them; the
+    // new page's memory comes from a worker, and the device makes its copy meanwhile.
+    startRepacking(size);
+    orderSparePage();
+}
+
+bool SpriteCache::hasExpectedPage() const {
+    const Mailbox& box = *mailbox;
+    const bool isPageAwaited = box.spareOrdered || (box.spareTexture && !box.isSpareReadied);
+    // A page ordered that the device has not yet been told of counts as awaited too: it has yet to say.
+    return areaOf(expectedPageSize) == 0 && !isPageAwaited && orderedPage.expired();
 }
 
 SpriteCache::Raster* SpriteCache::fitting(std::vector<Raster>& sizes, int level) {

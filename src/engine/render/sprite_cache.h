@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace Engine {
@@ -62,10 +63,27 @@ public:
     /// While set, `findInTime` only orders what is missing, as `prepare` does, and answers null: for walking what is
     /// about to be shown without drawing it.
     void setOrderingOnly(bool value) { orderingOnly = value; }
+    /// While set, `findInTime` neither draws nor orders: it counts what the sizes that it is asked for would take of
+    /// the shared pages, each size once, and answers null. For sizing the pages for what is about to be shown
+    /// (`expect`).
+    void setMeasuringOnly(bool value);
+    /// What `findInTime` has counted since measuring was last set, in pixels, margins included.
+    std::int64_t measuredPixels() const { return measuredPixels_; }
+    /// Pictures of about that many pixels are about to be shown together, as when a stage loads: unless the page is
+    /// that large already, the cache orders at once one page that they would fill half of at most, and is repacked onto
+    /// it (after a repack under way). The page is thus made once, while what shows them is still loading, rather than
+    /// grow a step at a time, a new page for the device each step, in the frames that show them as they come. It never
+    /// shrinks the page.
+    void expect(std::int64_t pixels);
+    /// Whether the page that `expect` asked for has come, with its copy readied as far as the device has said
+    /// (`checkOrderedPage`); true if it asked for none.
+    bool hasExpectedPage() const;
     /// A patch of plain white.
     const Raster& solid() { return find(white, 1, SpriteLook::Normal); }
 
     std::size_t pageCount() const { return pages.size(); }
+    /// The size of the pages that rasters go onto, or will once a repack has ended.
+    Vec2i currentPageSize() const { return pageSize; }
     /// The texture of a page that has been ordered since the last call, which the cache will switch to once its pixels
     /// have come, so that a device can make its copy ahead; null if none. It is held no longer than the order.
     std::shared_ptr<Texture> takeOrderedPage();
@@ -139,6 +157,7 @@ private:
     bool isCheapToMake(const Sprite& sprite, int level) const;
     /// About how long storing a worker's raster of that many pixels takes, as the last ones took.
     std::chrono::nanoseconds takingInTime(std::int64_t pixels) const;
+    void measure(const Sprite& sprite, float density, SpriteLook look);
     /// Unless something that would serve has been ordered already.
     void order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look);
     /// Null if the page that it needs is not there yet.
@@ -152,6 +171,8 @@ private:
     /// Where a shared raster of that size goes; empty if it needs a new page while that may not be made in the frame.
     PixelRect reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture);
     void orderSparePage();
+    /// Repacks onto pages of that size, and orders the first of them at once.
+    void growForExpected(Vec2i size);
     /// The spare page that has come goes, with the texture made for it.
     void dropSparePage();
     bool dropUnused(int frames);
@@ -184,6 +205,12 @@ private:
     /// repacked with the rest, and those ordered are counted with the orders.
     bool isOverflowing = false;
     std::int64_t pixelsOverflowing = 0;
+    /// The page size that `expect` asked for while a repack was under way, until it has ended; none while zero.
+    Vec2i expectedPageSize{};
+    /// The sprites and sizes counted while measuring, by key and level.
+    std::set<std::pair<std::uint64_t, int>> measured;
+    std::int64_t measuredPixels_ = 0;
+    bool measuringOnly = false;
     std::shared_ptr<Mailbox> mailbox;
     std::weak_ptr<Texture> orderedPage; ///< until `takeOrderedPage`
     std::int64_t frame = 0;

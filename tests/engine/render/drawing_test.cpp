@@ -736,6 +736,110 @@ TEST_F(CoarseSpriteCache, SizesAPageForWhatIsOrderedAsWellAsForWhatHasCome) {
         << "a page that fills again soon after it grew grows again, rather than spill onto another of its size first";
 }
 
+TEST_F(CoarseSpriteCache, MeasuresEachSizeOnceWithoutOrderingIt) {
+    SpriteCache cache;
+    const Sprite sprite = flagOfSize({100, 80});
+    cache.beginFrame(true);
+    cache.setMeasuringOnly(true);
+    EXPECT_EQ(cache.findInTime(sprite, 1, SpriteLook::Normal), nullptr);
+    cache.findInTime(sprite, 1.02f, SpriteLook::Normal);              // the same size: counted once
+    cache.findInTime(sprite, 1, SpriteLook::Grey);                    // another look is another raster
+    cache.findInTime(sprite, 4, SpriteLook::Normal);                  // and so is another size
+    cache.findInTime(flagOfSize({1100, 200}), 1, SpriteLook::Normal); // too wide to share a page: not counted
+    cache.setMeasuringOnly(false);
+    const auto pixelsAt = [&](float density) {
+        const PixelRect area = cache.find(sprite, density, SpriteLook::Normal).area;
+        return std::int64_t{area.width} * area.height;
+    };
+    EXPECT_EQ(cache.measuredPixels(), 2 * pixelsAt(1) + pixelsAt(4));
+    EXPECT_EQ(cache.standInsThisFrame(), 0);
+
+    SpriteCache untouched;
+    untouched.beginFrame(true);
+    untouched.setMeasuringOnly(true);
+    untouched.findInTime(sprite, 1, SpriteLook::Normal);
+    untouched.setMeasuringOnly(false);
+    PictureWorkers::waitUntilIdle();
+    EXPECT_EQ(untouched.takeOrderedPage(), nullptr) << "nothing ordered, so no page either";
+    EXPECT_EQ(untouched.pageCount(), 0u);
+}
+
+TEST_F(CoarseSpriteCache, MakesTheExpectedPageOnceBeforeWhatFillsItIsDrawn) {
+    std::vector<Sprite> sprites; // as above: three on a first page, then sixteen that a page of 2048 by 2048 holds
+    for (int i = 0; i < 16; ++i)
+        sprites.push_back(flagOfSize({400, 300 + 0.001f * float(i)}));
+    const std::vector<Sprite> firstThree(sprites.begin(), sprites.begin() + 3);
+    const std::vector<Sprite> firstEight(sprites.begin(), sprites.begin() + 8);
+    SpriteCache cache(std::chrono::nanoseconds(1)); // a raster a frame at most, as in busy frames
+    const auto readied = [](const Texture&) { return true; };
+    std::vector<Vec2i> ordered;
+    bool isFirstShown = false;
+    const auto showAll = [&](const std::vector<Sprite>& shown) {
+        for (int frames = 0; frames < 300; ++frames) {
+            cache.checkOrderedPage(readied);
+            const long count = drawAll(cache, shown);
+            if (const std::shared_ptr<Texture> page = cache.takeOrderedPage())
+                ordered.emplace_back(page->width(), page->height());
+            // What was shown before stays whole while the page is repacked.
+            for (const Sprite& sprite : firstThree) {
+                const SpriteCache::Raster* raster = cache.findInTime(sprite, 1, SpriteLook::Normal);
+                EXPECT_TRUE(!isFirstShown || (raster && showsFlag(*raster))) << frames;
+            }
+            if (count == long(shown.size()) && cache.pageCount() == 1)
+                return;
+            awaitPictures();
+        }
+        ADD_FAILURE() << "not shown";
+    };
+    showAll(firstThree);
+    isFirstShown = true;
+    ASSERT_THAT(ordered, ElementsAre(Vec2i(1024)));
+
+    cache.setMeasuringOnly(true);
+    for (const Sprite& sprite : sprites)
+        cache.findInTime(sprite, 1, SpriteLook::Normal);
+    cache.setMeasuringOnly(false);
+    cache.expect(cache.measuredPixels());
+    EXPECT_FALSE(cache.hasExpectedPage());
+    ASSERT_NE(cache.takeOrderedPage(), nullptr) << "ordered at once";
+    ordered.emplace_back(2048);
+    // The page comes while nothing new is drawn, as while a stage loads.
+    for (int frames = 0; !cache.hasExpectedPage(); ++frames) {
+        cache.checkOrderedPage(readied);
+        ASSERT_EQ(drawAll(cache, firstThree), 3);
+        awaitPictures();
+        ASSERT_LT(frames, 100);
+    }
+    showAll(firstEight);
+    showAll(sprites);
+    EXPECT_THAT(ordered, ElementsAre(Vec2i(1024), Vec2i(2048)))
+        << "no page between, where it would otherwise grow twice as they come";
+
+    // Fewer pixels than the page holds leave it as it is.
+    cache.expect(1000);
+    EXPECT_TRUE(cache.hasExpectedPage());
+    EXPECT_EQ(cache.takeOrderedPage(), nullptr);
+    EXPECT_EQ(cache.currentPageSize(), Vec2i(2048));
+}
+
+TEST_F(CoarseSpriteCache, TellsWhetherTheDeviceHasReadiedTheExpectedPage) {
+    SpriteCache cache;
+    drawAll(cache, portraits(1));
+    awaitPictures();
+    drawAll(cache, portraits(1));
+    cache.takeOrderedPage();
+    cache.expect(1'500'000);
+    ASSERT_NE(cache.takeOrderedPage(), nullptr);
+    for (int frame = 0; frame < 30; ++frame) { // within the while that a new page waits for the device
+        cache.checkOrderedPage([](const Texture&) { return false; });
+        drawAll(cache, portraits(1));
+        awaitPictures();
+        ASSERT_FALSE(cache.hasExpectedPage()) << frame;
+    }
+    cache.checkOrderedPage([](const Texture&) { return true; });
+    EXPECT_TRUE(cache.hasExpectedPage());
+}
+
 TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
     CardStandIn card;
     repackForty([&](const SpriteCache::Raster& raster) {
