@@ -83,6 +83,8 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
         if (device)
             sprites->cache->checkOrderedPage([&](const Texture& page) { return device->hasReadied(page); });
     }
+    if (device)
+        answerAwaitedPages();
     for (std::size_t i = 0; i < views.size(); ++i) // those added here are prepared too
         views[i]->prepareView({width, height});
     std::ranges::stable_sort(views, {}, &View::viewDepth);
@@ -203,6 +205,42 @@ void Renderer::prepareSprites(const View& view, const std::function<void(DrawLis
     LogUtil::logFailures([&] { drawing(preparing); });
     cache.setOrderingOnly(false);
     preparing.reset(0, 0);
+}
+
+Future<> Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing) {
+    // Without a device no page costs more to make than its memory, which the cache takes when it needs it.
+    if (!Application::instance().host().renderDevice())
+        return futures::success();
+    SpriteCache& cache = *worldSprites.cache;
+    const Vec2i size = Application::instance().screenSize();
+    preparing.reset(size.x, size.y);
+    preparing.useSprites(cache);
+    cache.setMeasuringOnly(true);
+    LogUtil::logFailures([&] { drawing(preparing); });
+    cache.setMeasuringOnly(false);
+    preparing.reset(0, 0);
+    cache.expect(cache.measuredPixels());
+    if (cache.hasExpectedPage())
+        return futures::success();
+    const Promise<> answer;
+    awaitedPages.push_back({answer, framesAwaitingPage});
+    return answer.future();
+}
+
+void Renderer::answerAwaitedPages() {
+    if (awaitedPages.empty())
+        return;
+    const bool isReady = worldSprites.cache->hasExpectedPage();
+    std::vector<Promise<>> answered;
+    std::erase_if(awaitedPages, [&](AwaitedPage& awaited) {
+        if (!isReady && --awaited.framesLeft > 0)
+            return false;
+        answered.push_back(awaited.promise);
+        return true;
+    });
+    // Only now, as what they start may ask for another page.
+    for (const Promise<>& promise : answered)
+        promise.resolve();
 }
 
 Renderer::Sprites& Renderer::spritesFor(const View& view) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/futures/future.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_device.h"
 
@@ -88,11 +89,27 @@ public:
     /// which makes everything it needs at once anyway.
     void prepareSprites(const View& view, const std::function<void(DrawList&)>& drawing);
 
+    /// Readies the pages of the world's sprites for what `drawing` would draw, at the sizes it would draw them at, and
+    /// draws nothing: for a stage about to be shown, so that its pictures find their page as large as they need when
+    /// they come, rather than have it grow in the frames that show them (`SpriteCache::expect`). Succeeds once a new
+    /// page that this needs is there with the device's copy of it, or after `framesAwaitingPage` in any case, so that
+    /// the loading screen can stay until then; at once where nothing is to be made. Without a device it does nothing.
+    Future<> expectWorldSprites(const std::function<void(DrawList&)>& drawing);
+
+    /// How long a stage's loading waits at most for the world's page, in frames drawn: longer than a device takes to
+    /// find a frame with room for the page's copy.
+    static constexpr int framesAwaitingPage = 45;
+
 private:
     /// The sprites of one kind of view.
     struct Sprites {
         std::unique_ptr<SpriteCache> cache;
         bool begun = false; ///< this frame
+    };
+    /// Those that `expectWorldSprites` has yet to answer.
+    struct AwaitedPage {
+        Promise<> promise;
+        int framesLeft;
     };
     /// Where a view drew in a list.
     struct Drawn {
@@ -116,6 +133,7 @@ private:
     Target& renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width, int height);
     void build(Target& target, Vec2i size);
     Sprites& spritesFor(const View& view);
+    void answerAwaitedPages();
 
     std::vector<View*> views;
     /// Kept apart so that the interface never crowds a battle's sprites onto a second page.
@@ -124,6 +142,7 @@ private:
     bool mayBeCoarse = true; ///< in this frame
     std::vector<std::unique_ptr<Target>> targets;
     DrawList preparing; ///< what `prepareSprites` draws into, which is thrown away
+    std::vector<AwaitedPage> awaitedPages;
     RenderStats stats_;
     Registration drawPhase;
 };
