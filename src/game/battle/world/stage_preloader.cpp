@@ -1,13 +1,19 @@
 #include "game/battle/world/stage_preloader.h"
 
 #include "core/futures/aggregate.h"
+#include "core/log.h"
 #include "core/text/strings.h"
+#include "engine/render/renderer.h"
+#include "engine/world/camera.h"
+#include "engine/world/skeleton_renderer.h"
+#include "engine/world/sprite_renderer.h"
 #include "game/audio/audio_controller.h"
 #include "game/battle/feedback/combat_drop.h"
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/feedback/status_visual.h"
 #include "game/battle/units/unit_controller.h"
 #include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/dungeon_camera.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/heroes/character_gallery_controller.h"
@@ -39,6 +45,74 @@ OrderedMap<std::string, int> countEnemies(const std::string& worldId) {
 int unitCountOf(const CharacterInfo& info, const std::string& characterId) {
     const CharacterItemPtr owned = CharacterGalleryController::instance().tryGetCharacter(characterId);
     return owned && info.type == CharacterType::Squad ? owned->getSquadUnitCount() : 1;
+}
+
+/// The templates of what the stage shows in the world at once: its scenery, the enemies of this stage, its boss and
+/// the formation with its pet. Effects come and go, and the other stages' enemies wait for their stage.
+std::vector<std::string> templatesShown(const StageParam& param) {
+    std::vector<std::string> paths{param.worldInfo().templatePath};
+    const StageInfo& stage = param.stageInfo();
+    for (const std::string& enemyId : stage.enemyIds)
+        paths.push_back(EnemyInfo::manager().at(enemyId).templatePath);
+    for (const BossSpawnInfo& spawn : BossPatternInfo::manager().at(stage.bossPatternId).spawns)
+        paths.push_back(EnemyInfo::manager().at(spawn.enemyId).templatePath);
+    for (const std::string& characterId : param.formationRecord().characters) {
+        if (!isBlank(characterId))
+            paths.push_back(CharacterInfo::manager().at(characterId).templatePath);
+    }
+    if (const PetInfo* pet = DungeonManager::context().sinks().activePet())
+        paths.push_back(pet->templatePath);
+    return paths;
+}
+
+/// Whether a renderer of a template is shown once the template is: those that its template leaves off are for later.
+bool isShownAtFirst(const Engine::WorldRenderer& renderer) {
+    if (!renderer.enabled() || !renderer.isVisible())
+        return false;
+    for (const Engine::SceneObject* object = &renderer.sceneObject(); object; object = object->parent()) {
+        if (!object->activeSelf())
+            return false;
+    }
+    return true;
+}
+
+/// Has the world's sprite pages readied for the pictures of what the stage shows, at the sizes that the stage's
+/// camera shows them at, so that the page is made while the stage loads rather than grow as those pictures come.
+/// What it finds amiss it logs: the stage loads all the same.
+Future<> expectPictures(const StageParam& param) {
+    // The camera of the stage before, which has the zoom that the player chose, or else the new stage's own.
+    const TemplatePool* cameraPool = TemplatePoolManager::instance().tryGetPool(param.worldInfo().cameraTemplatePath);
+    const DungeonCamera* dungeonCamera = DungeonManager::getCamera();
+    if (!dungeonCamera && cameraPool)
+        dungeonCamera = &cameraPool->getTemplate<DungeonCamera>();
+    const Engine::Camera* camera =
+        dungeonCamera ? dungeonCamera->getComponentInChildren<Engine::Camera>(Engine::Search::IncludeInactive)
+                      : nullptr;
+    if (!camera)
+        return futures::success();
+    const float pixelsPerUnit =
+        camera->worldToScreenPoint(Engine::Vec2(0, 1)).y - camera->worldToScreenPoint(Engine::Vec2(0)).y;
+    std::vector<Engine::WorldRenderer*> shown;
+    for (const std::string& path : templatesShown(param)) {
+        if (const TemplatePool* pool = TemplatePoolManager::instance().tryGetPool(path)) {
+            const auto& root = pool->getTemplate<Engine::Component>().sceneObject();
+            for (auto* renderer :
+                 root.getComponentsInChildren<Engine::WorldRenderer>(Engine::Search::IncludeInactive)) {
+                if ((renderer->as<Engine::SpriteRenderer>() || renderer->as<Engine::SkeletonRenderer>()) &&
+                    isShownAtFirst(*renderer))
+                    shown.push_back(renderer);
+            }
+        }
+    }
+    return Engine::Renderer::instance().expectWorldSprites([&](Engine::DrawList& list) {
+        // Each in the middle of the screen, as large as the camera shows it.
+        const Engine::Affine toScreen = Engine::Affine::translation(Engine::Vec2(list.size()) / 2.0f) *
+                                        Engine::Affine::scaling(Engine::Vec2(pixelsPerUnit));
+        for (Engine::WorldRenderer* renderer : shown) {
+            const Engine::Affine& placed = renderer->transform().localToWorld();
+            renderer->draw(list, toScreen * Engine::Affine::translation(-placed.origin()) * placed, renderer->paint());
+        }
+    });
 }
 
 } // namespace
@@ -89,7 +163,11 @@ Future<> StagePreloader::preload(const StageParam& param) {
     StatusVisualManager::preloadAllVisual(batch.loads);
     CombatDropManager::instance()->preload(batch.loads);
     CombatTextManager::instance()->preload(batch.loads);
-    return batch.finish();
+    return batch.finish().flatmap([param] {
+        Future<> pictures = futures::success();
+        LogUtil::logFailures([&] { pictures = expectPictures(param); });
+        return pictures;
+    });
 }
 
 Future<> StagePreloader::preloadFormation(const StageParam& param) {
