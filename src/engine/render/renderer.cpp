@@ -198,13 +198,9 @@ void Renderer::prepareSprites(const View& view, const std::function<void(DrawLis
     if (!mayBeCoarse)
         return;
     SpriteCache& cache = *spritesFor(view).cache;
-    const Vec2i size = Application::instance().screenSize();
-    preparing.reset(size.x, size.y);
-    preparing.useSprites(cache);
     cache.setOrderingOnly(true);
-    LogUtil::logFailures([&] { drawing(preparing); });
+    drawUnseen(cache, drawing);
     cache.setOrderingOnly(false);
-    preparing.reset(0, 0);
 }
 
 Future<> Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing) {
@@ -212,19 +208,23 @@ Future<> Renderer::expectWorldSprites(const std::function<void(DrawList&)>& draw
     if (!Application::instance().host().renderDevice())
         return futures::success();
     SpriteCache& cache = *worldSprites.cache;
-    const Vec2i size = Application::instance().screenSize();
-    preparing.reset(size.x, size.y);
-    preparing.useSprites(cache);
     cache.setMeasuringOnly(true);
-    LogUtil::logFailures([&] { drawing(preparing); });
+    drawUnseen(cache, drawing);
     cache.setMeasuringOnly(false);
-    preparing.reset(0, 0);
     cache.expect(cache.measuredPixels());
     if (cache.hasExpectedPage())
         return futures::success();
     const Promise<> answer;
     awaitedPages.push_back({answer, framesAwaitingPage});
     return answer.future();
+}
+
+void Renderer::drawUnseen(SpriteCache& cache, const std::function<void(DrawList&)>& drawing) {
+    const Vec2i size = Application::instance().screenSize();
+    preparing.reset(size.x, size.y);
+    preparing.useSprites(cache);
+    LogUtil::logFailures([&] { drawing(preparing); });
+    preparing.reset(0, 0);
 }
 
 void Renderer::answerAwaitedPages() {

@@ -133,6 +133,8 @@ private:
     Target& renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width, int height);
     void build(Target& target, Vec2i size);
     Sprites& spritesFor(const View& view);
+    /// Into `preparing`, with the sprites of that cache, which is then thrown away.
+    void drawUnseen(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);
     void answerAwaitedPages();
 
     std::vector<View*> views;
@@ -141,7 +143,7 @@ private:
     Sprites overlaySprites;
     bool mayBeCoarse = true; ///< in this frame
     std::vector<std::unique_ptr<Target>> targets;
-    DrawList preparing; ///< what `prepareSprites` draws into, which is thrown away
+    DrawList preparing; ///< what `drawUnseen` draws into
     std::vector<AwaitedPage> awaitedPages;
     RenderStats stats_;
     Registration drawPhase;
