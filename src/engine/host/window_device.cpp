@@ -231,6 +231,8 @@ public:
                                     [&](const Expected& waiting) { return waiting.texture.lock().get() == &texture; });
     }
 
+    void setFramesWatched(bool watched) override { areFramesWatched = watched; }
+
     void present() override {
         SDL_RenderPresent(renderer.get());
         const Clock::time_point shown = Clock::now();
@@ -418,7 +420,8 @@ private:
     /// Makes the copies of expected textures that the `room` after showing a frame has time for, the first announced
     /// first, and gives the room left. One that finds no room is made when it has waited long enough, as what waits
     /// for it would otherwise make it in the frame that first draws from it: it goes alone, and holds back the next
-    /// frame less than it would hold back that one.
+    /// frame less than it would hold back that one. While nobody watches the frames, all are made at once: the frame
+    /// held back is one that nobody sees, and what waits for them, a loading screen, waits no longer.
     double makeExpected(double room) {
         std::erase_if(expected, [this](const Expected& waiting) {
             const std::shared_ptr<Texture> alive = waiting.texture.lock();
@@ -431,7 +434,7 @@ private:
             const std::shared_ptr<Texture> texture = waiting->texture.lock();
             const double slowest = costOfMaking(*texture, &RecentWorst::worst);
             const double last = costOfMaking(*texture, &RecentWorst::latest);
-            if (!waiting->wait.isTimeToMake(slowest, last, room)) {
+            if (areFramesWatched && !waiting->wait.isTimeToMake(slowest, last, room)) {
                 ++waiting;
                 continue;
             }
@@ -440,7 +443,7 @@ private:
             makeCopy(texture);
             const bool hadRoom = std::min(slowest, last) <= room;
             room -= millisecondsSince(start);
-            if (!hadRoom)
+            if (!hadRoom && areFramesWatched)
                 break;
         }
         return room;
@@ -555,6 +558,8 @@ private:
     std::vector<const Texture*> drawnFrom;
     /// Counts the contents of the copies, so that no two are alike, even of a texture that took another's place.
     std::uint64_t contents = 0;
+    /// Whether a player sees a frame that comes late; until the first screen after the loading screen, nobody does.
+    bool areFramesWatched = true;
     /// Whether a frame shown stays in the window to be drawn over, so that a frame need draw only what changed.
     bool keepsShown = false;
     /// Whether the window shows the list given to `drawn` last.

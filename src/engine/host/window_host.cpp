@@ -118,6 +118,7 @@ public:
     void startFrame() override { device->startFrame(); }
     void expect(const std::shared_ptr<Texture>& texture) override { device->expect(texture); }
     bool hasReadied(const Texture& texture) const override { return device->hasReadied(texture); }
+    void setFramesWatched(bool watched) override { device->setFramesWatched(watched); }
     DeviceWork lastFrameWork() const override { return device->lastFrameWork(); }
 
 private:

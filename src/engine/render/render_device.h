@@ -54,6 +54,10 @@ public:
     /// Whether drawing from a texture that was expected needs no new copy of it any more: its copy has been made, or
     /// will not be made ahead after all. A device that makes none ahead says so at once.
     virtual bool hasReadied(const Texture& /*texture*/) const { return true; }
+    /// Whether a player sees a frame that comes late. While the program starts, until its first screen after the
+    /// loading screen shows, nobody does: a device may then do at once what it otherwise spreads over frames that have
+    /// room for it, as the loading screen waits for it. Frames are watched until told otherwise.
+    virtual void setFramesWatched(bool /*watched*/) {}
     /// What it did for the frame it showed last. A device that does not count says nothing; the lists' batches,
     /// vertices and pixels, which take a pass over their triangles, are counted only once asked for.
     virtual DeviceWork lastFrameWork() const { return {}; }

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -112,6 +114,26 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
         EXPECT_EQ(shown.at(4, 4), white);
         for (const auto& [x, y] : {std::pair(8, 0), std::pair(0, 8), std::pair(500, 600), std::pair(1023, 1023)})
             EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
+    }
+}
+
+TEST_F(WindowDeviceTest, ExpectedCopiesWaitForAFrameWithRoomOnlyWhileFramesAreWatched) {
+    for (const bool isWatched : {true, false}) {
+        SCOPED_TRACE(isWatched ? "watched" : "not watched");
+        openDevice();
+        device->setFramesWatched(isWatched);
+        std::vector<std::shared_ptr<Texture>> pages;
+        for (int page = 0; page < 2; ++page) {
+            pages.push_back(Texture::create(pageSide, pageSide));
+            pages.back()->fill(Bitmap(pageSide, pageSide), Texture::Filled::clear);
+            device->expect(pages.back());
+        }
+        // A frame that overran its time leaves no room after it.
+        device->startFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        device->present();
+        for (const auto& page : pages)
+            EXPECT_EQ(device->hasReadied(*page), !isWatched);
     }
 }
 
