@@ -160,6 +160,7 @@ void Click2StartState::_onEnter() {
         goToNextState();
     }));
     title.showPanel();
+    showFirstScreen();
 }
 
 void UIInitializationState::_onEnter() {
@@ -186,6 +187,7 @@ void LandingState::_onEnter() {
     if (Launch::instance().combatTest) {
         // The combat test scene stands in for the battle and the home screen, and its own buttons drive it.
         LoadingUI::instance().hidePanel();
+        showFirstScreen();
         return;
     }
     showLoading("Loading_Landing");

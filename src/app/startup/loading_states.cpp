@@ -7,6 +7,8 @@
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "engine/application.h"
+#include "engine/render/render_device.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
@@ -211,6 +213,15 @@ Future<> loadSoundSettings() {
 
 void StartState::_onEnter() {
     setShared(stateParamAs<StartUpParam>());
+    // Nobody watches the frames of the start-up, the first stage's preload included, until home follows it.
+    if (Engine::RenderDevice* device = Engine::Application::instance().host().renderDevice())
+        device->setFramesWatched(false);
+    homeEntered = GameStateMachine::instance().onChangedStateFromTo().subscribe([this](GameStateID, GameStateID to) {
+        if (to != GameStateID::UI_Home)
+            return;
+        showFirstScreen();
+        homeEntered.unregister();
+    });
     goToNextState();
 }
 

@@ -3,6 +3,8 @@
 #include "app/analytics_events.h"
 #include "core/log.h"
 #include "core/throw_error.h"
+#include "engine/application.h"
+#include "engine/render/render_device.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/services/network_connection_checker.h"
@@ -67,6 +69,11 @@ Future<> StartUpFlowState::showLoading(const char* textKey, const Future<>& work
     LoadingUI::instance().showPanelLocalized(textKey, true);
     LoadingUI::instance().monitorProgress(work);
     return work;
+}
+
+void StartUpFlowState::showFirstScreen() {
+    if (Engine::RenderDevice* device = Engine::Application::instance().host().renderDevice())
+        device->setFramesWatched(true);
 }
 
 void StartUpFlowState::onEnter() {

@@ -56,6 +56,10 @@ protected:
     /// The loading screen with that text, and with a bar that follows `work`.
     static void showLoading(const char* textKey);
     static Future<> showLoading(const char* textKey, const Future<>& work);
+    /// Until the game shows its first screen after the loading screen, nobody watches its frames for ones that come
+    /// late: the render device is told so at the start, and may do at once what it otherwise keeps for frames with
+    /// room for it. This says that screen shows (home, or before it the title screen or the opening battle).
+    static void showFirstScreen();
 
     Lifetime visit;
 

@@ -24,6 +24,8 @@ class PassingState final : public StartUpFlowState {
 class StartState final : public StartUpFlowState {
     using StartUpFlowState::StartUpFlowState;
     void _onEnter() override;
+
+    Registration homeEntered;
 };
 
 /// Shows the splash screen, in a build that has one.

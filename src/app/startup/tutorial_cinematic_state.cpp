@@ -43,6 +43,7 @@ void TutorialCinematicState::_onEnter() {
 
     LoadingUI::instance().hidePanel();
     TitleScreenUI::instance().hidePanel();
+    showFirstScreen();
     Dungeon::DungeonGameplayUtil::cleanUp();
     OptionsController::instance().setAutoCombat(true);
 
