@@ -202,6 +202,105 @@ children:
     EXPECT_EQ(frame().second, 1);
 }
 
+TEST_F(WorldTest, APictureMadeAgainPastTheMarginIsMovedFromTheOneBefore) {
+    // Translucent spots over each other, their edges between pixels, all over a ground far larger than the view; at
+    // two pixels a unit the picture reaches 3 pixels beyond each side.
+    std::string yaml = R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Ground: {SpriteRenderer: {size: 120, color: "a06020", sortingLayer: Background}}
+)";
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            yaml += "  Spot" + std::to_string(row * 12 + column) + ": {pos: [" + std::to_string(column * 3 - 16.7) +
+                    ", " + std::to_string(row * 3 - 16.3) + "], SpriteRenderer: {size: 3.4, color: \"" +
+                    ((row + column) % 2 != 0 ? "ff000080" : "30ff6099") + "\", sortingLayer: Background}}\n";
+        }
+    }
+    SceneObject& root = instantiate(yaml);
+    Renderer& renderer = Renderer::instance();
+    struct Frame {
+        Bitmap pixels;
+        int views;
+        int triangles;
+    };
+    const auto frame = [&] {
+        Bitmap pixels = renderer.screenshot(40, 40);
+        return Frame{std::move(pixels), renderer.stats().viewsDrawn, renderer.stats().triangles};
+    };
+    Transform& eye = root.find("Eye")->transform();
+    SpriteRenderer& spot = *root.find("Spot65")->getComponent<SpriteRenderer>(); // near the middle
+    const auto change = [&] {
+        spot.setColor(spot.color().a < 0.6f ? Color::rgb(0x30ff60).withAlpha(0.6f)
+                                            : Color::rgb(0xff0000).withAlpha(0.5f));
+    };
+    frame();
+    const Frame whole = frame(); // pictured whole
+    ASSERT_EQ(whole.views, 2);
+
+    // Right, up, on a slant and back, by up to 1.4 units a frame: each picture made once the margin is used up is the
+    // one before moved, with the spots drawn only in the strips that it leaves.
+    std::vector<Vec2> pans;
+    for (const Vec2 step : {Vec2(1.1f, 0), Vec2(0.2f, 1.3f), Vec2(1.2f, 0.9f), Vec2(-1.3f, -0.4f), Vec2(0.3f, -1.2f)}) {
+        for (int i = 0; i < 3; ++i)
+            pans.push_back((pans.empty() ? Vec2(0) : pans.back()) + step);
+    }
+    std::vector<Bitmap> shown;
+    int remakes = 0;
+    for (const Vec2 pan : pans) {
+        eye.setPosition(pan);
+        Frame panned = frame();
+        if (panned.views == 2) {
+            ++remakes;
+            EXPECT_LT(panned.triangles, whole.triangles) << pan.x << ", " << pan.y;
+        } else {
+            EXPECT_EQ(panned.views, 1) << pan.x << ", " << pan.y;
+        }
+        EXPECT_TRUE(samePixels(frame().pixels, panned.pixels));
+        shown.push_back(std::move(panned.pixels));
+    }
+    EXPECT_GE(remakes, 5);
+    // They have the pixels of drawing the layer directly there, which a change in it has the camera do.
+    for (std::size_t i = 0; i < pans.size(); ++i) {
+        eye.setPosition(pans[i]);
+        frame();
+        change();
+        frame();
+        change();
+        const Frame drawn = frame();
+        EXPECT_EQ(drawn.views, 1);
+        EXPECT_TRUE(samePixels(drawn.pixels, shown[i])) << pans[i].x << ", " << pans[i].y;
+    }
+
+    // A change that the picture before holds has the next one drawn whole, past the margin in the same frame or in the
+    // next.
+    for (const bool isInTheSameFrame : {true, false}) {
+        eye.setPosition({});
+        frame();
+        frame();
+        eye.setPosition({1.4f, 0});
+        EXPECT_EQ(frame().views, 1);
+        change();
+        if (!isInTheSameFrame) {
+            EXPECT_EQ(frame().views, 1); // drawn directly
+        }
+        eye.setPosition({2.5f, 0});
+        if (isInTheSameFrame) {
+            EXPECT_EQ(frame().views, 1);
+            eye.setPosition({2.6f, 0});
+        }
+        const Frame remade = frame();
+        EXPECT_EQ(remade.views, 2);
+        EXPECT_GT(remade.triangles, whole.triangles / 2);
+        change();
+        frame();
+        change();
+        const Frame drawn = frame();
+        EXPECT_EQ(drawn.views, 1);
+        EXPECT_TRUE(samePixels(drawn.pixels, remade.pixels));
+    }
+}
+
 TEST_F(WorldTest, OnlyTheTilesInViewAreDrawn) {
     SceneObject& root = instantiate("{Camera: {orthographicSize: 10}, SpriteRenderer: {size: 100000, tiled: true}}");
     root.getComponent<SpriteRenderer>()->setSprite(std::make_shared<Sprite>(Sprite::Definition{.size = Vec2(200)}));
