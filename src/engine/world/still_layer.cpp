@@ -2,8 +2,6 @@
 
 #include "engine/render/texture.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace Engine {
@@ -67,8 +65,6 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
     count = 0;
     isShown = false;
     isRedrawn = false;
-    isMoved = false;
-    framesUndrawn = std::min(framesUndrawn + 1, 2);
     if (frameItems.empty() || size.x <= 0 || size.y <= 0)
         return 0;
     // The picture starts from clear, and the camera's target does not. Over an opaque cover of all that the picture
@@ -109,10 +105,6 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
         // the camera collected in the frame before reaches over all that it holds if the view moved by no more than
         // the margin.
         const int margin = marginFor(size);
-        // Where the picture before still holds what the layer looks like there, and was drawn whole, the new one is
-        // moved from it.
-        const bool isReusable = pictureSize == size && texture && framesUndrawn >= 2 &&
-                                showsWithin(current, areaOf(pictureOrigin, pictureSize, pictureMargin), pictured);
         Vec2i placed = origin;
         if (pictureSize == size && pictureMargin == margin) {
             const Vec2i shift = origin - pictureOrigin;
@@ -135,15 +127,6 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
             pictureSize = {};
             count = 0;
             return 0;
-        }
-        const Vec2i moved = placed - pictureOrigin;
-        const Vec2i textureSize = size + 2 * usedMargin;
-        isMoved = isReusable && usedMargin == pictureMargin && texture->width() == textureSize.x &&
-                  texture->height() == textureSize.y && std::abs(moved.x) < textureSize.x &&
-                  std::abs(moved.y) < textureSize.y;
-        if (isMoved) {
-            formerOrigin = pictureOrigin;
-            std::swap(texture, former);
         }
         pictureOrigin = placed;
         pictureSize = size;
@@ -178,72 +161,26 @@ void StillLayer::release() {
         Renderer::remove(*this);
     isAdded = false;
     texture.reset();
-    former.reset();
     items = nullptr;
     count = 0;
     isShown = false;
     isRedrawn = false;
-    isMoved = false;
     current = {};
     previous = {};
     pictured.clear();
     pictureSize = {};
 }
 
-void StillLayer::drawWithin(DrawList& list, const Affine& toPicture, const Rect& area) const {
+void StillLayer::drawView(DrawList& list) {
+    if (!items)
+        return;
+    const Affine toPicture = Affine::translation(Vec2(pictureOrigin + pictureMargin));
+    const Rect area = areaOf(pictureOrigin, pictureSize, pictureMargin);
     for (std::size_t i = 0; i < count; ++i) {
         const Item& item = (*items)[i];
         const Look& look = current.looks[i];
         if (!look.bounds || look.bounds->overlaps(area))
             item.renderer->draw(list, toPicture * item.toView, item.renderer->paint());
-    }
-}
-
-void StillLayer::drawView(DrawList& list) {
-    if (!items)
-        return;
-    if (!isShown) {
-        // Drawn again while not shown, as when its sprites were still to come: it now holds nothing.
-        pictured.clear();
-        pictureSize = {};
-        return;
-    }
-    framesUndrawn = 0;
-    const Vec2i corner = pictureOrigin + pictureMargin;
-    const Affine toPicture = Affine::translation(Vec2(corner));
-    if (!isRedrawn || !isMoved) {
-        drawWithin(list, toPicture, areaOf(pictureOrigin, pictureSize, pictureMargin));
-        return;
-    }
-    // The former picture, moved by whole pixels, has the pixels of drawing the layer there. Over its opaque cover it
-    // hides all under it, and the layer is drawn only where it leaves the new one uncovered: a strip of whole columns
-    // on one side, and one of the rows between them on another.
-    const Vec2i size(texture->width(), texture->height());
-    const Vec2i moved = pictureOrigin - formerOrigin;
-    Mesh quad;
-    quad.addQuad({float(moved.x), float(moved.y), float(size.x), float(size.y)}, Color::white().toBytes());
-    list.drawOpaque(true);
-    list.draw(quad, former, Affine());
-    list.drawOpaque(false);
-
-    const int left = std::max(moved.x, 0);
-    const int right = std::min(size.x + moved.x, size.x);
-    std::array<Rect, 2> strips{};
-    if (moved.x > 0)
-        strips[0] = {0, 0, float(moved.x), float(size.y)};
-    else if (moved.x < 0)
-        strips[0] = {float(right), 0, float(size.x - right), float(size.y)};
-    if (moved.y > 0)
-        strips[1] = {float(left), 0, float(right - left), float(moved.y)};
-    else if (moved.y < 0)
-        strips[1] = {float(left), float(size.y + moved.y), float(right - left), float(-moved.y)};
-    for (const Rect& strip : strips) {
-        if (strip.isEmpty())
-            continue;
-        list.pushClip(strip);
-        drawWithin(list, toPicture,
-                   Rect{strip.x - float(corner.x), strip.y - float(corner.y), strip.width, strip.height});
-        list.popClip();
     }
 }
 

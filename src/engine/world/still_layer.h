@@ -14,10 +14,8 @@ namespace Engine {
 /// that a still ground is not filled again in every frame. The picture reaches a margin beyond each side of the screen,
 /// and the layer is placed at the camera's translation rounded to whole pixels, whether pictured or drawn directly:
 /// while the camera only moves, and by no more than the margin, the picture is shown moved by as many whole pixels. It
-/// is made again, in the same frame, once the margin is used up, reaching further on the side the camera goes to: from
-/// the picture before, moved by whole pixels, with the layer drawn only in the strips that it leaves, as long as
-/// nothing that picture holds has changed and its last drawing had all its sprites. A picture is otherwise made
-/// once the layer has stood still for a frame (has looked the same to the camera but for its translation), and in
+/// is made again, in the same frame, once the margin is used up, reaching further on the side the camera goes to; it is
+/// made once the layer has stood still for a frame (has looked the same to the camera but for its translation), and in
 /// a frame in which the camera's scale, the screen's size or anything in that layer changes, the camera draws the layer
 /// itself. Only a layer of renderers that are all still is kept, and only one whose first renderer covers what the
 /// picture holds with opaque colour: the picture starts from clear, and over such a cover it has the very pixels that
@@ -80,8 +78,6 @@ private:
     static void lookWithin(const Layer& layer, const Rect& area, std::vector<Look>& into);
     /// What a picture of a screen of `size` at `origin`, reaching `margin` beyond it, holds.
     static Rect areaOf(Vec2i origin, Vec2i size, int margin);
-    /// Draws the layer's items that may show within `area`, of the view without its translation, into the picture.
-    void drawWithin(DrawList& list, const Affine& toPicture, const Rect& area) const;
 
     /// Below every view, so that it is drawn before anything shows it.
     int viewDepth() const override { return std::numeric_limits<int>::min(); }
@@ -91,9 +87,6 @@ private:
     void drawView(DrawList& list) override;
 
     std::shared_ptr<Texture> texture;
-    /// The picture before, which the new one is moved from; the two take turns.
-    std::shared_ptr<Texture> former;
-    Vec2i formerOrigin{};
     bool isAdded = false;
     const std::vector<Item>* items = nullptr;
     std::size_t count = 0;      ///< of `items` in the layer
@@ -105,10 +98,6 @@ private:
     int pictureMargin = 0;
     bool isShown = false;   ///< in this frame
     bool isRedrawn = false; ///< this frame, before it is shown
-    bool isMoved = false;   ///< this frame: made again from the former picture
-    /// Frames begun since the picture was last drawn, up to 2: one drawn with sprites still to come is drawn again in
-    /// the next frame, so only a picture not drawn in the frame before surely has them all.
-    int framesUndrawn = 0;
 };
 
 } // namespace Engine
