@@ -174,6 +174,12 @@ void StillLayer::release() {
 void StillLayer::drawView(DrawList& list) {
     if (!items)
         return;
+    if (!isShown) {
+        // Drawn again while not shown, as when its sprites were still to come: it no longer holds the layer.
+        pictured.clear();
+        pictureSize = {};
+        return;
+    }
     const Affine toPicture = Affine::translation(Vec2(pictureOrigin + pictureMargin));
     const Rect area = areaOf(pictureOrigin, pictureSize, pictureMargin);
     for (std::size_t i = 0; i < count; ++i) {
