@@ -17,19 +17,51 @@ void GachaDropRateUI::inquire(const std::string& pageId) {
     const GachaInfo* info = GachaInfo::manager().tryGetValue(pageId);
     if (!info || info->dropPoolInfos.empty())
         return;
+    // Until the opening clip has ended, the items left for later wait.
+    isOpening = true;
     setGachaDropInfo(GachaDropRates::getShownLevel(*info), *info);
     gachaState.setCurrentState(info->groupId);
     showPanel();
     scrollRect.scrollToTop();
 }
 
+void GachaDropRateUI::onAnimFinish(const std::string& animationName) {
+    AnimatedPopupPanelElement::onAnimFinish(animationName);
+    if (animationName != ANIM_SHOW_PANEL && animationName != ANIM_HIDE_PANEL)
+        return;
+    // A popup closed before its opening clip ended is not opening any more either.
+    if (std::exchange(isOpening, false) && animationName == ANIM_SHOW_PANEL && !pendingPools.empty())
+        scheduleMoreItems(1);
+}
+
+void GachaDropRateUI::prepare(const std::string& pageId) {
+    if (enabled())
+        return; // what is shown stays as it is
+    const GachaInfo* info = GachaInfo::manager().tryGetValue(pageId);
+    if (!info || info->dropPoolInfos.empty())
+        return;
+    const int level = GachaDropRates::getShownLevel(*info);
+    if (pageId != shownPageId || level != shownLevel)
+        makeList(level, *info);
+}
+
 void GachaDropRateUI::setGachaDropInfo(int level, const GachaInfo& gachaInfo) {
+    // The same rows again keep what was made; those still to come come as they would have.
+    const bool isMade = gachaInfo.pageId == shownPageId && level == shownLevel;
+    if ((isMade || makeList(level, gachaInfo)) && !pendingPools.empty())
+        scheduleMoreItems(isOpening ? openingDelay : firstPoolDelay);
+}
+
+bool GachaDropRateUI::makeList(int level, const GachaInfo& gachaInfo) {
     pendingTask = {};
     pendingPools.clear();
     list.clearSequence();
+    shownPageId.clear();
     const std::optional<GachaDropRates::LevelRates> rates = GachaDropRates::viewLevelRates(gachaInfo, level);
     if (!rates)
-        return;
+        return false;
+    shownPageId = gachaInfo.pageId;
+    shownLevel = level;
     setProperty(levelLabel, std::to_string(level));
     std::vector<std::shared_ptr<GachaDropRateUI_PoolElement>> elements;
     elements.reserve(rates->groups.size());
@@ -37,14 +69,11 @@ void GachaDropRateUI::setGachaDropInfo(int level, const GachaInfo& gachaInfo) {
         elements.push_back(std::make_shared<GachaDropRateUI_PoolElement>(group));
     int shown = 0;
     for (const auto& element : elements) {
-        if (shown < itemsShownAtOnce)
-            shown += element->showItems();
-        else
+        shown += element->showItems(std::max(itemsShownAtOnce - shown, 0));
+        if (!element->showsAllItems())
             pendingPools.push_back(element);
     }
     list.setSequence(std::move(elements));
-    if (!pendingPools.empty())
-        pendingTask = cancelWhenDropped(NextFrame::execute([this] { showMoreItems(); }, firstPoolDelay));
 
     const std::string pageId = gachaInfo.pageId;
     const auto step = [this, pageId](int toLevel) {
@@ -55,6 +84,11 @@ void GachaDropRateUI::setGachaDropInfo(int level, const GachaInfo& gachaInfo) {
     nextLevelButton.setLeftClick([step, level] { step(level + 1); });
     previousLevelButton.setInteractable(rates->hasPreviousLevel);
     previousLevelButton.setLeftClick([step, level] { step(level - 1); });
+    return true;
+}
+
+void GachaDropRateUI::scheduleMoreItems(int frames) {
+    pendingTask = cancelWhenDropped(NextFrame::execute([this] { showMoreItems(); }, frames));
 }
 
 void GachaDropRateUI::showMoreItems() {
@@ -66,7 +100,7 @@ void GachaDropRateUI::showMoreItems() {
             pendingPools.erase(pendingPools.begin());
     }
     if (!pendingPools.empty())
-        pendingTask = cancelWhenDropped(NextFrame::execute([this] { showMoreItems(); }));
+        scheduleMoreItems(1);
 }
 
 GachaDropRateUI_PoolElement::GachaDropRateUI_PoolElement(const GachaDropRates::RarityGroup& group)

@@ -22,9 +22,11 @@ class GachaDropRateUI_PoolElement;
 /// What one summon of a page can bring at one level of its group, with the chance of each item for every summon,
 /// grouped by rarity, as the gacha feature works them out.
 ///
-/// The rarities at the top of the list get their items at once; those further down, which the window shows only once
-/// it is scrolled, get theirs a few at a time over the frames after it, so that a list of a hundred items does not make
-/// the frame that opens it a long one.
+/// The items at the top of the list, enough to fill the window, are made at once, in rarity order even where that ends
+/// within a rarity; those further down, which the window shows only once it is scrolled, come a few at a time over the
+/// frames after it, so that a list of a hundred items does not make the frame that opens it a long one. While the
+/// popup's opening clip plays, the whole screen is drawn again each frame; the later items wait for its end, when a
+/// frame draws only what changed. Asked again for the page and level that it shows, it keeps what it has made.
 class GachaDropRateUI final : public AnimatedPopupPanelElement {
 public:
     static GachaDropRateUI& instance();
@@ -38,18 +40,28 @@ public:
 
     /// At the group's present level, within the levels that have pools. Nothing happens for an unknown page.
     void inquire(const std::string& pageId);
+    /// Makes ahead, while the popup is hidden, what `inquire` would show at once, and leaves the rest for the show.
+    void prepare(const std::string& pageId);
     void setGachaDropInfo(int level, const GachaInfo& gachaInfo);
 
-    /// Items that the rarities shown at once hold at least, enough to fill the window at the top of the list.
+    /// Items made at once, enough to fill the window at the top of the list.
     static constexpr int itemsShownAtOnce = 16;
-    /// Frames before the first items left for later: the ones after the opening draw the pictures of what it showed.
+    /// Frames before the first items left for later, for another level asked for while the popup is up: the ones
+    /// after the change draw the pictures of what it showed.
     static constexpr int firstPoolDelay = 3;
+    /// Frames that the items left for later wait at most for the end of the opening clip, which is shorter.
+    static constexpr int openingDelay = 40;
     /// Items left for later that each frame after those adds.
     static constexpr int itemsPerFrame = 8;
 
 private:
+    void onAnimFinish(const std::string& animationName) override;
+    /// The list of that level, with the items shown at once; false when it has none.
+    bool makeList(int level, const GachaInfo& gachaInfo);
     /// Adds a frame's share of the items still to come, and leaves the rest to the next frame.
     void showMoreItems();
+    /// The items left for later begin to come after that many frames.
+    void scheduleMoreItems(int frames);
 
     ButtonElement& clostButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
     ButtonElement& previousLevelButton = add<ButtonElement>("previousLevelButton");
@@ -57,8 +69,11 @@ private:
     StateControl<std::string>& gachaState = add<StateControl<std::string>>("");
     UISequence<GachaDropRateUI_PoolElement>& list;
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");
-    std::vector<std::shared_ptr<GachaDropRateUI_PoolElement>> pendingPools; ///< without their items yet, in order
+    std::vector<std::shared_ptr<GachaDropRateUI_PoolElement>> pendingPools; ///< without all their items yet, in order
     Registration pendingTask; // a member, so that the task may capture `this`
+    bool isOpening = false;   ///< from the show until its clip ends
+    std::string shownPageId;  ///< of the list made, empty for none
+    int shownLevel = 0;
 };
 
 class GachaDropRateUI_PoolElement final : public UISequence<UIElement> {

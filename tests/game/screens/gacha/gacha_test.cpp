@@ -303,33 +303,75 @@ int shownRateItems(const SceneObject& object) {
     return count;
 }
 
+/// The sixteen heroes of the pool "stars", the first `higher` of them of a rarity above the knight's, the rest of his.
+void addStars(int higher) {
+    std::vector<CharacterInfo> stars;
+    for (int i = 1; i <= 16; ++i) {
+        stars.push_back(character("star" + std::to_string(i), CharacterType::Hero, CharacterClass::Tank));
+        stars.back().rarity = i <= higher ? 3 : 1;
+    }
+    addRows<CharacterInfo>(stars);
+}
+
 /// -1 while the view is not there.
 int shownRateItems() {
     const ZuScope* view = UIRoot::instance().findPanel("UI/GachaDropRateUI");
     return view ? shownRateItems(view->sceneObject()) : -1;
 }
 
-TEST_F(GachaScreensTest, TheRatesShowTheRaritiesAtTheTopAtOnceAndTheRestOverTheNextFrames) {
-    std::vector<CharacterInfo> stars;
-    for (int i = 1; i <= 16; ++i) {
-        stars.push_back(character("star" + std::to_string(i), CharacterType::Hero, CharacterClass::Tank));
-        stars.back().rarity = 2;
-    }
-    addRows<CharacterInfo>(stars);
+TEST_F(GachaScreensTest, TheRatesShowTheItemsAtTheTopAtOnceAndTheRestOnceTheOpeningHasEnded) {
+    // Four stars of a higher rarity come first; the window's sixteen end within the knight's rarity, which has
+    // thirteen.
+    addStars(4);
     UIRoot::instance().getPanelFuture("UI/GachaDropRateUI", false);
     runSeconds(0.5); // the view is there before the rates are asked for
 
     GachaDropRateUI::instance().inquire("crowd");
     runFrames(1);
-    EXPECT_EQ(shownRateItems(), 16); // the knight's rarity, below them, comes later
-    runFrames(GachaDropRateUI::firstPoolDelay + 1);
+    EXPECT_EQ(shownRateItems(), GachaDropRateUI::itemsShownAtOnce);
+    runFrames(GachaDropRateUI::firstPoolDelay + 1); // the opening clip still plays
+    EXPECT_EQ(shownRateItems(), GachaDropRateUI::itemsShownAtOnce);
+    runSeconds(0.5);
     EXPECT_EQ(shownRateItems(), 17);
 
-    // Another level asked for before the rest has come shows that level alone.
+    // Shown again, the page at the same level has all its items at once.
+    GachaDropRateUI::instance().hidePanel();
+    runSeconds(0.5);
     GachaDropRateUI::instance().inquire("crowd");
     runFrames(1);
-    GachaDropRateUI::instance().setGachaDropInfo(2, *GachaInfo::manager().tryGetValue("crowd"));
+    EXPECT_EQ(shownRateItems(), 17);
+    runSeconds(0.5);
+
+    // A level asked for while the popup is up gets the rest of its items a few frames later, and another level asked
+    // for before they have come shows that level alone.
+    const GachaInfo& crowd = *GachaInfo::manager().tryGetValue("crowd");
+    GachaDropRateUI::instance().setGachaDropInfo(2, crowd);
+    runFrames(1);
+    EXPECT_EQ(shownRateItems(), 1);
+    GachaDropRateUI::instance().setGachaDropInfo(1, crowd);
+    runFrames(1);
+    EXPECT_EQ(shownRateItems(), GachaDropRateUI::itemsShownAtOnce);
+    GachaDropRateUI::instance().setGachaDropInfo(2, crowd);
     runFrames(GachaDropRateUI::firstPoolDelay + 3);
+    EXPECT_EQ(shownRateItems(), 1);
+    GachaDropRateUI::instance().setGachaDropInfo(1, crowd);
+    runFrames(GachaDropRateUI::firstPoolDelay + 1);
+    EXPECT_EQ(shownRateItems(), 17);
+}
+
+TEST_F(GachaScreensTest, RatesMadeAheadGiveWayToTheLevelReachedSinceAndLeaveAShownListAlone) {
+    addStars(0);
+    UIRoot::instance().getPanelFuture("UI/GachaDropRateUI", false);
+    runSeconds(0.5);
+    GachaDropRateUI::instance().prepare("crowd"); // at the first level, the knight and the stars
+    runFrames(1);
+    GachaController::instance().upgradeGachaLevel("heroes", 100);
+    GachaDropRateUI::instance().inquire("crowd");
+    runFrames(1);
+    EXPECT_EQ(shownRateItems(), 1); // the second level's one item
+
+    GachaDropRateUI::instance().prepare("open");
+    runSeconds(0.5);
     EXPECT_EQ(shownRateItems(), 1);
 }
 
