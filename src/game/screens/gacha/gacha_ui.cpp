@@ -37,6 +37,9 @@
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/asset/template_preload.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/panels/ui_root.h"
+
+#include <array>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -296,12 +299,39 @@ void GachaUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     else
         setGachaGroup({}, 0);
     helpButton.setEnabled(true);
+    popupViews = cancelWhenDropped(NextFrame::execute([this] { preparePopupViews(0); }, popupViewsDelay));
     UIPanelElement::onPanelShown(stateParam, prevState);
+}
+
+void GachaUI::preparePopupViews(std::size_t index) {
+    const std::array<const UIPanelElement*, 3> popups{&GachaResultUI::instance(), &GachaDropRateUI::instance(),
+                                                      &UnlockGachaLevelUI::instance()};
+    for (; index < popups.size(); ++index) {
+        const std::string& path = popups[index]->panelPath();
+        if (isBlank(path) || UIRoot::instance().findPanel(path))
+            continue;
+        // Hidden until the popup is shown; a load that fails is tried again then.
+        UIRoot::instance().loadPanel(path, false).onFailure([] {});
+        popupViews = cancelWhenDropped(NextFrame::execute([this, index] { preparePopupViews(index + 1); }));
+        return;
+    }
+    popupViews = {};
+}
+
+void GachaUI::prepareRatesLater() {
+    const auto page = lastSelectedPageCache.find(shownGroupId);
+    if (page == lastSelectedPageCache.end())
+        return;
+    // After the popups' views, one frame each.
+    ratesAhead = cancelWhenDropped(NextFrame::execute(
+        [pageId = page->second] { GachaDropRateUI::instance().prepare(pageId); }, popupViewsDelay + 4));
 }
 
 void GachaUI::hidePanel() {
     UIPanelElement::hidePanel();
     gachaLevelReg = {};
+    popupViews = {};
+    ratesAhead = {};
     lastSelectedPageCache.clear();
 }
 
@@ -319,6 +349,7 @@ void GachaUI::setEmpty() {
     // The panel of a page shown before would offer its rolls under the empty text.
     templateSpawner.setTicket(nullptr);
     panel = nullptr;
+    ratesAhead = {};
 }
 
 void GachaUI::setGachaGroup(const std::string& gachaGroupId, int pageIndex) {
@@ -350,6 +381,7 @@ void GachaUI::setGachaGroup(const std::string& gachaGroupId, int pageIndex) {
     gachaLevelReg = levels->monitor(gachaGroupId, [this, gachaGroupId] {
         if (const auto latest = GachaController::instance().gachaLevelRecordMap()->tryGetValue(gachaGroupId))
             setGachaLevelRecord(*latest);
+        prepareRatesLater(); // a new level may bring other rates
     });
 
     const bool hasLevelRewards = group && !isBlank(group->achievementCategory);
@@ -430,6 +462,7 @@ void GachaUI::setGachaPage(const GachaPage& page) {
     loading.setEnabled(true);
     panelLoad.reset();
     ticket->claimFuture().onComplete(panelLoad.guard([this] { loading.setEnabled(false); }));
+    prepareRatesLater();
 }
 
 void GachaUI::setGachaLevelRecord(const LevelRecord& record) {

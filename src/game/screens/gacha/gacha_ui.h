@@ -117,6 +117,10 @@ public:
     void setGachaGroup(const std::string& gachaGroupId, int pageIndex);
     void setGachaPage(const GachaPage& page);
 
+    /// Frames that the screen is shown before the views of its popups are made, one a frame, so that a roll or the
+    /// drop rates open without making theirs in the frame of the tap.
+    static constexpr int popupViewsDelay = 30;
+
     /// Writes "canvasEnable" on the root, which hides the screen's canvas behind a result.
     void setCanvasEnabled(bool value) { setProperty("canvasEnable", value); }
     const std::string& currentGroupId() const { return shownGroupId; }
@@ -133,6 +137,10 @@ private:
     void onGachaGroupBarClicked(const std::string& groupId);
     void onPageChanged(int index);
     void showHelp();
+    /// Makes the view of the `index`-th popup and, a frame later, of the next, for those not made yet.
+    void preparePopupViews(std::size_t index);
+    /// Has the drop rates of the selected page made once the screen has settled, ready for their button.
+    void prepareRatesLater();
     std::shared_ptr<PageButtonElement> bannerAt(int index) const;
 
     /// "canUpgrade", which no level has here, shows none while no group is shown.
@@ -157,6 +165,8 @@ private:
     std::string shownGroupId;
     Registration gachaLevelReg;
     Registration barSelection;
+    Registration popupViews;
+    Registration ratesAhead;
     Lifetime panelLoad;
 };
 

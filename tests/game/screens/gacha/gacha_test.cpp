@@ -293,6 +293,21 @@ TEST_F(GachaScreensTest, TheScreenTheRatesAndALevelRiseShowOverTheirTemplates) {
         unboundKeysAre("UI/UnlockGachaLevelUI", {"UnlockGachaLevelUI: level.state", "UnlockGachaLevelUI: state"}));
 }
 
+TEST_F(GachaScreensTest, TheScreenMakesItsPopupsViewsHiddenAfterItHasBeenShownForAWhile) {
+    const std::vector<std::string> popups = {"UI/GachaUI/GachaResultUI", "UI/GachaDropRateUI", "UI/UnlockGachaLevelUI"};
+    GachaUI::instance().showPanel();
+    runFrames(GachaUI::popupViewsDelay - 2);
+    for (const std::string& path : popups)
+        EXPECT_EQ(UIRoot::instance().findPanel(path), nullptr) << path;
+    runFrames(std::ssize(popups) + 4);
+    for (const std::string& path : popups) {
+        const ZuScope* view = UIRoot::instance().findPanel(path);
+        ASSERT_NE(view, nullptr) << path;
+        EXPECT_FALSE(view->sceneObject().activeSelf()) << path;
+    }
+    EXPECT_TRUE(PopupPanelElement::popupUIStack().empty());
+}
+
 /// The drop-rate rows that are shown.
 int shownRateItems(const SceneObject& object) {
     if (!object.activeInHierarchy())
