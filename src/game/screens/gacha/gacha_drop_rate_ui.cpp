@@ -29,7 +29,10 @@ void GachaDropRateUI::onAnimFinish(const std::string& animationName) {
     AnimatedPopupPanelElement::onAnimFinish(animationName);
     if (animationName != ANIM_SHOW_PANEL && animationName != ANIM_HIDE_PANEL)
         return;
-    // A popup closed before its opening clip ended is not opening any more either.
+    // A popup closed before its opening clip ended is not opening any more either; the items that it has yet to make
+    // wait for the next show, which would otherwise make them all in its first frame.
+    if (animationName == ANIM_HIDE_PANEL)
+        pendingTask = {};
     if (std::exchange(isOpening, false) && animationName == ANIM_SHOW_PANEL && !pendingPools.empty())
         scheduleMoreItems(1);
 }

@@ -346,6 +346,12 @@ TEST_F(GachaScreensTest, TheRatesShowTheItemsAtTheTopAtOnceAndTheRestOnceTheOpen
     EXPECT_EQ(shownRateItems(), GachaDropRateUI::itemsShownAtOnce);
     runFrames(GachaDropRateUI::firstPoolDelay + 1); // the opening clip still plays
     EXPECT_EQ(shownRateItems(), GachaDropRateUI::itemsShownAtOnce);
+    // Closed before the rest has come, it makes the rest after the next opening clip.
+    GachaDropRateUI::instance().hidePanel();
+    runSeconds(1);
+    GachaDropRateUI::instance().inquire("crowd");
+    runFrames(1);
+    EXPECT_EQ(shownRateItems(), GachaDropRateUI::itemsShownAtOnce);
     runSeconds(0.5);
     EXPECT_EQ(shownRateItems(), 17);
 
