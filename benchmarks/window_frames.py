@@ -334,8 +334,10 @@ DEFEAT_SECONDS = 12
 # What declines the rating prompt. It comes at a quiet moment on the home screen after a stage has begun, and the back
 # key closes it without an answer, so that it came again with every stage until it was answered.
 RATING = "RatingUI/closeButton"
-# How long each hero presented by a summon's reveal is left on show before a tap moves the reveal on.
+# How long each hero presented by a summon's reveal is left on show before a tap moves the reveal on, and how long the
+# reveal goes on without presenting one before the window's round takes it to have ended.
 REVEAL_SECONDS = 1.5
+REVEAL_QUIET_SECONDS = 3
 # How long the stats of a fighter held take to come after the hold's release: they open while it is held.
 HOLD_ANSWER_SECONDS = 1.5
 
@@ -510,6 +512,12 @@ class ScriptedPlayer:
                 self.do(f"tap {concrete(objects, path)[0]}")
                 self.revealed += 1
                 waited += REVEAL_SECONDS
+                # Until it has gone: the next one may follow at once.
+                for _ in range(8):
+                    if not resolve(parse_tree(self.do("tree") or []), path):
+                        break
+                    self.do("wait 0.25")
+                    waited += 0.25
                 continue
             self.do("wait 0.25")
             waited += 0.25
@@ -942,10 +950,13 @@ def play_step(game, log, window, learned, started, unopened, first, v, s):
 def reveal(game, log, window, step, place, needed, started, ending):
     """Waits, as long as it took without a window, with what `step[2]` names in front, while each popup that `step[1]`
     names is left on show for a moment and then pressed where it was learnt (or left to go by itself), or until the
-    popup named `ending` comes; False when that did not end within the step's seconds."""
+    popup named `ending` comes; False when that did not end within the step's seconds. A window that draws slowly
+    turns the cards more slowly: the wait goes on while they still bring a popup every few seconds."""
     popup, result = step[1].split("/")[0], step[2].split("/")[0]
     deadline, counted, last = time.monotonic() + step[3], 0.0, time.monotonic()
-    while counted < needed + 1 and not (ending and has_opened(log, ending)):
+    presented = last
+    while (counted < needed + 1 or last - presented < REVEAL_QUIET_SECONDS) and \
+            not (ending and has_opened(log, ending)):
         log.update()
         assert game.poll() is None, "the game ended by itself"
         now = time.monotonic()
@@ -957,7 +968,7 @@ def reveal(game, log, window, step, place, needed, started, ending):
             if place:
                 window.click(*place)
             wait_for(game, log, lambda: not has_opened(log, popup), 3 if place else 12)
-            last = time.monotonic()
+            last = presented = time.monotonic()
             continue
         if has_opened(log, result):
             counted += now - last
