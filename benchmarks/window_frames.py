@@ -7,19 +7,20 @@ Usage: xvfb-run -a -s '-screen 0 1080x1920x24' python3 benchmarks/window_frames.
 
 The scripted player first makes a player who has played for an hour and logged in on the days after it, with every
 feature open, a full team, a second team of a single weak fighter and enough of everything for what a round does, and
-walks the same round of screens without a window, to learn where each button is on a screen of that size. A round
-loses a boss fight with the second team, before the home screen and again while on another screen, which the home
-screen then tells of; it puts the full team back and calls the stage's boss, which that team beats, and presses each
-screen's main buttons: it summons, levels and advances a hero and a pet, opens the codex and influence, learns a trait
-by one level and by two at once and resets them, summons and levels the relics, fights, leaves and sweeps a side
-dungeon, opens a purchase window and the video that pays for it, the pack's chests, a letter of the mail, and every
-popup of the home screen. The first round also raises the summon level, opens another place in the team and the offer
-that a hero's star brings, and each round while there is one the relics' summon level. The game then runs in the
-window with --frame-times and xdotool presses those buttons, round after round, with a spell of idling on the home
-screen between rounds; each step waits for what the step before it opened or closed, as the game's own file of frame
-times tells. Only frames after the home screen first appears count. The run ends with the screens and popups that it
-opened and the steps of the round that found no button or did not open what they name, which the run left out;
---round-only plays the round without a window alone and tells what each step found.
+walks the same round of screens without a window, to learn where each button is on a screen of that size. A round loses
+a boss fight with the second team, before the home screen and again while on another screen, which the home screen then
+tells of; it puts the full team back and calls the stage's boss, which that team beats, and presses each screen's main
+buttons: it summons ten heroes with their reveal, levels and advances a hero and a pet, holds a fighter's slot for its
+stats, opens the codex and influence, learns a trait by one level and by two at once and resets them, summons and levels
+the relics, fights, leaves and sweeps a side dungeon, opens a purchase window and the video that pays for it, the pack's
+chests, a letter of the mail, the error popup of a refused rename, and every popup of the home screen; the rating prompt
+it declines when it comes. The first round also raises the summon level, opens another place in the team and the offer
+that a hero's star brings, and each round while there is one the relics' summon level. The game then runs in the window
+with --frame-times and xdotool presses those buttons, round after round, with a spell of idling on the home screen
+between rounds; each step waits for what the step before it opened or closed, as the game's own file of frame times
+tells. Only frames after the home screen first appears count. The run ends with the screens and popups that it opened
+and the steps of the round that found no button or did not open what they name, which the run left out; --round-only
+plays the round without a window alone and tells what each step found.
 
 A frame is late when more than a sixtieth of a second passed since the one shown before it ("interval"); "busy" is the
 time from the frame's start to the end of showing it, of which "driver" is the share spent in the render device's
@@ -151,16 +152,19 @@ PLAYER_MINUTES = AUTOPLAY_MINUTES + 2 + LOGIN_DAYS * 24 * 60
 SUMMONS_MINUTES = 2
 AWAY_MINUTES = 6
 
-# Each visit starts on the home screen and ends back there. A tap may name the state or the popup that it opens (a
-# popup by its template's own name), and the next step waits for that; a visit ends early when it does not come. In the
-# window a tap that left the game where it was is pressed again. "once" marks what opens only in the first round, and
-# "patient" a button that may be away or not answer for a while, which is pressed again until it does. A back key waits
-# for what was in front to go. "until" waits for a state or for what a path names to be shown, in the window for the
-# popup that is the path's first name to be in front. "dismiss" closes a popup that comes only now and then, when it
-# comes within the seconds given, and "stage" waits that long at most for the battle to move on to another stage. What
-# follows a "finally" is played even when the visit stops before it: from the home screen, after the steps of the visit
-# that it names, so that what the visit changed is put back. A path's `NAME{INNER,!OTHER}[N]` is the Nth of the objects
-# of that name that hold an object named INNER and none named OTHER, and `[-N]` is the Nth from the last.
+# Each visit starts on the home screen and ends back there. A tap may name the state or the popup that it opens (a popup
+# by its template's own name), and the next step waits for that; a visit ends early when it does not come. In the window
+# a tap that left the game where it was is pressed again. "once" marks what opens only in the first round, and "patient"
+# a button that may be away or not answer for a while, which is pressed again until it does. A back key waits for what
+# was in front to go. "until" waits for a state or for what a path names to be shown, in the window for the popup that
+# is the path's first name to be in front. "dismiss" closes a popup that comes only now and then, when it comes within
+# the seconds given, and "stage" waits that long at most for the battle to move on to another stage. "reveal" waits for
+# what its second path names, as long as that took without a window, while each time the popup that its first path names
+# comes, it is left on show for a moment and then pressed there; a "dismiss" right after it ends the wait too when its
+# popup comes. What follows a "finally" is played even when the visit stops before it: from the home screen, after the
+# steps of the visit that it names, so that what the visit changed is put back. A path's `NAME{INNER,!OTHER}[N]` is the
+# Nth of the objects of that name that hold an object named INNER and none named OTHER, and `[-N]` is the Nth from the
+# last.
 ROUND = [
     # The boss of the stage called, which the full team beats, so that the battle behind the screens moves on to the
     # next stage; in the first round that stage opens another place in the team, and the home screen tells of it. The
@@ -206,7 +210,8 @@ ROUND = [
      ("back",), ("wait", 1), ("back",), ("wait", 1), ("tap", "advanceAllButton", "CharacterAdvanceAllResultUI"),
      ("wait", 2)],
     # A fighter's stats, from a press on its slot longer than a second: the first that is standing, as one who is down
-    # has none to show.
+    # has none to show until the stage starts again. In the window the press goes to each fighter in turn, as the one
+    # who stood without a window may be down there.
     [("hold", "HomeUI/FormationSlot{Picture,!Skull}[1]", 1.5, "CharacterStatUI", "patient"), ("wait", 1.5)],
     # Pets: level one, its star, another pet, their collection's effect, and advance-all.
     [("tap", "HomeMenuUI/UI_Character", "UI_Character"), ("wait", 1), ("tap", "HomeMenuUI/menuBar/Tab[3]", "UI_Pet"),
@@ -254,11 +259,12 @@ ROUND = [
     # The hunts.
     [("tap", "HomeMenuUI/UI_Challenge", "UI_Challenge"), ("wait", 1), ("tap", "menuBar/Tab[2]", "UI_SpecialDungeon"),
      ("wait", 1.5), ("tap", "DungeonCard", "UI_SideDungeon"), ("wait", 2)],
-    # Summons: one hero with its reveal, which raises the summon level in the first round, the drop rates, the
-    # summons' goals and help; the pets' banner.
-    [("tap", "HomeMenuUI/UI_Gacha", "UI_Gacha"), ("wait", 1.5), ("tap", "GachaUI/RollButton", None),
-     ("dismiss", "UnlockGachaLevelUI", 30), ("until", "GachaResultUI/finish/closeButton", 60), ("wait", 1),
-     ("tap", "GachaResultUI/finish/closeButton", None),
+    # Summons: ten with their reveal, which raise the summon level in the first round and present each squad that is
+    # new and each hero on its own (the player has every hero, and most squads come new for many rounds), the drop
+    # rates, the summons' goals and help; the pets' banner.
+    [("tap", "HomeMenuUI/UI_Gacha", "UI_Gacha"), ("wait", 1.5), ("tap", "GachaUI/RollButton[2]", None),
+     ("reveal", "NewCharacterUI/Dim", "GachaResultUI/finish/closeButton", 90), ("dismiss", "UnlockGachaLevelUI", 3),
+     ("wait", 1), ("tap", "GachaResultUI/finish/closeButton", None),
      ("wait", 1.5), ("tap", "GachaUI/detailButton", "GachaDropRateUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "GachaUI/achievementButton", "AchievementCategoryEnquiryUI"), ("wait", 1.5), ("back",), ("wait", 1),
      ("tap", "GachaUI/helpButton", "InformationUI"), ("wait", 1.5), ("back",), ("wait", 1),
@@ -296,8 +302,12 @@ ROUND = [
     # The purse and a currency's tooltip.
     [("tap", "HomeMenuUI/softCurrency", None), ("wait", 1), ("tap", "currencyList/CurrencyRow[2]", "TooltipUI"),
      ("wait", 1.5), ("back",), ("wait", 1), ("tap", "currencyList/Dismiss", None), ("wait", 1)],
+    # The profile: a rename to the name that the player has already, which the error popup refuses (it takes no back
+    # key: its button closes it), and the portraits.
     [("tap", "HomeUI/Card", "PlayerInfoPopupUI"), ("wait", 1.5),
-     ("tap", "PlayerInfoPopupUI/editNameButton", "ChangeNameOverframeUI"), ("wait", 1.5), ("back",), ("wait", 1),
+     ("tap", "PlayerInfoPopupUI/editNameButton", "ChangeNameOverframeUI"), ("wait", 1.5),
+     ("tap", "ChangeNameOverframeUI/confirmButton", "ErrorConfirmationUI"), ("wait", 1.5),
+     ("tap", "ErrorConfirmationUI/ignoreButton", "ChangeNameOverframeUI"), ("wait", 1), ("back",), ("wait", 1),
      ("tap", "PlayerInfoPopupUI/editPortraitButton", "ChangeIconOverFrameUI"), ("wait", 1.5)],
     [("tap", "HomeUI/popupPackageButton", "PopupBundleUI"), ("wait", 1.5),
      ("tap", "PopupBundleUI/packageListButton", "AllBundlePopupUI"), ("wait", 1.5)],
@@ -321,6 +331,15 @@ WELCOME_ROW = 45
 DEFEAT = "LoseUI/closeButton"
 # Longer than the defeat popup's countdown.
 DEFEAT_SECONDS = 12
+# What declines the rating prompt. It comes at a quiet moment on the home screen after a stage has begun, and the back
+# key closes it without an answer, so that it came again with every stage until it was answered.
+RATING = "RatingUI/closeButton"
+# How long each hero presented by a summon's reveal is left on show before a tap moves the reveal on, and how long the
+# reveal goes on without presenting one before the window's round takes it to have ended.
+REVEAL_SECONDS = 1.5
+REVEAL_QUIET_SECONDS = 3
+# How long the stats of a fighter held take to come after the hold's release: they open while it is held.
+HOLD_ANSWER_SECONDS = 1.5
 
 
 # --- where the buttons are -------------------------------------------------------------------------------------------
@@ -475,6 +494,35 @@ class ScriptedPlayer:
             waited += 0.25
         return waited
 
+    def seconds_through(self, path, until, patience, places, key, popup=None):
+        """How long the game took to show what `until` names, or the popup named so, without the time for which the
+        popup that `path` names was in front: each time it comes, it is left on show for a moment and then tapped where
+        the path names, and where that is, is learnt under `key`; None when neither came in time. `revealed` counts
+        the taps."""
+        waited, shown, self.revealed = 0, 0, 0
+        while True:
+            objects = parse_tree(self.do("tree") or [])
+            if resolve(objects, until) or (popup and popup in panels_of(objects)):
+                return shown
+            if waited >= patience:
+                return None
+            if place := resolve(objects, path):
+                places.setdefault(key, place)
+                self.do(f"wait {REVEAL_SECONDS}")
+                self.do(f"tap {concrete(objects, path)[0]}")
+                self.revealed += 1
+                waited += REVEAL_SECONDS
+                # Until it has gone: the next one may follow at once.
+                for _ in range(8):
+                    if not resolve(parse_tree(self.do("tree") or []), path):
+                        break
+                    self.do("wait 0.25")
+                    waited += 0.25
+                continue
+            self.do("wait 0.25")
+            waited += 0.25
+            shown += 0.25
+
     def stage_title(self):
         return "".join(self.do("tree HomeUI/stageProgressButton/Title") or [])
 
@@ -549,11 +597,15 @@ def learn_places(playtest, folder, size, clock, tell=None):
                         places[v, s] = place
                         if step[-1] == "patient":
                             places[v, s, "others"] = others(objects, step[1])
-                        # A patient press is pressed again while what it opens does not come: a fighter that is
-                        # down shows no stats until it stands again.
+                        # A patient press is pressed again while what it opens does not come, on what the path
+                        # names then: a fighter who stood at the first press may have fallen since, and one who is
+                        # down shows no stats until the stage starts again.
                         presses = PATIENT_SECONDS // 10 if step[-1] == "patient" else 1
                         while expected and not player.has_opened(expected, 10):
                             presses -= 1
+                            found = concrete(parse_tree(player.do("tree") or []), step[1])
+                            if found:
+                                press = f"tap {found[0]}" if step[0] == "tap" else f"hold {found[0]} {step[2]}"
                             if presses <= 0 or player.do(press) is None:
                                 failed = f"did not open {expected}"
                                 break
@@ -563,6 +615,12 @@ def learn_places(playtest, folder, size, clock, tell=None):
                             failed = f"{step[1]} did not come"
                     elif (seconds := player.seconds_until(step[1], step[2])) is None:
                         failed = f"{step[1]} did not come"
+                    else:
+                        durations[v, s] = seconds
+                elif step[0] == "reveal":
+                    if (seconds := player.seconds_through(step[1], step[2], step[3], places, (v, s),
+                                                          ending_popup(visit, s))) is None:
+                        failed = f"{step[2]} did not come"
                     else:
                         durations[v, s] = seconds
                 elif step[0] == "wait":
@@ -581,6 +639,8 @@ def learn_places(playtest, folder, size, clock, tell=None):
                 if tell:
                     shown = panels_of(parse_tree(player.do("tree") or []))
                     done = "closed it" if (v, s) in dismissed else "ok"
+                    if step[0] == "reveal" and not failed:
+                        done = f"ok, {player.revealed} presented"
                     tell(f"{v + 1:2d}.{s + 1:<2d} {' '.join(map(str, step[:2])):55s} {failed or done}; "
                          f"shown: {' '.join(name for name in shown if name not in home)}")
                 if step[0] == "until" and step[1].startswith(DEFEAT.split("/")[0]) and not failed:
@@ -598,7 +658,10 @@ def learn_places(playtest, folder, size, clock, tell=None):
 
 def player_home(player, home, places):
     """Takes the scripted player to the home screen, with the back key until only the home screen's own panels are
-    shown, as in the window; the defeat popup takes its button instead, and its place is learnt."""
+    shown, as in the window; the defeat popup and the rating prompt take their buttons instead, and their places are
+    learnt."""
+    if RATING.split("/")[0] in panels_of(parse_tree(player.do("tree") or [])):
+        player_answer(player, RATING, places)
     for command in ["back", "wait 0.5", "goto UI_Home", "wait 1"]:
         player.do(command)
     for _ in range(6):
@@ -610,9 +673,19 @@ def player_home(player, home, places):
                 places.setdefault(DEFEAT, place)
             player.do(f"tap {DEFEAT}")
             player.do("wait 1.5")
+        elif RATING.split("/")[0] in shown:
+            player_answer(player, RATING, places)
         else:
             player.do("close back")
             player.do("wait 0.5")
+
+
+def player_answer(player, button, places):
+    """Presses the button of a popup that the back key does not answer, and learns where it is."""
+    if place := resolve(parse_tree(player.do("tree") or []), button):
+        places.setdefault(button, place)
+    player.do(f"tap {button}")
+    player.do("wait 1")
 
 
 def after_stop(visit, s):
@@ -622,6 +695,11 @@ def after_stop(visit, s):
         if visit[f][0] == "finally":
             return [*visit[f][1:], *range(f + 1, len(visit))]
     return []
+
+
+def ending_popup(visit, s):
+    """The popup that a "dismiss" right after step S closes, which may come in front of what that step waits for."""
+    return visit[s + 1][1] if s + 1 < len(visit) and visit[s + 1][0] == "dismiss" else None
 
 
 def opens(step):
@@ -738,8 +816,9 @@ def welcome_place(places, tries):
 
 def go_home(game, log, window, places):
     """The back key, until the home screen is in front with no popup, and stays so for a second: a popup may come up
-    as it arrives, and its buttons come in. The greeting of a returning player takes a press on its button, and so does
-    the defeat popup, which takes no back key: its countdown answers it when its button was not learnt."""
+    as it arrives, and its buttons come in. The greeting of a returning player takes a press on its button, and so do
+    the rating prompt, which the back key would leave unanswered, and the defeat popup, which takes no back key: its
+    countdown answers it when its button was not learnt."""
     for presses in range(12):
         # Where a visit ends is seldom home; after a press, a popup may take a moment to go.
         if wait_for(game, log, lambda: is_home(log), 1.5 if presses else 0.3) and \
@@ -749,6 +828,11 @@ def go_home(game, log, window, places):
             # Its button takes presses once the popup has come in.
             wait_for(game, log, lambda: False, 2)
             window.click(*welcome_place(places, presses))
+        elif has_opened(log, RATING) and RATING in places:
+            # Declined, it does not come again.
+            wait_for(game, log, lambda: False, 1)
+            window.click(*places[RATING])
+            wait_for(game, log, lambda: not has_opened(log, RATING), 3)
         elif has_opened(log, DEFEAT):
             if DEFEAT in places:
                 wait_for(game, log, lambda: False, 1)
@@ -814,7 +898,8 @@ def play_step(game, log, window, learned, started, unopened, first, v, s):
                 window.click(*choices[attempt % len(choices)])
             else:
                 window.hold(*choices[attempt % len(choices)], step[2])
-            if not expected or wait_for(game, log, lambda: has_opened(log, expected), 5):
+            answer = 5 if step[0] == "tap" else HOLD_ANSWER_SECONDS
+            if not expected or wait_for(game, log, lambda: has_opened(log, expected), answer):
                 break
             # A press that the game did not take, while it was busy, is pressed again; one that it took
             # and that opened something else is not.
@@ -839,12 +924,19 @@ def play_step(game, log, window, learned, started, unopened, first, v, s):
     elif step[0] == "dismiss":
         # As long as it may take to come where it came without a window, and a moment elsewhere; after the
         # first round an "until" after it ends the wait when what that waits for comes first.
-        then = visit[s + 1][1] if s + 1 < len(visit) and visit[s + 1][0] == "until" and not first else None
+        after = visit[s + 1] if s + 1 < len(visit) and not first else ("",)
+        then = after[1] if after[0] == "until" else after[2] if after[0] == "reveal" else None
         patience = step[2] if (v, s) in dismissed else 1
         if wait_for(game, log, lambda: has_opened(log, step[1]) or (then and has_opened(log, then)), patience) \
                 and has_opened(log, step[1]):
             print(f"{time.monotonic() - started:7.1f} s  closing {step[1]}", flush=True)
             press_back(game, log, window)
+    elif step[0] == "reveal":
+        if not reveal(game, log, window, step, places.get((v, s)), durations.get((v, s), 0), started,
+                      ending_popup(visit, s)):
+            print(f"  {step[2]} did not come", flush=True)
+            unopened.setdefault((v, s), step[2])
+            return False
     elif step[0] == "wait":
         wait_for(game, log, lambda: False, step[1])
     elif step[0] == "stage":
@@ -852,6 +944,36 @@ def play_step(game, log, window, learned, started, unopened, first, v, s):
         wait_for(game, log, lambda: log.stage != stage, step[1])
     elif step[0] != "finally":
         press_back(game, log, window)
+    return True
+
+
+def reveal(game, log, window, step, place, needed, started, ending):
+    """Waits, as long as it took without a window, with what `step[2]` names in front, while each popup that `step[1]`
+    names is left on show for a moment and then pressed where it was learnt (or left to go by itself), or until the
+    popup named `ending` comes; False when that did not end within the step's seconds. A window that draws slowly
+    turns the cards more slowly: the wait goes on while they still bring a popup every few seconds."""
+    popup, result = step[1].split("/")[0], step[2].split("/")[0]
+    deadline, counted, last = time.monotonic() + step[3], 0.0, time.monotonic()
+    presented = last
+    while (counted < needed + 1 or last - presented < REVEAL_QUIET_SECONDS) and \
+            not (ending and has_opened(log, ending)):
+        log.update()
+        assert game.poll() is None, "the game ended by itself"
+        now = time.monotonic()
+        if now > deadline:
+            return False
+        if has_opened(log, popup):
+            print(f"{now - started:7.1f} s  presented: {popup}", flush=True)
+            wait_for(game, log, lambda: False, REVEAL_SECONDS)
+            if place:
+                window.click(*place)
+            wait_for(game, log, lambda: not has_opened(log, popup), 3 if place else 12)
+            last = presented = time.monotonic()
+            continue
+        if has_opened(log, result):
+            counted += now - last
+        last = now
+        time.sleep(0.1)
     return True
 
 

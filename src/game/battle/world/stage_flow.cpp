@@ -77,10 +77,17 @@ void StageFlow::handleResults(WorldInstance& world, ResultHandler handler) {
                 DungeonGameplayUtil::forcePlayAnimation("Happy");
             const float delay = GameSettingInfo::manager().getAsFloat("loseStageForceDelayTime");
             UnscaledFrameTimeScheduler::Shared().addTask(delay, [world, handler, status, rewards] {
-                if (world)
+                // A fight lost and then started again, with another team, is no longer there to be asked about.
+                if (world && (status == CompleteStatus::Win || world->isInState(WorldStateID::Complete)))
                     handler(*world, status, rewards);
             });
         }));
+    // The same: a defeat still asked about, often unseen behind another screen while its countdown runs, would answer
+    // for the fight that took its place and take that one back a stage.
+    keep(world.onAfterStateChangeFromTo().subscribe([](WorldStateID, WorldStateID next) {
+        if (next == WorldStateID::Start)
+            BattlePresenter::active().abortLose();
+    }));
 }
 
 void StageFlow::announceBoss(WorldInstance& world, const EnemyInfo& boss) {

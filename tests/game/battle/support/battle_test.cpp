@@ -1,5 +1,6 @@
 #include "game/battle/support/battle_test.h"
 
+#include "core/futures/future_aborted.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/components.h"
@@ -62,6 +63,11 @@ Future<> RecordingPresenter::open(const std::string& name) {
 Future<LoseResponse> RecordingPresenter::inquireLose(CompleteStatus, const std::string&) {
     shown.push_back("lose");
     return (losePopup = {}).future();
+}
+
+void RecordingPresenter::abortLose() {
+    if (!losePopup.isCompleted())
+        losePopup.reject(FutureAbortedException::Shared());
 }
 
 Future<bool> RecordingPresenter::inquireSideDungeonVictory(const MissionInfo&, const SideDungeonInfo&,

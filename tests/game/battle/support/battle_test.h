@@ -22,6 +22,8 @@ public:
     Future<> inquireBossAppear(const WorldInfo&, const EnemyInfo&) override { return open("boss"); }
     Future<> inquireStageComplete(const RewardData&) override { return open("complete"); }
     Future<LoseResponse> inquireLose(CompleteStatus status, const std::string& group) override;
+    /// As the game's popup: a pending question fails as aborted.
+    void abortLose() override;
     Future<bool> inquireSideDungeonVictory(const MissionInfo&, const SideDungeonInfo&, const RewardData&) override;
     void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>&, int) override { shown.push_back("detail"); }
 

@@ -92,6 +92,28 @@ TEST_F(StageFlowTest, AWipeInTheCampsCanLeadBackAStage) {
         EXPECT_TRUE(character->isAlive());
 }
 
+TEST_F(StageFlowTest, ADefeatLeftUnansweredDoesNotActOnTheFightOfTheTeamPutInAfterIt) {
+    setSlime(1'000'000, 100'000);
+    startStage(2);
+    runUntilShown("lose");
+    const Future<LoseResponse> asked = presenter->losePopup.future();
+    world().restartStage("default", 1);
+    runUntilState(WorldStateID::Battle);
+    EXPECT_TRUE(asked.isCompleted());
+    // What the countdown of a stage defeat answers, had the question stayed.
+    Promise(presenter->losePopup).resolve(LoseResponse::PreviousStage);
+    runSeconds(1);
+    EXPECT_EQ(world().currentStage().stage, 2);
+
+    // Started again in the moment between the defeat and its question, the new fight is not asked about.
+    runUntilState(WorldStateID::Complete);
+    presenter->shown.clear();
+    world().restartStage("default", 1);
+    runSeconds(3);
+    EXPECT_FALSE(presenter->hasShown("lose"));
+    EXPECT_EQ(world().currentStage().stage, 2);
+}
+
 TEST_F(StageFlowTest, AutomaticBossFightsNeverAskThePlayer) {
     choose([](auto& choices) { choices.autoBossCombat = choices.retryBossCombatOnFail = true; });
     setBoss(100'000'000, 100'000);
