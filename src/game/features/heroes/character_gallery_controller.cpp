@@ -285,10 +285,12 @@ CharacterGalleryController::Monitor::Monitor() {
 void CharacterGalleryController::Monitor::setCharacterMonitoring(const std::string& characterId,
                                                                  const CharacterItemPtr& character) {
     const NoticePath path = NotificationPath::getCharacterGalleryAdvancePath(characterId);
-    costWatches.erase(characterId);
+    // The next star costs more of the same stacks: the watch on them goes on with the new amounts.
     if (character && !character->starLevelRecord.isMaxLevel())
-        costWatches[characterId] = GameItemExtension::monitorEnough(character->getAdvanceStarCosts(),
-                                                                    [path](bool enough) { setNotice(path, enough); });
+        costWatches[characterId].watch(character->getAdvanceStarCosts(),
+                                       [path](bool enough) { setNotice(path, enough); });
+    else
+        costWatches.erase(characterId);
     setNotice(path, character && character->canAdvanceStar());
 }
 

@@ -9,6 +9,7 @@
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 #include "game/features/heroes/character_item.h"
+#include "game/features/items/enough_watch.h"
 
 #include <map>
 
@@ -94,7 +95,7 @@ public:
 private:
     void setCharacterMonitoring(const std::string& characterId, const CharacterItemPtr& character);
 
-    std::map<std::string, Registration> costWatches;
+    std::map<std::string, EnoughWatch> costWatches;
 };
 
 } // namespace Kelvo::Marchfall

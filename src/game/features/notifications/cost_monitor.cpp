@@ -7,7 +7,7 @@
 namespace Kelvo::Marchfall {
 
 void CostMonitor::watchCosts(const NoticePath& path, const StackableList& costs) {
-    watches[path] = GameItemExtension::monitorEnough(costs, [path](bool enough) { setNotice(path, enough); });
+    watches[path].watch(costs, [path](bool enough) { setNotice(path, enough); });
     setNotice(path, CostHelper::hasEnough(costs));
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/economy/fwd.h"
 #include "framework/notifications/notification_controller.h"
+#include "game/features/items/enough_watch.h"
 #include "game/info/namespaces.h"
 
 #include <map>
@@ -21,7 +22,7 @@ protected:
     void putOut(const NoticePath& path);
 
 private:
-    std::map<NoticePath, Registration> watches;
+    std::map<NoticePath, EnoughWatch> watches;
 };
 
 } // namespace Kelvo::Marchfall

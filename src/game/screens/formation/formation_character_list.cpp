@@ -20,9 +20,16 @@ std::string idOfCard(const Card& card) {
 
 } // namespace
 
-FormationCharacterItemElement::FormationCharacterItemElement(const CharacterItem& character)
-    : CharacterUpgradeItemElement(character) {
+FormationCharacterItemElement::FormationCharacterItemElement(const CharacterItemPtr& character)
+    : CharacterUpgradeItemElement(*character), shown(character) {
     inactive.setEnabled(false);
+}
+
+void FormationCharacterItemElement::showRecord(const CharacterItemPtr& character) {
+    if (character == shown)
+        return;
+    refreshCharacter(*character);
+    shown = character;
 }
 
 void FormationCharacterItemElement::setOnAddButtonClicked(Action action) {
@@ -80,8 +87,26 @@ void FormationCharacterListElement::initialize(const SeqPtr<CharacterItemPtr>& s
     characterItemsInFormation = selectedSeq->filterBy([](const CharacterItemPtr& item) { return item != nullptr; })
                                     ->indexBy([](const CharacterItemPtr& item) { return item->templateId(); });
     selectionToggler.clear();
+    if (noFilterCache) {
+        for (const SeqPtr<Ptr>& cards : {noFilterCache->members, noFilterCache->others})
+            for (const Ptr& card : *cards)
+                kept.emplace(card->characterId(), card);
+    }
     cache = noFilterCache = makeCache(CharacterGalleryController::instance().characterMap(), characterItemsInFormation);
+    // Cards not taken go. What joins the list from now on gets a card of its own, as the sorted views find where a
+    // changed card stood by the card it replaces.
+    kept.clear();
     refreshCharacterList();
+}
+
+FormationCharacterListElement::Ptr FormationCharacterListElement::keptOrNew(const CharacterItemPtr& item) {
+    const auto found = kept.find(item->templateId());
+    if (found == kept.end())
+        return _createElement(item);
+    Ptr card = std::move(found->second);
+    kept.erase(found);
+    card->showRecord(item);
+    return card;
 }
 
 FormationCharacterListElement::CharacterListCache
@@ -95,7 +120,8 @@ FormationCharacterListElement::makeCache(const MapPtr<std::string, CharacterItem
         });
     const auto ascending = [](const SeqPtr<Card>& cards) { return cards->sortBy(&sortHashOf, &idOfCard, true); };
     const auto descending = [](const SeqPtr<Card>& cards) { return cards->sortBy(&sortHashOf, &idOfCard, false); };
-    return {ascending(members)->join(ascending(others)), descending(members)->join(descending(others))};
+    return {ascending(members)->join(ascending(others)), descending(members)->join(descending(others)), members,
+            others};
 }
 
 void FormationCharacterListElement::refreshCharacterList() {
@@ -132,7 +158,7 @@ std::vector<std::string> FormationCharacterListElement::shownIds() const {
 }
 
 FormationCharacterListElement::Ptr FormationCharacterListElement::_createElement(const CharacterItemPtr& item) {
-    auto card = std::make_shared<ItemElement>(*item);
+    auto card = std::make_shared<ItemElement>(item);
     ItemElement& self = *card;
     const std::string id = item->templateId();
     self.setLeftClick([this, &self] { selectionToggler.select(self); });
@@ -149,7 +175,7 @@ FormationCharacterListElement::Ptr FormationCharacterListElement::_createElement
 }
 
 FormationCharacterListElement::Ptr FormationCharacterListElement::createSelectionElement(const CharacterItemPtr& item) {
-    Ptr card = _createElement(item);
+    Ptr card = keptOrNew(item);
     const std::string id = item->templateId();
     card->setOnRemoveButtonClicked({});
     card->setOnAddButtonClicked([this, id] {
@@ -169,7 +195,7 @@ FormationCharacterListElement::Ptr FormationCharacterListElement::createSelectio
 }
 
 FormationCharacterListElement::Ptr FormationCharacterListElement::createFormationElement(const CharacterItemPtr& item) {
-    Ptr card = _createElement(item);
+    Ptr card = keptOrNew(item);
     const std::string id = item->templateId();
     card->setOnAddButtonClicked({});
     card->setOnRemoveButtonClicked([this, id] {

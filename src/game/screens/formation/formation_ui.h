@@ -17,6 +17,8 @@
 #include <boost/describe/enum.hpp>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -104,7 +106,7 @@ private:
 /// A card of the character list: its add button for those outside the formation, its remove button for members.
 class FormationCharacterItemElement final : public CharacterUpgradeItemElement {
 public:
-    explicit FormationCharacterItemElement(const CharacterItem& character);
+    explicit FormationCharacterItemElement(const CharacterItemPtr& character);
 
     const std::string& characterId() const { return CharacterUpgradeItemElement::characterId(); }
     void setOnAddButtonClicked(Action action);
@@ -114,6 +116,8 @@ public:
     void setOnDetailButtonClicked(Action action) { detailButton.setLeftClick(std::move(action)); }
     void setOnSelected(Action action) { onSelectedCallback = std::move(action); }
     void setOnDeselected(Action action) { onDeselectedCallback = std::move(action); }
+    /// Shows the character as that record has it; a card already showing that very record is left as it is.
+    void showRecord(const CharacterItemPtr& character);
 
     ButtonElement& detailButton = add<ButtonElement>("detailButton");
     ButtonElement& addButton = add<ButtonElement>("addButton");
@@ -126,6 +130,7 @@ private:
 
     Action onSelectedCallback;
     Action onDeselectedCallback;
+    CharacterItemPtr shown; // records do not change: another state of the character is another record
 };
 
 /// The owned characters beside the grid: the members of the page first, then the others, each part ordered by the
@@ -137,15 +142,19 @@ public:
 
     static constexpr std::string_view scopeRequestPrefix = "FormationCharacterCard-";
 
-    /// The ordered lists in use.
+    /// The ordered lists in use, and the cards of the page's members and of the others that they are made of.
     struct CharacterListCache {
         SeqPtr<Ptr> ownedOnlyAscending;
         SeqPtr<Ptr> ownedOnlyDescending;
+        SeqPtr<Ptr> members;
+        SeqPtr<Ptr> others;
     };
 
     FormationCharacterListElement();
 
-    /// With the slot list of the page shown.
+    /// With the slot list of the page shown. Each character keeps its card from the list before, in its new part (a
+    /// member of the page or not) and refreshed where the character has changed since, so that another page or a new
+    /// opening of the screen does not make every card again.
     void initialize(const SeqPtr<CharacterItemPtr>& selectedSeq);
     void refreshCharacterList();
     void onRefreshFilter(const CharacterSortingFilterElement::Filter& filter);
@@ -166,6 +175,8 @@ private:
     Ptr createSelectionElement(const CharacterItemPtr& item);
     Ptr createFormationElement(const CharacterItemPtr& item);
     Ptr _createElement(const CharacterItemPtr& item);
+    /// The card kept for the character, showing it as it is now, or else a new one; a kept card is taken once.
+    Ptr keptOrNew(const CharacterItemPtr& item);
     CharacterListCache makeCache(const MapPtr<std::string, CharacterItemPtr>& owned,
                                  const MapPtr<std::string, CharacterItemPtr>& inFormation);
 
@@ -174,6 +185,8 @@ private:
     SelectionToggler<ItemElement> selectionToggler{true};
     MapPtr<std::string, CharacterItemPtr> characterItemsInFormation;
     std::optional<CharacterListCache> cache, noFilterCache;
+    /// While a new list is made: the cards of the one before, by character id.
+    std::unordered_map<std::string, Ptr> kept;
     Registration characterCountReg, emptyReg;
     IdAction onBeginDrag;
     Action onEndDrag;

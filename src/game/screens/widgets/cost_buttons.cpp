@@ -58,7 +58,10 @@ void UpgradeCostButtonElement::setDisplay(const StackableItem& cost) {
     const auto* currency = cost.as<ICurrencyItem>();
     icon.setSpriteName(currency ? currency->iconName() : look->displayIconName());
     setProperty(BinderProperty::value, look->displayAmount());
+    if (reg && ownedShown.first == cost.itemType() && ownedShown.second == cost.templateId())
+        return;
 
+    ownedShown = {cost.itemType(), cost.templateId()};
     const auto showOwned = [this, type = cost.itemType(), id = cost.templateId()] {
         const StackableItemPtr owned = InventoryController::instance().tryGetStackableItem(type, id);
         if (const auto ownedCurrency = tryItemAs<ICurrencyItem>(owned))

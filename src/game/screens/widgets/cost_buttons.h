@@ -3,10 +3,14 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/stackable_item.h"
+#include "game/features/items/enough_watch.h"
 #include "game/screens/widgets/currency_elements.h"
 #include "game/screens/widgets/states.h"
 #include "ui/elements/bars.h"
 #include "ui/elements/state.h"
+
+#include <string>
+#include <utility>
 
 namespace Kelvo::Marchfall {
 class StarredItem;
@@ -21,12 +25,13 @@ public:
     /// With `follow`, the state changes with the player's inventory until the next cost is set.
     void setCost(const StackableItemPtr& cost, bool follow = true) { setCosts({cost}, follow); }
     void setCost(const StackableList& costs, bool follow = true) { setCosts(costs, follow); }
+    /// Costs of the same stacks as before, such as the next level's, keep the watch on the inventory that there is.
     void setCosts(const StackableList& costs, bool follow = true) {
-        onCostReg = {};
+        if (!follow)
+            affordability.stop();
         setEnough(CostHelper::hasEnough(costs));
         if (follow)
-            onCostReg = GameItemExtension::monitorEnough(GameItemExtension::collapse(costs),
-                                                         [this](bool enough) { setEnough(enough); });
+            affordability.watch(GameItemExtension::collapse(costs), [this](bool enough) { setEnough(enough); });
     }
 
     /// Takes the state from an operation's quote: affordable while it is allowed and, when the costs are all that it
@@ -35,16 +40,16 @@ public:
     void setQuote(const Quote& quote, bool follow = true) {
         if (quote.isAllowed() || quote.lacksOnlyCosts())
             return setCosts(quote.costs, follow);
-        onCostReg = {};
+        affordability.stop();
         setEnough(false);
     }
 
     virtual void setEnough(bool enough) = 0;
     /// Leaves the state as it is.
-    virtual void unsetCost() { onCostReg = {}; }
+    virtual void unsetCost() { affordability.stop(); }
 
 private:
-    Registration onCostReg;
+    EnoughWatch affordability;
 };
 
 /// Active while its cost is affordable.
@@ -97,7 +102,8 @@ public:
     UpgradeCostButtonElement() = default;
     explicit UpgradeCostButtonElement(const StackableItem& cost) { setDisplay(cost); }
 
-    /// A currency, or any other stack that can be displayed.
+    /// A currency, or any other stack that can be displayed. What the player owns of it is followed from then on; for
+    /// another amount of the same stack, the watch there is already goes on.
     void setDisplay(const StackableItem& cost);
     void setEnough(bool enough) override;
     virtual void setMax() { setCurrentState(UpgradeState::max); }
@@ -105,6 +111,7 @@ public:
 private:
     SpriteElement& icon = add<SpriteElement>("");
     Registration reg;
+    std::pair<std::string, std::string> ownedShown; // the item type and id that `reg` follows
 };
 
 /// Shows the cost of the next level of a hero or a pet on its level-up button, or that there is none: then the button

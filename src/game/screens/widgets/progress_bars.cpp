@@ -38,9 +38,11 @@ float EqualPartsBar::calculatePercentage(std::int64_t amount) const {
 }
 
 void StarAdvanceBarElement::showProgress(const StarredItem* item, const char* nullMessage) {
-    reg = {};
-    unsetCost();
     setEnabled(item != nullptr);
+    if (!item || item->starLevelRecord.isMaxLevel()) {
+        reg = {};
+        unsetCost();
+    }
     if (!item) {
         LogUtil::logException(Exception(nullMessage));
         return;
@@ -52,14 +54,20 @@ void StarAdvanceBarElement::showProgress(const StarredItem* item, const char* nu
         return;
     }
 
+    // The next star of the same item costs more of the same shards: the watches on them go on.
     const StackableItemPtr cost = item->getAdvanceStarShardCost();
     setCost(cost);
     setDisplay(*cost);
     upgradeBar.updateMinMax(0, cost->bigAmount().toInt64());
-    const auto showOwned = [this, shards = item->shardOwner()] {
+    const ShardOwner shards = item->shardOwner();
+    const auto showOwned = [this, shards] {
         upgradeBar.setCurrent(InventoryController::instance().getStackableItemAmount<int>(shards.shardType, shards.id));
     };
-    reg = InventoryController::instance().getStackableMap(cost->itemType())->monitor(item->templateId(), showOwned);
+    Followed followed{cost->itemType(), item->templateId(), shards.shardType, shards.id};
+    if (!reg || followed != barFollows) {
+        reg = InventoryController::instance().getStackableMap(followed.stacks)->monitor(followed.key, showOwned);
+        barFollows = std::move(followed);
+    }
     showOwned();
 }
 

@@ -2,6 +2,8 @@
 
 #include "game/screens/widgets/cost_buttons.h"
 
+#include <string>
+
 namespace Kelvo::Marchfall {
 class StarredItem;
 struct ShardOwner;
@@ -30,8 +32,19 @@ protected:
     void showUnowned(const ShardOwner& owner, const std::string& starLevelTable);
 
 private:
+    /// What the bar's watch follows: a key of a kind of stack, and the shards it shows.
+    struct Followed {
+        std::string stacks;
+        std::string key;
+        std::string shardType;
+        std::string shardId;
+
+        bool operator==(const Followed&) const = default;
+    };
+
     SimpleBar& upgradeBar = add<SimpleBar>("");
     Registration reg;
+    Followed barFollows;
 };
 
 } // namespace Kelvo::Marchfall::UI

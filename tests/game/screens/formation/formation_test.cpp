@@ -10,6 +10,7 @@
 #include "ui/panels/ui_root.h"
 
 #include <gmock/gmock.h>
+#include <map>
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -217,6 +218,56 @@ TEST_F(FormationEditTest, ARefusedSaveStopsAndKeepsTheRemainingPagesDirty) {
     EXPECT_FALSE(editor.isAnyDirty());
     EXPECT_FALSE(canSave());
     EXPECT_EQ(saved(2).characters.at(3), "archer");
+    editor.cleanCache(1);
+}
+
+TEST_F(FormationEditTest, TheListKeepsEachCardAcrossPagesAndShowsWhatChangedMeanwhile) {
+    give({"currency(hardCurrency,50)", "currency(softCurrency,100000)"});
+    ASSERT_FALSE(FormationController::instance().upgradeFormationPages("default").hasException());
+    store({{"knight", "", "", "archer"}, 0}, 1);
+    store({{"pikemen"}, 0}, 2);
+    FormationUI& editor = FormationUI::instance();
+    FormationCharacterListElement& list = editor.characterList();
+    const auto cardsById = [&list] {
+        std::map<std::string, FormationCharacterListElement::Ptr> cards;
+        list.forEach([&](const FormationCharacterListElement::Ptr& card) { cards[card->characterId()] = card; });
+        return cards;
+    };
+    const auto membersShown = [&cardsById] {
+        std::vector<std::string> ids;
+        for (const auto& [id, card] : cardsById())
+            if (card->formation.getProperty(BinderProperty::enable).as<bool>())
+                ids.push_back(id);
+        return ids;
+    };
+    const auto level = [](const FormationCharacterListElement::Ptr& card) {
+        return card->add("level").getProperty("text").toText();
+    };
+
+    list.initialize(editor.getEditCache("default", 1).characters());
+    const auto cards = cardsById();
+    ASSERT_EQ(cards.size(), 4U);
+    list.initialize(editor.getEditCache("default", 2).characters());
+    EXPECT_EQ(cardsById(), cards);
+    EXPECT_THAT(membersShown(), ElementsAre("pikemen"));
+    EXPECT_EQ(list.shownIds().front(), "pikemen");
+
+    // Left behind while the screen is away, the first page's list no longer follows its members; coming back, it
+    // shows the knight as he is now.
+    list.initialize(editor.getEditCache("default", 1).characters());
+    editor.cleanCache(1);
+    ASSERT_FALSE(gallery().upgradeCharacterLevel("knight", 2).hasException());
+    ASSERT_EQ(level(cards.at("knight")), "1");
+    list.initialize(editor.getEditCache("default", 1).characters());
+    EXPECT_EQ(cardsById(), cards);
+    EXPECT_EQ(level(cards.at("knight")), "3");
+    EXPECT_THAT(membersShown(), ElementsAre("archer", "knight"));
+
+    FormationCharacterListElement fresh;
+    fresh.initialize(editor.getEditCache("default", 1).characters());
+    EXPECT_EQ(list.shownIds(), fresh.shownIds());
+    for (const FormationCharacterListElement::Ptr& card : fresh.items())
+        EXPECT_EQ(level(card), level(cards.at(card->characterId()))) << card->characterId();
     editor.cleanCache(1);
 }
 

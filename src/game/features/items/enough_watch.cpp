@@ -1,0 +1,54 @@
+#include "game/features/items/enough_watch.h"
+
+#include "core/observable/collections.h"
+#include "framework/economy/inventory_controller.h"
+#include "framework/economy/stackable_item.h"
+
+#include <algorithm>
+
+namespace Kelvo::Marchfall {
+
+void EnoughWatch::watch(const StackableList& costs, Callback onChange) {
+    std::vector<std::pair<std::string, std::string>> wanted;
+    wanted.reserve(costs.size());
+    for (const StackableItemPtr& cost : costs)
+        wanted.emplace_back(cost->itemType(), cost->templateId());
+    if (!target || wanted != stacks) {
+        stop();
+        target = std::make_shared<Target>();
+        stacks = std::move(wanted);
+        const std::weak_ptr<Target> followed = target;
+        for (std::size_t index = 0; index < stacks.size(); ++index) {
+            const auto& [type, id] = stacks[index];
+            subscriptions += InventoryController::instance().getStackableMap(type)->monitor(
+                id, [followed, index](const std::string&, const StackableItemPtr& owned, const StackableItemPtr&) {
+                    if (const std::shared_ptr<Target> held = followed.lock())
+                        held->take(index, owned);
+                });
+        }
+    }
+    target->costs = costs;
+    target->covered.assign(costs.size(), false);
+    for (std::size_t index = 0; index < costs.size(); ++index)
+        target->covered[index] = costs[index]->hasEnough();
+    target->onChange = std::move(onChange);
+}
+
+void EnoughWatch::stop() {
+    subscriptions.unregister();
+    subscriptions = RegistrationGroup();
+    target = nullptr;
+    stacks.clear();
+}
+
+void EnoughWatch::Target::take(std::size_t index, const StackableItemPtr& owned) {
+    const auto all = [this] { return std::ranges::find(covered, false) == covered.end(); };
+    const bool before = all();
+    covered[index] = (owned ? owned->bigAmount() : BigInt(0)) >= costs[index]->bigAmount();
+    if (all() == before)
+        return;
+    const Callback told = onChange; // the callback may point the watch elsewhere
+    told(!before);
+}
+
+} // namespace Kelvo::Marchfall

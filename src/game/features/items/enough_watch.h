@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/events/registration.h"
+#include "framework/economy/fwd.h"
+#include "game/info/namespaces.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kelvo::Marchfall {
+
+/// Tells its callback each time that the player becomes able to pay a list of costs or stops being able to, and
+/// nothing at first, as `GameItemExtension::monitorEnough` does. Given costs of the same stacks again, such as the
+/// next level of the same upgrade, it keeps following the inventory where it did and only takes the new amounts.
+class EnoughWatch {
+public:
+    using Callback = std::function<void(bool)>;
+
+    EnoughWatch() = default;
+    EnoughWatch(const EnoughWatch&) = delete;
+    EnoughWatch& operator=(const EnoughWatch&) = delete;
+    EnoughWatch(EnoughWatch&&) = default;
+    EnoughWatch& operator=(EnoughWatch&&) = default;
+    ~EnoughWatch() = default;
+
+    /// From now on these costs, counted from whether the player can pay them now.
+    void watch(const StackableList& costs, Callback onChange);
+    void stop();
+
+private:
+    struct Target {
+        StackableList costs;
+        std::vector<bool> covered; // by cost: whether the player owns as much
+        Callback onChange;
+
+        void take(std::size_t index, const StackableItemPtr& owned);
+    };
+
+    std::shared_ptr<Target> target;
+    std::vector<std::pair<std::string, std::string>> stacks; // item type and id of each cost followed
+    RegistrationGroup subscriptions;
+};
+
+} // namespace Kelvo::Marchfall
