@@ -343,6 +343,24 @@ std::span<const DrawBatch> DrawList::batches() const {
     return cutBatches;
 }
 
+bool DrawList::liesWithin(const DrawList& other, float pixels) const {
+    if (width != other.width || height != other.height || vertices_.size() != other.vertices_.size())
+        return false;
+    const std::span<const DrawBatch> mine = batches();
+    const std::span<const DrawBatch> theirs = other.batches();
+    const auto sameBatch = [](const DrawBatch& a, const DrawBatch& b) {
+        return a.texture == b.texture && a.clip == b.clip && a.firstVertex == b.firstVertex &&
+               a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex && a.indexCount == b.indexCount &&
+               a.isOpaque == b.isOpaque;
+    };
+    if (!std::ranges::equal(mine, theirs, sameBatch) || !std::ranges::equal(indices(), other.indices()))
+        return false;
+    return std::ranges::equal(vertices_, other.vertices_, [pixels](const DrawVertex& a, const DrawVertex& b) {
+        return a.color == b.color && a.u == b.u && a.v == b.v && std::abs(a.x - b.x) <= pixels &&
+               std::abs(a.y - b.y) <= pixels;
+    });
+}
+
 void DrawList::cut() const {
     if (isCut)
         return;

@@ -102,6 +102,10 @@ public:
     /// batched as if it had been drawn here. What hid everything before it in the source hides it here too.
     void replay(const DrawList& source, Mark from, Mark to);
 
+    /// Whether it draws what `other` draws, each vertex but `pixels` away at most: of the same size, with the same
+    /// batches and triangles, and vertices of the same colours and texture coordinates.
+    bool liesWithin(const DrawList& other, float pixels) const;
+
     /// All the triangles built, those that are hidden too; batches refer to them by their place in these. Where
     /// covers hide parts of what is under them, the indices are those of the cut triangles, and the hidden ones are
     /// before `shownFrom`.

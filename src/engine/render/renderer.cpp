@@ -9,6 +9,7 @@
 #include "engine/text/glyph_cache.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Engine {
 namespace {
@@ -135,8 +136,19 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
                           std::ranges::all_of(target.drawn, [](const Drawn& drawn) {
                               return drawn.whole && drawn.view->drawsAsBefore();
                           });
-    if (!asBefore)
+    if (!asBefore) {
+        std::vector<Drawn> filled = target.drawn;
+        const Vec2i filledSize = target.size;
         build(target, size);
+        if (standsAsFilled(target, device, shown)) {
+            // The list that the texture was filled from stays current, so that what it holds is what the next list is
+            // measured against, and a figure that moves slowly is drawn again once it has moved far enough.
+            target.current = 1 - target.current;
+            target.drawn = std::move(filled);
+            target.size = filledSize;
+            return target;
+        }
+    }
 
     // A render texture whose views keep their pixels still shows the list that this device drew into it last.
     const bool isFilled =
@@ -153,6 +165,20 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
         stats_.drawingTime += std::chrono::steady_clock::now() - start;
     }
     return target;
+}
+
+bool Renderer::standsAsFilled(const Target& target, const RenderDevice* device,
+                              std::span<const View* const> shown) const {
+    if (!target.texture || !device || target.filledBy != device || shown.empty() || target.size == Vec2i{})
+        return false;
+    float within = std::numeric_limits<float>::infinity();
+    for (const View* view : shown)
+        within = std::min(within, view->standsWithin());
+    if (!(within > 0))
+        return false;
+    // Drawn whole, as a list that made do with stand-ins is to be drawn again once the sprites have come.
+    return std::ranges::all_of(target.drawn, &Drawn::whole) &&
+           target.lists[target.current].liesWithin(target.lists[1 - target.current], within);
 }
 
 /// Into the list that is not current, copying from the current one what would be drawn as before.

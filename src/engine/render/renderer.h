@@ -33,6 +33,12 @@ public:
     /// Whether a render texture that it draws into still holds what it drew while it draws as before, so that the
     /// device need not fill it again. A view that shows other render textures, whose pixels may change, cannot say so.
     virtual bool keepsItsPixels() const { return false; }
+    /// How far, in pixels, the triangles that it draws into a render texture may lie from those that the texture was
+    /// last filled with while the texture stands as it is: a figure that sways by a tenth of a pixel a frame need not
+    /// be drawn again each frame, nor everything on the screen that lies over its picture. Anything else that differs
+    /// (a texture, a colour, a texture coordinate, a clip, a triangle more or less) has it drawn again. None for a view
+    /// that cannot tell, or that keeps no pixels.
+    virtual float standsWithin() const { return 0; }
     /// Called at the start of each frame, before any view is asked for its target or draws, with the screen's size.
     /// A view may add others here.
     virtual void prepareView(Vec2i /*screenSize*/) {}
@@ -132,6 +138,9 @@ private:
     const DrawList& renderFrame(RenderDevice* device, int width, int height, bool coarse);
     Target& renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width, int height);
     void build(Target& target, Vec2i size);
+    /// Whether the list just built for a render texture may be left undrawn, as the texture holds what the list before
+    /// it drew and every view that drew it lets that stand for what it drew now (`View::standsWithin`).
+    bool standsAsFilled(const Target& target, const RenderDevice* device, std::span<const View* const> shown) const;
     Sprites& spritesFor(const View& view);
     /// Into `preparing`, with the sprites of that cache, which is then thrown away.
     void drawUnseen(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);

@@ -37,6 +37,7 @@ private:
 
     int viewDepth() const override { return std::min(depth, overlayDepth - 1); }
     std::shared_ptr<Texture> viewTarget() const override { return targetTexture(); }
+    float standsWithin() const override { return target ? standsWithin_ : 0; }
     std::optional<Color> viewBackground() const override { return background; }
     void prepareView(Vec2i screenSize) override;
     void drawView(DrawList& list) override;
@@ -51,6 +52,8 @@ private:
     int depth = 0;
     std::optional<Color> background;
     Vec2i targetSize{};
+    /// Into a texture: how far, in its pixels, what it shows may move before the texture is drawn again.
+    float standsWithin_ = 0;
     mutable std::shared_ptr<Texture> target;
     std::vector<Item> items; // kept for its memory
     Vec2 itemsPixels{};      ///< the size of the target that `items` were collected for
@@ -58,7 +61,7 @@ private:
     StillLayer still;
     std::size_t stillCount = 0;
 
-    ENGINE_FIELDS(Component, orthographicSize_, cullingMask_, depth, background, targetSize)
+    ENGINE_FIELDS(Component, orthographicSize_, cullingMask_, depth, background, targetSize, standsWithin_)
 };
 
 } // namespace Engine

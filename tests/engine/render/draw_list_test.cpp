@@ -282,5 +282,40 @@ TEST(DrawList, WhatTheOpaqueMiddleOfAPictureHidesIsNotFilledAndThePictureIsTheSa
     }
 }
 
+TEST(DrawList, LiesWithinAnotherOnlyWhereEveryVertexIsNearAndAllElseIsTheSame) {
+    const auto texture = stripes();
+    const auto other = stripes();
+    const auto listOf = [](const std::shared_ptr<Texture>& from, Vec2 offset, Color tint, int quads) {
+        DrawList list;
+        list.reset(32, 32);
+        for (int i = 0; i < quads; ++i)
+            list.draw(quad({offset.x + float(8 * i), offset.y, 6.5f, 6.5f}), from, Affine(), {.tint = tint});
+        return list;
+    };
+    const DrawList drawn = listOf(texture, {2, 3}, Color::white(), 2);
+    struct Case {
+        const char* what;
+        DrawList list;
+        bool isWithin;
+    };
+    const Case cases[] = {
+        {"the same", listOf(texture, {2, 3}, Color::white(), 2), true},
+        {"moved within the distance", listOf(texture, {2.4f, 2.6f}, Color::white(), 2), true},
+        {"moved beyond it", listOf(texture, {2, 3.6f}, Color::white(), 2), false},
+        {"of another colour", listOf(texture, {2, 3}, Color{1, 0.5f, 1, 1}, 2), false},
+        {"from another texture", listOf(other, {2, 3}, Color::white(), 2), false},
+        {"with a quad more", listOf(texture, {2, 3}, Color::white(), 3), false},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(each.list.liesWithin(drawn, 0.5f), each.isWithin) << each.what;
+        EXPECT_EQ(drawn.liesWithin(each.list, 0.5f), each.isWithin) << each.what;
+    }
+    DrawList larger;
+    larger.reset(64, 32);
+    larger.draw(quad({2, 3, 6.5f, 6.5f}), texture, Affine());
+    larger.draw(quad({10, 3, 6.5f, 6.5f}), texture, Affine());
+    EXPECT_FALSE(larger.liesWithin(drawn, 0.5f));
+}
+
 } // namespace
 } // namespace Engine

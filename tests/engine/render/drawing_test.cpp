@@ -494,6 +494,65 @@ TEST_F(AnnouncedPages, ASpritePageIsAnnouncedToTheDeviceBeforeTheFrameThatFirstD
     EXPECT_EQ(device.software.screen().at(100, 150), blue);
 }
 
+/// Counts the lists that it is given to draw, by the texture they draw into (null for the screen).
+class CountingDevice final : public RenderDevice {
+public:
+    void draw(const DrawList& /*list*/, const std::shared_ptr<Texture>& target, Rgba8 /*background*/) override {
+        ++draws[target.get()];
+    }
+    void present() override {}
+
+    std::map<const Texture*, int> draws;
+};
+
+/// A view that draws a quad into a render texture, as a camera that shows a figure for the interface does.
+class PictureView : public EngineTest, public View {
+protected:
+    PictureView() { Renderer::instance().add(*this); }
+    ~PictureView() override { Renderer::remove(*this); }
+
+    int viewDepth() const override { return 0; }
+    std::shared_ptr<Texture> viewTarget() const override { return target; }
+    float standsWithin() const override { return within; }
+    void drawView(DrawList& list) override {
+        Mesh mesh;
+        mesh.addQuad({offset, 4, 10, 10}, tint.toBytes());
+        list.draw(mesh, picture, Affine());
+    }
+
+    /// How many times the device filled the render texture after one more frame.
+    int drawsAfterFrame(CountingDevice& device) {
+        Renderer::instance().render(device, 32, 32);
+        return device.draws[target.get()];
+    }
+
+    std::shared_ptr<Texture> target = Texture::createRenderTarget(32, 32);
+    std::shared_ptr<Texture> picture = Texture::create(Bitmap(4, 4));
+    float within = 0.5f;
+    float offset = 4;
+    Color tint = Color::white();
+};
+
+TEST_F(PictureView, StandsUntilWhatItShowsHasMovedFarEnoughFromWhatTheTextureHolds) {
+    CountingDevice device;
+    EXPECT_EQ(drawsAfterFrame(device), 1);
+    offset = 4.3f; // each frame a little further: measured against what the texture holds, not the frame before
+    EXPECT_EQ(drawsAfterFrame(device), 1);
+    offset = 4.6f;
+    EXPECT_EQ(drawsAfterFrame(device), 2);
+    offset = 4.8f;
+    EXPECT_EQ(drawsAfterFrame(device), 2);
+    tint = Color{1, 1, 1, 0.5f}; // anything else that differs is drawn at once
+    EXPECT_EQ(drawsAfterFrame(device), 3);
+    EXPECT_EQ(drawsAfterFrame(device), 3);
+
+    CountingDevice another; // it holds nothing of this texture yet
+    EXPECT_EQ(drawsAfterFrame(another), 1);
+    within = 0; // a view that cannot tell is drawn each frame
+    EXPECT_EQ(drawsAfterFrame(device), 4);
+    EXPECT_EQ(drawsAfterFrame(device), 5);
+}
+
 /// The sprite cache of coarse frames, which wait for the picture workers.
 class CoarseSpriteCache : public EngineTest {
 protected:
