@@ -230,7 +230,12 @@ void SpriteCache::beginFrame(bool coarse) {
     dropStaleOrders();
     const bool overflowed = std::exchange(isOverflowing, false);
     const std::int64_t overflowing = std::exchange(pixelsOverflowing, 0);
-    if (retiring.empty() && areaOf(expectedPageSize) > areaOf(pageSize)) {
+    if (isCompacting) {
+        if (mailbox->compactedPage)
+            compact();
+        else if (frame - compactingSince > framesBetweenSweeps)
+            isCompacting = false; // its answer never came, as the queue was emptied: the page may fill and try again
+    } else if (retiring.empty() && areaOf(expectedPageSize) > areaOf(pageSize)) {
         growForExpected(std::exchange(expectedPageSize, {}));
     } else if (retiring.empty()) {
         expectedPageSize = {}; // the pages hold it already
@@ -243,7 +248,10 @@ void SpriteCache::beginFrame(bool coarse) {
             // it grows, so that a raster that the repacked page cannot take is not left out round after round.
             if (overflowed && isSoonAfterRepack && repacksAtItsSize >= 2)
                 size = largerOf(size, largerPage(pageSize).value_or(pageSize));
-            startRepacking(size);
+            if (size == pageSize && pages.size() == 1)
+                startCompacting();
+            else
+                startRepacking(size);
         } else if (frame % framesBetweenSweeps == 0) {
             dropSparePage(); // one that is still here came for a need that has passed
             // What a screen that has closed left behind goes, and the page shrinks to what is still drawn: to one that
@@ -350,10 +358,10 @@ void SpriteCache::expect(std::int64_t pixelCount) {
     const Vec2i size = pageSizeFor(pixelCount);
     if (areaOf(size) <= areaOf(pageSize))
         return;
-    if (retiring.empty())
+    if (retiring.empty() && !isCompacting)
         growForExpected(size);
-    else
-        expectedPageSize = largerOf(expectedPageSize, size); // once the rasters are on the pages of the repack
+    else // once the rasters are on the pages of the repack
+        expectedPageSize = largerOf(expectedPageSize, size);
 }
 
 void SpriteCache::growForExpected(Vec2i size) {
@@ -669,6 +677,64 @@ void SpriteCache::startRepacking(Vec2i size) {
     for (Page& page : pages)
         retiring.push_back(std::move(page.texture));
     pages.clear();
+}
+
+void SpriteCache::startCompacting() {
+    isCompacting = true;
+    compactingSince = frame;
+    const std::uint64_t serial = ++mailbox->compactionSerial;
+    mailbox->compactedPage.reset();
+    PictureWorkers::instance().submit([size = pageSize] { return Bitmap(size.x, size.y); },
+                                      [weakMailbox = std::weak_ptr(mailbox), serial](Bitmap pixels) {
+                                          const auto box = weakMailbox.lock();
+                                          if (box && box->compactionSerial == serial)
+                                              box->compactedPage = std::move(pixels);
+                                      });
+}
+
+void SpriteCache::compact() {
+    const auto start = std::chrono::steady_clock::now();
+    isCompacting = false;
+    Bitmap pixels = std::move(*mailbox->compactedPage);
+    mailbox->compactedPage.reset();
+    if (pages.empty())
+        return;
+    Page& page = pages.front();
+    if (pixels.width() != page.texture->width() || pixels.height() != page.texture->height()) {
+        startRepacking(pageSize); // the worker could not give the memory; a repack takes it in the frame
+        return;
+    }
+    std::vector<Raster*> kept;
+    for (auto& [key, sizes] : rasters) {
+        for (Raster& raster : sizes) {
+            if (isShared(raster.area) && raster.texture == page.texture)
+                kept.push_back(&raster);
+        }
+    }
+    std::ranges::stable_sort(kept, std::greater(), [](const Raster* raster) { return raster->area.height; });
+    Page packed{page.texture, {}};
+    std::vector<PixelRect> areas;
+    areas.reserve(kept.size());
+    for (const Raster* raster : kept) {
+        areas.push_back(packed.reserve(raster->area.width, raster->area.height));
+        if (areas.back().isEmpty()) { // rows of other heights would have held them; a larger page will
+            startRepacking(largerPage(pageSize).value_or(pageSize));
+            return;
+        }
+    }
+    const Bitmap& before = page.texture->bitmap();
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        pixels.copy(before, kept[i]->area, areas[i].x, areas[i].y);
+    page.texture->fill(std::move(pixels));
+    page.shelves = std::move(packed.shelves);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i]->area = areas[i];
+        mapUvs(*kept[i]);
+    }
+    ++repacksAtItsSize;
+    repackedAt = frame;
+    pagesNeeded = 1;
+    timeSpent += std::chrono::steady_clock::now() - start;
 }
 
 void SpriteCache::continueRepacking() {

@@ -137,6 +137,9 @@ private:
         std::optional<std::int64_t> spareOrdered; ///< the frame, while the answer is awaited
         Vec2i spareOrderedSize{};
         std::uint64_t spareSerial = 0; ///< of the order last given, whose answer alone is taken
+        /// Memory for a page's rasters packed afresh in its place (`startCompacting`), once it has come.
+        std::optional<Bitmap> compactedPage;
+        std::uint64_t compactionSerial = 0; ///< of the order last given, whose answer alone is taken
         std::int64_t frame = 0;
     };
 
@@ -189,6 +192,11 @@ private:
     void dropStaleOrders();
     /// Moves every raster onto new pages of that size.
     void startRepacking(Vec2i size);
+    /// Repacks the one page onto itself, as a repack that keeps its size would only make a device make a new copy of
+    /// it: the rasters are packed afresh into memory from a worker, once it has come, in one frame, and the page takes
+    /// those pixels whole. What finds the page full meanwhile waits, as it would for a repack.
+    void startCompacting();
+    void compact();
     void continueRepacking();
 
     Sprite white{{.size = Vec2(4)}};
@@ -201,6 +209,8 @@ private:
     /// The frame in which the last repacking ended.
     std::int64_t repackedAt = std::numeric_limits<std::int64_t>::min() / 2;
     int repacksAtItsSize = 0; ///< the last repackings in a row that kept the pages' size
+    bool isCompacting = false; ///< from `startCompacting` until `compact` has packed the page afresh
+    std::int64_t compactingSince = 0; ///< the frame
     /// Whether a raster found the pages full in this frame, and how many pixels those made in the frame have: they are
     /// repacked with the rest, and those ordered are counted with the orders.
     bool isOverflowing = false;
