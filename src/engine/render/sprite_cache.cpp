@@ -343,15 +343,26 @@ void SpriteCache::setMeasuringOnly(bool value) {
     measuringOnly = value;
     measured.clear();
     if (value)
-        measuredPixels_ = 0;
+        measuredPixels_ = measuredNewPixels_ = 0;
 }
 
 void SpriteCache::measure(const Sprite& sprite, float density, SpriteLook look) {
     const int level = levelFor(sprite, density);
     const Vec2i size = pixelsFor(sprite, level);
     const PixelRect withEdges{0, 0, size.x + 2, size.y + 2};
-    if (isShared(withEdges) && measured.emplace(keyOf(sprite, look), level).second)
-        measuredPixels_ += areaOf({withEdges.width, withEdges.height});
+    const std::uint64_t key = keyOf(sprite, look);
+    if (!isShared(withEdges) || !measured.emplace(key, level).second)
+        return;
+    const std::int64_t pixelCount = areaOf({withEdges.width, withEdges.height});
+    measuredPixels_ += pixelCount;
+    const auto held = rasters.find(key);
+    const auto ordered = mailbox->orders.find(key);
+    const bool isHeld = held != rasters.end() && fitting(held->second, level);
+    const bool isOrdered =
+        ordered != mailbox->orders.end() &&
+        std::ranges::any_of(ordered->second, [level](const Order& order) { return misfit(order.level, level) <= 1; });
+    if (!isHeld && !isOrdered)
+        measuredNewPixels_ += pixelCount;
 }
 
 void SpriteCache::expect(std::int64_t pixelCount) {
@@ -362,6 +373,20 @@ void SpriteCache::expect(std::int64_t pixelCount) {
         growForExpected(size);
     else // once the rasters are on the pages of the repack
         expectedPageSize = largerOf(expectedPageSize, size);
+}
+
+void SpriteCache::expectBeside(std::int64_t pixelCount) {
+    const Vec2i size = pageSizeFor(sharedPixels() + orderedPixels() + pixelCount);
+    if (areaOf(size) <= areaOf(largerOf(pageSize, expectedPageSize)))
+        return;
+    expectedPageSize = {};
+    if (isCompacting) {
+        isCompacting = false;
+        ++mailbox->compactionSerial; // its memory is not wanted any more
+    }
+    // A repack under way starts again onto the new page: its rasters are on the pages that it was leaving or on
+    // those that it was filling, and either are left alike.
+    growForExpected(size);
 }
 
 void SpriteCache::growForExpected(Vec2i size) {

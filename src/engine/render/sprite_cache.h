@@ -69,12 +69,19 @@ public:
     void setMeasuringOnly(bool value);
     /// What `findInTime` has counted since measuring was last set, in pixels, margins included.
     std::int64_t measuredPixels() const { return measuredPixels_; }
+    /// Of those, the sizes that the cache neither holds nor has ordered.
+    std::int64_t measuredNewPixels() const { return measuredNewPixels_; }
     /// Pictures of about that many pixels are about to be shown together, as when a stage loads: unless the page is
     /// that large already, the cache orders at once one page that they would fill half of at most, and is repacked onto
     /// it (after a repack under way). The page is thus made once, while what shows them is still loading, rather than
     /// grow a step at a time, a new page for the device each step, in the frames that show them as they come. It never
     /// shrinks the page.
     void expect(std::int64_t pixels);
+    /// As `expect`, for pictures of about that many pixels that are about to be shown beside all that the cache holds
+    /// and has ordered, as a screen's are beside those of the screens before it: unless the page is large enough for
+    /// all of them already, the cache orders at once one page that they would fill half of at most, and is repacked
+    /// onto it, a repack under way included, so that a device can make the page's copy before the screen shows.
+    void expectBeside(std::int64_t pixels);
     /// Whether the page that `expect` asked for has come, with its copy readied as far as the device has said
     /// (`checkOrderedPage`); true if it asked for none.
     bool hasExpectedPage() const;
@@ -208,8 +215,8 @@ private:
     std::size_t pagesNeeded = 1; ///< as the last repacking found
     /// The frame in which the last repacking ended.
     std::int64_t repackedAt = std::numeric_limits<std::int64_t>::min() / 2;
-    int repacksAtItsSize = 0; ///< the last repackings in a row that kept the pages' size
-    bool isCompacting = false; ///< from `startCompacting` until `compact` has packed the page afresh
+    int repacksAtItsSize = 0;         ///< the last repackings in a row that kept the pages' size
+    bool isCompacting = false;        ///< from `startCompacting` until `compact` has packed the page afresh
     std::int64_t compactingSince = 0; ///< the frame
     /// Whether a raster found the pages full in this frame, and how many pixels those made in the frame have: they are
     /// repacked with the rest, and those ordered are counted with the orders.
@@ -220,6 +227,7 @@ private:
     /// The sprites and sizes counted while measuring, by key and level.
     std::set<std::pair<std::uint64_t, int>> measured;
     std::int64_t measuredPixels_ = 0;
+    std::int64_t measuredNewPixels_ = 0;
     bool measuringOnly = false;
     std::shared_ptr<Mailbox> mailbox;
     std::weak_ptr<Texture> orderedPage; ///< until `takeOrderedPage`

@@ -923,6 +923,45 @@ TEST_F(CoarseSpriteCache, MakesTheExpectedPageOnceBeforeWhatFillsItIsDrawn) {
     EXPECT_EQ(cache.currentPageSize(), Vec2i(2048));
 }
 
+TEST_F(CoarseSpriteCache, OrdersAPageAtOnceForWhatIsAboutToBeShownBesideWhatItHolds) {
+    std::vector<Sprite> sprites; // three on a first page, then sixteen that a page of 2048 by 2048 holds
+    for (int i = 0; i < 16; ++i)
+        sprites.push_back(flagOfSize({400, 300 + 0.001f * float(i)}));
+    const std::vector<Sprite> firstThree(sprites.begin(), sprites.begin() + 3);
+    SpriteCache cache(std::chrono::nanoseconds(1));
+    std::vector<Vec2i> ordered;
+    const auto showAll = [&](const std::vector<Sprite>& shown) {
+        for (int frames = 0; frames < 300; ++frames) {
+            cache.checkOrderedPage([](const Texture&) { return true; });
+            const long count = drawAll(cache, shown);
+            if (const std::shared_ptr<Texture> page = cache.takeOrderedPage())
+                ordered.emplace_back(page->width(), page->height());
+            if (count == long(shown.size()) && cache.pageCount() == 1)
+                return;
+            awaitPictures();
+        }
+        ADD_FAILURE() << "not shown";
+    };
+    showAll(firstThree);
+    // The next screen shows the three again, and thirteen more.
+    cache.setMeasuringOnly(true);
+    for (const Sprite& sprite : sprites)
+        cache.findInTime(sprite, 1, SpriteLook::Normal);
+    cache.setMeasuringOnly(false);
+    EXPECT_EQ(cache.measuredNewPixels() * 16, cache.measuredPixels() * 13) << "those held are not new";
+    cache.expectBeside(cache.measuredNewPixels());
+    const std::shared_ptr<Texture> page = cache.takeOrderedPage();
+    ASSERT_NE(page, nullptr) << "ordered at once";
+    ordered.emplace_back(page->width(), page->height());
+    showAll(sprites);
+    EXPECT_THAT(ordered, ElementsAre(Vec2i(1024), Vec2i(2048)));
+    for (const Sprite& sprite : sprites)
+        EXPECT_TRUE(showsFlag(*cache.findInTime(sprite, 1, SpriteLook::Normal)));
+
+    cache.expectBeside(0); // what it holds fits already
+    EXPECT_EQ(cache.takeOrderedPage(), nullptr);
+}
+
 TEST_F(CoarseSpriteCache, TellsWhetherTheDeviceHasReadiedTheExpectedPage) {
     SpriteCache cache;
     drawAll(cache, portraits(1));
