@@ -245,6 +245,19 @@ Future<> Renderer::expectWorldSprites(const std::function<void(DrawList&)>& draw
     return answer.future();
 }
 
+void Renderer::expectOverlaySprites(const std::function<void(DrawList&)>& drawing) {
+    RenderDevice* device = Application::instance().host().renderDevice();
+    if (!device)
+        return;
+    SpriteCache& cache = *overlaySprites.cache;
+    cache.setMeasuringOnly(true);
+    drawUnseen(cache, drawing);
+    cache.setMeasuringOnly(false);
+    cache.expectBeside(cache.measuredNewPixels());
+    if (std::shared_ptr<Texture> page = cache.takeOrderedPage())
+        device->expect(page);
+}
+
 void Renderer::drawUnseen(SpriteCache& cache, const std::function<void(DrawList&)>& drawing) {
     const Vec2i size = Application::instance().screenSize();
     preparing.reset(size.x, size.y);

@@ -102,6 +102,14 @@ public:
     /// the loading screen can stay until then; at once where nothing is to be made. Without a device it does nothing.
     Future<> expectWorldSprites(const std::function<void(DrawList&)>& drawing);
 
+    /// Readies the page of the interface's sprites for what `drawing` would draw beside all that the interface has
+    /// drawn before, at the sizes it would draw them at, and draws nothing: for a first screen about to be shown after
+    /// the start-up's loading screens, whose pictures would otherwise grow the page in its first frames
+    /// (`SpriteCache::expectBeside`). A page that this needs is announced to the device at once, so that a device
+    /// whose frames nobody watches yet makes its copy before the screen is first drawn. Without a device it does
+    /// nothing.
+    void expectOverlaySprites(const std::function<void(DrawList&)>& drawing);
+
     /// How long a stage's loading waits at most for the world's page, in frames drawn: longer than a device takes to
     /// find a frame with room for the page's copy.
     static constexpr int framesAwaitingPage = 45;

@@ -135,6 +135,17 @@ void CanvasSystem::drawView(DrawList& list) {
     collectAll();
     drawnScreen = screen;
     drawnSettled = settled;
+    drawCollected(list);
+    prepareFaded();
+}
+
+void CanvasSystem::drawUnseen(DrawList& list) {
+    collectAll();
+    drawCollected(list);
+    faded.clear(); // ordered when the view is drawn
+}
+
+void CanvasSystem::drawCollected(DrawList& list) {
     for (auto first = items.begin(); first != items.end();) {
         const Rect clip = first->state.clip;
         const auto last = std::find_if(first, items.end(), [&](const Item& item) { return item.state.clip != clip; });
@@ -145,7 +156,6 @@ void CanvasSystem::drawView(DrawList& list) {
         }
         first = last;
     }
-    prepareFaded();
 }
 
 void CanvasSystem::prepareFaded() {

@@ -40,6 +40,9 @@ public:
 
     int viewDepth() const override { return overlayDepth; }
     void drawView(DrawList& list) override;
+    /// Draws what `drawView` would draw now into a list that is not shown, and leaves the view as it was, so that the
+    /// next frame is drawn all the same: for finding what the canvases would show (`Renderer::expectOverlaySprites`).
+    void drawUnseen(DrawList& list);
     bool drawsAsBefore() const override;
 
 private:
@@ -56,6 +59,8 @@ private:
     void fitCanvases();
     void collectAll();
     void collect(const SceneObject& object, CanvasState state);
+    /// The items collected, a run of one clip at a time.
+    void drawCollected(DrawList& list);
     void drawClipped(DrawList& list, std::span<const Item> run);
     void drawHeldTexts(DrawList& list);
     /// Orders the sprites of what is laid out but faded out by a group, at the sizes it is laid out at, so that they
