@@ -222,7 +222,13 @@ public:
     }
 
     void expect(const std::shared_ptr<Texture>& texture) override {
-        if (texture && !texture->isRenderTarget())
+        if (!texture || texture->isRenderTarget())
+            return;
+        // While nobody watches the frames, waiting for one to show first gains nothing: what is expected now may be
+        // for the first frame that a player sees.
+        if (!areFramesWatched)
+            makeCopy(texture);
+        else
             expected.push_back({texture, ExpectedWait(roomAfterShowing.mostOfLate())});
     }
 
