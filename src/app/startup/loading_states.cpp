@@ -9,6 +9,8 @@
 #include "core/text/strings.h"
 #include "engine/application.h"
 #include "engine/render/render_device.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas_system.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
@@ -219,6 +221,12 @@ void StartState::_onEnter() {
     homeEntered = GameStateMachine::instance().onChangedStateFromTo().subscribe([this](GameStateID, GameStateID to) {
         if (to != GameStateID::UI_Home)
             return;
+        // Home is laid out but not yet drawn: the interface's page is made large enough for it, and for what
+        // follows it at once, while nobody watches yet, rather than grow in home's first frames.
+        if (Engine::CanvasSystem::hasInstance()) {
+            Engine::Renderer::instance().expectOverlaySprites(
+                [](Engine::DrawList& list) { Engine::CanvasSystem::instance().drawUnseen(list); });
+        }
         showFirstScreen();
         homeEntered.unregister();
     });
