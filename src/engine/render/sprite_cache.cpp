@@ -248,6 +248,10 @@ void SpriteCache::beginFrame(bool coarse) {
             // it grows, so that a raster that the repacked page cannot take is not left out round after round.
             if (overflowed && isSoonAfterRepack && repacksAtItsSize >= 2)
                 size = largerOf(size, largerPage(pageSize).value_or(pageSize));
+            // Pages that have just been found full are not repacked onto a smaller one, which the same pictures
+            // would fill again at once, each time a new page for the device: shrinking is for the sweeps.
+            if (overflowed)
+                size = largerOf(size, pageSize);
             if (size == pageSize && pages.size() == 1)
                 startCompacting();
             else

@@ -127,6 +127,7 @@ TEST_F(WindowDeviceTest, ExpectedCopiesWaitForAFrameWithRoomOnlyWhileFramesAreWa
             pages.push_back(Texture::create(pageSide, pageSide));
             pages.back()->fill(Bitmap(pageSide, pageSide), Texture::Filled::clear);
             device->expect(pages.back());
+            EXPECT_EQ(device->hasReadied(*pages.back()), !isWatched) << "made as it is expected, before any frame";
         }
         // A frame that overran its time leaves no room after it.
         device->startFrame();

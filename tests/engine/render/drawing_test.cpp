@@ -761,45 +761,50 @@ TEST_F(CoarseSpriteCache, RepacksAFullPageOntoOneNewPageRatherThanSpillOntoAnoth
 }
 
 TEST_F(CoarseSpriteCache, PacksAPageThatFillsWithWhatHasGoneAfreshInItsOwnPlace) {
-    SpriteCache cache;
-    CardStandIn card;
-    std::vector<Sprite> sprites; // six fill a first page, two to a row
-    for (int i = 0; i < 9; ++i)
-        sprites.push_back(flagOfSize({400, 300 + 0.001f * float(i)}));
-    const auto span = [&](int from, int to) { return std::vector<Sprite>(sprites.begin() + from, sprites.begin() + to); };
-    int pagesOrdered = 0;
-    std::shared_ptr<Texture> page;
-    // Until each is shown from the one page, whose copy on the card shows them too.
-    const auto drawUntilShown = [&](const std::vector<Sprite>& shown) {
-        for (int frames = 0; frames < 100; ++frames) {
-            const long count = drawAll(cache, shown);
-            pagesOrdered += cache.takeOrderedPage() != nullptr;
-            const auto isOnPage = [&](const Sprite& sprite) {
-                const SpriteCache::Raster* raster = cache.findInTime(sprite, 1, SpriteLook::Normal);
-                const Bitmap& copy = card.upload(raster->texture);
-                return raster->texture == page && showsFlag(*raster) &&
-                       copy.at(raster->area.x + 2, raster->area.y + raster->area.height - 3) == blue;
-            };
-            if (count == long(shown.size())) {
-                page = page ? page : cache.findInTime(shown[0], 1, SpriteLook::Normal)->texture;
-                if (std::ranges::all_of(shown, isOnPage))
-                    return;
+    // A first page, which six fill, two to a row; and a larger one, for the twenty-four shown first, which thirty
+    // fill, five to a row, and which a repack for the few that stay would otherwise shrink, for the next to fill again.
+    for (const auto& [first, filling, side] : {std::tuple(6, 6, 1024), std::tuple(24, 30, 2048)}) {
+        SCOPED_TRACE(side);
+        SpriteCache cache;
+        CardStandIn card;
+        std::vector<Sprite> sprites;
+        for (int i = 0; i < filling + 3; ++i)
+            sprites.push_back(flagOfSize({400, 300 + 0.001f * float(i)}));
+        int pagesOrdered = 0;
+        std::shared_ptr<Texture> page;
+        // Until each is shown from the one page, whose copy on the card shows them too.
+        const auto drawUntilShown = [&](const std::vector<Sprite>& shown) {
+            for (int frames = 0; frames < 200; ++frames) {
+                const long count = drawAll(cache, shown);
+                pagesOrdered += cache.takeOrderedPage() != nullptr;
+                const auto isOnPage = [&](const Sprite& sprite) {
+                    const SpriteCache::Raster* raster = cache.findInTime(sprite, 1, SpriteLook::Normal);
+                    const Bitmap& copy = card.upload(raster->texture);
+                    return raster->texture == page && showsFlag(*raster) &&
+                           copy.at(raster->area.x + 2, raster->area.y + raster->area.height - 3) == blue;
+                };
+                if (count == long(shown.size())) {
+                    page = page ? page : cache.findInTime(shown[0], 1, SpriteLook::Normal)->texture;
+                    if (std::ranges::all_of(shown, isOnPage))
+                        return;
+                }
+                awaitPictures();
             }
-            awaitPictures();
-        }
-        FAIL() << "not shown";
-    };
-    drawUntilShown(span(0, 6));
-    ASSERT_EQ(pagesOrdered, 1);
-    // Every other one stays on the screen, and the rest have long gone when three new ones find the page full.
-    const std::vector<Sprite> kept{sprites[0], sprites[2], sprites[4]};
-    for (int frame = 0; frame < 130; ++frame)
-        drawAll(cache, kept);
-    std::vector<Sprite> shown = kept;
-    shown.insert(shown.end(), sprites.begin() + 6, sprites.end());
-    drawUntilShown(shown);
-    EXPECT_EQ(pagesOrdered, 1) << "no new page for the device to make";
-    EXPECT_EQ(cache.currentPageSize(), Vec2i(1024));
+            FAIL() << "not shown";
+        };
+        drawUntilShown({sprites.begin(), sprites.begin() + first});
+        drawUntilShown({sprites.begin(), sprites.begin() + filling});
+        ASSERT_EQ(pagesOrdered, 1);
+        ASSERT_EQ(cache.currentPageSize(), Vec2i(side));
+        // Three stay on the screen, and the rest have long gone when three new ones find the page full.
+        std::vector<Sprite> shown{sprites[0], sprites[2], sprites[4]};
+        for (int frame = 0; frame < 130; ++frame)
+            drawAll(cache, shown);
+        shown.insert(shown.end(), sprites.end() - 3, sprites.end());
+        drawUntilShown(shown);
+        EXPECT_EQ(pagesOrdered, 1) << "no new page for the device to make";
+        EXPECT_EQ(cache.currentPageSize(), Vec2i(side));
+    }
 }
 
 TEST_F(CoarseSpriteCache, SizesAPageForWhatIsOrderedAsWellAsForWhatHasCome) {
