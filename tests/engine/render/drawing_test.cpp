@@ -586,6 +586,21 @@ protected:
                pixels.at(raster.area.x + 2, raster.area.y + raster.area.height - 3) == blue;
     }
 
+    /// Draws coarse frames until each of `shown` is there, all from one page, with a device that readies each new page
+    /// at once, and notes the size of each page ordered meanwhile.
+    static void showOnOnePage(SpriteCache& cache, const std::vector<Sprite>& shown, std::vector<Vec2i>& ordered) {
+        for (int frames = 0; frames < 300; ++frames) {
+            cache.checkOrderedPage([](const Texture&) { return true; });
+            const long count = drawAll(cache, shown);
+            if (const std::shared_ptr<Texture> page = cache.takeOrderedPage())
+                ordered.emplace_back(page->width(), page->height());
+            if (count == long(shown.size()) && cache.pageCount() == 1)
+                return;
+            awaitPictures();
+        }
+        ADD_FAILURE() << "not shown";
+    }
+
     /// Forty large sprites, drawn in coarse frames until they all come from one page; each raster that a frame finds is
     /// checked, as the pages fill and are repacked.
     static void repackForty(const std::function<bool(const SpriteCache::Raster&)>& isWhole) {
@@ -935,19 +950,7 @@ TEST_F(CoarseSpriteCache, OrdersAPageAtOnceForWhatIsAboutToBeShownBesideWhatItHo
     const std::vector<Sprite> firstThree(sprites.begin(), sprites.begin() + 3);
     SpriteCache cache(std::chrono::nanoseconds(1));
     std::vector<Vec2i> ordered;
-    const auto showAll = [&](const std::vector<Sprite>& shown) {
-        for (int frames = 0; frames < 300; ++frames) {
-            cache.checkOrderedPage([](const Texture&) { return true; });
-            const long count = drawAll(cache, shown);
-            if (const std::shared_ptr<Texture> page = cache.takeOrderedPage())
-                ordered.emplace_back(page->width(), page->height());
-            if (count == long(shown.size()) && cache.pageCount() == 1)
-                return;
-            awaitPictures();
-        }
-        ADD_FAILURE() << "not shown";
-    };
-    showAll(firstThree);
+    showOnOnePage(cache, firstThree, ordered);
     // The next screen shows the three again, and thirteen more.
     cache.setMeasuringOnly(true);
     for (const Sprite& sprite : sprites)
@@ -958,7 +961,7 @@ TEST_F(CoarseSpriteCache, OrdersAPageAtOnceForWhatIsAboutToBeShownBesideWhatItHo
     const std::shared_ptr<Texture> page = cache.takeOrderedPage();
     ASSERT_NE(page, nullptr) << "ordered at once";
     ordered.emplace_back(page->width(), page->height());
-    showAll(sprites);
+    showOnOnePage(cache, sprites, ordered);
     EXPECT_THAT(ordered, ElementsAre(Vec2i(1024), Vec2i(2048)));
     for (const Sprite& sprite : sprites)
         EXPECT_TRUE(showsFlag(*cache.findInTime(sprite, 1, SpriteLook::Normal)));
