@@ -754,7 +754,9 @@ void SpriteCache::compact() {
     const Bitmap& before = page.texture->bitmap();
     for (std::size_t i = 0; i < kept.size(); ++i)
         pixels.copy(before, kept[i]->area, areas[i].x, areas[i].y);
-    page.texture->fill(std::move(pixels));
+    // Below the rows packed, nothing is drawn from until new rasters are written there, each brought across then.
+    const PixelRect changed{0, 0, pixels.width(), packed.usedHeight()};
+    page.texture->fill(std::move(pixels), changed);
     page.shelves = std::move(packed.shelves);
     for (std::size_t i = 0; i < kept.size(); ++i) {
         kept[i]->area = areas[i];

@@ -123,6 +123,17 @@ void Texture::fill(Bitmap pixels, Filled filled) {
         changes.push_back({0, 0, width_, height_});
 }
 
+void Texture::fill(Bitmap pixels, PixelRect changed) {
+    if (isReleased || load)
+        return fill(std::move(pixels));
+    if (!fits(pixels))
+        throwError<ArgumentOutOfRangeException>("The pixels do not fit the texture.");
+    bitmap_ = std::move(pixels);
+    readBack = nullptr;
+    isClear = false;
+    noteChange(changed);
+}
+
 void Texture::updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch) {
     noteChange(area);
     Bitmap released;

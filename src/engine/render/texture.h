@@ -54,6 +54,10 @@ public:
     /// Takes `pixels`, which must be of its size, as the whole of it, for a texture whose pixels were made elsewhere
     /// (on a worker, say, as a new bitmap's memory takes a while); patches that waited for a device are dropped.
     void fill(Bitmap pixels, Filled filled = Filled::drawn);
+    /// As `fill`, for pixels that differ from those it had only within `changed`, as far as anything drawn from it
+    /// shows: a device that holds a copy brings that part across alone. While a device holds the pixels instead, all
+    /// count as changed.
+    void fill(Bitmap pixels, PixelRect changed);
     /// Fills `area` with white, as opaque as the bytes of `coverage` say; its rows are `pitch` bytes apart.
     void updateCoverage(PixelRect area, const std::uint8_t* coverage, int pitch);
 

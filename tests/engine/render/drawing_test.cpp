@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <map>
+#include <numeric>
 #include <thread>
 
 namespace Engine {
@@ -123,6 +124,11 @@ TEST_F(DrawingTest, TexturesLoadWhenDrawnAndTrackTheirChanges) {
     EXPECT_TRUE(texture->takeChanges().empty());
     EXPECT_THROW(texture->update(3, 3, Bitmap(2, 2)), ArgumentOutOfRangeException);
     EXPECT_EQ(loads, 1);
+
+    // Pixels that differ from those before only in part.
+    texture->fill(Bitmap(4, 4, blue), PixelRect{0, 0, 4, 2});
+    EXPECT_THAT(texture->takeChanges(), ElementsAre(PixelRect{0, 0, 4, 2}));
+    EXPECT_EQ(texture->bitmap().at(3, 3), blue);
 }
 
 /// Stands in for a device on a graphics card: it keeps a copy of each texture that it draws, and takes the pixels over.
@@ -782,24 +788,33 @@ TEST_F(CoarseSpriteCache, PacksAPageThatFillsWithWhatHasGoneAfreshInItsOwnPlace)
         SCOPED_TRACE(side);
         SpriteCache cache;
         CardStandIn card;
+        // Each of its own colour, so that one moved onto the place of another shows which it is.
         std::vector<Sprite> sprites;
-        for (int i = 0; i < filling + 3; ++i)
-            sprites.push_back(flagOfSize({400, 300 + 0.001f * float(i)}));
+        const auto colourOf = [](std::size_t i) { return Rgba8{std::uint8_t(7 * i), 0, 255, 255}; };
+        for (std::size_t i = 0; i < std::size_t(filling) + 3; ++i) {
+            sprites.push_back(Sprite(
+                {.size = {400, 300 + 0.001f * float(i)},
+                 .shapes = fmt::format(R"(<rect width="400" height="301" fill="#{:02x}00ff"/>)", colourOf(i).r)}));
+        }
         int pagesOrdered = 0;
         std::shared_ptr<Texture> page;
-        // Until each is shown from the one page, whose copy on the card shows them too.
-        const auto drawUntilShown = [&](const std::vector<Sprite>& shown) {
+        // Until each is shown from the one page, whose copy on the card shows it too.
+        const auto drawUntilShown = [&](const std::vector<std::size_t>& shown) {
+            std::vector<Sprite> drawn;
+            for (const std::size_t i : shown)
+                drawn.push_back(sprites[i]);
+            const auto isOnPage = [&](std::size_t i) {
+                const SpriteCache::Raster* raster = cache.findInTime(sprites[i], 1, SpriteLook::Normal);
+                const int x = raster->area.x + raster->area.width / 2;
+                const int y = raster->area.y + raster->area.height / 2;
+                return raster->texture == page && raster->texture->bitmap().at(x, y) == colourOf(i) &&
+                       card.upload(raster->texture).at(x, y) == colourOf(i);
+            };
             for (int frames = 0; frames < 200; ++frames) {
-                const long count = drawAll(cache, shown);
+                const long count = drawAll(cache, drawn);
                 pagesOrdered += cache.takeOrderedPage() != nullptr;
-                const auto isOnPage = [&](const Sprite& sprite) {
-                    const SpriteCache::Raster* raster = cache.findInTime(sprite, 1, SpriteLook::Normal);
-                    const Bitmap& copy = card.upload(raster->texture);
-                    return raster->texture == page && showsFlag(*raster) &&
-                           copy.at(raster->area.x + 2, raster->area.y + raster->area.height - 3) == blue;
-                };
                 if (count == long(shown.size())) {
-                    page = page ? page : cache.findInTime(shown[0], 1, SpriteLook::Normal)->texture;
+                    page = page ? page : cache.findInTime(drawn[0], 1, SpriteLook::Normal)->texture;
                     if (std::ranges::all_of(shown, isOnPage))
                         return;
                 }
@@ -807,16 +822,20 @@ TEST_F(CoarseSpriteCache, PacksAPageThatFillsWithWhatHasGoneAfreshInItsOwnPlace)
             }
             FAIL() << "not shown";
         };
-        drawUntilShown({sprites.begin(), sprites.begin() + first});
-        drawUntilShown({sprites.begin(), sprites.begin() + filling});
+        const auto upTo = [](int count) {
+            std::vector<std::size_t> indices(static_cast<std::size_t>(count));
+            std::iota(indices.begin(), indices.end(), 0);
+            return indices;
+        };
+        drawUntilShown(upTo(first));
+        drawUntilShown(upTo(filling));
         ASSERT_EQ(pagesOrdered, 1);
         ASSERT_EQ(cache.currentPageSize(), Vec2i(side));
         // Three stay on the screen, and the rest have long gone when three new ones find the page full.
-        std::vector<Sprite> shown{sprites[0], sprites[2], sprites[4]};
         for (int frame = 0; frame < 130; ++frame)
-            drawAll(cache, shown);
-        shown.insert(shown.end(), sprites.end() - 3, sprites.end());
-        drawUntilShown(shown);
+            drawAll(cache, {sprites[0], sprites[2], sprites[4]});
+        const auto last = std::size_t(filling);
+        drawUntilShown({0, 2, 4, last, last + 1, last + 2});
         EXPECT_EQ(pagesOrdered, 1) << "no new page for the device to make";
         EXPECT_EQ(cache.currentPageSize(), Vec2i(side));
     }
