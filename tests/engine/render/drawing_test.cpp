@@ -852,18 +852,9 @@ TEST_F(CoarseSpriteCache, SizesAPageForWhatIsOrderedAsWellAsForWhatHasCome) {
         SpriteCache cache(std::chrono::nanoseconds(1));
         std::vector<Vec2i> ordered;
         for (const std::vector<Sprite>& shown : screens) {
-            for (int frames = 0;; ++frames) {
-                const long count = drawAll(cache, shown);
-                if (const std::shared_ptr<Texture> page = cache.takeOrderedPage())
-                    ordered.emplace_back(page->width(), page->height());
-                if (count == long(shown.size()) && cache.pageCount() == 1)
-                    break;
-                awaitPictures();
-                if (frames == 300) {
-                    ADD_FAILURE() << "not shown";
-                    return ordered;
-                }
-            }
+            showOnOnePage(cache, shown, ordered);
+            if (::testing::Test::HasFailure())
+                return ordered;
             for (const Sprite& sprite : shown)
                 EXPECT_TRUE(showsFlag(*cache.findInTime(sprite, 1, SpriteLook::Normal)));
         }
