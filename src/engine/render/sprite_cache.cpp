@@ -741,15 +741,25 @@ void SpriteCache::compact() {
         }
     }
     std::ranges::stable_sort(kept, std::greater(), [](const Raster* raster) { return raster->area.height; });
+    // All of them are known, the tallest first: each row takes what follows for as long as it is wide enough, so that
+    // what they leave free is the bottom of the page, in one piece, rather than the ends of rows kept for one height.
     Page packed{page.texture, {}};
     std::vector<PixelRect> areas;
     areas.reserve(kept.size());
     for (const Raster* raster : kept) {
-        areas.push_back(packed.reserve(raster->area.width, raster->area.height));
-        if (areas.back().isEmpty()) { // rows of other heights would have held them; a larger page will
-            startRepacking(largerPage(pageSize).value_or(pageSize));
-            return;
+        const int width = raster->area.width;
+        const int height = raster->area.height;
+        if (packed.shelves.empty() || packed.shelves.back().filled + width > page.texture->width()) {
+            const int y = packed.usedHeight();
+            const int shelfHeight = (height + 7) / 8 * 8;
+            if (y + shelfHeight > page.texture->height()) { // a larger page will hold them
+                startRepacking(largerPage(pageSize).value_or(pageSize));
+                return;
+            }
+            packed.shelves.push_back({y, shelfHeight, 0});
         }
+        Shelf& shelf = packed.shelves.back();
+        areas.push_back({std::exchange(shelf.filled, shelf.filled + width), shelf.y, width, height});
     }
     const Bitmap& before = page.texture->bitmap();
     for (std::size_t i = 0; i < kept.size(); ++i)
