@@ -21,6 +21,15 @@ Bitmap::Bitmap(int width, int height, Rgba8 fill) : width_(std::max(width, 0)), 
         std::fill_n(pixels_.get(), count, fill);
 }
 
+void Bitmap::commitMemory() {
+    // A write to each page maps it; one through a volatile pointer is not left out as writing what is already there.
+    constexpr std::size_t pageBytes = 4096;
+    auto* const bytes = reinterpret_cast<volatile unsigned char*>(pixels_.get());
+    const std::size_t byteCount = pixelCount() * sizeof(Rgba8);
+    for (std::size_t at = 0; at < byteCount; at += pageBytes)
+        bytes[at] = bytes[at];
+}
+
 Bitmap::Bitmap(const Bitmap& other) : width_(other.width_), height_(other.height_) {
     const std::size_t count = other.pixelCount();
     if (count == 0)

@@ -51,6 +51,10 @@ public:
     /// Copies `area` of `source` to (x, y). Both rectangles must lie inside their bitmaps.
     void copy(const Bitmap& source, PixelRect area, int x, int y);
 
+    /// Has the system map all of its memory now, on the calling thread, leaving the pixels as they are: a bitmap made
+    /// on a worker and filled whole in one frame would otherwise take each page of its memory in that frame.
+    void commitMemory();
+
 private:
     struct Release {
         void operator()(Rgba8* pixels) const { std::free(pixels); }

@@ -713,12 +713,18 @@ void SpriteCache::startCompacting() {
     compactingSince = frame;
     const std::uint64_t serial = ++mailbox->compactionSerial;
     mailbox->compactedPage.reset();
-    PictureWorkers::instance().submit([size = pageSize] { return Bitmap(size.x, size.y); },
-                                      [weakMailbox = std::weak_ptr(mailbox), serial](Bitmap pixels) {
-                                          const auto box = weakMailbox.lock();
-                                          if (box && box->compactionSerial == serial)
-                                              box->compactedPage = std::move(pixels);
-                                      });
+    // The repack writes most of the page in one frame: its memory is mapped here, on the worker, not in that frame.
+    PictureWorkers::instance().submit(
+        [size = pageSize] {
+            Bitmap pixels(size.x, size.y);
+            pixels.commitMemory();
+            return pixels;
+        },
+        [weakMailbox = std::weak_ptr(mailbox), serial](Bitmap pixels) {
+            const auto box = weakMailbox.lock();
+            if (box && box->compactionSerial == serial)
+                box->compactedPage = std::move(pixels);
+        });
 }
 
 void SpriteCache::compact() {
