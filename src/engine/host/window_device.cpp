@@ -34,9 +34,6 @@ constexpr std::int64_t bytesAhead = std::int64_t{8} << 20;
 /// go, a minute's worth, before it goes: pages are made when a screen opens, and one that stays open needs no more.
 constexpr std::int64_t framesAheadUnasked = 3600;
 constexpr double frameBudget = 1000.0 / 60;
-/// The percentage of the window that may change from one frame to the next for the rest to be kept: past it, the
-/// whole is drawn at about the same cost, in fewer calls.
-constexpr std::int64_t mostChangedShare = 75;
 
 using Clock = std::chrono::steady_clock;
 
@@ -166,7 +163,10 @@ public:
         shownIsCurrent = isSized;
         const std::int64_t area = std::int64_t{width} * height;
         work.changedPixels += changed;
-        if (!isSized || !isCurrent || changed * 100 > area * mostChangedShare) {
+        // However much changed, what did not is kept: the changes never overlap, so drawing them fills no more than
+        // drawing the whole, and the calls for each batch again in each change cost next to nothing beside the pixels.
+        // Over the moving battle the bars and the menu around it stay as they were.
+        if (!isSized || !isCurrent || changed >= area) {
             work.redrawnPixels += filled;
             drawWhole(list, background);
             return;

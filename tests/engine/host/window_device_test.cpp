@@ -202,6 +202,8 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         Rect clip{0, 0, 64, 64};
         Rgba8 background{20, 30, 40, 255};
         bool hasBadge = false; ///< a picture of its own, in a batch of its own between the others
+        float underHeight = 40;
+        bool changesMost = false; ///< more than three quarters of the window, but not all of it
     };
     const Frame first{"first"};
     std::vector<Frame> frames{first};
@@ -222,7 +224,14 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
     next("a text shrank", [](Frame& frame) { frame.letters = 3; });
     next("a batch came between others", [](Frame& frame) { frame.hasBadge = true; });
     next("it went", [](Frame& frame) { frame.hasBadge = false; });
-    next("all of it changed", [](Frame& frame) { frame.background = {60, 10, 10, 255}; });
+    next("most of it changed", [](Frame& frame) {
+        frame.underHeight = 52;
+        frame.changesMost = true;
+    });
+    next("all of it changed", [](Frame& frame) {
+        frame.background = {60, 10, 10, 255};
+        frame.changesMost = false;
+    });
     next("a sprite moved back after that", [](Frame& frame) { frame.spriteX = 4.5f; });
     next("a sprite moved again", [](Frame& frame) { frame.spriteX = 11; });
 
@@ -235,8 +244,11 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         list.reset(64, 64);
         list.useSprites(sprites);
         Mesh under;
-        under.addQuad({0, 0, 64, 40}, {0, 90, 200, 128});
+        under.addQuad({0, 0, 64, frame.underHeight}, {0, 90, 200, 128});
         list.drawSolid(under, {});
+        Mesh top; // above all that changes
+        top.addQuad({2, 58, 10, 4}, {250, 250, 250, 255});
+        list.drawSolid(top, {});
         Mesh sprite;
         sprite.addQuad({frame.spriteX, 30.3f, 21.7f, 19.2f}, {255, 255, 255, 255}, frame.spriteUv,
                        frame.spriteUv + Vec2(0.45f, 0.6f));
@@ -265,6 +277,7 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
     auto badge = Texture::create(badgePixels);
     std::vector<Bitmap> shown;
     std::vector<std::int64_t> changed;
+    std::vector<DeviceWork> work;
     for (const Frame& frame : frames) {
         if (frame.isUploaded && !frames[shown.size() - 1].isUploaded)
             texture->update(9, 21, patch);
@@ -273,6 +286,7 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         shown.push_back(readWindow());
         device->present();
         changed.push_back(device->lastFrameWork().changedPixels);
+        work.push_back(device->lastFrameWork());
     }
     texture.reset();
     badge.reset();
@@ -300,7 +314,12 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         else if (std::string_view(frames[i].what).starts_with("nothing") ||
                  std::string_view(frames[i].what).starts_with("the same"))
             EXPECT_EQ(changed[i], 0);
-        else
+        else if (frames[i].changesMost) {
+            // What did not change is kept even then, so fewer pixels are drawn than the list fills.
+            EXPECT_GT(changed[i], 64 * 64 * 3 / 4);
+            EXPECT_LT(changed[i], 64 * 64);
+            EXPECT_LT(work[i].redrawnPixels, work[i].filledPixels);
+        } else
             EXPECT_LT(changed[i], 64 * 64 / 3);
     }
 }
