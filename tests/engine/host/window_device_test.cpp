@@ -202,6 +202,8 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         Rect clip{0, 0, 64, 64};
         Rgba8 background{20, 30, 40, 255};
         bool hasBadge = false; ///< a picture of its own, in a batch of its own between the others
+        bool hasLastBadge = false; ///< another, after all the others
+        bool changesLittle = false; ///< only what the badges cover
         float underHeight = 40;
         bool changesMost = false; ///< more than three quarters of the window, but not all of it
     };
@@ -224,6 +226,16 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
     next("a text shrank", [](Frame& frame) { frame.letters = 3; });
     next("a batch came between others", [](Frame& frame) { frame.hasBadge = true; });
     next("it went", [](Frame& frame) { frame.hasBadge = false; });
+    next("batches came at two places", [](Frame& frame) {
+        frame.hasBadge = true;
+        frame.hasLastBadge = true;
+        frame.changesLittle = true;
+    });
+    next("they went", [](Frame& frame) {
+        frame.hasBadge = false;
+        frame.hasLastBadge = false;
+    });
+    next("nothing changed after them", [](Frame& frame) { frame.changesLittle = false; });
     next("most of it changed", [](Frame& frame) {
         frame.underHeight = 52;
         frame.changesMost = true;
@@ -268,6 +280,11 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
                             {0.25f * float(i % 4) + 0.2f, 0.8f});
         list.draw(letters, texture, {});
         list.popClip();
+        if (frame.hasLastBadge) {
+            Mesh quad;
+            quad.addQuad({4, 2, 8, 6}, {255, 255, 255, 255});
+            list.draw(quad, badge, {});
+        }
         return list;
     };
 
@@ -314,6 +331,8 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         else if (std::string_view(frames[i].what).starts_with("nothing") ||
                  std::string_view(frames[i].what).starts_with("the same"))
             EXPECT_EQ(changed[i], 0);
+        else if (frames[i].changesLittle)
+            EXPECT_LE(changed[i], 11 * 10 + 9 * 7); // around the two badges, and not what lies between them
         else if (frames[i].changesMost) {
             // What did not change is kept even then, so fewer pixels are drawn than the list fills.
             EXPECT_GT(changed[i], 64 * 64 * 3 / 4);
