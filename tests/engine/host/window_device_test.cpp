@@ -181,6 +181,62 @@ TEST_F(WindowDeviceTest, OpaqueBatchesDrawnWithoutBlendingLeaveThePictureAsItWas
     EXPECT_GT(std::ranges::count(unblended.pixels(), Rgba8{40, 180, 70, 255}), 200); // the plain colour, as it is
 }
 
+TEST_F(WindowDeviceTest, PicturesMetPixelForPixelShowTheirTexelsWhileThoseBetweenPixelsAreFiltered) {
+    // Two pictures of opaque pixels in many colours, told apart, so that a texel taken from the wrong one, or the
+    // nearest one taken where two are to be filtered, shows.
+    const auto pictureOf = [](int seed) {
+        Bitmap pixels(16, 16);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                pixels.at(x, y) = {std::uint8_t((x * 37 + y * 11 + seed) % 256), std::uint8_t((y * 53 + seed) % 256),
+                                   std::uint8_t((x * y * 7 + seed * 3) % 256), 255};
+        }
+        return pixels;
+    };
+    const Bitmap firstPixels = pictureOf(0);
+    const Bitmap secondPixels = pictureOf(101);
+    const auto first = Texture::create(firstPixels);
+    const auto second = Texture::create(secondPixels);
+    // Each picture at its own size: one at a whole pixel, one half a pixel to the right of one, in the rows from 8.
+    const auto draw = [&](const std::shared_ptr<Texture>& atPixel, const std::shared_ptr<Texture>& betweenPixels) {
+        DrawList list;
+        list.reset(64, 64);
+        Mesh whole;
+        whole.addQuad({4, 40, 16, 16}, {255, 255, 255, 255});
+        list.draw(whole, atPixel, {});
+        Mesh between;
+        between.addQuad({30.5f, 40, 16, 16}, {255, 255, 255, 255});
+        list.draw(between, betweenPixels, {});
+        device->startFrame();
+        device->draw(list, nullptr, {20, 30, 40, 255});
+        Bitmap shown = readWindow();
+        device->present();
+        return shown;
+    };
+    const auto expectShown = [](const Bitmap& shown, const Bitmap& atPixel, const Bitmap& betweenPixels) {
+        ASSERT_EQ(shown.width(), 64);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(shown.at(4 + x, 8 + y), atPixel.at(x, y)) << x << "," << y;
+        }
+        // The pixel whose middle lies between two texels shows them both, half and half.
+        for (int y = 1; y < 15; ++y) {
+            for (int x = 1; x < 14; ++x) {
+                const Rgba8 left = betweenPixels.at(x, y);
+                const Rgba8 right = betweenPixels.at(x + 1, y);
+                const Rgba8 pixel = shown.at(31 + x, 8 + y);
+                ASSERT_NEAR(pixel.r, (left.r + right.r) / 2.0, 1.01) << x << "," << y;
+                ASSERT_NEAR(pixel.g, (left.g + right.g) / 2.0, 1.01) << x << "," << y;
+                ASSERT_NEAR(pixel.b, (left.b + right.b) / 2.0, 1.01) << x << "," << y;
+            }
+        }
+    };
+    expectShown(draw(first, second), firstPixels, secondPixels);
+    expectShown(draw(second, first), secondPixels, firstPixels); // each taken the other way
+    // A picture drawn both ways in a frame is filtered for both: at a whole pixel that shows its texels all the same.
+    expectShown(draw(first, first), firstPixels, firstPixels);
+}
+
 TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWouldDrawIt) {
     // A page of pictures in many colours and alphas, so that a pixel drawn from the wrong place or left from the
     // frame before shows.
@@ -201,8 +257,8 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         Vec2 spriteUv{0, 0};
         Rect clip{0, 0, 64, 64};
         Rgba8 background{20, 30, 40, 255};
-        bool hasBadge = false; ///< a picture of its own, in a batch of its own between the others
-        bool hasLastBadge = false; ///< another, after all the others
+        bool hasBadge = false;      ///< a picture of its own, in a batch of its own between the others
+        bool hasLastBadge = false;  ///< another, after all the others
         bool changesLittle = false; ///< only what the badges cover
         float underHeight = 40;
         bool changesMost = false; ///< more than three quarters of the window, but not all of it
