@@ -18,9 +18,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -34,9 +38,6 @@ constexpr std::int64_t bytesAhead = std::int64_t{8} << 20;
 /// go, a minute's worth, before it goes: pages are made when a screen opens, and one that stays open needs no more.
 constexpr std::int64_t framesAheadUnasked = 3600;
 constexpr double frameBudget = 1000.0 / 60;
-/// The percentage of the window that may change from one frame to the next for the rest to be kept: past it, the
-/// whole is drawn at about the same cost, in fewer calls.
-constexpr std::int64_t mostChangedShare = 75;
 
 using Clock = std::chrono::steady_clock;
 
@@ -60,10 +61,34 @@ int pitchOf(const Bitmap& bitmap) {
     return bitmap.width() * static_cast<int>(sizeof(Rgba8));
 }
 
+/// Whether each pixel that the batch fills takes the middle of one texel, as where a picture meets the target one for
+/// one at a whole pixel's offset: filtering it then gives that texel alone, as taking the nearest texel does, and a
+/// driver that draws on the processor takes a third less time over the nearest.
+bool isPixelForPixel(const DrawList& list, const DrawBatch& batch) {
+    if (!batch.texture || batch.vertexCount <= 0)
+        return false;
+    const auto width = static_cast<float>(batch.texture->width());
+    const auto height = static_cast<float>(batch.texture->height());
+    const std::span<const DrawVertex> vertices =
+        list.vertices().subspan(std::size_t(batch.firstVertex), std::size_t(batch.vertexCount));
+    // Texels from the pixel, the same whole number for every vertex.
+    const float across = std::round(vertices.front().u * width - vertices.front().x);
+    const float down = std::round(vertices.front().v * height - vertices.front().y);
+    constexpr float tolerance = 1e-3f;
+    return std::ranges::all_of(vertices, [&](const DrawVertex& vertex) {
+        return std::abs(vertex.u * width - vertex.x - across) < tolerance &&
+               std::abs(vertex.v * height - vertex.y - down) < tolerance;
+    });
+}
+
 class GpuDevice final : public WindowDevice {
 public:
     explicit GpuDevice(RendererPtr renderer) : renderer(std::move(renderer)) {
         SDL_AddEventWatch(&GpuDevice::hearReset, this);
+        // Where the textures are the driver's own, whose binding can be set right after their filtering changes.
+        SDL_RendererInfo info;
+        choosesFiltering =
+            SDL_GetRendererInfo(this->renderer.get(), &info) == 0 && std::string_view(info.name).starts_with("opengl");
     }
 
     ~GpuDevice() override { SDL_DelEventWatch(&GpuDevice::hearReset, this); }
@@ -101,6 +126,7 @@ public:
 
     /// Clears the current target and draws the list into it.
     void drawWhole(const DrawList& list, Rgba8 background) {
+        chooseFiltering(list);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_RenderClear(renderer.get());
         drawBatches(list, std::nullopt);
@@ -166,13 +192,17 @@ public:
         shownIsCurrent = isSized;
         const std::int64_t area = std::int64_t{width} * height;
         work.changedPixels += changed;
-        if (!isSized || !isCurrent || changed * 100 > area * mostChangedShare) {
+        // However much changed, what did not is kept: the changes never overlap, so drawing them fills no more than
+        // drawing the whole, and the calls for each batch again in each change cost next to nothing beside the pixels.
+        // Over the moving battle the bars and the menu around it stay as they were.
+        if (!isSized || !isCurrent || changed >= area) {
             work.redrawnPixels += filled;
             drawWhole(list, background);
             return;
         }
         if (countsDrawing)
             countRedrawing(list, changes, work);
+        chooseFiltering(list);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         for (const PixelRect& region : changes) {
             const SDL_Rect area = toSdl(region);
@@ -183,6 +213,43 @@ public:
             drawBatches(list, region);
         }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    /// Has the card's copy of each texture that the list draws from take the nearest texel where every batch that
+    /// draws from it meets it pixel for pixel, and filter it otherwise. A texture holds one way for all the drawing
+    /// from it that is queued, so what was queued is sent on first.
+    void chooseFiltering(const DrawList& list) {
+        if (!choosesFiltering)
+            return;
+        filtering.clear();
+        for (const DrawBatch& batch : list.batches()) {
+            if (!batch.texture)
+                continue;
+            SDL_Texture* const texture = copyOf(batch.texture);
+            if (!texture)
+                continue;
+            const bool isNearest = isPixelForPixel(list, batch);
+            const auto known = std::ranges::find(filtering, texture, &Filtering::texture);
+            if (known == filtering.end())
+                filtering.push_back({texture, isNearest});
+            else
+                known->isNearest &= isNearest;
+        }
+        bool isSent = false;
+        for (const Filtering& each : filtering) {
+            const SDL_ScaleMode wanted = each.isNearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+            SDL_ScaleMode mode = SDL_ScaleModeLinear;
+            if (SDL_GetTextureScaleMode(each.texture, &mode) == 0 && mode == wanted)
+                continue;
+            if (!std::exchange(isSent, true))
+                SDL_RenderFlush(renderer.get());
+            SDL_SetTextureScaleMode(each.texture, wanted);
+            // That binds the texture to the driver behind the renderer's back, which would go on taking another one
+            // for bound and draw the next batch from it from this one; binding and letting go of it through the
+            // renderer sets that right.
+            if (SDL_GL_BindTexture(each.texture, nullptr, nullptr) == 0)
+                SDL_GL_UnbindTexture(each.texture);
+        }
     }
 
     /// Whether what the window showed is still there to draw over once it has been shown. Shows two frames in
@@ -573,6 +640,14 @@ private:
     std::atomic<bool> shownIsLost = false; ///< heard on whichever thread tells of it
     DrawnFrame drawn;
     std::vector<DrawnFrame::Source> sources; ///< of the batches drawn, kept for their memory
+    /// How the textures of the list being drawn are to be sampled, kept for its memory.
+    struct Filtering {
+        SDL_Texture* texture = nullptr;
+        bool isNearest = false;
+    };
+    std::vector<Filtering> filtering;
+    /// Whether textures drawn pixel for pixel take the nearest texel.
+    bool choosesFiltering = false;
 };
 
 class SurfaceDevice final : public WindowDevice {

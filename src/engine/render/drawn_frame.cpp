@@ -51,20 +51,8 @@ std::vector<PixelRect> DrawnFrame::changesFor(const DrawList& list, std::span<co
         compare(old[i], fresh[i]);
     for (std::size_t i = 1; i <= back; ++i)
         compare(old[old.size() - i], fresh[fresh.size() - i]);
-    const std::size_t oldBetween = old.size() - front - back;
-    const std::size_t freshBetween = fresh.size() - front - back;
-    for (std::size_t i = front; i < front + std::max(oldBetween, freshBetween); ++i) {
-        const bool hasOld = i < front + oldBetween;
-        const bool hasFresh = i < front + freshBetween;
-        if (hasOld && hasFresh && oldBetween == freshBetween && old[i].drawsLike(fresh[i])) {
-            compare(old[i], fresh[i]);
-            continue;
-        }
-        if (hasOld)
-            add(old[i].bounds);
-        if (hasFresh)
-            add(fresh[i].bounds);
-    }
+    compareBetween({old.begin() + std::ptrdiff_t(front), old.end() - std::ptrdiff_t(back)},
+                   {fresh.begin() + std::ptrdiff_t(front), fresh.end() - std::ptrdiff_t(back)});
     for (PixelRect& region : regions)
         region = intersection(region, whole);
     std::erase_if(regions, &PixelRect::isEmpty);
@@ -99,6 +87,44 @@ void DrawnFrame::keep(const DrawList& list, std::span<const Source> sources, Rgb
             high.y = std::max(high.y, vertex.y);
         }
         kept.bounds = intersection(pixelsAround(low, high, high), batch.clip);
+    }
+}
+
+void DrawnFrame::compareBetween(std::span<const Batch> old, std::span<const Batch> fresh) {
+    // Batches that come or go between others, as when a picture from another page shows up among the figures, leave
+    // those around them as they were: the longest run of batches that draw alike, in order, is compared pair by pair,
+    // and only the rest counts whole. Whatever lies outside all that is added is filled by the same triangles, in the
+    // same order, in both lists.
+    const std::size_t rows = old.size();
+    const std::size_t columns = fresh.size();
+    if (rows * columns > mostPairsAligned) {
+        for (const Batch& batch : old)
+            add(batch.bounds);
+        for (const Batch& batch : fresh)
+            add(batch.bounds);
+        return;
+    }
+    // How many pairs can be kept of the batches from each place on.
+    const std::size_t stride = columns + 1;
+    pairsFrom.assign((rows + 1) * stride, 0);
+    for (std::size_t i = rows; i-- > 0;) {
+        for (std::size_t j = columns; j-- > 0;) {
+            pairsFrom[i * stride + j] = old[i].drawsLike(fresh[j])
+                                            ? std::uint16_t(pairsFrom[(i + 1) * stride + j + 1] + 1)
+                                            : std::max(pairsFrom[(i + 1) * stride + j], pairsFrom[i * stride + j + 1]);
+        }
+    }
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < rows || j < columns) {
+        if (i < rows && j < columns && old[i].drawsLike(fresh[j]) &&
+            pairsFrom[i * stride + j] == pairsFrom[(i + 1) * stride + j + 1] + 1) {
+            compare(old[i++], fresh[j++]);
+        } else if (j == columns || (i < rows && pairsFrom[(i + 1) * stride + j] >= pairsFrom[i * stride + j + 1])) {
+            add(old[i++].bounds);
+        } else {
+            add(fresh[j++].bounds);
+        }
     }
 }
 

@@ -57,6 +57,9 @@ private:
     };
 
     void keep(const DrawList& list, std::span<const Source> sources, Rgba8 background);
+    /// Adds what differs between the batches of the list kept before and those kept now that lie between those that
+    /// they begin and end alike with.
+    void compareBetween(std::span<const Batch> old, std::span<const Batch> fresh);
     /// Adds what differs between two batches that draw alike, the triangles of the one kept before against those of
     /// the one kept now.
     void compare(const Batch& before, const Batch& now);
@@ -70,6 +73,10 @@ private:
     Kept now;
     bool isKept = false;
     std::vector<PixelRect> regions;
+    /// For `compareBetween`: how many pairs of batches that draw alike can be kept from each pair of places on.
+    std::vector<std::uint16_t> pairsFrom;
+    /// How many pairs of batches `compareBetween` weighs at most; past that, all of them count whole.
+    static constexpr std::size_t mostPairsAligned = std::size_t{256} * 256;
 };
 
 } // namespace Engine

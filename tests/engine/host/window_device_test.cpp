@@ -182,6 +182,62 @@ TEST_F(WindowDeviceTest, OpaqueBatchesDrawnWithoutBlendingLeaveThePictureAsItWas
     EXPECT_GT(std::ranges::count(unblended.pixels(), Rgba8{40, 180, 70, 255}), 200); // the plain colour, as it is
 }
 
+TEST_F(WindowDeviceTest, PicturesMetPixelForPixelShowTheirTexelsWhileThoseBetweenPixelsAreFiltered) {
+    // Two pictures of opaque pixels in many colours, told apart, so that a texel taken from the wrong one, or the
+    // nearest one taken where two are to be filtered, shows.
+    const auto pictureOf = [](int seed) {
+        Bitmap pixels(16, 16);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                pixels.at(x, y) = {std::uint8_t((x * 37 + y * 11 + seed) % 256), std::uint8_t((y * 53 + seed) % 256),
+                                   std::uint8_t((x * y * 7 + seed * 3) % 256), 255};
+        }
+        return pixels;
+    };
+    const Bitmap firstPixels = pictureOf(0);
+    const Bitmap secondPixels = pictureOf(101);
+    const auto first = Texture::create(firstPixels);
+    const auto second = Texture::create(secondPixels);
+    // Each picture at its own size: one at a whole pixel, one half a pixel to the right of one, in the rows from 8.
+    const auto draw = [&](const std::shared_ptr<Texture>& atPixel, const std::shared_ptr<Texture>& betweenPixels) {
+        DrawList list;
+        list.reset(64, 64);
+        Mesh whole;
+        whole.addQuad({4, 40, 16, 16}, {255, 255, 255, 255});
+        list.draw(whole, atPixel, {});
+        Mesh between;
+        between.addQuad({30.5f, 40, 16, 16}, {255, 255, 255, 255});
+        list.draw(between, betweenPixels, {});
+        device->startFrame();
+        device->draw(list, nullptr, {20, 30, 40, 255});
+        Bitmap shown = readWindow();
+        device->present();
+        return shown;
+    };
+    const auto expectShown = [](const Bitmap& shown, const Bitmap& atPixel, const Bitmap& betweenPixels) {
+        ASSERT_EQ(shown.width(), 64);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(shown.at(4 + x, 8 + y), atPixel.at(x, y)) << x << "," << y;
+        }
+        // The pixel whose middle lies between two texels shows them both, half and half.
+        for (int y = 1; y < 15; ++y) {
+            for (int x = 1; x < 14; ++x) {
+                const Rgba8 left = betweenPixels.at(x, y);
+                const Rgba8 right = betweenPixels.at(x + 1, y);
+                const Rgba8 pixel = shown.at(31 + x, 8 + y);
+                ASSERT_NEAR(pixel.r, (left.r + right.r) / 2.0, 1.01) << x << "," << y;
+                ASSERT_NEAR(pixel.g, (left.g + right.g) / 2.0, 1.01) << x << "," << y;
+                ASSERT_NEAR(pixel.b, (left.b + right.b) / 2.0, 1.01) << x << "," << y;
+            }
+        }
+    };
+    expectShown(draw(first, second), firstPixels, secondPixels);
+    expectShown(draw(second, first), secondPixels, firstPixels); // each taken the other way
+    // A picture drawn both ways in a frame is filtered for both: at a whole pixel that shows its texels all the same.
+    expectShown(draw(first, first), firstPixels, firstPixels);
+}
+
 TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWouldDrawIt) {
     // A page of pictures in many colours and alphas, so that a pixel drawn from the wrong place or left from the
     // frame before shows.
@@ -202,7 +258,11 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         Vec2 spriteUv{0, 0};
         Rect clip{0, 0, 64, 64};
         Rgba8 background{20, 30, 40, 255};
-        bool hasBadge = false; ///< a picture of its own, in a batch of its own between the others
+        bool hasBadge = false;      ///< a picture of its own, in a batch of its own between the others
+        bool hasLastBadge = false;  ///< another, after all the others
+        bool changesLittle = false; ///< only what the badges cover
+        float underHeight = 40;
+        bool changesMost = false; ///< more than three quarters of the window, but not all of it
     };
     const Frame first{"first"};
     std::vector<Frame> frames{first};
@@ -223,7 +283,24 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
     next("a text shrank", [](Frame& frame) { frame.letters = 3; });
     next("a batch came between others", [](Frame& frame) { frame.hasBadge = true; });
     next("it went", [](Frame& frame) { frame.hasBadge = false; });
-    next("all of it changed", [](Frame& frame) { frame.background = {60, 10, 10, 255}; });
+    next("batches came at two places", [](Frame& frame) {
+        frame.hasBadge = true;
+        frame.hasLastBadge = true;
+        frame.changesLittle = true;
+    });
+    next("they went", [](Frame& frame) {
+        frame.hasBadge = false;
+        frame.hasLastBadge = false;
+    });
+    next("nothing changed after them", [](Frame& frame) { frame.changesLittle = false; });
+    next("most of it changed", [](Frame& frame) {
+        frame.underHeight = 52;
+        frame.changesMost = true;
+    });
+    next("all of it changed", [](Frame& frame) {
+        frame.background = {60, 10, 10, 255};
+        frame.changesMost = false;
+    });
     next("a sprite moved back after that", [](Frame& frame) { frame.spriteX = 4.5f; });
     next("a sprite moved again", [](Frame& frame) { frame.spriteX = 11; });
 
@@ -236,8 +313,11 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         list.reset(64, 64);
         list.useSprites(sprites);
         Mesh under;
-        under.addQuad({0, 0, 64, 40}, {0, 90, 200, 128});
+        under.addQuad({0, 0, 64, frame.underHeight}, {0, 90, 200, 128});
         list.drawSolid(under, {});
+        Mesh top; // above all that changes
+        top.addQuad({2, 58, 10, 4}, {250, 250, 250, 255});
+        list.drawSolid(top, {});
         Mesh sprite;
         sprite.addQuad({frame.spriteX, 30.3f, 21.7f, 19.2f}, {255, 255, 255, 255}, frame.spriteUv,
                        frame.spriteUv + Vec2(0.45f, 0.6f));
@@ -257,6 +337,11 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
                             {0.25f * float(i % 4) + 0.2f, 0.8f});
         list.draw(letters, texture, {});
         list.popClip();
+        if (frame.hasLastBadge) {
+            Mesh quad;
+            quad.addQuad({4, 2, 8, 6}, {255, 255, 255, 255});
+            list.draw(quad, badge, {});
+        }
         return list;
     };
 
@@ -266,6 +351,7 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
     auto badge = Texture::create(badgePixels);
     std::vector<Bitmap> shown;
     std::vector<std::int64_t> changed;
+    std::vector<DeviceWork> work;
     for (const Frame& frame : frames) {
         if (frame.isUploaded && !frames[shown.size() - 1].isUploaded)
             texture->update(9, 21, patch);
@@ -274,6 +360,7 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         shown.push_back(readWindow());
         device->present();
         changed.push_back(device->lastFrameWork().changedPixels);
+        work.push_back(device->lastFrameWork());
     }
     texture.reset();
     badge.reset();
@@ -301,7 +388,14 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         else if (std::string_view(frames[i].what).starts_with("nothing") ||
                  std::string_view(frames[i].what).starts_with("the same"))
             EXPECT_EQ(changed[i], 0);
-        else
+        else if (frames[i].changesLittle)
+            EXPECT_LE(changed[i], 11 * 10 + 9 * 7); // around the two badges, and not what lies between them
+        else if (frames[i].changesMost) {
+            // What did not change is kept even then, so fewer pixels are drawn than the list fills.
+            EXPECT_GT(changed[i], 64 * 64 * 3 / 4);
+            EXPECT_LT(changed[i], 64 * 64);
+            EXPECT_LT(work[i].redrawnPixels, work[i].filledPixels);
+        } else
             EXPECT_LT(changed[i], 64 * 64 / 3);
     }
 }
