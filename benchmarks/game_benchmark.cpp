@@ -321,5 +321,80 @@ BENCHMARK_CAPTURE(advanceAll, pets, "UI_Pet", "PetUI/advanceAllButton", "PetAdva
     ->UseManualTime()
     ->Iterations(3);
 
+/// Opens a hero's page from the heroes' list, as a player does, and lets it settle.
+void openHeroPage(GameRun& game, Player& player) {
+    settleAtHome(game, player);
+    Shortcuts::goTo("UI_Character", {});
+    game.runFor(3);
+    player.tap(player.reach("HeroRow"));
+    game.runFor(2);
+}
+
+/// Kept out of line, so that an instruction count can be limited to it.
+[[gnu::noinline]] void tapFrame(Player& player, Engine::Vec2 point) {
+    player.tap(point);
+}
+
+/// The frame of a tap on an arrow of a hero's page, which shows the hero beside in its place: the time reported is
+/// that frame's, "worstAfter" the longest frame of the second that follows. The taps go back and forth between the
+/// first two heroes of the list, both owned and each shown before.
+void heroPageTurn(benchmark::State& state) {
+    GameRun game(settingsFor(collector()));
+    Player player(game);
+    openHeroPage(game, player);
+    game.setDrawing(true);
+    const Engine::Vec2 arrows[] = {player.reach("CharacterDetailUI/nextButton"),
+                                   player.reach("CharacterDetailUI/previousButton")};
+    for (int tap = 0; tap < 4; ++tap) {
+        player.tap(arrows[tap % 2]);
+        game.runFor(0.5);
+    }
+    int taps = 0;
+    for (auto _ : state) {
+        game.takeFrameTimes();
+        tapFrame(player, arrows[taps++ % 2]);
+        const std::vector<float> tap = game.takeFrameTimes();
+        game.runFor(1);
+        const std::vector<float> after = game.takeFrameTimes();
+        state.SetIterationTime((tap.empty() ? 0 : tap.back()) / 1000);
+        state.counters["worstAfter"] = std::max(state.counters["worstAfter"].value,
+                                                after.empty() ? 0.0 : *std::max_element(after.begin(), after.end()));
+    }
+}
+BENCHMARK(heroPageTurn)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+/// The frames from a tap on a row of the heroes' list until the hero's page has been shown for a second; the time
+/// reported is the longest of them, "heaviestFill" the most that one of them asks a device to fill, in screens (the
+/// page fades in over the list). The page is closed again between taps: the first tap opens it for the first time
+/// since the launch, the later ones again.
+void heroPageOpening(benchmark::State& state) {
+    GameRun game(settingsFor(collector()));
+    Player player(game);
+    settleAtHome(game, player);
+    Shortcuts::goTo("UI_Character", {});
+    game.runFor(3);
+    game.setDrawing(true);
+    CountingDevice device;
+    Engine::Renderer& renderer = Engine::Renderer::instance();
+    const Engine::Vec2 row = player.reach("HeroRow");
+    double heaviest = 0;
+    for (auto _ : state) {
+        game.takeFrameTimes();
+        tapFrame(player, row);
+        for (int frame = 0; frame < 60; ++frame) {
+            renderer.render(device, phoneScreen.x, phoneScreen.y);
+            heaviest =
+                std::max(heaviest, double(renderer.stats().device.filledPixels) / (phoneScreen.x * phoneScreen.y));
+            game.runFrame();
+        }
+        const std::vector<float> times = game.takeFrameTimes();
+        state.SetIterationTime(*std::max_element(times.begin(), times.end()) / 1000);
+        player.pressKey(Engine::Key::Escape);
+        game.runFor(1);
+    }
+    state.counters["heaviestFill"] = heaviest;
+}
+BENCHMARK(heroPageOpening)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace Playtest
