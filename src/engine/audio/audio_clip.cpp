@@ -14,6 +14,9 @@ namespace {
 
 /// About twelve minutes at the usual rates. A header that claims more is taken to be damaged.
 constexpr sf_count_t longestClip = 1 << 25;
+/// Below this size a sound is a click, such as that of a tap, or a blow of the battle: it plays often and soon, and its
+/// decoding costs mostly the opening of the file. It keeps its samples from its load.
+constexpr std::size_t clickBytes = std::size_t(32) << 10;
 /// From this size on a sound is long, such as music, which plays as soon as it has loaded.
 constexpr std::size_t longSoundBytes = std::size_t(1) << 20;
 
@@ -138,7 +141,10 @@ void AudioClip::decode() const {
 }
 
 void AudioClip::letShortSamplesGo() const {
-    if (readFile && samples_ && samples_->values.size() * sizeof(std::int16_t) < longSoundBytes)
+    if (!readFile || !samples_)
+        return;
+    const std::size_t bytes = samples_->values.size() * sizeof(std::int16_t);
+    if (bytes >= clickBytes && bytes < longSoundBytes)
         std::vector<std::int16_t>().swap(samples_->values);
 }
 

@@ -12,8 +12,8 @@
 namespace Engine {
 
 /// Decoded sound: interleaved 16-bit samples of one or two channels. `values` may be empty while the length stays
-/// known: the clip lets them go once a device keeps a copy of its own, and those of a short sound from the content
-/// until it first plays.
+/// known: the clip lets them go once a device keeps a copy of its own, and those of a short sound from the content,
+/// longer than a click, until it first plays.
 struct AudioSamples {
     int frequency = 0;
     int channels = 0;
@@ -47,7 +47,7 @@ public:
 
     AudioDataLoadState loadState() const { return state; }
     /// Decodes the clip when the main-thread queue next runs. Whether it decodes is known then, though a short clip
-    /// from the content lets its samples go until it is played.
+    /// from the content, longer than a click, lets its samples go until it is played.
     void loadAudioData();
     /// Sources that are playing the clip finish undisturbed.
     void unloadAudioData();
@@ -63,8 +63,9 @@ private:
     /// Frees the file's bytes when they can be read again.
     void letFileGo() const;
     /// Once loaded, a short sound from the content holds only its length until it is first played, when it is
-    /// decoded again in a fraction of a millisecond: many are loaded that seldom play. A long one, such as music,
-    /// keeps its samples, as it plays as soon as it has loaded and decoding it twice would cost that frame.
+    /// decoded again in a fraction of a millisecond: many are loaded that seldom play. A click keeps its samples, so
+    /// that the frame of the tap or the blow that first plays it does not decode it. A long sound, such as music,
+    /// keeps them too, as it plays as soon as it has loaded and decoding it twice would cost that frame.
     void letShortSamplesGo() const;
 
     std::string name_;

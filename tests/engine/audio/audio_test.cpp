@@ -143,19 +143,26 @@ TEST_F(AudioTest, AClipFromTheContentLetsItsFileGoAndReadsItAgainToDecode) {
     MainThreadUtils::drain();
     EXPECT_EQ(early->loadState(), AudioDataLoadState::Failed);
 
-    Resources::instance().mount("tone.sound", waveFile(1, rate));
+    Resources::instance().mount("tone.sound", waveFile(5, rate));
     const auto clip = AudioClip::loadAsset("tone");
     clip->loadAudioData();
     MainThreadUtils::drain();
-    // Loaded, a short sound holds only its length until it plays; music keeps what it plays at once.
+    // Loaded, a short sound holds only its length until it plays; music keeps what it plays at once, and a click what
+    // its first play would otherwise decode again, so that it plays even if its file can no longer be read.
     ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
     EXPECT_TRUE(clip->samples()->values.empty());
-    EXPECT_EQ(clip->samples()->frameCount(), rate);
+    EXPECT_EQ(clip->samples()->frameCount(), rate * 5);
     Resources::instance().mount("music.sound", waveFile(70, rate));
+    Resources::instance().mount("click.sound", waveFile(0.5f, rate));
     const auto music = AudioClip::loadAsset("music");
+    const auto click = AudioClip::loadAsset("click");
     music->loadAudioData();
+    click->loadAudioData();
     MainThreadUtils::drain();
     EXPECT_EQ(music->samples()->values.size(), std::size_t(rate) * 70);
+    EXPECT_EQ(click->samples()->values.size(), std::size_t(rate) / 2);
+    Resources::instance().mount("click.sound", "not a sound");
+    EXPECT_GT(loudestOf(click, LoopbackAudioDevice::open(rate)), 0.1f);
     const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) { return loudestOf(clip, device); };
     const float full = heardOn(LoopbackAudioDevice::open(rate));
     ASSERT_GT(full, 0.1f);
