@@ -120,7 +120,7 @@ std::unique_ptr<AudioVoice> AudioClip::play(AudioDevice& device, int startSample
     }
     auto voice = device.play(samples_, startSample, gain);
     if (device.holdsCopyOf(*samples_))
-        std::vector<std::int16_t>().swap(samples_->values);
+        decltype(AudioSamples::values)().swap(samples_->values);
     return voice;
 }
 
@@ -145,7 +145,7 @@ void AudioClip::letShortSamplesGo() const {
         return;
     const std::size_t bytes = samples_->values.size() * sizeof(std::int16_t);
     if (bytes >= clickBytes && bytes < longSoundBytes)
-        std::vector<std::int16_t>().swap(samples_->values);
+        decltype(AudioSamples::values)().swap(samples_->values);
 }
 
 void AudioClip::letFileGo() const {

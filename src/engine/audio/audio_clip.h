@@ -7,9 +7,26 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine {
+
+/// Gives new elements no value, so that a buffer that is about to be written whole is not cleared first.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+    using std::allocator<T>::allocator;
+
+    template <typename U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
 
 /// Decoded sound: interleaved 16-bit samples of one or two channels. `values` may be empty while the length stays
 /// known: the clip lets them go once a device keeps a copy of its own, and those of a short sound from the content,
@@ -18,7 +35,8 @@ struct AudioSamples {
     int frequency = 0;
     int channels = 0;
     int frames = 0;
-    std::vector<std::int16_t> values;
+    /// Decoding writes every value, so that the buffer is not cleared before.
+    std::vector<std::int16_t, UnclearedAllocator<std::int16_t>> values;
 
     int frameCount() const { return frames; }
 };
