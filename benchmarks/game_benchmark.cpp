@@ -284,6 +284,16 @@ const std::string& collector() {
     return folder;
 }
 
+/// A copy of the collector's save that no run has changed yet: a run saves what it advances, and the next would find
+/// the heroes a star further, or none left to advance.
+const std::string& freshCollector() {
+    static const ScratchFolder scratch;
+    static const std::string copy = scratch.path + "/collector";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(collector(), copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
 /// The frames of a tap on a list's advance-all button, with every hero or pet of the collector able to advance: the
 /// time reported is the longest of them, the one that runs the advances; "worstAfter" is the longest frame of the
 /// second that follows, its popup's opening included.
@@ -291,7 +301,7 @@ void advanceAll(benchmark::State& state, const std::string& screen, const std::s
                 const std::string& resultPopup) {
     for (auto _ : state) {
         state.PauseTiming();
-        GameRun game(settingsFor(collector()));
+        GameRun game(settingsFor(freshCollector()));
         Player player(game);
         settleAtHome(game, player);
         Shortcuts::goTo(screen, {});

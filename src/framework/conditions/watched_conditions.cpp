@@ -22,10 +22,15 @@ WatchedCondition::WatchedCondition(std::function<bool()> holds, const Watch& wat
 
 WatchedObjective::WatchedObjective(std::function<double()> getProgress, const Watch& watch, double target,
                                    ObjectiveRule rule)
-    : getProgress(std::move(getProgress)), target_(target), rule(rule) {
+    : getProgress(std::move(getProgress)), target_(target), rule(rule), sourceChanged([this] {
+          if (!sources.empty()) // not disposed, nor stopped, while the answer waited
+              update();
+      }) {
     read();
-    if (rule == ObjectiveRule::Follow || !isCompleted())
-        sources += watch([this] { update(); });
+    if (rule == ObjectiveRule::RepeatWhenCompleted && !isCompleted())
+        sources += watch([this] { update(); }); // each update that leaves it completed counts
+    else if (rule == ObjectiveRule::Follow || !isCompleted())
+        sources += watch([this] { sourceChanged.notice(); });
 }
 
 void WatchedObjective::countFrom(double start) {

@@ -8,6 +8,7 @@
 //     });
 
 #include "core/events/registration.h"
+#include "core/observable/change_scope.h"
 #include "core/time/date_time.h"
 #include "framework/conditions/condition.h"
 
@@ -48,7 +49,9 @@ enum class ObjectiveRule {
     NeverComplete,
 };
 
-/// Completed when `getProgress` has reached the target; every change of the source is an update.
+/// Completed when `getProgress` has reached the target; every change of the source is an update, except that the
+/// changes of one operation in a `ChangeScope` make one update when it ends (each of them, under
+/// `RepeatWhenCompleted`).
 class WatchedObjective : public Objective {
 public:
     WatchedObjective(std::function<double()> getProgress, const Watch& watch, double target,
@@ -71,6 +74,8 @@ private:
     double startProgress = 0;
     double target_;
     ObjectiveRule rule;
+    /// Only the progress that an operation ends with counts, so one that changes the source many times updates once.
+    GatheredAnswer sourceChanged;
 };
 
 /// An objective over a value that a controller keeps for one subscriber, from its start marker to the marker's end.

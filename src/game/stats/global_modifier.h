@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "game/info/character_type.h"
@@ -155,13 +156,17 @@ public:
 
     /// Held while one operation changes many bonuses at once, such as an advance of every pet: a unit that would apply
     /// all its bonuses afresh after each change waits for the last batch to end, and then does it once. Units read
-    /// their stats as ever once it has ended; batches may nest.
+    /// their stats as ever once it has ended; batches may nest. A batch is also a `ChangeScope`, whose gathered
+    /// answers run before the units take their bonuses in, so that what those answers change is batched too.
     class Batch {
     public:
         Batch();
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+
+    private:
+        std::optional<ChangeScope> changes;
     };
     static bool isBatching();
     /// `action` runs once, when the outermost batch ends, unless the registration has ended first. Only while batching.

@@ -208,11 +208,12 @@ void GlobalModifier::clear() {
     registry.itemModifiers->clear();
 }
 
-GlobalModifier::Batch::Batch() {
+GlobalModifier::Batch::Batch() : changes(std::in_place) {
     ++Registry::instance().openBatches;
 }
 
 GlobalModifier::Batch::~Batch() {
+    changes.reset(); // the answers still count as part of the batch
     Registry& registry = Registry::instance();
     if (--registry.openBatches > 0)
         return;

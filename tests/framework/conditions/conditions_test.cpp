@@ -1,3 +1,4 @@
+#include "core/observable/change_scope.h"
 #include "core/observable/collections.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
@@ -207,6 +208,36 @@ TEST_F(Conditions, RulesDecideWhatFollowsCompletion) {
             score->setContent(value);
         EXPECT_EQ(std::exchange(heard, ""), expected);
     }
+}
+
+TEST_F(Conditions, AnOperationUpdatesAnObjectiveOnceWithWhereItEndsUnlessEachUpdateCounts) {
+    const std::pair<ObjectiveRule, const char*> cases[] = {{ObjectiveRule::Follow, "uc"},
+                                                           {ObjectiveRule::StopWhenCompleted, "uc"},
+                                                           {ObjectiveRule::RepeatWhenCompleted, "uuc"}};
+    for (const auto& [rule, expected] : cases) {
+        const auto score = MutableSingleSeq<int>::create(0);
+        const WatchedObjective objective([score] { return score->content(); }, watchAll(score), 2, rule);
+        note(objective.onUpdated(), 'u');
+        note(objective.onCompletionChanged(), 'c');
+        {
+            const ChangeScope operation;
+            for (const int value : {1, 3})
+                score->setContent(value);
+        }
+        EXPECT_EQ(std::exchange(heard, ""), expected);
+        EXPECT_EQ(objective.progress(), 3);
+    }
+
+    const auto score = MutableSingleSeq<int>::create(0);
+    WatchedObjective disposed([score] { return score->content(); }, watchAll(score), 2);
+    note(disposed.onUpdated(), 'u');
+    {
+        const ChangeScope operation;
+        score->setContent(1);
+        disposed.dispose();
+    }
+    EXPECT_EQ(heard, "");
+    EXPECT_EQ(disposed.progress(), 0);
 }
 
 TEST_F(Conditions, TimedOnesWakeThemselves) {

@@ -274,12 +274,15 @@ Validation<RewardData> CharacterGalleryController::claimStory(const std::string&
     });
 }
 
-CharacterGalleryController::Monitor::Monitor() {
+CharacterGalleryController::Monitor::Monitor()
+    : heroChanged([this](const std::string& id) {
+          setCharacterMonitoring(id, CharacterGalleryController::instance().tryGetCharacter(id));
+      }) {
     const CharacterMap heroes = CharacterGalleryController::instance().characterMap();
     for (const auto& [id, hero] : heroes->entries())
         setCharacterMonitoring(id, hero);
-    registrations += heroes->onAnyChange([this](const std::string& id, const CharacterItemPtr& hero,
-                                                const CharacterItemPtr&) { setCharacterMonitoring(id, hero); });
+    registrations += heroes->onAnyChange(
+        [this](const std::string& id, const CharacterItemPtr&, const CharacterItemPtr&) { heroChanged.notice(id); });
 }
 
 void CharacterGalleryController::Monitor::setCharacterMonitoring(const std::string& characterId,

@@ -2,6 +2,7 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
+#include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
@@ -96,6 +97,8 @@ private:
     void setCharacterMonitoring(const std::string& characterId, const CharacterItemPtr& character);
 
     std::map<std::string, EnoughWatch> costWatches;
+    /// An operation that changes many heroes, or one hero several times, sets each hero's dot once, when it ends.
+    GatheredKeys<std::string> heroChanged;
 };
 
 } // namespace Kelvo::Marchfall

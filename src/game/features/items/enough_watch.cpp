@@ -22,7 +22,10 @@ void EnoughWatch::watch(const StackableList& costs, Callback onChange) {
             const auto& [type, id] = stacks[index];
             subscriptions += InventoryController::instance().getStackableMap(type)->monitor(
                 id, [followed, index](const std::string&, const StackableItemPtr& owned, const StackableItemPtr&) {
-                    if (const std::shared_ptr<Target> held = followed.lock())
+                    const std::shared_ptr<Target> held = followed.lock();
+                    if (held && ChangeScope::isOpen())
+                        held->stacksChanged.notice();
+                    else if (held)
                         held->take(index, owned);
                 });
         }
@@ -42,13 +45,27 @@ void EnoughWatch::stop() {
 }
 
 void EnoughWatch::Target::take(std::size_t index, const StackableItemPtr& owned) {
-    const auto all = [this] { return std::ranges::find(covered, false) == covered.end(); };
-    const bool before = all();
+    const bool before = coversAll();
     covered[index] = (owned ? owned->bigAmount() : BigInt(0)) >= costs[index]->bigAmount();
-    if (all() == before)
+    tellIfChanged(before);
+}
+
+void EnoughWatch::Target::recount() {
+    const bool before = coversAll();
+    for (std::size_t index = 0; index < costs.size(); ++index)
+        covered[index] = costs[index]->hasEnough();
+    tellIfChanged(before);
+}
+
+void EnoughWatch::Target::tellIfChanged(bool before) {
+    if (coversAll() == before)
         return;
     const Callback told = onChange; // the callback may point the watch elsewhere
     told(!before);
+}
+
+bool EnoughWatch::Target::coversAll() const {
+    return std::ranges::find(covered, false) == covered.end();
 }
 
 } // namespace Kelvo::Marchfall

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/observable/change_scope.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
 
@@ -14,7 +15,8 @@ namespace Kelvo::Marchfall {
 
 /// Tells its callback each time that the player becomes able to pay a list of costs or stops being able to, and
 /// nothing at first, as `GameItemExtension::monitorEnough` does. Given costs of the same stacks again, such as the
-/// next level of the same upgrade, it keeps following the inventory where it did and only takes the new amounts.
+/// next level of the same upgrade, it keeps following the inventory where it did and only takes the new amounts. Inside
+/// a `ChangeScope` it tells only where the scope leaves the player.
 class EnoughWatch {
 public:
     using Callback = std::function<void(bool)>;
@@ -35,8 +37,14 @@ private:
         StackableList costs;
         std::vector<bool> covered; // by cost: whether the player owns as much
         Callback onChange;
+        /// An operation that changes the stacks many times, such as paying for a star of every hero out of one
+        /// purse, is counted once, when it ends.
+        GatheredAnswer stacksChanged{[this] { recount(); }};
 
         void take(std::size_t index, const StackableItemPtr& owned);
+        void recount();
+        void tellIfChanged(bool before);
+        bool coversAll() const;
     };
 
     std::shared_ptr<Target> target;

@@ -8,6 +8,8 @@
 #include "game/features/heroes/character_helper.h"
 #include "game/screens/widgets/item_lists.h"
 
+#include <algorithm>
+
 namespace Kelvo::Marchfall::UI {
 
 namespace {
@@ -75,9 +77,15 @@ void CharacterAdvanceAllResultUI::onPanelShown(const StateParamPtr& stateParam, 
     AnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
     if (!toShow)
         return;
-    characterSeq->replaceWith(std::move(*toShow));
+    std::vector<CharacterItemPtr> shownAtOnce = std::move(*toShow);
     toShow.reset();
+    const std::size_t atOnce = std::min(rowsShownAtOnce, shownAtOnce.size());
+    laterRows.stop();
+    shownLater.assign(shownAtOnce.begin() + static_cast<std::ptrdiff_t>(atOnce), shownAtOnce.end());
+    shownAtOnce.resize(atOnce);
+    characterSeq->replaceWith(std::move(shownAtOnce));
     scrollRect.scrollToTop();
+    laterRows.start(shownLater.size(), [this](std::size_t index) { characterSeq->add(shownLater.at(index)); });
 }
 
 Future<bool> CharacterResetLevelUI::inquire(const std::string& characterId_) {

@@ -6,6 +6,7 @@
 #include "game/features/heroes/character_item.h"
 #include "game/screens/widgets/character_elements.h"
 #include "game/screens/widgets/item_elements.h"
+#include "game/screens/widgets/one_a_frame.h"
 #include "game/screens/widgets/stat_panels.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/state.h"
@@ -48,14 +49,19 @@ public:
     CharacterAdvanceAllResultUI();
 
     /// The rows are made once the view is there: on the first tap it is still loading, and that frame has enough to
-    /// do.
+    /// do. The window's worth of them come in the frame it opens, and the others one a frame after it.
     void inquire(const std::vector<CharacterItemPtr>& characters);
+
+    /// Rows made in the frame the list opens: its window shows three rows of three cells at the top.
+    static constexpr std::size_t rowsShownAtOnce = 9;
 
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
 
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
     std::optional<std::vector<CharacterItemPtr>> toShow;
+    std::vector<CharacterItemPtr> shownLater; // after the window's worth, in order
+    OneAFrame laterRows;
     MutableSeqPtr<CharacterItemPtr> characterSeq;
     UISequence<CharacterItemElement>& characterList = add<UISequence<CharacterItemElement>>("");
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");

@@ -9,6 +9,8 @@
 #include "game/screens/widgets/pet_elements.h"
 #include "game/stats/global_modifier.h"
 
+#include <algorithm>
+
 namespace Kelvo::Marchfall::UI {
 
 namespace {
@@ -90,9 +92,15 @@ void PetAdvanceAllResultUI::onPanelShown(const StateParamPtr& stateParam, int pr
     AnimatedPopupPanelElement::onPanelShown(stateParam, prevState);
     if (!toShow)
         return;
-    characterSeq->replaceWith(std::move(*toShow));
+    std::vector<PetItemPtr> shownAtOnce = std::move(*toShow);
     toShow.reset();
+    const std::size_t atOnce = std::min(rowsShownAtOnce, shownAtOnce.size());
+    laterRows.stop();
+    shownLater.assign(shownAtOnce.begin() + static_cast<std::ptrdiff_t>(atOnce), shownAtOnce.end());
+    shownAtOnce.resize(atOnce);
+    characterSeq->replaceWith(std::move(shownAtOnce));
     scrollRect.scrollToTop();
+    laterRows.start(shownLater.size(), [this](std::size_t index) { characterSeq->add(shownLater.at(index)); });
 }
 
 // ---- all collection effects ----

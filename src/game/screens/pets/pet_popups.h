@@ -2,6 +2,7 @@
 
 #include "core/observable/fwd.h"
 #include "game/features/pets/pet_item.h"
+#include "game/screens/widgets/one_a_frame.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
@@ -63,8 +64,11 @@ public:
     PetAdvanceAllResultUI();
 
     /// The rows are made once the view is there: on the first tap it is still loading, and that frame has enough to
-    /// do.
+    /// do. The window's worth of them come in the frame it opens, and the others one a frame after it.
     void inquire(const std::vector<PetItemPtr>& pets);
+
+    /// Rows made in the frame the list opens: its window shows three rows of three cells at the top.
+    static constexpr std::size_t rowsShownAtOnce = 9;
 
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
@@ -72,6 +76,8 @@ private:
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");
     std::optional<std::vector<PetItemPtr>> toShow;
+    std::vector<PetItemPtr> shownLater; // after the window's worth, in order
+    OneAFrame laterRows;
     MutableSeqPtr<PetItemPtr> characterSeq;
     UISequence<PetItemElement>& characterList;
 };

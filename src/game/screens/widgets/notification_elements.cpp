@@ -2,7 +2,12 @@
 
 namespace Kelvo::Marchfall::UI {
 
-void NotificationElement::setNotification(int count) {
+void NotificationElement::setNotification(int count_) {
+    count = count_;
+    countChanged.notice();
+}
+
+void NotificationElement::show() {
     setProperty(countLabel, std::to_string(count));
     setEnabled(count > 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/observable/change_scope.h"
 #include "framework/notifications/notification_controller.h"
 #include "game/info/namespaces.h"
 #include "ui/elements/interactive.h"
@@ -24,6 +25,11 @@ public:
     }
 
 private:
+    void show();
+
+    int count = 0;
+    /// An operation that moves the count many times, such as a star for every hero, shows where it ends, once.
+    GatheredAnswer countChanged{[this] { show(); }};
     Registration reg;
 };
 

@@ -1,3 +1,4 @@
+#include "core/observable/change_scope.h"
 #include "core/observable/seq.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/support/tables.h"
@@ -98,6 +99,27 @@ TEST_F(Heroes, TheDotFollowsOnlyThePresentStarsCost) {
     give({"characterShard(knight,10)"});
     EXPECT_EQ(dot(path), 0);
     give({"characterShard(knight,10)"});
+    EXPECT_EQ(dot(path), 1);
+}
+
+TEST_F(Heroes, InsideAnOperationTheDotIsSetOnceWhereTheHeroEndsIt) {
+    logIn();
+    createNotificationMonitors();
+    const NoticePath path = NotificationPath::getCharacterGalleryAdvancePath("knight");
+    give({"characterShard(knight,10)"});
+    saveAndRestart();
+    std::vector<int> told;
+    const Registration listening =
+        NotificationController::instance().registerListener([&](int count) { told.push_back(count); }, path);
+    {
+        const ChangeScope operation;
+        EXPECT_EQ(refusalOf(gallery().advanceCharacterStar("knight")), "");
+        give({"characterShard(knight,10)"});
+        EXPECT_EQ(dot(path), 1); // as the operation found it, until it ends
+    }
+    EXPECT_EQ(dot(path), 0);
+    EXPECT_THAT(told, testing::ElementsAre(1, 0));
+    give({"characterShard(knight,10)"}); // with the operation over, at once
     EXPECT_EQ(dot(path), 1);
 }
 

@@ -1,3 +1,4 @@
+#include "core/observable/change_scope.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
@@ -66,6 +67,24 @@ TEST_F(EnoughWatchTest, OtherStacksAreFollowedInsteadAndAStoppedWatchSaysNothing
     watch.stop();
     InventoryController::instance().deductStackableItems(costs({"currency(hardCurrency,10)"}));
     EXPECT_THAT(told, ElementsAre("both: enough", "gems: enough"));
+}
+
+TEST_F(EnoughWatchTest, InsideAnOperationItTellsOnlyWhereTheOperationLeavesThePlayer) {
+    give({"currency(softCurrency,100)", "currency(hardCurrency,5)"});
+    EnoughWatch steady;
+    steady.watch(costs({"currency(softCurrency,100)"}), noting("steady"));
+    EnoughWatch turned;
+    turned.watch(costs({"currency(softCurrency,100)", "currency(hardCurrency,5)"}), noting("turned"));
+    {
+        const ChangeScope operation;
+        InventoryController::instance().deductStackableItems(costs({"currency(softCurrency,60)"}));
+        give({"currency(softCurrency,60)"}); // short and back again: nothing to tell in the end
+        InventoryController::instance().deductStackableItems(costs({"currency(hardCurrency,1)"}));
+        EXPECT_THAT(told, IsEmpty());
+    }
+    EXPECT_THAT(told, ElementsAre("turned: short"));
+    give({"currency(hardCurrency,1)"}); // with the operation over, at once
+    EXPECT_THAT(told, ElementsAre("turned: short", "turned: enough"));
 }
 
 } // namespace

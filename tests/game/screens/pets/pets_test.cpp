@@ -391,6 +391,40 @@ TEST_F(PetScreens, TheAdvanceAllPopupShowsThePetsOfTheLastTapWhetherItsViewWasLo
     EXPECT_EQ(rows(), 1);
 }
 
+TEST_F(PetScreens, TheAdvanceAllPopupMakesTheRowsOfItsWindowAtOnceAndTheOthersOneAFrame) {
+    give({"pet(mouse)", "pet(owl)"});
+    PetAdvanceAllResultUI& popup = PetAdvanceAllResultUI::instance();
+    const auto shown = [&] { return popup.getProperty(BinderProperty::list).as<ItemListPtr>(); };
+    const PetItemPtr mouse = pets().petMap()->at("mouse");
+    const PetItemPtr owl = pets().petMap()->at("owl");
+    popup.inquire({mouse});
+    runSeconds(0.5); // the view loads
+    popup.hidePanel();
+    runSeconds(0.5);
+
+    std::vector<PetItemPtr> many;
+    for (int index = 0; index < 12; ++index)
+        many.push_back(index < 10 ? mouse : owl);
+    popup.inquire(many);
+    constexpr int atOnce = static_cast<int>(PetAdvanceAllResultUI::rowsShownAtOnce);
+    ASSERT_EQ(shown()->count(), atOnce);
+    const PropertyMapPtr firstMouse = shown()->at(0).map;
+    for (int frame = 1; frame <= 12 - atOnce; ++frame) {
+        runFrames(1);
+        EXPECT_EQ(shown()->count(), atOnce + frame);
+    }
+    runFrames(3);
+    ASSERT_EQ(shown()->count(), 12);
+    EXPECT_EQ(shown()->at(0).map, firstMouse); // the rows made at once stay, and the others come after them
+
+    popup.hidePanel();
+    runSeconds(0.5);
+    popup.inquire(many);
+    popup.inquire({owl}); // the rows of the tap before, still coming, do not come after it
+    runFrames(5);
+    EXPECT_EQ(shown()->count(), 1);
+}
+
 TEST_F(PetScreens, AdvanceAllSavesWhatAdvancingEachListedPetInTurnSaves) {
     give({"pet(mouse)", "pet(owl)", "pet(drake)", "petShard(mouse,5)", "petShard(owl,1)", "petShard(drake,1)"});
     save();
