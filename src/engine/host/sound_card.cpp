@@ -18,9 +18,9 @@ namespace Engine {
 namespace {
 
 /// How long the device keeps its copy of a long sound, such as music, that no voice holds, on the frame loop's
-/// unscaled clock, from when it was last played or made; the loading music, once the battle's has taken over, gives its
-/// memory back then. Shorter sounds stay, as they come again and again and decoding one anew would cost the frame that
-/// plays it.
+/// unscaled clock, from when it was last played; the loading music, once the battle's has taken over, gives its memory
+/// back then. A copy made ahead stays until it has played, and shorter sounds stay, as they come again and again:
+/// either would otherwise be decoded anew in the frame that plays it.
 constexpr double unheardCopySeconds = 60;
 constexpr std::size_t longSoundBytes = std::size_t(1) << 20;
 
@@ -63,7 +63,7 @@ public:
 
     ALuint id = 0;
     const std::size_t bytes;
-    double lastPlayed = 0;
+    std::optional<double> lastPlayed; // none until first played
 
 private:
     std::shared_ptr<Context> context;
@@ -116,6 +116,7 @@ public:
 
     std::unique_ptr<AudioVoice> play(std::shared_ptr<const AudioSamples> samples, int start, float gain) override {
         std::shared_ptr<Buffer> buffer = copyOf(samples);
+        buffer->lastPlayed = Time::unscaledTime();
         const std::optional<ALuint> source = makeSource();
         if (!source) {
             // The sound is lost, but the voice still keeps its time, so whoever waits for its end is not misled.
@@ -147,13 +148,12 @@ protected:
     std::shared_ptr<Context> context;
 
 private:
-    /// The copy of `samples`, made now unless the device holds it, and counted as just played.
+    /// The copy of `samples`, made now unless the device holds it.
     std::shared_ptr<Buffer> copyOf(const std::shared_ptr<const AudioSamples>& samples) {
         letUnheardCopiesGo(*samples);
         std::shared_ptr<Buffer>& buffer = buffers[samples];
         if (!buffer)
             buffer = std::make_shared<Buffer>(context, *samples);
-        buffer->lastPlayed = Time::unscaledTime();
         return buffer;
     }
 
@@ -165,7 +165,7 @@ private:
             const auto held = entry.first.lock();
             const Buffer& copy = *entry.second;
             return !held || (held.get() != &playing && entry.second.use_count() == 1 && copy.bytes >= longSoundBytes &&
-                             now - copy.lastPlayed >= unheardCopySeconds);
+                             copy.lastPlayed && now - *copy.lastPlayed >= unheardCopySeconds);
         });
     }
 

@@ -107,8 +107,11 @@ TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgain
 
 TEST_F(AudioTest, TheDeviceLetsGoOfALongSoundNoVoiceHasPlayedForAMinuteAndTheClipDecodesItAgain) {
     const auto device = LoopbackAudioDevice::open(rate);
-    const auto music = loadedClip(70); // over a megabyte, as music is
+    // The copies are made as the clips load. Music is over a megabyte; `ahead` is not played.
+    AudioListener::instance().setDevice(device);
+    const auto music = loadedClip(70);
     const auto held = loadedClip(70);
+    const auto ahead = loadedClip(70);
     const auto once = loadedClip(0.5f);
     const auto often = loadedClip(0.5f);
     const float full = loudestOf(music, device);
@@ -127,6 +130,7 @@ TEST_F(AudioTest, TheDeviceLetsGoOfALongSoundNoVoiceHasPlayedForAMinuteAndTheCli
     EXPECT_FALSE(device->holdsCopyOf(*music->samples()));
     EXPECT_TRUE(device->holdsCopyOf(*held->samples()));
     EXPECT_TRUE(device->holdsCopyOf(*once->samples())) << "a short sound is kept however long it is unheard";
+    EXPECT_TRUE(device->holdsCopyOf(*ahead->samples())) << "a copy made ahead is kept until it has played";
 
     holder.stop();
     device->render(rate); // the device plays only as it is rendered: this lets the short voices end
