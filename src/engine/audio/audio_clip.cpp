@@ -14,11 +14,6 @@ namespace {
 
 /// About twelve minutes at the usual rates. A header that claims more is taken to be damaged.
 constexpr sf_count_t longestClip = 1 << 25;
-/// Below this size a sound is a click, such as that of a tap, or a blow of the battle: it plays often and soon, and its
-/// decoding costs mostly the opening of the file. It keeps its samples from its load.
-constexpr std::size_t clickBytes = std::size_t(32) << 10;
-/// From this size on a sound is long, such as music, which plays as soon as it has loaded.
-constexpr std::size_t longSoundBytes = std::size_t(1) << 20;
 
 /// Reads a sound file that is held in memory.
 class SoundReader {
@@ -79,9 +74,9 @@ std::string_view nameOf(AudioDataLoadState state) {
 
 std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::string& path) {
     const std::string file = path + std::string(extension);
+    // The bytes read for the header stay for the decoding, which comes next as the clip is loaded.
     auto clip = std::make_shared<AudioClip>(path, Resources::instance().readBytes(file));
     clip->readFile = [file] { return Resources::instance().readBytes(file); };
-    clip->letFileGo(); // the header has told what is known before decoding
     return clip;
 }
 
@@ -100,7 +95,7 @@ void AudioClip::loadAudioData() {
     MainThreadUtils::post([weakClip = weak_from_this()] {
         if (const auto clip = weakClip.lock(); clip && clip->state == AudioDataLoadState::Loading) {
             clip->decode();
-            clip->letShortSamplesGo();
+            clip->copyToDevice();
         }
     });
 }
@@ -140,11 +135,8 @@ void AudioClip::decode() const {
     letFileGo();
 }
 
-void AudioClip::letShortSamplesGo() const {
-    if (!readFile || !samples_)
-        return;
-    const std::size_t bytes = samples_->values.size() * sizeof(std::int16_t);
-    if (bytes >= clickBytes && bytes < longSoundBytes)
+void AudioClip::copyToDevice() const {
+    if (samples_ && AudioListener::instance().device().keepCopyOf(samples_))
         decltype(AudioSamples::values)().swap(samples_->values);
 }
 

@@ -29,8 +29,7 @@ struct UnclearedAllocator : std::allocator<T> {
 };
 
 /// Decoded sound: interleaved 16-bit samples of one or two channels. `values` may be empty while the length stays
-/// known: the clip lets them go once a device keeps a copy of its own, and those of a short sound from the content,
-/// longer than a click, until it first plays.
+/// known: the clip lets them go once a device keeps a copy of its own.
 struct AudioSamples {
     int frequency = 0;
     int channels = 0;
@@ -64,8 +63,9 @@ public:
     float length() const { return static_cast<float>(sampleCount_) / static_cast<float>(frequency_); }
 
     AudioDataLoadState loadState() const { return state; }
-    /// Decodes the clip when the main-thread queue next runs. Whether it decodes is known then, though a short clip
-    /// from the content, longer than a click, lets its samples go until it is played.
+    /// Decodes the clip when the main-thread queue next runs, and gives the device in use its copy then where it keeps
+    /// copies, so that the frame that first plays the clip, such as that of a tap or a blow, decodes nothing. Whether
+    /// it decodes is known then.
     void loadAudioData();
     /// Sources that are playing the clip finish undisturbed.
     void unloadAudioData();
@@ -80,15 +80,13 @@ private:
     void decode() const;
     /// Frees the file's bytes when they can be read again.
     void letFileGo() const;
-    /// Once loaded, a short sound from the content holds only its length until it is first played, when it is
-    /// decoded again in a fraction of a millisecond: many are loaded that seldom play. A click keeps its samples, so
-    /// that the frame of the tap or the blow that first plays it does not decode it. A long sound, such as music,
-    /// keeps them too, as it plays as soon as it has loaded and decoding it twice would cost that frame.
-    void letShortSamplesGo() const;
+    /// Has the device in use make its copy of the decoded samples, and lets the clip's own go once it holds one.
+    void copyToDevice() const;
 
     std::string name_;
-    /// The file's bytes. Those of a clip from the content are read only to decode and go again at once, so that a
-    /// clip that is loaded but not yet played holds its sound once, not twice.
+    /// The file's bytes. Those of a clip from the content are read once for the header and the decoding that follows,
+    /// and go once decoded, so that a loaded clip holds its sound once, not twice; they are read again only to decode
+    /// once more, after an unload or for another device.
     mutable std::string file;
     std::function<std::string()> readFile;
     int frequency_ = 0;

@@ -54,7 +54,7 @@ std::string Resources::readBytes(const std::string& file) const {
     if (!exists(file))
         throw ContentError(fmt::format("'{}' is not among the packaged content", file));
     try {
-        return std::string(asText(Files::readBytes(Paths::join(folder_, file))));
+        return Files::readText(Paths::join(folder_, file));
     } catch (const IOException& error) {
         throw ContentError(error.message());
     }

@@ -18,8 +18,9 @@ namespace Engine {
 namespace {
 
 /// How long the device keeps its copy of a long sound, such as music, that no voice holds, on the frame loop's
-/// unscaled clock; the loading music, once the battle's has taken over, gives its memory back then. Shorter sounds
-/// stay, as they come again and again and decoding one anew would cost the frame that plays it.
+/// unscaled clock, from when it was last played; the loading music, once the battle's has taken over, gives its memory
+/// back then. A copy made ahead stays until it has played, and shorter sounds stay, as they come again and again:
+/// either would otherwise be decoded anew in the frame that plays it.
 constexpr double unheardCopySeconds = 60;
 constexpr std::size_t longSoundBytes = std::size_t(1) << 20;
 
@@ -62,7 +63,7 @@ public:
 
     ALuint id = 0;
     const std::size_t bytes;
-    double lastPlayed = 0;
+    std::optional<double> lastPlayed; // none until first played
 
 private:
     std::shared_ptr<Context> context;
@@ -114,10 +115,7 @@ public:
     explicit Device(std::shared_ptr<Context> context) : context(std::move(context)) {}
 
     std::unique_ptr<AudioVoice> play(std::shared_ptr<const AudioSamples> samples, int start, float gain) override {
-        letUnheardCopiesGo(*samples);
-        std::shared_ptr<Buffer>& buffer = buffers[samples];
-        if (!buffer)
-            buffer = std::make_shared<Buffer>(context, *samples);
+        std::shared_ptr<Buffer> buffer = copyOf(samples);
         buffer->lastPlayed = Time::unscaledTime();
         const std::optional<ALuint> source = makeSource();
         if (!source) {
@@ -127,7 +125,14 @@ public:
             toldOfNoSource = true;
             return AudioDevice::play(std::move(samples), start, gain);
         }
-        return std::make_unique<Voice>(buffer, *source, start, gain);
+        return std::make_unique<Voice>(std::move(buffer), *source, start, gain);
+    }
+    bool keepCopyOf(const std::shared_ptr<const AudioSamples>& samples) override {
+        // Values that are gone can make no copy; one made before may still be held.
+        if (samples->values.empty())
+            return holdsCopyOf(*samples);
+        copyOf(samples);
+        return true;
     }
     bool holdsCopyOf(const AudioSamples& samples) const override {
         // A buffer is kept as long as the samples it was made from live, so the address cannot be another's.
@@ -143,6 +148,15 @@ protected:
     std::shared_ptr<Context> context;
 
 private:
+    /// The copy of `samples`, made now unless the device holds it.
+    std::shared_ptr<Buffer> copyOf(const std::shared_ptr<const AudioSamples>& samples) {
+        letUnheardCopiesGo(*samples);
+        std::shared_ptr<Buffer>& buffer = buffers[samples];
+        if (!buffer)
+            buffer = std::make_shared<Buffer>(context, *samples);
+        return buffer;
+    }
+
     /// Drops the copies of sounds that are gone, and of long ones that no voice holds and that were last played a
     /// while ago. The copy of the sound about to play stays: the clip may have let its own values go for it.
     void letUnheardCopiesGo(const AudioSamples& playing) {
@@ -151,7 +165,7 @@ private:
             const auto held = entry.first.lock();
             const Buffer& copy = *entry.second;
             return !held || (held.get() != &playing && entry.second.use_count() == 1 && copy.bytes >= longSoundBytes &&
-                             now - copy.lastPlayed >= unheardCopySeconds);
+                             copy.lastPlayed && now - *copy.lastPlayed >= unheardCopySeconds);
         });
     }
 

@@ -8,6 +8,7 @@
 #include "engine/support/wave_file.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace Engine {
 namespace {
@@ -106,8 +107,11 @@ TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgain
 
 TEST_F(AudioTest, TheDeviceLetsGoOfALongSoundNoVoiceHasPlayedForAMinuteAndTheClipDecodesItAgain) {
     const auto device = LoopbackAudioDevice::open(rate);
-    const auto music = loadedClip(70); // over a megabyte, as music is
+    // The copies are made as the clips load. Music is over a megabyte; `ahead` is not played.
+    AudioListener::instance().setDevice(device);
+    const auto music = loadedClip(70);
     const auto held = loadedClip(70);
+    const auto ahead = loadedClip(70);
     const auto once = loadedClip(0.5f);
     const auto often = loadedClip(0.5f);
     const float full = loudestOf(music, device);
@@ -126,6 +130,7 @@ TEST_F(AudioTest, TheDeviceLetsGoOfALongSoundNoVoiceHasPlayedForAMinuteAndTheCli
     EXPECT_FALSE(device->holdsCopyOf(*music->samples()));
     EXPECT_TRUE(device->holdsCopyOf(*held->samples()));
     EXPECT_TRUE(device->holdsCopyOf(*once->samples())) << "a short sound is kept however long it is unheard";
+    EXPECT_TRUE(device->holdsCopyOf(*ahead->samples())) << "a copy made ahead is kept until it has played";
 
     holder.stop();
     device->render(rate); // the device plays only as it is rendered: this lets the short voices end
@@ -134,44 +139,72 @@ TEST_F(AudioTest, TheDeviceLetsGoOfALongSoundNoVoiceHasPlayedForAMinuteAndTheCli
     EXPECT_TRUE(music->samples()->values.empty());
 }
 
-TEST_F(AudioTest, AClipFromTheContentLetsItsFileGoAndReadsItAgainToDecode) {
-    // Made, it keeps only what the header told, so that its data is read from the file then.
-    Resources::instance().mount("tone.sound", waveFile(1, rate));
-    const auto early = AudioClip::loadAsset("tone");
-    Resources::instance().mount("tone.sound", "not a sound");
-    early->loadAudioData();
-    MainThreadUtils::drain();
-    EXPECT_EQ(early->loadState(), AudioDataLoadState::Failed);
+/// Sound files laid over the content, which count how often each is read.
+class CountedFiles : public IFileSource {
+public:
+    bool has(const std::string& file) const override { return bytes.contains(file); }
+    std::string read(const std::string& file) const override {
+        ++reads[file];
+        return bytes.at(file);
+    }
+    std::vector<std::string> files() const override {
+        std::vector<std::string> names;
+        for (const auto& [name, _] : bytes)
+            names.push_back(name);
+        return names;
+    }
 
-    Resources::instance().mount("tone.sound", waveFile(5, rate));
-    const auto clip = AudioClip::loadAsset("tone");
-    clip->loadAudioData();
-    MainThreadUtils::drain();
-    // Loaded, a short sound holds only its length until it plays; music keeps what it plays at once, and a click what
-    // its first play would otherwise decode again, so that it plays even if its file can no longer be read.
-    ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
-    EXPECT_TRUE(clip->samples()->values.empty());
-    EXPECT_EQ(clip->samples()->frameCount(), rate * 5);
-    Resources::instance().mount("music.sound", waveFile(70, rate));
-    Resources::instance().mount("click.sound", waveFile(0.5f, rate));
-    const auto music = AudioClip::loadAsset("music");
-    const auto click = AudioClip::loadAsset("click");
-    music->loadAudioData();
-    click->loadAudioData();
-    MainThreadUtils::drain();
-    EXPECT_EQ(music->samples()->values.size(), std::size_t(rate) * 70);
-    EXPECT_EQ(click->samples()->values.size(), std::size_t(rate) / 2);
-    Resources::instance().mount("click.sound", "not a sound");
-    EXPECT_GT(loudestOf(click, LoopbackAudioDevice::open(rate)), 0.1f);
-    const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) { return loudestOf(clip, device); };
-    const float full = heardOn(LoopbackAudioDevice::open(rate));
-    ASSERT_GT(full, 0.1f);
-    EXPECT_FLOAT_EQ(heardOn(LoopbackAudioDevice::open(rate)), full);
+    std::map<std::string, std::string> bytes;
+    mutable std::map<std::string, int> reads;
+};
 
-    // Read again as something that is no sound, it fails to load rather than playing nothing as if loaded.
-    Resources::instance().mount("tone.sound", "not a sound");
-    EXPECT_FLOAT_EQ(heardOn(LoopbackAudioDevice::open(rate)), 0.0f);
-    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Failed);
+TEST_F(AudioTest, AClipFromTheContentIsReadOnceAndGivesTheDeviceItsCopyAsItLoads) {
+    const auto files = std::make_shared<CountedFiles>();
+    Resources::instance().addSource(files);
+    const auto device = LoopbackAudioDevice::open(rate);
+    AudioListener::instance().setDevice(device);
+    // A click, a sound of a few seconds and music, which each kept their samples differently once.
+    const std::vector<std::pair<std::string, float>> sounds = {{"click", 0.5f}, {"tone", 5}, {"music", 70}};
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const auto& [name, seconds] : sounds) {
+        files->bytes[name + ".sound"] = waveFile(seconds, rate);
+        clips.push_back(AudioClip::loadAsset(name));
+        files->bytes[name + ".sound"] = "not a sound"; // what is read for the header is what is decoded
+        clips.back()->loadAudioData();
+    }
+    MainThreadUtils::drain();
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(clip->name());
+        ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
+        EXPECT_TRUE(device->holdsCopyOf(*clip->samples()));
+        EXPECT_TRUE(clip->samples()->values.empty());
+        EXPECT_GT(loudestOf(clip, device), 0.1f) << "the first play reads nothing";
+        EXPECT_EQ(files->reads[clip->name() + ".sound"], 1);
+    }
+
+    // Another device has no copy: the file is read again to decode, and a file that is no sound now fails the clip
+    // rather than playing nothing as if loaded. Loaded again, it is read once more.
+    const auto& tone = clips[1];
+    const auto another = LoopbackAudioDevice::open(rate);
+    EXPECT_FLOAT_EQ(loudestOf(tone, another), 0.0f);
+    EXPECT_EQ(tone->loadState(), AudioDataLoadState::Failed);
+    EXPECT_EQ(files->reads["tone.sound"], 2);
+    files->bytes["tone.sound"] = waveFile(5, rate);
+    tone->unloadAudioData();
+    tone->loadAudioData();
+    MainThreadUtils::drain();
+    EXPECT_TRUE(another->holdsCopyOf(*tone->samples()));
+    EXPECT_GT(loudestOf(tone, another), 0.1f);
+    EXPECT_EQ(files->reads["tone.sound"], 3);
+
+    // The silent device keeps no copy, so the clip keeps its samples from its load on.
+    AudioListener::instance().setDevice(std::make_shared<AudioDevice>());
+    files->bytes["quiet.sound"] = waveFile(5, rate);
+    const auto quiet = AudioClip::loadAsset("quiet");
+    quiet->loadAudioData();
+    MainThreadUtils::drain();
+    EXPECT_EQ(quiet->samples()->values.size(), std::size_t(rate) * 5);
+    Resources::instance().removeSource(files.get());
 }
 
 TEST_F(AudioTest, VoicesBeyondTheDevicesSourcesKeepTimeSilentlyAndAreToldOfOnce) {
