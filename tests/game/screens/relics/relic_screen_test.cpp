@@ -273,6 +273,24 @@ TEST_F(RelicScreens, ALevelledRelicKeepsItsItemAndARefreshSortsItByItsNewLevel) 
     EXPECT_THAT(log.problems(), testing::IsEmpty());
 }
 
+TEST_F(RelicScreens, ARelicThatTheGoldStoppedPayingForStaysOnceInTheListWhenItsShardsChange) {
+    own("axe", 1, 3);
+    own("bow", 1, 3);
+    give({"currency(softCurrency,10)"}); // one level of either
+    show();
+    LogCapture log;
+    press("axe");
+    release("axe");
+    EXPECT_EQ(item("bow")->getProperty("state").toText(), "InProgress");
+    give({"relicShard(bow,1)"});
+    invoke(screen().add("sortingFilter").add("sortButton"), BinderProperty::leftClickCallback);
+    std::string shown;
+    for (const RelicUI::ItemPtr& row : screen().shownItems())
+        shown += row->relicId() + " ";
+    EXPECT_EQ(shown, "cup dye elm fig bow axe "); // ascending now, both waiting for gold
+    EXPECT_THAT(log.warnings, testing::Not(testing::Contains(testing::HasSubstr("SortedSeq"))));
+}
+
 TEST_F(RelicScreens, APressTriesOnceAndAHoldEveryHalfSecondUntilTheShardsRunOut) {
     own("axe", 1, 3);
     give({"currency(softCurrency,1000)"});
