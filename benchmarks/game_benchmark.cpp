@@ -406,5 +406,109 @@ void heroPageOpening(benchmark::State& state) {
 }
 BENCHMARK(heroPageOpening)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
+/// A folder that holds the save of the collector with what the powers ask for: mastery orbs for traits, and the shards
+/// of the relics of the first summon level with fragments and gold to level them.
+const std::string& empowered() {
+    static const ScratchFolder scratch;
+    static const std::string folder = [] {
+        std::string made = scratch.path + "/empowered";
+        std::filesystem::copy(collector(), made, std::filesystem::copy_options::recursive);
+        GameRun game(settingsFor(made));
+        Player player(game);
+        game.start();
+        Shortcuts::reachHome(game, player);
+        for (const char* item :
+             {"currency(softCurrency,1000000000)", "currency(ArtifactsShard,200000)", "currency(MasteryOrb,20000)"})
+            Shortcuts::give(item);
+        for (const char* relic :
+             {"relic_ember_flask", "relic_iron_buckle", "relic_fletch_charm", "relic_hearthstone", "relic_drill_horn"})
+            Shortcuts::give(std::string("relicShard(") + relic + ",20)");
+        Shortcuts::reachHome(game, player);
+        Shortcuts::save(game);
+        return made;
+    }();
+    return folder;
+}
+
+/// Kept out of line, as are the two below, so that an instruction count can be limited to a tap's frames or to the
+/// second after it, and told a frame at a time.
+[[gnu::noinline]] void frameAfterTap(GameRun& game) {
+    game.runFrame();
+}
+
+[[gnu::noinline]] void secondAfterTap(GameRun& game) {
+    for (int frame = 0; frame < 60; ++frame)
+        frameAfterTap(game);
+}
+
+/// A frame that begins with a pointer's event.
+[[gnu::noinline]] void pointerFrame(GameRun& game, Engine::HostEvent::Kind kind, Engine::Vec2 point) {
+    game.host().inject({.kind = kind, .position = point});
+    game.runFrame();
+}
+
+/// A tap as the player's hands make it, a frame at a time: the press, the release that runs the click, and the frame
+/// after it.
+[[gnu::noinline]] void tapFrames(GameRun& game, Engine::Vec2 point) {
+    using Kind = Engine::HostEvent::Kind;
+    game.host().inject({.kind = Kind::PointerMove, .position = point});
+    pointerFrame(game, Kind::PointerDown, point);
+    pointerFrame(game, Kind::PointerUp, point);
+    frameAfterTap(game);
+}
+
+/// The frames of one tap on a screen of the menu, on the screen's first opening since the launch of the game: the
+/// screen is opened and settles, the taps of `before` are made a second and a half apart, and then the tap on `tapped`:
+/// the time reported is the longest of its frames (the press, the release that runs its click, and the one after),
+/// "worstAfter" the longest frame of the second that follows, a popup's opening included.
+void screenTap(benchmark::State& state, const std::string& screen, const std::vector<std::string>& before,
+               const std::string& tapped) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each tap starts from the same save: the game writes what the one before did into its folder.
+        const ScratchFolder scratch;
+        const std::string folder = scratch.path + "/player";
+        std::filesystem::copy(empowered(), folder, std::filesystem::copy_options::recursive);
+        GameRun game(settingsFor(folder));
+        Player player(game);
+        settleAtHome(game, player);
+        Shortcuts::goTo(screen, {});
+        game.runFor(3);
+        for (const std::string& path : before) {
+            player.tap(player.reach(path));
+            game.runFor(1.5);
+        }
+        const Engine::Vec2 point = player.reach(tapped);
+        game.takeFrameTimes();
+        tapFrames(game, point);
+        const std::vector<float> tap = game.takeFrameTimes();
+        secondAfterTap(game);
+        const std::vector<float> after = game.takeFrameTimes();
+        state.SetIterationTime((tap.empty() ? 0 : *std::max_element(tap.begin(), tap.end())) / 1000);
+        state.counters["worstAfter"] = after.empty() ? 0 : *std::max_element(after.begin(), after.end());
+        game.stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(screenTap, relicsLevelUpAll, "UI_Relics", {}, "levelUpAllButton")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, achievementsWeekly, "UI_Achievement", {}, "Weekly")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, traitNode, "UI_Traits", {}, "Nodes[1]/Place[10]")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, traitsReset, "UI_Traits",
+                  {"Nodes[1]/Place[10]", "traitSkillDetailUI/upgradeButton", "TraitUpgradeResultUI/Ok",
+                   "TraitUI/resetAllButton"},
+                  "ConfirmCurrencyMessageUI/confirmButton")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace Playtest

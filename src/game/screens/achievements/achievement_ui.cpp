@@ -19,6 +19,7 @@
 #include "game/screens/widgets/item_popups.h"
 #include "runtime/scheduler/schedulers.h"
 
+#include <array>
 #include <boost/describe/enum_from_string.hpp>
 #include <boost/describe/enum_to_string.hpp>
 #include <cmath>
@@ -138,6 +139,7 @@ void AchievementUI::onPanelShown(const StateParamPtr& param, int prevState) {
     StatefulUIPanelElement::onPanelShown(param, prevState);
     const auto* asked = dynamic_cast<const Param*>(param.get());
     tabMenu.selectTab(asked ? asked->type : currentState());
+    tabsAhead = cancelWhenDropped(NextFrame::execute([this] { prepareTabsFrom(0); }, tabsAheadDelay));
 }
 
 void AchievementUI::hidePanel() {
@@ -145,6 +147,22 @@ void AchievementUI::hidePanel() {
     tabMenu.clearSelection();
     achievementUpdateReg.unregister();
     claimAllButtonReg.unregister();
+    tabsAhead = {};
+}
+
+void AchievementUI::prepareTabsFrom(int first) {
+    constexpr std::array types{Type::Daily, Type::Weekly, Type::Repeated};
+    for (int index = first; index < std::ssize(types); ++index) {
+        const Type type = types[static_cast<std::size_t>(index)];
+        if (achievementListDict.contains(type))
+            continue;
+        SeqPtr<std::shared_ptr<ProgressRewardButtonElement>> track;
+        tryGetProgressRewardList(type, track);
+        getAchievementElementList(type);
+        tabsAhead = cancelWhenDropped(NextFrame::execute([this, index] { prepareTabsFrom(index + 1); }));
+        return;
+    }
+    tabsAhead = {};
 }
 
 void AchievementUI::selectAchievementType(Type type) {

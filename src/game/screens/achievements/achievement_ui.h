@@ -98,6 +98,8 @@ public:
     };
 
     static constexpr std::string_view progressLabel = "progress";
+    /// Frames after the screen is shown before it makes the other tabs' rows: half a second on a phone.
+    static constexpr int tabsAheadDelay = 30;
 
     AchievementUI();
 
@@ -105,6 +107,8 @@ public:
     void selectAchievementType(Type type);
     bool tryGetProgressRewardList(Type type, SeqPtr<std::shared_ptr<ProgressRewardButtonElement>>& seq);
     SeqPtr<std::shared_ptr<ItemButtonElement>> getAchievementElementList(Type type);
+    /// Whether the tab's rows are made, as they are from its first showing or once the screen has settled.
+    bool rowsMade(Type type) const { return achievementListDict.contains(type); }
 
     /// The claimed count `c` against ascending targets: the text "c / last" and the bar's fill.
     static std::string progressText(int claimed, const std::vector<double>& checkpoints);
@@ -114,6 +118,9 @@ private:
     void onPanelShown(const StateParamPtr& param, int prevState) override;
     void updateTrack(int claimed, const std::vector<double>& checkpoints);
     void claimAll(Type type);
+    /// Makes the rows of the first tab from `first` on whose rows are not made yet, and those of the next a frame
+    /// later: a tab that is tapped then only binds them.
+    void prepareTabsFrom(int first);
 
     ScrollRectElement& scrollRect = add<ScrollRectElement>("achievementList");
     TabMenuElement& tabMenu = add<TabMenuElement>("");
@@ -126,6 +133,7 @@ private:
     Registration claimAllButtonReg;
     std::map<Type, SeqPtr<std::shared_ptr<ProgressRewardButtonElement>>> progressRewardListDict;
     std::map<Type, SeqPtr<std::shared_ptr<ItemButtonElement>>> achievementListDict;
+    Registration tabsAhead;
 };
 
 /// The achievements of one category, such as the level rewards of a summoning group, claimed all at once.

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <fmt/core.h>
+#include <map>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -30,6 +31,7 @@ namespace {
 
 using ItemPtr = RelicUI::ItemPtr;
 using Items = RelicUI::Items;
+using Row = RelicUI::Row;
 using State = RelicUI::RelicItemElement::State;
 
 RelicController& relics() {
@@ -50,10 +52,14 @@ std::string plain(const StackableItemPtr& cost) {
 }
 
 /// Orders the list: by state, then rarity, then level and id, all one way.
-Items sorted(const Items& items, bool ascending) {
-    return items->sortBy([](const ItemPtr& item) { return static_cast<int>(item->state()); },
-                         [](const ItemPtr& item) { return item->rarity(); },
-                         [](const ItemPtr& item) { return std::make_pair(item->level(), item->relicId()); }, ascending);
+Items sorted(const Items& rows, bool ascending) {
+    return rows->sortBy([](const Row& row) { return static_cast<int>(row.state); },
+                        [](const Row& row) { return row.item->rarity(); },
+                        [](const Row& row) { return std::make_pair(row.level, row.item->relicId()); }, ascending);
+}
+
+Row rowOf(const ItemPtr& item) {
+    return {item, item->state(), item->level()};
 }
 
 bool canPayLevelUp(const std::string& relicId) {
@@ -79,6 +85,7 @@ RelicUI::RelicItemElement::RelicItemElement(const RelicInfo& info)
 
 void RelicUI::RelicItemElement::setNotOwned() {
     registrationGroup.unregister();
+    affordWatch.stop();
     level_ = 0;
     isMaxLevel_ = false;
     setLeftClick({});
@@ -124,6 +131,7 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
     const auto shardMap = InventoryController::instance().getStackableMap(ItemTypes::RelicShard);
 
     if (isMaxLevel_) {
+        affordWatch.stop();
         setProperty("successRate", std::string());
         setProperty("value", std::string("0"));
         setLeftMouseDown({});
@@ -148,15 +156,13 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
         setProperty("successRate", formatNumber(record.successRate(), "P0"));
         setProperty("value", plain(record.getLevelUpShardCost()));
         showUpgrade();
-        registrationGroup +=
-            GameItemExtension::monitorEnough(record.getLevelUpCosts(), [showUpgrade](bool) { showUpgrade(); });
+        affordWatch.watch(record.getLevelUpCosts(), [showUpgrade](bool) { showUpgrade(); });
         registrationGroup +=
             shardMap->monitor(relicId_, [this](const std::string&, const StackableItemPtr& shards,
                                                const StackableItemPtr&) { setProperty("owned", plain(shards)); });
         setProperty("owned", plain(stack));
     }
     setInfo(record.relicInfo(), level_);
-    followRecord();
 }
 
 void RelicUI::RelicItemElement::setInfo(const RelicInfo& info, int level) {
@@ -168,6 +174,9 @@ void RelicUI::RelicItemElement::setInfo(const RelicInfo& info, int level) {
     // rather than the text with its blanks unfilled.
     const std::vector<int> levels = info.statInfos.keys();
     const int described = info.statInfos.find(level) || levels.empty() ? level : levels.front();
+    if (languageReg && described == describedLevel)
+        return; // the same words, which follow the language already
+    describedLevel = described;
     languageReg = localizeWith([this, &info, described] {
         setProperty(displayNameLabel, info.displayName.toStringOrEmpty());
         setProperty(descriptionLabel, RelicHelper::getDescription(info, described));
@@ -181,8 +190,8 @@ void RelicUI::RelicItemElement::playAnimation(std::string_view name) {
 
 // --- list views ---
 
-RelicUI::RelicListCache RelicUI::RelicListCache::create(const MapPtr<std::string, ItemPtr>& owned,
-                                                        const MapPtr<std::string, ItemPtr>& all) {
+RelicUI::RelicListCache RelicUI::RelicListCache::create(const MapPtr<std::string, Row>& owned,
+                                                        const MapPtr<std::string, Row>& all) {
     RelicListCache cache;
     cache.allRelicItemList = all;
     cache.ownedMap = owned;
@@ -260,14 +269,27 @@ ItemPtr RelicUI::createOwnedItem(const OwnedEntry& entry) {
         [this] { onLevelUpRelicButtonUp(); });
 }
 
-MapPtr<std::string, ItemPtr> RelicUI::notOwnedItems(std::optional<int> rarity) const {
-    std::vector<ItemPtr> items;
+MapPtr<std::string, Row> RelicUI::ownedRows(const MapPtr<std::string, OwnedEntry>& entries) {
+    // Made for this map alone, so that each item has one source of refreshes.
+    auto items = std::make_shared<std::map<std::string, ItemPtr, std::less<>>>();
+    return entries->mapValue([this, items](const OwnedEntry& entry) {
+        const auto& [relic, shards] = entry;
+        const std::string& relicId = relic ? relic->relicId : shards->templateId();
+        const auto found = items->find(relicId);
+        if (found == items->end())
+            return rowOf(items->emplace(relicId, createOwnedItem(entry)).first->second);
+        found->second->setRecord(relic ? *relic : RelicRecord(relicId));
+        return rowOf(found->second);
+    });
+}
+
+MapPtr<std::string, Row> RelicUI::notOwnedItems(std::optional<int> rarity) const {
+    std::vector<Row> rows;
     for (const RelicInfo& info : RelicInfo::manager().values()) {
         if (!rarity || info.rarity == *rarity)
-            items.push_back(std::make_shared<RelicItemElement>(info));
+            rows.push_back(rowOf(std::make_shared<RelicItemElement>(info)));
     }
-    return KeyedSet<std::string, ItemPtr>::create(std::move(items),
-                                                  [](const ItemPtr& item) { return item->relicId(); });
+    return KeyedSet<std::string, Row>::create(std::move(rows), [](const Row& row) { return row.item->relicId(); });
 }
 
 void RelicUI::buildLists() {
@@ -286,9 +308,7 @@ void RelicUI::buildLists() {
     };
     isAnyLevelAvailable = anyFor(RelicController::ShardUse::LevelUp);
     isAnyRecycleAvailable = anyFor(RelicController::ShardUse::Recycle);
-    noFilterCache = RelicListCache::create(
-        owenRelic_ShardMap->mapValue([this](const OwnedEntry& entry) { return createOwnedItem(entry); }),
-        notOwnedItems(std::nullopt));
+    noFilterCache = RelicListCache::create(ownedRows(owenRelic_ShardMap), notOwnedItems(std::nullopt));
     cache = noFilterCache;
     if (rarityFilterValue)
         onRefreshRarityFilter(rarityFilterValue);
@@ -479,8 +499,13 @@ void RelicUI::onSummonRelicClick(int count) {
 // --- the list ---
 
 void RelicUI::refreshRelicList() {
-    const Items& items = cache.choose(ownedOnlyToggle.currentValue(), sortingFilter.currentSort());
-    std::vector<ItemPtr> copied = items ? items->toVector() : std::vector<ItemPtr>();
+    const Items& rows = cache.choose(ownedOnlyToggle.currentValue(), sortingFilter.currentSort());
+    std::vector<ItemPtr> copied;
+    if (rows) {
+        copied.reserve(static_cast<std::size_t>(rows->count()));
+        for (const Row& row : *rows)
+            copied.push_back(row.item);
+    }
     emptyLabel.setEnabled(copied.empty());
     list.setSequence(std::move(copied));
     scrollRect.scrollToTop();
@@ -500,8 +525,7 @@ void RelicUI::onRefreshRarityFilter(std::optional<int> rarity) {
         const RelicInfo* info = RelicInfo::manager().tryGetValue(id);
         return info && info->rarity == chosen;
     });
-    cache = RelicListCache::create(
-        narrowed->mapValue([this](const OwnedEntry& entry) { return createOwnedItem(entry); }), notOwnedItems(chosen));
+    cache = RelicListCache::create(ownedRows(narrowed), notOwnedItems(chosen));
     refreshRelicList();
 }
 

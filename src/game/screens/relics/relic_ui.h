@@ -3,6 +3,7 @@
 #include "core/lifetime.h"
 #include "core/observable/fwd.h"
 #include "framework/economy/fwd.h"
+#include "game/features/items/enough_watch.h"
 #include "game/features/relics/relic_controller.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/states.h"
@@ -52,7 +53,8 @@ public:
         /// The press is told which item it was, so that a hold can go on with it.
         using PressCallback = std::function<void(const std::weak_ptr<RelicItemElement>&)>;
 
-        /// Owned. The callbacks are the screen's, and stay with the item.
+        /// Owned. The callbacks are the screen's, and stay with the item. Whoever made it refreshes it with
+        /// `setRecord` as the record or the shards change.
         RelicItemElement(const RelicRecord& record, Action recycleCallback, PressCallback buttonDownCallback,
                          Action buttonUpCallback);
         /// Not owned; it turns into an owned one, without callbacks, once the player gets the relic.
@@ -85,8 +87,10 @@ public:
         SpriteElement& icon = relicIcon.add<SpriteElement>("");
         NotificationElement& notification;
         RegistrationGroup registrationGroup;
+        EnoughWatch affordWatch; // kept over a refresh, as the next level mostly costs the same stacks
         Registration recordReg;
         Registration languageReg;
+        int describedLevel = -1; // the level whose effects the description tells, while `languageReg` keeps it
         Action levelUpCallback;
         Action recycleCallback;
         PressCallback buttonDownCallback;
@@ -94,18 +98,28 @@ public:
         Lifetime lifetime;
     };
     using ItemPtr = std::shared_ptr<RelicItemElement>;
-    using Items = SeqPtr<ItemPtr>;
+
+    /// An item of the list with the state and level by which the views last sorted it. An owned relic keeps its item
+    /// while its record and shards change: the item is refreshed in place and already shows its new state when the
+    /// views hear of the change, so they find where it stood by these.
+    struct Row {
+        ItemPtr item;
+        RelicItemElement::State state = RelicItemElement::State::NotOwned;
+        int level = 0;
+
+        bool operator==(const Row&) const = default;
+    };
+    using Items = SeqPtr<Row>;
 
     /// The list's views, in both orders, of the owned relics and of all relics.
     struct RelicListCache {
         /// Over the owned relics (with their shards) and items for every relic.
-        static RelicListCache create(const MapPtr<std::string, ItemPtr>& owned,
-                                     const MapPtr<std::string, ItemPtr>& all);
+        static RelicListCache create(const MapPtr<std::string, Row>& owned, const MapPtr<std::string, Row>& all);
         const Items& choose(bool ownedOnly, SortingState sort) const;
         void unregister();
 
-        MapPtr<std::string, ItemPtr> allRelicItemList;
-        MapPtr<std::string, ItemPtr> ownedMap;
+        MapPtr<std::string, Row> allRelicItemList;
+        MapPtr<std::string, Row> ownedMap;
         Items ownedSeqAscending;
         Items ownedSeqDescending;
         Items allSeqAscending;
@@ -147,7 +161,9 @@ private:
     void buildLists();
     void releaseLists();
     ItemPtr createOwnedItem(const OwnedEntry& entry);
-    MapPtr<std::string, ItemPtr> notOwnedItems(std::optional<int> rarity) const;
+    /// A row for each entry, whose item is made once a relic and refreshed as the entry changes.
+    MapPtr<std::string, Row> ownedRows(const MapPtr<std::string, OwnedEntry>& entries);
+    MapPtr<std::string, Row> notOwnedItems(std::optional<int> rarity) const;
     void cancelLevelUpHold() { levelUpLongPressCancelAction = {}; }
 
     SimpleBar& levelBar = add<SimpleBar>("levelBar");

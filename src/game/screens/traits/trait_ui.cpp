@@ -92,10 +92,10 @@ void TraitUI::TraitSkillElement::setInfo(const TraitLevelInfo& levelInfo) {
 }
 
 void TraitUI::TraitSkillElement::setRecord(int skillLevel, const TraitRecord& record) {
-    costRegistration.unregister();
     const bool unlocked = record.levelRecord.level() >= skillLevel;
     state.setCurrentState(unlocked ? State::active : State::inactive);
     if (unlocked) {
+        costWatch.stop();
         notification.setEnabled(false); // a dot left over from its locked days would mislead
         return;
     }
@@ -105,7 +105,9 @@ void TraitUI::TraitSkillElement::setRecord(int skillLevel, const TraitRecord& re
         return quote.costs;
     };
     if (const StackableList costs = showDot(); !costs.empty())
-        costRegistration = GameItemExtension::monitorEnough(costs, [showDot](bool) { showDot(); });
+        costWatch.watch(costs, [showDot](bool) { showDot(); });
+    else
+        costWatch.stop();
 }
 
 void TraitUI::TraitSkillElement::setDetail() {

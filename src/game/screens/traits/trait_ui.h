@@ -2,6 +2,7 @@
 
 #include "core/events/registration.h"
 #include "core/observable/fwd.h"
+#include "game/features/items/enough_watch.h"
 #include "game/features/traits/trait_controller.h"
 #include "game/info/trait_info.h"
 #include "game/screens/states/screen_state.h"
@@ -60,7 +61,7 @@ public:
         UIElement& notification = add<UIElement>("notification");
         SubUIElement<UIElement>& detail = add<SubUIElement<UIElement>>("detail");
         Registration registration;
-        Registration costRegistration;
+        EnoughWatch costWatch; // kept over a change of level, as the levels mostly cost the same stacks
     };
 
     /// A trait's column: its name, its nodes from the bottom row up, and how far it has grown.

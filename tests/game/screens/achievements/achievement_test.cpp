@@ -207,5 +207,26 @@ TEST_F(AchievementScreenTest, TheTrackKeepsItsGapsAtTheReferenceWidthAndLosesThe
     EXPECT_EQ(row->padding.top, 0); // the other axis is left alone
 }
 
+TEST_F(AchievementScreenTest, TheOtherTabsRowsAreMadeOnceTheScreenHasBeenShownForAWhileAndNotWhenItIsLeftBefore) {
+    start();
+    AchievementUI& screen = AchievementUI::instance();
+    const auto param = std::make_shared<AchievementUI::Param>(AchievementType::Daily);
+    screen.showPanel(param);
+    runFrames(2);
+    screen.hidePanel();
+    runFrames(AchievementUI::tabsAheadDelay + 10);
+    EXPECT_TRUE(screen.rowsMade(AchievementType::Daily));
+    EXPECT_FALSE(screen.rowsMade(AchievementType::Weekly));
+
+    screen.showPanel(param);
+    runFrames(AchievementUI::tabsAheadDelay);
+    EXPECT_TRUE(screen.rowsMade(AchievementType::Weekly)); // one tab a frame
+    EXPECT_FALSE(screen.rowsMade(AchievementType::Repeated));
+    runFrames(2);
+    EXPECT_TRUE(screen.rowsMade(AchievementType::Repeated));
+    screen.hidePanel();
+    runSeconds(0.5);
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall::UI

@@ -1,3 +1,4 @@
+#include "core/support/log_capture.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
@@ -12,6 +13,8 @@
 #include "game/screens/support/view_keys.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/ui_test.h"
+
+#include <gmock/gmock.h>
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -229,6 +232,63 @@ TEST_F(RelicScreens, TheListSortsByStateThenRarityThenLevelAndId) {
     screen().onRefreshRarityFilter(3);
     EXPECT_EQ(order(), "fig ");
     EXPECT_FALSE(flag(screen(), "emptyLabel", "enable"));
+}
+
+TEST_F(RelicScreens, ALevelledRelicKeepsItsItemAndARefreshSortsItByItsNewLevel) {
+    own("axe", 1, 3);
+    own("bow", 2, 3);
+    give({"currency(softCurrency,1000)"});
+    show();
+    const auto order = [] {
+        std::string shown;
+        for (const RelicUI::ItemPtr& row : screen().shownItems())
+            shown += row->relicId() + std::to_string(row->level()) + " ";
+        return shown;
+    };
+    const auto sortTwice = [] {
+        for (int turn = 0; turn < 2; ++turn)
+            invoke(screen().add("sortingFilter").add("sortButton"), BinderProperty::leftClickCallback);
+    };
+    EXPECT_EQ(order(), "bow2 axe1 fig0 elm0 dye0 cup0 ");
+    const RelicUI::ItemPtr axe = item("axe");
+    LogCapture log;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        press("axe");
+        release("axe");
+    }
+    EXPECT_EQ(order(), "bow2 axe3 fig0 elm0 dye0 cup0 "); // in place until the list is refreshed
+    EXPECT_EQ(text(*axe, "", "level"), "3");
+    EXPECT_EQ(text(*axe, "", "owned"), "1");
+    sortTwice();
+    EXPECT_EQ(order(), "axe3 bow2 fig0 elm0 dye0 cup0 ");
+    EXPECT_EQ(item("axe"), axe);
+
+    give({"relicShard(axe,4)"}); // a change of shards alone reaches the same item
+    EXPECT_EQ(text(*axe, "", "owned"), "5");
+    UITest::invoke(screen().add("levelUpAllButton"), BinderProperty::leftClickCallback);
+    EXPECT_EQ(order(), "axe5 bow5 fig0 elm0 dye0 cup0 "); // the one left with shards to melt first
+    EXPECT_EQ(item("axe"), axe);
+    EXPECT_THAT(log.warnings,
+                testing::Not(testing::Contains(testing::HasSubstr("SortedSeq")))); // views that lost a row
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+TEST_F(RelicScreens, ARelicThatTheGoldStoppedPayingForStaysOnceInTheListWhenItsShardsChange) {
+    own("axe", 1, 3);
+    own("bow", 1, 3);
+    give({"currency(softCurrency,10)"}); // one level of either
+    show();
+    LogCapture log;
+    press("axe");
+    release("axe");
+    EXPECT_EQ(item("bow")->getProperty("state").toText(), "InProgress");
+    give({"relicShard(bow,1)"});
+    invoke(screen().add("sortingFilter").add("sortButton"), BinderProperty::leftClickCallback);
+    std::string shown;
+    for (const RelicUI::ItemPtr& row : screen().shownItems())
+        shown += row->relicId() + " ";
+    EXPECT_EQ(shown, "cup dye elm fig bow axe "); // ascending now, both waiting for gold
+    EXPECT_THAT(log.warnings, testing::Not(testing::Contains(testing::HasSubstr("SortedSeq"))));
 }
 
 TEST_F(RelicScreens, APressTriesOnceAndAHoldEveryHalfSecondUntilTheShardsRunOut) {
