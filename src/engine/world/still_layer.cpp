@@ -171,11 +171,17 @@ void StillLayer::release() {
     pictureSize = {};
 }
 
+void StillLayer::hide() {
+    items = nullptr;
+    count = 0;
+    isShown = false;
+    isRedrawn = false;
+}
+
 void StillLayer::drawView(DrawList& list) {
-    if (!items)
-        return;
-    if (!isShown) {
-        // Drawn again while not shown, as when its sprites were still to come: it no longer holds the layer.
+    if (!items || !isShown) {
+        // Drawn again while not shown, as when its sprites were still to come, or while the camera is hidden: it no
+        // longer holds the layer.
         pictured.clear();
         pictureSize = {};
         return;

@@ -52,6 +52,9 @@ public:
     void draw(DrawList& list) const;
     /// Gives up the picture and its texture until the next `prepare`.
     void release();
+    /// Neither shows the picture nor makes it again in this frame, in which the camera draws nothing, and keeps it as
+    /// it is for the next `prepare`.
+    void hide();
 
 private:
     /// What a renderer of the layer looked like.

@@ -246,7 +246,7 @@ public:
 };
 
 TEST_F(RedrawingTest, StillCanvasesOverAMovingWorldAreCopiedFromTheFrameBefore) {
-    show(screen);
+    show(screen).getComponent<Image>()->setAlpha(0.9f); // the world shows through
     Backdrop backdrop;
     frame();
     for (const float x : {10.0f, 20.0f, 30.0f}) {
