@@ -101,6 +101,7 @@ private:
     int pictureMargin = 0;
     bool isShown = false;   ///< in this frame
     bool isRedrawn = false; ///< this frame, before it is shown
+    bool wasHidden = false; ///< in the last frame, in which nothing of the layer was looked at
 };
 
 } // namespace Engine
