@@ -225,9 +225,9 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     for (std::size_t i = 0; asBefore && i < target.drawn.size(); ++i) {
         const Drawn& drawn = target.drawn[i];
         // A cover drawn ahead in this frame is as before by now, but what it drew is yet to be taken.
-        asBefore = i < hiddenCount ? drawn.isHidden
-                                   : !drawn.isHidden && drawn.whole && drawn.view != draft.view &&
-                                         drawn.view->drawsAsBefore();
+        asBefore = i < hiddenCount
+                       ? drawn.isHidden
+                       : !drawn.isHidden && drawn.whole && drawn.view != draft.view && drawn.view->drawsAsBefore();
     }
     if (!asBefore) {
         std::vector<Drawn> filled = target.drawn;

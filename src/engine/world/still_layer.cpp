@@ -123,9 +123,9 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
         lookWithin(current, area, pictured);
         // What the layer looked like while the camera was hidden is not known: it is taken to have stood still,
         // as it was all but always seen to, so that the frame that shows it again shows the picture.
-        const bool hasStoodStill = isAfterHidden || (previous.size == size &&
-                                                     isWithin(origin - previous.origin, margin) &&
-                                                     showsWithin(previous, area, pictured));
+        const bool hasStoodStill =
+            isAfterHidden || (previous.size == size && isWithin(origin - previous.origin, margin) &&
+                              showsWithin(previous, area, pictured));
         if (!hasStoodStill) {
             pictured.clear();
             pictureSize = {};

@@ -82,8 +82,10 @@ struct Shown {
             textures.push_back(batch.texture.get());
             numbers.insert(numbers.end(), {float(batch.clip.x), float(batch.clip.y), float(batch.clip.width),
                                            float(batch.clip.height), float(batch.isOpaque)});
-            for (const int index : list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount))) {
-                const DrawVertex& vertex = list.vertices()[std::size_t(batch.firstVertex + index)];
+            const auto vertices = list.vertices().subspan(std::size_t(batch.firstVertex));
+            for (const int index :
+                 list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount))) {
+                const DrawVertex& vertex = vertices[std::size_t(index)];
                 numbers.insert(numbers.end(), {vertex.x, vertex.y, vertex.u, vertex.v, float(vertex.color.r),
                                                float(vertex.color.g), float(vertex.color.b), float(vertex.color.a)});
             }
@@ -319,7 +321,11 @@ children:
     const std::vector<std::tuple<const char*, std::function<void()>, std::function<void()>>> goings{
         {"hidden", [&] { object("Cover").setActive(false); }, [&] { object("Cover").setActive(true); }},
         {"faded", [&] { cover.setAlpha(0.5f); }, [&] { cover.setAlpha(1); }},
-        {"sliding out", [&] { place.setAnchoredPosition({0, -100}); }, [&] { place.setAnchoredPosition({}); }},
+        {"sliding out",
+         [&] {
+             place.setAnchoredPosition({0, -100});
+         },
+         [&] { place.setAnchoredPosition({}); }},
     };
     for (const auto& [name, uncover, coverAgain] : goings) {
         SCOPED_TRACE(name);
