@@ -331,6 +331,41 @@ BENCHMARK_CAPTURE(advanceAll, pets, "UI_Pet", "PetUI/advanceAllButton", "PetAdva
     ->UseManualTime()
     ->Iterations(3);
 
+/// Kept out of line, so that an instruction count can be limited to it.
+[[gnu::noinline]] void idleFrame(GameRun& game) {
+    game.runFrame();
+}
+
+/// A frame of a screen that the player only looks at, over the battle, up to its triangles: the game's own work,
+/// without the pixels. The screen is opened from the home screen (a popup over the screen named `over`) and has been
+/// shown for a few seconds. The home screen itself is the anchor.
+void idleScreenFrame(benchmark::State& state, const std::string& screen, const std::string& popupButton = "") {
+    GameRun game(settingsFor(returningPlayer()));
+    Player player(game);
+    settleAtHome(game, player);
+    if (!screen.empty())
+        Shortcuts::goTo(screen, {});
+    game.runFor(3);
+    if (!popupButton.empty()) {
+        player.tap(player.reach(popupButton));
+        game.runFor(3);
+    }
+    int viewsDrawn = 0;
+    for (auto _ : state) {
+        idleFrame(game);
+        viewsDrawn += Engine::Renderer::instance().stats().viewsDrawn;
+    }
+    state.counters["viewsDrawn"] = benchmark::Counter(viewsDrawn, benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = static_cast<double>(Engine::Renderer::instance().stats().triangles);
+}
+BENCHMARK_CAPTURE(idleScreenFrame, home, "")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(idleScreenFrame, heroes, "UI_Character")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(idleScreenFrame, summoning, "UI_Gacha")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(idleScreenFrame, achievements, "UI_Achievement")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(idleScreenFrame, dropRates, "UI_Gacha", "GachaUI/detailButton")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
 /// Opens a hero's page from the heroes' list, as a player does, and lets it settle.
 void openHeroPage(GameRun& game, Player& player) {
     settleAtHome(game, player);

@@ -42,7 +42,11 @@ void Renderer::remove(View& view) {
     if (!renderer)
         return;
     std::erase(renderer->views, &view);
+    if (renderer->draft.view == &view)
+        renderer->draft.view = nullptr;
     for (const auto& target : renderer->targets) {
+        if (target->cover == &view)
+            target->cover = nullptr;
         if (std::erase_if(target->drawn, [&](const Drawn& drawn) { return drawn.view == &view; }) > 0)
             target->size = {}; // its triangles are still in the list
     }
@@ -86,9 +90,7 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
     }
     if (device)
         answerAwaitedPages();
-    for (std::size_t i = 0; i < views.size(); ++i) // those added here are prepared too
-        views[i]->prepareView({width, height});
-    std::ranges::stable_sort(views, {}, &View::viewDepth);
+    prepareViews({width, height});
 
     std::vector<std::shared_ptr<Texture>> textures;
     for (const View* view : views) {
@@ -112,6 +114,86 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
     return screen.lists[screen.current];
 }
 
+void Renderer::prepareViews(Vec2i size) {
+    draft.view = nullptr;
+    screenCovered = false;
+    // What the screen's cover hid in the last frame.
+    std::vector<const View*> hidden;
+    const auto screen = std::ranges::find(targets, nullptr, &Target::texture);
+    if (screen != targets.end() && (*screen)->cover) {
+        for (const Drawn& drawn : (*screen)->drawn) {
+            if (drawn.view == (*screen)->cover)
+                break;
+            hidden.push_back(drawn.view);
+        }
+    }
+    const auto isInHidden = [&](const View* view) { return std::ranges::count(hidden, view) > 0; };
+    for (std::size_t i = 0; i < views.size(); ++i) { // those added here are prepared too
+        if (isInHidden(views[i]))
+            views[i]->prepareHidden();
+        else
+            views[i]->prepareView(size);
+    }
+    std::ranges::stable_sort(views, {}, &View::viewDepth);
+    if (hidden.empty())
+        return;
+    screenCovered = coverStays(size);
+    if (screenCovered)
+        return;
+    // The cover has gone: what it hid is shown again in this very frame.
+    const std::size_t prepared = views.size();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (i >= prepared || isInHidden(views[i]))
+            views[i]->prepareView(size);
+    }
+    std::ranges::stable_sort(views, {}, &View::viewDepth);
+}
+
+bool Renderer::coverStays(Vec2i size) {
+    const Target& screen = **std::ranges::find(targets, nullptr, &Target::texture);
+    const auto found = std::ranges::find(views, screen.cover);
+    const auto drawn = std::ranges::find(screen.drawn, screen.cover, &Drawn::view);
+    if (found == views.end() || drawn == screen.drawn.end() || (*found)->viewTarget())
+        return false;
+    View& cover = **found;
+    if (screen.size == size && drawn->whole && cover.drawsAsBefore())
+        return true; // its triangles will be copied from the last frame
+    // Drawn ahead of all else, to tell. It is taken as it is when it still covers everything, and copied after the
+    // views below it when it does not. Something that fills no pixel comes first, so that what the cover draws first
+    // may be taken for a cover of what comes before it in the copy, as it would in a drawing in order.
+    DrawList& list = draft.list;
+    list.reset(size.x, size.y);
+    list.useSprites(beginSprites(cover));
+    Mesh nothing;
+    nothing.vertices.resize(3);
+    nothing.addTriangle(0, 1, 2);
+    list.pushClip({0, 0, 1, 1});
+    list.drawSolid(nothing, {});
+    list.popClip();
+    draft.from = list.mark();
+    draft.whole = drawWhole(cover, list);
+    draft.view = &cover;
+    return cover.coversWhatIsBelow();
+}
+
+SpriteCache& Renderer::beginSprites(const View& view) {
+    Sprites& sprites = spritesFor(view);
+    if (!std::exchange(sprites.begun, true)) // a frame that draws none of its sprites does not age them
+        sprites.cache->beginFrame(mayBeCoarse);
+    return *sprites.cache;
+}
+
+bool Renderer::drawWhole(View& view, DrawList& list) {
+    SpriteCache& sprites = beginSprites(view);
+    const int standIns = sprites.standInsThisFrame();
+    const int missingGlyphs = GlyphCache::instance().missesThisFrame();
+    list.useSprites(sprites);
+    LogUtil::logFailures([&] { view.drawView(list); });
+    ++stats_.viewsDrawn;
+    // A view drawn with stand-ins or without some letters is drawn again once they are there.
+    return sprites.standInsThisFrame() == standIns && GlyphCache::instance().missesThisFrame() == missingGlyphs;
+}
+
 Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width,
                                          int height) {
     auto found = std::ranges::find(targets, texture, &Target::texture);
@@ -131,15 +213,26 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
         if (!background)
             background = view->viewBackground();
     }
+    // Under a cover of the screen that stays, what is below it is neither drawn nor copied.
+    std::size_t hiddenCount = 0;
+    if (!texture && screenCovered) {
+        const auto cover = std::ranges::find(shown, target.cover);
+        hiddenCount = cover == shown.end() ? 0 : static_cast<std::size_t>(cover - shown.begin());
+    }
+    const std::span<const View* const> hidden(shown.data(), hiddenCount);
     const Vec2i size(width, height);
-    const bool asBefore = target.size == size && std::ranges::equal(target.drawn, shown, {}, &Drawn::view) &&
-                          std::ranges::all_of(target.drawn, [](const Drawn& drawn) {
-                              return drawn.whole && drawn.view->drawsAsBefore();
-                          });
+    bool asBefore = target.size == size && std::ranges::equal(target.drawn, shown, {}, &Drawn::view);
+    for (std::size_t i = 0; asBefore && i < target.drawn.size(); ++i) {
+        const Drawn& drawn = target.drawn[i];
+        // A cover drawn ahead in this frame is as before by now, but what it drew is yet to be taken.
+        asBefore = i < hiddenCount
+                       ? drawn.isHidden
+                       : !drawn.isHidden && drawn.whole && drawn.view != draft.view && drawn.view->drawsAsBefore();
+    }
     if (!asBefore) {
         std::vector<Drawn> filled = target.drawn;
         const Vec2i filledSize = target.size;
-        build(target, size);
+        build(target, size, hidden);
         if (standsAsFilled(target, device, shown)) {
             // The list that the texture was filled from stays current, so that what it holds is what the next list is
             // measured against, and a figure that moves slowly is drawn again once it has moved far enough.
@@ -182,7 +275,7 @@ bool Renderer::standsAsFilled(const Target& target, const RenderDevice* device,
 }
 
 /// Into the list that is not current, copying from the current one what would be drawn as before.
-void Renderer::build(Target& target, Vec2i size) {
+void Renderer::build(Target& target, Vec2i size, std::span<const View* const> hidden) {
     const DrawList& previous = target.lists[target.current];
     DrawList& list = target.lists[1 - target.current];
     const bool isSameSize = target.size == size;
@@ -192,23 +285,28 @@ void Renderer::build(Target& target, Vec2i size) {
         View& view = *views[i];
         if (view.viewTarget() != target.texture)
             continue;
+        if (std::ranges::count(hidden, &view) > 0) {
+            drawn.push_back({.view = &view, .from = list.mark(), .to = list.mark(), .whole = true, .isHidden = true});
+            continue;
+        }
         const auto before = std::ranges::find(target.drawn, &view, &Drawn::view);
         Drawn& now = drawn.emplace_back(Drawn{.view = &view, .from = list.mark()});
-        if (isSameSize && before != target.drawn.end() && before->whole && view.drawsAsBefore()) {
+        if (draft.view == &view) {
+            const DrawList::Mark start = list.mark();
+            if (screenCovered && start.indices == 0 && start.vertices == 0 && draft.list.size() == list.size()) {
+                std::swap(list, draft.list); // nothing is drawn under it
+                now.from = draft.from;
+            } else {
+                list.replay(draft.list, draft.from, draft.list.mark());
+            }
+            now.whole = draft.whole;
+            draft.view = nullptr;
+        } else if (isSameSize && before != target.drawn.end() && before->whole && !before->isHidden &&
+                   view.drawsAsBefore()) {
             list.replay(previous, before->from, before->to);
             now.whole = true;
         } else {
-            Sprites& sprites = spritesFor(view);
-            if (!std::exchange(sprites.begun, true)) // a frame that draws none of its sprites does not age them
-                sprites.cache->beginFrame(mayBeCoarse);
-            const int standIns = sprites.cache->standInsThisFrame();
-            const int missingGlyphs = GlyphCache::instance().missesThisFrame();
-            list.useSprites(*sprites.cache);
-            LogUtil::logFailures([&] { view.drawView(list); });
-            // A view drawn with stand-ins or without some letters is drawn again once they are there.
-            now.whole = sprites.cache->standInsThisFrame() == standIns &&
-                        GlyphCache::instance().missesThisFrame() == missingGlyphs;
-            ++stats_.viewsDrawn;
+            now.whole = drawWhole(view, list);
         }
         now.to = list.mark();
     }
@@ -218,6 +316,13 @@ void Renderer::build(Target& target, Vec2i size) {
     target.drawn = std::move(drawn);
     target.current = 1 - target.current;
     target.size = isComplete ? size : Vec2i{};
+    target.cover = nullptr;
+    if (!target.texture) {
+        for (const Drawn& entry : target.drawn) {
+            if (!entry.isHidden && entry.view->coversWhatIsBelow())
+                target.cover = entry.view;
+        }
+    }
 }
 
 void Renderer::prepareSprites(const View& view, const std::function<void(DrawList&)>& drawing) {

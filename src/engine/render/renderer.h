@@ -42,6 +42,14 @@ public:
     /// Called at the start of each frame, before any view is asked for its target or draws, with the screen's size.
     /// A view may add others here.
     virtual void prepareView(Vec2i /*screenSize*/) {}
+    /// Whether its last drawing covered the whole of its target with opaque pixels, over all that was drawn before it.
+    /// On the screen, the views below it are then expected to stay hidden in the next frame too.
+    virtual bool coversWhatIsBelow() const { return false; }
+    /// Called at the start of a frame in place of `prepareView` when the view drew on the screen under a view that
+    /// covered it all (`coversWhatIsBelow`), and is expected to stay hidden: it is not drawn while it is. It is
+    /// prepared after all, before anything but that cover is drawn, in the frame in which the cover no longer covers
+    /// everything, so that it shows again in the very frame that uncovers it.
+    virtual void prepareHidden() {}
 
 protected:
     ~View() = default;
@@ -69,6 +77,10 @@ struct RenderStats {
 /// A view that would draw as before is not drawn: its triangles are copied from the last frame, and a target whose
 /// views all would keeps its whole list. Only what was drawn whole stands in, not a drawing in which sprites made do
 /// with another size, or with none, while their pixels were still to come.
+///
+/// Nor is what a view on the screen covers whole, such as the battle under a full-screen menu, prepared or drawn while
+/// it stays covered: once a view's drawing has covered everything below it (`View::coversWhatIsBelow`), the next frame
+/// asks that view first, and draws the views below it only if it no longer covers them, in that same frame.
 class Renderer {
 public:
     static Renderer& instance();
@@ -129,7 +141,15 @@ private:
     struct Drawn {
         const View* view;
         DrawList::Mark from, to;
-        bool whole = false; ///< every sprite at the size it wanted
+        bool whole = false;    ///< every sprite at the size it wanted
+        bool isHidden = false; ///< left undrawn under a cover of the whole target
+    };
+    /// The screen's cover, drawn in this frame before anything else.
+    struct Draft {
+        DrawList list;
+        const View* view = nullptr;
+        DrawList::Mark from; ///< where its drawing begins
+        bool whole = false;
     };
     /// The last two lists of a target: one is drawn from the other.
     struct Target {
@@ -140,12 +160,25 @@ private:
         std::vector<Drawn> drawn; // in `lists[current]`
         bool isUsed = false;
         const RenderDevice* filledBy = nullptr; ///< the device that last drew the list into the texture
+        /// The last view in `drawn` whose drawing covered all that is before it, or null.
+        const View* cover = nullptr;
     };
 
     void renderForHost();
     const DrawList& renderFrame(RenderDevice* device, int width, int height, bool coarse);
+    /// Prepares the views for the frame, and finds out whether the screen's cover of the last frame still covers all
+    /// that it covered then (`screenCovered`): the views that it hid are prepared only if it does not.
+    void prepareViews(Vec2i size);
+    /// Whether the screen's cover of the last frame covers everything below it in this frame too; one that does not
+    /// draw as before is drawn into `draft` to tell.
+    bool coverStays(Vec2i size);
+    /// Draws the view into the list, with its own sprites, and tells whether it was drawn whole.
+    bool drawWhole(View& view, DrawList& list);
+    /// The view's sprites, begun for this frame.
+    SpriteCache& beginSprites(const View& view);
     Target& renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width, int height);
-    void build(Target& target, Vec2i size);
+    /// Leaves `hidden` undrawn.
+    void build(Target& target, Vec2i size, std::span<const View* const> hidden);
     /// Whether the list just built for a render texture may be left undrawn, as the texture holds what the list before
     /// it drew and every view that drew it lets that stand for what it drew now (`View::standsWithin`).
     bool standsAsFilled(const Target& target, const RenderDevice* device, std::span<const View* const> shown) const;
@@ -161,6 +194,8 @@ private:
     bool mayBeCoarse = true; ///< in this frame
     std::vector<std::unique_ptr<Target>> targets;
     DrawList preparing; ///< what `drawUnseen` draws into
+    Draft draft;
+    bool screenCovered = false; ///< in this frame, by the screen's `Target::cover`
     std::vector<AwaitedPage> awaitedPages;
     RenderStats stats_;
     Registration drawPhase;

@@ -136,6 +136,7 @@ void CanvasSystem::drawView(DrawList& list) {
     drawnScreen = screen;
     drawnSettled = settled;
     drawCollected(list);
+    drawnCovering = covering;
     prepareFaded();
 }
 
@@ -146,6 +147,7 @@ void CanvasSystem::drawUnseen(DrawList& list) {
 }
 
 void CanvasSystem::drawCollected(DrawList& list) {
+    covering = false;
     for (auto first = items.begin(); first != items.end();) {
         const Rect clip = first->state.clip;
         const auto last = std::find_if(first, items.end(), [&](const Item& item) { return item.state.clip != clip; });
@@ -212,10 +214,12 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
             list.findCovers(true);
             graphic->draw(list, item.state);
             if (list.mark().indices > before.indices && hides) {
-                if (hidesEverything(item.state, bounds, list.size()))
+                if (hidesEverything(item.state, bounds, list.size())) {
                     list.hideBefore(before);
-                else
+                    covering = true;
+                } else {
                     list.hideUnder(before, bounds.intersection(item.state.clip), graphic->isPlain());
+                }
             }
         });
         list.drawOpaque(false); // also when drawing failed

@@ -44,6 +44,7 @@ public:
     /// next frame is drawn all the same: for finding what the canvases would show (`Renderer::expectOverlaySprites`).
     void drawUnseen(DrawList& list);
     bool drawsAsBefore() const override;
+    bool coversWhatIsBelow() const override { return drawnCovering; }
 
 private:
     struct Item {
@@ -81,6 +82,9 @@ private:
     std::optional<std::pair<std::uint64_t, std::uint64_t>> drawnChanges; ///< and the order of the siblings
     Rect drawnScreen;
     bool drawnSettled = false;
+    /// Whether an opaque graphic over the whole screen hid all that had been drawn before it.
+    bool covering = false;      ///< in the drawing under way
+    bool drawnCovering = false; ///< in the last frame drawn
     Registration fitting;
 };
 

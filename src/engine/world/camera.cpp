@@ -51,6 +51,14 @@ void Camera::prepareView(Vec2i screenSize) {
     stillCount = still.prepare(items, pixels, worldToPixels(itemsPixels).origin());
 }
 
+void Camera::prepareHidden() {
+    // Nothing is collected, and the picture of the lowest layer is kept for when the camera shows again.
+    stillCount = 0;
+    items.clear();
+    itemsPixels = {};
+    still.hide();
+}
+
 void Camera::drawView(DrawList& list) {
     if (itemsPixels != list.size()) { // not prepared for this list
         stillCount = 0;

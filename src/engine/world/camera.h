@@ -40,6 +40,7 @@ private:
     float standsWithin() const override { return target ? standsWithin_ : 0; }
     std::optional<Color> viewBackground() const override { return background; }
     void prepareView(Vec2i screenSize) override;
+    void prepareHidden() override;
     void drawView(DrawList& list) override;
     /// What it shows into a target of that many pixels, and what lies within `reach` pixels beyond its sides.
     void collect(Vec2 pixels, int reach);

@@ -59,6 +59,7 @@ bool StillLayer::showsWithin(const Layer& layer, const Rect& area, const std::ve
 
 std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 translation) {
     items = &frameItems;
+    const bool isAfterHidden = std::exchange(wasHidden, false);
     std::swap(previous, current);
     current.looks.clear();
     current.size = {};
@@ -120,8 +121,11 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
         }
         const Rect area = areaOf(placed, size, usedMargin);
         lookWithin(current, area, pictured);
-        const bool hasStoodStill = previous.size == size && isWithin(origin - previous.origin, margin) &&
-                                   showsWithin(previous, area, pictured);
+        // What the layer looked like while the camera was hidden is not known: it is taken to have stood still,
+        // as it was all but always seen to, so that the frame that shows it again shows the picture.
+        const bool hasStoodStill =
+            isAfterHidden || (previous.size == size && isWithin(origin - previous.origin, margin) &&
+                              showsWithin(previous, area, pictured));
         if (!hasStoodStill) {
             pictured.clear();
             pictureSize = {};
@@ -165,17 +169,25 @@ void StillLayer::release() {
     count = 0;
     isShown = false;
     isRedrawn = false;
+    wasHidden = false;
     current = {};
     previous = {};
     pictured.clear();
     pictureSize = {};
 }
 
+void StillLayer::hide() {
+    wasHidden = true;
+    items = nullptr;
+    count = 0;
+    isShown = false;
+    isRedrawn = false;
+}
+
 void StillLayer::drawView(DrawList& list) {
-    if (!items)
-        return;
-    if (!isShown) {
-        // Drawn again while not shown, as when its sprites were still to come: it no longer holds the layer.
+    if (!items || !isShown) {
+        // Drawn again while not shown, as when its sprites were still to come, or while the camera is hidden: it no
+        // longer holds the layer.
         pictured.clear();
         pictureSize = {};
         return;

@@ -52,6 +52,9 @@ public:
     void draw(DrawList& list) const;
     /// Gives up the picture and its texture until the next `prepare`.
     void release();
+    /// Neither shows the picture nor makes it again in this frame, in which the camera draws nothing, and keeps it as
+    /// it is for the next `prepare`.
+    void hide();
 
 private:
     /// What a renderer of the layer looked like.
@@ -98,6 +101,7 @@ private:
     int pictureMargin = 0;
     bool isShown = false;   ///< in this frame
     bool isRedrawn = false; ///< this frame, before it is shown
+    bool wasHidden = false; ///< in the last frame, in which nothing of the layer was looked at
 };
 
 } // namespace Engine

@@ -205,7 +205,7 @@ children:
     ASSERT_TRUE(hides());
     EXPECT_EQ(pixel(screenshot(), 0, 300), blue);
     EXPECT_TRUE(hides());
-    EXPECT_EQ(Renderer::instance().stats().viewsDrawn, 1); // the camera, and the canvases as before
+    EXPECT_EQ(Renderer::instance().stats().viewsDrawn, 0); // the canvases as before, and the camera stays hidden
     EXPECT_EQ(Renderer::instance().stats().triangles, 4);
 
     const Rgba8 green{0, 255, 0, 255};

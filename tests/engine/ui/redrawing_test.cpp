@@ -72,6 +72,29 @@ struct Triangles {
     bool operator==(const Triangles&) const = default;
 };
 
+/// What a device is given of a list: its batches and the triangles of each, but nothing that is hidden.
+struct Shown {
+    std::vector<float> numbers;
+    std::vector<const Texture*> textures;
+
+    explicit Shown(const DrawList& list) {
+        for (const DrawBatch& batch : list.batches()) {
+            textures.push_back(batch.texture.get());
+            numbers.insert(numbers.end(), {float(batch.clip.x), float(batch.clip.y), float(batch.clip.width),
+                                           float(batch.clip.height), float(batch.isOpaque)});
+            const auto vertices = list.vertices().subspan(std::size_t(batch.firstVertex));
+            for (const int index :
+                 list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount))) {
+                const DrawVertex& vertex = vertices[std::size_t(index)];
+                numbers.insert(numbers.end(), {vertex.x, vertex.y, vertex.u, vertex.v, float(vertex.color.r),
+                                               float(vertex.color.g), float(vertex.color.b), float(vertex.color.a)});
+            }
+        }
+    }
+
+    bool operator==(const Shown&) const = default;
+};
+
 /// A frame, and how many of its views drew rather than stand in with what they drew before.
 struct Frame {
     Triangles triangles;
@@ -246,7 +269,7 @@ public:
 };
 
 TEST_F(RedrawingTest, StillCanvasesOverAMovingWorldAreCopiedFromTheFrameBefore) {
-    show(screen);
+    show(screen).getComponent<Image>()->setAlpha(0.9f); // the world shows through
     Backdrop backdrop;
     frame();
     for (const float x : {10.0f, 20.0f, 30.0f}) {
@@ -258,6 +281,84 @@ TEST_F(RedrawingTest, StillCanvasesOverAMovingWorldAreCopiedFromTheFrameBefore) 
         const Frame drawn = frame();
         EXPECT_EQ(drawn.viewsDrawn, 2);
         EXPECT_EQ(copied.triangles, drawn.triangles);
+    }
+}
+
+/// A world below the canvases that counts how it is prepared and drawn: a large square, which a panel over it cuts.
+class Field final : public View {
+public:
+    Field() { Renderer::instance().add(*this); }
+    ~Field() { Renderer::remove(*this); }
+
+    int viewDepth() const override { return 0; }
+    void prepareView(Vec2i /*screenSize*/) override { ++prepared; }
+    void prepareHidden() override { ++preparedHidden; }
+    void drawView(DrawList& list) override {
+        ++drawn;
+        Mesh mesh;
+        mesh.addQuad({40, 200, 460, 560}, Color::rgb(0xc08040).toBytes());
+        list.drawSolid(mesh, {});
+    }
+
+    int prepared = 0;
+    int preparedHidden = 0;
+    int drawn = 0;
+};
+
+TEST_F(RedrawingTest, WhatAFullScreenCoverHidesIsLeftUndrawnAndIsDrawnInTheFrameThatShowsItAgain) {
+    // The panel comes first and hides part of the field once the cover has gone, as in a drawing in order.
+    show(R"(
+anchor: fill
+children:
+  Panel: {size: 500, Image: {color: 00ff00}}
+  Cover: {anchor: fill, Image: {color: 202020}}
+  Badge: {pos: [0, 600], size: 100, Image: {color: ff00ff}})");
+    Field field;
+    Renderer& renderer = Renderer::instance();
+    const auto record = [&] { return Shown(renderer.record(540, 960)); };
+    Image& cover = get<Image>("Cover");
+    RectTransform& place = object("Cover").rectTransform();
+    const std::vector<std::tuple<const char*, std::function<void()>, std::function<void()>>> goings{
+        {"hidden", [&] { object("Cover").setActive(false); }, [&] { object("Cover").setActive(true); }},
+        {"faded", [&] { cover.setAlpha(0.5f); }, [&] { cover.setAlpha(1); }},
+        {"sliding out",
+         [&] {
+             place.setAnchoredPosition({0, -100});
+         },
+         [&] { place.setAnchoredPosition({}); }},
+    };
+    for (const auto& [name, uncover, coverAgain] : goings) {
+        SCOPED_TRACE(name);
+        record(); // covered, which is known once it is drawn
+        const Shown covered = record();
+        const int prepared = field.prepared;
+        const int drawn = field.drawn;
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(record(), covered);
+            EXPECT_EQ(renderer.stats().viewsDrawn, 0);
+        }
+        // Whatever else changes on the cover, the field stays hidden.
+        get<Image>("Badge").setColor(Color::rgb(0x00ffff));
+        EXPECT_NE(record(), covered);
+        EXPECT_EQ(renderer.stats().viewsDrawn, 1);
+        get<Image>("Badge").setColor(Color::rgb(0xff00ff));
+        EXPECT_EQ(record(), covered);
+        EXPECT_EQ(field.prepared, prepared);
+        EXPECT_EQ(field.drawn, drawn);
+        EXPECT_GE(field.preparedHidden, 5);
+
+        // The frame in which the cover goes draws the field, prepared before it is drawn, into the list that a
+        // drawing of everything in order gives.
+        uncover();
+        const Shown shown = record();
+        EXPECT_EQ(field.prepared, prepared + 1);
+        EXPECT_EQ(field.drawn, drawn + 1);
+        EXPECT_EQ(renderer.stats().viewsDrawn, 2);
+        CanvasSystem::noteChange();
+        EXPECT_EQ(record(), shown);
+        EXPECT_EQ(renderer.stats().viewsDrawn, 2);
+        EXPECT_EQ(field.drawn, drawn + 2);
+        coverAgain();
     }
 }
 

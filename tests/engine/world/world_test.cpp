@@ -202,6 +202,52 @@ children:
     EXPECT_EQ(frame().second, 1);
 }
 
+TEST_F(WorldTest, UnderACoverOfTheWholeScreenTheCameraDrawsNothingAndItsGroundShowsRightOnceUncovered) {
+    // At four pixels a unit the picture reaches 5 pixels beyond each side of the screen.
+    host().setScreenSize({80, 80});
+    SceneObject& root = instantiate(R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Ground: {SpriteRenderer: {size: 40, color: "a06020", sortingLayer: Background}}
+  Patch: {pos: [3.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background}}
+  Walker: {pos: [0.3, 0.1], SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
+)");
+    SceneObject& cover = instantiate("{Canvas: {}, children: {Cover: {anchor: fill, Image: {color: 0000ff}}}}");
+    Renderer& renderer = Renderer::instance();
+    const auto frame = [&] {
+        Bitmap picture = renderer.screenshot(80, 80);
+        return std::pair(std::move(picture), renderer.stats().viewsDrawn);
+    };
+    cover.setActive(false);
+    frame();
+    EXPECT_EQ(frame().second, 2); // the ground's picture and the camera
+    cover.setActive(true);
+    frame();
+
+    // The camera pans past the picture's margin, and the walker moves, while nothing of them is drawn.
+    Transform& eye = root.find("Eye")->transform();
+    for (const float x : {0.8f, 1.9f, 3.1f, 4.4f}) {
+        eye.setPosition({x, -0.3f * x});
+        root.find("Walker")->transform().setPosition({x, 0});
+        const auto [covered, views] = frame();
+        EXPECT_EQ(views, 0) << x;
+        EXPECT_EQ(covered.at(40, 40), blue) << x;
+    }
+
+    // The frame that shows the battle again shows what drawing it directly shows.
+    cover.setActive(false);
+    const auto [uncovered, views] = frame();
+    EXPECT_EQ(views, 3);
+    SpriteRenderer& patch = *root.find("Patch")->getComponent<SpriteRenderer>();
+    patch.setColor(Color::rgb(0x3060ff));
+    frame();
+    patch.setColor(Color::rgb(0x30ff60).withAlpha(0.6f));
+    const auto [direct, directViews] = frame();
+    EXPECT_EQ(directViews, 1);
+    EXPECT_TRUE(samePixels(uncovered, direct));
+    EXPECT_NE(uncovered.at(40, 40), blue);
+}
+
 TEST_F(WorldTest, OnlyTheTilesInViewAreDrawn) {
     SceneObject& root = instantiate("{Camera: {orthographicSize: 10}, SpriteRenderer: {size: 100000, tiled: true}}");
     root.getComponent<SpriteRenderer>()->setSprite(std::make_shared<Sprite>(Sprite::Definition{.size = Vec2(200)}));
