@@ -294,6 +294,16 @@ const std::string& freshCollector() {
     return copy;
 }
 
+/// The frame in which a tap's release clicks, and the two after it, in which a popup that the click asked for opens and
+/// first shows its rows. Kept out of line, so that an instruction count can be limited to each.
+[[gnu::noinline]] void clickFrame(GameRun& game) {
+    game.runFrame();
+}
+[[gnu::noinline]] void popupFrames(GameRun& game) {
+    game.runFrame();
+    game.runFrame();
+}
+
 /// The frames of a tap on a list's advance-all button, with every hero or pet of the collector able to advance: the
 /// time reported is the longest of them, the one that runs the advances; "worstAfter" is the longest frame of the
 /// second that follows, its popup's opening included.
@@ -308,8 +318,12 @@ void advanceAll(benchmark::State& state, const std::string& screen, const std::s
         game.runFor(3);
         const Engine::Vec2 point = player.reach(button);
         game.takeFrameTimes();
-        player.tap(point);
+        game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
+        game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = point});
         game.runFrame();
+        game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
+        clickFrame(game);
+        popupFrames(game);
         const std::vector<float> tap = game.takeFrameTimes();
         game.runFor(1);
         const std::vector<float> after = game.takeFrameTimes();

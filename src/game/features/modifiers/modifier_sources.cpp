@@ -1,6 +1,7 @@
 #include "game/features/modifiers/modifier_sources.h"
 
 #include "core/log.h"
+#include "core/observable/change_scope.h"
 #include "core/observable/collections.h"
 #include "core/observable/follow_entries.h"
 #include "core/singleton.h"
@@ -158,7 +159,7 @@ private:
                                  [&](const std::string* kind) { return *kind == action.skillActionType; }))
                     kinds.push_back(&action.skillActionType);
         for (const std::string* kind : kinds)
-            sumPetActions(*kind);
+            kindChanged.notice(*kind);
     }
 
     /// Afresh, so that no rounding is left behind.
@@ -182,6 +183,8 @@ private:
     ConditionalBonuses pets;
     std::map<std::string, std::vector<RewardDropModifier::Request>> traitDrops;
     std::map<std::string, PetEffect> petEffects;
+    /// An advance of every pet sums each kind once, when it ends.
+    GatheredKeys<std::string> kindChanged{[this](const std::string& kind) { sumPetActions(kind); }};
     RegistrationGroup regs;
 };
 

@@ -23,14 +23,17 @@ void CurrencyElement::setCurrency(const std::string& templateId) {
 }
 
 void UserCurrencyElement::setCurrencyId(const std::string& templateId, int maxLength) {
-    const auto showBalance = [this, templateId, maxLength] {
-        if (const CurrencyItemPtr owned = InventoryController::instance().currencyMap()->valueOr(templateId))
-            setCurrency(*owned, maxLength);
-        else
-            setCurrency(templateId);
-    };
-    reg = InventoryController::instance().currencyMap()->monitor(templateId, showBalance);
+    shownId = templateId;
+    shownLength = maxLength;
+    reg = InventoryController::instance().currencyMap()->monitor(templateId, [this] { balanceChanged.notice(); });
     showBalance();
+}
+
+void UserCurrencyElement::showBalance() {
+    if (const CurrencyItemPtr owned = InventoryController::instance().currencyMap()->valueOr(shownId))
+        setCurrency(*owned, shownLength);
+    else
+        setCurrency(shownId);
 }
 
 } // namespace Kelvo::Marchfall::UI

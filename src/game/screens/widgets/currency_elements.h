@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/observable/change_scope.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
+
+#include <string>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -34,6 +37,12 @@ public:
     void setCurrencyId(const std::string& templateId, int maxLength);
 
 private:
+    void showBalance();
+
+    std::string shownId;
+    int shownLength = 0;
+    /// An operation that pays many times out of one purse, such as a star for every hero, shows what it leaves, once.
+    GatheredAnswer balanceChanged{[this] { showBalance(); }};
     Registration reg;
 };
 

@@ -444,6 +444,21 @@ TEST_F(PetScreens, AdvanceAllSavesWhatAdvancingEachListedPetInTurnSaves) {
     log.clear();
 }
 
+TEST_F(PetScreens, AdvanceAllSumsEachKindOfOwnedBonusOnceWhereTheAdvancesEnd) {
+    give({"pet(mouse)", "pet(owl)", "pet(drake)", "petShard(mouse,5)", "petShard(owl,1)", "petShard(drake,1)"});
+    open();
+    std::map<std::string, std::vector<float>> announced;
+    const Registration counting = PetModifiers::cumulatedPetModifiers()->onAnyChange(
+        [&](const std::string& kind, const float& sum, const float&) { announced[kind].push_back(sum); });
+    list().onAdvanceAllButtonClicked();
+    ASSERT_EQ(star("owl"), 2);
+    ASSERT_FALSE(announced.empty());
+    for (const auto& [kind, sums] : announced) {
+        EXPECT_EQ(sums.size(), 1u) << kind;
+        EXPECT_FLOAT_EQ(sums.back(), PetModifiers::cumulatedPetModifiers()->at(kind)) << kind;
+    }
+}
+
 TEST_F(PetScreens, TheOwnedBonusesAddUpOverAllPetsAndFollowTheirGrowth) {
     PetCollectionEffectUI::instance().inquire();
     EXPECT_TRUE(enabled(PetCollectionEffectUI::instance(), "emptyText"));

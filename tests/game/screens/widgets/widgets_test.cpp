@@ -1,3 +1,4 @@
+#include "core/observable/change_scope.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/options/options_controller.h"
@@ -7,7 +8,9 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/character_elements.h"
+#include "game/screens/widgets/currency_elements.h"
 #include "game/screens/widgets/item_lists.h"
+#include "game/screens/widgets/notification_elements.h"
 #include "game/screens/widgets/option_elements.h"
 #include "game/screens/widgets/product_buttons.h"
 #include "game/screens/widgets/quantity_picker.h"
@@ -48,6 +51,26 @@ TEST_F(WidgetsTest, ACostButtonFollowsTheSumOfItsCostsUntilItIsUnset) {
     button.unsetCost();
     spend(gems(12));
     EXPECT_EQ(text(button, "state"), "active");
+}
+
+TEST_F(WidgetsTest, ABalanceAndABadgeShowWhereAnOperationLeavesThemOnceItEnds) {
+    earn(gold(100));
+    UserCurrencyElement balance("softCurrency", 5);
+    NotificationElement badge;
+    badge.setNotification(2);
+    {
+        const ChangeScope operation;
+        for (int paid = 0; paid < 3; ++paid)
+            spend(gold(10));
+        badge.setNotification(1);
+        badge.setNotification(0);
+        EXPECT_EQ(text(balance, "value"), "100"); // as the operation found them
+        EXPECT_TRUE(badge.enabled());
+    }
+    EXPECT_EQ(text(balance, "value"), "70");
+    EXPECT_FALSE(badge.enabled());
+    spend(gold(20)); // with the operation over, at once
+    EXPECT_EQ(text(balance, "value"), "50");
 }
 
 TEST_F(WidgetsTest, AQuotedPriceFollowsTheCostsOnlyWhileTheyAreAllThatItLacks) {
