@@ -294,6 +294,10 @@ void DrawList::hideUnderOpaqueTexels(Mark from, const PixelRect& opaque) {
                                 std::array{first, first + 1, first + 2, first + 2, first + 3, first}))
             continue;
         const std::span<const DrawVertex, 4> corners(vertices + first, 4);
+        // Within the bounds of its corners, with a pixel to spare on each side: a smaller quad covers too little.
+        const auto reach = [](float from, float to) { return std::abs(to - from) + 2; };
+        if (reach(corners[0].x, corners[2].x) * reach(corners[0].y, corners[2].y) < float(leastCoverArea))
+            continue;
         // An upright quad whose texture runs along its sides: u along x and v along y.
         const auto isAligned = [&](const DrawVertex& a, const DrawVertex& b) {
             return (a.x != b.x || a.u == b.u) && (a.y != b.y || a.v == b.v) && (a.x == b.x) != (a.y == b.y) &&
@@ -396,8 +400,7 @@ void DrawList::cut() const {
                     continue;
                 isHidden = contains(cover.hole, pixels);
                 const int area = areaOf(intersection(cover.hole, pixels));
-                if (area >= leastCutArea &&
-                    (!cutBy || (cutBy != runCover && (&cover == runCover || area > cutArea)))) {
+                if (area >= leastCutArea && (!cutBy || (cutBy != runCover && (&cover == runCover || area > cutArea)))) {
                     cutBy = &cover;
                     cutArea = area;
                 }

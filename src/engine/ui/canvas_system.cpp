@@ -98,7 +98,8 @@ void CanvasSystem::sortItems() {
     std::swap(items, unsorted);
     items.clear();
     for (const int each : orders)
-        std::ranges::copy_if(unsorted, std::back_inserter(items), [&](const Item& item) { return order(item) == each; });
+        std::ranges::copy_if(unsorted, std::back_inserter(items),
+                             [&](const Item& item) { return order(item) == each; });
 }
 
 void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
