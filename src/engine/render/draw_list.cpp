@@ -34,8 +34,10 @@ bool contains(const PixelRect& outer, const PixelRect& inner) {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
+/// Whether they share a pixel; as `intersection` would say, without building it.
 bool overlaps(const PixelRect& a, const PixelRect& b) {
-    return !intersection(a, b).isEmpty();
+    return std::max(a.x, b.x) < std::min(a.x + a.width, b.x + b.width) &&
+           std::max(a.y, b.y) < std::min(a.y + a.height, b.y + b.height);
 }
 
 float onTarget(float value) {
@@ -292,6 +294,10 @@ void DrawList::hideUnderOpaqueTexels(Mark from, const PixelRect& opaque) {
                                 std::array{first, first + 1, first + 2, first + 2, first + 3, first}))
             continue;
         const std::span<const DrawVertex, 4> corners(vertices + first, 4);
+        // Within the bounds of its corners, with a pixel to spare on each side: a smaller quad covers too little.
+        const auto reach = [](float from, float to) { return std::abs(to - from) + 2; };
+        if (reach(corners[0].x, corners[2].x) * reach(corners[0].y, corners[2].y) < float(leastCoverArea))
+            continue;
         // An upright quad whose texture runs along its sides: u along x and v along y.
         const auto isAligned = [&](const DrawVertex& a, const DrawVertex& b) {
             return (a.x != b.x || a.u == b.u) && (a.y != b.y || a.v == b.v) && (a.x == b.x) != (a.y == b.y) &&
@@ -384,18 +390,20 @@ void DrawList::cut() const {
         for (int i = batch->firstIndex; i + 2 < batch->firstIndex + batch->indexCount; i += 3) {
             const PixelRect pixels = intersection(
                 pixelsAround(vertices[indices_[i]], vertices[indices_[i + 1]], vertices[indices_[i + 2]]), batch->clip);
-            const auto overlap = [&](const Cover& cover) { return areaOf(intersection(cover.hole, pixels)); };
             // The run's cover goes on cutting for as long as it is drawn later and cuts enough; otherwise the one that
-            // cuts most.
+            // cuts most. Most triangles lie under no cover, and are passed over at the cost of a comparison a cover.
             const Cover* cutBy = nullptr;
+            int cutArea = 0;
             bool isHidden = pixels.isEmpty();
             for (const Cover& cover : covers) {
-                if (cover.index <= i || isHidden)
+                if (cover.index <= i || isHidden || !overlaps(cover.hole, pixels))
                     continue;
                 isHidden = contains(cover.hole, pixels);
-                if (overlap(cover) >= leastCutArea &&
-                    (!cutBy || (cutBy != runCover && (&cover == runCover || overlap(cover) > overlap(*cutBy)))))
+                const int area = areaOf(intersection(cover.hole, pixels));
+                if (area >= leastCutArea && (!cutBy || (cutBy != runCover && (&cover == runCover || area > cutArea)))) {
                     cutBy = &cover;
+                    cutArea = area;
+                }
             }
             if (isHidden)
                 continue;
@@ -407,7 +415,7 @@ void DrawList::cut() const {
                 hasRun = true;
             }
             if (cutBy)
-                runs.back().spared += overlap(*cutBy);
+                runs.back().spared += cutArea;
             triangles.push_back({.index = i, .pixels = pixels, .run = static_cast<int>(runs.size()) - 1});
         }
     }
@@ -432,12 +440,20 @@ void DrawList::cut() const {
                 const Run& other = runs[std::size_t(each.run)];
                 return first.isCut ? each.run != triangle->run : other.isCut;
             });
-            const auto add = [&](const PixelRect& clip) {
+            // A triangle's pixels lie within its batch's clip, so a stretch drawn whole keeps them all: its
+            // consecutive triangles are copied together.
+            const auto add = [&](const PixelRect& clip, bool isWhole) {
                 const auto start = static_cast<int>(cutIndices.size());
-                for (auto each = triangle; each != groupEnd; ++each) {
-                    if (overlaps(each->pixels, clip))
-                        cutIndices.insert(cutIndices.end(), indices_.begin() + each->index,
-                                          indices_.begin() + each->index + 3);
+                for (auto each = triangle; each != groupEnd;) {
+                    if (!isWhole && !overlaps(each->pixels, clip)) {
+                        ++each;
+                        continue;
+                    }
+                    const int from = each->index;
+                    int to = from + 3;
+                    for (++each; isWhole && each != groupEnd && each->index == to; ++each)
+                        to += 3;
+                    cutIndices.insert(cutIndices.end(), indices_.begin() + from, indices_.begin() + to);
                 }
                 if (static_cast<int>(cutIndices.size()) > start)
                     cutBatches.push_back({.texture = batch->texture,
@@ -450,7 +466,7 @@ void DrawList::cut() const {
             };
             const PixelRect& clip = batch->clip;
             if (!first.isCut) {
-                add(clip);
+                add(clip, true);
             } else {
                 const PixelRect& hole = first.cover->hole;
                 const int holeEnd = hole.x + hole.width;
@@ -461,7 +477,7 @@ void DrawList::cut() const {
                       PixelRect{clip.x, hole.y, hole.x - clip.x, hole.height},
                       PixelRect{holeEnd, hole.y, clip.x + clip.width - holeEnd, hole.height}}) {
                     if (const PixelRect part = intersection(around, clip); !part.isEmpty())
-                        add(part);
+                        add(part, false);
                 }
             }
             triangle = groupEnd;

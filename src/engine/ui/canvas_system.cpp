@@ -74,9 +74,32 @@ void CanvasSystem::collectAll() {
         if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot())
             collect(canvas->sceneObject(), {.clip = screen, .scaleFactor = canvas->scaleFactor()});
     }
+    sortItems();
+}
+
+void CanvasSystem::sortItems() {
     const auto order = [](const Item& item) { return item.state.sortingOrder; };
-    if (!std::ranges::is_sorted(items, {}, order))
-        std::ranges::stable_sort(items, {}, order);
+    if (std::ranges::is_sorted(items, {}, order))
+        return;
+    // A screen has few sorting orders, and an item costs more to move than to look at: each order's items are taken in
+    // one pass, so that each item moves once.
+    constexpr std::size_t mostPasses = 16;
+    std::vector<int> orders;
+    for (const Item& item : items) {
+        if (std::ranges::find(orders, order(item)) != orders.end())
+            continue;
+        if (orders.size() == mostPasses) {
+            std::ranges::stable_sort(items, {}, order);
+            return;
+        }
+        orders.push_back(order(item));
+    }
+    std::ranges::sort(orders);
+    std::swap(items, unsorted);
+    items.clear();
+    for (const int each : orders)
+        std::ranges::copy_if(unsorted, std::back_inserter(items),
+                             [&](const Item& item) { return order(item) == each; });
 }
 
 void CanvasSystem::collect(const SceneObject& object, CanvasState state) {

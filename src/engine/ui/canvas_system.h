@@ -60,6 +60,8 @@ private:
     void fitCanvases();
     void collectAll();
     void collect(const SceneObject& object, CanvasState state);
+    /// Back to front by sorting order, keeping the order of the hierarchy within each.
+    void sortItems();
     /// The items collected, a run of one clip at a time.
     void drawCollected(DrawList& list);
     void drawClipped(DrawList& list, std::span<const Item> run);
@@ -72,6 +74,7 @@ private:
 
     std::vector<Handle<Canvas>> roots; // oldest first
     std::vector<Item> items;           // back to front
+    std::vector<Item> unsorted;        ///< the memory that sorting them moves them out of
     std::vector<HeldText> heldTexts;
     std::vector<const Item*> faded; ///< in this frame's items
     /// Only compared, never followed: those whose sprites have been ordered, as of the last frame drawn; sorted.

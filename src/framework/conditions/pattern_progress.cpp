@@ -71,10 +71,16 @@ public:
             compile();
     }
 
+    /// A new key of a busy map is put to every pattern: most turn it away by their prefix, and text with stars is
+    /// matched at once. Only the answers of expressions are kept.
     bool matches(const std::string& key) {
+        if (key.size() > maxLength || !key.starts_with(prefix))
+            return false;
+        if (onlyStars && key.find_first_of("\n\r") == std::string::npos)
+            return matchesStars(text, key);
         const auto [answer, isNew] = answers.try_emplace(key);
         if (isNew)
-            answer->second = key.size() <= maxLength && key.starts_with(prefix) && matchesWhole(key);
+            answer->second = matchesWhole(key);
         return answer->second;
     }
 

@@ -2,6 +2,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/component_class.h"
 #include "engine/support/canvas_test.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll_rect.h"
@@ -77,6 +78,28 @@ children:
     EXPECT_EQ(hitAt(middle), "Wide");
     get<CanvasGroup>("Mask").blocksRaycasts = false;
     EXPECT_EQ(hitAt(middle), "");
+}
+
+TEST_F(InputTest, NestedCanvasesAreHitByTheirSortingOrderAndThenAsTheyStand) {
+    // Orders scattered through the hierarchy, some of them shared: with a few orders and with more than a screen has.
+    for (const int distinct : {3, 40}) {
+        std::string children;
+        std::vector<std::pair<int, int>> expected; // order, then place in the hierarchy
+        for (int i = 0; i < 60; ++i) {
+            const int order = distinct / 2 - (i * 7) % distinct;
+            children += "  C" + std::to_string(i) + ": {size: 100, Canvas: {sortingOrder: " + std::to_string(order) +
+                        "}, HitArea: }\n";
+            expected.emplace_back(order, i);
+        }
+        SceneObject& shown = show("children:\n" + children);
+        std::ranges::sort(expected, std::greater());
+        const std::vector<SceneObject*> hits = CanvasSystem::instance().objectsAt(middle);
+        ASSERT_EQ(hits.size(), expected.size()) << distinct;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(hits[i]->name(), "C" + std::to_string(expected[i].second)) << distinct << " at " << i;
+        shown.destroy();
+        runFrames();
+    }
 }
 
 TEST_F(InputTest, AButtonObeysItsSwitchesAndMayDestroyItself) {
