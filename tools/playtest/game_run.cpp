@@ -8,6 +8,7 @@
 #include "engine/render/renderer.h"
 #include "runtime/threading/thread_util.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fmt/core.h>
 
@@ -16,6 +17,8 @@ namespace {
 
 /// Real seconds that a frame waits for news of a request under way.
 constexpr double networkPatienceSeconds = 10;
+/// A game that logs more than this between two steps has failed long before the last of them.
+constexpr std::size_t maxErrorsHeld = 64;
 
 } // namespace
 
@@ -102,15 +105,25 @@ void GameRun::skipTime(double seconds) {
 void GameRun::noteError(std::string_view message) {
     fmt::print(stderr, "error: {}\n", message);
     const std::scoped_lock lock(errorMutex);
-    if (!firstError)
-        firstError = message;
+    if (errors.size() < maxErrorsHeld)
+        errors.emplace_back(message);
 }
 
 void GameRun::checkLog() {
-    const std::scoped_lock lock(errorMutex);
-    const std::optional<std::string> error = std::exchange(firstError, std::nullopt);
-    if (error && (toleratedError.empty() || !error->starts_with(toleratedError)))
-        throw StepFailure("the game logged an error: " + *error);
+    std::vector<std::string> logged;
+    {
+        const std::scoped_lock lock(errorMutex);
+        logged = std::exchange(errors, {});
+    }
+    const auto tolerated = [this](const std::string& error) {
+        return (!toleratedError.empty() && error.starts_with(toleratedError)) ||
+               std::ranges::any_of(settings.toleratedErrors,
+                                   [&](const std::string& start) { return error.starts_with(start); });
+    };
+    for (const std::string& error : logged) {
+        if (!tolerated(error))
+            throw StepFailure("the game logged an error: " + error);
+    }
 }
 
 Engine::WindowlessHost& GameRun::host() {

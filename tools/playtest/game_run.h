@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace ZuEngine::LogUtil {
 struct Loggers;
@@ -29,6 +31,8 @@ struct RunSettings {
     DateTime clock;
     std::function<void(const LaunchOptions&)> start = startGame;
     bool logsAll = false; ///< Otherwise only warnings and errors are printed.
+    /// Errors that begin with one of these are printed but fail nothing, all through the run.
+    std::vector<std::string> toleratedErrors;
 };
 
 /// The game, without a window and in virtual time. Any error that it logs fails the step during which it happened.
@@ -76,7 +80,8 @@ private:
     std::vector<float> frameTimes;
 
     std::mutex errorMutex; // workers log too
-    std::optional<std::string> firstError;
+    /// The errors logged since the last check, up to a few: the first that is not tolerated fails the step.
+    std::vector<std::string> errors;
 };
 
 } // namespace Playtest
