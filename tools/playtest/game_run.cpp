@@ -17,8 +17,13 @@ namespace {
 
 /// Real seconds that a frame waits for news of a request under way.
 constexpr double networkPatienceSeconds = 10;
-/// A game that logs more than this between two steps has failed long before the last of them.
+/// A game that logs more than this between two steps, none of them tolerated by the run, has failed long before the
+/// last of them.
 constexpr std::size_t maxErrorsHeld = 64;
+
+bool startsWithAny(std::string_view text, const std::vector<std::string>& starts) {
+    return std::ranges::any_of(starts, [&](const std::string& start) { return text.starts_with(start); });
+}
 
 } // namespace
 
@@ -104,6 +109,10 @@ void GameRun::skipTime(double seconds) {
 
 void GameRun::noteError(std::string_view message) {
     fmt::print(stderr, "error: {}\n", message);
+    // The run's own list never changes, so it is read here, on whichever thread logs; `toleratedError` is the main
+    // thread's and is read as the step ends.
+    if (startsWithAny(message, settings.toleratedErrors))
+        return;
     const std::scoped_lock lock(errorMutex);
     if (errors.size() < maxErrorsHeld)
         errors.emplace_back(message);
@@ -115,13 +124,8 @@ void GameRun::checkLog() {
         const std::scoped_lock lock(errorMutex);
         logged = std::exchange(errors, {});
     }
-    const auto tolerated = [this](const std::string& error) {
-        return (!toleratedError.empty() && error.starts_with(toleratedError)) ||
-               std::ranges::any_of(settings.toleratedErrors,
-                                   [&](const std::string& start) { return error.starts_with(start); });
-    };
     for (const std::string& error : logged) {
-        if (!tolerated(error))
+        if (toleratedError.empty() || !error.starts_with(toleratedError))
             throw StepFailure("the game logged an error: " + error);
     }
 }

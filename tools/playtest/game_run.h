@@ -52,7 +52,7 @@ public:
     bool runUntil(const std::function<bool()>& condition, double seconds);
     /// Moves the device's clock and nothing else.
     void skipTime(double seconds);
-    /// Throws for the first error logged since the last call.
+    /// Throws for the first error logged since the last call that neither the settings nor `toleratedError` let pass.
     void checkLog();
     /// An error that begins with this is printed but fails nothing; empty for none.
     std::string toleratedError;
