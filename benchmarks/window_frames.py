@@ -48,6 +48,7 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -388,6 +389,8 @@ PLATFORM_ACCOUNT = "window-frames"
 FIRST_LINK_ERRORS = ["cloud_save_player_data_not_found"]
 DECLINED_LINK_ERRORS = ["Player data sync conflicted", "Sign-in was cancelled",
                         "ZuGameEngine::KelvoServiceException: cloud_save_conflict"]
+# The game's download slots, each of which names itself in the error of a download that failed.
+DOWNLOAD_SLOTS = 4
 # How long the new player may take from launch to the home screen: the opening battle and the story.
 NEW_PLAYER_HOME_SECONDS = 180
 IDLE_SECONDS = 40
@@ -474,6 +477,16 @@ class DevelopmentServer:
                                 "UseLocalImages"],
             "userDataLocation": "ServerAndLocal", "byteDataLocation": "ServerAndLocal",
             "bundleLocation": "ServerAndLocal", "platformAccount": PLATFORM_ACCOUNT}, indent=4))
+
+    def missing_pictures(self):
+        """The errors of the game's fetches of pictures from this server, which publishes none: the start-up fetches
+        those that its tables name ahead, whether or not it shows the packaged ones."""
+        return [f"Download file failed at index {slot}: url={self.url}/images/" for slot in range(DOWNLOAD_SLOTS)]
+
+    def tolerating(self, errors=()):
+        """The scripted player's options for playing against it, letting pass the errors named and those of the
+        pictures that it lacks."""
+        return ["--settings", self.settings, "--tolerate", "|".join([*errors, *self.missing_pictures()])]
 
     def snapshot(self, folder):
         """Stops it and keeps its state in the folder, to start again from."""
@@ -597,14 +610,11 @@ def condition(name):
 class ScriptedPlayer:
     """The scripted player on a copy of the player's folder, told one command at a time. A command that fails ends
     that player; it then starts again on a fresh copy and plays what went before, which gives the same game. Online,
-    each copy plays against the server's state as it was when the player was made, and the errors that the game logs
-    while a link is declined fail nothing."""
+    each copy plays against the server's state as it was when the player was made (on a port of its own), and the
+    errors that the game logs while a link is declined or a picture is fetched fail nothing."""
 
     def __init__(self, playtest, folder, size, clock, online=None):
         self.command = [playtest, "--data-dir", folder.parent / "places", "--size", size, "--clock", clock, "-"]
-        if online:
-            self.command[-1:] = ["--settings", online.server.settings, "--tolerate", "|".join(DECLINED_LINK_ERRORS),
-                                 "-"]
         self.folder, self.online, self.history, self.process, self.failure = folder, online, [], None, ""
 
     def __enter__(self):
@@ -617,11 +627,13 @@ class ScriptedPlayer:
     def start(self):
         shutil.rmtree(self.command[2], ignore_errors=True)
         shutil.copytree(self.folder, self.command[2])
+        command = self.command
         if self.online:
             self.online.restore()
+            command = [*command[:-1], *self.online.server.tolerating(DECLINED_LINK_ERRORS), command[-1]]
         self.errors = tempfile.TemporaryFile("w+")
-        self.process = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=self.errors, text=True)
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.errors,
+                                        text=True)
         for command in self.history:
             self.process.stdin.write(command + "\n")
         if self.history and self.answer("") is None:
@@ -894,10 +906,10 @@ def make_player(playtest, folder, server=None):
              (folder, SUMMONS, SUMMONS_MINUTES + AWAY_MINUTES, [])]
     if server:
         plays += [(folder, NAMED, AWAY_MINUTES, []),
-                  (folder.parent / "other machine", OTHER_MACHINE, 0, ["--tolerate", "|".join(FIRST_LINK_ERRORS)])]
+                  (folder.parent / "other machine", OTHER_MACHINE, 0, FIRST_LINK_ERRORS)]
     for data, script, begin, tolerated in plays:
-        online = ["--settings", server.settings] if server else []
-        played = subprocess.run([playtest, "--data-dir", data, "--clock", before(begin), *online, *tolerated, "-"],
+        online = server.tolerating(tolerated) if server else []
+        played = subprocess.run([playtest, "--data-dir", data, "--clock", before(begin), *online, "-"],
                                 input="\n".join(script) + "\n", capture_output=True, text=True)
         if played.returncode:
             # The scripted player names the line that failed last.
@@ -1426,6 +1438,9 @@ def main():
     parser.add_argument("--server", action="store_true",
                         help="play online, against the development server built beside the game")
     arguments = parser.parse_args()
+    # Ended from outside, the run unwinds as on a failure, so that the game and the server it started stop too.
+    for ending in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(ending, lambda number, _: sys.exit(128 + number))
     if arguments.summarise:
         summarise(arguments.summarise)
     elif arguments.round_only and arguments.playtest:
