@@ -1,7 +1,7 @@
 """Plays the real game in a window through every screen for a while and tells which presented frames came late.
 
 Usage: xvfb-run -a -s '-screen 0 1080x1920x24' python3 benchmarks/window_frames.py MARCHFALL PLAYTEST
-           [--minutes 10] [--size 540x960] [--keep FILE] [--no-vsync] [--server]
+           [--minutes 10] [--size 540x960] [--keep FILE] [--no-vsync] [--server] [--visits N,N]
        python3 benchmarks/window_frames.py --summarise FILE
        python3 benchmarks/window_frames.py --round-only MARCHFALL PLAYTEST [--size 540x960] [--server]
 
@@ -23,15 +23,19 @@ and the steps of the round that found no button or did not open what they name, 
 plays the round without a window alone and tells what each step found.
 
 With --server the run plays online, against the development server that is built beside the game: started on a free
-loopback port with a folder of its own and the content published for the run, and stopped at the end. The player is
-made against it, and so is another machine of the same person, a new player who links the platform's account first and
-saves there, with its clock ahead; the round then links the same account from the settings, which offers the choice between the two saves:
-the cloud's is asked about once more and declined, the device's kept, and the game starts again. As a login ends the
-sessions before it, each copy of the player's folder plays against the server's state as it was when the player was
-made. After the round's minutes, a short second part plays a new player in the window, from its first launch: the
-opening battle and the story (which come before its first home screen and are only told of), the guide's first quest
-and the unlock of the boss fight that its reward brings. The summary counts that part's frames from its first home
-screen on, and names the part of each frame that it shows.
+loopback port with a folder of its own and the content published for the run, and stopped at the end, also when the run
+fails or is ended by a signal. The player is made against it, and so is another machine of the same person, a new
+player who links the platform's account first and saves there, with its clock ahead; the round then links the same
+account from the settings, which offers the choice between the two saves: the cloud's is asked about once more and
+declined, the device's kept, and the game starts again. As a login ends the sessions before it, each copy of the
+player's folder plays against the server's state as it was when the player was made. The server publishes no pictures,
+so the start-up's fetches of those that the tables name fail, which the scripted player lets pass. Online, the reward of
+the time away does not greet the player: the game sets its clock by the server's, which stamped the player's last save
+moments before the launch. After the round's minutes, a short second part plays a new player in the window, from its
+first launch: the opening battle and the story (which come before its first home screen and are only told of), the
+guide's first quest and the unlock of the boss fight that its reward brings. The summary counts that part's frames from
+its first home screen on, and names the part of each frame that it shows. --visits plays only some visits of each round
+in the window, such as --visits -1 for the account's alone, for a short run.
 
 A frame is late when more than a sixtieth of a second passed since the one shown before it ("interval"); "busy" is the
 time from the frame's start to the end of showing it, of which "driver" is the share spent in the render device's
@@ -1065,10 +1069,13 @@ def press_back(game, log, window):
     wait_for(game, log, lambda: where(log) != before, 5)
 
 
-def play_round(game, log, window, visits, learned, started, unopened, first):
-    """Plays the visits once; `first` when it is the run's first round, in which what comes only once comes."""
+def play_round(game, log, window, visits, learned, started, unopened, first, chosen=None):
+    """Plays the visits once, or those of them whose indices are `chosen`; `first` when it is the run's first round, in
+    which what comes only once comes."""
     places = learned[0]
     for v, visit in enumerate(visits):
+        if chosen is not None and v not in chosen:
+            continue
         go_home(game, log, window, places)
         order, stopped = list(range(len(visit))), False
         while order:
@@ -1216,7 +1223,19 @@ def end_game(game):
         game.wait()
 
 
-def run(program, playtest, minutes, size, keep, vsync, server):
+def chosen_visits(numbers, visits):
+    """The indices of the visits that the numbers name, counted from 1, or from the end when negative; None for all."""
+    if not numbers:
+        return None
+    chosen = set()
+    for number in numbers:
+        if not (number and -len(visits) <= number <= len(visits)):
+            raise SystemExit(f"there is no visit {number}: the round has {len(visits)}")
+        chosen.add(number - 1 if number > 0 else len(visits) + number)
+    return chosen
+
+
+def run(program, playtest, minutes, size, keep, vsync, server, numbers=None):
     with tempfile.TemporaryDirectory() as temporary, \
             (DevelopmentServer(pathlib.Path(program).parent, temporary) if server else contextlib.nullcontext()) \
             as started_server:
@@ -1225,6 +1244,7 @@ def run(program, playtest, minutes, size, keep, vsync, server):
             online.server.start()
         folder, _, visits, (*learned, missing), (*new_learned, new_missing) = prepare(playtest, temporary, size,
                                                                                         online)
+        chosen = chosen_visits(numbers, visits)
         tell_missing(visits, missing, {})
         tell_missing(NEW_PLAYER, new_missing, {})
         times = pathlib.Path(keep) if keep else pathlib.Path(temporary) / "frames.tsv"
@@ -1242,7 +1262,7 @@ def run(program, playtest, minutes, size, keep, vsync, server):
             welcome(game, log, window, learned[0])
             started, first = time.monotonic(), True
             while time.monotonic() - started < minutes * 60:
-                play_round(game, log, window, visits, learned, started, unopened, first)
+                play_round(game, log, window, visits, learned, started, unopened, first, chosen)
                 first = False
             end_game(game)
             # The second part: a new player, from the first launch.
@@ -1437,6 +1457,9 @@ def main():
                         help="only play the round without a window, and tell what each step found")
     parser.add_argument("--server", action="store_true",
                         help="play online, against the development server built beside the game")
+    parser.add_argument("--visits", type=lambda text: [int(number) for number in text.split(",")], metavar="N,N",
+                        help="in the window, play only these visits of the round, counted from 1 or, when negative, "
+                             "from the end (online, -1 is the account's)")
     arguments = parser.parse_args()
     # Ended from outside, the run unwinds as on a failure, so that the game and the server it started stop too.
     for ending in (signal.SIGTERM, signal.SIGHUP):
@@ -1447,7 +1470,7 @@ def main():
         learn_only(arguments.playtest, arguments.size, arguments.server)
     elif arguments.program and arguments.playtest:
         run(arguments.program, arguments.playtest, arguments.minutes, arguments.size, arguments.keep,
-            not arguments.no_vsync, arguments.server)
+            not arguments.no_vsync, arguments.server, arguments.visits)
     else:
         parser.error("name the game and the scripted player, or --summarise a file")
 
