@@ -393,6 +393,8 @@ PLATFORM_ACCOUNT = "window-frames"
 FIRST_LINK_ERRORS = ["cloud_save_player_data_not_found"]
 DECLINED_LINK_ERRORS = ["Player data sync conflicted", "Sign-in was cancelled",
                         "ZuGameEngine::KelvoServiceException: cloud_save_conflict"]
+# How often a scripted player online starts again on a fresh copy when it did not play again what it played before.
+REPLAY_TRIES = 3
 # The game's download slots, each of which names itself in the error of a download that failed.
 DOWNLOAD_SLOTS = 4
 # How long the new player may take from launch to the home screen: the opening battle and the story.
@@ -629,19 +631,27 @@ class ScriptedPlayer:
         self.stop()
 
     def start(self):
-        shutil.rmtree(self.command[2], ignore_errors=True)
-        shutil.copytree(self.folder, self.command[2])
-        command = self.command
-        if self.online:
-            self.online.restore()
-            command = [*command[:-1], *self.online.server.tolerating(DECLINED_LINK_ERRORS), command[-1]]
-        self.errors = tempfile.TemporaryFile("w+")
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.errors,
-                                        text=True)
-        for command in self.history:
-            self.process.stdin.write(command + "\n")
-        if self.history and self.answer("") is None:
-            raise RuntimeError("the scripted player did not play again what it played before")
+        # Online, what went before may play out otherwise once in a while, as the server answers in real time: it is
+        # played again on another fresh copy.
+        for tries in range(REPLAY_TRIES if self.online else 1):
+            shutil.rmtree(self.command[2], ignore_errors=True)
+            shutil.copytree(self.folder, self.command[2])
+            command = self.command
+            if self.online:
+                self.online.restore()
+                command = [*command[:-1], *self.online.server.tolerating(DECLINED_LINK_ERRORS), command[-1]]
+            self.errors = tempfile.TemporaryFile("w+")
+            self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                            stderr=self.errors, text=True)
+            for command in self.history:
+                self.process.stdin.write(command + "\n")
+            if not self.history or self.answer("") is not None:
+                return
+            self.process.wait(PATIENCE_SECONDS)
+            self.errors.seek(0)
+            failure = (self.errors.read().strip().splitlines() or ["it ended"])[-1]
+            self.errors.close()
+        raise RuntimeError(f"the scripted player did not play again what it played before: {failure}")
 
     def stop(self):
         if self.process:
@@ -1272,7 +1282,9 @@ def run(program, playtest, minutes, size, keep, vsync, server, numbers=None):
             game = start_game(program, newcomer, size, newcomer_times, vsync, online)
             log = FrameLog(newcomer_times)
             window = Window(game)
-            assert wait_for(game, log, lambda: is_home(log), NEW_PLAYER_HOME_SECONDS), "the home screen did not come"
+            # The popups of its first login may come in front of the home screen at once; the round closes them.
+            assert wait_for(game, log, lambda: log.state == "UI_Home", NEW_PLAYER_HOME_SECONDS), \
+                "the home screen did not come"
             play_round(game, log, window, NEW_PLAYER, new_learned, started, new_unopened, True)
             go_home(game, log, window, new_learned[0])
             end_game(game)
