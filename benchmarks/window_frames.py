@@ -1245,13 +1245,21 @@ def chosen_visits(numbers, visits):
     return chosen
 
 
+@contextlib.contextmanager
+def run_folder(build, server):
+    """A temporary folder for a run, and with `server` what the run takes along online, the development server of the
+    build started with its state in that folder; None offline. The server stops as the folder goes."""
+    with tempfile.TemporaryDirectory() as temporary:
+        if not server:
+            yield temporary, None
+            return
+        with DevelopmentServer(build, temporary) as development:
+            development.start()
+            yield temporary, Online(development, pathlib.Path(temporary) / "server snapshot")
+
+
 def run(program, playtest, minutes, size, keep, vsync, server, numbers=None):
-    with tempfile.TemporaryDirectory() as temporary, \
-            (DevelopmentServer(pathlib.Path(program).parent, temporary) if server else contextlib.nullcontext()) \
-            as started_server:
-        online = Online(started_server, pathlib.Path(temporary) / "server snapshot") if server else None
-        if online:
-            online.server.start()
+    with run_folder(pathlib.Path(program).parent, server) as (temporary, online):
         folder, _, visits, (*learned, missing), (*new_learned, new_missing) = prepare(playtest, temporary, size,
                                                                                         online)
         chosen = chosen_visits(numbers, visits)
@@ -1299,12 +1307,7 @@ def run(program, playtest, minutes, size, keep, vsync, server, numbers=None):
 def learn_only(playtest, size, server):
     """Plays the round and the new player's part once without a window and tells what each step found and what was
     shown after it."""
-    with tempfile.TemporaryDirectory() as temporary, \
-            (DevelopmentServer(pathlib.Path(playtest).parent, temporary) if server else contextlib.nullcontext()) \
-            as started_server:
-        online = Online(started_server, pathlib.Path(temporary) / "server snapshot") if server else None
-        if online:
-            online.server.start()
+    with run_folder(pathlib.Path(playtest).parent, server) as (temporary, online):
         _, _, visits, (*_, missing), (*_, new_missing) = prepare(playtest, temporary, size, online,
                                                                  lambda line: print(line, flush=True))
         print()
