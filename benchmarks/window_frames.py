@@ -633,7 +633,7 @@ class ScriptedPlayer:
     def start(self):
         # Online, what went before may play out otherwise once in a while, as the server answers in real time: it is
         # played again on another fresh copy.
-        for tries in range(REPLAY_TRIES if self.online else 1):
+        for _ in range(REPLAY_TRIES if self.online else 1):
             shutil.rmtree(self.command[2], ignore_errors=True)
             shutil.copytree(self.folder, self.command[2])
             command = self.command
@@ -931,6 +931,11 @@ def make_player(playtest, folder, server=None):
     return before(0)
 
 
+def round_visits(online):
+    """The visits of a round: online, the account's too."""
+    return ROUND + [ACCOUNT] if online else ROUND
+
+
 def prepare(playtest, temporary, size, online, tell=None):
     """Makes the player and learns both parts' places without a window: answers the player's folder, the clock, and
     for the round and the new player each what `learn_places` answers."""
@@ -938,7 +943,7 @@ def prepare(playtest, temporary, size, online, tell=None):
     clock = make_player(playtest, folder, online and online.server)
     if online:
         online.server.snapshot(online.snapshot)
-    visits = ROUND + [ACCOUNT] if online else ROUND
+    visits = round_visits(online)
     if tell:
         tell("The round:")
     round_learned = learn_places(playtest, folder, size, clock, visits, online, tell)
@@ -1259,10 +1264,10 @@ def run_folder(build, server):
 
 
 def run(program, playtest, minutes, size, keep, vsync, server, numbers=None):
+    chosen = chosen_visits(numbers, round_visits(server))
     with run_folder(pathlib.Path(program).parent, server) as (temporary, online):
         folder, _, visits, (*learned, missing), (*new_learned, new_missing) = prepare(playtest, temporary, size,
                                                                                         online)
-        chosen = chosen_visits(numbers, visits)
         tell_missing(visits, missing, {})
         tell_missing(NEW_PLAYER, new_missing, {})
         times = pathlib.Path(keep) if keep else pathlib.Path(temporary) / "frames.tsv"
