@@ -1,9 +1,9 @@
 """Plays the real game in a window through every screen for a while and tells which presented frames came late.
 
 Usage: xvfb-run -a -s '-screen 0 1080x1920x24' python3 benchmarks/window_frames.py MARCHFALL PLAYTEST
-           [--minutes 10] [--size 540x960] [--keep FILE] [--no-vsync]
+           [--minutes 10] [--size 540x960] [--keep FILE] [--no-vsync] [--server] [--visits N,N]
        python3 benchmarks/window_frames.py --summarise FILE
-       python3 benchmarks/window_frames.py --round-only MARCHFALL PLAYTEST [--size 540x960]
+       python3 benchmarks/window_frames.py --round-only MARCHFALL PLAYTEST [--size 540x960] [--server]
 
 The scripted player first makes a player who has played for an hour and logged in on the days after it, with every
 feature open, a full team, a second team of a single weak fighter and enough of everything for what a round does, and
@@ -22,6 +22,21 @@ tells. Only frames after the home screen first appears count. The run ends with 
 and the steps of the round that found no button or did not open what they name, which the run left out; --round-only
 plays the round without a window alone and tells what each step found.
 
+With --server the run plays online, against the development server that is built beside the game: started on a free
+loopback port with a folder of its own and the content published for the run, and stopped at the end, also when the run
+fails or is ended by a signal. The player is made against it, and so is another machine of the same person, a new
+player who links the platform's account first and saves there, with its clock ahead; the round then links the same
+account from the settings, which offers the choice between the two saves: the cloud's is asked about once more and
+declined, the device's kept, and the game starts again. As a login ends the sessions before it, each copy of the
+player's folder plays against the server's state as it was when the player was made. The server publishes no pictures,
+so the start-up's fetches of those that the tables name fail, which the scripted player lets pass. Online, the reward of
+the time away does not greet the player: the game sets its clock by the server's, which stamped the player's last save
+moments before the launch. After the round's minutes, a short second part plays a new player in the window, from its
+first launch: the opening battle and the story (which come before its first home screen and are only told of), the
+guide's first quest and the unlock of the boss fight that its reward brings. The summary counts that part's frames from
+its first home screen on, and names the part of each frame that it shows. --visits plays only some visits of each round
+in the window, such as --visits -1 for the account's alone, for a short run.
+
 A frame is late when more than a sixtieth of a second passed since the one shown before it ("interval"); "busy" is the
 time from the frame's start to the end of showing it, of which "driver" is the share spent in the render device's
 drawing calls and in showing the frame. Where showing a frame waits for the display's refresh, that wait is in "driver"
@@ -29,11 +44,15 @@ too; --no-vsync shows frames without it, so that "driver" is the graphics driver
 """
 
 import argparse
+import contextlib
 import datetime
+import ipaddress
+import json
 import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -316,6 +335,70 @@ ROUND = [
     # The boss's settings, left as they are.
     [("tap", "HomeUI/autoBossCombatButton", "BossSummonSettingUI", "patient"), ("wait", 2)],
 ]
+# Online only: the account. A link to the platform's identity, which another machine of this person linked first,
+# with progress of its own, offers the choice between the two saves; the cloud's is asked about once more and that is
+# declined, then the device's is kept, which signs out again and tells so, and the game starts again from its save.
+ACCOUNT = [("tap", "HomeUI/settingButton", "SettingUI"), ("wait", 1.5), ("tap", "SettingUI/accountTabButton", None),
+           ("wait", 1.5), ("tap", "SettingUI/linkFacebookButton", "CloudSaveDataPopupUI"), ("wait", 1.5),
+           ("tap", "CloudSaveDataPopupUI/confirmButton", "LocalConfirmationUI"), ("wait", 1.5),
+           ("tap", "LocalConfirmationUI/buttons/ConfirmationOption[1]", "CloudSaveDataPopupUI"), ("wait", 1),
+           ("tap", "CloudSaveDataPopupUI/cancelButton", "ErrorConfirmationUI"), ("wait", 1.5),
+           ("tap", "ErrorConfirmationUI/softRestartButton", None), ("wait", 3), ("until", "UI_Home", 60),
+           ("wait", 2)]
+# The second part's new player, from the home screen that follows the story: the guide's first quest, five enemies
+# defeated, which the battle does by itself within a minute; its reward taken and shown, after which the boss fight
+# opens and says so.
+NEW_PLAYER = [
+    [("tap", "HomeUI/QuestButton", "RewardNoticeUI", "patient"), ("wait", 1.5), ("back",),
+     ("until", "UnlockBossFightUI", 5), ("wait", 1.5), ("back",), ("wait", 2)],
+]
+# Online only: the player's own name, as a player online has one: the back end names a new player by its id, whose
+# digits the name's field leaves out, so that the round's rename to the name that the player has would be a rename.
+NAMED = [
+    "play",
+    "tap HomeUI/Card",
+    "wait 1.5",
+    "tap PlayerInfoPopupUI/editNameButton",
+    "wait 1.5",
+    "tap ChangeNameOverframeUI/confirmButton",
+    "wait 1.5",
+    "save",
+]
+# Online only: the other machine of the person, a new player who links the account first and saves its own progress
+# there, later than the round's player does.
+OTHER_MACHINE_AHEAD_HOURS = 6
+OTHER_MACHINE = [
+    "play",
+    # Its clock runs ahead: the game stamps a save with the server's time as the device's clock has moved since the
+    # login, and the cloud's save is then the later for as long as the run lasts, however often the round saves.
+    f"away {OTHER_MACHINE_AHEAD_HOURS * 3600}",
+    "play",
+    "tap HomeUI/settingButton",
+    "wait 1.5",
+    "tap SettingUI/accountTabButton",
+    "wait 1.5",
+    "tap SettingUI/linkFacebookButton",
+    "until shown LocalConfirmationUI/buttons",
+    "wait 1",
+    "tap LocalConfirmationUI/buttons/ConfirmationOption",
+    "wait 1",
+    "save",
+    # The save queue takes the cloud's copy within seconds.
+    "wait 5",
+]
+# The person's account on the identity platforms, which a desktop lacks.
+PLATFORM_ACCOUNT = "window-frames"
+# What the game logs as errors on the way, and the scripted player is to let pass: the cloud's answer to the first link
+# of an account that has never saved, and the declined choice of a save.
+FIRST_LINK_ERRORS = ["cloud_save_player_data_not_found"]
+DECLINED_LINK_ERRORS = ["Player data sync conflicted", "Sign-in was cancelled",
+                        "ZuGameEngine::KelvoServiceException: cloud_save_conflict"]
+# How often a scripted player online starts again on a fresh copy when it did not play again what it played before.
+REPLAY_TRIES = 3
+# The game's download slots, each of which names itself in the error of a download that failed.
+DOWNLOAD_SLOTS = 4
+# How long the new player may take from launch to the home screen: the opening battle and the story.
+NEW_PLAYER_HOME_SECONDS = 180
 IDLE_SECONDS = 40
 # How long the battle takes to fall back a stage after the weak team's second boss fight begins, as the window shows:
 # the defeat, its countdown, the stage lost and its countdown.
@@ -340,6 +423,103 @@ REVEAL_SECONDS = 1.5
 REVEAL_QUIET_SECONDS = 3
 # How long the stats of a fighter held take to come after the hold's release: they open while it is held.
 HOLD_ANSWER_SECONDS = 1.5
+
+
+# --- the development server ----------------------------------------------------------------------------------------
+
+class DevelopmentServer:
+    """The development server that is built beside the game, on a free loopback port, serving content published into a
+    folder of its own, with its state in a folder that can be put back as it was at a snapshot; and the deployment
+    settings that make the game play against it."""
+
+    def __init__(self, build, folder):
+        self.build, self.folder = pathlib.Path(build), pathlib.Path(folder)
+        self.data, self.settings = self.folder / "server", self.folder / "settings.json"
+        self.process, self.url = None, None
+        for name in ("marchfall-server", "compile_content", "content"):
+            if not (self.build / name).exists():
+                raise RuntimeError(f"{self.build / name} is missing: build the targets marchfall-server, "
+                                   "compile_content and content")
+        published = subprocess.run([self.build / "compile_content", "publish", self.build / "content",
+                                    self.folder / "content"], capture_output=True, text=True)
+        if published.returncode:
+            raise RuntimeError(f"publishing the content failed: {published.stderr.strip()}")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+
+    def start(self, snapshot=None):
+        """Starts it, on the state of the snapshot folder when one is named, and writes the settings that name it."""
+        self.stop()
+        if snapshot:
+            shutil.rmtree(self.data, ignore_errors=True)
+            shutil.copytree(snapshot, self.data)
+        output = self.folder / "server.log"
+        with open(output, "w") as log:
+            self.process = subprocess.Popen(
+                [self.build / "marchfall-server", "--port", "0", "--host", "127.0.0.1", "--data", self.data,
+                 "--content", self.folder / "content"], stdout=log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + PATIENCE_SECONDS
+        # The first line that it prints names where it listens.
+        while "\n" not in (text := output.read_text()):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise RuntimeError(f"the development server did not start: {text.strip()}")
+            time.sleep(0.1)
+        line = text.partition("\n")[0]
+        match = re.fullmatch(r"listening on (http://([\d.]+):\d+)", line.strip())
+        # Nothing of the run may reach beyond this machine.
+        if not match or ipaddress.ip_address(match.group(2)) not in ipaddress.ip_network("127.0.0.0/8"):
+            self.stop()
+            raise RuntimeError(f"the development server is not on a loopback address: {line.strip()}")
+        self.url = match.group(1)
+        self.settings.write_text(json.dumps({
+            "deploymentStage": {"stageName": "Local", "displayName": "Local server", "type": "Development",
+                                "apiEndpointRoot": self.url, "webStorageEndpointRoots": [self.url]},
+            "bootstrapOption": ["CheckGameStatus", "LoadGameInfos", "LoadBundle", "ShowTutorials", "EnableAnalytics",
+                                "UseLocalImages"],
+            "userDataLocation": "ServerAndLocal", "byteDataLocation": "ServerAndLocal",
+            "bundleLocation": "ServerAndLocal", "platformAccount": PLATFORM_ACCOUNT}, indent=4))
+
+    def missing_pictures(self):
+        """The errors of the game's fetches of pictures from this server, which publishes none: the start-up fetches
+        those that its tables name ahead, whether or not it shows the packaged ones."""
+        return [f"Download file failed at index {slot}: url={self.url}/images/" for slot in range(DOWNLOAD_SLOTS)]
+
+    def tolerating(self, errors=()):
+        """The scripted player's options for playing against it, letting pass the errors named and those of the
+        pictures that it lacks."""
+        return ["--settings", self.settings, "--tolerate", "|".join([*errors, *self.missing_pictures()])]
+
+    def snapshot(self, folder):
+        """Stops it and keeps its state in the folder, to start again from."""
+        self.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(self.data, folder)
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            try:
+                self.process.wait(PATIENCE_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            self.process = None
+
+
+class Online:
+    """What a run against the development server takes along: the server, and the snapshot of its state that each
+    copy of the player's folder starts from, as a login ends the sessions before it."""
+
+    def __init__(self, server, snapshot):
+        self.server, self.snapshot = server, snapshot
+
+    def restore(self):
+        self.server.start(self.snapshot)
 
 
 # --- where the buttons are -------------------------------------------------------------------------------------------
@@ -435,11 +615,13 @@ def condition(name):
 
 class ScriptedPlayer:
     """The scripted player on a copy of the player's folder, told one command at a time. A command that fails ends
-    that player; it then starts again on a fresh copy and plays what went before, which gives the same game."""
+    that player; it then starts again on a fresh copy and plays what went before, which gives the same game. Online,
+    each copy plays against the server's state as it was when the player was made (on a port of its own), and the
+    errors that the game logs while a link is declined or a picture is fetched fail nothing."""
 
-    def __init__(self, playtest, folder, size, clock):
+    def __init__(self, playtest, folder, size, clock, online=None):
         self.command = [playtest, "--data-dir", folder.parent / "places", "--size", size, "--clock", clock, "-"]
-        self.folder, self.history, self.process, self.failure = folder, [], None, ""
+        self.folder, self.online, self.history, self.process, self.failure = folder, online, [], None, ""
 
     def __enter__(self):
         self.start()
@@ -449,15 +631,27 @@ class ScriptedPlayer:
         self.stop()
 
     def start(self):
-        shutil.rmtree(self.command[2], ignore_errors=True)
-        shutil.copytree(self.folder, self.command[2])
-        self.errors = tempfile.TemporaryFile("w+")
-        self.process = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=self.errors, text=True)
-        for command in self.history:
-            self.process.stdin.write(command + "\n")
-        if self.history and self.answer("") is None:
-            raise RuntimeError("the scripted player did not play again what it played before")
+        # Online, what went before may play out otherwise once in a while, as the server answers in real time: it is
+        # played again on another fresh copy.
+        for _ in range(REPLAY_TRIES if self.online else 1):
+            shutil.rmtree(self.command[2], ignore_errors=True)
+            shutil.copytree(self.folder, self.command[2])
+            command = self.command
+            if self.online:
+                self.online.restore()
+                command = [*command[:-1], *self.online.server.tolerating(DECLINED_LINK_ERRORS), command[-1]]
+            self.errors = tempfile.TemporaryFile("w+")
+            self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                            stderr=self.errors, text=True)
+            for command in self.history:
+                self.process.stdin.write(command + "\n")
+            if not self.history or self.answer("") is not None:
+                return
+            self.process.wait(PATIENCE_SECONDS)
+            self.errors.seek(0)
+            failure = (self.errors.read().strip().splitlines() or ["it ended"])[-1]
+            self.errors.close()
+        raise RuntimeError(f"the scripted player did not play again what it played before: {failure}")
 
     def stop(self):
         if self.process:
@@ -559,14 +753,15 @@ class ScriptedPlayer:
         return None
 
 
-def learn_places(playtest, folder, size, clock, tell=None):
-    """Plays one round without a window. Answers where each tap and hold of it lands and how long each "until" took,
-    by its visit and step, and which steps found nothing to press or did not open what they name."""
+def learn_places(playtest, folder, size, clock, visits, online=None, tell=None):
+    """Plays the visits once without a window. Answers where each tap and hold of them lands and how long each "until"
+    took, by its visit and step, and which steps found nothing to press or did not open what they name."""
     places, durations, missing = {}, {}, {}
     dismissed = set()
-    with ScriptedPlayer(playtest, folder, size, clock) as player:
-        # The reward of the time away greets the player at launch, and takes no back key: its button closes it.
-        if player.seconds_until(WELCOME, PATIENT_SECONDS) is not None:
+    with ScriptedPlayer(playtest, folder, size, clock, online) as player:
+        # The reward of the time away greets a returning player at launch, and takes no back key: its button closes
+        # it. A new player has none.
+        if visits is not NEW_PLAYER and player.seconds_until(WELCOME, PATIENT_SECONDS) is not None:
             learned = resolve(parse_tree(player.do("tree") or []), WELCOME)
             if learned:
                 # Where the window's rewards may have put it: a row more or fewer.
@@ -577,7 +772,7 @@ def learn_places(playtest, folder, size, clock, tell=None):
                 tell(f"   at launch {WELCOME:44s} ok")
         player.do("play")
         home = set(panels_of(parse_tree(player.do("tree") or [])))
-        for v, visit in enumerate(ROUND):
+        for v, visit in enumerate(visits):
             order, stopped = list(range(len(visit))), False
             while order:
                 s = order.pop(0)
@@ -707,27 +902,57 @@ def opens(step):
     return step[3] if step[0] == "hold" else step[2]
 
 
-def describe_step(v, s):
-    step = ROUND[v][s]
+def describe_step(visits, v, s):
+    step = visits[v][s]
     return f"{step[1]} (visit {v + 1}, step {s + 1})"
 
 
-def make_player(playtest, folder):
+def make_player(playtest, folder, server=None):
     """Plays the player into the folder, from a clock so far back that it ends a little while before now; answers
-    now."""
+    now. Online, it plays against the server, and so does the other machine of the same person, in a folder beside it,
+    which links the account first and saves its own progress there."""
     now = datetime.datetime.now(datetime.timezone.utc)
 
     def before(minutes):
         return (now - datetime.timedelta(minutes=minutes)).strftime("%Y-%m-%dT%H:%M:%SZ")
 
-    for script, begin in ((PLAYER, PLAYER_MINUTES + SUMMONS_MINUTES + AWAY_MINUTES),
-                          (SUMMONS, SUMMONS_MINUTES + AWAY_MINUTES)):
-        played = subprocess.run([playtest, "--data-dir", folder, "--clock", before(begin), "-"],
+    plays = [(folder, PLAYER, PLAYER_MINUTES + SUMMONS_MINUTES + AWAY_MINUTES, []),
+             (folder, SUMMONS, SUMMONS_MINUTES + AWAY_MINUTES, [])]
+    if server:
+        plays += [(folder, NAMED, AWAY_MINUTES, []),
+                  (folder.parent / "other machine", OTHER_MACHINE, 0, FIRST_LINK_ERRORS)]
+    for data, script, begin, tolerated in plays:
+        online = server.tolerating(tolerated) if server else []
+        played = subprocess.run([playtest, "--data-dir", data, "--clock", before(begin), *online, "-"],
                                 input="\n".join(script) + "\n", capture_output=True, text=True)
         if played.returncode:
             # The scripted player names the line that failed last.
             raise RuntimeError(f"making the player failed: {(played.stderr.strip().splitlines() or ['?'])[-1]}")
     return before(0)
+
+
+def round_visits(online):
+    """The visits of a round: online, the account's too."""
+    return ROUND + [ACCOUNT] if online else ROUND
+
+
+def prepare(playtest, temporary, size, online, tell=None):
+    """Makes the player and learns both parts' places without a window: answers the player's folder, the clock, and
+    for the round and the new player each what `learn_places` answers."""
+    folder = pathlib.Path(temporary) / "player"
+    clock = make_player(playtest, folder, online and online.server)
+    if online:
+        online.server.snapshot(online.snapshot)
+    visits = round_visits(online)
+    if tell:
+        tell("The round:")
+    round_learned = learn_places(playtest, folder, size, clock, visits, online, tell)
+    newcomer = pathlib.Path(temporary) / "newcomer"
+    newcomer.mkdir()
+    if tell:
+        tell("The new player:")
+    new_learned = learn_places(playtest, newcomer, size, clock, NEW_PLAYER, online, tell)
+    return folder, clock, visits, round_learned, new_learned
 
 
 # --- the window ------------------------------------------------------------------------------------------------------
@@ -859,15 +1084,18 @@ def press_back(game, log, window):
     wait_for(game, log, lambda: where(log) != before, 5)
 
 
-def play_round(game, log, window, learned, started, unopened, first):
-    """Plays the round once; `first` when it is the run's first, in which what comes only once comes."""
+def play_round(game, log, window, visits, learned, started, unopened, first, chosen=None):
+    """Plays the visits once, or those of them whose indices are `chosen`; `first` when it is the run's first round, in
+    which what comes only once comes."""
     places = learned[0]
-    for v, visit in enumerate(ROUND):
+    for v, visit in enumerate(visits):
+        if chosen is not None and v not in chosen:
+            continue
         go_home(game, log, window, places)
         order, stopped = list(range(len(visit))), False
         while order:
             s = order.pop(0)
-            if not play_step(game, log, window, learned, started, unopened, first, v, s):
+            if not play_step(game, log, window, visits, learned, started, unopened, first, v, s):
                 # What the visit changed is put back all the same.
                 order = [] if stopped else after_stop(visit, s)
                 stopped = True
@@ -878,10 +1106,10 @@ def play_round(game, log, window, learned, started, unopened, first):
     wait_for(game, log, lambda: False, IDLE_SECONDS)
 
 
-def play_step(game, log, window, learned, started, unopened, first, v, s):
+def play_step(game, log, window, visits, learned, started, unopened, first, v, s):
     """Plays step S of visit V in the window; False when the rest of the visit cannot follow it."""
     places, durations, dismissed = learned
-    visit, step = ROUND[v], ROUND[v][s]
+    visit, step = visits[v], visits[v][s]
     # What a popup that an earlier step dismisses covers counts as shown while it is in front.
     covering = {earlier[1] for earlier in visit[:s] if earlier[0] == "dismiss"}
     if step[0] in ("tap", "hold"):
@@ -977,28 +1205,79 @@ def reveal(game, log, window, step, place, needed, started, ending):
     return True
 
 
-def tell_missing(missing, unopened):
-    """The steps of the round that the run had to leave out, so that a screen not reached is seen."""
+def tell_missing(visits, missing, unopened):
+    """The steps of the visits that the run had to leave out, so that a screen not reached is seen."""
+    part = "the new player's " if visits is NEW_PLAYER else ""
     for (v, s), why in sorted(missing.items()):
-        print(f"without a window, {describe_step(v, s)} {why}; the rest of that visit is left out")
+        print(f"without a window, {part}{describe_step(visits, v, s)} {why}; the rest of that visit is left out")
     for (v, s), name in sorted(unopened.items()):
-        print(f"in the window, {describe_step(v, s)} did not open {name} at least once")
+        print(f"in the window, {part}{describe_step(visits, v, s)} did not open {name} at least once")
 
 
-def run(program, playtest, minutes, size, keep, vsync):
+def new_player_times(times):
+    """The file of the second part's frame times, beside the round's."""
+    return times.with_name(f"{times.stem}-new-player{times.suffix}")
+
+
+def start_game(program, folder, size, times, vsync, online):
+    command = [program, "--data-dir", folder, "--size", size, "--frame-times", times]
+    if online:
+        command += ["--settings", online.server.settings]
+    environment = os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"}
+    if not vsync:
+        environment["SDL_RENDER_VSYNC"] = "0"
+    return subprocess.Popen(command, env=environment)
+
+
+def end_game(game):
+    game.terminate()
+    try:
+        game.wait(PATIENCE_SECONDS)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        game.wait()
+
+
+def chosen_visits(numbers, visits):
+    """The indices of the visits that the numbers name, counted from 1, or from the end when negative; None for all."""
+    if not numbers:
+        return None
+    chosen = set()
+    for number in numbers:
+        if not (number and -len(visits) <= number <= len(visits)):
+            raise SystemExit(f"there is no visit {number}: the round has {len(visits)}")
+        chosen.add(number - 1 if number > 0 else len(visits) + number)
+    return chosen
+
+
+@contextlib.contextmanager
+def run_folder(build, server):
+    """A temporary folder for a run, and with `server` what the run takes along online, the development server of the
+    build started with its state in that folder; None offline. The server stops as the folder goes."""
     with tempfile.TemporaryDirectory() as temporary:
-        folder = pathlib.Path(temporary) / "player"
-        clock = make_player(playtest, folder)
-        *learned, missing = learn_places(playtest, folder, size, clock)
-        tell_missing(missing, {})
+        if not server:
+            yield temporary, None
+            return
+        with DevelopmentServer(build, temporary) as development:
+            development.start()
+            yield temporary, Online(development, pathlib.Path(temporary) / "server snapshot")
+
+
+def run(program, playtest, minutes, size, keep, vsync, server, numbers=None):
+    chosen = chosen_visits(numbers, round_visits(server))
+    with run_folder(pathlib.Path(program).parent, server) as (temporary, online):
+        folder, _, visits, (*learned, missing), (*new_learned, new_missing) = prepare(playtest, temporary, size,
+                                                                                        online)
+        tell_missing(visits, missing, {})
+        tell_missing(NEW_PLAYER, new_missing, {})
         times = pathlib.Path(keep) if keep else pathlib.Path(temporary) / "frames.tsv"
-        times.unlink(missing_ok=True)
-        command = [program, "--data-dir", folder, "--size", size, "--frame-times", times]
-        environment = os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"}
-        if not vsync:
-            environment["SDL_RENDER_VSYNC"] = "0"
-        game = subprocess.Popen(command, env=environment)
-        unopened = {}
+        newcomer_times = new_player_times(times)
+        for path in (times, newcomer_times):
+            path.unlink(missing_ok=True)
+        if online:
+            online.restore()
+        unopened, new_unopened = {}, {}
+        game = start_game(program, folder, size, times, vsync, online)
         try:
             log = FrameLog(times)
             window = Window(game)
@@ -1006,37 +1285,54 @@ def run(program, playtest, minutes, size, keep, vsync):
             welcome(game, log, window, learned[0])
             started, first = time.monotonic(), True
             while time.monotonic() - started < minutes * 60:
-                play_round(game, log, window, learned, started, unopened, first)
+                play_round(game, log, window, visits, learned, started, unopened, first, chosen)
                 first = False
-            game.terminate()
-            game.wait(PATIENCE_SECONDS)
+            end_game(game)
+            # The second part: a new player, from the first launch.
+            print(f"{time.monotonic() - started:7.1f} s  a new player", flush=True)
+            newcomer = pathlib.Path(temporary) / "newcomer in the window"
+            newcomer.mkdir()
+            game = start_game(program, newcomer, size, newcomer_times, vsync, online)
+            log = FrameLog(newcomer_times)
+            window = Window(game)
+            # The popups of its first login may come in front of the home screen at once; the round closes them.
+            assert wait_for(game, log, lambda: log.state == "UI_Home", NEW_PLAYER_HOME_SECONDS), \
+                "the home screen did not come"
+            play_round(game, log, window, NEW_PLAYER, new_learned, started, new_unopened, True)
+            go_home(game, log, window, new_learned[0])
+            end_game(game)
         finally:
             game.kill()
         summarise(times)
         print()
-        tell_missing(missing, unopened)
+        tell_missing(visits, missing, unopened)
+        tell_missing(NEW_PLAYER, new_missing, new_unopened)
 
 
-def learn_only(playtest, size):
-    """Plays the round once without a window and tells what each step found and what was shown after it."""
-    with tempfile.TemporaryDirectory() as temporary:
-        folder = pathlib.Path(temporary) / "player"
-        clock = make_player(playtest, folder)
-        *_, missing = learn_places(playtest, folder, size, clock, lambda line: print(line, flush=True))
+def learn_only(playtest, size, server):
+    """Plays the round and the new player's part once without a window and tells what each step found and what was
+    shown after it."""
+    with run_folder(pathlib.Path(playtest).parent, server) as (temporary, online):
+        _, _, visits, (*_, missing), (*_, new_missing) = prepare(playtest, temporary, size, online,
+                                                                 lambda line: print(line, flush=True))
         print()
-        tell_missing(missing, {})
+        tell_missing(visits, missing, {})
+        tell_missing(NEW_PLAYER, new_missing, {})
 
 
 # --- what the frames say ---------------------------------------------------------------------------------------------
 
-def read_frames(path):
+def read_frames(path, before_home=False):
     """The frames of the last launch from the home screen's first one on, each with its time since that one and, where
     the file has them, what the render device did for it ("work", by column name). A frame's busy time includes what
-    the device went on doing after showing the frame before, which kept this one from starting."""
+    the device went on doing after showing the frame before, which kept this one from starting. With `before_home`,
+    the frames of the last launch before the home screen's first instead, timed from the launch's first."""
     frames, at, counting, columns = [], 0.0, False, PLACE_COLUMNS
+    earlier = []
     for line in pathlib.Path(path).read_text().splitlines():
         if line.startswith("#"):
             frames, at, counting, columns = [], 0.0, False, PLACE_COLUMNS
+            earlier = []
             continue
         fields = line.split("\t")
         if fields[0] == "sinceShown":
@@ -1046,16 +1342,19 @@ def read_frames(path):
             continue
         interval, busy, drawing, presenting = (float(field) for field in fields[:4])
         counting = counting or fields[4] == "UI_Home"
-        if not counting:
-            continue
         work = {name: float(field) for name, field in zip(columns[7:], fields[7:])}
+        if not counting:
+            earlier.append({"at": earlier[-1]["at"] + interval / 1000 if earlier else 0.0, "interval": interval,
+                            "busy": busy, "driver": drawing + presenting, "state": fields[4],
+                            "stage": fields[5], "popup": fields[6], "work": work})
+            continue
         if frames:
             at += interval / 1000
             # What the device did after showing the frame before held this one back from starting: it counts here.
             busy += frames[-1]["work"].get("afterShown", 0.0)
         frames.append({"at": at, "interval": interval, "busy": busy, "driver": drawing + presenting,
                        "state": fields[4], "stage": fields[5], "popup": fields[6], "work": work})
-    return frames
+    return earlier if before_home else frames
 
 
 def work_heading(frames):
@@ -1089,15 +1388,31 @@ def name_events(frames):
 
 
 def summarise(path):
-    frames = read_frames(path)
+    """What the frame times of a run tell, with those of its new player's part when it has one: where a frame is, is
+    then said with the part that it came from."""
+    newcomer = new_player_times(pathlib.Path(path))
+    parts = [("", pathlib.Path(path))] + ([("new player: ", newcomer)] if newcomer.exists() else [])
+    frames, minutes = [], 0.0
+    for part, file in parts:
+        these = read_frames(file)
+        if len(these) < 2:
+            print(f"{part}no frames after the home screen")
+            continue
+        name_events(these)
+        these = these[1:]  # the first has no frame before it
+        for frame in these:
+            frame["where"] = part + frame["where"]
+        frames += these
+        minutes += these[-1]["at"] / 60
+        if part:
+            tell_before_home(part, file)
+            print(f"{part}{len(these)} frames in {these[-1]['at'] / 60:.1f} minutes after its home screen first "
+                  f"appeared; frames busy for longer than {BUDGET:.1f} ms: "
+                  f"{sum(frame['busy'] > BUDGET for frame in these)}")
     if len(frames) < 2:
-        print("no frames after the home screen")
         return
-    name_events(frames)
-    frames = frames[1:]  # the first has no frame before it
     late = [frame for frame in frames if frame["interval"] > BUDGET]
     busy = [frame for frame in frames if frame["busy"] > BUDGET]
-    minutes = frames[-1]["at"] / 60
     print(f"{len(frames)} frames in {minutes:.1f} minutes after the home screen first appeared")
     print(f"intervals above {BUDGET:.1f} ms: {len(late)}; frames busy for longer than that: {len(busy)}")
     total_busy = sum(frame["busy"] for frame in frames)
@@ -1134,6 +1449,21 @@ def summarise(path):
         print("\n".join(f"  {opened[name]:6d}  {name}" for name in sorted(names)))
 
 
+def tell_before_home(part, path):
+    """The frames before a launch's first home screen, which count for nothing: the opening battle and the story of a
+    new player, as the frames where each screen and popup was in front came."""
+    places = {}
+    for frame in read_frames(path, before_home=True):
+        place = places.setdefault(frame["state"] + ("" if frame["popup"] == "-" else " + " + frame["popup"]),
+                                  [0, 0, 0.0])
+        place[0] += 1
+        place[1] += frame["busy"] > BUDGET
+        place[2] = max(place[2], frame["interval"])
+    print(f"{part}before its home screen, not counted: frames, busy ones, worst interval")
+    for where, (count, busy, worst) in places.items():
+        print(f"  {count:6d} {busy:5d} {worst:7.2f} ms   {where}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", nargs="?")
@@ -1145,14 +1475,22 @@ def main():
     parser.add_argument("--summarise", metavar="FILE", help="only tell what an earlier run's frame times say")
     parser.add_argument("--round-only", action="store_true",
                         help="only play the round without a window, and tell what each step found")
+    parser.add_argument("--server", action="store_true",
+                        help="play online, against the development server built beside the game")
+    parser.add_argument("--visits", type=lambda text: [int(number) for number in text.split(",")], metavar="N,N",
+                        help="in the window, play only these visits of the round, counted from 1 or, when negative, "
+                             "from the end (online, -1 is the account's)")
     arguments = parser.parse_args()
+    # Ended from outside, the run unwinds as on a failure, so that the game and the server it started stop too.
+    for ending in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(ending, lambda number, _: sys.exit(128 + number))
     if arguments.summarise:
         summarise(arguments.summarise)
     elif arguments.round_only and arguments.playtest:
-        learn_only(arguments.playtest, arguments.size)
+        learn_only(arguments.playtest, arguments.size, arguments.server)
     elif arguments.program and arguments.playtest:
         run(arguments.program, arguments.playtest, arguments.minutes, arguments.size, arguments.keep,
-            not arguments.no_vsync)
+            not arguments.no_vsync, arguments.server, arguments.visits)
     else:
         parser.error("name the game and the scripted player, or --summarise a file")
 

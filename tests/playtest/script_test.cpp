@@ -24,6 +24,11 @@ using testing::Optional;
 class Counter final : public Engine::Component {
     void add() { Engine::PreferenceStore::instance().setInt("taps", taps() + 1); }
     void complain() { LogUtil::logError("ouch"); }
+    void mutter() { LogUtil::logError("known trouble"); }
+    void grumble() {
+        mutter();
+        complain();
+    }
     void restart() { Engine::Device::instance().relaunch(); }
     static int taps() { return Engine::PreferenceStore::instance().getInt("taps"); }
 
@@ -34,7 +39,7 @@ class Counter final : public Engine::Component {
     Engine::Handle<Engine::Text> label;
 
     ENGINE_FIELDS(Engine::Component, label)
-    ENGINE_ACTIONS(Engine::Component, add, complain, restart)
+    ENGINE_ACTIONS(Engine::Component, add, complain, mutter, grumble, restart)
 };
 
 constexpr const char* screen = R"(
@@ -48,6 +53,8 @@ constexpr const char* screen = R"(
           - Row: {pos: [0, 150], size: 100, Image: , Button: {onClick: Cover.setActive(true)}}
       Complain: {pos: [200, 0], size: 100, Image: , Button: {onClick: Game.complain}}
       Restart: {pos: [-200, 0], size: 100, Image: , Button: {onClick: Game.restart}}
+      Mutter: {pos: [-200, -200], size: 100, Image: , Button: {onClick: Game.mutter}}
+      Grumble: {pos: [200, -200], size: 100, Image: , Button: {onClick: Game.grumble}}
       Cover: {active: false, anchor: fill, Image: }
 )";
 
@@ -55,7 +62,9 @@ class ScriptTest : public testing::Test {
 protected:
     std::optional<std::string> play(const std::string& text) {
         std::istringstream script(text);
-        return playScript(script, "test", {.clock = DateTime::parse("2027-01-04T12:00:00Z"), .start = start}, output);
+        return playScript(
+            script, "test",
+            {.clock = DateTime::parse("2027-01-04T12:00:00Z"), .start = start, .toleratedErrors = tolerated}, output);
     }
 
     static void start(const LaunchOptions&) {
@@ -68,6 +77,7 @@ protected:
     }
 
     std::ostringstream output;
+    std::vector<std::string> tolerated;
 };
 
 TEST_F(ScriptTest, PlaysThroughRealInputAndKeepsDataAndClockAcrossLaunches) {
@@ -109,6 +119,13 @@ TEST_F(ScriptTest, AFailureNamesItsLine) {
     };
     for (const auto& [script, failure] : cases)
         EXPECT_THAT(play(script), Optional(HasSubstr(failure)));
+}
+
+TEST_F(ScriptTest, ErrorsThatTheRunToleratesFailNothingButHideNoOtherErrorOfTheStep) {
+    tolerated = {"unrelated", "known"};
+    EXPECT_EQ(play("tap Mutter\nwait 1\ntap Mutter"), std::nullopt);
+    EXPECT_THAT(play("tap Mutter\ntap Grumble\nwait 1"),
+                Optional(HasSubstr("test:2: tap Grumble: the game logged an error: ouch")));
 }
 
 TEST(CommandLineTest, RefusesAnEmptyDataFolder) {

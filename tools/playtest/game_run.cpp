@@ -8,6 +8,7 @@
 #include "engine/render/renderer.h"
 #include "runtime/threading/thread_util.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fmt/core.h>
 
@@ -16,6 +17,13 @@ namespace {
 
 /// Real seconds that a frame waits for news of a request under way.
 constexpr double networkPatienceSeconds = 10;
+/// A game that logs more than this between two steps, none of them tolerated by the run, has failed long before the
+/// last of them.
+constexpr std::size_t maxErrorsHeld = 64;
+
+bool startsWithAny(std::string_view text, const std::vector<std::string>& starts) {
+    return std::ranges::any_of(starts, [&](const std::string& start) { return text.starts_with(start); });
+}
 
 } // namespace
 
@@ -101,16 +109,25 @@ void GameRun::skipTime(double seconds) {
 
 void GameRun::noteError(std::string_view message) {
     fmt::print(stderr, "error: {}\n", message);
+    // The run's own list never changes, so it is read here, on whichever thread logs; `toleratedError` is the main
+    // thread's and is read as the step ends.
+    if (startsWithAny(message, settings.toleratedErrors))
+        return;
     const std::scoped_lock lock(errorMutex);
-    if (!firstError)
-        firstError = message;
+    if (errors.size() < maxErrorsHeld)
+        errors.emplace_back(message);
 }
 
 void GameRun::checkLog() {
-    const std::scoped_lock lock(errorMutex);
-    const std::optional<std::string> error = std::exchange(firstError, std::nullopt);
-    if (error && (toleratedError.empty() || !error->starts_with(toleratedError)))
-        throw StepFailure("the game logged an error: " + *error);
+    std::vector<std::string> logged;
+    {
+        const std::scoped_lock lock(errorMutex);
+        logged = std::exchange(errors, {});
+    }
+    for (const std::string& error : logged) {
+        if (toleratedError.empty() || !error.starts_with(toleratedError))
+            throw StepFailure("the game logged an error: " + error);
+    }
 }
 
 Engine::WindowlessHost& GameRun::host() {

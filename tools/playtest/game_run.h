@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace ZuEngine::LogUtil {
 struct Loggers;
@@ -29,6 +31,8 @@ struct RunSettings {
     DateTime clock;
     std::function<void(const LaunchOptions&)> start = startGame;
     bool logsAll = false; ///< Otherwise only warnings and errors are printed.
+    /// Errors that begin with one of these are printed but fail nothing, all through the run.
+    std::vector<std::string> toleratedErrors;
 };
 
 /// The game, without a window and in virtual time. Any error that it logs fails the step during which it happened.
@@ -48,7 +52,7 @@ public:
     bool runUntil(const std::function<bool()>& condition, double seconds);
     /// Moves the device's clock and nothing else.
     void skipTime(double seconds);
-    /// Throws for the first error logged since the last call.
+    /// Throws for the first error logged since the last call that neither the settings nor `toleratedError` let pass.
     void checkLog();
     /// An error that begins with this is printed but fails nothing; empty for none.
     std::string toleratedError;
@@ -76,7 +80,8 @@ private:
     std::vector<float> frameTimes;
 
     std::mutex errorMutex; // workers log too
-    std::optional<std::string> firstError;
+    /// The errors logged since the last check, up to a few: the first that is not tolerated fails the step.
+    std::vector<std::string> errors;
 };
 
 } // namespace Playtest

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "core/io/files.h"
 #include "core/text/parse.h"
+#include "core/text/strings.h"
 #include "engine/scene/component_type.h"
 #include "playtest/script.h"
 
@@ -19,12 +20,14 @@ int refuse(const std::string& reason) {
 int main(int argc, char** argv) {
     using namespace Playtest;
 
-    std::string seedText = "1", clockText = "2027-01-04T12:00:00Z", start = "game", log = "warnings", path;
+    std::string seedText = "1", clockText = "2027-01-04T12:00:00Z", start = "game", log = "warnings", tolerate, path;
     CommandLine commandLine("Plays Marchfall by a script, without a window and in virtual time");
     commandLine.add("--seed", seedText, "Seeds the game's chances");
     commandLine.add("--clock", clockText, "The time at the start, such as " + clockText);
     commandLine.add("--start", start, "'game', or 'empty' for an empty scene in which to show templates");
     commandLine.add("--log", log, "'warnings', which includes errors, or 'all'");
+    commandLine.add("--tolerate", tolerate,
+                    "Errors that begin with one of these texts, separated by '|', are printed but fail no step");
     commandLine.add("script", path, "The commands, one a line; - is the standard input");
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
     if (log != "warnings" && log != "all")
         return refuse("bad value for --log");
     settings.logsAll = log == "all";
+    for (const std::string& text : split(tolerate, '|')) {
+        if (!text.empty())
+            settings.toleratedErrors.push_back(text);
+    }
     if (start == "empty")
         settings.start = [](const LaunchOptions&) { registerComponents(Engine::ComponentRegistry::instance()); };
 
