@@ -182,6 +182,42 @@ TEST_F(WindowDeviceTest, OpaqueBatchesDrawnWithoutBlendingLeaveThePictureAsItWas
     EXPECT_GT(std::ranges::count(unblended.pixels(), Rgba8{40, 180, 70, 255}), 200); // the plain colour, as it is
 }
 
+TEST_F(WindowDeviceTest, ALargePlainFillDrawnWithoutATextureShowsWhatItsPiecesOnThePageShow) {
+    SpriteCache sprites;
+    const auto draw = [&](bool isWhole) {
+        DrawList list;
+        list.reset(64, 64);
+        list.useSprites(sprites);
+        Mesh plain;
+        plain.addQuad({6, 10, 20, 15}, {40, 180, 70, 255});
+        list.drawSolid(plain, {});
+        const Paint dim{.tint = {0.2f, 0.1f, 0.3f, 0.6f}};
+        for (int x = 0; x < 64; x += isWhole ? 64 : 16) { // the pieces are small enough to stay on the page
+            for (int y = 0; y < 64; y += isWhole ? 64 : 16) {
+                Mesh piece;
+                const float side = isWhole ? 64 : 16;
+                piece.addQuad({float(x), float(y), side, side}, {255, 255, 255, 255});
+                list.drawSolid(piece, {}, dim);
+            }
+        }
+        EXPECT_EQ(std::ranges::count(list.batches(), nullptr, &DrawBatch::texture), isWhole ? 1 : 0);
+        device->startFrame();
+        device->draw(list, nullptr, {20, 30, 40, 255});
+        Bitmap shown(64, 64);
+        EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window.get()), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                       shown.pixels().data(), 64 * int(sizeof(Rgba8))),
+                  0);
+        device->present();
+        return shown;
+    };
+    const Bitmap pieces = draw(false);
+    const Bitmap whole = draw(true);
+    ASSERT_EQ(whole.width(), 64);
+    EXPECT_TRUE(std::ranges::equal(whole.pixels(), pieces.pixels()));
+    EXPECT_NE(whole.at(10, 45), (Rgba8{40, 180, 70, 255})); // dimmed
+    EXPECT_NE(whole.at(10, 45), whole.at(40, 20));
+}
+
 TEST_F(WindowDeviceTest, PicturesMetPixelForPixelShowTheirTexelsWhileThoseBetweenPixelsAreFiltered) {
     // Two pictures of opaque pixels in many colours, told apart, so that a texel taken from the wrong one, or the
     // nearest one taken where two are to be filtered, shows.
