@@ -40,7 +40,7 @@ void FormationState::initializeUI() {
     // The team's screen is a tap away from home: its view is made while the game starts, hidden, so that its first
     // opening neither reads nor builds it in the frames that show it. An opening retries a load that failed.
     if (!isBlank(screen.panelPath()))
-        UIRoot::instance().loadPanel(screen.panelPath(), false);
+        UIRoot::instance().loadPanel(screen.panelPath(), false).onFailure([] {});
 }
 
 OverlayOption FormationState::overlay() const {
