@@ -81,6 +81,15 @@ protected:
         return shown;
     }
 
+    /// Draws `list` over `background` and answers what the window shows before the frame is presented.
+    Bitmap drawnOver(const DrawList& list, Rgba8 background) {
+        device->startFrame();
+        device->draw(list, nullptr, background);
+        Bitmap shown = readWindow();
+        device->present();
+        return shown;
+    }
+
     WindowPtr window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<WindowDevice> device;
 };
@@ -166,14 +175,7 @@ TEST_F(WindowDeviceTest, OpaqueBatchesDrawnWithoutBlendingLeaveThePictureAsItWas
         faded.addQuad({10, 40, 30, 20}, {255, 255, 255, 255});
         list.draw(faded, picture, {}, {.tint = {1, 1, 1, 0.5f}});
         EXPECT_EQ(std::ranges::count_if(list.batches(), &DrawBatch::isOpaque), isOpaqueSaid ? 2 : 0);
-        device->startFrame();
-        device->draw(list, nullptr, {20, 30, 40, 255});
-        Bitmap shown(64, 64);
-        EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window.get()), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                       shown.pixels().data(), 64 * int(sizeof(Rgba8))),
-                  0);
-        device->present();
-        return shown;
+        return drawnOver(list, {20, 30, 40, 255});
     };
     const Bitmap blended = draw(false);
     const Bitmap unblended = draw(true);
@@ -201,14 +203,7 @@ TEST_F(WindowDeviceTest, ALargePlainFillDrawnWithoutATextureShowsWhatItsPiecesOn
             }
         }
         EXPECT_EQ(std::ranges::count(list.batches(), nullptr, &DrawBatch::texture), isWhole ? 1 : 0);
-        device->startFrame();
-        device->draw(list, nullptr, {20, 30, 40, 255});
-        Bitmap shown(64, 64);
-        EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window.get()), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                       shown.pixels().data(), 64 * int(sizeof(Rgba8))),
-                  0);
-        device->present();
-        return shown;
+        return drawnOver(list, {20, 30, 40, 255});
     };
     const Bitmap pieces = draw(false);
     const Bitmap whole = draw(true);
