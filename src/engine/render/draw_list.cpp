@@ -158,9 +158,9 @@ void DrawList::draw(const Mesh& mesh, const std::shared_ptr<Texture>& texture, c
 void DrawList::drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& paint) {
     if (mesh.vertices.empty())
         return;
-    // A plain fill over much of the target, such as a dim behind a popup, is drawn without a texture: a driver that
-    // draws on the processor fills it in half the time that sampling the white patch of a page over it takes. Small
-    // ones stay with the sprites, in the batch around them.
+    // A plain fill over much of the target, such as a dim behind a popup, is drawn without a texture, so that the
+    // driver does not sample the white patch of a page over all of it. Small ones stay with the sprites, in the batch
+    // around them.
     Vec2 low = toPixels.apply(mesh.vertices.front().position);
     Vec2 high = low;
     for (const Vertex& vertex : mesh.vertices) {
