@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::array quadIndices{0, 1, 2, 2, 3, 0};
 constexpr float faintest = 1.0f / 512;
+/// A plain fill over at least this share of the target is drawn from no texture.
+constexpr std::int64_t largeFillShare = 8;
 
 // Covers that hide less than this many pixels are not worth cutting around, nor triangles that fill fewer.
 constexpr std::size_t mostCovers = 4;
@@ -156,6 +158,24 @@ void DrawList::draw(const Mesh& mesh, const std::shared_ptr<Texture>& texture, c
 }
 
 void DrawList::drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& paint) {
+    if (mesh.vertices.empty())
+        return;
+    // A plain fill over much of the target, such as a dim behind a popup, is drawn without a texture, so that the
+    // driver does not sample the white patch of a page over all of it. Small ones stay with the sprites, in the batch
+    // around them.
+    Vec2 low = toPixels.apply(mesh.vertices.front().position);
+    Vec2 high = low;
+    for (const Vertex& vertex : mesh.vertices) {
+        const Vec2 position = toPixels.apply(vertex.position);
+        low = glm::min(low, position);
+        high = glm::max(high, position);
+    }
+    const PixelRect covered =
+        intersection(pixelsWithin(low.x, float(height) - high.y, high.x, float(height) - low.y), clips.back());
+    if (areaOf(covered) * largeFillShare >= std::int64_t{width} * height) {
+        append({mesh.vertices, mesh.indices, toPixels}, nullptr, Vec2(0), Vec2(0), paint.tint, paint.blend);
+        return;
+    }
     const SpriteCache::Raster& white = sprites->solid();
     append({mesh.vertices, mesh.indices, toPixels}, white.texture, white.uvOrigin, white.uvSize, paint.tint,
            paint.blend);

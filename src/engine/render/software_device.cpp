@@ -113,10 +113,12 @@ void fillTriangle(Bitmap& target, PixelRect clip, const Bitmap& texture, std::ar
 
 void SoftwareDevice::draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) {
     Bitmap picture(int(list.size().x), int(list.size().y), background);
+    // A batch without a texture is filled in its vertex colours alone, as from plain white.
+    static const Bitmap white(1, 1, Rgba8{255, 255, 255, 255});
     for (const DrawBatch& batch : list.batches()) {
         const auto vertices = list.vertices().subspan(batch.firstVertex, batch.vertexCount);
         const auto indices = list.indices().subspan(batch.firstIndex, batch.indexCount);
-        const Bitmap& texture = batch.texture->bitmap();
+        const Bitmap& texture = batch.texture ? batch.texture->bitmap() : white;
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
             fillTriangle(picture, batch.clip, texture,
                          {vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]});

@@ -81,6 +81,15 @@ protected:
         return shown;
     }
 
+    /// Draws `list` over `background` and answers what the window shows before the frame is presented.
+    Bitmap drawnOver(const DrawList& list, Rgba8 background) {
+        device->startFrame();
+        device->draw(list, nullptr, background);
+        Bitmap shown = readWindow();
+        device->present();
+        return shown;
+    }
+
     WindowPtr window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<WindowDevice> device;
 };
@@ -166,20 +175,42 @@ TEST_F(WindowDeviceTest, OpaqueBatchesDrawnWithoutBlendingLeaveThePictureAsItWas
         faded.addQuad({10, 40, 30, 20}, {255, 255, 255, 255});
         list.draw(faded, picture, {}, {.tint = {1, 1, 1, 0.5f}});
         EXPECT_EQ(std::ranges::count_if(list.batches(), &DrawBatch::isOpaque), isOpaqueSaid ? 2 : 0);
-        device->startFrame();
-        device->draw(list, nullptr, {20, 30, 40, 255});
-        Bitmap shown(64, 64);
-        EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window.get()), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                       shown.pixels().data(), 64 * int(sizeof(Rgba8))),
-                  0);
-        device->present();
-        return shown;
+        return drawnOver(list, {20, 30, 40, 255});
     };
     const Bitmap blended = draw(false);
     const Bitmap unblended = draw(true);
     ASSERT_EQ(unblended.width(), 64);
     EXPECT_TRUE(std::ranges::equal(unblended.pixels(), blended.pixels()));
     EXPECT_GT(std::ranges::count(unblended.pixels(), Rgba8{40, 180, 70, 255}), 200); // the plain colour, as it is
+}
+
+TEST_F(WindowDeviceTest, ALargePlainFillDrawnWithoutATextureShowsWhatItsPiecesOnThePageShow) {
+    SpriteCache sprites;
+    const auto draw = [&](bool isWhole) {
+        DrawList list;
+        list.reset(64, 64);
+        list.useSprites(sprites);
+        Mesh plain;
+        plain.addQuad({6, 10, 20, 15}, {40, 180, 70, 255});
+        list.drawSolid(plain, {});
+        const Paint dim{.tint = {0.2f, 0.1f, 0.3f, 0.6f}};
+        for (int x = 0; x < 64; x += isWhole ? 64 : 16) { // the pieces are small enough to stay on the page
+            for (int y = 0; y < 64; y += isWhole ? 64 : 16) {
+                Mesh piece;
+                const float side = isWhole ? 64 : 16;
+                piece.addQuad({float(x), float(y), side, side}, {255, 255, 255, 255});
+                list.drawSolid(piece, {}, dim);
+            }
+        }
+        EXPECT_EQ(std::ranges::count(list.batches(), nullptr, &DrawBatch::texture), isWhole ? 1 : 0);
+        return drawnOver(list, {20, 30, 40, 255});
+    };
+    const Bitmap pieces = draw(false);
+    const Bitmap whole = draw(true);
+    ASSERT_EQ(whole.width(), 64);
+    EXPECT_TRUE(std::ranges::equal(whole.pixels(), pieces.pixels()));
+    EXPECT_NE(whole.at(10, 45), (Rgba8{40, 180, 70, 255})); // dimmed
+    EXPECT_NE(whole.at(10, 45), whole.at(40, 20));
 }
 
 TEST_F(WindowDeviceTest, PicturesMetPixelForPixelShowTheirTexelsWhileThoseBetweenPixelsAreFiltered) {

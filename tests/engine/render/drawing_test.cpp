@@ -49,12 +49,12 @@ protected:
         return Renderer::instance().screenshot(32, 32);
     }
 
+    std::function<void(DrawList&)> draw;
+
 private:
     int viewDepth() const override { return 0; }
     std::optional<Color> viewBackground() const override { return Color::black(); }
     void drawView(DrawList& list) override { draw(list); }
-
-    std::function<void(DrawList&)> draw;
 };
 
 TEST_F(DrawingTest, SpritesStandUprightAndStayCrispWhenEnlarged) {
@@ -86,6 +86,35 @@ TEST_F(DrawingTest, PaintsShareOneBatch) {
     EXPECT_EQ(shot.at(12, 25), (Rgba8{76, 76, 76, 255}));
     EXPECT_EQ(shot.at(20, 25), (Rgba8{255, 255, 0, 255}));
     EXPECT_EQ(Renderer::instance().stats().drawCalls, 1);
+}
+
+TEST_F(DrawingTest, AFillOverMuchOfTheTargetTakesNoTextureAndLooksTheSame) {
+    const auto drawing = [](bool isTiled) {
+        return [isTiled](DrawList& list) {
+            list.draw(flag(), {});
+            const Paint dim{.tint = {0.2f, 0.1f, 0.3f, 0.6f}};
+            if (!isTiled) {
+                list.drawSolid(quad({0, 0, 32, 32}), {}, dim);
+            } else { // in pieces too small to leave the page
+                for (int x = 0; x < 32; x += 8) {
+                    for (int y = 0; y < 32; y += 8)
+                        list.drawSolid(quad({float(x), float(y), 8, 8}), {}, dim);
+                }
+            }
+            list.drawSolid(quad({24, 0, 4, 4}), {}, {.tint = {0, 1, 0, 1}});
+        };
+    };
+    const Bitmap whole = picture(drawing(false));
+    const Bitmap tiled = picture(drawing(true));
+    EXPECT_TRUE(std::ranges::equal(whole.pixels(), tiled.pixels()));
+    EXPECT_NE(whole.at(4, 25), red);
+
+    draw = drawing(false);
+    const DrawList& list = Renderer::instance().record(32, 32);
+    ASSERT_EQ(list.batches().size(), 3u);
+    EXPECT_NE(list.batches()[0].texture, nullptr);
+    EXPECT_EQ(list.batches()[1].texture, nullptr);
+    EXPECT_EQ(list.batches()[2].texture, list.batches()[0].texture); // a small fill stays with the sprites
 }
 
 TEST_F(DrawingTest, ClipsNest) {

@@ -9,6 +9,7 @@
 #include "game/features/display/system_message.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/widgets/widget_links.h"
+#include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall::UI {
 
@@ -31,10 +32,15 @@ void FormationState::goToMainFormation(int page) {
 }
 
 void FormationState::initializeUI() {
-    FormationUI::instance().initializeCallback([] {
+    FormationUI& screen = FormationUI::instance();
+    screen.initializeCallback([] {
         if (auto* state = GameStateMachine::instance().tryGetCurrentStateAs<FormationState>())
             state->onManualSaveClicked();
     });
+    // The team's screen is a tap away from home: its view is made while the game starts, hidden, so that its first
+    // opening neither reads nor builds it in the frames that show it. An opening retries a load that failed.
+    if (!isBlank(screen.panelPath()))
+        UIRoot::instance().loadPanel(screen.panelPath(), false).onFailure([] {});
 }
 
 OverlayOption FormationState::overlay() const {

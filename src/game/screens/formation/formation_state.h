@@ -16,7 +16,8 @@ public:
                               const std::string& preferenceKey, bool allowResetStage);
     static void goToMainFormation(int page);
 
-    /// Gives the editor's save button to whichever formation state is current.
+    /// Gives the editor's save button to whichever formation state is current, and starts making the editor's view,
+    /// hidden, so that its first opening finds it made.
     static void initializeUI();
     bool canExit(GameStateID nextState, const StateParamPtr& stateParam) override;
 

@@ -1,12 +1,15 @@
 #include "core/support/log_capture.h"
 #include "core/views/views.h"
+#include "engine/scene/scene_object.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/support/tables.h"
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"
+#include "game/screens/formation/formation_state.h"
 #include "game/screens/formation/formation_ui.h"
 #include "game/screens/support/view_keys.h"
 #include "ui/core/property_map.h"
+#include "ui/core/scope.h"
 #include "ui/panels/ui_root.h"
 
 #include <gmock/gmock.h>
@@ -269,6 +272,23 @@ TEST_F(FormationEditTest, TheListKeepsEachCardAcrossPagesAndShowsWhatChangedMean
     for (const FormationCharacterListElement::Ptr& card : fresh.items())
         EXPECT_EQ(level(card), level(cards.at(card->characterId()))) << card->characterId();
     editor.cleanCache(1);
+}
+
+TEST_F(FormationEditTest, TheEditorsViewIsMadeHiddenWithTheScreensAndItsOpeningShowsThatOne) {
+    useGameViews(registry());
+    UIRoot::instance().attachUI("UI/FormationUI", FormationUI::instance());
+    FormationState::initializeUI();
+    runSeconds(0.5);
+    const ZuScope* made = UIRoot::instance().findPanel("UI/FormationUI");
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->sceneObject().activeSelf());
+
+    FormationUI::instance().showPanel(std::make_shared<FormationUI::Param>("default", 1, "", false));
+    runFrames(1);
+    EXPECT_EQ(UIRoot::instance().findPanel("UI/FormationUI"), made);
+    EXPECT_TRUE(made->sceneObject().activeInHierarchy());
+    FormationUI::instance().hidePanel();
+    runSeconds(0.5);
 }
 
 TEST_F(FormationEditTest, TheEditorOnItsViewLeavesOnlyTheListedKeysUnwatched) {
