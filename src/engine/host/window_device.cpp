@@ -91,7 +91,15 @@ public:
             SDL_GetRendererInfo(this->renderer.get(), &info) == 0 && std::string_view(info.name).starts_with("opengl");
     }
 
-    ~GpuDevice() override { SDL_DelEventWatch(&GpuDevice::hearReset, this); }
+    ~GpuDevice() override {
+        SDL_DelEventWatch(&GpuDevice::hearReset, this);
+        // Pixels that only the card's copies hold, and that could not be made again, would go with them.
+        for (const auto& [key, copy] : copies) {
+            if (const std::shared_ptr<Texture> texture = copy.original.lock();
+                texture && !texture->hasPixels() && !texture->canRemake())
+                texture->bitmap();
+        }
+    }
 
     GpuDevice(const GpuDevice&) = delete;
     GpuDevice& operator=(const GpuDevice&) = delete;
@@ -393,7 +401,7 @@ private:
             copy.content = ++contents;
         // Pixels that did not reach the card stay where they are.
         if (isCurrent && texture->hasPixels())
-            texture->releasePixels(texture->canRemake() ? nullptr : readBack(copy.texture.get(), *texture));
+            texture->releasePixels(texture->canRemake() ? nullptr : readBack(copy.texture.get()));
         return copy.texture.get();
     }
 
@@ -436,26 +444,63 @@ private:
         SDL_SetRenderTarget(renderer.get(), previous);
     }
 
-    /// Gives the pixels of the card's copy back while the device lasts. Only a copy that can be drawn into can be read.
-    std::function<Bitmap()> readBack(SDL_Texture* copy, const Texture& texture) {
+    /// Gives the pixels of the card's copy back while the device lasts, an area at a time. Only a copy that can be
+    /// drawn into can be read.
+    Texture::ReadBack readBack(SDL_Texture* copy) {
         int access = 0;
         if (SDL_QueryTexture(copy, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_TARGET)
             return nullptr;
-        return [weakRenderer = std::weak_ptr(lifetime), copy, width = texture.width(), height = texture.height()] {
-            const auto renderer = weakRenderer.lock();
-            if (!renderer)
+        return [weakReading = std::weak_ptr(reading), copy](PixelRect area, Bitmap& pixels) {
+            const auto reading = weakReading.lock();
+            if (!reading)
                 throwError<InvalidOperationException>("The window that held the pixels of a texture has closed.");
-            Bitmap pixels(width, height);
-            SDL_Texture* const previous = SDL_GetRenderTarget(*renderer);
-            const bool isRead = SDL_SetRenderTarget(*renderer, copy) == 0 &&
-                                SDL_RenderReadPixels(*renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.pixels().data(),
-                                                     pitchOf(pixels)) == 0;
-            SDL_SetRenderTarget(*renderer, previous);
-            if (!isRead)
-                throwError<InvalidOperationException>(std::string("Cannot read a texture back: ") + SDL_GetError());
-            return pixels;
+            reading->read(copy, area, pixels);
         };
     }
+
+    /// Reads the pixels of the card's copies back. Not from the copy itself, drawn into to be read: a driver without a
+    /// card keeps the memory of the last texture of each size that it drew into after the texture is destroyed, so a
+    /// sprite page of each size once read would stay in memory. The copy is drawn, pixel for pixel and unblended, into
+    /// a band of its own, a piece at a time, which is read.
+    struct Reading {
+        static constexpr int bandWidth = 4096;
+        static constexpr int bandHeight = 64;
+
+        SDL_Renderer* renderer = nullptr;
+        SDL_BlendMode blending{};
+        TexturePtr band{nullptr, SDL_DestroyTexture};
+
+        void read(SDL_Texture* copy, PixelRect area, Bitmap& pixels) {
+            if (!band) {
+                band.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bandWidth,
+                                             bandHeight));
+                if (!band)
+                    throwError<InvalidOperationException>(std::string("Cannot read a texture back: ") + SDL_GetError());
+            }
+            SDL_Texture* const previous = SDL_GetRenderTarget(renderer);
+            const bool wasClipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+            SDL_Rect clip{};
+            SDL_RenderGetClipRect(renderer, &clip);
+            bool isRead = SDL_SetRenderTarget(renderer, band.get()) == 0 &&
+                          SDL_RenderSetClipRect(renderer, nullptr) == 0 &&
+                          SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE) == 0;
+            for (int y = 0; isRead && y < area.height; y += bandHeight) {
+                for (int x = 0; isRead && x < area.width; x += bandWidth) {
+                    const SDL_Rect from{area.x + x, area.y + y, std::min(bandWidth, area.width - x),
+                                        std::min(bandHeight, area.height - y)};
+                    const SDL_Rect to{0, 0, from.w, from.h};
+                    isRead = SDL_RenderCopy(renderer, copy, &from, &to) == 0 &&
+                             SDL_RenderReadPixels(renderer, &to, SDL_PIXELFORMAT_RGBA32, &pixels.at(from.x, from.y),
+                                                  pitchOf(pixels)) == 0;
+                }
+            }
+            SDL_SetTextureBlendMode(copy, blending);
+            SDL_SetRenderTarget(renderer, previous);
+            SDL_RenderSetClipRect(renderer, wasClipped ? &clip : nullptr);
+            if (!isRead)
+                throwError<InvalidOperationException>(std::string("Cannot read a texture back: ") + SDL_GetError());
+        }
+    };
 
     static TexturesAhead::Shape shapeOf(const Texture& texture) {
         // One whose pixels cannot be made again is drawable too, so that they can be read back from it.
@@ -606,7 +651,8 @@ private:
     RendererPtr renderer;
     const SDL_BlendMode blending = premultipliedBlending();
     /// What the read-backs of released pixels reach, which goes with the device.
-    std::shared_ptr<SDL_Renderer*> lifetime = std::make_shared<SDL_Renderer*>(renderer.get());
+    std::shared_ptr<Reading> reading =
+        std::make_shared<Reading>(Reading{.renderer = renderer.get(), .blending = blending});
     std::unordered_map<const Texture*, Copy> copies;
     SpareTextures<TexturePtr> spares{bytesSpare, largestSpare, presentsSpareKept};
     TexturesAhead ahead{bytesAhead, frameBudget, framesAheadUnasked};

@@ -117,6 +117,35 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
     }
 }
 
+TEST_F(WindowDeviceTest, GivesBackThePixelsThatItTookABandAtATimeAndWhenItGoes) {
+    // Wider than a band that the device reads through, and with translucent pixels, which must come back as they were.
+    Bitmap pixels(4100, 70);
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const auto alpha = std::uint8_t((x * 7 + y * 3) % 256);
+            pixels.at(x, y) = {std::uint8_t(alpha * (x % 5) / 4), std::uint8_t(alpha * (y % 3) / 2), alpha, alpha};
+        }
+    }
+    const auto texture = Texture::create(pixels);
+    const auto other = Texture::create(Bitmap(8, 8, Rgba8{0, 0, 255, 255}));
+    drawFrom(texture);
+    drawFrom(other);
+    ASSERT_FALSE(texture->hasPixels());
+    int steps = 0;
+    while (!texture->bringBackRows(16))
+        ASSERT_LT(++steps, 10);
+    EXPECT_EQ(steps, 4);
+    EXPECT_TRUE(std::ranges::equal(texture->bitmap().pixels(), pixels.pixels()));
+    // What the window shows is drawn as before.
+    drawFrom(other);
+    EXPECT_EQ(readWindow().at(10, 10), (Rgba8{0, 0, 255, 255}));
+
+    ASSERT_FALSE(other->hasPixels());
+    device.reset();
+    EXPECT_TRUE(other->hasPixels());
+    EXPECT_EQ(other->bitmap().at(7, 7), (Rgba8{0, 0, 255, 255}));
+}
+
 TEST_F(WindowDeviceTest, ExpectedCopiesWaitForAFrameWithRoomOnlyWhileFramesAreWatched) {
     for (const bool isWatched : {true, false}) {
         SCOPED_TRACE(isWatched ? "watched" : "not watched");

@@ -145,12 +145,21 @@ struct CardStandIn {
             copy.copy(texture->bitmap(), changes, changes.x, changes.y);
         for (const Texture::Patch& patch : texture->takePatches())
             copy.copy(patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
-        texture->releasePixels([this, &copy] { return ++readBacks, copy; });
+        texture->releasePixels([this, &copy](PixelRect area, Bitmap& pixels) {
+            const auto until = std::chrono::steady_clock::now() + readingBackPerPixel * area.width * area.height;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            ++readBacks;
+            largestReadBack = std::max(largestReadBack, std::int64_t{area.width} * area.height);
+            pixels.copy(copy, area, area.x, area.y);
+        });
         return copy;
     }
 
     std::map<std::shared_ptr<Texture>, Bitmap> copies;
     int readBacks = 0;
+    std::int64_t largestReadBack = 0;               ///< in pixels
+    std::chrono::nanoseconds readingBackPerPixel{}; ///< as slow as a card may be
 };
 
 /// Shows the frame at once and then goes on readying textures for later frames, as a device on a graphics card may.
@@ -221,6 +230,31 @@ TEST(Texture, LetsACardHoldItsPixelsAndGetsThemBack) {
     EXPECT_EQ(pixels.at(3, 3), red);
     EXPECT_THAT(texture->takeChanges(), ElementsAre(PixelRect{0, 0, 1, 1}));
     EXPECT_TRUE(texture->takePatches().empty());
+}
+
+TEST(Texture, ComesBackFromACardABandAtATimeWithTheUpdatesMadeMeanwhile) {
+    CardStandIn card;
+    const auto texture = Texture::create(Bitmap(4, 8, red));
+    card.upload(texture);
+    ASSERT_FALSE(texture->hasPixels());
+    EXPECT_FALSE(texture->bringBackRows(3));
+    EXPECT_EQ(texture->rowsInMemory(), 3);
+    // Into rows read and rows still to read; the card takes the first two before the rest are read, not the last.
+    texture->update(0, 1, Bitmap(1, 1, blue));
+    texture->update(1, 6, Bitmap(1, 1, blue));
+    card.upload(texture);
+    texture->update(2, 2, Bitmap(1, 1, black));
+    EXPECT_FALSE(texture->bringBackRows(3));
+    EXPECT_TRUE(texture->bringBackRows(3));
+    EXPECT_EQ(card.readBacks, 3);
+    EXPECT_EQ(card.largestReadBack, 4 * 3);
+    EXPECT_TRUE(texture->hasPixels());
+    const Bitmap& pixels = texture->bitmap();
+    EXPECT_EQ(pixels.at(0, 1), blue);
+    EXPECT_EQ(pixels.at(1, 6), blue);
+    EXPECT_EQ(pixels.at(2, 2), black);
+    EXPECT_EQ(pixels.at(3, 7), red);
+    EXPECT_THAT(texture->takeChanges(), ElementsAre(PixelRect{2, 2, 1, 1})) << "what the card has not had";
 }
 
 TEST(Texture, TellsChangesFarApartOnALargePageApartAndFoldsThemWhenThereAreMany) {
@@ -294,12 +328,12 @@ TEST(Texture, KeepsItsPixelsWhereNothingCouldGiveThemBack) {
 
     const auto target = Texture::createRenderTarget(2, 2);
     target->bitmap();
-    target->releasePixels([] { return Bitmap(2, 2); });
+    target->releasePixels([](PixelRect /*area*/, Bitmap& /*pixels*/) {});
     EXPECT_TRUE(target->hasPixels());
 
     const auto changed = Texture::create(Bitmap(2, 2));
     changed->update(0, 0, Bitmap(1, 1, blue)); // a change the card has not had would be lost
-    changed->releasePixels([] { return Bitmap(2, 2); });
+    changed->releasePixels([](PixelRect /*area*/, Bitmap& /*pixels*/) {});
     EXPECT_TRUE(changed->hasPixels());
 }
 
