@@ -14,6 +14,7 @@
 #include <chrono>
 #include <map>
 #include <numeric>
+#include <set>
 #include <thread>
 
 namespace Engine {
@@ -1032,15 +1033,74 @@ TEST_F(CoarseSpriteCache, TellsWhetherTheDeviceHasReadiedTheExpectedPage) {
     EXPECT_TRUE(cache.hasExpectedPage());
 }
 
-TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
+TEST_F(CoarseSpriteCache, LetsACardHoldItsPagesAndRepacksThemFromBandsReadBack) {
     CardStandIn card;
+    card.readingBackPerPixel = std::chrono::nanoseconds(20);
+    std::set<const Texture*> letGo;
     repackForty([&](const SpriteCache::Raster& raster) {
         const Bitmap& copy = card.upload(raster.texture);
+        if (!raster.texture->hasPixels())
+            letGo.insert(raster.texture.get());
         return copy.at(raster.area.x + 2, raster.area.y + 2) == red &&
                copy.at(raster.area.x + 2, raster.area.y + raster.area.height - 3) == blue;
     });
-    // A page keeps its pixels beside the card's copy: reading a whole page back would hold up the frame.
-    EXPECT_EQ(card.readBacks, 0);
+    EXPECT_GE(letGo.size(), 2U) << "pages that the card alone held, and were repacked";
+    EXPECT_GT(card.readBacks, 8);
+    EXPECT_LE(card.largestReadBack * 16, std::int64_t{1024} * 1024) << "a few rows at a time";
+}
+
+TEST_F(CoarseSpriteCache, PacksAPageAfreshOverFramesWhileTheCardShowsItAsItWas) {
+    // A frame's time goes on its first step: a band of rows read back, or one raster copied.
+    SpriteCache cache(std::chrono::nanoseconds(1));
+    CardStandIn card;
+    std::vector<Sprite> sprites; // six fill the page, two to a row
+    const auto colourOf = [](std::size_t i) { return Rgba8{std::uint8_t(20 * i + 10), 0, 255, 255}; };
+    for (std::size_t i = 0; i < 9; ++i) {
+        sprites.push_back(
+            Sprite({.size = {400, 300 + 0.001f * float(i)},
+                    .shapes = fmt::format(R"(<rect width="400" height="301" fill="#{:02x}00ff"/>)", colourOf(i).r)}));
+    }
+    int pagesOrdered = 0;
+    int readBacksWhilePacking = 0;
+    // Every frame, what the card shows of each raster found is that picture.
+    const auto showAll = [&](const std::vector<std::size_t>& shown) {
+        for (int frames = 0; frames < 400; ++frames) {
+            cache.checkOrderedPage([](const Texture&) { return true; });
+            cache.beginFrame(true);
+            pagesOrdered += cache.takeOrderedPage() != nullptr;
+            std::size_t count = 0;
+            for (const std::size_t i : shown) {
+                const SpriteCache::Raster* raster = cache.findInTime(sprites[i], 1, SpriteLook::Normal);
+                if (!raster)
+                    continue;
+                ++count;
+                const Bitmap& copy = card.upload(raster->texture);
+                EXPECT_EQ(copy.at(raster->area.x + raster->area.width / 2, raster->area.y + raster->area.height / 2),
+                          colourOf(i))
+                    << i << " in frame " << frames;
+            }
+            if (count == shown.size())
+                return;
+            awaitPictures();
+        }
+        FAIL() << "not shown";
+    };
+    showAll({0, 1, 2, 3, 4, 5});
+    ASSERT_EQ(pagesOrdered, 1);
+    const std::shared_ptr<Texture> page = cache.findInTime(sprites[0], 1, SpriteLook::Normal)->texture;
+    ASSERT_FALSE(page->hasPixels());
+    // Three stay on the screen, and the rest have long gone when three new ones find the page full.
+    for (int frame = 0; frame < 130; ++frame)
+        showAll({0, 2, 4});
+    readBacksWhilePacking = -card.readBacks;
+    showAll({0, 2, 4, 6, 7, 8});
+    readBacksWhilePacking += card.readBacks;
+    EXPECT_EQ(pagesOrdered, 1) << "no new page for the device to make";
+    EXPECT_GT(readBacksWhilePacking, 8) << "brought back a band at a time";
+    for (const std::size_t i : {0, 2, 4, 6, 7, 8})
+        EXPECT_EQ(cache.findInTime(sprites[i], 1, SpriteLook::Normal)->texture, page) << i;
+    card.upload(page);
+    EXPECT_FALSE(page->hasPixels()) << "let go of again once packed";
 }
 
 TEST_F(CoarseSpriteCache, OrdersAgainWhatNeverCame) {
