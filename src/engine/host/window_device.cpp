@@ -113,6 +113,8 @@ public:
     }
 
     void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        if (copiesAreLost.exchange(false))
+            loseCopies();
         ++work.targets;
         const std::int64_t filledBefore = work.filledPixels;
         if (countsDrawing)
@@ -281,11 +283,25 @@ public:
         return isKept;
     }
 
-    /// A window loses what it showed when the driver resets.
+    /// A window loses what it showed when the driver resets, and the copies what they held.
     static int hearReset(void* device, SDL_Event* event) {
-        if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
             static_cast<GpuDevice*>(device)->shownIsLost = true;
+            static_cast<GpuDevice*>(device)->copiesAreLost = true;
+        }
         return 0;
+    }
+
+    /// After the driver reset: each copy is brought its texture's pixels again when next drawn from, and the pixels
+    /// that only a copy held are lost, to be made again or drawn again by whoever drew them.
+    void loseCopies() {
+        for (auto& [key, copy] : copies) {
+            const std::shared_ptr<Texture> texture = copy.original.lock();
+            if (!texture || texture->isRenderTarget())
+                continue;
+            texture->losePixels();
+            copy.hasPixels = false;
+        }
     }
 
     /// How a draw from `texture`, or in plain colours without one, is blended.
@@ -454,6 +470,8 @@ private:
             const auto reading = weakReading.lock();
             if (!reading)
                 throwError<InvalidOperationException>("The window that held the pixels of a texture has closed.");
+            if (*reading->copiesAreLost)
+                throwError<InvalidOperationException>("The graphics driver reset, losing the pixels of a texture.");
             reading->read(copy, area, pixels);
         };
     }
@@ -468,6 +486,8 @@ private:
 
         SDL_Renderer* renderer = nullptr;
         SDL_BlendMode blending{};
+        /// Set when the driver resets, until the copies have been told.
+        const std::atomic<bool>* copiesAreLost = nullptr;
         TexturePtr band{nullptr, SDL_DestroyTexture};
 
         void read(SDL_Texture* copy, PixelRect area, Bitmap& pixels) {
@@ -588,6 +608,8 @@ private:
     /// the frame that first draws from it brings across only what was drawn into it since.
     void makeCopy(const std::shared_ptr<Texture>& texture) {
         Copy& copy = copies[texture.get()];
+        if (copy.texture && copy.original.lock() == texture)
+            return; // it has one, which may hold the only pixels that it has
         keepSpare(std::move(copy.texture));
         copy = {texture, create(*texture), false, ++contents};
         if (!copy.texture) {
@@ -650,9 +672,11 @@ private:
 
     RendererPtr renderer;
     const SDL_BlendMode blending = premultipliedBlending();
+    /// Heard on whichever thread tells of a reset, and acted on before the next drawing.
+    std::atomic<bool> copiesAreLost = false;
     /// What the read-backs of released pixels reach, which goes with the device.
-    std::shared_ptr<Reading> reading =
-        std::make_shared<Reading>(Reading{.renderer = renderer.get(), .blending = blending});
+    std::shared_ptr<Reading> reading = std::make_shared<Reading>(
+        Reading{.renderer = renderer.get(), .blending = blending, .copiesAreLost = &copiesAreLost});
     std::unordered_map<const Texture*, Copy> copies;
     SpareTextures<TexturePtr> spares{bytesSpare, largestSpare, presentsSpareKept};
     TexturesAhead ahead{bytesAhead, frameBudget, framesAheadUnasked};

@@ -230,6 +230,7 @@ void SpriteCache::beginFrame(bool coarse) {
     dropStaleOrders();
     const bool overflowed = std::exchange(isOverflowing, false);
     const std::int64_t overflowing = std::exchange(pixelsOverflowing, 0);
+    makeAgainWhatWasLost();
     if (isCompacting) {
         if (!compaction && !mailbox->compactedPage && frame - compactingSince > framesBetweenSweeps) {
             // Its answer never came, as the queue was emptied: the page may fill and try again.
@@ -749,7 +750,11 @@ bool SpriteCache::continueCompacting(bool atOnce) {
     }
     Page& page = pages.front();
     // The page's pixels come back from the device while the memory is on its way.
-    if (!compaction && (!bringBackInTime(*page.texture) || !mailbox->compactedPage))
+    if (!compaction && !bringBackInTime(*page.texture))
+        return false;
+    if (makeAgainWhatWasLost()) // the page is clear now, with room for all
+        return true;
+    if (!compaction && !mailbox->compactedPage)
         return false;
     page.texture->keepPixels(); // until the new packing is the page's
     if (!compaction && !layOutCompaction())
@@ -848,6 +853,28 @@ bool SpriteCache::layOutCompaction() {
     return true;
 }
 
+bool SpriteCache::makeAgainWhatWasLost() {
+    const auto isLost = [](const std::shared_ptr<Texture>& page) { return page->hasLostPixels(); };
+    if (std::ranges::none_of(pages, isLost, &Page::texture) && std::ranges::none_of(retiring, isLost))
+        return false;
+    // Their rasters go, to be made again when they are next drawn, rather than show what the page holds now.
+    LogUtil::logWarning("A sprite page lost its pixels; the pictures on it are made again.");
+    for (auto& [key, sizes] : rasters)
+        std::erase_if(sizes, [&](const Raster& raster) { return isShared(raster.area) && isLost(raster.texture); });
+    std::erase_if(rasters, [](const auto& entry) { return entry.second.empty(); });
+    if (isCompacting && !pages.empty() && isLost(pages.front().texture))
+        stopCompacting();
+    for (Page& page : pages) {
+        if (!isLost(page.texture))
+            continue;
+        page.shelves.clear();
+        page.texture->fill(Bitmap(page.texture->width(), page.texture->height()), Texture::Filled::clear);
+        page.texture->keepPixels(false); // brought back to be read, which nothing will now
+    }
+    std::erase_if(retiring, isLost); // nothing on them is to be moved any more
+    return true;
+}
+
 bool SpriteCache::bringBackInTime(Texture& page) {
     // A band of rows at least, as reading back costs something however little is read.
     constexpr int fewestRows = 16;
@@ -882,6 +909,7 @@ void SpriteCache::continueRepacking() {
             return;
         page->keepPixels(); // until the page goes
     }
+    makeAgainWhatWasLost();
     std::vector<Raster*> kept;
     for (auto& [key, sizes] : rasters) {
         for (Raster& raster : sizes) {

@@ -213,8 +213,11 @@ private:
     void stopCompacting();
     void continueRepacking();
     /// Brings back from the device as many rows of the pixels of a page about to be read as the frame has time for;
-    /// true once they are all in memory.
+    /// true once they are all in memory, or could not be brought back.
     bool bringBackInTime(Texture& page);
+    /// Drops the rasters of pages whose pixels a device could not give back or lost, so that those pictures are made
+    /// again, and clears those pages, or lets them go if they were being left; false if no page lost any.
+    bool makeAgainWhatWasLost();
 
     Sprite white{{.size = Vec2(4)}};
     std::unordered_map<std::uint64_t, std::vector<Raster>> rasters;

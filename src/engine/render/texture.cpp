@@ -113,6 +113,7 @@ void Texture::fill(Bitmap pixels, Filled filled) {
         throwError<ArgumentOutOfRangeException>("The pixels do not fit the texture.");
     bitmap_ = std::move(pixels);
     isReleased = false;
+    arePixelsLost = false;
     load = nullptr;
     readBack = nullptr;
     returning = Bitmap();
@@ -132,6 +133,7 @@ void Texture::fill(Bitmap pixels, PixelRect changed) {
         throwError<ArgumentOutOfRangeException>("The pixels do not fit the texture.");
     bitmap_ = std::move(pixels);
     readBack = nullptr;
+    arePixelsLost = false;
     isClear = false;
     noteChange(changed);
 }
@@ -170,6 +172,15 @@ void Texture::releasePixels(ReadBack readBackFromDevice) {
     readBack = std::move(readBackFromDevice);
     bitmap_ = Bitmap();
     isReleased = true;
+}
+
+void Texture::losePixels() {
+    if (!isReleased)
+        return;
+    readBack = nullptr;
+    bringBack(); // made again from the source, if there is one
+    // The device's copy holds nothing worth keeping either.
+    noteChange({0, 0, width_, height_});
 }
 
 std::vector<Texture::Patch> Texture::takePatches() {
@@ -234,7 +245,14 @@ bool Texture::readRows(int until) {
         return true;
     if (!LogUtil::logFailures([&] { readBack(band, returning); }))
         return false;
-    // What was written into those rows meanwhile is in them as read: the device had it, or has it still as a patch.
+    // What was written into those rows meanwhile the device had, and they hold it as read, or has still to take as a
+    // patch: that goes over them again, as the device may take it before the last rows are read.
+    for (const Patch& patch : patches) {
+        const PixelRect onBand = intersection({patch.x, patch.y, patch.pixels.width(), patch.pixels.height()}, band);
+        if (!onBand.isEmpty())
+            returning.copy(patch.pixels, {onBand.x - patch.x, onBand.y - patch.y, onBand.width, onBand.height},
+                           onBand.x, onBand.y);
+    }
     returnedRows = until;
     return true;
 }
@@ -256,6 +274,7 @@ void Texture::finishBringingBack() {
     // Pixels asked for once are likely to be asked for again, as those of a page being repacked are: they stay, rather
     // than come back for each raster that moves.
     const bool isWhole = load ? fits(returning) : returnedRows == height_;
+    arePixelsLost = !isWhole;
     isReleased = false;
     keepsPixels = true;
     readBack = nullptr;

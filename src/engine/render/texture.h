@@ -96,6 +96,12 @@ public:
     bool hasPixels() const { return !isReleased; }
     /// Whether the pixels can be made again without asking a device for them.
     bool canRemake() const { return static_cast<bool>(load); }
+    /// For a device that held the pixels and has lost them, as a driver that resets does: they are made again from
+    /// the source if there is one, and are blank otherwise, all of them to be brought to the device again.
+    void losePixels();
+    /// Whether pixels that a device held could not all be brought back, or were lost with it: what is in memory is
+    /// blank where they were, until the texture is filled again. Whoever drew into it may need to draw it again.
+    bool hasLostPixels() const { return arePixelsLost; }
     /// The updates since the pixels were let go, in the order made.
     std::vector<Patch> takePatches();
 
@@ -120,6 +126,7 @@ private:
     bool keepsPixels = false; ///< once they have been brought back
     bool isClear = false;
     bool isHandedOut = false; ///< once its changes or pixels have been taken
+    bool arePixelsLost = false;
     /// Makes the pixels, first or again; it goes once they are changed, as they could no longer be remade.
     std::function<Bitmap()> load;
     ReadBack readBack;

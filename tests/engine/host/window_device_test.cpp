@@ -146,6 +146,36 @@ TEST_F(WindowDeviceTest, GivesBackThePixelsThatItTookABandAtATimeAndWhenItGoes) 
     EXPECT_EQ(other->bitmap().at(7, 7), (Rgba8{0, 0, 255, 255}));
 }
 
+TEST_F(WindowDeviceTest, ADriverThatResetsLosesThePixelsThatOnlyItHeldAndIsBroughtThemAllAgain) {
+    const auto page = Texture::create(Bitmap(pageSide, pageSide, red));
+    const auto other = Texture::create(Bitmap(8, 8, white));
+    int loads = 0;
+    const auto picture = Texture::createLazy(8, 8, [&] { return ++loads, Bitmap(8, 8, white); });
+    for (const auto& texture : {page, other, picture})
+        drawFrom(texture);
+    ASSERT_FALSE(page->hasPixels());
+    ASSERT_FALSE(other->hasPixels());
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    ASSERT_GE(SDL_PushEvent(&reset), 0);
+    // Not read from a copy that holds nothing now, even before the next frame.
+    EXPECT_TRUE(page->bringBackRows(16));
+    EXPECT_TRUE(page->hasLostPixels());
+    EXPECT_EQ(page->bitmap().at(0, 0), clear);
+    // The next frame tells the rest, and brings the copies what is in memory again.
+    drawFrom(picture);
+    EXPECT_EQ(loads, 2) << "made again from its source";
+    EXPECT_EQ(readWindow().at(10, 10), white);
+    EXPECT_TRUE(other->hasLostPixels());
+    drawFrom(other);
+    EXPECT_EQ(readWindow().at(10, 10), (Rgba8{0, 0, 0, 255})) << "blank, over the window's black";
+    page->fill(Bitmap(pageSide, pageSide, red));
+    drawFrom(page);
+    EXPECT_EQ(readWindow().at(10, 10), red);
+    EXPECT_FALSE(page->hasLostPixels());
+}
+
 TEST_F(WindowDeviceTest, ExpectedCopiesWaitForAFrameWithRoomOnlyWhileFramesAreWatched) {
     for (const bool isWatched : {true, false}) {
         SCOPED_TRACE(isWatched ? "watched" : "not watched");
