@@ -1,6 +1,5 @@
 #include "engine/host/window_device.h"
 
-#include "engine/host/textures_ahead.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
@@ -101,8 +100,9 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
         page->update(0, 0, Bitmap(8, 8, white));
         if (isExpected) {
             device->expect(page);
-            // However busy the machine, as what waits for the copy gives up before long.
-            for (int frame = 0; frame <= ExpectedWait::framesForRoom && !device->hasReadied(*page); ++frame)
+            // However busy the machine, made and cleared before a sprite cache would give up waiting for it.
+            constexpr int framesAwaitingDevice = 45;
+            for (int frame = 0; frame <= framesAwaitingDevice && !device->hasReadied(*page); ++frame)
                 showFrame();
             ASSERT_TRUE(device->hasReadied(*page));
         }
