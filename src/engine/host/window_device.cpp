@@ -91,7 +91,15 @@ public:
             SDL_GetRendererInfo(this->renderer.get(), &info) == 0 && std::string_view(info.name).starts_with("opengl");
     }
 
-    ~GpuDevice() override { SDL_DelEventWatch(&GpuDevice::hearReset, this); }
+    ~GpuDevice() override {
+        SDL_DelEventWatch(&GpuDevice::hearReset, this);
+        // Pixels that only the card's copies hold, and that could not be made again, would go with them.
+        for (const auto& [key, copy] : copies) {
+            if (const std::shared_ptr<Texture> texture = copy.original.lock();
+                texture && !texture->hasPixels() && !texture->canRemake())
+                texture->bitmap();
+        }
+    }
 
     GpuDevice(const GpuDevice&) = delete;
     GpuDevice& operator=(const GpuDevice&) = delete;
@@ -105,6 +113,8 @@ public:
     }
 
     void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        if (copiesAreLost.exchange(false))
+            loseCopies();
         ++work.targets;
         const std::int64_t filledBefore = work.filledPixels;
         if (countsDrawing)
@@ -273,11 +283,26 @@ public:
         return isKept;
     }
 
-    /// A window loses what it showed when the driver resets.
+    /// A window loses what it showed when the driver resets, and the copies what they held.
     static int hearReset(void* device, SDL_Event* event) {
-        if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
             static_cast<GpuDevice*>(device)->shownIsLost = true;
+            static_cast<GpuDevice*>(device)->copiesAreLost = true;
+        }
         return 0;
+    }
+
+    /// After the driver reset: each copy is brought its texture's pixels again when next drawn from, and the pixels
+    /// that only a copy held are lost, to be made again or drawn again by whoever drew them.
+    void loseCopies() {
+        for (auto& [key, copy] : copies) {
+            const std::shared_ptr<Texture> texture = copy.original.lock();
+            if (!texture || texture->isRenderTarget())
+                continue;
+            texture->losePixels();
+            copy.hasPixels = false;
+            copy.rowsCleared = 0;
+        }
     }
 
     /// How a draw from `texture`, or in plain colours without one, is blended.
@@ -300,8 +325,12 @@ public:
     }
 
     bool hasReadied(const Texture& texture) const override {
-        return std::ranges::none_of(expected,
-                                    [&](const Expected& waiting) { return waiting.texture.lock().get() == &texture; });
+        const auto isOf = [&](const std::weak_ptr<Texture>& waiting) { return waiting.lock().get() == &texture; };
+        if (std::ranges::any_of(expected, isOf, &Expected::texture))
+            return false;
+        // Made, and cleared where it is being cleared.
+        const auto copy = copies.find(&texture);
+        return copy == copies.end() || copy->second.hasPixels || std::ranges::none_of(clearing, isOf);
     }
 
     void setFramesWatched(bool watched) override { areFramesWatched = watched; }
@@ -314,6 +343,7 @@ public:
             const double busy = std::chrono::duration<double, std::milli>(shown - frameStart).count();
             double room = roomAfterShowing.frameShown(busy);
             room = makeExpected(room);
+            room = clearInBands(room);
             makeAhead(room);
         }
         for (auto entry = copies.begin(); entry != copies.end();) {
@@ -340,6 +370,8 @@ private:
         bool hasPixels = true; ///< false for one made before its texture was first drawn
         /// Changes whenever the pixels of the copy may have: a new copy, pixels brought across, drawing into it.
         std::uint64_t content = 0;
+        /// Of one made for a clear texture before it was drawn, the rows from the top that have been cleared so far.
+        int rowsCleared = 0;
     };
     /// A texture made before a frame asked for it.
     struct Ready {
@@ -376,7 +408,7 @@ private:
         }
         const int uploadsBefore = work.uploads;
         bool isCurrent = true;
-        if (!copy.hasPixels && isClearable(*texture) && makeClear(*texture, copy.texture.get())) {
+        if (!copy.hasPixels && isClearable(*texture) && makeClear(*texture, copy) == Cleared::all) {
             copy.hasPixels = true;
         } else if (!copy.hasPixels) {
             const Bitmap& pixels = texture->bitmap(); // brought back if another device had taken them
@@ -393,7 +425,7 @@ private:
             copy.content = ++contents;
         // Pixels that did not reach the card stay where they are.
         if (isCurrent && texture->hasPixels())
-            texture->releasePixels(texture->canRemake() ? nullptr : readBack(copy.texture.get(), *texture));
+            texture->releasePixels(texture->canRemake() ? nullptr : readBack(copy.texture.get()));
         return copy.texture.get();
     }
 
@@ -409,23 +441,65 @@ private:
         return false;
     }
 
+    /// How far `makeClear` went.
+    enum class Cleared { all, partly, failed };
+
     /// Makes the card's copy of a texture that is clear as clear, by bringing transparent pixels across a band at a
-    /// time; false if they did not all reach it. Not by drawing into the copy, as a render target is cleared: a driver
-    /// without a card keeps the memory of the last texture of each size that it drew into after the texture is
-    /// destroyed, so a sprite page of each size that was once needed would stay in memory.
-    bool makeClear(const Texture& texture, SDL_Texture* copy) {
+    /// time from the rows cleared before on: all of them, or `leastBands` and then as many as `room` ms has time for,
+    /// at what a band took of late; failed if one did not reach it, when the pixels are to be brought across whole. Not
+    /// by drawing into the copy, as a render target is cleared: a driver without a card keeps the memory of the last
+    /// texture of each size that it drew into after the texture is destroyed, so a sprite page of each size that was
+    /// once needed would stay in memory.
+    Cleared makeClear(const Texture& texture, Copy& copy, std::optional<double> room = std::nullopt,
+                      int leastBands = 0) {
         // A quarter of a megabyte at most, however wide the texture is, so that the band costs little to keep.
         constexpr int bandBytes = 256 << 10;
         const int rows =
             std::clamp(bandBytes / (texture.width() * static_cast<int>(sizeof(Rgba8))), 1, texture.height());
         if (clearBand.width() != texture.width() || clearBand.height() < rows)
             clearBand = Bitmap(texture.width(), rows);
-        bool isClear = true;
-        for (int y = 0; y < texture.height(); y += rows) {
-            const PixelRect band{0, 0, texture.width(), std::min(rows, texture.height() - y)};
-            isClear &= upload(texture, copy, clearBand, band, 0, y);
+        const Clock::time_point start = Clock::now();
+        for (int bands = 0; copy.rowsCleared < texture.height(); ++bands) {
+            if (room && bands >= leastBands && millisecondsSince(start) + clearingBand.worst() > *room)
+                return Cleared::partly;
+            const Clock::time_point bandStart = Clock::now();
+            const PixelRect band{0, 0, texture.width(), std::min(rows, texture.height() - copy.rowsCleared)};
+            if (!upload(texture, copy.texture.get(), clearBand, band, 0, copy.rowsCleared))
+                return Cleared::failed;
+            copy.rowsCleared += band.height;
+            clearingBand.add(millisecondsSince(bandStart));
         }
-        return isClear;
+        return Cleared::all;
+    }
+
+    /// Goes on clearing the copies made ahead of clear textures, in the `room` after showing a frame, and gives the
+    /// room left. A few bands go in any case, as on a busy machine no frame may leave room; a copy that a frame draws
+    /// from first is cleared to the end then.
+    double clearInBands(double room) {
+        // Some 0.2 ms on the software driver, so that a page's copy made as late as an expected copy is made is clear
+        // within the 45 frames that a sprite cache waits for it however busy the machine: 64 bands for 2048 by 2048.
+        constexpr int leastBands = 8;
+        bool isFirst = true;
+        for (auto waiting = clearing.begin(); waiting != clearing.end();) {
+            const std::shared_ptr<Texture> texture = waiting->lock();
+            const auto copy = texture ? copies.find(texture.get()) : copies.end();
+            if (copy == copies.end() || copy->second.original.lock() != texture || copy->second.hasPixels ||
+                !isClearable(*texture)) {
+                waiting = clearing.erase(waiting);
+                continue;
+            }
+            if (room <= 0 && !isFirst)
+                break;
+            const Clock::time_point start = Clock::now();
+            const Cleared cleared =
+                makeClear(*texture, copy->second, room, std::exchange(isFirst, false) ? leastBands : 0);
+            room -= millisecondsSince(start);
+            if (cleared == Cleared::partly)
+                break;
+            copy->second.hasPixels = cleared == Cleared::all; // else the frame that draws it brings them all
+            waiting = clearing.erase(waiting);
+        }
+        return room;
     }
 
     void clear(SDL_Texture* target) {
@@ -436,26 +510,67 @@ private:
         SDL_SetRenderTarget(renderer.get(), previous);
     }
 
-    /// Gives the pixels of the card's copy back while the device lasts. Only a copy that can be drawn into can be read.
-    std::function<Bitmap()> readBack(SDL_Texture* copy, const Texture& texture) {
+    /// Gives the pixels of the card's copy back while the device lasts, an area at a time. Only a copy that can be
+    /// drawn into can be read.
+    Texture::ReadBack readBack(SDL_Texture* copy) {
         int access = 0;
         if (SDL_QueryTexture(copy, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_TARGET)
             return nullptr;
-        return [weakRenderer = std::weak_ptr(lifetime), copy, width = texture.width(), height = texture.height()] {
-            const auto renderer = weakRenderer.lock();
-            if (!renderer)
+        return [weakReading = std::weak_ptr(reading), copy](PixelRect area, Bitmap& pixels) {
+            const auto reading = weakReading.lock();
+            if (!reading)
                 throwError<InvalidOperationException>("The window that held the pixels of a texture has closed.");
-            Bitmap pixels(width, height);
-            SDL_Texture* const previous = SDL_GetRenderTarget(*renderer);
-            const bool isRead = SDL_SetRenderTarget(*renderer, copy) == 0 &&
-                                SDL_RenderReadPixels(*renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.pixels().data(),
-                                                     pitchOf(pixels)) == 0;
-            SDL_SetRenderTarget(*renderer, previous);
-            if (!isRead)
-                throwError<InvalidOperationException>(std::string("Cannot read a texture back: ") + SDL_GetError());
-            return pixels;
+            if (*reading->copiesAreLost)
+                throwError<InvalidOperationException>("The graphics driver reset, losing the pixels of a texture.");
+            reading->read(copy, area, pixels);
         };
     }
+
+    /// Reads the pixels of the card's copies back. Not from the copy itself, drawn into to be read: a driver without a
+    /// card keeps the memory of the last texture of each size that it drew into after the texture is destroyed, so a
+    /// sprite page of each size once read would stay in memory. The copy is drawn, pixel for pixel and unblended, into
+    /// a band of its own, a piece at a time, which is read.
+    struct Reading {
+        static constexpr int bandWidth = 4096;
+        static constexpr int bandHeight = 64;
+
+        SDL_Renderer* renderer = nullptr;
+        SDL_BlendMode blending{};
+        /// Set when the driver resets, until the copies have been told.
+        const std::atomic<bool>* copiesAreLost = nullptr;
+        TexturePtr band{nullptr, SDL_DestroyTexture};
+
+        void read(SDL_Texture* copy, PixelRect area, Bitmap& pixels) {
+            if (!band) {
+                band.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bandWidth,
+                                             bandHeight));
+                if (!band)
+                    throwError<InvalidOperationException>(std::string("Cannot read a texture back: ") + SDL_GetError());
+            }
+            SDL_Texture* const previous = SDL_GetRenderTarget(renderer);
+            const bool wasClipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+            SDL_Rect clip{};
+            SDL_RenderGetClipRect(renderer, &clip);
+            bool isRead = SDL_SetRenderTarget(renderer, band.get()) == 0 &&
+                          SDL_RenderSetClipRect(renderer, nullptr) == 0 &&
+                          SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE) == 0;
+            for (int y = 0; isRead && y < area.height; y += bandHeight) {
+                for (int x = 0; isRead && x < area.width; x += bandWidth) {
+                    const SDL_Rect from{area.x + x, area.y + y, std::min(bandWidth, area.width - x),
+                                        std::min(bandHeight, area.height - y)};
+                    const SDL_Rect to{0, 0, from.w, from.h};
+                    isRead = SDL_RenderCopy(renderer, copy, &from, &to) == 0 &&
+                             SDL_RenderReadPixels(renderer, &to, SDL_PIXELFORMAT_RGBA32, &pixels.at(from.x, from.y),
+                                                  pitchOf(pixels)) == 0;
+                }
+            }
+            SDL_SetTextureBlendMode(copy, blending);
+            SDL_SetRenderTarget(renderer, previous);
+            SDL_RenderSetClipRect(renderer, wasClipped ? &clip : nullptr);
+            if (!isRead)
+                throwError<InvalidOperationException>(std::string("Cannot read a texture back: ") + SDL_GetError());
+        }
+    };
 
     static TexturesAhead::Shape shapeOf(const Texture& texture) {
         // One whose pixels cannot be made again is drawable too, so that they can be read back from it.
@@ -522,38 +637,37 @@ private:
         return room;
     }
 
-    /// What making the card's copy of `texture` may take, in ms, as `judged` of what one of its size took of late (next
-    /// to nothing where a copy of its shape is at hand), and clearing it where it is cleared.
+    /// What making the card's copy of `texture` may take, in ms, as `judged` of what one of its size took of late: next
+    /// to nothing where a copy of its shape is at hand. Clearing it is not counted, as that goes on in later frames.
     double costOfMaking(const Texture& texture, double (RecentWorst::*judged)() const) const {
         const TexturesAhead::Shape shape = shapeOf(texture);
-        double cost = 0;
-        if (isClearable(texture)) {
-            const auto known = clearingCosts.find(shape.bytes());
-            cost = known != clearingCosts.end() ? (known->second.*judged)() : 0;
-        }
         if (spares.holds(shape) || ahead.isReady(shape))
-            return cost;
+            return 0;
         if (const auto known = costs.find(shape.bytes()); known != costs.end())
-            return cost + (known->second.*judged)();
+            return (known->second.*judged)();
         // A driver without a card takes about a millisecond for each megabyte of a new texture.
-        return cost + static_cast<double>(shape.bytes()) / (1 << 20);
+        return static_cast<double>(shape.bytes()) / (1 << 20);
     }
 
-    /// Makes the card's copy of a texture before a frame draws from it. One that is clear is cleared at once, so that
-    /// the frame that first draws from it brings across only what was drawn into it since.
+    /// Makes the card's copy of a texture before a frame draws from it. One that is clear is cleared, so that the frame
+    /// that first draws from it brings across only what was drawn into it since: a band at a time in the room after
+    /// later frames (a page's copy takes 64 bands, 2 ms in all), or at once while nobody watches the frames.
     void makeCopy(const std::shared_ptr<Texture>& texture) {
         Copy& copy = copies[texture.get()];
+        if (copy.texture && copy.original.lock() == texture)
+            return; // it has one, which may hold the only pixels that it has
         keepSpare(std::move(copy.texture));
         copy = {texture, create(*texture), false, ++contents};
         if (!copy.texture) {
             copies.erase(texture.get()); // a frame that draws it tries again
             return;
         }
-        if (isClearable(*texture)) {
-            const Clock::time_point start = Clock::now();
-            copy.hasPixels = makeClear(*texture, copy.texture.get()); // else the frame that draws it brings them all
-            clearingCosts[shapeOf(*texture).bytes()].add(millisecondsSince(start));
-        }
+        if (!isClearable(*texture))
+            return;
+        if (areFramesWatched)
+            clearing.push_back(texture);
+        else
+            copy.hasPixels = makeClear(*texture, copy) == Cleared::all; // else the frame that draws it brings them all
     }
 
     /// Whether the card's copy of `texture` can be made current by clearing it and bringing the changes alone.
@@ -605,8 +719,11 @@ private:
 
     RendererPtr renderer;
     const SDL_BlendMode blending = premultipliedBlending();
+    /// Heard on whichever thread tells of a reset, and acted on before the next drawing.
+    std::atomic<bool> copiesAreLost = false;
     /// What the read-backs of released pixels reach, which goes with the device.
-    std::shared_ptr<SDL_Renderer*> lifetime = std::make_shared<SDL_Renderer*>(renderer.get());
+    std::shared_ptr<Reading> reading = std::make_shared<Reading>(
+        Reading{.renderer = renderer.get(), .blending = blending, .copiesAreLost = &copiesAreLost});
     std::unordered_map<const Texture*, Copy> copies;
     SpareTextures<TexturePtr> spares{bytesSpare, largestSpare, presentsSpareKept};
     TexturesAhead ahead{bytesAhead, frameBudget, framesAheadUnasked};
@@ -619,8 +736,10 @@ private:
     std::vector<Expected> expected;
     /// What making a texture of so many bytes took of late, whether asked for or made ahead.
     std::unordered_map<std::int64_t, RecentWorst> costs;
-    /// What clearing a copy of so many bytes after showing a frame took of late.
-    std::unordered_map<std::int64_t, RecentWorst> clearingCosts;
+    /// What clearing a band of a copy took of late, in ms.
+    RecentWorst clearingBand;
+    /// Textures whose copies, made ahead, are being cleared a band at a time, the first made first.
+    std::vector<std::weak_ptr<Texture>> clearing;
     Clock::time_point frameStart;
     RoomAfterShowing roomAfterShowing{frameBudget};
     DeviceWork work;      ///< in the frame being drawn

@@ -230,11 +230,16 @@ void SpriteCache::beginFrame(bool coarse) {
     dropStaleOrders();
     const bool overflowed = std::exchange(isOverflowing, false);
     const std::int64_t overflowing = std::exchange(pixelsOverflowing, 0);
+    makeAgainWhatWasLost();
     if (isCompacting) {
-        if (mailbox->compactedPage)
-            compact();
-        else if (frame - compactingSince > framesBetweenSweeps)
-            isCompacting = false; // its answer never came, as the queue was emptied: the page may fill and try again
+        if (!compaction && !mailbox->compactedPage && frame - compactingSince > framesBetweenSweeps) {
+            // Its answer never came, as the queue was emptied: the page may fill and try again.
+            stopCompacting();
+            if (!pages.empty())
+                pages.front().texture->keepPixels(false);
+        } else {
+            continueCompacting(false);
+        }
     } else if (retiring.empty() && areaOf(expectedPageSize) > areaOf(pageSize)) {
         growForExpected(std::exchange(expectedPageSize, {}));
     } else if (retiring.empty()) {
@@ -384,10 +389,8 @@ void SpriteCache::expectBeside(std::int64_t pixelCount) {
     if (areaOf(size) <= areaOf(largerOf(pageSize, expectedPageSize)))
         return;
     expectedPageSize = {};
-    if (isCompacting) {
-        isCompacting = false;
-        ++mailbox->compactionSerial; // its memory is not wanted any more
-    }
+    if (isCompacting)
+        stopCompacting();
     // A repack under way starts again onto the new page: its rasters are on the pages that it was leaving or on
     // those that it was filling, and either are left alike.
     growForExpected(size);
@@ -552,6 +555,14 @@ void SpriteCache::mapUvs(Raster& raster) {
 }
 
 PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_ptr<Texture>& texture) {
+    // A page being packed afresh takes nothing more until it has been, as it would not be in the new packing: a coarse
+    // frame waits for it, and any other has it packed at once.
+    if (compaction && mayWait) {
+        isOverflowing = true;
+        return {};
+    }
+    if (compaction)
+        continueCompacting(true);
     for (Page& page : pages) {
         const PixelRect area = page.reserve(width, height);
         if (area.isEmpty())
@@ -569,8 +580,8 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         isOverflowing = true;
         return {};
     }
-    // A page's pixels are read raster by raster when it is repacked: they stay in memory, as bringing a whole page
-    // back from a device would hold up the frame.
+    // A device that holds a page's pixels may take them: a repack that reads them has them brought back a band of rows
+    // at a time first, as a whole page at once would hold up the frame.
     std::optional<Bitmap>& spare = mailbox->sparePage;
     const bool hasSpare = spare && Vec2i(spare->width(), spare->height()) == pageSize;
     const bool awaitsDevice =
@@ -580,7 +591,6 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         if (!page || Vec2i(page->width(), page->height()) != pageSize)
             page = Texture::create(pageSize.x, pageSize.y);
         page->fill(std::move(*spare), Texture::Filled::clear);
-        page->keepPixels();
         pages.push_back({std::move(page), {}});
         spare.reset();
     } else if (mayWait) {
@@ -590,7 +600,6 @@ PixelRect SpriteCache::reserve(int width, int height, bool mayWait, std::shared_
         return {};
     } else {
         pages.push_back({Texture::create(pageSize.x, pageSize.y), {}});
-        pages.back().texture->keepPixels();
     }
     texture = pages.back().texture;
     return pages.back().reserve(width, height);
@@ -727,21 +736,90 @@ void SpriteCache::startCompacting() {
         });
 }
 
-void SpriteCache::compact() {
-    const auto start = std::chrono::steady_clock::now();
+void SpriteCache::stopCompacting() {
     isCompacting = false;
-    Bitmap pixels = std::move(*mailbox->compactedPage);
+    compaction.reset();
+    ++mailbox->compactionSerial; // memory still on its way is not wanted any more
     mailbox->compactedPage.reset();
-    if (pages.empty())
-        return;
-    Page& page = pages.front();
-    if (pixels.width() != page.texture->width() || pixels.height() != page.texture->height()) {
-        startRepacking(pageSize); // the worker could not give the memory; a repack takes it in the frame
-        return;
+}
+
+bool SpriteCache::continueCompacting(bool atOnce) {
+    if (pages.empty()) {
+        stopCompacting();
+        return true;
     }
-    std::vector<Raster*> kept;
+    Page& page = pages.front();
+    // The page's pixels come back from the device while the memory is on its way.
+    if (!compaction && !bringBackInTime(*page.texture))
+        return false;
+    if (makeAgainWhatWasLost()) // the page is clear now, with room for all
+        return true;
+    if (!compaction && !mailbox->compactedPage)
+        return false;
+    page.texture->keepPixels(); // until the new packing is the page's
+    if (!compaction && !layOutCompaction())
+        return true;
+    const Bitmap& before = page.texture->bitmap();
+    for (; compaction->movesCopied < compaction->moves.size(); ++compaction->movesCopied) {
+        const Move& move = compaction->moves[compaction->movesCopied];
+        if (!atOnce && !isFirstOrFits(takingInTime(areaOf({move.from.width, move.from.height})), timePerFrame / 2))
+            return false;
+        const auto start = std::chrono::steady_clock::now();
+        compaction->compacted.copy(before, move.from, move.to.x, move.to.y);
+        timeSpent += std::chrono::steady_clock::now() - start;
+    }
+    // The rasters go where they were copied to, found by where they were: no two on a page are at one place.
+    const auto placeOf = [](const PixelRect& area) {
+        return (std::uint64_t(std::uint32_t(area.y)) << 32) | std::uint32_t(area.x);
+    };
+    std::unordered_map<std::uint64_t, PixelRect> movedTo;
+    movedTo.reserve(compaction->moves.size());
+    for (const Move& move : compaction->moves)
+        movedTo.emplace(placeOf(move.from), move.to);
+    std::vector<std::pair<Raster*, PixelRect>> moved;
     for (auto& [key, sizes] : rasters) {
         for (Raster& raster : sizes) {
+            if (!isShared(raster.area) || raster.texture != page.texture)
+                continue;
+            const auto to = movedTo.find(placeOf(raster.area));
+            if (to == movedTo.end()) { // as a repack reads them where they are, it takes them all
+                LogUtil::logError("A sprite page packed afresh missed a picture on it; it is repacked instead.");
+                stopCompacting();
+                startRepacking(pageSize);
+                return true;
+            }
+            moved.emplace_back(&raster, to->second);
+        }
+    }
+    // Below the rows packed, nothing is drawn from until new rasters are written there, each brought across then.
+    const PixelRect changed{0, 0, page.texture->width(), compaction->usedHeight};
+    page.texture->fill(std::move(compaction->compacted), changed);
+    page.texture->keepPixels(false); // the device may take them again once it has them
+    page.shelves = std::move(compaction->shelves);
+    for (auto& [raster, area] : moved) {
+        raster->area = area;
+        mapUvs(*raster);
+    }
+    isCompacting = false;
+    compaction.reset();
+    ++repacksAtItsSize;
+    repackedAt = frame;
+    pagesNeeded = 1;
+    return true;
+}
+
+bool SpriteCache::layOutCompaction() {
+    Bitmap pixels = std::move(*mailbox->compactedPage);
+    mailbox->compactedPage.reset();
+    Page& page = pages.front();
+    if (pixels.width() != page.texture->width() || pixels.height() != page.texture->height()) {
+        stopCompacting();
+        startRepacking(pageSize); // the worker could not give the memory; a repack takes it in the frame
+        return false;
+    }
+    std::vector<const Raster*> kept;
+    for (const auto& [key, sizes] : rasters) {
+        for (const Raster& raster : sizes) {
             if (isShared(raster.area) && raster.texture == page.texture)
                 kept.push_back(&raster);
         }
@@ -750,8 +828,8 @@ void SpriteCache::compact() {
     // All of them are known, the tallest first: each row takes what follows for as long as it is wide enough, so that
     // what they leave free is the bottom of the page, in one piece, rather than the ends of rows kept for one height.
     Page packed{page.texture, {}};
-    std::vector<PixelRect> areas;
-    areas.reserve(kept.size());
+    std::vector<Move> moves;
+    moves.reserve(kept.size());
     for (const Raster* raster : kept) {
         const int width = raster->area.width;
         const int height = raster->area.height;
@@ -759,34 +837,79 @@ void SpriteCache::compact() {
             const int y = packed.usedHeight();
             const int shelfHeight = (height + 7) / 8 * 8;
             if (y + shelfHeight > page.texture->height()) { // a larger page will hold them
+                stopCompacting();
                 startRepacking(largerPage(pageSize).value_or(pageSize));
-                return;
+                return false;
             }
             packed.shelves.push_back({y, shelfHeight, 0});
         }
         Shelf& shelf = packed.shelves.back();
-        areas.push_back({std::exchange(shelf.filled, shelf.filled + width), shelf.y, width, height});
+        moves.push_back({raster->area, {std::exchange(shelf.filled, shelf.filled + width), shelf.y, width, height}});
     }
-    const Bitmap& before = page.texture->bitmap();
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        pixels.copy(before, kept[i]->area, areas[i].x, areas[i].y);
-    // Below the rows packed, nothing is drawn from until new rasters are written there, each brought across then.
-    const PixelRect changed{0, 0, pixels.width(), packed.usedHeight()};
-    page.texture->fill(std::move(pixels), changed);
-    page.shelves = std::move(packed.shelves);
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        kept[i]->area = areas[i];
-        mapUvs(*kept[i]);
+    compaction = Compaction{.compacted = std::move(pixels),
+                            .moves = std::move(moves),
+                            .usedHeight = packed.usedHeight(),
+                            .shelves = std::move(packed.shelves)};
+    return true;
+}
+
+bool SpriteCache::makeAgainWhatWasLost() {
+    const auto isLost = [](const std::shared_ptr<Texture>& page) { return page->hasLostPixels(); };
+    if (std::ranges::none_of(pages, isLost, &Page::texture) && std::ranges::none_of(retiring, isLost))
+        return false;
+    // Their rasters go, to be made again when they are next drawn, rather than show what the page holds now.
+    LogUtil::logWarning("A sprite page lost its pixels; the pictures on it are made again.");
+    for (auto& [key, sizes] : rasters)
+        std::erase_if(sizes, [&](const Raster& raster) { return isShared(raster.area) && isLost(raster.texture); });
+    std::erase_if(rasters, [](const auto& entry) { return entry.second.empty(); });
+    if (isCompacting && !pages.empty() && isLost(pages.front().texture))
+        stopCompacting();
+    for (Page& page : pages) {
+        if (!isLost(page.texture))
+            continue;
+        page.shelves.clear();
+        page.texture->fill(Bitmap(page.texture->width(), page.texture->height()), Texture::Filled::clear);
+        page.texture->keepPixels(false); // brought back to be read, which nothing will now
     }
-    ++repacksAtItsSize;
-    repackedAt = frame;
-    pagesNeeded = 1;
-    timeSpent += std::chrono::steady_clock::now() - start;
+    std::erase_if(retiring, isLost); // nothing on them is to be moved any more
+    return true;
+}
+
+bool SpriteCache::bringBackInTime(Texture& page) {
+    // A band of rows at least, as reading back costs something however little is read.
+    constexpr int fewestRows = 16;
+    while (page.rowsInMemory() < page.height()) {
+        const int rowsInTime =
+            static_cast<int>(double(timePerFrame.count()) / 2 / readingBackPerPixel / double(page.width()));
+        const int rows = mayBeCoarse ? std::max(rowsInTime, fewestRows) : page.height();
+        const auto estimate = std::chrono::nanoseconds(std::llround(readingBackPerPixel * double(rows) * page.width()));
+        if (!isFirstOrFits(estimate, timePerFrame))
+            return false;
+        const int rowsBefore = page.rowsInMemory();
+        const auto start = std::chrono::steady_clock::now();
+        const bool isBack = page.bringBackRows(rows);
+        const std::chrono::nanoseconds took = std::chrono::steady_clock::now() - start;
+        timeSpent += took;
+        const std::int64_t pixelCount =
+            std::int64_t{(isBack ? page.height() : page.rowsInMemory()) - rowsBefore} * page.width();
+        if (pixelCount > 0)
+            readingBackPerPixel = (3 * readingBackPerPixel + double(took.count()) / double(pixelCount)) / 4;
+        if (isBack)
+            return true;
+    }
+    return true;
 }
 
 void SpriteCache::continueRepacking() {
     if (retiring.empty())
         return;
+    // The rasters are read from the old pages as they move: pixels that the device holds come back first.
+    for (const std::shared_ptr<Texture>& page : retiring) {
+        if (!bringBackInTime(*page))
+            return;
+        page->keepPixels(); // until the page goes
+    }
+    makeAgainWhatWasLost();
     std::vector<Raster*> kept;
     for (auto& [key, sizes] : rasters) {
         for (Raster& raster : sizes) {

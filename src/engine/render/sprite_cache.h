@@ -200,11 +200,24 @@ private:
     /// Moves every raster onto new pages of that size.
     void startRepacking(Vec2i size);
     /// Repacks the one page onto itself, as a repack that keeps its size would only make a device make a new copy of
-    /// it: the rasters are packed afresh into memory from a worker, once it has come, in one frame, and the page takes
-    /// those pixels whole. What finds the page full meanwhile waits, as it would for a repack.
+    /// it: once the page's pixels are back from the device and memory for the new packing has come from a worker, the
+    /// rasters are packed afresh into that memory, as many in a frame as its time allows, while the page is drawn from
+    /// as it was; then the page takes those pixels whole. What finds the page full meanwhile waits, as it would for a
+    /// repack.
     void startCompacting();
-    void compact();
+    /// Takes the compaction as far as the frame's time allows, or `atOnce` to its end; false while it goes on.
+    bool continueCompacting(bool atOnce);
+    /// Lays out the page's rasters afresh; false, with a repack started instead, if the page cannot hold them so.
+    bool layOutCompaction();
+    /// Ends a compaction that has not packed the page, leaving the page as it was.
+    void stopCompacting();
     void continueRepacking();
+    /// Brings back from the device as many rows of the pixels of a page about to be read as the frame has time for;
+    /// true once they are all in memory, or could not be brought back.
+    bool bringBackInTime(Texture& page);
+    /// Drops the rasters of pages whose pixels a device could not give back or lost, so that those pictures are made
+    /// again, and clears those pages, or lets them go if they were being left; false if no page lost any.
+    bool makeAgainWhatWasLost();
 
     Sprite white{{.size = Vec2(4)}};
     std::unordered_map<std::uint64_t, std::vector<Raster>> rasters;
@@ -216,8 +229,22 @@ private:
     /// The frame in which the last repacking ended.
     std::int64_t repackedAt = std::numeric_limits<std::int64_t>::min() / 2;
     int repacksAtItsSize = 0;         ///< the last repackings in a row that kept the pages' size
-    bool isCompacting = false;        ///< from `startCompacting` until `compact` has packed the page afresh
+    bool isCompacting = false;        ///< from `startCompacting` until the page has been packed afresh
     std::int64_t compactingSince = 0; ///< the frame
+    /// A raster's move as the page is packed afresh: from where it is to where it goes.
+    struct Move {
+        PixelRect from, to;
+    };
+    /// The packing under way, once laid out: the moves, tallest first, of which `movesCopied` have been copied into
+    /// `compacted`, the memory from the worker, and the rows that the page will have and how far down they reach.
+    struct Compaction {
+        Bitmap compacted;
+        std::vector<Move> moves;
+        std::size_t movesCopied = 0;
+        int usedHeight = 0;
+        std::vector<Shelf> shelves;
+    };
+    std::optional<Compaction> compaction;
     /// Whether a raster found the pages full in this frame, and how many pixels those made in the frame have: they are
     /// repacked with the rest, and those ordered are counted with the orders.
     bool isOverflowing = false;
@@ -235,8 +262,11 @@ private:
     std::chrono::nanoseconds timePerFrame;
     std::chrono::nanoseconds timeSpent{}; ///< on pixels, in this frame
     double takingInPerPixel = 0;          ///< nanoseconds, a running mean of the workers' rasters stored
-    int standIns = 0;                     ///< in this frame
-    int takenInThisFrame = 0;             ///< of the workers' rasters
+    /// Nanoseconds, a running mean of a page's pixels brought back from the device; to start with, what a driver
+    /// without a card took.
+    double readingBackPerPixel = 8;
+    int standIns = 0;         ///< in this frame
+    int takenInThisFrame = 0; ///< of the workers' rasters
     bool mayBeCoarse = false;
     bool orderingOnly = false;
 };

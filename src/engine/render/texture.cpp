@@ -113,8 +113,11 @@ void Texture::fill(Bitmap pixels, Filled filled) {
         throwError<ArgumentOutOfRangeException>("The pixels do not fit the texture.");
     bitmap_ = std::move(pixels);
     isReleased = false;
+    arePixelsLost = false;
     load = nullptr;
     readBack = nullptr;
+    returning = Bitmap();
+    returnedRows = 0;
     takePatches();
     // A device may hold what was drawn before: for it, clear pixels change them all.
     isClear = filled == Filled::clear && !isHandedOut;
@@ -130,6 +133,7 @@ void Texture::fill(Bitmap pixels, PixelRect changed) {
         throwError<ArgumentOutOfRangeException>("The pixels do not fit the texture.");
     bitmap_ = std::move(pixels);
     readBack = nullptr;
+    arePixelsLost = false;
     isClear = false;
     noteChange(changed);
 }
@@ -160,7 +164,7 @@ std::vector<PixelRect> Texture::takeChanges() {
     return std::exchange(changes, {});
 }
 
-void Texture::releasePixels(std::function<Bitmap()> readBackFromDevice) {
+void Texture::releasePixels(ReadBack readBackFromDevice) {
     // Changes that the device has not taken would be lost with the pixels.
     if (isRenderTarget_ || isReleased || keepsPixels || !changes.empty() || (!load && !readBackFromDevice) ||
         !fits(bitmap_))
@@ -168,6 +172,15 @@ void Texture::releasePixels(std::function<Bitmap()> readBackFromDevice) {
     readBack = std::move(readBackFromDevice);
     bitmap_ = Bitmap();
     isReleased = true;
+}
+
+void Texture::losePixels() {
+    if (!isReleased)
+        return;
+    readBack = nullptr;
+    bringBack(); // made again from the source, if there is one
+    // The device's copy holds nothing worth keeping either.
+    noteChange({0, 0, width_, height_});
 }
 
 std::vector<Texture::Patch> Texture::takePatches() {
@@ -201,6 +214,8 @@ void Texture::noteChange(PixelRect area) {
 
 void Texture::keepPatch(int x, int y, Bitmap pixels) {
     load = nullptr;
+    if (fits(returning))
+        returning.copy(pixels, pixels.bounds(), x, y);
     patchedPixels += std::int64_t{pixels.width()} * pixels.height();
     patches.push_back({x, y, std::move(pixels)});
     // Patches that would hold more than the whole are folded into it, to go to the device as one.
@@ -210,22 +225,66 @@ void Texture::keepPatch(int x, int y, Bitmap pixels) {
     }
 }
 
+bool Texture::bringBackRows(int rows) {
+    if (!isReleased)
+        return true;
+    if (load || !readBack) {
+        bringBack();
+        return true;
+    }
+    if (!readRows(std::min(height_, returnedRows + std::max(rows, 1))) || returnedRows == height_)
+        finishBringingBack();
+    return !isReleased;
+}
+
+bool Texture::readRows(int until) {
+    if (!fits(returning))
+        returning = Bitmap(width_, height_);
+    const PixelRect band{0, returnedRows, width_, until - returnedRows};
+    if (band.isEmpty())
+        return true;
+    if (!LogUtil::logFailures([&] { readBack(band, returning); }))
+        return false;
+    // What was written into those rows meanwhile the device had, and they hold it as read, or has still to take as a
+    // patch: that goes over them again, as the device may take it before the last rows are read.
+    for (const Patch& patch : patches) {
+        const PixelRect onBand = intersection({patch.x, patch.y, patch.pixels.width(), patch.pixels.height()}, band);
+        if (!onBand.isEmpty())
+            returning.copy(patch.pixels, {onBand.x - patch.x, onBand.y - patch.y, onBand.width, onBand.height},
+                           onBand.x, onBand.y);
+    }
+    returnedRows = until;
+    return true;
+}
+
 void Texture::bringBack() {
+    if (!load && readBack) {
+        readRows(height_);
+        finishBringingBack();
+        return;
+    }
+    returning = Bitmap();
+    returnedRows = 0;
+    if (load)
+        LogUtil::logFailures([this] { returning = load(); });
+    finishBringingBack();
+}
+
+void Texture::finishBringingBack() {
     // Pixels asked for once are likely to be asked for again, as those of a page being repacked are: they stay, rather
     // than come back for each raster that moves.
+    const bool isWhole = load ? fits(returning) : returnedRows == height_;
+    arePixelsLost = !isWhole;
     isReleased = false;
     keepsPixels = true;
-    std::vector<Patch> waiting = takePatches();
-    if (load) {
-        LogUtil::logFailures([this] { bitmap_ = load(); });
-    } else if (readBack) {
-        LogUtil::logFailures([this] { bitmap_ = readBack(); });
-    }
     readBack = nullptr;
-    if (!fits(bitmap_)) {
-        LogUtil::logError("The pixels of a texture could not be brought back; it shows blank.");
+    bitmap_ = std::exchange(returning, {});
+    returnedRows = 0;
+    std::vector<Patch> waiting = takePatches();
+    if (!isWhole)
+        LogUtil::logError("The pixels of a texture could not be brought back; what was not shows blank.");
+    if (!fits(bitmap_))
         bitmap_ = Bitmap(width_, height_);
-    }
     // The device has not had the patches yet: they count as changes.
     for (const Patch& patch : waiting) {
         bitmap_.copy(patch.pixels, patch.pixels.bounds(), patch.x, patch.y);

@@ -21,6 +21,9 @@ public:
         int x = 0, y = 0;
         Bitmap pixels;
     };
+    /// Reads an area of the pixels back from a device into the same place of the bitmap given, which is of the
+    /// texture's size. Throws if it cannot.
+    using ReadBack = std::function<void(PixelRect area, Bitmap& pixels)>;
 
     /// A transparent texture, to be filled by `update`.
     static std::shared_ptr<Texture> create(int width, int height);
@@ -75,15 +78,30 @@ public:
 
     /// Lets go of the pixels in memory, which a device now holds: `readBack` gives them back from it, unless the
     /// picture can be made again from its source. Nothing happens to a render target, to pixels not yet made, or to
-    /// pixels that have been brought back once.
-    void releasePixels(std::function<Bitmap()> readBack);
+    /// pixels that have been brought back once and are kept.
+    void releasePixels(ReadBack readBack);
+    /// Brings back up to `rows` more rows, the top first, of pixels that a device holds, so that a texture about to be
+    /// read is brought back over several frames rather than all at once in the frame that reads it: a device may take
+    /// longer over a whole page than a frame lasts. True once they are all back, at once for a texture that holds its
+    /// pixels or makes them again from its source. Updates made meanwhile are kept in them. Pixels brought back are
+    /// kept, as by `keepPixels`.
+    bool bringBackRows(int rows);
+    /// How many rows of the pixels are in memory: all of them unless they are only on a device, and then those that
+    /// `bringBackRows` has brought back so far.
+    int rowsInMemory() const { return isReleased ? returnedRows : height_; }
     /// Keeps the pixels in memory from now on, for a texture whose pixels are read often, which a device would be
-    /// slow to give back.
-    void keepPixels() { keepsPixels = true; }
+    /// slow to give back; or, with false, lets a device take them again.
+    void keepPixels(bool keeps = true) { keepsPixels = keeps; }
     /// Whether the pixels are in memory rather than only on a device.
     bool hasPixels() const { return !isReleased; }
     /// Whether the pixels can be made again without asking a device for them.
     bool canRemake() const { return static_cast<bool>(load); }
+    /// For a device that held the pixels and has lost them, as a driver that resets does: they are made again from
+    /// the source if there is one, and are blank otherwise, all of them to be brought to the device again.
+    void losePixels();
+    /// Whether pixels that a device held could not all be brought back, or were lost with it: what is in memory is
+    /// blank where they were, until the texture is filled again. Whoever drew into it may need to draw it again.
+    bool hasLostPixels() const { return arePixelsLost; }
     /// The updates since the pixels were let go, in the order made.
     std::vector<Patch> takePatches();
 
@@ -93,6 +111,10 @@ private:
     /// Keeps a patch for the device, or writes it into the pixels if they are held.
     void keepPatch(int x, int y, Bitmap pixels);
     void bringBack();
+    /// Reads rows from `returnedRows` on, up to `until`, into `returning`; false if the device could not give them.
+    bool readRows(int until);
+    /// Takes the pixels brought back, the patches that the device has not had yet written over them.
+    void finishBringingBack();
     /// The pixels, made or brought back as need be, for its own updates, which note what they change.
     Bitmap& heldBitmap();
     bool fits(const Bitmap& pixels) const { return pixels.width() == width_ && pixels.height() == height_; }
@@ -104,10 +126,16 @@ private:
     bool keepsPixels = false; ///< once they have been brought back
     bool isClear = false;
     bool isHandedOut = false; ///< once its changes or pixels have been taken
+    bool arePixelsLost = false;
     /// Makes the pixels, first or again; it goes once they are changed, as they could no longer be remade.
     std::function<Bitmap()> load;
-    std::function<Bitmap()> readBack;
+    ReadBack readBack;
     Bitmap bitmap_;
+    /// The pixels being brought back from a device, in bands of rows, of which `returnedRows` are back. Updates made
+    /// meanwhile are written into it as they are made as well as kept as patches: the device may take them before
+    /// the rows that they fall in are read, or after.
+    Bitmap returning;
+    int returnedRows = 0;
     std::vector<PixelRect> changes;
     std::vector<Patch> patches;
     std::int64_t patchedPixels = 0;

@@ -1,6 +1,5 @@
 #include "engine/host/window_device.h"
 
-#include "engine/host/textures_ahead.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
@@ -110,8 +109,9 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
         page->update(0, 0, Bitmap(8, 8, white));
         if (isExpected) {
             device->expect(page);
-            // However busy the machine, as what waits for the copy gives up before long.
-            for (int frame = 0; frame <= ExpectedWait::framesForRoom && !device->hasReadied(*page); ++frame)
+            // However busy the machine, made and cleared before a sprite cache would give up waiting for it.
+            constexpr int framesAwaitingDevice = 45;
+            for (int frame = 0; frame <= framesAwaitingDevice && !device->hasReadied(*page); ++frame)
                 showFrame();
             ASSERT_TRUE(device->hasReadied(*page));
         }
@@ -124,6 +124,65 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
         for (const auto& [x, y] : {std::pair(8, 0), std::pair(0, 8), std::pair(500, 600), std::pair(1023, 1023)})
             EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
     }
+}
+
+TEST_F(WindowDeviceTest, GivesBackThePixelsThatItTookABandAtATimeAndWhenItGoes) {
+    // Wider than a band that the device reads through, and with translucent pixels, which must come back as they were.
+    Bitmap pixels(4100, 70);
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const auto alpha = std::uint8_t((x * 7 + y * 3) % 256);
+            pixels.at(x, y) = {std::uint8_t(alpha * (x % 5) / 4), std::uint8_t(alpha * (y % 3) / 2), alpha, alpha};
+        }
+    }
+    const auto texture = Texture::create(pixels);
+    const auto other = Texture::create(Bitmap(8, 8, Rgba8{0, 0, 255, 255}));
+    drawFrom(texture);
+    drawFrom(other);
+    ASSERT_FALSE(texture->hasPixels());
+    int steps = 0;
+    while (!texture->bringBackRows(16))
+        ASSERT_LT(++steps, 10);
+    EXPECT_EQ(steps, 4);
+    EXPECT_TRUE(std::ranges::equal(texture->bitmap().pixels(), pixels.pixels()));
+    // What the window shows is drawn as before.
+    drawFrom(other);
+    EXPECT_EQ(readWindow().at(10, 10), (Rgba8{0, 0, 255, 255}));
+
+    ASSERT_FALSE(other->hasPixels());
+    device.reset();
+    EXPECT_TRUE(other->hasPixels());
+    EXPECT_EQ(other->bitmap().at(7, 7), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(WindowDeviceTest, ADriverThatResetsLosesThePixelsThatOnlyItHeldAndIsBroughtThemAllAgain) {
+    const auto page = Texture::create(Bitmap(pageSide, pageSide, red));
+    const auto other = Texture::create(Bitmap(8, 8, white));
+    int loads = 0;
+    const auto picture = Texture::createLazy(8, 8, [&] { return ++loads, Bitmap(8, 8, white); });
+    for (const auto& texture : {page, other, picture})
+        drawFrom(texture);
+    ASSERT_FALSE(page->hasPixels());
+    ASSERT_FALSE(other->hasPixels());
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    ASSERT_GE(SDL_PushEvent(&reset), 0);
+    // Not read from a copy that holds nothing now, even before the next frame.
+    EXPECT_TRUE(page->bringBackRows(16));
+    EXPECT_TRUE(page->hasLostPixels());
+    EXPECT_EQ(page->bitmap().at(0, 0), clear);
+    // The next frame tells the rest, and brings the copies what is in memory again.
+    drawFrom(picture);
+    EXPECT_EQ(loads, 2) << "made again from its source";
+    EXPECT_EQ(readWindow().at(10, 10), white);
+    EXPECT_TRUE(other->hasLostPixels());
+    drawFrom(other);
+    EXPECT_EQ(readWindow().at(10, 10), (Rgba8{0, 0, 0, 255})) << "blank, over the window's black";
+    page->fill(Bitmap(pageSide, pageSide, red));
+    drawFrom(page);
+    EXPECT_EQ(readWindow().at(10, 10), red);
+    EXPECT_FALSE(page->hasLostPixels());
 }
 
 TEST_F(WindowDeviceTest, ExpectedCopiesWaitForAFrameWithRoomOnlyWhileFramesAreWatched) {

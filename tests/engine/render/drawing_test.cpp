@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/threading/main_thread.h"
+#include "core/throw_error.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <map>
 #include <numeric>
+#include <set>
 #include <thread>
 
 namespace Engine {
@@ -174,12 +176,24 @@ struct CardStandIn {
             copy.copy(texture->bitmap(), changes, changes.x, changes.y);
         for (const Texture::Patch& patch : texture->takePatches())
             copy.copy(patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
-        texture->releasePixels([this, &copy] { return ++readBacks, copy; });
+        texture->releasePixels([this, &copy](PixelRect area, Bitmap& pixels) {
+            const auto until = std::chrono::steady_clock::now() + readingBackPerPixel * area.width * area.height;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            if (readBacks == std::exchange(failsAtReadBack, failsAtReadBack == readBacks ? -1 : failsAtReadBack))
+                throwError<InvalidOperationException>("The card could not give the pixels back.");
+            ++readBacks;
+            largestReadBack = std::max(largestReadBack, std::int64_t{area.width} * area.height);
+            pixels.copy(copy, area, area.x, area.y);
+        });
         return copy;
     }
 
     std::map<std::shared_ptr<Texture>, Bitmap> copies;
     int readBacks = 0;
+    std::int64_t largestReadBack = 0;               ///< in pixels
+    std::chrono::nanoseconds readingBackPerPixel{}; ///< as slow as a card may be
+    int failsAtReadBack = -1;                       ///< the one, counted from 0, that fails, once
 };
 
 /// Shows the frame at once and then goes on readying textures for later frames, as a device on a graphics card may.
@@ -250,6 +264,73 @@ TEST(Texture, LetsACardHoldItsPixelsAndGetsThemBack) {
     EXPECT_EQ(pixels.at(3, 3), red);
     EXPECT_THAT(texture->takeChanges(), ElementsAre(PixelRect{0, 0, 1, 1}));
     EXPECT_TRUE(texture->takePatches().empty());
+}
+
+TEST(Texture, ComesBackFromACardABandAtATimeWithTheUpdatesMadeMeanwhile) {
+    CardStandIn card;
+    const auto texture = Texture::create(Bitmap(4, 8, red));
+    card.upload(texture);
+    ASSERT_FALSE(texture->hasPixels());
+    EXPECT_FALSE(texture->bringBackRows(3));
+    EXPECT_EQ(texture->rowsInMemory(), 3);
+    // Into rows read and rows still to read; the card takes the first two before the rest are read, not the last.
+    texture->update(0, 1, Bitmap(1, 1, blue));
+    texture->update(1, 6, Bitmap(1, 1, blue));
+    card.upload(texture);
+    // Into rows read, and into rows that are read before the card takes the update.
+    texture->update(2, 2, Bitmap(1, 1, black));
+    texture->update(3, 4, Bitmap(1, 1, black));
+    EXPECT_FALSE(texture->bringBackRows(3));
+    card.upload(texture);
+    texture->update(0, 7, Bitmap(1, 1, black));
+    EXPECT_TRUE(texture->bringBackRows(3));
+    EXPECT_EQ(card.readBacks, 3);
+    EXPECT_EQ(card.largestReadBack, 4 * 3);
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_FALSE(texture->hasLostPixels());
+    const Bitmap& pixels = texture->bitmap();
+    EXPECT_EQ(pixels.at(0, 1), blue);
+    EXPECT_EQ(pixels.at(1, 6), blue);
+    EXPECT_EQ(pixels.at(2, 2), black);
+    EXPECT_EQ(pixels.at(3, 4), black);
+    EXPECT_EQ(pixels.at(0, 7), black);
+    EXPECT_EQ(pixels.at(3, 7), red);
+    EXPECT_THAT(texture->takeChanges(), ElementsAre(PixelRect{0, 7, 1, 1})) << "what the card has not had";
+}
+
+TEST(Texture, TellsOfPixelsThatACardCouldNotGiveBackOrLost) {
+    LogCapture log;
+    CardStandIn card;
+    card.failsAtReadBack = 1;
+    const auto texture = Texture::create(Bitmap(4, 8, red));
+    card.upload(texture);
+    EXPECT_FALSE(texture->bringBackRows(3));
+    EXPECT_TRUE(texture->bringBackRows(3)) << "given up";
+    EXPECT_TRUE(texture->hasPixels());
+    EXPECT_TRUE(texture->hasLostPixels());
+    EXPECT_EQ(texture->bitmap().at(0, 2), red);
+    EXPECT_EQ(texture->bitmap().at(0, 3), Rgba8{}) << "blank where they were not read";
+    EXPECT_FALSE(log.errors.empty());
+    texture->fill(Bitmap(4, 8, blue));
+    EXPECT_FALSE(texture->hasLostPixels()) << "filled afresh";
+    texture->keepPixels(false);
+
+    // A card that loses what it held: pixels with a source are made again, and the others are blank.
+    int loads = 0;
+    const auto picture = Texture::createLazy(4, 4, [&] { return ++loads, Bitmap(4, 4, red); });
+    card.upload(picture);
+    card.upload(texture);
+    ASSERT_FALSE(picture->hasPixels());
+    ASSERT_FALSE(texture->hasPixels());
+    picture->losePixels();
+    texture->losePixels();
+    EXPECT_FALSE(picture->hasLostPixels());
+    EXPECT_EQ(picture->bitmap().at(3, 3), red);
+    EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(texture->hasLostPixels());
+    EXPECT_EQ(texture->bitmap().at(3, 3), Rgba8{});
+    EXPECT_THAT(texture->takeChanges(), ElementsAre(PixelRect{0, 0, 4, 8})) << "to clear the card's copy";
+    log.clear();
 }
 
 TEST(Texture, TellsChangesFarApartOnALargePageApartAndFoldsThemWhenThereAreMany) {
@@ -323,12 +404,12 @@ TEST(Texture, KeepsItsPixelsWhereNothingCouldGiveThemBack) {
 
     const auto target = Texture::createRenderTarget(2, 2);
     target->bitmap();
-    target->releasePixels([] { return Bitmap(2, 2); });
+    target->releasePixels([](PixelRect /*area*/, Bitmap& /*pixels*/) {});
     EXPECT_TRUE(target->hasPixels());
 
     const auto changed = Texture::create(Bitmap(2, 2));
     changed->update(0, 0, Bitmap(1, 1, blue)); // a change the card has not had would be lost
-    changed->releasePixels([] { return Bitmap(2, 2); });
+    changed->releasePixels([](PixelRect /*area*/, Bitmap& /*pixels*/) {});
     EXPECT_TRUE(changed->hasPixels());
 }
 
@@ -1027,15 +1108,83 @@ TEST_F(CoarseSpriteCache, TellsWhetherTheDeviceHasReadiedTheExpectedPage) {
     EXPECT_TRUE(cache.hasExpectedPage());
 }
 
-TEST_F(CoarseSpriteCache, RepacksPagesWhosePixelsACardHolds) {
+TEST_F(CoarseSpriteCache, LetsACardHoldItsPagesAndRepacksThemFromBandsReadBack) {
     CardStandIn card;
+    card.readingBackPerPixel = std::chrono::nanoseconds(20);
+    std::set<const Texture*> letGo;
     repackForty([&](const SpriteCache::Raster& raster) {
         const Bitmap& copy = card.upload(raster.texture);
+        if (!raster.texture->hasPixels())
+            letGo.insert(raster.texture.get());
         return copy.at(raster.area.x + 2, raster.area.y + 2) == red &&
                copy.at(raster.area.x + 2, raster.area.y + raster.area.height - 3) == blue;
     });
-    // A page keeps its pixels beside the card's copy: reading a whole page back would hold up the frame.
-    EXPECT_EQ(card.readBacks, 0);
+    EXPECT_GE(letGo.size(), 2U) << "pages that the card alone held, and were repacked";
+    EXPECT_GT(card.readBacks, 8);
+    EXPECT_LE(card.largestReadBack * 16, std::int64_t{1024} * 1024) << "a few rows at a time";
+}
+
+TEST_F(CoarseSpriteCache, PacksAPageAfreshOverFramesWhileTheCardShowsItAsItWas) {
+    for (const bool failsToGiveBack : {false, true}) {
+        SCOPED_TRACE(failsToGiveBack ? "the card fails to give a band back" : "the card gives the page back");
+        // A frame's time goes on its first step: a band of rows read back, or one raster copied.
+        SpriteCache cache(std::chrono::nanoseconds(1));
+        CardStandIn card;
+        std::vector<Sprite> sprites; // six fill the page, two to a row
+        const auto colourOf = [](std::size_t i) { return Rgba8{std::uint8_t(20 * i + 10), 0, 255, 255}; };
+        for (std::size_t i = 0; i < 9; ++i) {
+            sprites.push_back(Sprite(
+                {.size = {400, 300 + 0.001f * float(i)},
+                 .shapes = fmt::format(R"(<rect width="400" height="301" fill="#{:02x}00ff"/>)", colourOf(i).r)}));
+        }
+        int pagesOrdered = 0;
+        int readBacksWhilePacking = 0;
+        // Every frame, what the card shows of each raster found is that picture.
+        const auto showAll = [&](const std::vector<std::size_t>& shown) {
+            for (int frames = 0; frames < 400; ++frames) {
+                cache.checkOrderedPage([](const Texture&) { return true; });
+                cache.beginFrame(true);
+                pagesOrdered += cache.takeOrderedPage() != nullptr;
+                std::size_t count = 0;
+                for (const std::size_t i : shown) {
+                    const SpriteCache::Raster* raster = cache.findInTime(sprites[i], 1, SpriteLook::Normal);
+                    if (!raster)
+                        continue;
+                    ++count;
+                    const Bitmap& copy = card.upload(raster->texture);
+                    EXPECT_EQ(
+                        copy.at(raster->area.x + raster->area.width / 2, raster->area.y + raster->area.height / 2),
+                        colourOf(i))
+                        << i << " in frame " << frames;
+                }
+                if (count == shown.size())
+                    return;
+                awaitPictures();
+            }
+            FAIL() << "not shown";
+        };
+        showAll({0, 1, 2, 3, 4, 5});
+        ASSERT_EQ(pagesOrdered, 1);
+        const std::shared_ptr<Texture> page = cache.findInTime(sprites[0], 1, SpriteLook::Normal)->texture;
+        ASSERT_FALSE(page->hasPixels());
+        // Three stay on the screen, and the rest have long gone when three new ones find the page full.
+        for (int frame = 0; frame < 130; ++frame)
+            showAll({0, 2, 4});
+        readBacksWhilePacking = -card.readBacks;
+        // Part way down the page: the pictures on it are made again rather than taken from blank rows.
+        if (failsToGiveBack)
+            card.failsAtReadBack = card.readBacks + 4;
+        showAll({0, 2, 4, 6, 7, 8});
+        readBacksWhilePacking += card.readBacks;
+        EXPECT_EQ(pagesOrdered, 1) << "no new page for the device to make";
+        EXPECT_GT(readBacksWhilePacking, failsToGiveBack ? 3 : 8) << "brought back a band at a time";
+        for (const std::size_t i : {0, 2, 4, 6, 7, 8})
+            EXPECT_EQ(cache.findInTime(sprites[i], 1, SpriteLook::Normal)->texture, page) << i;
+        card.upload(page);
+        EXPECT_FALSE(page->hasPixels()) << "let go of again once packed";
+        EXPECT_EQ(log.warnings.size(), failsToGiveBack ? 1U : 0U);
+        log.clear();
+    }
 }
 
 TEST_F(CoarseSpriteCache, OrdersAgainWhatNeverCame) {
