@@ -3,6 +3,7 @@
 #include "engine/host/drawing_work.h"
 #include "engine/render/renderer.h"
 #include "framework/game_states/game_state_machine.h"
+#include "game/screens/dialogs/battle_banners.h"
 #include "playtest/game_run.h"
 #include "playtest/player.h"
 #include "playtest/screen.h"
@@ -555,6 +556,86 @@ BENCHMARK_CAPTURE(screenTap, traitsReset, "UI_Traits",
                   {"Nodes[1]/Place[10]", "traitSkillDetailUI/upgradeButton", "TraitUpgradeResultUI/Ok",
                    "TraitUI/resetAllButton"},
                   "ConfirmCurrencyMessageUI/confirmButton")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+/// A frame, and its drawing as a window draws it once a frame, in milliseconds: the time of the game's own frame and
+/// that of the drawing, without the wait for the workers that virtual time adds. Kept out of line, so that an
+/// instruction count can be limited to it.
+[[gnu::noinline]] double popupFrame(GameRun& game, Engine::RenderDevice& device, Engine::Vec2i size) {
+    game.takeFrameTimes();
+    game.runFrame();
+    const std::vector<float> own = game.takeFrameTimes();
+    const auto start = std::chrono::steady_clock::now();
+    Engine::Renderer::instance().render(device, size.x, size.y);
+    return (own.empty() ? 0 : own.back()) +
+           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// A popup that comes up over a screen, and what is under it.
+enum class PopupOpening { HeroPage, BossBanner, SlotUnlock };
+
+/// The frames from the moment a popup comes up until it has been shown for a second (the boss's banner for the two
+/// seconds that it lasts), each drawn as the window draws it: the time reported is the longest of them, with its
+/// drawing by a device that only counts; "heaviestFill" is the most that one of them asks a device to fill and
+/// "openingFill" what the frames of its first quarter second fill on average, in screens. The hero's page opens from
+/// the heroes' list, the others come up over the home screen, with the battle moving behind them. The page is opened
+/// once before, as its first opening has costs of its own (`firstOpening`).
+void popupOpening(benchmark::State& state, PopupOpening popup) {
+    constexpr Engine::Vec2i windowSize{540, 960};
+    const auto screens = [&](std::int64_t pixels) { return double(pixels) / (windowSize.x * windowSize.y); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameRun game(settingsFor(popup == PopupOpening::HeroPage ? collector() : returningPlayer()));
+        Player player(game);
+        settleAtHome(game, player);
+        if (popup == PopupOpening::HeroPage) {
+            Shortcuts::goTo("UI_Character", {});
+            game.runFor(3);
+            player.tap(player.reach("HeroRow"));
+            game.runFor(2);
+            player.pressKey(Engine::Key::Escape);
+            game.runFor(2);
+        }
+        game.setDrawing(false); // drawn below, as a window draws, once a frame
+        CountingDevice device;
+        Engine::Renderer& renderer = Engine::Renderer::instance();
+        for (int frame = 0; frame < 60; ++frame) // a new device first fills every render texture
+            popupFrame(game, device, windowSize);
+        state.ResumeTiming();
+        if (popup == PopupOpening::HeroPage)
+            player.tap(player.reach("HeroRow"));
+        else if (popup == PopupOpening::BossBanner)
+            Shortcuts::fightBoss();
+        else
+            Kelvo::Marchfall::UI::UnlockFormationSlotUI::instance().showPanel();
+        double heaviest = 0, opening = 0, worst = 0;
+        constexpr int openingFrames = 15;
+        for (int frame = 0; frame < (popup == PopupOpening::BossBanner ? 130 : 60); ++frame) {
+            worst = std::max(worst, popupFrame(game, device, windowSize));
+            const double filled = screens(renderer.stats().device.filledPixels);
+            heaviest = std::max(heaviest, filled);
+            if (frame < openingFrames)
+                opening += filled / openingFrames;
+        }
+        state.SetIterationTime(worst / 1000);
+        state.counters["heaviestFill"] = heaviest;
+        state.counters["openingFill"] = opening;
+        state.PauseTiming();
+        game.stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(popupOpening, heroPage, PopupOpening::HeroPage)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupOpening, bossBanner, PopupOpening::BossBanner)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupOpening, slotUnlock, PopupOpening::SlotUnlock)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
