@@ -214,8 +214,8 @@ void AccessoryController::Monitor::watch(const AccessoryItem& accessory) {
     if (accessory.levelRecord.isMaxLevel())
         return forget(accessory);
     const NoticePath path = noticePathOf(accessory);
-    costWatches[accessory.templateId()] =
-        GameItemExtension::monitorEnough(accessory.getUpgradeCosts(), [path](bool enough) { setNotice(path, enough); });
+    costWatches[accessory.templateId()].watch(accessory.getUpgradeCosts(),
+                                              [path](bool enough) { setNotice(path, enough); });
     setNotice(path, accessory.canUpgrade());
 }
 

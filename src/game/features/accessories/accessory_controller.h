@@ -6,6 +6,7 @@
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/features/accessories/accessory_item.h"
+#include "game/features/items/enough_watch.h"
 #include "game/stats/global_modifier.h"
 
 #include <map>
@@ -89,7 +90,8 @@ private:
     void watch(const AccessoryItem& accessory);
     void forget(const AccessoryItem& accessory);
 
-    std::map<std::string, Registration> costWatches;
+    /// By accessory. A watch keeps following the same stacks over a level, and tells an operation's end only.
+    std::map<std::string, EnoughWatch> costWatches;
 };
 
 } // namespace Kelvo::Marchfall

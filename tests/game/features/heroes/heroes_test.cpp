@@ -1,5 +1,6 @@
 #include "core/observable/change_scope.h"
 #include "core/observable/seq.h"
+#include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/support/tables.h"
 #include "game/features/accessories/accessory_controller.h"
@@ -142,6 +143,35 @@ TEST_F(Heroes, AStarUnlocksOneAccessoryOfATypeWhoseBonusCountsOnce) {
     saveAndRestart();
     EXPECT_EQ(modifiers->count(), 1);
     EXPECT_EQ(CharacterHelper::calculateCombatPower(*knight(), true), 300 + 600 + 10);
+}
+
+TEST_F(Heroes, AnAccessorysDotFollowsItsNextLevelsCostAndTellsAnOperationsEndOnly) {
+    logIn();
+    createNotificationMonitors();
+    const NoticePath path = NotificationPath::getCharacterGalleryAccessoryPath("knight", "ring");
+    give({"character(knight,1,2)"});
+    EXPECT_EQ(dot(path), 0);
+    std::vector<int> shown; // what the dot showed, from now on
+    const Registration listening = NotificationController::instance().registerListener(
+        [&](int count) {
+            if (shown.empty() || shown.back() != count)
+                shown.push_back(count);
+        },
+        path);
+    const StackableList costs = AccessoryController::instance().quoteUpgradeAccessoryLevel("knight-ring").costs;
+    {
+        const ChangeScope operation;
+        give({"currency(hardCurrency,5)"});
+        InventoryController::instance().deductStackableItems(costs);
+    }
+    EXPECT_EQ(dot(path), 0);
+    EXPECT_THAT(shown, testing::ElementsAre(0)); // never lit in between
+    // With the operation over, at once.
+    give({"currency(hardCurrency,5)"});
+    EXPECT_EQ(dot(path), 1);
+    EXPECT_EQ(refusalOf(AccessoryController::instance().upgradeAccessoryLevel("knight-ring")), "");
+    EXPECT_EQ(dot(path), 0); // at its last level
+    EXPECT_THAT(shown, testing::ElementsAre(0, 1, 0));
 }
 
 TEST_F(Heroes, AnAccessorysRaiseIsQuotedAndTheHerosSlotsFollowTheTypesHeOwns) {
