@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/log.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -73,9 +75,10 @@ private:
     void answerAll() {
         const Answer answer = answerEach;
         const std::weak_ptr<const bool> alive = token;
+        // An answer may end this listener, and the rest with it; one that fails leaves the other keys answered.
         for (const K& key : std::exchange(keys, {}))
-            if (!alive.expired()) // an answer may end this listener, and the rest with it
-                answer(key);
+            if (!alive.expired())
+                LogUtil::logFailures([&] { answer(key); });
     }
 
     std::shared_ptr<const bool> token = std::make_shared<const bool>(true);

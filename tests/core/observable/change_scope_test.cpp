@@ -99,6 +99,23 @@ TEST(ChangeScope, ClosesWhenAnExceptionLeavesItAndAnswersAllThoughOneFails) {
     EXPECT_EQ(heard, "foo");
 }
 
+TEST(ChangeScope, AnswersTheOtherKeysThoughTheAnswerForOneFails) {
+    const LogCapture log;
+    std::string heard;
+    GatheredKeys<int> keys([&](int key) {
+        heard += std::to_string(key);
+        if (key == 1)
+            throw Exception("answer failed");
+    });
+    {
+        const ChangeScope operation;
+        keys.notice(1);
+        keys.notice(2);
+    }
+    EXPECT_EQ(heard, "12"); // as each key is answered apart outside a scope
+    EXPECT_THAT(log.exceptions, ElementsAre("answer failed"));
+}
+
 TEST(ChangeScope, DropsTheAnswersOfListenersThatEndedMeanwhile) {
     const LogCapture log;
     std::string heard;
