@@ -28,8 +28,7 @@ fails or is ended by a signal. The player is made against it, and so is another 
 player who links the platform's account first and saves there, with its clock ahead; the round then links the same
 account from the settings, which offers the choice between the two saves: the cloud's is asked about once more and
 declined, the device's kept, and the game starts again. As a login ends the sessions before it, each copy of the
-player's folder plays against the server's state as it was when the player was made. The server publishes no pictures,
-so the start-up's fetches of those that the tables name fail, which the scripted player lets pass. Online, the reward of
+player's folder plays against the server's state as it was when the player was made. Online, the reward of
 the time away does not greet the player: the game sets its clock by the server's, which stamped the player's last save
 moments before the launch. After the round's minutes, a short second part plays a new player in the window, from its
 first launch: the opening battle and the story (which come before its first home screen and are only told of), the
@@ -395,8 +394,6 @@ DECLINED_LINK_ERRORS = ["Player data sync conflicted", "Sign-in was cancelled",
                         "ZuGameEngine::KelvoServiceException: cloud_save_conflict"]
 # How often a scripted player online starts again on a fresh copy when it did not play again what it played before.
 REPLAY_TRIES = 3
-# The game's download slots, each of which names itself in the error of a download that failed.
-DOWNLOAD_SLOTS = 4
 # How long the new player may take from launch to the home screen: the opening battle and the story.
 NEW_PLAYER_HOME_SECONDS = 180
 IDLE_SECONDS = 40
@@ -484,15 +481,9 @@ class DevelopmentServer:
             "userDataLocation": "ServerAndLocal", "byteDataLocation": "ServerAndLocal",
             "bundleLocation": "ServerAndLocal", "platformAccount": PLATFORM_ACCOUNT}, indent=4))
 
-    def missing_pictures(self):
-        """The errors of the game's fetches of pictures from this server, which publishes none: the start-up fetches
-        those that its tables name ahead, whether or not it shows the packaged ones."""
-        return [f"Download file failed at index {slot}: url={self.url}/images/" for slot in range(DOWNLOAD_SLOTS)]
-
     def tolerating(self, errors=()):
-        """The scripted player's options for playing against it, letting pass the errors named and those of the
-        pictures that it lacks."""
-        return ["--settings", self.settings, "--tolerate", "|".join([*errors, *self.missing_pictures()])]
+        """The scripted player's options for playing against it, letting pass the errors named."""
+        return ["--settings", self.settings, *(["--tolerate", "|".join(errors)] if errors else [])]
 
     def snapshot(self, folder):
         """Stops it and keeps its state in the folder, to start again from."""

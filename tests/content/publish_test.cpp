@@ -1,5 +1,6 @@
 #include "content/publish.h"
 
+#include "content/art/drawing.h"
 #include "content/tables/table_pass.h"
 #include "core/errors.h"
 #include "core/io/files.h"
@@ -7,6 +8,8 @@
 #include "core/values/hash128.h"
 #include "engine/content/resources.h"
 #include "engine/device/device.h"
+#include "engine/host/image_codec.h"
+#include "engine/render/sprite.h"
 #include "framework/tables/record_layout.h"
 #include "framework/tables/records/localization_info.h"
 #include "game/info/client_tables.h"
@@ -96,6 +99,26 @@ TEST_F(PublishTest, ATableOrBundleGoesOutAgainUnderItsNextVersionAndTheRestStays
     EXPECT_EQ(status().getInt("localGameDataBuildNo"), 2);
 }
 
+TEST_F(PublishTest, ThePicturesThatTheTablesNameGoOutAsPngUnderTheirOwnNames) {
+    Engine::ContentNode atlas = Engine::ContentNode::list();
+    for (const char* name : {"banner_a", "icon_b"})
+        atlas.add(compiledSprite({.name = name, .size = {40, 23}, .shapes = R"(<rect width="40" height="23"/>)"}));
+    Files::writeText(packaged + "/atlases/Interface.atlas", atlas.encode());
+    Files::writeText(packaged + "/" + webImagesFile, R"(["banner_a"])");
+    run();
+    const Engine::Bitmap picture = Engine::decodeImage(Files::readText(content + "/images/banner_a"));
+    EXPECT_EQ(picture.width(), 40);
+    EXPECT_EQ(picture.height(), 23);
+    EXPECT_FALSE(Files::exists(content + "/images/icon_b"));
+
+    // A picture that no atlas holds, or a name that would lead out of the folder, publishes nothing.
+    for (const char* listed : {R"(["banner_a", "banner_gone"])", R"(["../banner_a"])"}) {
+        Files::writeText(packaged + "/" + webImagesFile, listed);
+        EXPECT_THROW(run(Kind::Table, "HeroInfo"), ArgumentException) << listed;
+        EXPECT_EQ(status().getInt("localGameDataBuildNo"), 1) << listed;
+    }
+}
+
 } // namespace
 } // namespace ContentTools
 
@@ -117,6 +140,13 @@ TEST(TableRowsTest, TheRowsOfEveryPackagedTableReadBackAsTheBackEndWouldHandThem
             EXPECT_EQ(entry.layout->keyText(record), key);
         }
     }
+}
+
+TEST(TableRowsTest, ThePicturesThatTheShippedTablesNameForImageServersAreSprites) {
+    const Json listed = Json::parse(Files::readText(Engine::Resources::instance().folder() + "/" + webImagesFile));
+    ASSERT_FALSE(listed.empty());
+    for (const Json& name : listed.asArray())
+        EXPECT_TRUE(Engine::Sprite::exists(name.asString())) << name.asString();
 }
 
 } // namespace

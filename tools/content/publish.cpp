@@ -5,6 +5,9 @@
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/values/hash128.h"
+#include "engine/content/content_node.h"
+#include "engine/host/image_codec.h"
+#include "engine/render/sprite.h"
 #include "framework/tables/game_data_version.h"
 #include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/bundles/asset_manifest.h"
@@ -61,6 +64,7 @@ public:
 
     void run() {
         Files::createDirectories(Paths::join(request.contentFolder, "images"));
+        publishImages();
         Json records = publishTables();
         const int bundleBuild = publishBundles();
         int tableBuild = firstVersion;
@@ -84,6 +88,38 @@ private:
 
     void write(const std::string& path, std::string_view bytes) const {
         Files::writeBytes(Paths::join(request.contentFolder, path), asBytes(bytes));
+    }
+
+    /// The pictures that the tables name for the image servers, as PNG files under the names the game asks for. The
+    /// game sends no version for them and checks only that they decode, so each is written again on every publish.
+    void publishImages() const {
+        const std::string listed = packaged(webImagesFile);
+        if (!Files::exists(listed))
+            return;
+        std::set<std::string> wanted;
+        const Json paths = readJsonFile(listed);
+        for (const Json& path : paths.asArray()) {
+            const std::string& name = path.asString();
+            if (!isPlainFileName(name))
+                throw ArgumentException("not a name of a picture: " + name);
+            wanted.insert(name);
+        }
+        std::vector<Engine::SpritePtr> found;
+        for (const std::string& file : Files::listFiles(packaged("atlases"))) {
+            if (!file.ends_with(".atlas"))
+                continue;
+            const Engine::ContentNode atlas = Engine::ContentNode::decode(Files::readText(file), file);
+            for (const Engine::ContentNode& entry : atlas.items()) {
+                if (wanted.erase(entry.at("name").asString()))
+                    found.push_back(Engine::Sprite::read(entry));
+            }
+        }
+        if (!wanted.empty())
+            throw ArgumentException("the packaged folder has no picture " + *wanted.begin());
+        for (const Engine::SpritePtr& sprite : found) {
+            const Engine::Vec2i size(glm::ceil(sprite->size()));
+            write("images/" + sprite->name(), Engine::encodePng(sprite->rasterise(size.x, size.y)));
+        }
     }
 
     /// The table records of the game status, with the one asked for under its next version.

@@ -16,9 +16,10 @@ struct PublishRequest {
 
 /// Writes the content server's folder from the packaged folder: the table files under bytes/, the bundles under
 /// assetbundles/<platform>/, the asset manifest of the new build under assetManifest/<platform>/, the rows of each
-/// table under systemService/getInfo/, the folder images/, and last the game status that names them, so that a server
-/// never shows a half-published version. Each published file is named by its version and the hash of its bytes, and
-/// written whole or not at all. Throws with the reason.
+/// table under systemService/getInfo/, the pictures that the tables name for image servers as PNG files under images/,
+/// and last the game status that names them, so that a server never shows a half-published version. Each published
+/// table and bundle is named by its version and the hash of its bytes, and every file is written whole or not at all.
+/// Throws with the reason.
 void publish(const PublishRequest& request);
 
 } // namespace ContentTools

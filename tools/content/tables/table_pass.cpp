@@ -4,6 +4,7 @@
 #include "content/tables/table_set.h"
 #include "framework/tables/game_data_version.h"
 #include "framework/tables/records/localization_info.h"
+#include "framework/tables/texture_prefetch.h"
 #include "game/info/client_tables.h"
 
 #include <fmt/core.h>
@@ -82,6 +83,17 @@ void compileRows(Build& build, const std::vector<SourceFile>& files, std::vector
                     tables.rowsAsJson(*entry.layout).dump());
     }
     tables.install();
+    std::set<std::string> pictures;
+    for (const TableEntry& entry : entries) {
+        if (const auto* prefetched = dynamic_cast<const ITexturePrefetchInfoManager*>(&entry.layout->table())) {
+            prefetched->addPrefetchTextures(pictures);
+        }
+    }
+    ZuEngine::Json paths = ZuEngine::Json::array();
+    for (const std::string& path : pictures) {
+        paths.push(path);
+    }
+    build.write(webImagesFile, paths.dump());
     checkTables(tables);
     build.write(tableUsesFile, tables.uses());
 }

@@ -11,6 +11,10 @@ inline constexpr const char* tableUsesFile = "Checks/tableUses";
 /// named after the table's prefix with ".json".
 inline constexpr const char* tableRowsFolder = "Checks/rows";
 
+/// The pictures that the tables name for the image servers, which the game fetches ahead: a JSON array of their paths
+/// below an image root, for publishing.
+inline constexpr const char* webImagesFile = "Checks/webImages.json";
+
 /// Compiles tables/ and text/ into a file for each of the game's tables, and the manifest that lists those.
 void compileTables(Build& build);
 
