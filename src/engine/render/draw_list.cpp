@@ -387,10 +387,29 @@ bool DrawList::liesWithin(const DrawList& other, float pixels) const {
     });
 }
 
+bool DrawList::isCutAsBefore() const {
+    const auto sameBatch = [](const DrawBatch& a, const DrawBatch& b) {
+        return a.texture == b.texture && a.clip == b.clip && a.firstVertex == b.firstVertex &&
+               a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex && a.indexCount == b.indexCount &&
+               a.isOpaque == b.isOpaque;
+    };
+    // In the order they were kept, as the first of two that cut alike is taken.
+    const auto sameCover = [](const Cover& a, const Cover& b) { return a.index == b.index && a.hole == b.hole; };
+    const auto samePlace = [](const DrawVertex& vertex, Vec2 place) {
+        return vertex.x == place.x && vertex.y == place.y;
+    };
+    return cutFrom.isKept && cutFrom.width == width && cutFrom.height == height &&
+           cutFrom.shownFrom == shownFrom_.indices && std::ranges::equal(covers, cutFrom.covers, sameCover) &&
+           std::ranges::equal(std::span(batches_).subspan(firstShown), cutFrom.batches, sameBatch) &&
+           std::ranges::equal(indices_, cutFrom.indices) && std::ranges::equal(vertices_, cutFrom.places, samePlace);
+}
+
 void DrawList::cut() const {
     if (isCut)
         return;
     isCut = true;
+    if (isCutAsBefore())
+        return;
     cutIndices.assign(indices_.begin(), indices_.begin() + shownFrom_.indices);
     cutBatches.clear();
     const int lastCover = std::ranges::max(covers, {}, &Cover::index).index;
@@ -401,9 +420,51 @@ void DrawList::cut() const {
     // Triangles wholly under a cover are left out. Consecutive ones partly under the same cover form a run, which is
     // drawn with clips around its hole: those clips do not overlap, so the triangles in each keep their order. As each
     // run cut becomes up to four batches, only the runs that spare the most pixels are cut; the others are drawn whole.
+    // Runs end with their batch: a batch drawn as in the last cut, under the same covers, keeps its triangles and runs.
     triangles.clear();
     runs.clear();
+    const bool sameCovers = cutFrom.isKept && cutFrom.width == width && cutFrom.height == height &&
+                            std::ranges::equal(covers, cutFrom.covers, [](const Cover& a, const Cover& b) {
+                                return a.index == b.index && a.hole == b.hole;
+                            });
+    const auto isKept = [&](std::size_t at, const DrawBatch& batch) {
+        if (!sameCovers || at >= cutFrom.batches.size() || at >= cutFrom.batchCuts.size())
+            return false;
+        const DrawBatch& kept = cutFrom.batches[at];
+        if (kept.clip != batch.clip || kept.firstVertex != batch.firstVertex || kept.vertexCount != batch.vertexCount ||
+            kept.firstIndex != batch.firstIndex || kept.indexCount != batch.indexCount)
+            return false;
+        const int vertexEnd = batch.firstVertex + batch.vertexCount;
+        const int indexEnd = batch.firstIndex + batch.indexCount;
+        if (vertexEnd > std::ssize(cutFrom.places) || indexEnd > std::ssize(cutFrom.indices))
+            return false;
+        return std::equal(indices_.begin() + batch.firstIndex, indices_.begin() + indexEnd,
+                          cutFrom.indices.begin() + batch.firstIndex) &&
+               std::equal(vertices_.begin() + batch.firstVertex, vertices_.begin() + vertexEnd,
+                          cutFrom.places.begin() + batch.firstVertex, [](const DrawVertex& vertex, Vec2 place) {
+                              return vertex.x == place.x && vertex.y == place.y;
+                          });
+    };
+    std::vector<BatchCut> batchCuts;
     for (auto batch = firstCut; batch != lastCut; ++batch) {
+        const auto at = static_cast<std::size_t>(batch - firstCut);
+        BatchCut& made = batchCuts.emplace_back(
+            BatchCut{.firstTriangle = static_cast<int>(triangles.size()), .firstRun = static_cast<int>(runs.size())});
+        if (isKept(at, *batch)) {
+            const BatchCut& kept = cutFrom.batchCuts[at];
+            for (int each = kept.firstRun; each != kept.endRun; ++each) {
+                const CutFrom::KeptRun& run = cutFrom.runs[std::size_t(each)];
+                runs.push_back(
+                    {.cover = run.cover < 0 ? nullptr : &covers[std::size_t(run.cover)], .spared = run.spared});
+            }
+            for (int each = kept.firstTriangle; each != kept.endTriangle; ++each) {
+                Triangle& triangle = triangles.emplace_back(cutFrom.triangles[std::size_t(each)]);
+                triangle.run += made.firstRun - kept.firstRun;
+            }
+            made.endTriangle = static_cast<int>(triangles.size());
+            made.endRun = static_cast<int>(runs.size());
+            continue;
+        }
         const DrawVertex* vertices = vertices_.data() + batch->firstVertex;
         const Cover* runCover = nullptr;
         bool hasRun = false;
@@ -438,7 +499,27 @@ void DrawList::cut() const {
                 runs.back().spared += cutArea;
             triangles.push_back({.index = i, .pixels = pixels, .run = static_cast<int>(runs.size()) - 1});
         }
+        made.endTriangle = static_cast<int>(triangles.size());
+        made.endRun = static_cast<int>(runs.size());
     }
+    // What this cut was made from, for the next.
+    cutFrom.isKept = true;
+    cutFrom.width = width;
+    cutFrom.height = height;
+    cutFrom.shownFrom = shownFrom_.indices;
+    cutFrom.indices.assign(indices_.begin(), indices_.end());
+    cutFrom.places.resize(vertices_.size());
+    std::ranges::transform(vertices_, cutFrom.places.begin(),
+                           [](const DrawVertex& vertex) { return Vec2(vertex.x, vertex.y); });
+    cutFrom.batches.assign(firstCut, batches_.end());
+    cutFrom.covers.assign(covers.begin(), covers.end());
+    cutFrom.batchCuts = std::move(batchCuts);
+    cutFrom.triangles.assign(triangles.begin(), triangles.end());
+    cutFrom.runs.clear();
+    for (const Run& run : runs)
+        cutFrom.runs.push_back(
+            {.cover = run.cover ? static_cast<int>(run.cover - covers.data()) : -1, .spared = run.spared});
+
     std::vector<Run*> byWorth;
     for (Run& each : runs) {
         if (each.cover && each.spared >= std::int64_t{width} * height / targetPixelsPerRunSpared)

@@ -166,6 +166,35 @@ private:
     };
     mutable std::vector<Run> runs;
     mutable std::vector<Triangle> triangles;
+    /// Where a batch's triangles and runs are among all of them.
+    struct BatchCut {
+        int firstTriangle = 0;
+        int endTriangle = 0;
+        int firstRun = 0;
+        int endRun = 0;
+    };
+    /// What the last cut was made from: a list drawn again as it was, as a still screen's is frame after frame, keeps
+    /// the triangles and batches cut then, and each batch drawn as it was its triangles and runs.
+    struct CutFrom {
+        /// A run, with its cover's place in `covers`, or -1.
+        struct KeptRun {
+            int cover = -1;
+            std::int64_t spared = 0;
+        };
+        bool isKept = false;
+        int width = 0;
+        int height = 0;
+        int shownFrom = 0; ///< in the indices
+        std::vector<int> indices;
+        std::vector<Vec2> places; ///< of the vertices, which alone decide where they are cut
+        std::vector<DrawBatch> batches;
+        std::vector<Cover> covers;
+        std::vector<BatchCut> batchCuts; ///< of the batches that may be cut, from the first shown
+        std::vector<Triangle> triangles;
+        std::vector<KeptRun> runs;
+    };
+    mutable CutFrom cutFrom;
+    bool isCutAsBefore() const;
 };
 
 } // namespace Engine

@@ -317,5 +317,55 @@ TEST(DrawList, LiesWithinAnotherOnlyWhereEveryVertexIsNearAndAllElseIsTheSame) {
     EXPECT_FALSE(larger.liesWithin(drawn, 0.5f));
 }
 
+TEST(DrawList, AListDrawnAgainIsCutAsAFreshOneWouldBe) {
+    const auto under = stripes();
+    const auto first = stripes();
+    const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
+    struct Frame {
+        const char* what;
+        Rect first{70, 70, 20, 20};
+        Rect under{10, 10, 180, 180};
+        Rect cover{50, 50, 100, 100};
+        Rect clip{0, 0, 200, 200};
+        int quadsAfter = 0;
+    };
+    const auto drawInto = [&](DrawList& list, const Frame& frame) {
+        list.reset(200, 200);
+        list.draw(quad(frame.first), first, {}); // in a batch of its own
+        list.pushClip(frame.clip);
+        list.draw(quad(frame.under), under, {});
+        list.popClip();
+        list.draw(quad({70, 70, 20, 20}), under, {}); // wholly under the cover
+        const DrawList::Mark from = list.mark();
+        list.draw(quad(frame.cover), opaque, {});
+        list.hideUnder(from, frame.cover, true);
+        for (int i = 0; i < frame.quadsAfter; ++i)
+            list.draw(quad({float(20 * i), 0, 10, 10}), under, {});
+    };
+    // One list drawn frame after frame, some the same as the one before and some not.
+    const Frame frames[] = {
+        {.what = "the first"},
+        {.what = "the same again"},
+        {.what = "with what is under moved clear of the cover", .under = {160, 160, 40, 40}},
+        {.what = "as at first"},
+        {.what = "with the first batch out from under the cover", .first = {0, 0, 60, 60}},
+        {.what = "as at first again"},
+        {.what = "with the cover moved", .cover = {40, 60, 100, 100}},
+        {.what = "with what is under clipped", .clip = {0, 0, 200, 120}},
+        {.what = "with a quad more after the cover", .quadsAfter = 1},
+        {.what = "as at first once more"},
+    };
+    DrawList drawn;
+    for (const Frame& frame : frames) {
+        drawInto(drawn, frame);
+        DrawList fresh;
+        drawInto(fresh, frame);
+        EXPECT_TRUE(drawn.liesWithin(fresh, 0)) << frame.what;
+    }
+    // It was cut around the cover: its own batch is one of a few clips around the hole.
+    drawInto(drawn, frames[0]);
+    EXPECT_GT(drawn.batches().size(), 2u);
+}
+
 } // namespace
 } // namespace Engine
