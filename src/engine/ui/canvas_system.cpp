@@ -71,7 +71,8 @@ std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> CanvasSystem::collection
 }
 
 void CanvasSystem::collectIfChanged() {
-    const bool switchesHold = std::ranges::all_of(hitSwitches, [](const auto& flag) { return *flag.first == flag.second; });
+    const bool switchesHold =
+        std::ranges::all_of(hitSwitches, [](const auto& flag) { return *flag.first == flag.second; });
     if (!settled || !switchesHold || collectedFrom != collectionKey() ||
         collectedScreen != Rect::fromMinMax({}, Application::instance().screenSize()))
         collectAll();

@@ -104,7 +104,8 @@ TEST_F(InputTest, NestedCanvasesAreHitByTheirSortingOrderAndThenAsTheyStand) {
 
 // Hit tests between frames answer from what was last collected only while nothing has changed since.
 TEST_F(InputTest, HitsBetweenFramesFollowEachChangeAtOnce) {
-    show("{children: {Back: {size: 300, Canvas: , HitArea: }, Front: {size: 100, HitArea: }, Scroller: {size: 40, ScrollRect: }}}");
+    show("{children: {Back: {size: 300, Canvas: , HitArea: }, Front: {size: 100, HitArea: }, Scroller: {size: 40, "
+         "ScrollRect: }}}");
     EXPECT_EQ(hitAt(middle), "Scroller");
     get<ScrollRect>("Scroller").setEnabled(false);
     EXPECT_EQ(hitAt(middle), "Front");
