@@ -1,5 +1,6 @@
 #include "app/support/server_process.h"
 #include "core/io/files.h"
+#include "core/support/log_capture.h"
 #include "core/support/temporary_folder.h"
 #include "platform/login/cloud_account.h"
 #include "playtest/screen.h"
@@ -142,10 +143,16 @@ TEST(AccountLinkPlay, TheSecondMachineOfAPersonTakesTheFirstsProgressByLinkingTh
     EXPECT_FALSE(Shortcuts::has("character(hero_1003)"));
     second.openAccountTab();
     ASSERT_TRUE(second.linkFacebook()) << "offered the choice between its own copy and the cloud's";
-    second.tap("CloudSaveDataPopupUI/confirmButton");
-    second.answerDialog(1); // asked once more, the second option takes the cloud's copy
-    EXPECT_THAT(second.answerDialog(), testing::HasSubstr("starts again")); // from the cloud's copy
-    second.reachHome();
+    {
+        // The notice of the finished link still waits behind the word of the restart, which takes it away.
+        const LogCapture log;
+        second.tap("CloudSaveDataPopupUI/confirmButton");
+        second.answerDialog(1); // asked once more, the second option takes the cloud's copy
+        EXPECT_THAT(second.answerDialog(), testing::HasSubstr("starts again")); // from the cloud's copy
+        second.reachHome();
+        EXPECT_THAT(log.problems(), testing::IsEmpty());
+        EXPECT_THAT(log.warnings, testing::Not(testing::Contains(testing::HasSubstr("Unhandled Promise Failure"))));
+    }
     EXPECT_EQ(Machine::accountId(), account) << "one person, one account";
     EXPECT_TRUE(Shortcuts::has("currency(softCurrency,123456)"));
     EXPECT_TRUE(Shortcuts::has("character(hero_1003)"));

@@ -140,6 +140,16 @@ Future<int> showRestartGameConfirmation() {
     return showConfirmation(cloud_save_RestartGame_Title, LocalizationKey(cloud_save_RestartGame_Message).localized());
 }
 
+namespace {
+
+/// Only tells the player; nothing waits for the answer. A restart takes away the notice that is still up or waiting,
+/// as when a link has brought the cloud's copy and the game starts again from it, and that failure is expected.
+void showNotice(const std::string& titleKey, const std::string& message) {
+    showConfirmation(titleKey, message).onFailure([](const ErrorPtr&) {});
+}
+
+} // namespace
+
 void showLinkResult(const Kelvo::Platform::BackEndLoginResult& result, const ErrorPtr& exception) {
     const ErrorPtr failure = exception ? exception : result.exception;
     if (isKelvoErrorDef(failure, KelvoServiceException::auth_id_provider_already_linked_by_user))
@@ -149,13 +159,13 @@ void showLinkResult(const Kelvo::Platform::BackEndLoginResult& result, const Err
         const std::string message = serviceError
                                         ? serviceError->errorCode().ToMessageWithCode(serviceError->appendMessage())
                                         : LocalizationKey(CLOUD_SAVE_UNKNOWN_ERROR_MESSAGE).localized();
-        showConfirmation(CLOUD_SAVE_ERROR_TITLE, message);
+        showNotice(CLOUD_SAVE_ERROR_TITLE, message);
         return;
     }
     std::string message = LocalizationKey(CLOUD_SYNC_SUCCESS_MESSAGE).localized();
     if (DeploymentStage::type() != DeploymentStageType::Production)
         message += "\n" + result.dump(false);
-    showConfirmation(CLOUD_SYNC_SUCCESS_TITLE, message);
+    showNotice(CLOUD_SYNC_SUCCESS_TITLE, message);
 }
 
 } // namespace ZuGameEngine::PlayerSaveUI
