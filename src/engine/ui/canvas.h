@@ -26,8 +26,6 @@ struct ICanvasModifier {
     virtual void modifyCanvas(CanvasState& state) const = 0;
     /// False while what it does changes from one frame to the next by itself, as an animation does.
     virtual bool isSettled() const { return true; }
-    /// A plain switch that it lets hits through by, if it has one.
-    virtual const bool* hitSwitch() const { return nullptr; }
 
 protected:
     ~ICanvasModifier() = default;
@@ -98,7 +96,6 @@ public:
     void setAlpha(float value);
     bool grey() const { return grey_; }
     void setGrey(bool value);
-    const bool* hitSwitch() const override { return &blocksRaycasts; }
 
     /// False when any enabled group on the object or above it is not interactable.
     static bool allowsInteraction(const SceneObject& object);

@@ -66,25 +66,10 @@ bool CanvasSystem::isShown(const SceneObject& object) {
     return inCanvas && object.activeInHierarchy();
 }
 
-std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> CanvasSystem::collectionKey() const {
-    return {changes, SceneObject::siblingOrderVersion(), Transform::arrangementVersion()};
-}
-
-void CanvasSystem::collectIfChanged() {
-    const bool switchesHold =
-        std::ranges::all_of(hitSwitches, [](const auto& flag) { return *flag.first == flag.second; });
-    if (!settled || !switchesHold || collectedFrom != collectionKey() ||
-        collectedScreen != Rect::fromMinMax({}, Application::instance().screenSize()))
-        collectAll();
-}
-
 void CanvasSystem::collectAll() {
-    collectedFrom = collectionKey(); // a change made while collecting is collected next time
     items.clear();
-    hitSwitches.clear();
     settled = true;
     screen = Rect::fromMinMax({}, Application::instance().screenSize());
-    collectedScreen = screen;
     for (const Handle<Canvas>& canvas : roots) {
         if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot())
             collect(canvas->sceneObject(), {.clip = screen, .scaleFactor = canvas->scaleFactor()});
@@ -123,7 +108,6 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
         if (!canvas->enabled())
             return;
         state.takesHits &= canvas->raycasts;
-        hitSwitches.emplace_back(&canvas->raycasts, canvas->raycasts);
         if (canvas->sortingOrder()) {
             state.sortingOrder = *canvas->sortingOrder();
             state.clip = screen;
@@ -133,8 +117,6 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
         if (const auto* modifier = component->as<ICanvasModifier>(); modifier && component->enabled()) {
             modifier->modifyCanvas(state);
             settled = settled && modifier->isSettled();
-            if (const bool* flag = modifier->hitSwitch())
-                hitSwitches.emplace_back(flag, *flag);
         }
     }
     for (const auto& component : components) {
@@ -151,7 +133,7 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
 }
 
 std::vector<SceneObject*> CanvasSystem::objectsAt(Vec2 point) {
-    collectIfChanged();
+    collectAll();
     std::vector<SceneObject*> objects;
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
         if (!item->state.takesHits || !item->state.clip.contains(point))

@@ -4,7 +4,6 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 
-#include <tuple>
 #include <vector>
 
 namespace Engine {
@@ -60,10 +59,6 @@ private:
 
     void fitCanvases();
     void collectAll();
-    /// Collects again unless nothing that the items, their order, clips or hit switches come from has changed since.
-    void collectIfChanged();
-    /// What the items were last collected from: the changes, the order of the siblings and their arrangement.
-    std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> collectionKey() const;
     void collect(const SceneObject& object, CanvasState state);
     /// Back to front by sorting order, keeping the order of the hierarchy within each.
     void sortItems();
@@ -80,11 +75,6 @@ private:
     std::vector<Handle<Canvas>> roots; // oldest first
     std::vector<Item> items;           // back to front
     std::vector<Item> unsorted;        ///< the memory that sorting them moves them out of
-    /// The switches that let hits through the canvases and groups collected, as they were then. They are plain
-    /// fields, set without a note of the change, so a hit test compares them.
-    std::vector<std::pair<const bool*, bool>> hitSwitches;
-    std::optional<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>> collectedFrom;
-    Rect collectedScreen;
     std::vector<HeldText> heldTexts;
     std::vector<const Item*> faded; ///< in this frame's items
     /// Only compared, never followed: those whose sprites have been ordered, as of the last frame drawn; sorted.

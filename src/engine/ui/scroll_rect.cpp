@@ -2,7 +2,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
-#include "engine/ui/canvas_system.h"
 #include "engine/ui/layout.h"
 
 #include <algorithm>
@@ -157,7 +156,6 @@ void ScrollRect::onScroll(PointerEvent& event) {
 }
 
 void ScrollRect::onEnabled() {
-    CanvasSystem::noteChange(); // it is a hit area of its own
     for (const int axis : {0, 1}) {
         if (Scrollbar* bar = (axis == 0 ? horizontalScrollbar : verticalScrollbar).get())
             scrollbarWatches +=
@@ -166,7 +164,6 @@ void ScrollRect::onEnabled() {
 }
 
 void ScrollRect::onDisabled() {
-    CanvasSystem::noteChange();
     scrollbarWatches.unregister();
     draggingPointer.reset();
     velocity_ = {};

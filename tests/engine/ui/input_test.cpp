@@ -102,26 +102,6 @@ TEST_F(InputTest, NestedCanvasesAreHitByTheirSortingOrderAndThenAsTheyStand) {
     }
 }
 
-// Hit tests between frames answer from what was last collected only while nothing has changed since.
-TEST_F(InputTest, HitsBetweenFramesFollowEachChangeAtOnce) {
-    show("{children: {Back: {size: 300, Canvas: , HitArea: }, Front: {size: 100, HitArea: }, Scroller: {size: 40, "
-         "ScrollRect: }}}");
-    EXPECT_EQ(hitAt(middle), "Scroller");
-    get<ScrollRect>("Scroller").setEnabled(false);
-    EXPECT_EQ(hitAt(middle), "Front");
-    object("Front").setActive(false);
-    EXPECT_EQ(hitAt(middle), "Back");
-    object("Front").setActive(true);
-    EXPECT_EQ(hitAt(middle), "Front");
-    object("Front").rectTransform().setAnchoredPosition({300, 0});
-    EXPECT_EQ(hitAt(middle), "Back");
-    EXPECT_EQ(hitAt(middle + Vec2(300, 0)), "Front");
-    object("Back").setAsLastSibling();
-    EXPECT_EQ(hitAt(middle + Vec2(100, 0)), "Back");
-    get<Canvas>("Back").raycasts = false;
-    EXPECT_EQ(hitAt(middle + Vec2(100, 0)), "");
-}
-
 TEST_F(InputTest, AButtonObeysItsSwitchesAndMayDestroyItself) {
     show("{CanvasGroup: {interactable: false}, children: {Ok: {size: 100, Button: {}}, Cover: {size: 200, HitArea: {}, "
          "active: false}}}");
