@@ -152,6 +152,10 @@ void RectMask::modifyCanvas(CanvasState& state) const {
     state.clip = state.clip.intersection(state.toPixels(transform()).bounds(padding_.inset(rectTransform().rect())));
 }
 
+std::uint64_t RectMask::hitKey() const {
+    return transform().worldVersion();
+}
+
 void RectMask::onEnabled() {
     CanvasSystem::noteChange();
 }

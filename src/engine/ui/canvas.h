@@ -3,6 +3,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/scene/component.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace Engine {
@@ -26,6 +27,9 @@ struct ICanvasModifier {
     virtual void modifyCanvas(CanvasState& state) const = 0;
     /// False while what it does changes from one frame to the next by itself, as an animation does.
     virtual bool isSettled() const { return true; }
+    /// Differs from its previous value once what it does to hits may have changed without a note of the change, as a
+    /// plain field set or a move does: hit tests between collections compare it.
+    virtual std::uint64_t hitKey() const { return 0; }
 
 protected:
     ~ICanvasModifier() = default;
@@ -101,6 +105,7 @@ public:
     static bool allowsInteraction(const SceneObject& object);
 
     void modifyCanvas(CanvasState& state) const override;
+    std::uint64_t hitKey() const override { return blocksRaycasts; }
     void onEnabled() override;
     void onDisabled() override;
     void onFieldsChanged() override;
@@ -135,6 +140,8 @@ public:
     void setPadding(const Padding& value);
 
     void modifyCanvas(CanvasState& state) const override;
+    /// Its clip follows its place, which moves without a note.
+    std::uint64_t hitKey() const override;
     void onEnabled() override;
     void onDisabled() override;
     void onRectSizeChanged() override;

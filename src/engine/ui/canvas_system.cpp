@@ -66,15 +66,44 @@ bool CanvasSystem::isShown(const SceneObject& object) {
     return inCanvas && object.activeInHierarchy();
 }
 
+CanvasSystem::CollectionKey CanvasSystem::collectionKey() {
+    return {.changes = changes,
+            .siblingOrder = SceneObject::siblingOrderVersion(),
+            .arrangement = Transform::arrangementVersion(),
+            .screen = Rect::fromMinMax({}, Application::instance().screenSize())};
+}
+
+bool CanvasSystem::collectionHolds() const {
+    if (!settled || collectedFrom != collectionKey())
+        return false;
+    // Each handle is asked before what it stands for is read.
+    const auto lives = [](const Handle<const Component>& component) { return bool(component); };
+    const auto holds = [](const HitSwitch& hitSwitch) {
+        return hitSwitch.component && hitSwitch.key == (hitSwitch.canvas ? std::uint64_t(hitSwitch.canvas->raycasts)
+                                                                         : hitSwitch.modifier->hitKey());
+    };
+    return std::ranges::all_of(collected, lives) && std::ranges::all_of(hitSwitches, holds);
+}
+
+void CanvasSystem::collectIfChanged() {
+    if (!collectionHolds())
+        collectAll();
+}
+
 void CanvasSystem::collectAll() {
+    const CollectionKey key = collectionKey(); // what changes while collecting is collected next time
+    collectedFrom.reset();                     // until this collection is whole
     items.clear();
+    collected.clear();
+    hitSwitches.clear();
     settled = true;
-    screen = Rect::fromMinMax({}, Application::instance().screenSize());
+    screen = key.screen;
     for (const Handle<Canvas>& canvas : roots) {
         if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot())
             collect(canvas->sceneObject(), {.clip = screen, .scaleFactor = canvas->scaleFactor()});
     }
     sortItems();
+    collectedFrom = key;
 }
 
 void CanvasSystem::sortItems() {
@@ -108,6 +137,7 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
         if (!canvas->enabled())
             return;
         state.takesHits &= canvas->raycasts;
+        hitSwitches.push_back({Handle<const Component>(canvas), canvas, nullptr, canvas->raycasts});
         if (canvas->sortingOrder()) {
             state.sortingOrder = *canvas->sortingOrder();
             state.clip = screen;
@@ -117,12 +147,14 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
         if (const auto* modifier = component->as<ICanvasModifier>(); modifier && component->enabled()) {
             modifier->modifyCanvas(state);
             settled = settled && modifier->isSettled();
+            hitSwitches.push_back({Handle<const Component>(component.get()), nullptr, modifier, modifier->hitKey()});
         }
     }
     for (const auto& component : components) {
         if (component->enabled() && component->as<IHitArea>()) {
             Graphic* graphic = component->as<Graphic>();
             items.push_back({component.get(), graphic, state});
+            collected.emplace_back(component.get());
             settled = settled && (!graphic || graphic->isSettled());
         }
     }
@@ -133,7 +165,7 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
 }
 
 std::vector<SceneObject*> CanvasSystem::objectsAt(Vec2 point) {
-    collectAll();
+    collectIfChanged();
     std::vector<SceneObject*> objects;
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
         if (!item->state.takesHits || !item->state.clip.contains(point))

@@ -16,6 +16,10 @@ class Graphic;
 /// A frame in which nothing that the canvases draw from has changed is not drawn again: the renderer keeps the last
 /// one. So everything that changes how a canvas draws calls `noteChange`: the setters of the graphics, groups, masks
 /// and canvases, their coming and going, and the transforms of the graphics that were drawn, which they watch.
+///
+/// A hit test goes by the same notes: it answers from what was last collected while nothing has changed since. What
+/// it answers from is kept by handles, so that whatever has been destroyed meanwhile is never followed: its end alone
+/// makes the next hit test collect again, noted or not.
 class CanvasSystem final : public View {
 public:
     static CanvasSystem& instance();
@@ -57,8 +61,30 @@ private:
         Rect bounds;
     };
 
+    /// What a collection was made from, of what is noted: any change to it is a reason to collect again.
+    struct CollectionKey {
+        std::uint64_t changes = 0;
+        std::uint64_t siblingOrder = 0;
+        std::uint64_t arrangement = 0;
+        Rect screen;
+
+        bool operator==(const CollectionKey&) const = default;
+    };
+    /// A canvas or modifier met while collecting, with its say in what is hit as it was then.
+    struct HitSwitch {
+        Handle<const Component> component;
+        const Canvas* canvas;            // when it is one
+        const ICanvasModifier* modifier; // otherwise; both followed only while the handle holds
+        std::uint64_t key;
+    };
+
     void fitCanvases();
     void collectAll();
+    /// Collects again unless what the items were collected from still lives and has not changed since.
+    void collectIfChanged();
+    /// Whether the last collection may still be answered from.
+    bool collectionHolds() const;
+    static CollectionKey collectionKey();
     void collect(const SceneObject& object, CanvasState state);
     /// Back to front by sorting order, keeping the order of the hierarchy within each.
     void sortItems();
@@ -75,6 +101,11 @@ private:
     std::vector<Handle<Canvas>> roots; // oldest first
     std::vector<Item> items;           // back to front
     std::vector<Item> unsorted;        ///< the memory that sorting them moves them out of
+    /// What the items were last collected from: null until the first collection, and again once a collection has been
+    /// cut short by a failure.
+    std::optional<CollectionKey> collectedFrom;
+    std::vector<Handle<const Component>> collected; ///< the items' components
+    std::vector<HitSwitch> hitSwitches;
     std::vector<HeldText> heldTexts;
     std::vector<const Item*> faded; ///< in this frame's items
     /// Only compared, never followed: those whose sprites have been ordered, as of the last frame drawn; sorted.

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/ui/layout.h"
 
 #include <algorithm>
@@ -156,6 +157,7 @@ void ScrollRect::onScroll(PointerEvent& event) {
 }
 
 void ScrollRect::onEnabled() {
+    CanvasSystem::noteChange(); // a hit area of its own, which hit tests learn of so
     for (const int axis : {0, 1}) {
         if (Scrollbar* bar = (axis == 0 ? horizontalScrollbar : verticalScrollbar).get())
             scrollbarWatches +=
@@ -164,6 +166,7 @@ void ScrollRect::onEnabled() {
 }
 
 void ScrollRect::onDisabled() {
+    CanvasSystem::noteChange();
     scrollbarWatches.unregister();
     draggingPointer.reset();
     velocity_ = {};

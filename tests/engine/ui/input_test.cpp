@@ -35,6 +35,12 @@ private:
     std::string heard;
 };
 
+/// A hit area of its own that tells nobody when it comes or goes.
+class BareHitArea final : public Component, public IHitArea {
+public:
+    bool isHit(Vec2 point) const override { return rectTransform().rect().contains(point); }
+};
+
 class InputTest : public CanvasTest {
 protected:
     std::string hitAt(Vec2 point) {
@@ -100,6 +106,61 @@ TEST_F(InputTest, NestedCanvasesAreHitByTheirSortingOrderAndThenAsTheyStand) {
         shown.destroy();
         runFrames();
     }
+}
+
+// Hit tests between frames answer from what was last collected only while nothing has changed since.
+TEST_F(InputTest, HitsBetweenFramesFollowEachChangeAtOnce) {
+    show("{children: {Back: {size: 300, Canvas: , HitArea: }, Front: {size: 100, HitArea: }, Scroller: {size: 40, "
+         "ScrollRect: }}}");
+    EXPECT_EQ(hitAt(middle), "Scroller");
+    get<ScrollRect>("Scroller").setEnabled(false);
+    EXPECT_EQ(hitAt(middle), "Front");
+    object("Front").setActive(false);
+    EXPECT_EQ(hitAt(middle), "Back");
+    object("Front").setActive(true);
+    EXPECT_EQ(hitAt(middle), "Front");
+    object("Front").rectTransform().setAnchoredPosition({300, 0});
+    EXPECT_EQ(hitAt(middle), "Back");
+    EXPECT_EQ(hitAt(middle + Vec2(300, 0)), "Front");
+    object("Back").setAsLastSibling();
+    EXPECT_EQ(hitAt(middle + Vec2(100, 0)), "Back");
+    get<Canvas>("Back").raycasts = false;
+    EXPECT_EQ(hitAt(middle + Vec2(100, 0)), "");
+}
+
+// What one event hit may be gone by the next, whether its end was noted or not: it is neither hit nor read.
+TEST_F(InputTest, WhatIsDestroyedBetweenTwoEventsIsNotHit) {
+    SceneObject& root = show("{children: {Back: {size: 300, HitArea: }, Front: {size: 100, Canvas: , CanvasGroup: , "
+                             "HitArea: }}}");
+    SceneObject& spot = SceneObject::create("Spot", &root);
+    spot.rectTransform().setSizeDelta(Vec2(50));
+    auto& bare = spot.addComponent<BareHitArea>();
+    EXPECT_EQ(hitAt(middle), "Spot");
+    bare.destroyComponent();
+    runFrames();
+    EXPECT_EQ(hitAt(middle), "Front");
+
+    auto& back = object("Back").addComponent<Recorder>();
+    auto& front = object("Front").addComponent<Recorder>();
+    pointer(Kind::PointerMove, middle);
+    EXPECT_EQ(front.take(), "enter ");
+    object("Front").destroy();
+    runFrames();
+    tap(middle);
+    EXPECT_EQ(back.take(), "enter down up click1 ");
+}
+
+// A mask moves without a note of it, and the hits below it follow its place all the same.
+TEST_F(InputTest, AMovedMaskClipsTheHitsAtOnce) {
+    SceneObject& root = show("{size: 100, RectMask: }");
+    SceneObject& spot = SceneObject::create("Spot", &root);
+    spot.rectTransform().setSizeDelta(Vec2(600));
+    spot.addComponent<BareHitArea>();
+    EXPECT_EQ(hitAt(middle), "Spot");
+    EXPECT_EQ(hitAt(middle + Vec2(150, 0)), "");
+    root.rectTransform().setAnchoredPosition({150, 0});
+    EXPECT_EQ(hitAt(middle + Vec2(150, 0)), "Spot");
+    EXPECT_EQ(hitAt(middle), "");
 }
 
 TEST_F(InputTest, AButtonObeysItsSwitchesAndMayDestroyItself) {
