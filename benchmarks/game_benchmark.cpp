@@ -296,13 +296,16 @@ const std::string& freshCollector() {
 }
 
 /// The frame in which a tap's release clicks, and the two after it, in which a popup that the click asked for opens and
-/// first shows its rows. Kept out of line, so that an instruction count can be limited to each.
+/// first shows its rows. Kept out of line, so that an instruction count can be limited to each; neither ends in a jump
+/// to the frame, which would leave the frame out of the count.
 [[gnu::noinline]] void clickFrame(GameRun& game) {
     game.runFrame();
+    benchmark::ClobberMemory();
 }
 [[gnu::noinline]] void popupFrames(GameRun& game) {
     game.runFrame();
     game.runFrame();
+    benchmark::ClobberMemory();
 }
 
 /// The frames of a tap on a list's advance-all button, with every hero or pet of the collector able to advance: the

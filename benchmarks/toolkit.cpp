@@ -49,6 +49,7 @@ BENCHMARK(canvasFrame)
     ->ArgNames({"cells", "changed"})
     ->Args({0, 0})
     ->Args({200, 0})
+    ->Args({200, 1})
     ->Args({200, 50})
     ->Unit(benchmark::kMicrosecond);
 

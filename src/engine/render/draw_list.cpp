@@ -112,6 +112,8 @@ void DrawList::reset(int newWidth, int newHeight) {
     drawingOpaque = false;
     findingCovers = false;
     covers.clear();
+    spritesTaken.clear();
+    coversFound.clear();
     isCut = false;
 }
 
@@ -177,6 +179,7 @@ void DrawList::drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& 
         return;
     }
     const SpriteCache::Raster& white = sprites->solid();
+    noteSpriteTaken(true, sprites->standInsThisFrame());
     append({mesh.vertices, mesh.indices, toPixels}, white.texture, white.uvOrigin, white.uvSize, paint.tint,
            paint.blend);
 }
@@ -184,7 +187,9 @@ void DrawList::drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& 
 void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint) {
     if (!(density > 0 && paint.tint.a > faintest))
         return;
+    const int standIns = sprites->standInsThisFrame();
     const auto* raster = sprites->findInTime(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal);
+    noteSpriteTaken(raster != nullptr, standIns);
     if (!raster)
         return;
     const Mark before = mark();
@@ -195,7 +200,10 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
                                        raster->opaque.width, raster->opaque.height});
 
     if (paint.flash.a > faintest) {
-        if (const auto* cover = sprites->findInTime(sprite, density, SpriteLook::Silhouette))
+        const int flashStandIns = sprites->standInsThisFrame();
+        const auto* cover = sprites->findInTime(sprite, density, SpriteLook::Silhouette);
+        noteSpriteTaken(cover != nullptr, flashStandIns);
+        if (cover)
             append(shape, cover->texture, cover->uvOrigin, cover->uvSize,
                    paint.flash.withAlpha(paint.flash.a * paint.tint.a), paint.blend);
     }
@@ -287,7 +295,7 @@ void DrawList::hideUnder(Mark from, const Rect& rect, bool isPlain) {
     const PixelRect hole =
         intersection(pixelsWithin(rect.x + margin, top + margin, rect.xMax() - margin, bottom - margin), clips.back());
     if (areaOf(hole) >= leastCoverArea)
-        addCover({from.indices, hole});
+        coverFound(from.indices, {from.indices, hole});
 }
 
 void DrawList::hideUnderOpaqueTexels(Mark from, const PixelRect& opaque) {
@@ -342,8 +350,22 @@ void DrawList::hideUnderOpaqueTexels(Mark from, const PixelRect& opaque) {
                          std::clamp(at(a.y, c.y, most.y, a.v, c.v), std::min(a.y, c.y), std::max(a.y, c.y))});
         const PixelRect hole = intersection(pixelsWithin(left, top, right, bottom), clips.back());
         if (areaOf(hole) >= leastCoverArea)
-            addCover({i, hole});
+            coverFound(from.indices, {i, hole});
     }
+}
+
+void DrawList::coverFound(int from, const Cover& cover) {
+    coversFound.push_back({from, cover});
+    addCover(cover);
+}
+
+void DrawList::noteSpriteTaken(bool isFound, int standInsBefore) {
+    const SpriteCache::Use& use = sprites->lastFound();
+    spritesTaken.push_back({.cache = sprites,
+                            .key = isFound ? use.key : 0,
+                            .level = isFound ? use.level : 0,
+                            .places = sprites->placesVersion(),
+                            .isWhole = isFound && sprites->standInsThisFrame() == standInsBefore});
 }
 
 void DrawList::addCover(const Cover& cover) {
@@ -423,34 +445,41 @@ void DrawList::cut() const {
     // Runs end with their batch: a batch drawn as in the last cut, under the same covers, keeps its triangles and runs.
     triangles.clear();
     runs.clear();
-    const bool sameCovers = cutFrom.isKept && cutFrom.width == width && cutFrom.height == height &&
-                            std::ranges::equal(covers, cutFrom.covers, [](const Cover& a, const Cover& b) {
-                                return a.index == b.index && a.hole == b.hole;
-                            });
-    const auto isKept = [&](std::size_t at, const DrawBatch& batch) {
+    // A batch may have moved in the list, as what was drawn before it grew or shrank: it is cut as before if the covers
+    // are the same but for where they were drawn, and each lies before, within or after it as it did.
+    const bool sameCovers =
+        cutFrom.isKept && cutFrom.width == width && cutFrom.height == height &&
+        std::ranges::equal(covers, cutFrom.covers, [](const Cover& a, const Cover& b) { return a.hole == b.hole; });
+    /// How far the batch's indices lie from those of the one at its place in the last cut, if that was drawn as it is.
+    const auto keptShift = [&](std::size_t at, const DrawBatch& batch) -> std::optional<int> {
         if (!sameCovers || at >= cutFrom.batches.size() || at >= cutFrom.batchCuts.size())
-            return false;
+            return std::nullopt;
         const DrawBatch& kept = cutFrom.batches[at];
-        if (kept.clip != batch.clip || kept.firstVertex != batch.firstVertex || kept.vertexCount != batch.vertexCount ||
-            kept.firstIndex != batch.firstIndex || kept.indexCount != batch.indexCount)
-            return false;
-        const int vertexEnd = batch.firstVertex + batch.vertexCount;
-        const int indexEnd = batch.firstIndex + batch.indexCount;
-        if (vertexEnd > std::ssize(cutFrom.places) || indexEnd > std::ssize(cutFrom.indices))
-            return false;
-        return std::equal(indices_.begin() + batch.firstIndex, indices_.begin() + indexEnd,
-                          cutFrom.indices.begin() + batch.firstIndex) &&
-               std::equal(vertices_.begin() + batch.firstVertex, vertices_.begin() + vertexEnd,
-                          cutFrom.places.begin() + batch.firstVertex, [](const DrawVertex& vertex, Vec2 place) {
-                              return vertex.x == place.x && vertex.y == place.y;
-                          });
+        if (kept.clip != batch.clip || kept.vertexCount != batch.vertexCount || kept.indexCount != batch.indexCount)
+            return std::nullopt;
+        const auto placeIn = [&](int index, int first) { return std::clamp(index - first, 0, batch.indexCount); };
+        for (std::size_t each = 0; each < covers.size(); ++each) {
+            if (placeIn(covers[each].index, batch.firstIndex) != placeIn(cutFrom.covers[each].index, kept.firstIndex))
+                return std::nullopt;
+        }
+        if (kept.firstVertex + kept.vertexCount > std::ssize(cutFrom.places) ||
+            kept.firstIndex + kept.indexCount > std::ssize(cutFrom.indices))
+            return std::nullopt;
+        // Its indices count from its first vertex, and so are the same wherever it lies.
+        const bool isSame =
+            std::equal(indices_.begin() + batch.firstIndex, indices_.begin() + batch.firstIndex + batch.indexCount,
+                       cutFrom.indices.begin() + kept.firstIndex) &&
+            std::equal(vertices_.begin() + batch.firstVertex, vertices_.begin() + batch.firstVertex + batch.vertexCount,
+                       cutFrom.places.begin() + kept.firstVertex,
+                       [](const DrawVertex& vertex, Vec2 place) { return vertex.x == place.x && vertex.y == place.y; });
+        return isSame ? std::optional(batch.firstIndex - kept.firstIndex) : std::nullopt;
     };
     std::vector<BatchCut> batchCuts;
     for (auto batch = firstCut; batch != lastCut; ++batch) {
         const auto at = static_cast<std::size_t>(batch - firstCut);
         BatchCut& made = batchCuts.emplace_back(
             BatchCut{.firstTriangle = static_cast<int>(triangles.size()), .firstRun = static_cast<int>(runs.size())});
-        if (isKept(at, *batch)) {
+        if (const std::optional<int> shift = keptShift(at, *batch)) {
             const BatchCut& kept = cutFrom.batchCuts[at];
             for (int each = kept.firstRun; each != kept.endRun; ++each) {
                 const CutFrom::KeptRun& run = cutFrom.runs[std::size_t(each)];
@@ -459,6 +488,7 @@ void DrawList::cut() const {
             }
             for (int each = kept.firstTriangle; each != kept.endTriangle; ++each) {
                 Triangle& triangle = triangles.emplace_back(cutFrom.triangles[std::size_t(each)]);
+                triangle.index += *shift;
                 triangle.run += made.firstRun - kept.firstRun;
             }
             made.endTriangle = static_cast<int>(triangles.size());
@@ -601,6 +631,50 @@ void DrawList::replay(const DrawList& source, Mark from, Mark to) {
         if (cover.index >= from.indices && cover.index < to.indices && index > shownFrom_.indices)
             addCover({index, cover.hole});
     }
+    takeNotes(source, from, to, start);
+}
+
+bool DrawList::copy(const DrawList& source, Mark from, Mark to) {
+    // Marks of that list alone, in order.
+    const auto isWithin = [](int first, int end, std::size_t size) {
+        return 0 <= first && first <= end && end <= static_cast<int>(size);
+    };
+    if (!isWithin(from.vertices, to.vertices, source.vertices_.size()) ||
+        !isWithin(from.indices, to.indices, source.indices_.size()) ||
+        !isWithin(from.sprites, to.sprites, source.spritesTaken.size()) ||
+        !isWithin(from.covers, to.covers, source.coversFound.size()) || !sprites)
+        return false;
+    const auto taken =
+        std::span(source.spritesTaken).subspan(std::size_t(from.sprites), std::size_t(to.sprites - from.sprites));
+    const bool isAsNew =
+        source.width == width && source.height == height && std::ranges::all_of(taken, [&](const SpriteTaken& each) {
+            return each.isWhole && each.cache == sprites && each.places == sprites->placesVersion();
+        });
+    if (!isAsNew)
+        return false;
+    const Mark start = mark();
+    replayPart(source, from, to, drawingOpaque);
+    for (const SpriteTaken& each : taken) {
+        sprites->markUsed({each.key, each.level});
+        spritesTaken.push_back(each);
+    }
+    // Found as they were, where what they were found in follows what is shown here as it did there.
+    for (const CoverFound& found :
+         std::span(source.coversFound).subspan(std::size_t(from.covers), std::size_t(to.covers - from.covers))) {
+        const int shift = start.indices - from.indices;
+        if (found.from + shift > shownFrom_.indices)
+            coverFound(found.from + shift, {found.cover.index + shift, found.cover.hole});
+    }
+    return true;
+}
+
+void DrawList::takeNotes(const DrawList& source, Mark from, Mark to, Mark start) {
+    spritesTaken.insert(spritesTaken.end(), source.spritesTaken.begin() + from.sprites,
+                        source.spritesTaken.begin() + to.sprites);
+    const int shift = start.indices - from.indices;
+    for (auto found = source.coversFound.begin() + from.covers; found != source.coversFound.begin() + to.covers;
+         ++found)
+        coversFound.push_back({found->from + shift, {found->cover.index + shift, found->cover.hole}});
 }
 
 void DrawList::replayHiding(const DrawList& source, Mark from, Mark to) {
@@ -618,7 +692,7 @@ void DrawList::replayHiding(const DrawList& source, Mark from, Mark to) {
     }
 }
 
-void DrawList::replayPart(const DrawList& source, Mark from, Mark to) {
+void DrawList::replayPart(const DrawList& source, Mark from, Mark to, std::optional<bool> isOpaque) {
     for (const DrawBatch& batch : source.batches_) {
         // The part of the batch between the marks. Its indices only reach its own vertices: those of one mesh each.
         const int firstIndex = std::max(batch.firstIndex, from.indices);
@@ -628,7 +702,7 @@ void DrawList::replayPart(const DrawList& source, Mark from, Mark to) {
         const int firstVertex = std::max(batch.firstVertex, from.vertices);
         const int endVertex = std::min(batch.firstVertex + batch.vertexCount, to.vertices);
 
-        DrawBatch& into = batchFor(batch.texture, batch.clip, batch.isOpaque);
+        DrawBatch& into = batchFor(batch.texture, batch.clip, isOpaque.value_or(batch.isOpaque));
         const int shift = into.vertexCount - (firstVertex - batch.firstVertex);
         const std::size_t at = indices_.size();
         indices_.resize(at + static_cast<std::size_t>(endIndex - firstIndex));

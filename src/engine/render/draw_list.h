@@ -5,6 +5,7 @@
 #include "engine/render/mesh.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Paint {
     BlendMode blend = BlendMode::Normal;
     bool isGrey = false;     ///< sprites only: without their colours
     Color flash{1, 1, 1, 0}; ///< sprites only: covers their shape, as far as its alpha says
+
+    bool operator==(const Paint&) const = default;
 };
 
 /// A vertex as a device takes it. An additive one has a colour and no alpha.
@@ -51,10 +54,14 @@ struct DrawBatch {
 /// sprites but the very large count as one texture.
 class DrawList {
 public:
-    /// A place in a list: everything drawn before it.
+    /// A place in a list: everything drawn before it, with the sprites it took and the covers it found.
     struct Mark {
         int vertices = 0;
         int indices = 0;
+        int sprites = 0;
+        int covers = 0;
+
+        bool operator==(const Mark&) const = default;
     };
 
     /// Empties the list for a target of that size, keeping its memory.
@@ -85,7 +92,10 @@ public:
     /// for what is drawn over most else. A picture said to be opaque throughout is left to its caller.
     void findCovers(bool isFinding) { findingCovers = isFinding; }
 
-    Mark mark() const { return {static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())}; }
+    Mark mark() const {
+        return {static_cast<int>(vertices_.size()), static_cast<int>(indices_.size()),
+                static_cast<int>(spritesTaken.size()), static_cast<int>(coversFound.size())};
+    }
     /// Says that what was drawn from `from` on covers the whole target with opaque pixels, so that nothing before it
     /// can be seen: the batches before it are no longer given to a device. A mark before the last one given changes
     /// nothing.
@@ -101,6 +111,12 @@ public:
     /// Draws again what another list of the same size drew between two of its marks, with the clips it had then, and
     /// batched as if it had been drawn here. What hid everything before it in the source hides it here too.
     void replay(const DrawList& source, Mark from, Mark to);
+    /// Draws here what another list of the same size drew between two of its marks, just as drawing it again would:
+    /// the same triangles, batched as if drawn here and as opaque as what is drawn now is said to be, with the covers
+    /// that were found among them, and the sprites they took counted as drawn in this frame. For a part of a picture
+    /// that has not changed. False, with nothing drawn, where drawing it again might draw something else: a sprite in
+    /// it stood in for a size still to come, or was missing, or its cache has moved or dropped pixels since.
+    bool copy(const DrawList& source, Mark from, Mark to);
 
     /// Whether it draws what `other` draws, each vertex but `pixels` away at most: of the same size, with the same
     /// batches and triangles, and vertices of the same colours and texture coordinates.
@@ -125,13 +141,35 @@ private:
                 const Color& tint, BlendMode blend);
     DrawBatch& batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip, bool isOpaque);
     void replayHiding(const DrawList& source, Mark from, Mark to);
-    void replayPart(const DrawList& source, Mark from, Mark to);
+    /// With the batches' own opacity, or that given.
+    void replayPart(const DrawList& source, Mark from, Mark to, std::optional<bool> isOpaque = std::nullopt);
     /// Something opaque drawn from `index` on, over the pixels of `hole`.
     struct Cover {
         int index = 0;
         PixelRect hole;
     };
     void addCover(const Cover& cover);
+    /// Adds a cover found in what was drawn from `from` on, which can only be where that follows what is shown.
+    void coverFound(int from, const Cover& cover);
+    /// Notes the raster that the cache answered last, or that it answered none, and whether it stood in.
+    void noteSpriteTaken(bool isFound, int standInsBefore);
+
+    /// What each drawing took and found, so that a copy of it can do the same: in the order drawn.
+    struct SpriteTaken {
+        SpriteCache* cache = nullptr;
+        std::uint64_t key = 0; ///< as the cache tells its rasters apart
+        int level = 0;
+        std::uint64_t places = 0; ///< the cache's `placesVersion` then
+        bool isWhole = false;     ///< neither missing nor standing in for another size
+    };
+    struct CoverFound {
+        int from = 0; ///< where the drawing that found it began
+        Cover cover;
+    };
+    std::vector<SpriteTaken> spritesTaken;
+    std::vector<CoverFound> coversFound;
+    /// Takes over what the drawing between the marks took and found, for a drawing replayed at `start`.
+    void takeNotes(const DrawList& source, Mark from, Mark to, Mark start);
     /// Brings `cutIndices` and `cutBatches` up to date.
     void cut() const;
 

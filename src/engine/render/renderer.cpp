@@ -171,7 +171,10 @@ bool Renderer::coverStays(Vec2i size) {
     list.drawSolid(nothing, {});
     list.popClip();
     draft.from = list.mark();
-    draft.whole = drawWhole(cover, list);
+    View::LastDrawing last;
+    if (screen.size == size && !drawn->isHidden)
+        last = {&screen.lists[screen.current], drawn->from, drawn->to};
+    draft.whole = drawWhole(cover, list, last);
     draft.view = &cover;
     return cover.coversWhatIsBelow();
 }
@@ -183,12 +186,12 @@ SpriteCache& Renderer::beginSprites(const View& view) {
     return *sprites.cache;
 }
 
-bool Renderer::drawWhole(View& view, DrawList& list) {
+bool Renderer::drawWhole(View& view, DrawList& list, const View::LastDrawing& last) {
     SpriteCache& sprites = beginSprites(view);
     const int standIns = sprites.standInsThisFrame();
     const int missingGlyphs = GlyphCache::instance().missesThisFrame();
     list.useSprites(sprites);
-    LogUtil::logFailures([&] { view.drawView(list); });
+    LogUtil::logFailures([&] { view.drawViewAfter(list, last); });
     ++stats_.viewsDrawn;
     // A view drawn with stand-ins or without some letters is drawn again once they are there.
     return sprites.standInsThisFrame() == standIns && GlyphCache::instance().missesThisFrame() == missingGlyphs;
@@ -306,7 +309,10 @@ void Renderer::build(Target& target, Vec2i size, std::span<const View* const> hi
             list.replay(previous, before->from, before->to);
             now.whole = true;
         } else {
-            now.whole = drawWhole(view, list);
+            View::LastDrawing last;
+            if (isSameSize && before != target.drawn.end() && !before->isHidden)
+                last = {&previous, before->from, before->to};
+            now.whole = drawWhole(view, list, last);
         }
         now.to = list.mark();
     }

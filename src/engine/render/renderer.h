@@ -27,6 +27,14 @@ public:
     /// The colour its target starts with. The lowest view that has one decides.
     virtual std::optional<Color> viewBackground() const { return std::nullopt; }
     virtual void drawView(DrawList& list) = 0;
+    /// Where a view's last drawing lies, in a list of the size that it draws into now.
+    struct LastDrawing {
+        const DrawList* list = nullptr; ///< null when there is none
+        DrawList::Mark from, to;
+    };
+    /// As `drawView`, for a view that may copy from its last drawing the parts of it that have not changed
+    /// (`DrawList::copy`), as long as it is there; a view that cannot tell what has changed draws it all.
+    virtual void drawViewAfter(DrawList& list, const LastDrawing& /*last*/) { drawView(list); }
     /// Whether it would draw just what it drew last time, so that those triangles can stand in for a new drawing. A
     /// view that cannot tell always draws.
     virtual bool drawsAsBefore() const { return false; }
@@ -173,7 +181,7 @@ private:
     /// draw as before is drawn into `draft` to tell.
     bool coverStays(Vec2i size);
     /// Draws the view into the list, with its own sprites, and tells whether it was drawn whole.
-    bool drawWhole(View& view, DrawList& list);
+    bool drawWhole(View& view, DrawList& list, const View::LastDrawing& last = {});
     /// The view's sprites, begun for this frame.
     SpriteCache& beginSprites(const View& view);
     Target& renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width, int height);

@@ -290,6 +290,7 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
     if (!raster)
         raster = &sizes.emplace_back(*rasterise(sprite, level, look, false));
     raster->lastUsed = frame;
+    lastFound_ = {key, raster->level};
     return *raster;
 }
 
@@ -319,9 +320,21 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
         raster = nearest(sizes, level);
         ++standIns;
     }
-    if (raster)
+    if (raster) {
         raster->lastUsed = frame;
+        lastFound_ = {key, raster->level};
+    }
     return raster;
+}
+
+void SpriteCache::markUsed(const Use& use) {
+    const auto found = rasters.find(use.key);
+    if (found == rasters.end())
+        return;
+    for (Raster& raster : found->second) {
+        if (raster.level == use.level)
+            raster.lastUsed = frame;
+    }
 }
 
 bool SpriteCache::isCheapToMake(const Sprite& sprite, int level) const {
@@ -654,6 +667,8 @@ bool SpriteCache::dropUnused(int frames) {
     for (auto& [key, sizes] : rasters)
         dropped += std::erase_if(sizes, [&](const Raster& raster) { return frame - raster.lastUsed > frames; });
     std::erase_if(rasters, [](const auto& entry) { return entry.second.empty(); });
+    if (dropped > 0)
+        ++placesVersion_;
     return dropped > 0;
 }
 
@@ -800,6 +815,7 @@ bool SpriteCache::continueCompacting(bool atOnce) {
         raster->area = area;
         mapUvs(*raster);
     }
+    ++placesVersion_;
     isCompacting = false;
     compaction.reset();
     ++repacksAtItsSize;
@@ -859,6 +875,7 @@ bool SpriteCache::makeAgainWhatWasLost() {
         return false;
     // Their rasters go, to be made again when they are next drawn, rather than show what the page holds now.
     LogUtil::logWarning("A sprite page lost its pixels; the pictures on it are made again.");
+    ++placesVersion_;
     for (auto& [key, sizes] : rasters)
         std::erase_if(sizes, [&](const Raster& raster) { return isShared(raster.area) && isLost(raster.texture); });
     std::erase_if(rasters, [](const auto& entry) { return entry.second.empty(); });
@@ -934,6 +951,7 @@ void SpriteCache::continueRepacking() {
             raster->texture = std::move(texture);
             raster->area = area;
             mapUvs(*raster);
+            ++placesVersion_;
         }
         timeSpent += std::chrono::steady_clock::now() - start;
         if (area.isEmpty())

@@ -55,6 +55,19 @@ public:
     /// made at once, if it fits in what the frame's time has left. A screen full of new pictures thus
     /// comes in a frame or two later instead of in one long frame.
     const Raster* findInTime(const Sprite& sprite, float density, SpriteLook look);
+    /// Which size of which sprite a drawing took its pixels from.
+    struct Use {
+        std::uint64_t key = 0;
+        int level = 0;
+    };
+    /// The raster that `find`, `findInTime` or `solid` answered last.
+    const Use& lastFound() const { return lastFound_; }
+    /// Counts a raster as drawn in this frame, as the drawing that took it is copied rather than drawn again; one that
+    /// has gone meanwhile is passed over.
+    void markUsed(const Use& use);
+    /// Changes whenever a raster that was answered before may be found elsewhere now, or not at all: when rasters move
+    /// to other pages or other places on their page, or are dropped. A drawing is as good as new while it stays.
+    std::uint64_t placesVersion() const { return placesVersion_; }
     /// How many answers of `findInTime` in this frame stood in for a size still to come, or were null: a drawing that
     /// has them is not to be kept.
     int standInsThisFrame() const { return standIns; }
@@ -269,6 +282,8 @@ private:
     int takenInThisFrame = 0; ///< of the workers' rasters
     bool mayBeCoarse = false;
     bool orderingOnly = false;
+    Use lastFound_;
+    std::uint64_t placesVersion_ = 0;
 };
 
 } // namespace Engine

@@ -20,6 +20,8 @@ struct CanvasState {
 
     /// The map from an object's own space to where it is drawn.
     Affine toPixels(const Transform& transform) const;
+
+    bool operator==(const CanvasState&) const = default;
 };
 
 /// A component that, while enabled, changes how its object and all below it are drawn or hit.

@@ -4,13 +4,18 @@
 #include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/scene/scene_object.h"
+#include "engine/text/glyph_cache.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 namespace {
+
+/// How many pixels of the screen's rows a band of the held texts spans.
+constexpr float bandHeight = 64;
 
 /// Whether a graphic that has just been drawn, over `bounds` in screen pixels, hid them under opaque pixels: it is
 /// upright, drawn as it is and fills its bounds. Only large graphics are asked, as finding out may take a raster.
@@ -27,6 +32,14 @@ bool hidesUnder(const Graphic& graphic, const CanvasState& state, const Rect& bo
 bool hidesEverything(const CanvasState& state, const Rect& bounds, Vec2 size) {
     const Rect shown = bounds.intersection(state.clip);
     return shown.x < 0.5f && shown.y < 0.5f && shown.xMax() > size.x - 0.5f && shown.yMax() > size.y - 0.5f;
+}
+
+DrawList::Mark operator+(const DrawList::Mark& a, const DrawList::Mark& b) {
+    return {a.vertices + b.vertices, a.indices + b.indices, a.sprites + b.sprites, a.covers + b.covers};
+}
+
+DrawList::Mark operator-(const DrawList::Mark& a, const DrawList::Mark& b) {
+    return {a.vertices - b.vertices, a.indices - b.indices, a.sprites - b.sprites, a.covers - b.covers};
 }
 
 } // namespace
@@ -186,11 +199,35 @@ bool CanvasSystem::drawsAsBefore() const {
 }
 
 void CanvasSystem::drawView(DrawList& list) {
+    drawViewAfter(list, {});
+}
+
+void CanvasSystem::drawViewAfter(DrawList& list, const LastDrawing& last) {
     drawnChanges = std::pair(changes, SceneObject::siblingOrderVersion()); // what drawing changes is drawn next time
     collectAll();
     drawnScreen = screen;
     drawnSettled = settled;
+    // Only what this system drew last is copied: the renderer keeps the triangles of a view that it copied whole as
+    // they were, with all that the list noted of them.
+    copyingFrom = last.list && last.to - last.from == drawnLength ? last : LastDrawing{};
+    const std::uint64_t opacities = Graphic::opacityChanges();
+    isNotingCells = true;
+    drawingFrom = list.mark();
+    cells.clear();
+    struct Ending {
+        CanvasSystem& system;
+        ~Ending() {
+            system.isNotingCells = false;
+            system.copyingFrom = {};
+        }
+    } ending{*this};
     drawCollected(list);
+    drawnLength = list.mark() - drawingFrom;
+    drawnCellsAt = drawnChanges->first;
+    drawnOpacities = opacities;
+    std::swap(cells, drawnCells);
+    for (std::size_t i = 0; i < drawnCells.size(); ++i)
+        drawnCells[i].graphic->drawnAs = static_cast<int>(i);
     drawnCovering = covering;
     prepareFaded();
 }
@@ -245,6 +282,7 @@ void CanvasSystem::prepareFaded() {
 
 /// Texts are held back until something would cover them, so that a screen needs few changes of texture.
 void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
+    const GlyphCache& glyphs = GlyphCache::instance();
     for (const Item& item : run) {
         Graphic* graphic = item.graphic;
         if (!graphic || item.state.paint.tint.a * graphic->color().a <= 0) {
@@ -253,29 +291,55 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
             continue;
         }
         LogUtil::logFailures([&] {
-            const std::optional<Rect> local = graphic->prepare(item.state);
-            const Rect bounds = local ? item.state.toPixels(graphic->transform()).bounds(*local) : item.state.clip;
-            if (bounds.isEmpty() || !bounds.overlaps(item.state.clip))
-                return;
+            const Affine& toWorld = graphic->transform().localToWorld();
+            // A graphic copied from the last drawing has nothing to get ready, and covers what it covered then.
+            const Cell* last = lastCellOf(item, toWorld);
+            const int missing = glyphs.missesThisFrame();
+            Rect bounds;
+            if (last) {
+                bounds = last->bounds;
+            } else {
+                const std::optional<Rect> local = graphic->prepare(item.state);
+                bounds = local ? item.state.toPixels(graphic->transform()).bounds(*local) : item.state.clip;
+            }
+            const bool isWhole = graphic->isSettled() && glyphs.missesThisFrame() == missing;
+            Cell cell{.graphic = graphic, .state = item.state, .toWorld = toWorld, .bounds = bounds};
+            if (bounds.isEmpty() || !bounds.overlaps(item.state.clip)) {
+                cell.isWhole = isWhole;
+                cell.from = list.mark();
+                return noteCell(list, cell); // nothing to draw, and nothing to get ready next time
+            }
             if (graphic->drawsGlyphs())
-                return heldTexts.push_back({&item, bounds});
-            if (std::ranges::any_of(heldTexts, [&](const HeldText& text) { return text.bounds.overlaps(bounds); }))
+                return holdText({&item, bounds, toWorld, last, isWhole});
+            if (coversHeldText(bounds))
                 drawHeldTexts(list);
             const DrawList::Mark before = list.mark();
             // An opaque cover is drawn without blending, and what the canvases or the cameras drew before it is not
             // given to the device where it lies under it: nothing of it when it covers the whole screen.
-            const bool hides = hidesUnder(*graphic, item.state, bounds);
+            const bool hides = last && Graphic::opacityChanges() == drawnOpacities
+                                   ? last->hides
+                                   : hidesUnder(*graphic, item.state, bounds);
             list.drawOpaque(hides);
             list.findCovers(true);
-            graphic->draw(list, item.state);
+            // What it found to cover was found again as it was copied.
+            const bool isCopied = last && last->hides == hides && copyCell(list, last);
+            if (!isCopied) {
+                if (last)
+                    graphic->prepare(item.state);
+                graphic->draw(list, item.state);
+            }
             if (list.mark().indices > before.indices && hides) {
                 if (hidesEverything(item.state, bounds, list.size())) {
                     list.hideBefore(before);
                     covering = true;
-                } else {
+                } else if (!isCopied) {
                     list.hideUnder(before, bounds.intersection(item.state.clip), graphic->isPlain());
                 }
             }
+            cell.hides = hides;
+            cell.isWhole = isCopied || (isWhole && glyphs.missesThisFrame() == missing);
+            cell.from = before;
+            noteCell(list, cell);
         });
         list.drawOpaque(false); // also when drawing failed
         list.findCovers(false);
@@ -284,9 +348,88 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
 }
 
 void CanvasSystem::drawHeldTexts(DrawList& list) {
-    for (const HeldText& text : heldTexts)
-        LogUtil::logFailures([&] { text.item->graphic->draw(list, text.item->state); });
+    const GlyphCache& glyphs = GlyphCache::instance();
+    for (const HeldText& text : heldTexts) {
+        LogUtil::logFailures([&] {
+            Graphic& graphic = *text.item->graphic;
+            const DrawList::Mark before = list.mark();
+            const int missing = glyphs.missesThisFrame();
+            const bool isCopied = copyCell(list, text.last);
+            if (!isCopied) {
+                if (text.last)
+                    graphic.prepare(text.item->state);
+                graphic.draw(list, text.item->state);
+            }
+            noteCell(list, {.graphic = &graphic,
+                            .state = text.item->state,
+                            .toWorld = text.toWorld,
+                            .bounds = text.bounds,
+                            .isWhole = isCopied || (text.isWhole && glyphs.missesThisFrame() == missing),
+                            .from = before});
+        });
+    }
     heldTexts.clear();
+    for (std::vector<std::uint32_t>& band : heldBands)
+        band.clear();
+}
+
+std::pair<std::size_t, std::size_t> CanvasSystem::bandsOf(const Rect& bounds) const {
+    const std::size_t last = heldBands.size() - 1;
+    const auto band = [&](float y) {
+        const float at = (y - screen.y) / bandHeight;
+        return at >= float(last) ? last
+               : at >= 0         ? static_cast<std::size_t>(at)
+                                 : 0; // not a number counts as the first
+    };
+    return {band(bounds.y), std::max(band(bounds.y), band(bounds.yMax()))};
+}
+
+void CanvasSystem::holdText(const HeldText& text) {
+    const auto bands = static_cast<std::size_t>(std::max(1.0f, std::ceil(screen.height / bandHeight)));
+    if (heldBands.size() != bands && heldTexts.empty())
+        heldBands.resize(bands);
+    const auto [first, last] = bandsOf(text.bounds);
+    for (std::size_t band = first; band <= last; ++band)
+        heldBands[band].push_back(static_cast<std::uint32_t>(heldTexts.size()));
+    heldTexts.push_back(text);
+}
+
+bool CanvasSystem::coversHeldText(const Rect& bounds) const {
+    if (heldTexts.empty())
+        return false;
+    const auto [first, last] = bandsOf(bounds);
+    for (std::size_t band = first; band <= last; ++band) {
+        for (const std::uint32_t held : heldBands[band]) {
+            if (heldTexts[held].bounds.overlaps(bounds))
+                return true;
+        }
+    }
+    return false;
+}
+
+const CanvasSystem::Cell* CanvasSystem::lastCellOf(const Item& item, const Affine& toWorld) const {
+    if (!copyingFrom.list)
+        return nullptr;
+    const Graphic& graphic = *item.graphic;
+    if (graphic.drawnAs < 0 || graphic.drawnAs >= std::ssize(drawnCells))
+        return nullptr;
+    const Cell& cell = drawnCells[std::size_t(graphic.drawnAs)];
+    const bool isAsBefore = cell.graphic == &graphic && cell.isWhole && graphic.changedAt() <= drawnCellsAt &&
+                            cell.toWorld == toWorld && cell.state == item.state && graphic.isSettled();
+    return isAsBefore ? &cell : nullptr;
+}
+
+bool CanvasSystem::copyCell(DrawList& list, const Cell* cell) const {
+    return cell && copyingFrom.list &&
+           list.copy(*copyingFrom.list, copyingFrom.from + cell->from, copyingFrom.from + cell->to);
+}
+
+void CanvasSystem::noteCell(const DrawList& list, const Cell& cell) {
+    if (!isNotingCells)
+        return;
+    Cell& noted = cells.emplace_back(cell);
+    noted.from = noted.from - drawingFrom;
+    noted.to = list.mark() - drawingFrom;
 }
 
 ZU_SINGLETON_ACCESSORS(CanvasSystem)

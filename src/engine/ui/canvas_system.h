@@ -17,6 +17,11 @@ class Graphic;
 /// one. So everything that changes how a canvas draws calls `noteChange`: the setters of the graphics, groups, masks
 /// and canvases, their coming and going, and the transforms of the graphics that were drawn, which they watch.
 ///
+/// In a frame that is drawn, each graphic that draws as it did in the last drawing has its triangles copied from there
+/// rather than drawn again: one that has not changed by itself since (`Graphic::changedAt`), that inherits the same
+/// state, lies where it lay and is settled, and was drawn whole then. The order of drawing, the texts held back and
+/// the covers found stay as a drawing from scratch would have them.
+///
 /// A hit test goes by the same notes: it answers from what was last collected while nothing has changed since. What
 /// it answers from is kept by handles, so that whatever has been destroyed meanwhile is never followed: its end alone
 /// makes the next hit test collect again, noted or not.
@@ -33,6 +38,8 @@ public:
     /// Something that the canvases draw from may have changed: the next frame is drawn afresh. Cheap enough for
     /// every setter.
     static void noteChange() { ++changes; }
+    /// How many changes have been noted.
+    static std::uint64_t changeCount() { return changes; }
 
     /// A root canvas is drawn from now on whenever it is enabled.
     void add(Canvas& canvas);
@@ -44,6 +51,7 @@ public:
 
     int viewDepth() const override { return overlayDepth; }
     void drawView(DrawList& list) override;
+    void drawViewAfter(DrawList& list, const LastDrawing& last) override;
     /// Draws what `drawView` would draw now into a list that is not shown, and leaves the view as it was, so that the
     /// next frame is drawn all the same: for finding what the canvases would show (`Renderer::expectOverlaySprites`).
     void drawUnseen(DrawList& list);
@@ -56,9 +64,22 @@ private:
         Graphic* graphic; // null for a bare hit area
         CanvasState state;
     };
+    /// What a graphic drew in a drawing, with all that it drew from but itself.
+    struct Cell {
+        Graphic* graphic; ///< followed only in the frame that drew it
+        CanvasState state;
+        Affine toWorld; ///< of its transform
+        Rect bounds;    ///< in screen pixels, or the clip for a graphic that does not know
+        bool hides = false;
+        bool isWhole = false;    ///< settled, and drawn with all its letters
+        DrawList::Mark from, to; ///< from where the canvases' drawing begins
+    };
     struct HeldText {
         const Item* item;
         Rect bounds;
+        Affine toWorld;
+        const Cell* last; ///< to copy, if any
+        bool isWhole;     ///< as prepared
     };
 
     /// What a collection was made from, of what is noted: any change to it is a reason to collect again.
@@ -92,6 +113,17 @@ private:
     void drawCollected(DrawList& list);
     void drawClipped(DrawList& list, std::span<const Item> run);
     void drawHeldTexts(DrawList& list);
+    void holdText(const HeldText& text);
+    /// Whether something drawn over those bounds would cover a text held back.
+    bool coversHeldText(const Rect& bounds) const;
+    /// The bands of the screen's rows that a rectangle reaches, first and last; those beyond it count as the nearest.
+    std::pair<std::size_t, std::size_t> bandsOf(const Rect& bounds) const;
+    /// What the item drew in the last drawing, if it would draw just that again.
+    const Cell* lastCellOf(const Item& item, const Affine& toWorld) const;
+    /// Copies a cell of the last drawing to where the list is, if it can.
+    bool copyCell(DrawList& list, const Cell* cell) const;
+    /// Notes what an item has drawn, from `from` on, while a drawing is noted.
+    void noteCell(const DrawList& list, const Cell& cell);
     /// Orders the sprites of what is laid out but faded out by a group, at the sizes it is laid out at, so that they
     /// are there as it fades in. Each is ordered once while it stays faded out.
     void prepareFaded();
@@ -107,6 +139,9 @@ private:
     std::vector<Handle<const Component>> collected; ///< the items' components
     std::vector<HitSwitch> hitSwitches;
     std::vector<HeldText> heldTexts;
+    /// The held texts that reach into each band of rows of the screen, by their place in `heldTexts`: what is drawn
+    /// is only compared with those that share a band with it, as a screen of many cells holds many texts at once.
+    std::vector<std::vector<std::uint32_t>> heldBands;
     std::vector<const Item*> faded; ///< in this frame's items
     /// Only compared, never followed: those whose sprites have been ordered, as of the last frame drawn; sorted.
     std::vector<const Graphic*> preparedFaded;
@@ -119,6 +154,15 @@ private:
     /// Whether an opaque graphic over the whole screen hid all that had been drawn before it.
     bool covering = false;      ///< in the drawing under way
     bool drawnCovering = false; ///< in the last frame drawn
+    /// The cells of the drawing under way, and of the last drawn by `drawViewAfter`, in the order drawn.
+    std::vector<Cell> cells;
+    std::vector<Cell> drawnCells;
+    std::uint64_t drawnCellsAt = 0;   ///< the count of changes as they were drawn
+    std::uint64_t drawnOpacities = 0; ///< `Graphic::opacityChanges` then
+    DrawList::Mark drawnLength;       ///< of the last drawing
+    bool isNotingCells = false;       ///< in the drawing under way
+    DrawList::Mark drawingFrom;       ///< where it begins
+    View::LastDrawing copyingFrom;    ///< where `drawnCells` are, while they may be copied
     Registration fitting;
 };
 

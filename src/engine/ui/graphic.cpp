@@ -58,6 +58,9 @@ void addSector(Mesh& mesh, const Rect& rect, float amount, float turn) {
     }
 }
 
+/// How many sprites have been found to be opaque throughout.
+std::uint64_t opacityChangeCount = 0;
+
 /// Whether every pixel of the sprite is opaque, found once for each sprite. It is rasterised at its own size, at
 /// most a few hundred pixels across, where any gap that would show at a larger size leaves a pixel less than opaque.
 /// That is done on a picture worker, as a screen's first frame may ask it of dozens of sprites: until the answer is
@@ -84,8 +87,10 @@ bool isWhollyOpaque(const Sprite& sprite) {
         const bool isOpaque = !pixels.pixels().empty() &&
                               std::ranges::all_of(pixels.pixels(), [](const Rgba8& pixel) { return pixel.a == 255; });
         known[key] = isOpaque ? Opacity::Opaque : Opacity::Translucent;
-        if (isOpaque)
+        if (isOpaque) {
+            ++opacityChangeCount;
             CanvasSystem::noteChange(); // a still screen that it covers is drawn again, without what it hides
+        }
     };
     PictureWorkers::instance().submit(std::move(rasterise), std::move(learn));
     return false;
@@ -102,9 +107,18 @@ Rect filledPart(Rect rect, FillMethod method, float amount) {
 
 } // namespace
 
+std::uint64_t Graphic::opacityChanges() {
+    return opacityChangeCount;
+}
+
+void Graphic::noteOwnChange() {
+    CanvasSystem::noteChange();
+    changedAt_ = CanvasSystem::changeCount();
+}
+
 void Graphic::setColor(const Color& value) {
     if (std::exchange(color_, value) != value)
-        CanvasSystem::noteChange();
+        noteOwnChange();
 }
 
 void Graphic::setAlpha(float alpha) {
@@ -113,12 +127,12 @@ void Graphic::setAlpha(float alpha) {
 
 void Graphic::setGrey(bool value) {
     if (std::exchange(grey_, value) != value)
-        CanvasSystem::noteChange();
+        noteOwnChange();
 }
 
 void Graphic::setAdditive(bool value) {
     if (std::exchange(additive_, value) != value)
-        CanvasSystem::noteChange();
+        noteOwnChange();
 }
 
 Canvas* Graphic::canvas() const {
@@ -127,7 +141,7 @@ Canvas* Graphic::canvas() const {
 
 void Graphic::setVerticesDirty() {
     verticesDirty = true;
-    CanvasSystem::noteChange();
+    noteOwnChange();
 }
 
 void Graphic::setAllDirty() {
@@ -143,24 +157,24 @@ void Graphic::onEnabled() {
     LayoutComponent::onEnabled();
     if (!std::exchange(watching, true))
         transform().addWatcher(*this);
-    CanvasSystem::noteChange();
+    noteOwnChange();
 }
 
 void Graphic::onDisabled() {
     LayoutComponent::onDisabled();
     if (std::exchange(watching, false))
         transform().removeWatcher(*this);
-    CanvasSystem::noteChange();
+    noteOwnChange();
 }
 
 void Graphic::onRectSizeChanged() {
     LayoutComponent::onRectSizeChanged();
-    CanvasSystem::noteChange();
+    noteOwnChange();
 }
 
 void Graphic::onParentChanged() {
     LayoutComponent::onParentChanged();
-    CanvasSystem::noteChange();
+    noteOwnChange();
 }
 
 void Graphic::onFieldsChanged() {
@@ -350,7 +364,7 @@ void RawImage::setTexture(std::shared_ptr<Texture> value) {
     if (value == texture_)
         return;
     texture_ = std::move(value);
-    CanvasSystem::noteChange();
+    noteOwnChange();
 }
 
 void RawImage::setUvRect(const Rect& value) {

@@ -7,6 +7,8 @@
 
 #include <boost/describe/enum.hpp>
 
+#include <limits>
+
 namespace Engine {
 
 /// Something that a canvas draws and the pointer can hit. Drawing must not change the scene.
@@ -45,8 +47,15 @@ public:
     /// Whether, as last prepared, it fills the whole area it answered with opaque pixels, before the tint and the
     /// groups above it have their say. What lies wholly under such a graphic need not be drawn.
     virtual bool isOpaque() const { return false; }
+    /// Counts the times that `isOpaque` may have changed by itself, with nothing changed of the graphic, as when a
+    /// sprite is found to be opaque throughout.
+    static std::uint64_t opacityChanges();
     /// Whether it draws its colour alone, with no picture whose filtered edges could let anything through.
     virtual bool isPlain() const { return false; }
+    /// The count of the canvases' changes (`CanvasSystem::changeCount`) as of the last change of what it draws from
+    /// itself, rather than inherits or takes from its transform: its setters, its mesh, its rectangle, its coming and
+    /// going. The largest count there is until it is first enabled.
+    std::uint64_t changedAt() const { return changedAt_; }
 
     bool isHit(Vec2 point) const override;
     void onEnabled() override;
@@ -57,6 +66,8 @@ public:
     void onTransformInvalidated() override;
 
 protected:
+    /// What a graphic's own setter calls when it draws differently from now on.
+    void noteOwnChange();
     /// The inherited paint with this graphic's colour and switches.
     Paint paintFor(const CanvasState& state) const;
     static Color greyOf(const Color& color);
@@ -72,6 +83,10 @@ private:
     Rect builtRect;
     bool verticesDirty = true;
     bool watching = false; ///< its transform, from `onEnabled` to `onDisabled`
+    std::uint64_t changedAt_ = std::numeric_limits<std::uint64_t>::max();
+    /// Where the canvases last drew it among what they drew, or -1; only theirs to read.
+    int drawnAs = -1;
+    friend class CanvasSystem;
 
     ENGINE_FIELDS(LayoutComponent, color_, raycastTarget, raycastPadding, grey_, additive_)
 };

@@ -10,7 +10,7 @@ namespace Engine {
 
 void SkeletonGraphic::setFlash(const Color& color) {
     if (std::exchange(flash_, color) != color)
-        CanvasSystem::noteChange();
+        noteOwnChange();
 }
 
 void SkeletonGraphic::onLateFrame() {

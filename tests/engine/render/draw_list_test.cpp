@@ -282,6 +282,89 @@ TEST(DrawList, WhatTheOpaqueMiddleOfAPictureHidesIsNotFilledAndThePictureIsTheSa
     }
 }
 
+TEST(DrawList, CopiesAStretchOfAnotherAsDrawingItAgainWouldUnlessItsSpritesMadeDo) {
+    const auto under = stripes();
+    // Opaque inside its round corners, so that drawing it finds covers of what is under it.
+    const Sprite panel({.size = {24, 24},
+                        .pivot = {0, 0},
+                        .border = {10, 10, 10, 10},
+                        .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff"/>)"});
+    const auto shown = [](const DrawList& list) { // what a device is given, as plain numbers
+        std::vector<float> numbers;
+        for (const DrawBatch& batch : list.batches()) {
+            numbers.insert(numbers.end(), {float(batch.texture != nullptr), float(batch.clip.x), float(batch.clip.y),
+                                           float(batch.clip.width), float(batch.clip.height), float(batch.isOpaque)});
+            const auto vertices = list.vertices().subspan(std::size_t(batch.firstVertex));
+            for (const int index : list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount)))
+                numbers.insert(numbers.end(),
+                               {vertices[std::size_t(index)].x, vertices[std::size_t(index)].y,
+                                vertices[std::size_t(index)].u, float(vertices[std::size_t(index)].color.a)});
+        }
+        return numbers;
+    };
+    SpriteCache cache;
+    cache.beginFrame(false);
+    const auto drawPanel = [&](DrawList& list, const Affine& toPixels, bool isFinding = true) {
+        list.findCovers(isFinding);
+        Mesh mesh;
+        mesh.addSliced(panel, {0, 0, 140.2f, 150.7f}, {}, 1, true);
+        list.draw(mesh, panel, toPixels);
+        list.findCovers(false);
+    };
+    // The panel lies elsewhere in the source, after something else that it may be batched with there.
+    DrawList source;
+    source.reset(200, 200);
+    source.useSprites(cache);
+    source.drawSolid(quad({0, 0, 10, 10}), {});
+    const DrawList::Mark from = source.mark();
+    drawPanel(source, Affine::translation({30.3f, 20.6f}));
+    const DrawList::Mark to = source.mark();
+
+    DrawList drawn, copied;
+    for (DrawList* list : {&drawn, &copied}) {
+        list->reset(200, 200);
+        list->useSprites(cache);
+        list->draw(quad({5.25f, 4.5f, 190, 190}), under, {}); // partly under the panel
+        list->draw(quad({80, 80, 30, 30}), under, {});        // wholly under it
+    }
+    drawPanel(drawn, Affine::translation({30.3f, 20.6f}));
+    copied.findCovers(true);
+    EXPECT_TRUE(copied.copy(source, from, to));
+    copied.findCovers(false);
+    for (DrawList* list : {&drawn, &copied})
+        list->draw(quad({150, 150, 40, 40}), under, {}); // over it
+    EXPECT_EQ(shown(copied), shown(drawn));
+    // The covers found as it was drawn were found in the copy too, where they leave out what is under the panel.
+    DrawList uncovered;
+    uncovered.reset(200, 200);
+    uncovered.useSprites(cache);
+    uncovered.draw(quad({5.25f, 4.5f, 190, 190}), under, {});
+    uncovered.draw(quad({80, 80, 30, 30}), under, {});
+    drawPanel(uncovered, Affine::translation({30.3f, 20.6f}), false);
+    uncovered.draw(quad({150, 150, 40, 40}), under, {});
+    EXPECT_NE(shown(uncovered), shown(drawn));
+    SoftwareDevice one, other;
+    one.draw(drawn, nullptr, {10, 20, 30, 255});
+    other.draw(copied, nullptr, {10, 20, 30, 255});
+    EXPECT_TRUE(std::ranges::equal(one.screen().pixels(), other.screen().pixels()));
+
+    // A sprite too large to be made in a coarse frame is missing from what it drew: that is not copied.
+    SpriteCache coarse;
+    coarse.beginFrame(true);
+    const Sprite large({.size = {900, 900}, .shapes = R"(<circle cx="450" cy="450" r="440" fill="#fa0"/>)"});
+    DrawList waiting;
+    waiting.reset(200, 200);
+    waiting.useSprites(coarse);
+    const DrawList::Mark before = waiting.mark();
+    waiting.draw(large, {});
+    const DrawList::Mark after = waiting.mark();
+    DrawList target;
+    target.reset(200, 200);
+    target.useSprites(coarse);
+    EXPECT_FALSE(target.copy(waiting, before, after));
+    EXPECT_EQ(target.mark(), DrawList::Mark{});
+}
+
 TEST(DrawList, LiesWithinAnotherOnlyWhereEveryVertexIsNearAndAllElseIsTheSame) {
     const auto texture = stripes();
     const auto other = stripes();
@@ -328,10 +411,13 @@ TEST(DrawList, AListDrawnAgainIsCutAsAFreshOneWouldBe) {
         Rect cover{50, 50, 100, 100};
         Rect clip{0, 0, 200, 200};
         int quadsAfter = 0;
+        int quadsBefore = 0; ///< in the first batch, which moves all after it in the list
     };
     const auto drawInto = [&](DrawList& list, const Frame& frame) {
         list.reset(200, 200);
         list.draw(quad(frame.first), first, {}); // in a batch of its own
+        for (int i = 0; i < frame.quadsBefore; ++i)
+            list.draw(quad({float(20 * i), 190, 10, 10}), first, {});
         list.pushClip(frame.clip);
         list.draw(quad(frame.under), under, {});
         list.popClip();
@@ -354,6 +440,10 @@ TEST(DrawList, AListDrawnAgainIsCutAsAFreshOneWouldBe) {
         {.what = "with what is under clipped", .clip = {0, 0, 200, 120}},
         {.what = "with a quad more after the cover", .quadsAfter = 1},
         {.what = "as at first once more"},
+        {.what = "moved along the list", .quadsBefore = 2},
+        {.what = "moved back", .quadsBefore = 1},
+        {.what = "moved along with the cover moved", .cover = {40, 60, 100, 100}, .quadsBefore = 3},
+        {.what = "as at first at last"},
     };
     DrawList drawn;
     for (const Frame& frame : frames) {

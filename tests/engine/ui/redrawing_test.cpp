@@ -99,6 +99,7 @@ struct Shown {
 struct Frame {
     Triangles triangles;
     int viewsDrawn;
+    std::vector<Rgba8> pixels;
 };
 
 class RedrawingTest : public CanvasTest {
@@ -116,9 +117,17 @@ protected:
     Frame frame() {
         runFrames();
         Renderer& renderer = Renderer::instance();
-        renderer.screenshot(540, 960);
+        const Bitmap shot = renderer.screenshot(540, 960);
         const int viewsDrawn = renderer.stats().viewsDrawn;
-        return {Triangles(renderer.record(540, 960)), viewsDrawn};
+        return {Triangles(renderer.record(540, 960)), viewsDrawn, {shot.pixels().begin(), shot.pixels().end()}};
+    }
+
+    /// The same frame drawn from scratch, with nothing copied from the one before.
+    Frame frameAfresh() {
+        CanvasSystem& canvases = CanvasSystem::instance();
+        Renderer::remove(canvases);
+        Renderer::instance().add(canvases);
+        return frame();
     }
 
     /// The frame after a change, which must be what a drawing from scratch shows, and then stay as it is.
@@ -129,6 +138,10 @@ protected:
         const Frame after = frame();
         EXPECT_EQ(after.viewsDrawn, 1);
         EXPECT_NE(after.triangles, before);
+        // What did not change was copied from the frame before, as drawing it again would have drawn it.
+        const Frame afresh = frameAfresh();
+        EXPECT_EQ(afresh.triangles, after.triangles);
+        EXPECT_EQ(afresh.pixels, after.pixels);
         CanvasSystem::noteChange();
         EXPECT_EQ(frame().triangles, after.triangles);
         const Frame still = frame();
@@ -216,6 +229,28 @@ TEST_F(RedrawingTest, ADrawingThatMadeDoWhilePixelsWereOnTheirWayIsNotKept) {
     EXPECT_EQ(renderer.stats().viewsDrawn, 0);
 }
 
+TEST_F(RedrawingTest, TheSpritesOfWhatIsCopiedStayAsDrawnWhileOtherGraphicsChangeEveryFrame) {
+    show("children: {Big: {size: 800, Image: {sprite: coin}}, Label: {pos: [0, -300], size: [400, 100], Text: {}}}");
+    Renderer& renderer = Renderer::instance();
+    const auto record = [&] { return Triangles(renderer.record(540, 960)); };
+    get<Text>("Label").setText("0");
+    record();
+    awaitPictures();
+    const Triangles whole = record();
+    // Long enough for the cache to sweep away what it was not asked for: a sprite that it took to be undrawn would be
+    // dropped, and ordered again when next drawn afresh, too large to be made in the frame.
+    for (int i = 1; i <= 4000; ++i) {
+        get<Text>("Label").setText(i % 2 == 0 ? "0" : "1");
+        runFrames();
+        record();
+    }
+    EXPECT_EQ(record(), whole);
+    CanvasSystem& canvases = CanvasSystem::instance();
+    Renderer::remove(canvases);
+    renderer.add(canvases);
+    EXPECT_EQ(record(), whole);
+}
+
 TEST_F(RedrawingTest, SpritesFadedOutByAGroupAreOrderedSoThatTheFirstFrameThatShowsThemIsWhole) {
     show("children: {Popup: {CanvasGroup: {alpha: 0}, children: {Big: {size: 800, Image: {sprite: coin}}}}}");
     Renderer& renderer = Renderer::instance();
@@ -261,11 +296,13 @@ public:
     int viewDepth() const override { return 0; }
     void drawView(DrawList& list) override {
         Mesh mesh;
-        mesh.addQuad({x, 0, 50, 50}, {});
+        for (int i = 0; i < quads; ++i)
+            mesh.addQuad({x + 60.0f * float(i), 0, 50, 50}, {});
         list.drawSolid(mesh, {});
     }
 
     float x = 0;
+    int quads = 1;
 };
 
 TEST_F(RedrawingTest, StillCanvasesOverAMovingWorldAreCopiedFromTheFrameBefore) {
@@ -304,6 +341,22 @@ public:
     int preparedHidden = 0;
     int drawn = 0;
 };
+
+TEST_F(RedrawingTest, WhatDidNotChangeIsCopiedFromWhereverTheWorldLeftItInTheFrameBefore) {
+    show(screen).getComponent<Image>()->setAlpha(0.9f); // the world shows through
+    Backdrop backdrop;
+    frame();
+    for (const int quads : {3, 6, 2}) {
+        SCOPED_TRACE(quads);
+        backdrop.quads = quads;
+        get<Text>("Label").setText(std::to_string(quads));
+        const Frame copied = frame();
+        EXPECT_EQ(copied.viewsDrawn, 2);
+        const Frame afresh = frameAfresh();
+        EXPECT_EQ(afresh.triangles, copied.triangles);
+        EXPECT_EQ(afresh.pixels, copied.pixels);
+    }
+}
 
 TEST_F(RedrawingTest, WhatAFullScreenCoverHidesIsLeftUndrawnAndIsDrawnInTheFrameThatShowsItAgain) {
     // The panel comes first and hides part of the field once the cover has gone, as in a drawing in order.
