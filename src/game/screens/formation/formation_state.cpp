@@ -47,6 +47,8 @@ void FormationState::initializeUI() {
             .onSuccess([](const Engine::Handle<Engine::SceneObject>& view) {
                 if (view)
                     preloadListCopies(*view);
+                if (FormationUI::hasInstance())
+                    FormationUI::instance().prepare();
             })
             .onFailure([] {});
 }
