@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 // The whole game without a window, in virtual time, as the scripted player runs it.
@@ -164,6 +165,34 @@ void settleAtHome(GameRun& game, Player& player) {
 /// How a screen is opened from the home screen, or the battle behind it changed.
 enum class Opening { Tap, Shortcut, StageRestart, StageChange, SoftRestart };
 
+/// A frame of a screen's opening. Kept out of line, and not left by a jump, so that an instruction count can be
+/// limited to those frames and taken after each of them.
+[[gnu::noinline]] void openingFrame(GameRun& game) {
+    game.runFrame();
+    benchmark::ClobberMemory();
+}
+
+/// Runs opening frames until `condition` holds, for at most that many seconds at sixty frames a second.
+bool openingFramesUntil(GameRun& game, const std::function<bool()>& condition, double seconds) {
+    for (double left = seconds; !condition(); left -= 1.0 / 60) {
+        if (left < 1e-6)
+            return false;
+        openingFrame(game);
+    }
+    return true;
+}
+
+/// A tap as the scripted player makes it, its frames counted among the opening's.
+void openingTap(GameRun& game, Engine::Vec2 point) {
+    using Kind = Engine::HostEvent::Kind;
+    game.host().inject({.kind = Kind::PointerMove, .position = point});
+    game.host().inject({.kind = Kind::PointerDown, .position = point});
+    openingFrame(game);
+    game.host().inject({.kind = Kind::PointerUp, .position = point});
+    openingFrame(game);
+    openingFrame(game);
+}
+
 /// The longest frame from the tap that opens a screen until it has been shown for a second, on its first opening
 /// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
 /// a path to wait for, the screen is shown once its state is the current one. A stage change goes to the first stage of
@@ -185,7 +214,7 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         const GameState* target = GameStateMachine::instance().tryGetStateByName(opener);
         game.takeFrameTimes();
         if (point)
-            player.tap(*point);
+            openingTap(game, *point);
         else if (opening == Opening::Shortcut)
             Shortcuts::goTo(opener, {});
         else if (opening == Opening::StageChange)
@@ -195,7 +224,7 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         else
             Shortcuts::fightBoss();
         if (opening == Opening::SoftRestart)
-            game.runFrame(); // it leaves the home screen first
+            openingFrame(game); // it leaves the home screen first
         const auto isShown = [&] {
             if (opening == Opening::StageChange)
                 return Shortcuts::currentStage() == opener;
@@ -203,12 +232,13 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
                 return !findShown(shownPath).empty();
             return !target || GameStateMachine::instance().currentState() == target->stateId();
         };
-        if (!game.runUntil(isShown, 10)) {
+        if (!openingFramesUntil(game, isShown, 10)) {
             state.ResumeTiming();
             state.SkipWithError("the screen did not open");
             break;
         }
-        game.runFor(opening == Opening::Tap || opening == Opening::Shortcut ? 1 : 3);
+        openingFramesUntil(
+            game, [] { return false; }, opening == Opening::Tap || opening == Opening::Shortcut ? 1 : 3);
         const std::vector<float> times = game.takeFrameTimes();
         const float worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
         state.SetIterationTime(worst / 1000);

@@ -328,8 +328,19 @@ void CanvasStaticAnimatedModelTexture::clearModel() {
     animatorFuture.reset();
 }
 
+namespace {
+
+/// When and what the idle figures play is decoration: it has a stream of its own, so that a figure made ahead or
+/// shown longer leaves the game's chances as they were.
+Random& idleStream() {
+    static Random stream{0};
+    return stream;
+}
+
+} // namespace
+
 void RandomPlaySkeletonGraphicAnimation::resetTimer() {
-    timer_ = Random::instance().range(minTimeRange, maxTimeRange);
+    timer_ = idleStream().range(minTimeRange, maxTimeRange);
 }
 
 void RandomPlaySkeletonGraphicAnimation::onFrame() {
@@ -345,7 +356,7 @@ void RandomPlaySkeletonGraphicAnimation::fire() {
     if (!graphic || animationToPlay.empty())
         return;
     const std::string& name =
-        animationToPlay[static_cast<std::size_t>(Random::instance().next(static_cast<int>(animationToPlay.size())))];
+        animationToPlay[static_cast<std::size_t>(idleStream().next(static_cast<int>(animationToPlay.size())))];
     if (isBlank(name) || !graphic->skeletonData() || !graphic->skeletonData()->findClip(name))
         return;
     Engine::Skeleton& skeleton = graphic->skeleton();

@@ -145,6 +145,18 @@ void CanvasListBinder::checkContent(Engine::ContentCheck& check) const {
         check.fail("the list has no subUITemplate");
 }
 
+void CanvasListBinder::preloadCopies() {
+    if (preload <= 0 || !subUITemplate)
+        return;
+    registerTemplates(); // once more at the list's creation changes nothing
+    UIResourceManager::instance().preloadInstance(*subUITemplate, preload);
+}
+
+void preloadListCopies(SceneObject& view) {
+    for (CanvasListBinder* list : view.getComponentsInChildren<CanvasListBinder>(Engine::Search::IncludeInactive))
+        list->preloadCopies();
+}
+
 void CanvasListBinder::registerTemplates() {
     UIResourceManager::instance().subscribe(subUITemplate.get(), *this);
 }

@@ -90,8 +90,13 @@ private:
 class CanvasListBinder : public DynamicListBinder {
 public:
     void checkContent(Engine::ContentCheck& check) const override;
+    /// Has the template's pool hold `preload` copies in all, made now rather than in the frame that first shows them.
+    /// Works before the list's object has ever been active. The pool lasts while the list is there; a list whose object
+    /// never becomes active keeps it to the end.
+    void preloadCopies();
 
     Engine::Handle<Engine::SceneObject> subUITemplate;
+    int preload = 0; ///< copies that `preloadListCopies` makes ahead
 
 protected:
     void registerTemplates() override;
@@ -99,8 +104,12 @@ protected:
     Engine::SceneObject& getTemplateInstance(int index, const ListItem& content) override;
     void returnTemplateInstance(Engine::SceneObject& instance) override;
 
-    ENGINE_FIELDS(DynamicListBinder, subUITemplate)
+    ENGINE_FIELDS(DynamicListBinder, subUITemplate, preload)
 };
+
+/// For a view loaded hidden: every plain list in it, active or not, that asks for copies ahead gets them now, so that
+/// its first showing only binds them.
+void preloadListCopies(Engine::SceneObject& view);
 
 /// Leaves the last item of a list to a fixed object.
 class LastItemSlot {

@@ -1,4 +1,5 @@
 #include "content/yaml.h"
+#include "core/random.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
@@ -337,6 +338,19 @@ TEST_F(AnimatedModelTest, ARandomAnimationPlaysOnlyBetweenLoopsOfTheDefaultOne) 
     EXPECT_EQ(playing(), "Attack");
     runSeconds(0.6);
     EXPECT_EQ(playing(), "Idle") << "and back to the default";
+}
+
+TEST_F(AnimatedModelTest, AnIdleFigureLeavesTheGamesChancesAlone) {
+    // Made ahead or shown longer, a figure's idle play must not change what the game's stream deals next.
+    Random::instance().seed(7);
+    const std::uint64_t expected = Random::instance().nextBits();
+    Random::instance().seed(7);
+    auto& view = instantiate(R"({children: {Figure: {SkeletonGraphic: {}}},
+        RandomPlaySkeletonGraphicAnimation: {minTimeRange: 0.1, maxTimeRange: 0.2, animationToPlay: [Attack]}})");
+    runSeconds(1);
+    view.setActive(false);
+    view.setActive(true);
+    EXPECT_EQ(Random::instance().nextBits(), expected);
 }
 
 } // namespace

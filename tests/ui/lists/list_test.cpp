@@ -1,8 +1,10 @@
+#include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/bars.h"
 #include "ui/elements/display.h"
+#include "ui/lists/list_binder.h"
 #include "ui/support/probe.h"
 #include "ui/support/ui_test.h"
 
@@ -108,6 +110,25 @@ TEST_F(ListTest, CopiesAreSharedThroughTheirPoolWhichEndsWithItsLastList) {
     view.destroy();
     runFrames(2);
     EXPECT_FALSE(copy);
+}
+
+TEST_F(ListTest, AViewLoadedHiddenMakesTheCopiesItAsksForAheadAndItsFirstShowingTakesThem) {
+    fill({"a", "b"});
+    SceneObject& hidden = SceneObject::create("Hidden");
+    hidden.setActive(false);
+    SceneObject& view = bind(list, "CanvasListBinder: {subUITemplate: '@Test/Row', preload: 3}", &hidden);
+    bind(list, "CanvasListBinder: {subUITemplate: '@Test/Other'}", &hidden); // asks for none
+    preloadListCopies(hidden);
+    SceneObject* shelf = Engine::Scene::instance().find("listGOPool");
+    ASSERT_NE(shelf, nullptr);
+    const std::vector<SceneObject*> made = shelf->children();
+    ASSERT_EQ(made.size(), 3u);
+
+    hidden.setActive(true);
+    EXPECT_THAT(shown(view, false), ElementsAre("a", "b"));
+    for (SceneObject* copy : view.children())
+        EXPECT_THAT(made, testing::Contains(copy));
+    EXPECT_EQ(shelf->children().size(), 1u);
 }
 
 TEST_F(ListTest, StaticListsUseTheViewsOwnChildren) {

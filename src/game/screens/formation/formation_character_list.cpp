@@ -99,6 +99,14 @@ void FormationCharacterListElement::initialize(const SeqPtr<CharacterItemPtr>& s
     refreshCharacterList();
 }
 
+void FormationCharacterListElement::prepareCards() {
+    if (noFilterCache)
+        return; // the list has been shown, and keeps its cards
+    for (const CharacterItemPtr& item : *CharacterGalleryController::instance().characterMap()->values())
+        if (item && !kept.contains(item->templateId()))
+            kept.emplace(item->templateId(), _createElement(item));
+}
+
 FormationCharacterListElement::Ptr FormationCharacterListElement::keptOrNew(const CharacterItemPtr& item) {
     const auto found = kept.find(item->templateId());
     if (found == kept.end())

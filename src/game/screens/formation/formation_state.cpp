@@ -9,6 +9,7 @@
 #include "game/features/display/system_message.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/widgets/widget_links.h"
+#include "ui/lists/list_binder.h"
 #include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -37,10 +38,19 @@ void FormationState::initializeUI() {
         if (auto* state = GameStateMachine::instance().tryGetCurrentStateAs<FormationState>())
             state->onManualSaveClicked();
     });
-    // The team's screen is a tap away from home: its view is made while the game starts, hidden, so that its first
-    // opening neither reads nor builds it in the frames that show it. An opening retries a load that failed.
+    // The team's screen is a tap away from home: its view is made while the game starts, hidden, and so are the
+    // copies of its slots and first cards, so that its first opening neither reads nor builds them in the frames that
+    // show it. An opening retries a load that failed.
     if (!isBlank(screen.panelPath()))
-        UIRoot::instance().loadPanel(screen.panelPath(), false).onFailure([] {});
+        UIRoot::instance()
+            .loadPanel(screen.panelPath(), false)
+            .onSuccess([](const Engine::Handle<Engine::SceneObject>& view) {
+                if (view)
+                    preloadListCopies(*view);
+                if (FormationUI::hasInstance())
+                    FormationUI::instance().prepare();
+            })
+            .onFailure([] {});
 }
 
 OverlayOption FormationState::overlay() const {

@@ -156,6 +156,9 @@ public:
     /// member of the page or not) and refreshed where the character has changed since, so that another page or a new
     /// opening of the screen does not make every card again.
     void initialize(const SeqPtr<CharacterItemPtr>& selectedSeq);
+    /// Before the list is first shown: makes a card for each owned character, for `initialize` to take, so that the
+    /// first opening of the screen does not make them all in the frame that shows it.
+    void prepareCards();
     void refreshCharacterList();
     void onRefreshFilter(const CharacterSortingFilterElement::Filter& filter);
     void cancelFilter() { sortingFilter.cancel(); }
@@ -229,6 +232,8 @@ public:
     FormationUI();
 
     void initializeCallback(Action saveCallback) { saveButton.setLeftClick(std::move(saveCallback)); }
+    /// Makes ahead what the first showing would otherwise make in its frame: the cards of the owned characters.
+    void prepare() { characterList_.prepareCards(); }
     /// The screen's own close button, for when the menu frame shows no back button.
     void setCloseButtonShown(bool shown) { closeButton.setEnabled(shown); }
     void hidePanel() override;

@@ -1,5 +1,6 @@
 #include "core/support/log_capture.h"
 #include "core/views/views.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/support/tables.h"
@@ -275,6 +276,7 @@ TEST_F(FormationEditTest, TheListKeepsEachCardAcrossPagesAndShowsWhatChangedMean
 }
 
 TEST_F(FormationEditTest, TheEditorsViewIsMadeHiddenWithTheScreensAndItsOpeningShowsThatOne) {
+    give({"currency(softCurrency,100000)"});
     useGameViews(registry());
     UIRoot::instance().attachUI("UI/FormationUI", FormationUI::instance());
     FormationState::initializeUI();
@@ -282,11 +284,30 @@ TEST_F(FormationEditTest, TheEditorsViewIsMadeHiddenWithTheScreensAndItsOpeningS
     const ZuScope* made = UIRoot::instance().findPanel("UI/FormationUI");
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(made->sceneObject().activeSelf());
+    // The copies of the nine slots and of a first view of cards are made with it.
+    const Engine::SceneObject* shelf = Engine::Scene::instance().find("listGOPool");
+    ASSERT_NE(shelf, nullptr);
+    const std::vector<Engine::SceneObject*> ahead = shelf->children();
+    EXPECT_EQ(ahead.size(), 18U);
+    // So are the cards of the characters owned then; what changes before the opening shows as it is then.
+    ASSERT_FALSE(gallery().upgradeCharacterLevel("knight", 2).hasException());
 
     FormationUI::instance().showPanel(std::make_shared<FormationUI::Param>("default", 1, "", false));
     runFrames(1);
     EXPECT_EQ(UIRoot::instance().findPanel("UI/FormationUI"), made);
     EXPECT_TRUE(made->sceneObject().activeInHierarchy());
+    const Engine::SceneObject* grid = made->sceneObject().findDescendant("Grid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->children().size(), 9U);
+    for (Engine::SceneObject* slot : grid->children())
+        EXPECT_THAT(ahead, testing::Contains(slot));
+    FormationCharacterListElement& list = FormationUI::instance().characterList();
+    EXPECT_EQ(list.count(), 4);
+    list.forEach([](const FormationCharacterListElement::Ptr& card) {
+        if (card->characterId() == "knight") {
+            EXPECT_EQ(card->add("level").getProperty("text").toText(), "3");
+        }
+    });
     FormationUI::instance().hidePanel();
     runSeconds(0.5);
 }
