@@ -29,7 +29,8 @@ struct UnclearedAllocator : std::allocator<T> {
 };
 
 /// Decoded sound: interleaved 16-bit samples of one or two channels. `values` may be empty while the length stays
-/// known: the clip lets them go once a device keeps a copy of its own.
+/// known: the clip lets them go once a device keeps a copy of its own, or on the silent device, which needs only the
+/// length.
 struct AudioSamples {
     int frequency = 0;
     int channels = 0;

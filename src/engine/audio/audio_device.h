@@ -29,11 +29,12 @@ public:
     /// The voice may outlive the device's owner.
     virtual std::unique_ptr<AudioVoice> play(std::shared_ptr<const AudioSamples> samples, int startSample, float gain);
     /// Whether the device keeps a copy of `samples` of its own, made when they were last played, so that their values
-    /// need not stay in memory for it. A device may let a copy go again once no voice has played it for a while.
-    virtual bool holdsCopyOf(const AudioSamples& /*samples*/) const { return false; }
+    /// need not stay in memory for it. A device may let a copy go again once no voice has played it for a while. The
+    /// silent device needs only their length, so it answers yes for any.
+    virtual bool holdsCopyOf(const AudioSamples& /*samples*/) const { return true; }
     /// Makes the device's copy of `samples` ahead of their first playing, on a device that keeps copies, so that the
     /// frame that first plays them need not. Answers whether the device holds a copy now, as `holdsCopyOf` would.
-    virtual bool keepCopyOf(const std::shared_ptr<const AudioSamples>& /*samples*/) { return false; }
+    virtual bool keepCopyOf(const std::shared_ptr<const AudioSamples>& samples) { return holdsCopyOf(*samples); }
     virtual void setMasterVolume(float /*volume*/) {}
     virtual void setPaused(bool /*paused*/) {}
 };

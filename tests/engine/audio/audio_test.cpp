@@ -96,13 +96,16 @@ TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgain
     EXPECT_FLOAT_EQ(heardOn(first), full);
     EXPECT_FLOAT_EQ(heardOn(LoopbackAudioDevice::open(rate)), full);
 
-    // The silent device has no copy of its own, so the decoded samples stay for it.
+    // The silent device needs only the length: the values decoded for the second device go once it plays there, and
+    // a voice on it keeps time.
     AudioListener::instance().setDevice(std::make_shared<AudioDevice>());
     AudioSource silent;
     silent.setClip(clip);
     silent.play();
     EXPECT_TRUE(silent.isPlaying());
-    EXPECT_EQ(clip->samples()->values.size(), std::size_t(rate) * 5);
+    EXPECT_TRUE(clip->samples()->values.empty());
+    runFrames(15);
+    EXPECT_NEAR(silent.timeSamples(), rate / 4.0, 2);
 }
 
 TEST_F(AudioTest, TheDeviceLetsGoOfALongSoundNoVoiceHasPlayedForAMinuteAndTheClipDecodesItAgain) {
@@ -197,13 +200,26 @@ TEST_F(AudioTest, AClipFromTheContentIsReadOnceAndGivesTheDeviceItsCopyAsItLoads
     EXPECT_GT(loudestOf(tone, another), 0.1f);
     EXPECT_EQ(files->reads["tone.sound"], 3);
 
-    // The silent device keeps no copy, so the clip keeps its samples from its load on.
+    // The silent device needs only the length, so a clip loaded for it holds no samples from its load on, and its
+    // voice keeps time without reading the file again; a sound card set after it has the file read to decode.
     AudioListener::instance().setDevice(std::make_shared<AudioDevice>());
     files->bytes["quiet.sound"] = waveFile(5, rate);
     const auto quiet = AudioClip::loadAsset("quiet");
     quiet->loadAudioData();
     MainThreadUtils::drain();
-    EXPECT_EQ(quiet->samples()->values.size(), std::size_t(rate) * 5);
+    ASSERT_EQ(quiet->loadState(), AudioDataLoadState::Loaded);
+    EXPECT_TRUE(quiet->samples()->values.empty());
+    EXPECT_EQ(quiet->samples()->frameCount(), rate * 5);
+    {
+        AudioSource silent;
+        silent.setClip(quiet);
+        silent.play();
+        runFrames(15);
+        EXPECT_NEAR(silent.timeSamples(), rate / 4.0, 2);
+    }
+    EXPECT_EQ(files->reads["quiet.sound"], 1);
+    EXPECT_GT(loudestOf(quiet, LoopbackAudioDevice::open(rate)), 0.1f);
+    EXPECT_EQ(files->reads["quiet.sound"], 2);
     Resources::instance().removeSource(files.get());
 }
 
