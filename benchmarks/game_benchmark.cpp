@@ -326,16 +326,19 @@ const std::string& freshCollector() {
 }
 
 /// The frame in which a tap's release clicks, and the two after it, in which a popup that the click asked for opens and
-/// first shows its rows. Kept out of line, so that an instruction count can be limited to each; neither ends in a jump
-/// to the frame, which would leave the frame out of the count.
+/// first shows its rows. Kept out of line, so that an instruction count can be limited to each by its name: each ends
+/// on a mark of its own after the frame, so that the compiler neither folds them into one nor leaves them by a jump.
 [[gnu::noinline]] void clickFrame(GameRun& game) {
     game.runFrame();
-    benchmark::ClobberMemory();
+    benchmark::DoNotOptimize(1);
 }
-[[gnu::noinline]] void popupFrames(GameRun& game) {
+[[gnu::noinline]] void popupOpenFrame(GameRun& game) {
     game.runFrame();
+    benchmark::DoNotOptimize(2);
+}
+[[gnu::noinline]] void popupRowsFrame(GameRun& game) {
     game.runFrame();
-    benchmark::ClobberMemory();
+    benchmark::DoNotOptimize(3);
 }
 
 /// The frames of a tap on a list's advance-all button, with every hero or pet of the collector able to advance: the
@@ -357,7 +360,8 @@ void advanceAll(benchmark::State& state, const std::string& screen, const std::s
         game.runFrame();
         game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
         clickFrame(game);
-        popupFrames(game);
+        popupOpenFrame(game);
+        popupRowsFrame(game);
         const std::vector<float> tap = game.takeFrameTimes();
         game.runFor(1);
         const std::vector<float> after = game.takeFrameTimes();

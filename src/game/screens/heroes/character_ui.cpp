@@ -11,6 +11,7 @@
 #include "game/screens/heroes/character_popups.h"
 #include "game/screens/widgets/character_elements.h"
 #include "game/stats/global_modifier.h"
+#include "runtime/scheduler/schedulers.h"
 #include "ui/layout/rect_following.h"
 
 #include <algorithm>
@@ -200,10 +201,13 @@ void CharacterUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
                 refreshAdvanceAllButton();
         });
     scrollRect.scrollToTop();
+    resultView = cancelWhenDropped(
+        NextFrame::execute([] { CharacterAdvanceAllResultUI::instance().prepareView(); }, resultViewDelay));
 }
 
 void CharacterUI::hidePanel() {
     characterUpdateReg = {};
+    resultView = {};
     UIPanelElement::hidePanel();
 }
 
@@ -303,7 +307,7 @@ void CharacterUI::onAdvanceAllButtonClicked() {
     if (advanced.size() == 1)
         CharacterAdvanceResultUI::instance().inquire(*advanced.front(), *firstBefore);
     else if (advanced.size() > 1)
-        CharacterAdvanceAllResultUI::instance().inquire(advanced);
+        CharacterAdvanceAllResultUI::instance().inquireNextFrame(std::move(advanced));
     refreshAdvanceAllButton();
 }
 

@@ -309,7 +309,7 @@ void PetUI::SelectionElement::onAdvanceAllButtonClicked() {
         }
     }
     if (advanced.size() >= 2)
-        PetAdvanceAllResultUI::instance().inquire(advanced);
+        PetAdvanceAllResultUI::instance().inquireNextFrame(std::move(advanced));
     refreshAdvanceAllButton();
 }
 
@@ -415,10 +415,13 @@ void PetUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
         setPet(*first);
         selectionElement.markShown(*first);
     }
+    resultView =
+        cancelWhenDropped(NextFrame::execute([] { PetAdvanceAllResultUI::instance().prepareView(); }, resultViewDelay));
 }
 
 void PetUI::hidePanel() {
     petUpdateReg = {};
+    resultView = {};
     // No release comes once the screen has gone.
     cancelPetLevelUpLongPress();
     onBlockerClick();

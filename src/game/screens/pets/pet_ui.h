@@ -174,6 +174,9 @@ private:
     void startLevelUpHold(const std::string& petId);
     void cancelPetLevelUpLongPress();
 
+    /// Frames after the screen shows, clear of its opening, in which the advance-all popup's view is made.
+    static constexpr int resultViewDelay = 30;
+
     ModelElement& model;
     SelectionElement& selectionElement;
     UIElement& equippedPet;
@@ -207,6 +210,7 @@ private:
     Registration nameReg;
     Registration skillNameReg;
     Registration stateReg;
+    Registration resultView; // makes the advance-all popup's view a moment after the screen shows
     SelectionToggler<SkillButtonElement> selectedSkill;
 };
 

@@ -557,6 +557,38 @@ TEST_F(HeroScreens, TheAdvanceAllPopupShowsTheHeroesOfTheLastTapWhetherItsViewWa
     EXPECT_EQ(rows(), 1);
 }
 
+TEST_F(HeroScreens, TheAdvanceAllPopupsViewIsMadeWhileTheListShowsAndTheTapsPopupOpensInTheFrameAfterIt) {
+    give({"character(knight)", "character(archer)", "characterShard(knight,10)", "characterShard(archer,10)"});
+    CharacterUI& list = CharacterUI::instance();
+    CharacterAdvanceAllResultUI& popup = CharacterAdvanceAllResultUI::instance();
+    const auto rows = [&] {
+        const auto shown = popup.getProperty(BinderProperty::list).as<ItemListPtr>();
+        return shown ? shown->count() : -1;
+    };
+    const auto isOpen = [&] { return std::ranges::count(PopupPanelElement::popupUIStack(), &popup) > 0; };
+    enterState(GameStateID::Landing);
+    ASSERT_EQ(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+    list.showPanel();
+    runSeconds(1);
+    EXPECT_NE(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+    EXPECT_FALSE(popup.enabled()); // made, not shown
+
+    list.onAdvanceAllButtonClicked();
+    EXPECT_EQ(star("knight"), 2);
+    EXPECT_EQ(star("archer"), 2);
+    EXPECT_FALSE(isOpen());
+    runFrames(1);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(rows(), 2);
+
+    // A later request takes the place of one still waiting.
+    popup.inquireNextFrame({gallery().tryGetCharacter("knight"), gallery().tryGetCharacter("archer")});
+    popup.inquireNextFrame({gallery().tryGetCharacter("archer")});
+    runFrames(3);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(errorsShown, 0);
+}
+
 TEST_F(HeroScreens, AnotherHeroForTheOpenPageKeepsOnePlaceOnThePopupStack) {
     give({"character(knight)"});
     detail().inspect("knight").onFailure([] {});

@@ -425,6 +425,27 @@ TEST_F(PetScreens, TheAdvanceAllPopupMakesTheRowsOfItsWindowAtOnceAndTheOthersOn
     EXPECT_EQ(shown()->count(), 1);
 }
 
+TEST_F(PetScreens, TheAdvanceAllPopupsViewIsMadeWhileTheListShowsAndTheTapsPopupOpensInTheFrameAfterIt) {
+    give({"pet(mouse)", "pet(owl)", "petShard(mouse,2)", "petShard(owl,2)"});
+    PetAdvanceAllResultUI& popup = PetAdvanceAllResultUI::instance();
+    const auto isOpen = [&] { return std::ranges::count(PopupPanelElement::popupUIStack(), &popup) > 0; };
+    enterState(GameStateID::Landing);
+    ASSERT_EQ(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+    screen().showPanel();
+    runSeconds(1);
+    EXPECT_NE(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+    EXPECT_FALSE(popup.enabled()); // made, not shown
+
+    list().onAdvanceAllButtonClicked();
+    EXPECT_EQ(star("mouse"), 2);
+    EXPECT_EQ(star("owl"), 2);
+    EXPECT_FALSE(isOpen());
+    runFrames(1);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(popup.getProperty(BinderProperty::list).as<ItemListPtr>()->count(), 2);
+    EXPECT_EQ(errorsShown, 0);
+}
+
 TEST_F(PetScreens, AdvanceAllSavesWhatAdvancingEachListedPetInTurnSaves) {
     give({"pet(mouse)", "pet(owl)", "pet(drake)", "petShard(mouse,5)", "petShard(owl,1)", "petShard(drake,1)"});
     save();
