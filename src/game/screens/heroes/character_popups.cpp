@@ -1,15 +1,13 @@
 #include "game/screens/heroes/character_popups.h"
 
 #include "core/singleton.h"
-#include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/errors/error_handler.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/screens/widgets/item_lists.h"
-#include "runtime/threading/routine_executor.h"
-#include "ui/panels/ui_root.h"
+#include "game/screens/widgets/result_popups.h"
 
 #include <algorithm>
 
@@ -79,18 +77,12 @@ void CharacterAdvanceAllResultUI::inquire(const std::vector<CharacterItemPtr>& c
 
 void CharacterAdvanceAllResultUI::inquireNextFrame(std::vector<CharacterItemPtr> characters) {
     pendingInquiry.reset();
-    // At the routines' next step, which comes after those that the tap's frame began, such as the load of another
-    // popup's view: a popup that the tap asked for first lies under this one, as it does when both views load.
-    RoutineExecutor::instance().nextStep().onSuccess(pendingInquiry.guard([this, characters = std::move(characters)] {
-        inquire(characters); // the future runs a handler that it has moved out, which ending the guard leaves alone
-    }));
+    ResultPopups::inquireAtNextStep(pendingInquiry,
+                                    [this, characters = std::move(characters)] { inquire(characters); });
 }
 
 void CharacterAdvanceAllResultUI::prepareView() {
-    if (isBlank(panelPath()) || hasView())
-        return;
-    // A load that fails is tried again when the popup is shown.
-    UIRoot::instance().loadPanel(panelPath(), false).onFailure([] {});
+    ResultPopups::prepareView(*this);
 }
 
 void CharacterAdvanceAllResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {

@@ -3,14 +3,12 @@
 #include "core/log.h"
 #include "core/observable/mutable_seq.h"
 #include "core/singleton.h"
-#include "core/text/strings.h"
 #include "core/views/views.h"
 #include "game/features/modifiers/modifier_sources.h"
 #include "game/features/traits/trait_helper.h"
 #include "game/screens/widgets/pet_elements.h"
+#include "game/screens/widgets/result_popups.h"
 #include "game/stats/global_modifier.h"
-#include "runtime/threading/routine_executor.h"
-#include "ui/panels/ui_root.h"
 
 #include <algorithm>
 
@@ -94,18 +92,11 @@ void PetAdvanceAllResultUI::inquire(const std::vector<PetItemPtr>& pets) {
 
 void PetAdvanceAllResultUI::inquireNextFrame(std::vector<PetItemPtr> pets) {
     pendingInquiry.reset();
-    // At the routines' next step, which comes after those that the tap's frame began, such as the load of another
-    // popup's view: a popup that the tap asked for first lies under this one, as it does when both views load.
-    RoutineExecutor::instance().nextStep().onSuccess(pendingInquiry.guard([this, pets = std::move(pets)] {
-        inquire(pets); // the future runs a handler that it has moved out, which ending the guard leaves alone
-    }));
+    ResultPopups::inquireAtNextStep(pendingInquiry, [this, pets = std::move(pets)] { inquire(pets); });
 }
 
 void PetAdvanceAllResultUI::prepareView() {
-    if (isBlank(panelPath()) || hasView())
-        return;
-    // A load that fails is tried again when the popup is shown.
-    UIRoot::instance().loadPanel(panelPath(), false).onFailure([] {});
+    ResultPopups::prepareView(*this);
 }
 
 void PetAdvanceAllResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
