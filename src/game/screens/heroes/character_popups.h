@@ -55,6 +55,8 @@ public:
     /// Inquires in the frame after this one, so that the frame of the tap that advanced the heroes does not also
     /// open the popup. A later call, or a direct inquiry, takes the place of one still waiting.
     void inquireNextFrame(std::vector<CharacterItemPtr> characters);
+    /// Drops an inquiry that is still waiting for its frame: the list that asked for it has gone.
+    void callOffInquiry() { pendingInquiry.reset(); }
     /// Makes the view, hidden, unless it is there or on its way: the screen that opens the popup asks for it a moment
     /// after it shows, so that the popup's first opening neither reads nor builds it.
     void prepareView();

@@ -208,6 +208,10 @@ void CharacterUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
 void CharacterUI::hidePanel() {
     characterUpdateReg = {};
     resultView = {};
+    // A tap's popup that has not opened yet goes with the list: after a soft restart it would show the heroes of the
+    // save that was left.
+    if (CharacterAdvanceAllResultUI::hasInstance())
+        CharacterAdvanceAllResultUI::instance().callOffInquiry();
     UIPanelElement::hidePanel();
 }
 

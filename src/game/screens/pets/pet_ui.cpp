@@ -422,6 +422,10 @@ void PetUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
 void PetUI::hidePanel() {
     petUpdateReg = {};
     resultView = {};
+    // A tap's popup that has not opened yet goes with the list: after a soft restart it would show the pets of the
+    // save that was left.
+    if (PetAdvanceAllResultUI::hasInstance())
+        PetAdvanceAllResultUI::instance().callOffInquiry();
     // No release comes once the screen has gone.
     cancelPetLevelUpLongPress();
     onBlockerClick();

@@ -16,6 +16,7 @@
 #include "game/screens/heroes/new_character_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/support/view_keys.h"
+#include "ui/core/scope.h"
 #include "ui/panels/ui_root.h"
 
 #include <functional>
@@ -570,8 +571,9 @@ TEST_F(HeroScreens, TheAdvanceAllPopupsViewIsMadeWhileTheListShowsAndTheTapsPopu
     ASSERT_EQ(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
     list.showPanel();
     runSeconds(1);
-    EXPECT_NE(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
-    EXPECT_FALSE(popup.enabled()); // made, not shown
+    ASSERT_NE(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+    EXPECT_FALSE(UIRoot::instance().findPanel(popup.panelPath())->sceneObject().activeSelf()); // made, not shown
+    EXPECT_FALSE(popup.enabled());
 
     list.onAdvanceAllButtonClicked();
     EXPECT_EQ(star("knight"), 2);
@@ -586,6 +588,28 @@ TEST_F(HeroScreens, TheAdvanceAllPopupsViewIsMadeWhileTheListShowsAndTheTapsPopu
     popup.inquireNextFrame({gallery().tryGetCharacter("archer")});
     runFrames(3);
     EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(HeroScreens, LeavingTheListCallsOffTheAdvanceAllPopupsViewAndATapsPopupThatHasNotOpened) {
+    give({"character(knight)", "character(archer)", "characterShard(knight,10)", "characterShard(archer,10)"});
+    CharacterUI& list = CharacterUI::instance();
+    CharacterAdvanceAllResultUI& popup = CharacterAdvanceAllResultUI::instance();
+    enterState(GameStateID::Landing);
+    list.showPanel();
+    runFrames(10);
+    list.hidePanel(); // before the moment the view would be made
+    runSeconds(1);
+    EXPECT_EQ(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+
+    list.showPanel();
+    runFrames(10);
+    list.onAdvanceAllButtonClicked();
+    list.hidePanel(); // in the tap's frame, as a soft restart does
+    runSeconds(1);
+    EXPECT_EQ(star("knight"), 2);
+    EXPECT_EQ(std::ranges::count(PopupPanelElement::popupUIStack(), &popup), 0);
+    EXPECT_FALSE(popup.enabled());
     EXPECT_EQ(errorsShown, 0);
 }
 
