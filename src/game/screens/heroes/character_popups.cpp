@@ -7,7 +7,6 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/screens/widgets/item_lists.h"
-#include "game/screens/widgets/result_popups.h"
 
 #include <algorithm>
 
@@ -70,19 +69,8 @@ CharacterAdvanceAllResultUI::CharacterAdvanceAllResultUI() : characterSeq(Mutabl
 }
 
 void CharacterAdvanceAllResultUI::inquire(const std::vector<CharacterItemPtr>& characters) {
-    pendingInquiry.reset();
     toShow = characters;
     showPanel();
-}
-
-void CharacterAdvanceAllResultUI::inquireNextFrame(std::vector<CharacterItemPtr> characters) {
-    pendingInquiry.reset();
-    ResultPopups::inquireAtNextStep(pendingInquiry,
-                                    [this, characters = std::move(characters)] { inquire(characters); });
-}
-
-void CharacterAdvanceAllResultUI::prepareView() {
-    ResultPopups::prepareView(*this);
 }
 
 void CharacterAdvanceAllResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/lifetime.h"
 #include "core/observable/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/economy/stackable_item.h"
@@ -52,14 +51,6 @@ public:
     /// The rows are made once the view is there: on the first tap it is still loading, and that frame has enough to
     /// do. The window's worth of them come in the frame it opens, and the others one a frame after it.
     void inquire(const std::vector<CharacterItemPtr>& characters);
-    /// Inquires in the frame after this one, so that the frame of the tap that advanced the heroes does not also
-    /// open the popup. A later call, or a direct inquiry, takes the place of one still waiting.
-    void inquireNextFrame(std::vector<CharacterItemPtr> characters);
-    /// Drops an inquiry that is still waiting for its frame: the list that asked for it has gone.
-    void callOffInquiry() { pendingInquiry.reset(); }
-    /// Makes the view, hidden, unless it is there or on its way: the screen that opens the popup asks for it a moment
-    /// after it shows, so that the popup's first opening neither reads nor builds it.
-    void prepareView();
 
     /// Rows made in the frame the list opens: its window shows three rows of three cells at the top.
     static constexpr std::size_t rowsShownAtOnce = 9;
@@ -68,7 +59,6 @@ private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
 
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
-    Lifetime pendingInquiry; // a member, so that the inquiry it guards may capture `this`
     std::optional<std::vector<CharacterItemPtr>> toShow;
     std::vector<CharacterItemPtr> shownLater; // after the window's worth, in order
     OneAFrame laterRows;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "core/observable/fwd.h"
 #include "game/features/heroes/character_item.h"
 #include "game/screens/widgets/refreshed_rows.h"
@@ -113,6 +114,7 @@ private:
     Registration emptyReg;
     Registration stateReg;
     Registration resultView; // makes the advance-all popup's view a moment after the screen shows
+    Lifetime resultInquiry;  // the advance-all popup that a tap asked for, until the next step opens it
     std::shared_ptr<CharacterListCache> cache;
     std::shared_ptr<CharacterListCache> noFilterCache;
     bool advancingAll = false; ///< the button is refreshed once the walk is over

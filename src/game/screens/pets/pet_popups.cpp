@@ -7,7 +7,6 @@
 #include "game/features/modifiers/modifier_sources.h"
 #include "game/features/traits/trait_helper.h"
 #include "game/screens/widgets/pet_elements.h"
-#include "game/screens/widgets/result_popups.h"
 #include "game/stats/global_modifier.h"
 
 #include <algorithm>
@@ -85,18 +84,8 @@ PetAdvanceAllResultUI::PetAdvanceAllResultUI()
 }
 
 void PetAdvanceAllResultUI::inquire(const std::vector<PetItemPtr>& pets) {
-    pendingInquiry.reset();
     toShow = pets;
     showPanel();
-}
-
-void PetAdvanceAllResultUI::inquireNextFrame(std::vector<PetItemPtr> pets) {
-    pendingInquiry.reset();
-    ResultPopups::inquireAtNextStep(pendingInquiry, [this, pets = std::move(pets)] { inquire(pets); });
-}
-
-void PetAdvanceAllResultUI::prepareView() {
-    ResultPopups::prepareView(*this);
 }
 
 void PetAdvanceAllResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/lifetime.h"
 #include "core/observable/fwd.h"
 #include "game/features/pets/pet_item.h"
 #include "game/screens/widgets/one_a_frame.h"
@@ -67,14 +66,6 @@ public:
     /// The rows are made once the view is there: on the first tap it is still loading, and that frame has enough to
     /// do. The window's worth of them come in the frame it opens, and the others one a frame after it.
     void inquire(const std::vector<PetItemPtr>& pets);
-    /// Inquires in the frame after this one, so that the frame of the tap that advanced the pets does not also open
-    /// the popup. A later call, or a direct inquiry, takes the place of one still waiting.
-    void inquireNextFrame(std::vector<PetItemPtr> pets);
-    /// Drops an inquiry that is still waiting for its frame: the list that asked for it has gone.
-    void callOffInquiry() { pendingInquiry.reset(); }
-    /// Makes the view, hidden, unless it is there or on its way: the screen that opens the popup asks for it a moment
-    /// after it shows, so that the popup's first opening neither reads nor builds it.
-    void prepareView();
 
     /// Rows made in the frame the list opens: its window shows three rows of three cells at the top.
     static constexpr std::size_t rowsShownAtOnce = 9;
@@ -84,7 +75,6 @@ private:
 
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");
-    Lifetime pendingInquiry; // a member, so that the inquiry it guards may capture `this`
     std::optional<std::vector<PetItemPtr>> toShow;
     std::vector<PetItemPtr> shownLater; // after the window's worth, in order
     OneAFrame laterRows;

@@ -1,6 +1,5 @@
 #include "game/screens/widgets/result_popups.h"
 
-#include "core/lifetime.h"
 #include "core/text/strings.h"
 #include "runtime/threading/routine_executor.h"
 #include "ui/panels/panel.h"
@@ -15,8 +14,8 @@ void ResultPopups::prepareView(const UIPanelElement& panel) {
     UIRoot::instance().loadPanel(path, false).onFailure([] {});
 }
 
-void ResultPopups::inquireAtNextStep(const Lifetime& pending, std::function<void()> inquire) {
-    // The future runs a handler that it has moved out, which ending the guard inside `inquire` leaves alone.
+void ResultPopups::inquireAtNextStep(Lifetime& pending, std::function<void()> inquire) {
+    pending.reset();
     RoutineExecutor::instance().nextStep().onSuccess(pending.guard(std::move(inquire)));
 }
 

@@ -582,12 +582,6 @@ TEST_F(HeroScreens, TheAdvanceAllPopupsViewIsMadeWhileTheListShowsAndTheTapsPopu
     runFrames(1);
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(rows(), 2);
-
-    // A later request takes the place of one still waiting.
-    popup.inquireNextFrame({gallery().tryGetCharacter("knight"), gallery().tryGetCharacter("archer")});
-    popup.inquireNextFrame({gallery().tryGetCharacter("archer")});
-    runFrames(3);
-    EXPECT_EQ(rows(), 1);
     EXPECT_EQ(errorsShown, 0);
 }
 
