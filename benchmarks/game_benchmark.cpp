@@ -326,30 +326,46 @@ const std::string& freshCollector() {
 }
 
 /// The frame in which a tap's release clicks, and the two after it, in which a popup that the click asked for opens and
-/// first shows its rows. Kept out of line, so that an instruction count can be limited to each; neither ends in a jump
-/// to the frame, which would leave the frame out of the count.
+/// first shows its rows. Kept out of line, so that an instruction count can be limited to each by its name: each ends
+/// on a mark of its own after the frame, so that the compiler neither folds them into one nor leaves them by a jump.
 [[gnu::noinline]] void clickFrame(GameRun& game) {
     game.runFrame();
-    benchmark::ClobberMemory();
+    benchmark::DoNotOptimize(1);
 }
-[[gnu::noinline]] void popupFrames(GameRun& game) {
+[[gnu::noinline]] void popupOpenFrame(GameRun& game) {
     game.runFrame();
+    benchmark::DoNotOptimize(2);
+}
+[[gnu::noinline]] void popupRowsFrame(GameRun& game) {
     game.runFrame();
-    benchmark::ClobberMemory();
+    benchmark::DoNotOptimize(3);
+}
+
+/// A frame of the list's first three seconds, which open it and then make its popup's view ahead. Kept out of line, so
+/// that an instruction count can be dumped after each.
+[[gnu::noinline]] void listFrame(GameRun& game) {
+    game.runFrame();
+    benchmark::DoNotOptimize(4);
 }
 
 /// The frames of a tap on a list's advance-all button, with every hero or pet of the collector able to advance: the
 /// time reported is the longest of them, the one that runs the advances; "worstAfter" is the longest frame of the
-/// second that follows, its popup's opening included.
+/// second that follows, its popup's opening included. "worstOpening" is the longest of the list's first three seconds,
+/// and "worstSettled" the longest of them after its first quarter of a second: the frames that make the popup's view.
 void advanceAll(benchmark::State& state, const std::string& screen, const std::string& button,
                 const std::string& resultPopup) {
+    constexpr int listFrames = 180;
+    constexpr std::ptrdiff_t openingFrames = 15;
     for (auto _ : state) {
         state.PauseTiming();
         GameRun game(settingsFor(freshCollector()));
         Player player(game);
         settleAtHome(game, player);
+        game.takeFrameTimes();
         Shortcuts::goTo(screen, {});
-        game.runFor(3);
+        for (int frame = 0; frame < listFrames; ++frame)
+            listFrame(game);
+        const std::vector<float> opening = game.takeFrameTimes();
         const Engine::Vec2 point = player.reach(button);
         game.takeFrameTimes();
         game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
@@ -357,7 +373,8 @@ void advanceAll(benchmark::State& state, const std::string& screen, const std::s
         game.runFrame();
         game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
         clickFrame(game);
-        popupFrames(game);
+        popupOpenFrame(game);
+        popupRowsFrame(game);
         const std::vector<float> tap = game.takeFrameTimes();
         game.runFor(1);
         const std::vector<float> after = game.takeFrameTimes();
@@ -368,6 +385,10 @@ void advanceAll(benchmark::State& state, const std::string& screen, const std::s
         }
         state.SetIterationTime((tap.empty() ? 0 : *std::max_element(tap.begin(), tap.end())) / 1000);
         state.counters["worstAfter"] = after.empty() ? 0 : *std::max_element(after.begin(), after.end());
+        state.counters["worstOpening"] = opening.empty() ? 0 : *std::max_element(opening.begin(), opening.end());
+        state.counters["worstSettled"] = std::ssize(opening) <= openingFrames
+                                             ? 0
+                                             : *std::max_element(opening.begin() + openingFrames, opening.end());
         game.stop();
         state.ResumeTiming();
     }

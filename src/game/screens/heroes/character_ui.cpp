@@ -10,7 +10,9 @@
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/heroes/character_popups.h"
 #include "game/screens/widgets/character_elements.h"
+#include "game/screens/widgets/result_popups.h"
 #include "game/stats/global_modifier.h"
+#include "runtime/scheduler/schedulers.h"
 #include "ui/layout/rect_following.h"
 
 #include <algorithm>
@@ -200,10 +202,16 @@ void CharacterUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
                 refreshAdvanceAllButton();
         });
     scrollRect.scrollToTop();
+    resultView = cancelWhenDropped(NextFrame::execute(
+        [] { ResultPopups::prepareView(CharacterAdvanceAllResultUI::instance()); }, resultViewDelay));
 }
 
 void CharacterUI::hidePanel() {
     characterUpdateReg = {};
+    resultView = {};
+    // A tap's popup that has not opened yet goes with the list: after a soft restart it would show the heroes of the
+    // save that was left.
+    resultInquiry.reset();
     UIPanelElement::hidePanel();
 }
 
@@ -303,7 +311,9 @@ void CharacterUI::onAdvanceAllButtonClicked() {
     if (advanced.size() == 1)
         CharacterAdvanceResultUI::instance().inquire(*advanced.front(), *firstBefore);
     else if (advanced.size() > 1)
-        CharacterAdvanceAllResultUI::instance().inquire(advanced);
+        ResultPopups::inquireAtNextStep(resultInquiry, [advanced = std::move(advanced)] {
+            CharacterAdvanceAllResultUI::instance().inquire(advanced);
+        });
     refreshAdvanceAllButton();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "core/observable/fwd.h"
 #include "game/features/heroes/character_item.h"
 #include "game/screens/widgets/refreshed_rows.h"
@@ -94,6 +95,9 @@ private:
     std::shared_ptr<CharacterItemElement> createElement(const CharacterInfo& info);
     void setUpRow(CharacterItemElement& row, const std::string& characterId, bool inactive, bool inFormation);
 
+    /// Frames after the screen shows, clear of its opening, in which the advance-all popup's view is made.
+    static constexpr int resultViewDelay = 30;
+
     StateButtonElement<ActiveInactiveState>& advanceAllButton;
     ToggleElement& ownedOnlyToggle;
     CharacterSortingFilterElement& sortingFilter;
@@ -109,6 +113,8 @@ private:
     Registration characterUpdateReg;
     Registration emptyReg;
     Registration stateReg;
+    Registration resultView; // makes the advance-all popup's view a moment after the screen shows
+    Lifetime resultInquiry;  // the advance-all popup that a tap asked for, until the next step opens it
     std::shared_ptr<CharacterListCache> cache;
     std::shared_ptr<CharacterListCache> noFilterCache;
     bool advancingAll = false; ///< the button is refreshed once the walk is over

@@ -19,6 +19,7 @@
 #include "game/screens/pets/pet_popups.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/cost_buttons.h"
+#include "game/screens/widgets/result_popups.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/view_elements.h"
 #include "game/stats/global_modifier.h"
@@ -309,7 +310,8 @@ void PetUI::SelectionElement::onAdvanceAllButtonClicked() {
         }
     }
     if (advanced.size() >= 2)
-        PetAdvanceAllResultUI::instance().inquire(advanced);
+        ResultPopups::inquireAtNextStep(
+            resultInquiry, [advanced = std::move(advanced)] { PetAdvanceAllResultUI::instance().inquire(advanced); });
     refreshAdvanceAllButton();
 }
 
@@ -415,10 +417,16 @@ void PetUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
         setPet(*first);
         selectionElement.markShown(*first);
     }
+    resultView = cancelWhenDropped(
+        NextFrame::execute([] { ResultPopups::prepareView(PetAdvanceAllResultUI::instance()); }, resultViewDelay));
 }
 
 void PetUI::hidePanel() {
     petUpdateReg = {};
+    resultView = {};
+    // A tap's popup that has not opened yet goes with the list: after a soft restart it would show the pets of the
+    // save that was left.
+    selectionElement.callOffResult();
     // No release comes once the screen has gone.
     cancelPetLevelUpLongPress();
     onBlockerClick();

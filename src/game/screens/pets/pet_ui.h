@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "core/observable/fwd.h"
 #include "game/features/pets/pet_item.h"
 #include "game/screens/widgets/pet_elements.h"
@@ -118,6 +119,8 @@ public:
         void refreshAdvanceAllButton();
         void onEquipPetClicked(const std::string& petId);
         void onAdvanceAllButtonClicked();
+        /// Drops the advance-all popup that a tap asked for and that has not opened yet.
+        void callOffResult() { resultInquiry.reset(); }
 
     private:
         Row _createElement(const std::string& petId, bool isEquipped, bool isActive);
@@ -141,6 +144,7 @@ public:
         Registration petUpdateReg;
         Registration emptyReg;
         Registration stateReg;
+        Lifetime resultInquiry; // the advance-all popup that a tap asked for, until the next step opens it
     };
 
     PetUI();
@@ -173,6 +177,9 @@ private:
     void onPetLevelUpClicked(const std::string& petId);
     void startLevelUpHold(const std::string& petId);
     void cancelPetLevelUpLongPress();
+
+    /// Frames after the screen shows, clear of its opening, in which the advance-all popup's view is made.
+    static constexpr int resultViewDelay = 30;
 
     ModelElement& model;
     SelectionElement& selectionElement;
@@ -207,6 +214,7 @@ private:
     Registration nameReg;
     Registration skillNameReg;
     Registration stateReg;
+    Registration resultView; // makes the advance-all popup's view a moment after the screen shows
     SelectionToggler<SkillButtonElement> selectedSkill;
 };
 

@@ -16,6 +16,7 @@
 #include "game/screens/heroes/new_character_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/support/view_keys.h"
+#include "ui/core/scope.h"
 #include "ui/panels/ui_root.h"
 
 #include <functional>
@@ -555,6 +556,55 @@ TEST_F(HeroScreens, TheAdvanceAllPopupShowsTheHeroesOfTheLastTapWhetherItsViewWa
     runSeconds(0.5);
     popup.inquire({archer}); // the view is there: at once
     EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(HeroScreens, TheAdvanceAllPopupsViewIsMadeWhileTheListShowsAndTheTapsPopupOpensInTheFrameAfterIt) {
+    give({"character(knight)", "character(archer)", "characterShard(knight,10)", "characterShard(archer,10)"});
+    CharacterUI& list = CharacterUI::instance();
+    CharacterAdvanceAllResultUI& popup = CharacterAdvanceAllResultUI::instance();
+    const auto rows = [&] {
+        const auto shown = popup.getProperty(BinderProperty::list).as<ItemListPtr>();
+        return shown ? shown->count() : -1;
+    };
+    const auto isOpen = [&] { return std::ranges::count(PopupPanelElement::popupUIStack(), &popup) > 0; };
+    enterState(GameStateID::Landing);
+    ASSERT_EQ(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+    list.showPanel();
+    runSeconds(1);
+    ASSERT_NE(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+    EXPECT_FALSE(UIRoot::instance().findPanel(popup.panelPath())->sceneObject().activeSelf()); // made, not shown
+    EXPECT_FALSE(popup.enabled());
+
+    list.onAdvanceAllButtonClicked();
+    EXPECT_EQ(star("knight"), 2);
+    EXPECT_EQ(star("archer"), 2);
+    EXPECT_FALSE(isOpen());
+    runFrames(1);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(HeroScreens, LeavingTheListCallsOffTheAdvanceAllPopupsViewAndATapsPopupThatHasNotOpened) {
+    give({"character(knight)", "character(archer)", "characterShard(knight,10)", "characterShard(archer,10)"});
+    CharacterUI& list = CharacterUI::instance();
+    CharacterAdvanceAllResultUI& popup = CharacterAdvanceAllResultUI::instance();
+    enterState(GameStateID::Landing);
+    list.showPanel();
+    runFrames(10);
+    list.hidePanel(); // before the moment the view would be made
+    runSeconds(1);
+    EXPECT_EQ(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+
+    list.showPanel();
+    runFrames(10);
+    list.onAdvanceAllButtonClicked();
+    list.hidePanel(); // in the tap's frame, as a soft restart does
+    runSeconds(1);
+    EXPECT_EQ(star("knight"), 2);
+    EXPECT_EQ(std::ranges::count(PopupPanelElement::popupUIStack(), &popup), 0);
+    EXPECT_FALSE(popup.enabled());
+    EXPECT_EQ(errorsShown, 0);
 }
 
 TEST_F(HeroScreens, AnotherHeroForTheOpenPageKeepsOnePlaceOnThePopupStack) {

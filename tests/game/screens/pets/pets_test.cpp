@@ -8,6 +8,7 @@
 #include "game/screens/pets/pet_popups.h"
 #include "game/screens/pets/pet_ui.h"
 #include "game/screens/support/view_keys.h"
+#include "ui/core/scope.h"
 #include "ui/panels/ui_root.h"
 
 #include <functional>
@@ -423,6 +424,49 @@ TEST_F(PetScreens, TheAdvanceAllPopupMakesTheRowsOfItsWindowAtOnceAndTheOthersOn
     popup.inquire({owl}); // the rows of the tap before, still coming, do not come after it
     runFrames(5);
     EXPECT_EQ(shown()->count(), 1);
+}
+
+TEST_F(PetScreens, TheAdvanceAllPopupsViewIsMadeWhileTheListShowsAndTheTapsPopupOpensInTheFrameAfterIt) {
+    give({"pet(mouse)", "pet(owl)", "petShard(mouse,2)", "petShard(owl,2)"});
+    PetAdvanceAllResultUI& popup = PetAdvanceAllResultUI::instance();
+    const auto isOpen = [&] { return std::ranges::count(PopupPanelElement::popupUIStack(), &popup) > 0; };
+    enterState(GameStateID::Landing);
+    ASSERT_EQ(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+    screen().showPanel();
+    runSeconds(1);
+    ASSERT_NE(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+    EXPECT_FALSE(UIRoot::instance().findPanel(popup.panelPath())->sceneObject().activeSelf()); // made, not shown
+    EXPECT_FALSE(popup.enabled());
+
+    list().onAdvanceAllButtonClicked();
+    EXPECT_EQ(star("mouse"), 2);
+    EXPECT_EQ(star("owl"), 2);
+    EXPECT_FALSE(isOpen());
+    runFrames(1);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(popup.getProperty(BinderProperty::list).as<ItemListPtr>()->count(), 2);
+    EXPECT_EQ(errorsShown, 0);
+}
+
+TEST_F(PetScreens, LeavingTheScreenCallsOffTheAdvanceAllPopupsViewAndATapsPopupThatHasNotOpened) {
+    give({"pet(mouse)", "pet(owl)", "petShard(mouse,2)", "petShard(owl,2)"});
+    PetAdvanceAllResultUI& popup = PetAdvanceAllResultUI::instance();
+    enterState(GameStateID::Landing);
+    screen().showPanel();
+    runFrames(10);
+    screen().hidePanel(); // before the moment the view would be made
+    runSeconds(1);
+    EXPECT_EQ(UIRoot::instance().findPanel(popup.panelPath()), nullptr);
+
+    screen().showPanel();
+    runFrames(10);
+    list().onAdvanceAllButtonClicked();
+    screen().hidePanel(); // in the tap's frame, as a soft restart does
+    runSeconds(1);
+    EXPECT_EQ(star("owl"), 2);
+    EXPECT_EQ(std::ranges::count(PopupPanelElement::popupUIStack(), &popup), 0);
+    EXPECT_FALSE(popup.enabled());
+    EXPECT_EQ(errorsShown, 0);
 }
 
 TEST_F(PetScreens, AdvanceAllSavesWhatAdvancingEachListedPetInTurnSaves) {

@@ -14,6 +14,7 @@
 #include "game/screens/widgets/option_elements.h"
 #include "game/screens/widgets/product_buttons.h"
 #include "game/screens/widgets/quantity_picker.h"
+#include "game/screens/widgets/result_popups.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/stat_panels.h"
 #include "game/screens/widgets/tabs.h"
@@ -206,6 +207,21 @@ TEST_F(WidgetsTest, AUnitsStatsFollowItsModifiers) {
     const UIElement& speed = at(panel, "attackSpeed");
     stats.AttackSpeed.addModifier(std::make_shared<Dungeon::UnitStatModifier::FloatBaseAdd>(2.6f, 1));
     EXPECT_EQ(text(speed, "base") + " " + text(speed, "value") + " " + text(speed, "state"), "100 +3 positive");
+}
+
+TEST_F(WidgetsTest, AResultPopupAskedForAtTheNextStepGivesWayToALaterOneOrToTheEndOfItsLifetime) {
+    Lifetime pending;
+    std::vector<int> asked;
+    ResultPopups::inquireAtNextStep(pending, [&] { asked.push_back(1); });
+    ResultPopups::inquireAtNextStep(pending, [&] { asked.push_back(2); });
+    EXPECT_TRUE(asked.empty());
+    runFrames(1);
+    EXPECT_EQ(asked, std::vector<int>{2});
+
+    ResultPopups::inquireAtNextStep(pending, [&] { asked.push_back(3); });
+    pending.reset();
+    runFrames(2);
+    EXPECT_EQ(asked, std::vector<int>{2});
 }
 
 TEST(EqualPartsBar, GivesEachSectionTheSameWidth) {
