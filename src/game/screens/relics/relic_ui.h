@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lifetime.h"
+#include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"
 #include "framework/economy/fwd.h"
 #include "game/features/items/enough_watch.h"
@@ -54,7 +55,7 @@ public:
         using PressCallback = std::function<void(const std::weak_ptr<RelicItemElement>&)>;
 
         /// Owned. The callbacks are the screen's, and stay with the item. Whoever made it refreshes it with
-        /// `setRecord` as the record or the shards change.
+        /// `setRecord` as the record changes; the shards it follows itself.
         RelicItemElement(const RelicRecord& record, Action recycleCallback, PressCallback buttonDownCallback,
                          Action buttonUpCallback);
         /// Not owned; it turns into an owned one, without callbacks, once the player gets the relic.
@@ -76,6 +77,8 @@ public:
         void setState(State state) { buttonState.setCurrentState(state); }
         void bindUpgrade(bool affordable);
         void followRecord();
+        void showShards();
+        void showPresentRecord();
 
         std::string relicId_;
         int rarity_ = 0;
@@ -86,6 +89,10 @@ public:
         StateControl<int>& relicIcon = add<StateControl<int>>("relicIcon");
         SpriteElement& icon = relicIcon.add<SpriteElement>("");
         NotificationElement& notification;
+        // An operation that changes the record or the shards many times, such as a level-up of every relic, shows
+        // them once, when it ends. Declared before the registrations that notice them.
+        GatheredAnswer recordChanged{[this] { showPresentRecord(); }};
+        GatheredAnswer shardsChanged{[this] { showShards(); }};
         RegistrationGroup registrationGroup;
         EnoughWatch affordWatch; // kept over a refresh, as the next level mostly costs the same stacks
         Registration recordReg;
@@ -101,7 +108,8 @@ public:
 
     /// An item of the list with the state and level by which the views last sorted it. An owned relic keeps its item
     /// while its record and shards change: the item is refreshed in place and already shows its new state when the
-    /// views hear of the change, so they find where it stood by these.
+    /// views hear of the change, so they find where it stood by these. Inside a `ChangeScope` a relic's row is
+    /// refreshed and told to the views once, when the scope closes, however many times it changed.
     struct Row {
         ItemPtr item;
         RelicItemElement::State state = RelicItemElement::State::NotOwned;
