@@ -217,10 +217,12 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
         showUpgrade();
         affordWatch.watch(record.getLevelUpCosts(), [showUpgrade](bool) { showUpgrade(); });
     }
-    showShards(); // at the last level, whether they melt
-    registrationGroup += InventoryController::instance()
-                             .getStackableMap(ItemTypes::RelicShard)
-                             ->monitor(relicId_, [this] { shardsChanged.notice(); });
+    showShards();  // at the last level, whether they melt
+    if (recordReg) // one that follows its record itself follows the shards too
+        registrationGroup +=
+            InventoryController::instance().getStackableMap(ItemTypes::RelicShard)->monitor(relicId_, [this] {
+                shardsChanged.notice();
+            });
     setInfo(record.relicInfo(), level_);
 }
 
@@ -335,6 +337,10 @@ MapPtr<std::string, Row> RelicUI::ownedRows(const MapPtr<std::string, OwnedEntry
 MapPtr<std::string, Row> RelicUI::notOwnedItems(std::optional<int> rarity) const {
     std::vector<Row> rows;
     for (const RelicInfo& info : RelicInfo::manager().values()) {
+        // A relic with a record keeps it while the lists live, and its owned row is always the one shown: one of these
+        // for it would only follow its changes unseen.
+        if (relics().relicRecordMap()->containsKey(info.relicId))
+            continue;
         if (!rarity || info.rarity == *rarity)
             rows.push_back(rowOf(std::make_shared<RelicItemElement>(info)));
     }

@@ -55,10 +55,11 @@ public:
         using PressCallback = std::function<void(const std::weak_ptr<RelicItemElement>&)>;
 
         /// Owned. The callbacks are the screen's, and stay with the item. Whoever made it refreshes it with
-        /// `setRecord` as the record changes; the shards it follows itself.
+        /// `setRecord` as the record or the shards change.
         RelicItemElement(const RelicRecord& record, Action recycleCallback, PressCallback buttonDownCallback,
                          Action buttonUpCallback);
-        /// Not owned; it turns into an owned one, without callbacks, once the player gets the relic.
+        /// Not owned; it turns into an owned one, without callbacks, once the player gets the relic. It follows its
+        /// record and shards itself.
         explicit RelicItemElement(const RelicInfo& info);
 
         void setRecord(const RelicRecord& record);
