@@ -98,6 +98,13 @@ protected:
                 return shown;
         return nullptr;
     }
+    /// What the list shows, in its order, each with the level it shows.
+    static std::string shownWithLevels() {
+        std::string shown;
+        for (const RelicUI::ItemPtr& row : screen().shownItems())
+            shown += row->relicId() + std::to_string(row->level()) + " ";
+        return shown;
+    }
     static void press(const std::string& id) { UITest::invoke(*item(id), BinderProperty::leftMouseDownCallback); }
     static void release(const std::string& id) {
         UITest::invoke(*item(id), BinderProperty::leftMouseUpCallback);
@@ -241,12 +248,7 @@ TEST_F(RelicScreens, ALevelledRelicKeepsItsItemAndARefreshSortsItByItsNewLevel) 
     own("bow", 2, 3);
     give({"currency(softCurrency,1000)"});
     show();
-    const auto order = [] {
-        std::string shown;
-        for (const RelicUI::ItemPtr& row : screen().shownItems())
-            shown += row->relicId() + std::to_string(row->level()) + " ";
-        return shown;
-    };
+    const auto order = shownWithLevels;
     const auto sortTwice = [] {
         for (int turn = 0; turn < 2; ++turn)
             invoke(screen().add("sortingFilter").add("sortButton"), BinderProperty::leftClickCallback);
@@ -301,12 +303,7 @@ TEST_F(RelicScreens, AnOperationOnManyRelicsRefreshesEachRowOnceWithWhereItEnds)
     own("dye", 1, 1);
     give({"currency(softCurrency,1000)"});
     show();
-    const auto order = [] {
-        std::string shown;
-        for (const RelicUI::ItemPtr& row : screen().shownItems())
-            shown += row->relicId() + std::to_string(row->level()) + " ";
-        return shown;
-    };
+    const auto order = shownWithLevels;
     LogCapture log;
     {
         std::vector<std::unique_ptr<KeyWrites>> levels;
