@@ -19,6 +19,7 @@
 #include "game/screens/relics/relic_popups.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/notification_elements.h"
+#include "game/stats/global_modifier.h"
 #include "runtime/scheduler/schedulers.h"
 
 #include <algorithm>
@@ -66,6 +67,62 @@ bool canPayLevelUp(const std::string& relicId) {
     return relics().quoteLevelUp(relicId).isAllowed();
 }
 
+const std::string& relicIdOf(const RelicUI::OwnedEntry& entry) {
+    return entry.first ? entry.first->relicId : entry.second->templateId();
+}
+
+/// A row for each owned relic, over its record and shards. A relic's item is made once and refreshed in place as its
+/// entry changes, and the views hear of the row after it. Inside a `ChangeScope`, which an operation on many relics
+/// opens, a changed row waits for the scope to close and is refreshed and told once, with the entry it ends with; the
+/// views then find it by the state and level it was last told with, however many times it changed meanwhile. A row
+/// whose state and level stay as they were is not told again.
+class OwnedRows final : public MapMutation<std::string, Row> {
+public:
+    using MakeItem = std::function<ItemPtr(const RelicUI::OwnedEntry&)>;
+
+    OwnedRows(MapPtr<std::string, RelicUI::OwnedEntry> entries, MakeItem makeItem)
+        : entries(std::move(entries)), makeItem(std::move(makeItem)) {
+        this->entries->forEach(
+            [this](const std::string& id, const RelicUI::OwnedEntry& entry) { add(id, rowOf(itemFor(id, entry))); });
+        follow(
+            *this->entries,
+            [this](const std::string& id, const RelicUI::OwnedEntry& entry) { upsert(id, rowOf(itemFor(id, entry))); },
+            [this](const std::string& id, const RelicUI::OwnedEntry&) { removeIfPresent(id); },
+            [this](const std::string& id, const RelicUI::OwnedEntry&, const RelicUI::OwnedEntry&) {
+                entryChanged.notice(id);
+            });
+    }
+
+    void unregister() override {
+        following = false; // a refresh still waiting has nothing to tell
+        MapMutation::unregister();
+    }
+
+private:
+    ItemPtr itemFor(const std::string& id, const RelicUI::OwnedEntry& entry) {
+        const auto found = items.find(id);
+        if (found == items.end())
+            return items.emplace(id, makeItem(entry)).first->second;
+        found->second->setRecord(entry.first ? *entry.first : RelicRecord(id));
+        return found->second;
+    }
+
+    void refresh(const std::string& id) {
+        const std::optional<Row> shown = tryGetValue(id);
+        const std::optional<RelicUI::OwnedEntry> entry = following ? entries->tryGetValue(id) : std::nullopt;
+        if (!shown || !entry)
+            return; // gone meanwhile
+        if (Row row = rowOf(itemFor(id, *entry)); row != *shown)
+            update(id, std::move(row));
+    }
+
+    MapPtr<std::string, RelicUI::OwnedEntry> entries;
+    MakeItem makeItem;
+    std::map<std::string, ItemPtr, std::less<>> items; // made once a relic, for this view alone
+    bool following = true;
+    GatheredKeys<std::string> entryChanged{[this](const std::string& id) { refresh(id); }};
+};
+
 } // namespace
 
 // --- list item ---
@@ -106,8 +163,23 @@ void RelicUI::RelicItemElement::followRecord() {
         return;
     recordReg = relics().relicRecordMap()->monitorNewValue(relicId_, [this](const RelicPtr& relic) {
         if (relic)
-            setRecord(*relic);
+            recordChanged.notice();
     });
+}
+
+void RelicUI::RelicItemElement::showPresentRecord() {
+    if (const RelicPtr relic = relics().relicRecordMap()->valueOr(relicId_))
+        setRecord(*relic);
+}
+
+void RelicUI::RelicItemElement::showShards() {
+    if (isMaxLevel_) {
+        const bool any = relics().quoteRecycle(relicId_).isAllowed();
+        setInteractable(any);
+        setLeftClick(any ? recycleCallback : Action{});
+        setState(any ? State::Recycle : State::Max);
+    }
+    setProperty("owned", plain(shardStackOf(relicId_)));
 }
 
 void RelicUI::RelicItemElement::bindUpgrade(bool affordable) {
@@ -127,8 +199,6 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
     rarity_ = record.rarity();
     level_ = record.levelRecord.level();
     isMaxLevel_ = record.levelRecord.isMaxLevel();
-    const StackableItemPtr stack = shardStackOf(relicId_);
-    const auto shardMap = InventoryController::instance().getStackableMap(ItemTypes::RelicShard);
 
     if (isMaxLevel_) {
         affordWatch.stop();
@@ -136,17 +206,6 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
         setProperty("value", std::string("0"));
         setLeftMouseDown({});
         setLeftMouseUp({});
-        const auto showRecycle = [this](const StackableItemPtr& shards) {
-            const bool any = relics().quoteRecycle(relicId_).isAllowed();
-            setInteractable(any);
-            setLeftClick(any ? recycleCallback : Action{});
-            setState(any ? State::Recycle : State::Max);
-            setProperty("owned", plain(shards));
-        };
-        showRecycle(stack);
-        registrationGroup +=
-            shardMap->monitor(relicId_, [showRecycle](const std::string&, const StackableItemPtr& shards,
-                                                      const StackableItemPtr&) { showRecycle(shards); });
     } else {
         const auto showUpgrade = [this] {
             const bool affordable = canPayLevelUp(relicId_);
@@ -157,11 +216,13 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
         setProperty("value", plain(record.getLevelUpShardCost()));
         showUpgrade();
         affordWatch.watch(record.getLevelUpCosts(), [showUpgrade](bool) { showUpgrade(); });
-        registrationGroup +=
-            shardMap->monitor(relicId_, [this](const std::string&, const StackableItemPtr& shards,
-                                               const StackableItemPtr&) { setProperty("owned", plain(shards)); });
-        setProperty("owned", plain(stack));
     }
+    showShards();  // at the last level, whether they melt
+    if (recordReg) // one that follows its record itself follows the shards too
+        registrationGroup +=
+            InventoryController::instance().getStackableMap(ItemTypes::RelicShard)->monitor(relicId_, [this] {
+                shardsChanged.notice();
+            });
     setInfo(record.relicInfo(), level_);
 }
 
@@ -261,8 +322,8 @@ RelicUI::~RelicUI() {
 }
 
 ItemPtr RelicUI::createOwnedItem(const OwnedEntry& entry) {
-    const auto& [relic, shards] = entry;
-    const std::string relicId = relic ? relic->relicId : shards->templateId();
+    const RelicPtr& relic = entry.first;
+    const std::string relicId = relicIdOf(entry);
     return std::make_shared<RelicItemElement>(
         relic ? *relic : RelicRecord(relicId), [this, relicId] { onRecycleRelicClick(relicId); },
         [this, relicId](const std::weak_ptr<RelicItemElement>& item) { onLevelUpRelicButtonDown(relicId, item); },
@@ -270,22 +331,16 @@ ItemPtr RelicUI::createOwnedItem(const OwnedEntry& entry) {
 }
 
 MapPtr<std::string, Row> RelicUI::ownedRows(const MapPtr<std::string, OwnedEntry>& entries) {
-    // Made for this map alone, so that each item has one source of refreshes.
-    auto items = std::make_shared<std::map<std::string, ItemPtr, std::less<>>>();
-    return entries->mapValue([this, items](const OwnedEntry& entry) {
-        const auto& [relic, shards] = entry;
-        const std::string& relicId = relic ? relic->relicId : shards->templateId();
-        const auto found = items->find(relicId);
-        if (found == items->end())
-            return rowOf(items->emplace(relicId, createOwnedItem(entry)).first->second);
-        found->second->setRecord(relic ? *relic : RelicRecord(relicId));
-        return rowOf(found->second);
-    });
+    return std::make_shared<OwnedRows>(entries, [this](const OwnedEntry& entry) { return createOwnedItem(entry); });
 }
 
 MapPtr<std::string, Row> RelicUI::notOwnedItems(std::optional<int> rarity) const {
     std::vector<Row> rows;
     for (const RelicInfo& info : RelicInfo::manager().values()) {
+        // A relic with a record keeps it while the lists live, and its owned row is always the one shown: one of these
+        // for it would only follow its changes unseen.
+        if (relics().relicRecordMap()->containsKey(info.relicId))
+            continue;
         if (!rarity || info.rarity == *rarity)
             rows.push_back(rowOf(std::make_shared<RelicItemElement>(info)));
     }
@@ -297,8 +352,7 @@ void RelicUI::buildLists() {
     const auto shards = InventoryController::instance().getStackableMap(ItemTypes::RelicShard);
     owenRelic_ShardMap = relics().relicRecordMap()->aggregate(shards)->filterBy([](const OwnedEntry& entry) {
         // Shards of a relic that the tables no longer have are no relic to show.
-        const std::string& id = entry.first ? entry.first->relicId : entry.second->templateId();
-        return RelicInfo::manager().containsKey(id);
+        return RelicInfo::manager().containsKey(relicIdOf(entry));
     });
     const auto values = owenRelic_ShardMap->values();
     const auto anyFor = [&values](RelicController::ShardUse use) {
@@ -521,8 +575,7 @@ void RelicUI::onRefreshRarityFilter(std::optional<int> rarity) {
     }
     const int chosen = *rarity;
     const auto narrowed = owenRelic_ShardMap->filterBy([chosen](const OwnedEntry& entry) {
-        const std::string& id = entry.first ? entry.first->relicId : entry.second->templateId();
-        const RelicInfo* info = RelicInfo::manager().tryGetValue(id);
+        const RelicInfo* info = RelicInfo::manager().tryGetValue(relicIdOf(entry));
         return info && info->rarity == chosen;
     });
     cache = RelicListCache::create(ownedRows(narrowed), notOwnedItems(chosen));
@@ -567,13 +620,18 @@ void RelicUI::onLevelUpAllRelicClick() {
     const int rarityBefore = relics().currentRarity().getValue();
     const std::vector<std::string> ids = relics().relicRecordMap()->keyList();
     std::vector<RelicLevelUpResult> results;
-    for (const std::string& id : ids) {
-        if (!canPayLevelUp(id))
-            continue;
-        const Validation<RelicLevelUpResult> result = relics().levelUpRelic(id);
-        if (result.hasException())
-            break;
-        results.push_back(result.value());
+    {
+        // The relics' levels change the fielded units' bonuses, which they take in once, at the end; the rows, the
+        // dots and the balances show where the walk leaves them, once.
+        const Dungeon::GlobalModifier::Batch bonusChanges;
+        for (const std::string& id : ids) {
+            if (!canPayLevelUp(id))
+                continue;
+            const Validation<RelicLevelUpResult> result = relics().levelUpRelic(id);
+            if (result.hasException())
+                break;
+            results.push_back(result.value());
+        }
     }
     if (results.empty())
         return;
@@ -595,14 +653,17 @@ void RelicUI::onRecycleRelicClick(const std::string& relicId) {
 void RelicUI::onRecycleAllRelicClick() {
     const std::vector<std::string> ids = relics().relicRecordMap()->keyList();
     GameItemList gathered;
-    for (const std::string& id : ids) {
-        if (!relics().quoteRecycle(id).isAllowed())
-            continue;
-        const Validation<RewardData> recycled = relics().recycle(id);
-        if (ErrorHandler::handleError(recycled))
-            break;
-        for (const GameItemPtr& item : recycled.value().rewards())
-            gathered.push_back(item);
+    {
+        const ChangeScope operation; // each row and balance shows where the walk leaves it, once
+        for (const std::string& id : ids) {
+            if (!relics().quoteRecycle(id).isAllowed())
+                continue;
+            const Validation<RewardData> recycled = relics().recycle(id);
+            if (ErrorHandler::handleError(recycled))
+                break;
+            for (const GameItemPtr& item : recycled.value().rewards())
+                gathered.push_back(item);
+        }
     }
     if (gathered.empty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lifetime.h"
+#include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"
 #include "framework/economy/fwd.h"
 #include "game/features/items/enough_watch.h"
@@ -57,7 +58,8 @@ public:
         /// `setRecord` as the record or the shards change.
         RelicItemElement(const RelicRecord& record, Action recycleCallback, PressCallback buttonDownCallback,
                          Action buttonUpCallback);
-        /// Not owned; it turns into an owned one, without callbacks, once the player gets the relic.
+        /// Not owned; it turns into an owned one, without callbacks, once the player gets the relic. It follows its
+        /// record and shards itself.
         explicit RelicItemElement(const RelicInfo& info);
 
         void setRecord(const RelicRecord& record);
@@ -76,6 +78,8 @@ public:
         void setState(State state) { buttonState.setCurrentState(state); }
         void bindUpgrade(bool affordable);
         void followRecord();
+        void showShards();
+        void showPresentRecord();
 
         std::string relicId_;
         int rarity_ = 0;
@@ -86,6 +90,10 @@ public:
         StateControl<int>& relicIcon = add<StateControl<int>>("relicIcon");
         SpriteElement& icon = relicIcon.add<SpriteElement>("");
         NotificationElement& notification;
+        // An operation that changes the record or the shards many times, such as a level-up of every relic, shows
+        // them once, when it ends. Declared before the registrations that notice them.
+        GatheredAnswer recordChanged{[this] { showPresentRecord(); }};
+        GatheredAnswer shardsChanged{[this] { showShards(); }};
         RegistrationGroup registrationGroup;
         EnoughWatch affordWatch; // kept over a refresh, as the next level mostly costs the same stacks
         Registration recordReg;
@@ -101,7 +109,8 @@ public:
 
     /// An item of the list with the state and level by which the views last sorted it. An owned relic keeps its item
     /// while its record and shards change: the item is refreshed in place and already shows its new state when the
-    /// views hear of the change, so they find where it stood by these.
+    /// views hear of the change, so they find where it stood by these. Inside a `ChangeScope` a relic's row is
+    /// refreshed and told to the views once, when the scope closes, however many times it changed.
     struct Row {
         ItemPtr item;
         RelicItemElement::State state = RelicItemElement::State::NotOwned;

@@ -1,3 +1,4 @@
+#include "core/observable/change_scope.h"
 #include "core/support/log_capture.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/error_dialog.h"
@@ -11,6 +12,7 @@
 #include "game/screens/relics/relic_ui.h"
 #include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
+#include "ui/core/property_map.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/ui_test.h"
 
@@ -95,6 +97,13 @@ protected:
             if (shown->relicId() == id)
                 return shown;
         return nullptr;
+    }
+    /// What the list shows, in its order, each with the level it shows.
+    static std::string shownWithLevels() {
+        std::string shown;
+        for (const RelicUI::ItemPtr& row : screen().shownItems())
+            shown += row->relicId() + std::to_string(row->level()) + " ";
+        return shown;
     }
     static void press(const std::string& id) { UITest::invoke(*item(id), BinderProperty::leftMouseDownCallback); }
     static void release(const std::string& id) {
@@ -239,12 +248,7 @@ TEST_F(RelicScreens, ALevelledRelicKeepsItsItemAndARefreshSortsItByItsNewLevel) 
     own("bow", 2, 3);
     give({"currency(softCurrency,1000)"});
     show();
-    const auto order = [] {
-        std::string shown;
-        for (const RelicUI::ItemPtr& row : screen().shownItems())
-            shown += row->relicId() + std::to_string(row->level()) + " ";
-        return shown;
-    };
+    const auto order = shownWithLevels;
     const auto sortTwice = [] {
         for (int turn = 0; turn < 2; ++turn)
             invoke(screen().add("sortingFilter").add("sortButton"), BinderProperty::leftClickCallback);
@@ -270,6 +274,65 @@ TEST_F(RelicScreens, ALevelledRelicKeepsItsItemAndARefreshSortsItByItsNewLevel) 
     EXPECT_EQ(item("axe"), axe);
     EXPECT_THAT(log.warnings,
                 testing::Not(testing::Contains(testing::HasSubstr("SortedSeq")))); // views that lost a row
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+/// Counts the writes of one key of an element.
+class KeyWrites final : public PropertyMap::Observer {
+public:
+    KeyWrites(const UIElement& element, std::string_view key)
+        : map(element.map()), watched(element.refreshedRouteKey(key)) {
+        map->addObserver(*this);
+    }
+    ~KeyWrites() { map->removeObserver(*this); }
+    KeyWrites(const KeyWrites&) = delete;
+    KeyWrites& operator=(const KeyWrites&) = delete;
+
+    void handlePropertyChange(RouteKey key, const PropertyValue&) override { writes += key == watched ? 1 : 0; }
+
+    int writes = 0;
+
+private:
+    PropertyMapPtr map;
+    RouteKey watched;
+};
+
+TEST_F(RelicScreens, AnOperationOnManyRelicsRefreshesEachRowOnceWithWhereItEnds) {
+    own("axe", 1, 3);
+    own("bow", 2, 3);
+    own("dye", 1, 1);
+    give({"currency(softCurrency,1000)"});
+    show();
+    const auto order = shownWithLevels;
+    LogCapture log;
+    {
+        std::vector<std::unique_ptr<KeyWrites>> levels;
+        for (const char* id : {"axe", "bow", "dye"})
+            levels.push_back(std::make_unique<KeyWrites>(*item(id), "level"));
+        invoke(screen().add("levelUpAllButton"), BinderProperty::leftClickCallback);
+        for (const auto& written : levels)
+            EXPECT_EQ(written->writes, 1);
+    }
+    // Waiting for gold first, then at their last level by rarity, then those not found.
+    EXPECT_EQ(order(), "axe4 dye2 bow5 fig0 elm0 cup0 ");
+    EXPECT_EQ(text(*item("axe"), "", "owned"), "0");
+    EXPECT_EQ(item("bow")->getProperty("state").toText(), "Max");
+
+    // One relic levelled twice inside a scope: its row waits for the scope, and is then placed by its last level.
+    own("cup", 1, 2);
+    const RelicUI::ItemPtr cup = item("cup");
+    {
+        const ChangeScope operation;
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_TRUE(relics().levelUpRelicOnce("cup").value());
+        EXPECT_EQ(text(*cup, "", "level"), "1");
+    }
+    EXPECT_EQ(text(*cup, "", "level"), "3");
+    EXPECT_EQ(text(*cup, "", "owned"), "0");
+    for (int turn = 0; turn < 2; ++turn)
+        invoke(screen().add("sortingFilter").add("sortButton"), BinderProperty::leftClickCallback);
+    EXPECT_EQ(order(), "axe4 cup3 dye2 bow5 fig0 elm0 ");
+    EXPECT_THAT(log.warnings, testing::Not(testing::Contains(testing::HasSubstr("SortedSeq"))));
     EXPECT_THAT(log.problems(), testing::IsEmpty());
 }
 
