@@ -25,7 +25,7 @@ void SpriteRenderer::draw(DrawList& list, const Affine& localToPixels, const Pai
     if (sprite_ && !size_ && fill_ >= 1)
         return list.draw(*sprite_, toPixels * Affine::scaling(Vec2(1 / artPixelsPerUnit)), paint);
 
-    buildMesh(toPixels.inverse().bounds(Rect::fromMinMax(Vec2(0), list.size())));
+    buildMesh(toPixels.inverse().bounds(list.visibleRect()));
     if (sprite_)
         list.draw(mesh, *sprite_, toPixels, paint);
     else
