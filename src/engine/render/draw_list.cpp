@@ -133,12 +133,9 @@ void DrawList::popClip() {
 }
 
 bool DrawList::isVisible(const Rect& rect) const {
-    return !clips.back().isEmpty() && rect.overlaps(visibleRect());
-}
-
-Rect DrawList::visibleRect() const {
     const PixelRect& clip = clips.back();
-    return {float(clip.x), float(height - clip.y - clip.height), float(clip.width), float(clip.height)};
+    return !clip.isEmpty() &&
+           rect.overlaps({float(clip.x), float(height - clip.y - clip.height), float(clip.width), float(clip.height)});
 }
 
 void DrawList::draw(const Sprite& sprite, const Affine& toPixels, const Paint& paint) {

@@ -76,8 +76,6 @@ public:
     void popClip();
     /// Whether any of a rectangle of pixels lies within the clip.
     bool isVisible(const Rect& rect) const;
-    /// The pixels that drawing is narrowed to, from the bottom left.
-    Rect visibleRect() const;
 
     /// Draws a sprite at its own size, with its pivot at the origin.
     void draw(const Sprite& sprite, const Affine& toPixels, const Paint& paint = {});

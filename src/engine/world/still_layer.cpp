@@ -190,11 +190,17 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
             return 0;
         }
         if (!keepsPart) {
+            // A new picture starts at the texture's corner. One drawn again where it lies, for a device that does not
+            // hold the last drawing, keeps where it wraps around: each pixel of the view is then drawn with the same
+            // offset as in the bands that the other device drew, and rounds alike.
             const Vec2i textureSize = size + 2 * usedMargin;
-            if (!texture || texture->width() != textureSize.x || texture->height() != textureSize.y)
+            const bool isNew = !texture || texture->width() != textureSize.x || texture->height() != textureSize.y;
+            if (isNew)
                 texture = Texture::createRenderTarget(textureSize.x, textureSize.y);
-            ringShift = placed + usedMargin;
-            pieces.assign(1, {area, ringShift});
+            if (isNew || !isPictured)
+                ringShift = placed + usedMargin;
+            pieces.clear();
+            redraw(area);
             redrawn.clear();
             isRedrawn = true;
         } else if (area != pictureArea) {

@@ -298,6 +298,53 @@ children:
     }
 }
 
+TEST_F(WorldTest, APictureDrawnInBandsHasThePixelsOfOneDrawnWhole) {
+    // Textured tiles of a fractional number of pixels, and a translucent textured patch over them, whose texels are
+    // interpolated: a band drawn otherwise than the whole would round some pixels differently. At 3.2 pixels a unit
+    // the picture reaches 4 pixels beyond each side of the screen, 72 by 72 in all.
+    SceneObject& root = instantiate(R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Cover: {SpriteRenderer: {size: 120, color: "102030", sortingLayer: Background, sortingOrder: -1}}
+  Ground: {SpriteRenderer: {size: 120, tiled: true, sortingLayer: Background}}
+  Patch: {pos: [2.3, -1.7], SpriteRenderer: {size: [13.1, 9.3], color: "ffffffa0", sortingLayer: Background}}
+)");
+    const auto sprite = [](Vec2 size, const char* shapes) {
+        return std::make_shared<Sprite>(Sprite::Definition{.size = size, .shapes = shapes});
+    };
+    root.find("Ground")->getComponent<SpriteRenderer>()->setSprite(
+        sprite({27, 23}, R"(<rect width="27" height="23" fill="#6a8f3c"/><circle cx="9" cy="8" r="7" fill="#c8e070"/>)"
+                         R"(<rect x="17" y="12" width="9" height="10" fill="#30401a"/>)"));
+    root.find("Patch")->getComponent<SpriteRenderer>()->setSprite(sprite(
+        {40, 30}, R"(<rect width="40" height="30" fill="#a05030"/><circle cx="25" cy="14" r="11" fill="#f0d0a0"/>)"));
+    Renderer& renderer = Renderer::instance();
+    renderer.record(64, 64); // orders the sprites' pixels
+    awaitPictures();
+
+    // Along x and then along y, each further than the picture is wide, so that its bands wrap around the texture.
+    Transform& eye = root.find("Eye")->transform();
+    std::vector<Vec2> path;
+    for (int step = 0; step <= 40; ++step)
+        path.emplace_back(0.93f * float(step), 0.05f * float(step));
+    for (int step = 0; step <= 40; ++step)
+        path.emplace_back(37.2f - 0.4f * float(step), 2 - 0.87f * float(step));
+    OverDrawingDevice device;
+    int picturedFrames = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        eye.setPosition(path[i]);
+        renderer.render(device, 64, 64);
+        picturedFrames += renderer.stats().viewsDrawn == 2 ? 1 : 0;
+        // A screenshot's device holds none of the texture, and has the picture drawn whole where it lies; the device
+        // draws it whole again in the next frame, and only bands after that.
+        if (i % 4 == 3) {
+            EXPECT_TRUE(samePixels(device.software.screen(), renderer.screenshot(64, 64)))
+                << i << ": " << path[i].x << ", " << path[i].y;
+        }
+    }
+    EXPECT_GE(picturedFrames, 20);
+    EXPECT_GT(device.pixelsOver, 0);
+}
+
 TEST_F(WorldTest, UnderACoverOfTheWholeScreenTheCameraDrawsNothingAndItsGroundShowsRightOnceUncovered) {
     // At four pixels a unit the picture reaches 5 pixels beyond each side of the screen.
     host().setScreenSize({80, 80});
