@@ -111,10 +111,21 @@ BENCHMARK(homeFrame)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 /// Counts what each list asks of a device and draws nothing.
 class CountingDevice final : public Engine::RenderDevice {
 public:
-    void draw(const Engine::DrawList& list, const std::shared_ptr<Engine::Texture>& /*target*/,
+    void draw(const Engine::DrawList& list, const std::shared_ptr<Engine::Texture>& target,
               Engine::Rgba8 /*background*/) override {
         Engine::countDrawing(list, work);
         ++work.targets;
+        std::erase_if(drawnInto, [](const auto& each) { return each.expired(); });
+        if (target && !holds(*target))
+            drawnInto.push_back(target);
+    }
+    void drawOver(const Engine::DrawList& list, const std::shared_ptr<Engine::Texture>& /*target*/,
+                  std::span<const Engine::PixelRect> /*regions*/, Engine::Rgba8 /*background*/) override {
+        Engine::countDrawing(list, work);
+        ++work.targets;
+    }
+    bool holds(const Engine::Texture& target) const override {
+        return std::ranges::any_of(drawnInto, [&](const auto& each) { return each.lock().get() == &target; });
     }
     void present() override { shown = std::exchange(work, {}); }
     Engine::DeviceWork lastFrameWork() const override { return shown; }
@@ -122,6 +133,7 @@ public:
 private:
     Engine::DeviceWork work;
     Engine::DeviceWork shown;
+    std::vector<std::weak_ptr<Engine::Texture>> drawnInto; ///< render textures, as a device holds their pixels
 };
 
 /// What a frame of the home screen over an ordinary battle asks a device to fill, in screens: on average, of it

@@ -63,7 +63,9 @@ int pitchOf(const Bitmap& bitmap) {
 
 /// Whether each pixel that the batch fills takes the middle of one texel, as where a picture meets the target one for
 /// one at a whole pixel's offset: filtering it then gives that texel alone, as taking the nearest texel does, and a
-/// driver that draws on the processor takes a third less time over the nearest.
+/// driver that draws on the processor takes a third less time over the nearest. The offset is the same whole number
+/// for the corners of each triangle, and may differ from one triangle to the next, as where a picture that wraps
+/// around is shown in pieces.
 bool isPixelForPixel(const DrawList& list, const DrawBatch& batch) {
     if (!batch.texture || batch.vertexCount <= 0)
         return false;
@@ -71,14 +73,22 @@ bool isPixelForPixel(const DrawList& list, const DrawBatch& batch) {
     const auto height = static_cast<float>(batch.texture->height());
     const std::span<const DrawVertex> vertices =
         list.vertices().subspan(std::size_t(batch.firstVertex), std::size_t(batch.vertexCount));
-    // Texels from the pixel, the same whole number for every vertex.
-    const float across = std::round(vertices.front().u * width - vertices.front().x);
-    const float down = std::round(vertices.front().v * height - vertices.front().y);
+    const std::span<const int> indices =
+        list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount));
     constexpr float tolerance = 1e-3f;
-    return std::ranges::all_of(vertices, [&](const DrawVertex& vertex) {
-        return std::abs(vertex.u * width - vertex.x - across) < tolerance &&
-               std::abs(vertex.v * height - vertex.y - down) < tolerance;
-    });
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        // Texels from the pixel, at the triangle's first corner.
+        const DrawVertex& first = vertices[std::size_t(indices[i])];
+        const float across = std::round(first.u * width - first.x);
+        const float down = std::round(first.v * height - first.y);
+        for (std::size_t corner = i; corner < i + 3; ++corner) {
+            const DrawVertex& vertex = vertices[std::size_t(indices[corner])];
+            if (!(std::abs(vertex.u * width - vertex.x - across) < tolerance &&
+                  std::abs(vertex.v * height - vertex.y - down) < tolerance))
+                return false;
+        }
+    }
+    return true;
 }
 
 class GpuDevice final : public WindowDevice {
@@ -127,9 +137,44 @@ public:
         }
         work.redrawnPixels += filled;
         SDL_SetRenderTarget(renderer.get(), target ? copyOf(target) : nullptr);
-        if (target)
-            copies[target.get()].content = ++contents; // whatever draws from it shows something new
+        if (target) {
+            Copy& copy = copies[target.get()];
+            copy.content = ++contents; // whatever draws from it shows something new
+            copy.holdsDrawing = copy.texture != nullptr;
+        }
         drawWhole(list, background);
+    }
+
+    void drawOver(const DrawList& list, const std::shared_ptr<Texture>& target, std::span<const PixelRect> regions,
+                  Rgba8 background) override {
+        if (copiesAreLost.load() || !holds(*target))
+            return draw(list, target, background);
+        ++work.targets;
+        const std::int64_t filledBefore = work.filledPixels;
+        if (countsDrawing)
+            countDrawing(list, work);
+        work.redrawnPixels += work.filledPixels - filledBefore;
+        drawnFrom.clear();
+        Copy& copy = copies[target.get()];
+        SDL_SetRenderTarget(renderer.get(), copy.texture.get());
+        copy.content = ++contents;
+        chooseFiltering(list);
+        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
+        SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+        for (const PixelRect& region : regions) {
+            const SDL_Rect area = toSdl(region);
+            SDL_RenderSetClipRect(renderer.get(), &area);
+            SDL_RenderFillRect(renderer.get(), &area);
+        }
+        SDL_SetRenderDrawBlendMode(renderer.get(), blending);
+        drawBatches(list, std::nullopt);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    bool holds(const Texture& target) const override {
+        const auto copy = copies.find(&target);
+        return copy != copies.end() && copy->second.holdsDrawing && copy->second.original.lock().get() == &target &&
+               !copiesAreLost.load();
     }
 
     void startFrame() override { frameStart = Clock::now(); }
@@ -297,6 +342,7 @@ public:
     void loseCopies() {
         for (auto& [key, copy] : copies) {
             const std::shared_ptr<Texture> texture = copy.original.lock();
+            copy.holdsDrawing = false;
             if (!texture || texture->isRenderTarget())
                 continue;
             texture->losePixels();
@@ -372,6 +418,9 @@ private:
         std::uint64_t content = 0;
         /// Of one made for a clear texture before it was drawn, the rows from the top that have been cleared so far.
         int rowsCleared = 0;
+        /// Of a render texture's: whether it holds what was last drawn into it, which a new one and one that the
+        /// driver lost do not.
+        bool holdsDrawing = false;
     };
     /// A texture made before a frame asked for it.
     struct Ready {

@@ -111,6 +111,14 @@ public:
         const PictureWorkers::Pause pause;
         device->draw(list, target, background);
     }
+    void drawOver(const DrawList& list, const std::shared_ptr<Texture>& target, std::span<const PixelRect> regions,
+                  Rgba8 background) override {
+        if (countsDrawing)
+            device->startCountingDrawing();
+        const PictureWorkers::Pause pause;
+        device->drawOver(list, target, regions, background);
+    }
+    bool holds(const Texture& target) const override { return device->holds(target); }
     void present() override {
         const PictureWorkers::Pause pause;
         device->present();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace Engine {
 
@@ -45,6 +46,16 @@ public:
 
     /// Fills `target`, or the screen if it is null, with `background` and draws the list over it.
     virtual void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) = 0;
+    /// Draws the list into a render texture that still holds what this device drew into it last (`holds`), over those
+    /// pixels: only `regions`, of the texture's pixels from its top left, are filled with `background` first, and the
+    /// list's batches keep within them, so that the rest keeps what it showed. A device that keeps nothing fills the
+    /// whole, which `holds` saying false keeps from being asked.
+    virtual void drawOver(const DrawList& list, const std::shared_ptr<Texture>& target,
+                          std::span<const PixelRect> /*regions*/, Rgba8 background) {
+        draw(list, target, background);
+    }
+    /// Whether its copy of a render texture still holds what it last drew into it.
+    virtual bool holds(const Texture& /*target*/) const { return false; }
     /// Shows what was drawn on the screen.
     virtual void present() = 0;
     /// `texture` is to be drawn from soon, though its pixels are still being made. A device that takes long over a

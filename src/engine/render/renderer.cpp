@@ -82,6 +82,7 @@ void Renderer::renderForHost() {
 const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int height, bool coarse) {
     stats_ = {};
     mayBeCoarse = coarse;
+    frameDevice = device;
     GlyphCache::instance().beginFrame(coarse);
     for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
         sprites->begun = false;
@@ -111,6 +112,7 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
                 device->expect(page);
         }
     }
+    frameDevice = nullptr;
     return screen.lists[screen.current];
 }
 
@@ -254,13 +256,35 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
         return target;
     stats_.drawCalls += static_cast<int>(list.batches().size());
     stats_.triangles += static_cast<int>((list.indices().size() - std::size_t(list.shownFrom().indices)) / 3);
+    // A new list built without a device to draw it leaves the texture holding an older one.
+    const RenderDevice* filledBefore = std::exchange(target.filledBy, device || !asBefore ? device : target.filledBy);
     if (device) {
-        target.filledBy = device;
+        const Rgba8 fill = pixelOf(background.value_or(texture ? Color::clear() : emptyScreen));
+        const std::span<const PixelRect> within =
+            texture && shown.size() == 1 ? shown.front()->drawnWithin() : std::span<const PixelRect>();
         const auto start = std::chrono::steady_clock::now();
-        device->draw(list, texture, pixelOf(background.value_or(texture ? Color::clear() : emptyScreen)));
+        if (within.empty()) {
+            device->draw(list, texture, fill);
+        } else {
+            // The view asked whether the device held the texture's pixels; a device that lost them since gets them
+            // drawn whole in the next frame.
+            if (filledBefore != device || !device->holds(*texture))
+                target.filledBy = nullptr;
+            device->drawOver(list, texture, within, fill);
+        }
         stats_.drawingTime += std::chrono::steady_clock::now() - start;
     }
     return target;
+}
+
+bool Renderer::holdsDrawing(const Texture& texture) const {
+    const auto found = std::ranges::find_if(targets, [&](const auto& each) { return each->texture.get() == &texture; });
+    if (found == targets.end())
+        return false;
+    const Target& target = **found;
+    return std::ranges::all_of(target.drawn, &Drawn::whole) &&
+           target.size == Vec2i(texture.width(), texture.height()) &&
+           (!frameDevice || (target.filledBy == frameDevice && frameDevice->holds(texture)));
 }
 
 bool Renderer::standsAsFilled(const Target& target, const RenderDevice* device,

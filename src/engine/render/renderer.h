@@ -41,6 +41,11 @@ public:
     /// Whether a render texture that it draws into still holds what it drew while it draws as before, so that the
     /// device need not fill it again. A view that shows other render textures, whose pixels may change, cannot say so.
     virtual bool keepsItsPixels() const { return false; }
+    /// Of a view that keeps its pixels and alone draws into a render texture: where its last drawing changed the
+    /// texture, in rectangles of its pixels from the top left, which its triangles keep within, while the rest of it
+    /// keeps what was drawn before. Empty where it drew the whole. A view may draw only part of its texture while the
+    /// device still holds what was drawn into it last (`Renderer::holdsDrawing`).
+    virtual std::span<const PixelRect> drawnWithin() const { return {}; }
     /// How far, in pixels, the triangles that it draws into a render texture may lie from those that the texture was
     /// last filled with while the texture stands as it is: a figure that sways by a tenth of a pixel a frame need not
     /// be drawn again each frame, nor everything on the screen that lies over its picture. Anything else that differs
@@ -109,6 +114,12 @@ public:
     const DrawList& record(int width, int height);
 
     const RenderStats& stats() const { return stats_; }
+
+    /// Whether the device of the frame being drawn holds, in its copy of a render texture, what the views drew into it
+    /// last, all of it with the sprites that they wanted: a view that keeps its pixels may then draw only what changed
+    /// (`View::drawnWithin`). In a frame drawn without a device, which fills nothing, it asks only for the last drawing
+    /// to be whole. For the views as they prepare for a frame.
+    bool holdsDrawing(const Texture& texture) const;
 
     /// Orders from the picture workers the sprites that `drawing` would draw, at the sizes it would draw them at, and
     /// draws nothing: for what a view is about to show. It does nothing in a frame that may not make do with stand-ins,
@@ -199,7 +210,8 @@ private:
     /// Kept apart so that the interface never crowds a battle's sprites onto a second page.
     Sprites worldSprites;
     Sprites overlaySprites;
-    bool mayBeCoarse = true; ///< in this frame
+    bool mayBeCoarse = true;             ///< in this frame
+    RenderDevice* frameDevice = nullptr; ///< that draws this frame, if any
     std::vector<std::unique_ptr<Target>> targets;
     DrawList preparing; ///< what `drawUnseen` draws into
     Draft draft;

@@ -113,6 +113,36 @@ void fillTriangle(Bitmap& target, PixelRect clip, const Bitmap& texture, std::ar
 
 void SoftwareDevice::draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) {
     Bitmap picture(int(list.size().x), int(list.size().y), background);
+    fill(picture, list);
+    if (!target) {
+        screen_ = std::move(picture);
+        return;
+    }
+    target->bitmap() = std::move(picture);
+    std::erase_if(drawnInto, [](const std::weak_ptr<Texture>& each) { return each.expired(); });
+    if (!holds(*target))
+        drawnInto.push_back(target);
+}
+
+void SoftwareDevice::drawOver(const DrawList& list, const std::shared_ptr<Texture>& target,
+                              std::span<const PixelRect> regions, Rgba8 background) {
+    Bitmap& picture = target->bitmap();
+    if (!holds(*target) || picture.width() != int(list.size().x) || picture.height() != int(list.size().y))
+        return draw(list, target, background);
+    for (const PixelRect& region : regions) {
+        const PixelRect area = intersection(region, picture.bounds());
+        for (int y = area.y; y < area.y + area.height; ++y)
+            std::fill_n(&picture.at(area.x, y), area.width, background);
+    }
+    fill(picture, list);
+}
+
+bool SoftwareDevice::holds(const Texture& target) const {
+    return std::ranges::any_of(drawnInto,
+                               [&](const std::weak_ptr<Texture>& each) { return each.lock().get() == &target; });
+}
+
+void SoftwareDevice::fill(Bitmap& picture, const DrawList& list) {
     // A batch without a texture is filled in its vertex colours alone, as from plain white.
     static const Bitmap white(1, 1, Rgba8{255, 255, 255, 255});
     for (const DrawBatch& batch : list.batches()) {
@@ -123,7 +153,6 @@ void SoftwareDevice::draw(const DrawList& list, const std::shared_ptr<Texture>& 
             fillTriangle(picture, batch.clip, texture,
                          {vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]});
     }
-    (target ? target->bitmap() : screen_) = std::move(picture);
 }
 
 } // namespace Engine

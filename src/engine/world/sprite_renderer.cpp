@@ -25,6 +25,8 @@ void SpriteRenderer::draw(DrawList& list, const Affine& localToPixels, const Pai
     if (sprite_ && !size_ && fill_ >= 1)
         return list.draw(*sprite_, toPixels * Affine::scaling(Vec2(1 / artPixelsPerUnit)), paint);
 
+    // The tiles are those of the whole target, not of its clip: a tile cut short elsewhere would interpolate its
+    // texels otherwise, and a picture drawn in bands is to have the very pixels of one drawn whole.
     buildMesh(toPixels.inverse().bounds(Rect::fromMinMax(Vec2(0), list.size())));
     if (sprite_)
         list.draw(mesh, *sprite_, toPixels, paint);

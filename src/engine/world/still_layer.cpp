@@ -2,6 +2,7 @@
 
 #include "engine/render/texture.h"
 
+#include <array>
 #include <cmath>
 
 namespace Engine {
@@ -17,11 +18,59 @@ bool covers(const StillLayer::Item& item, const Affine& toPixels, const Rect& ar
     return covered.x <= area.x && covered.y <= area.y && covered.xMax() >= area.xMax() && covered.yMax() >= area.yMax();
 }
 
+Rect moved(const Rect& rect, Vec2 by) {
+    return {rect.x + by.x, rect.y + by.y, rect.width, rect.height};
+}
+
 bool isWithin(Vec2i shift, int margin) {
     return std::abs(shift.x) <= margin && std::abs(shift.y) <= margin;
 }
 
+/// A stretch of whole pixels along an axis, and what takes it to the texels of a picture that wraps around.
+struct Stretch {
+    int from = 0, to = 0;
+    int shift = 0;
+};
+
+/// The one or two stretches of [from, to) that each reach the texels of a picture `length` texels long without
+/// wrapping around, where `shift` takes a pixel to its texel once wrapped.
+std::array<Stretch, 2> wrapped(int from, int to, int shift, int length, int& count) {
+    const int first = ((from + shift) % length + length) % length;
+    const int end = std::min(to, from + length - first);
+    count = end < to ? 2 : 1;
+    return {Stretch{from, end, first - from}, Stretch{end, to, first - from - length}};
+}
+
 } // namespace
+
+template <typename Visit>
+void StillLayer::forEachPiece(const Rect& area, const Visit& piece) const {
+    const Vec2i low(glm::round(area.min()));
+    const Vec2i high(glm::round(area.max()));
+    const Vec2i length(texture->width(), texture->height());
+    int across = 0, down = 0;
+    const auto columns = wrapped(low.x, high.x, ringShift.x, length.x, across);
+    const auto rows = wrapped(low.y, high.y, ringShift.y, length.y, down);
+    for (int row = 0; row < down; ++row) {
+        for (int column = 0; column < across; ++column) {
+            const Stretch& x = columns[std::size_t(column)];
+            const Stretch& y = rows[std::size_t(row)];
+            if (x.from < x.to && y.from < y.to)
+                piece(Rect::fromMinMax(Vec2(float(x.from), float(y.from)), Vec2(float(x.to), float(y.to))),
+                      Vec2i(x.shift, y.shift));
+        }
+    }
+}
+
+void StillLayer::redraw(const Rect& area) {
+    forEachPiece(area, [&](const Rect& piece, Vec2i shift) {
+        pieces.push_back({piece, shift});
+        // Of the texture's pixels from its top left, as a device takes them.
+        const Rect texels = moved(piece, Vec2(shift));
+        redrawn.push_back(
+            {int(texels.x), texture->height() - int(texels.yMax()), int(texels.width), int(texels.height)});
+    });
+}
 
 bool StillLayer::Look::operator==(const Look& other) const {
     return renderer == other.renderer && outer == other.outer && inner == other.inner && toView == other.toView &&
@@ -97,49 +146,85 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
     current.size = size;
 
     // The picture is shown while it holds what the layer looks like, its cover among it, and is moved by no more
-    // than its margin.
+    // than its margin. A device that did not draw it, as a screenshot's does not, is given the last drawing, which
+    // holds the whole picture unless the picture was last drawn in part.
+    const Rect pictureArea = areaOf(pictureOrigin, pictureSize, pictureMargin);
+    const bool isHeld = texture && Renderer::instance().holdsDrawing(*texture);
     const bool isPictured = pictureSize == size && isWithin(origin - pictureOrigin, pictureMargin) &&
-                            showsWithin(current, areaOf(pictureOrigin, pictureSize, pictureMargin), pictured);
-    if (!isPictured) {
+                            showsWithin(current, pictureArea, pictured);
+    if (!isPictured || (!isHeld && !redrawn.empty())) {
         // A new one is made around the view once the layer has stood still for a frame. Where the view only moved
         // past the margin, the new one reaches further on the side that it moved to, as it is likely to go on. What
         // the camera collected in the frame before reaches over all that it holds if the view moved by no more than
-        // the margin.
+        // the margin. One whose pixels alone are missing is drawn again where it is.
         const int margin = marginFor(size);
-        Vec2i placed = origin;
-        if (pictureSize == size && pictureMargin == margin) {
+        Vec2i placed = isPictured ? pictureOrigin : origin;
+        int usedMargin = isPictured ? pictureMargin : margin;
+        if (!isPictured && pictureSize == size && pictureMargin == margin) {
             const Vec2i shift = origin - pictureOrigin;
             for (int axis = 0; axis < 2; ++axis) {
                 if (std::abs(shift[axis]) > margin)
                     placed[axis] += (shift[axis] > 0 ? 1 : -1) * (margin / 2);
             }
         }
-        int usedMargin = margin;
-        if (!covers(front, front.toView, areaOf(placed, size, margin))) {
+        if (!isPictured && !covers(front, front.toView, areaOf(placed, size, margin))) {
             placed = origin;
             usedMargin = covers(front, front.toView, areaOf(origin, size, margin)) ? margin : 0;
         }
         const Rect area = areaOf(placed, size, usedMargin);
+        // Where the texture holds what the layer still looks like there, that part of it stays, and only what the new
+        // picture reaches beyond it is drawn: the picture wraps around its texture, so that a pixel of the view has
+        // the same texel in both.
+        const bool keepsPart = !isPictured && isHeld && pictureSize == size && pictureMargin == usedMargin &&
+                               area.overlaps(pictureArea) && showsWithin(current, pictureArea, pictured);
         lookWithin(current, area, pictured);
         // What the layer looked like while the camera was hidden is not known: it is taken to have stood still,
         // as it was all but always seen to, so that the frame that shows it again shows the picture.
-        const bool hasStoodStill =
-            isAfterHidden || (previous.size == size && isWithin(origin - previous.origin, margin) &&
-                              showsWithin(previous, area, pictured));
+        const bool hasStoodStill = isPictured || isAfterHidden ||
+                                   (previous.size == size && isWithin(origin - previous.origin, margin) &&
+                                    showsWithin(previous, area, pictured));
         if (!hasStoodStill) {
             pictured.clear();
             pictureSize = {};
             count = 0;
             return 0;
         }
+        if (!keepsPart) {
+            // A new picture starts at the texture's corner. One drawn again where it lies, for a device that does not
+            // hold the last drawing, keeps where it wraps around: each pixel of the view is then drawn with the same
+            // offset as in the bands that the other device drew, and rounds alike.
+            const Vec2i textureSize = size + 2 * usedMargin;
+            const bool isNew = !texture || texture->width() != textureSize.x || texture->height() != textureSize.y;
+            if (isNew)
+                texture = Texture::createRenderTarget(textureSize.x, textureSize.y);
+            if (isNew || !isPictured)
+                ringShift = placed + usedMargin;
+            pieces.clear();
+            redraw(area);
+            redrawn.clear();
+            isRedrawn = true;
+        } else if (area != pictureArea) {
+            // What it reaches beyond the old one: a band across for the columns that come, and one along for the
+            // rows that come, beside those.
+            pieces.clear();
+            redrawn.clear();
+            const Rect kept = area.intersection(pictureArea);
+            if (area.x < kept.x || area.xMax() > kept.xMax()) {
+                const float from = area.x < kept.x ? area.x : kept.xMax();
+                const float to = area.x < kept.x ? kept.x : area.xMax();
+                redraw(Rect::fromMinMax({from, area.y}, {to, area.yMax()}));
+            }
+            if (area.y < kept.y || area.yMax() > kept.yMax()) {
+                const float from = area.y < kept.y ? area.y : kept.yMax();
+                const float to = area.y < kept.y ? kept.y : area.yMax();
+                redraw(Rect::fromMinMax({kept.x, from}, {kept.xMax(), to}));
+            }
+            isRedrawn = true;
+        }
         pictureOrigin = placed;
         pictureSize = size;
         pictureMargin = usedMargin;
-        isRedrawn = true;
     }
-    const Vec2i textureSize = size + 2 * pictureMargin;
-    if (!texture || texture->width() != textureSize.x || texture->height() != textureSize.y)
-        texture = Texture::createRenderTarget(textureSize.x, textureSize.y);
     if (!isAdded) {
         Renderer::instance().add(*this);
         isAdded = true;
@@ -151,10 +236,16 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
 void StillLayer::draw(DrawList& list) const {
     if (!isShown || !texture)
         return;
-    // The picture's pixels meet the screen's one for one, and over its opaque cover it hides what is under it.
-    const Vec2 corner(current.origin - pictureOrigin - pictureMargin);
+    // The picture's pixels meet the screen's one for one, and over its opaque cover it hides what is under it. The
+    // screen shows it in up to four pieces, where it wraps around its texture.
+    const Vec2 origin(current.origin);
+    const Vec2 texels(float(texture->width()), float(texture->height()));
     Mesh quad;
-    quad.addQuad({corner.x, corner.y, float(texture->width()), float(texture->height())}, Color::white().toBytes());
+    forEachPiece(Rect::fromMinMax(-origin, Vec2(current.size) - origin), [&](const Rect& piece, Vec2i shift) {
+        const Rect from = moved(piece, Vec2(shift));
+        quad.addQuad(moved(piece, origin), Color::white().toBytes(), {from.x / texels.x, 1 - from.yMax() / texels.y},
+                     {from.xMax() / texels.x, 1 - from.y / texels.y});
+    });
     list.drawOpaque(true);
     list.draw(quad, texture, Affine());
     list.drawOpaque(false);
@@ -174,6 +265,8 @@ void StillLayer::release() {
     previous = {};
     pictured.clear();
     pictureSize = {};
+    pieces.clear();
+    redrawn.clear();
 }
 
 void StillLayer::hide() {
@@ -190,15 +283,20 @@ void StillLayer::drawView(DrawList& list) {
         // longer holds the layer.
         pictured.clear();
         pictureSize = {};
+        pieces.clear();
+        redrawn.clear();
         return;
     }
-    const Affine toPicture = Affine::translation(Vec2(pictureOrigin + pictureMargin));
-    const Rect area = areaOf(pictureOrigin, pictureSize, pictureMargin);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Item& item = (*items)[i];
-        const Look& look = current.looks[i];
-        if (!look.bounds || look.bounds->overlaps(area))
-            item.renderer->draw(list, toPicture * item.toView, item.renderer->paint());
+    for (const Piece& piece : pieces) {
+        const Affine toPicture = Affine::translation(Vec2(piece.shift));
+        list.pushClip(moved(piece.area, Vec2(piece.shift)));
+        for (std::size_t i = 0; i < count; ++i) {
+            const Item& item = (*items)[i];
+            const Look& look = current.looks[i];
+            if (!look.bounds || look.bounds->overlaps(piece.area))
+                item.renderer->draw(list, toPicture * item.toView, item.renderer->paint());
+        }
+        list.popClip();
     }
 }
 

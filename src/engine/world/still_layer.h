@@ -21,6 +21,11 @@ namespace Engine {
 /// picture holds with opaque colour: the picture starts from clear, and over such a cover it has the very pixels that
 /// drawing the layer directly would give. A cover that reaches over the screen but not over its margin is pictured at
 /// the screen's size alone.
+///
+/// The picture wraps around its texture: a pixel of the view always has the same texel, whichever part of the view the
+/// picture holds, and the screen shows it in up to four pieces. So where it is made again further on while what it
+/// held still looks the same, and the device still holds what was drawn into the texture, only the bands that it now
+/// reaches beyond the old one are drawn, over the texels of what it no longer holds.
 class StillLayer final : private View {
 public:
     /// One of the camera's renderers in a frame, in drawing order.
@@ -87,7 +92,20 @@ private:
     std::shared_ptr<Texture> viewTarget() const override { return texture; }
     bool drawsAsBefore() const override { return !isShown || !isRedrawn; }
     bool keepsItsPixels() const override { return true; }
+    std::span<const PixelRect> drawnWithin() const override { return redrawn; }
     void drawView(DrawList& list) override;
+
+    /// A part of the view that is drawn into the texture without wrapping around, and what takes it to its texels.
+    struct Piece {
+        Rect area; ///< of the view without its translation
+        Vec2i shift;
+    };
+    /// Calls `piece` for each part of `area`, of the view without its translation, that meets the texture's texels
+    /// without wrapping around, with what takes it there.
+    template <typename Visit>
+    void forEachPiece(const Rect& area, const Visit& piece) const;
+    /// Draws that area of the view into the texture, over what it holds.
+    void redraw(const Rect& area);
 
     std::shared_ptr<Texture> texture;
     bool isAdded = false;
@@ -99,6 +117,12 @@ private:
     Vec2i pictureOrigin{};
     Vec2i pictureSize{};
     int pictureMargin = 0;
+    /// Takes a pixel of the view without its translation to its texel, once wrapped around the texture.
+    Vec2i ringShift{};
+    /// What the last drawing into the texture drew, and where, of its pixels from the top left; none of the latter
+    /// where it drew the whole.
+    std::vector<Piece> pieces;
+    std::vector<PixelRect> redrawn;
     bool isShown = false;   ///< in this frame
     bool isRedrawn = false; ///< this frame, before it is shown
     bool wasHidden = false; ///< in the last frame, in which nothing of the layer was looked at

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace Engine {
@@ -183,6 +184,42 @@ TEST_F(WindowDeviceTest, ADriverThatResetsLosesThePixelsThatOnlyItHeldAndIsBroug
     drawFrom(page);
     EXPECT_EQ(readWindow().at(10, 10), red);
     EXPECT_FALSE(page->hasLostPixels());
+}
+
+TEST_F(WindowDeviceTest, DrawingOverARenderTextureRedrawsItsRegionsAloneUntilTheDriverResets) {
+    const auto target = Texture::createRenderTarget(64, 64);
+    EXPECT_FALSE(device->holds(*target));
+    const auto fill = [](DrawList& list, const Rect& within, Color32 color) {
+        Mesh plain;
+        plain.addQuad({0, 0, 64, 64}, color);
+        list.pushClip(within);
+        list.drawSolid(plain, {});
+        list.popClip();
+    };
+    DrawList whole;
+    whole.reset(64, 64);
+    fill(whole, {0, 0, 64, 64}, {255, 0, 0, 255});
+    device->startFrame();
+    device->draw(whole, target, clear);
+    EXPECT_TRUE(device->holds(*target));
+
+    // A band of blue, and one cleared and left so; of the texture's pixels from the bottom left, then from the top.
+    DrawList over;
+    over.reset(64, 64);
+    fill(over, {16, 0, 16, 64}, {0, 0, 255, 255});
+    const std::vector<PixelRect> regions{{16, 0, 16, 64}, {40, 24, 8, 16}};
+    device->drawOver(over, target, regions, clear);
+    drawFrom(target);
+    const Bitmap shown = readWindow();
+    for (const auto& [x, y, expected] :
+         {std::tuple(4, 30, red), std::tuple(20, 30, Rgba8{0, 0, 255, 255}), std::tuple(36, 30, red),
+          std::tuple(44, 30, Rgba8{0, 0, 0, 255}), std::tuple(44, 10, red), std::tuple(60, 60, red)})
+        EXPECT_EQ(shown.at(x, y), expected) << x << "," << y;
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    ASSERT_GE(SDL_PushEvent(&reset), 0);
+    EXPECT_FALSE(device->holds(*target));
 }
 
 TEST_F(WindowDeviceTest, ExpectedCopiesWaitForAFrameWithRoomOnlyWhileFramesAreWatched) {

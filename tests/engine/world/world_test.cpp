@@ -1,3 +1,4 @@
+#include "engine/render/software_device.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component_class.h"
 #include "engine/support/engine_test.h"
@@ -200,6 +201,148 @@ children:
     EXPECT_EQ(frame().second, 1);
     EXPECT_EQ(frame().second, 2);
     EXPECT_EQ(frame().second, 1);
+}
+
+/// Draws as the software device does, and counts what it draws over the pixels that a texture held.
+class OverDrawingDevice final : public RenderDevice {
+public:
+    void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        software.draw(list, target, background);
+    }
+    void drawOver(const DrawList& list, const std::shared_ptr<Texture>& target, std::span<const PixelRect> regions,
+                  Rgba8 background) override {
+        for (const PixelRect& region : regions)
+            pixelsOver += std::int64_t{region.width} * region.height;
+        software.drawOver(list, target, regions, background);
+    }
+    bool holds(const Texture& target) const override { return software.holds(target); }
+    void present() override {}
+
+    SoftwareDevice software;
+    std::int64_t pixelsOver = 0;
+};
+
+TEST_F(WorldTest, APictureMadeAgainFurtherOnDrawsOnlyWhatItNewlyReachesAndShowsWhatDrawingDirectlyShows) {
+    // At two pixels a unit the picture reaches 3 pixels beyond each side of the screen, 46 by 46 in all. Translucent
+    // shapes over each other with edges between pixels lie all along the way.
+    SceneObject& root = instantiate(R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Ground: {SpriteRenderer: {size: 80, color: "a06020", sortingLayer: Background}}
+  Spot: {pos: [-2, -3], SpriteRenderer: {size: 6, color: "ff000080", sortingLayer: Background}}
+  Patch: {pos: [3.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background, sortingOrder: 1}}
+  Far: {pos: [14.3, -6.7], SpriteRenderer: {size: [7.3, 11.1], color: "ffff00c0", sortingLayer: Background}}
+  Low: {pos: [-9.6, -13.1], SpriteRenderer: {size: [12.2, 3.3], color: "00ffffa0", sortingLayer: Background}}
+  Walker: {pos: [0.3, 0.1], SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
+)");
+    // And stripes across it all, a few pixels apart each way.
+    for (int stripe = -30; stripe <= 30; stripe += 3) {
+        const float at = float(stripe) + 0.1f * float(stripe % 7);
+        instantiate("{SpriteRenderer: {size: [1.3, 60], color: 2060ff90, sortingLayer: Background, sortingOrder: 2}}")
+            .transform()
+            .setPosition({at, 0});
+        instantiate("{SpriteRenderer: {size: [60, 0.9], color: ff206070, sortingLayer: Background, sortingOrder: 3}}")
+            .transform()
+            .setPosition({0, at});
+    }
+    Renderer& renderer = Renderer::instance();
+    Transform& eye = root.find("Eye")->transform();
+    // Along x, back past the start, along y and diagonally, further than the picture is wide on the way.
+    std::vector<Vec2> path;
+    for (int step = 0; step <= 22; ++step)
+        path.emplace_back(0.7f * float(step), 0);
+    for (int step = 0; step <= 27; ++step)
+        path.emplace_back(16 - 0.9f * float(step), 0.1f * (16 - 0.9f * float(step)));
+    for (int step = 0; step <= 17; ++step)
+        path.emplace_back(-9, -0.8f * float(step));
+    for (int step = 0; step <= 20; ++step)
+        path.emplace_back(-9 + 0.6f * float(step), -14 + 0.66f * float(step));
+    // On the way, a frame without a device and one for a screenshot, which the device's picture knows nothing of.
+    const std::size_t recordedAt = path.size() / 3;
+    const std::size_t screenshotAt = 2 * path.size() / 3;
+
+    OverDrawingDevice device;
+    std::vector<Bitmap> shown;
+    int picturedFrames = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i == recordedAt) {
+            // Past the margin in steps within it, and then a little further.
+            for (const float x : {1.2f, 2.4f, 3.6f}) {
+                eye.setPosition(path[i] + Vec2(x, 0));
+                renderer.record(40, 40);
+            }
+            path[i] += Vec2(4, 0.2f);
+        }
+        eye.setPosition(path[i]);
+        if (i == screenshotAt) {
+            shown.push_back(renderer.screenshot(40, 40));
+            continue;
+        }
+        renderer.render(device, 40, 40);
+        picturedFrames += renderer.stats().viewsDrawn == 2 ? 1 : 0;
+        shown.push_back(device.software.screen());
+    }
+    // Made again many times, each time drawing a band or two of it.
+    EXPECT_GE(picturedFrames, 10);
+    EXPECT_GT(device.pixelsOver, 0);
+    EXPECT_LT(device.pixelsOver, std::int64_t{picturedFrames} * 46 * 46 / 2);
+
+    // Each frame as drawing the layer directly there shows it: a change in it has it drawn so.
+    SpriteRenderer& ground = *root.find("Ground")->getComponent<SpriteRenderer>();
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        eye.setPosition(path[i]);
+        ground.setFlipX(false);
+        const Bitmap direct = renderer.screenshot(40, 40);
+        EXPECT_EQ(renderer.stats().viewsDrawn, 1);
+        EXPECT_TRUE(samePixels(shown[i], direct)) << i << ": " << path[i].x << ", " << path[i].y;
+    }
+}
+
+TEST_F(WorldTest, APictureDrawnInBandsHasThePixelsOfOneDrawnWhole) {
+    // Textured tiles of a fractional number of pixels, and a translucent textured patch over them, whose texels are
+    // interpolated: a band drawn otherwise than the whole would round some pixels differently. At 3.2 pixels a unit
+    // the picture reaches 4 pixels beyond each side of the screen, 72 by 72 in all.
+    SceneObject& root = instantiate(R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Cover: {SpriteRenderer: {size: 120, color: "102030", sortingLayer: Background, sortingOrder: -1}}
+  Ground: {SpriteRenderer: {size: 120, tiled: true, sortingLayer: Background}}
+  Patch: {pos: [2.3, -1.7], SpriteRenderer: {size: [13.1, 9.3], color: "ffffffa0", sortingLayer: Background}}
+)");
+    const auto sprite = [](Vec2 size, const char* shapes) {
+        return std::make_shared<Sprite>(Sprite::Definition{.size = size, .shapes = shapes});
+    };
+    root.find("Ground")->getComponent<SpriteRenderer>()->setSprite(
+        sprite({27, 23}, R"(<rect width="27" height="23" fill="#6a8f3c"/><circle cx="9" cy="8" r="7" fill="#c8e070"/>)"
+                         R"(<rect x="17" y="12" width="9" height="10" fill="#30401a"/>)"));
+    root.find("Patch")->getComponent<SpriteRenderer>()->setSprite(sprite(
+        {40, 30}, R"(<rect width="40" height="30" fill="#a05030"/><circle cx="25" cy="14" r="11" fill="#f0d0a0"/>)"));
+    Renderer& renderer = Renderer::instance();
+    renderer.record(64, 64); // orders the sprites' pixels
+    awaitPictures();
+
+    // Along x and then along y, each further than the picture is wide, so that its bands wrap around the texture.
+    Transform& eye = root.find("Eye")->transform();
+    std::vector<Vec2> path;
+    for (int step = 0; step <= 40; ++step)
+        path.emplace_back(0.93f * float(step), 0.05f * float(step));
+    for (int step = 0; step <= 40; ++step)
+        path.emplace_back(37.2f - 0.4f * float(step), 2 - 0.87f * float(step));
+    OverDrawingDevice device;
+    int picturedFrames = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        eye.setPosition(path[i]);
+        renderer.render(device, 64, 64);
+        picturedFrames += renderer.stats().viewsDrawn == 2 ? 1 : 0;
+        // A screenshot's device holds none of the texture, and has the picture drawn whole where it lies; the device
+        // draws it whole again in the next frame, and only bands after that.
+        if (i % 4 == 3) {
+            EXPECT_TRUE(samePixels(device.software.screen(), renderer.screenshot(64, 64)))
+                << i << ": " << path[i].x << ", " << path[i].y;
+        }
+    }
+    EXPECT_GE(picturedFrames, 20);
+    EXPECT_GT(device.pixelsOver, 0);
 }
 
 TEST_F(WorldTest, UnderACoverOfTheWholeScreenTheCameraDrawsNothingAndItsGroundShowsRightOnceUncovered) {
