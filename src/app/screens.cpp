@@ -293,6 +293,7 @@ void attachUIs() {
     attach<ShopUI>("UI/ShopUI/ShopUI");
     attach<PurchaseWindowUI>("UI/PurchaseWindowUI");
     attach<PopupBundleUI>("UI/PopupBundleUI");
+    PopupBundleUI::instance().prepareViewWhenOffersCome();
     attach<AllBundlePopupUI>("UI/AllBundlePopupUI");
     attach<MonthCardUI>("UI/MonthCardUI");
     attach<MonthCardPromotionUI>("UI/MonthCardPromotionUI");

@@ -44,6 +44,16 @@ void TimerBase::onEnabled() {
     if (const std::optional<double> since = std::exchange(disableTime, std::nullopt))
         countDownSince(*since);
     lastFrameTime = currentTime();
+    // Shown again, it shows the time left now, not what it showed when it went, until its next frame.
+    if (running && isStarted())
+        setValue(remainingTime);
+}
+
+void TimerBase::onStarted() {
+    CanvasBinder::onStarted();
+    // A timer that is set and shown in one frame, after that frame's own step, reads right in that frame.
+    if (running)
+        setValue(remainingTime);
 }
 
 void TimerBase::onFrame() {

@@ -21,6 +21,7 @@ public:
     void setDuration(double seconds) { duration_ = seconds; }
 
     void onEnabled() override;
+    void onStarted() override;
     void onFrame() override;
     void onDisabled() override { updatePassiveTimer(); }
 

@@ -9,11 +9,15 @@
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
+#include "framework/game_states/game_state_machine.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/tutorial/tutorial_controller.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/screens/widgets/advertisement_buttons.h"
+#include "game/screens/widgets/result_popups.h"
+#include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 
 #include <fmt/core.h>
@@ -154,6 +158,11 @@ PopupBundleUI::PopupBundleUI() : buyButton(add<AdvertisementOrCostButtonElement>
     timer.setTimeUpCallback([this] { onShownExpired(); });
     PopupPackageController::instance().setShowPopupFn(
         [this](const PopupPackage& package) { return onPopupInquire(package); });
+    // The offers of the save that is left would come up over the next one's screens.
+    restartWatch = GameStateMachine::instance().onBeforeRestart([this] {
+        automaticShow.reset();
+        pendingPopups->clear();
+    });
 }
 
 PopupBundleUI::~PopupBundleUI() {
@@ -167,14 +176,39 @@ Future<bool> PopupBundleUI::onPopupInquire(const PopupPackage& package) {
             pendingPopups->removeAt(index);
     }
     pendingPopups->add(package);
+    // An offer unlocks in the middle of a player's action. The popup comes up at the next step, as it did when its view
+    // first loaded, under the popup that the action asks for at that step, and it fills its rows once for all the
+    // offers that came meanwhile, not in the action's frame. A view that is not there begins to load now, so that it
+    // is there by then.
+    ResultPopups::prepareView(*this);
+    ResultPopups::inquireAtNextStep(automaticShow, [this] { showPending(); });
+    return futures::success(true);
+}
+
+void PopupBundleUI::showPending() {
+    if (pendingPopups->empty())
+        return;
     setPackageByIndexOneWay(pendingSorted, 0);
     pagination.setEnabled(false);
     packageListButton.setEnabled(false);
     showPanel();
-    return futures::success(true);
+}
+
+void PopupBundleUI::prepareViewWhenOffersCome() {
+    const Future<bool> finished = TutorialController::instance().getTutorialFinishedFuture(TutorialTypes::MainTutorial);
+    if (finished.isSuccess())
+        return ResultPopups::prepareView(*this);
+    // The tutorial's last screens go first. A tutorial that a restart calls off makes nothing: the first offer then
+    // loads the view.
+    finished.onSuccess(lifetime.guard([this] {
+        viewAhead =
+            cancelWhenDropped(NextFrame::execute([this] { ResultPopups::prepareView(*this); }, viewAfterTutorialDelay));
+    }));
 }
 
 void PopupBundleUI::manualInquire() {
+    // The player's own opening takes the place of an automatic one still waiting.
+    automaticShow.reset();
     clearRegistrations();
     if (activeSorted->empty())
         return;
@@ -313,6 +347,7 @@ void PopupBundleUI::clearRegistrations() {
 
 void PopupBundleUI::hidePanel() {
     AnimatedPopupPanelElement::hidePanel();
+    automaticShow.reset();
     clearRegistrations();
     pendingPopups->clear();
     onUpdateHandle = {};

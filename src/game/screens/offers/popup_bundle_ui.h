@@ -61,8 +61,12 @@ public:
     PopupBundleUI();
     ~PopupBundleUI() override;
 
-    /// The controller's popup function: shows the offers unlocked while the popup is open, first to expire first.
+    /// The controller's popup function: shows the offers unlocked while the popup is open, first to expire first. The
+    /// popup comes up at the routines' next step, once for all the offers that unlock until then.
     Future<bool> onPopupInquire(const PopupPackage& package);
+    /// Makes the popup's view ahead, hidden, once offers can come: at once for a player past the opening tutorial, as
+    /// the game starts, and otherwise a moment after that tutorial ends.
+    void prepareViewWhenOffersCome();
     /// The home screen's offer button: every active offer. Nothing happens when there is none.
     void manualInquire();
 
@@ -85,6 +89,12 @@ public:
 private:
     friend struct OfferFill;
 
+    /// Frames after the opening tutorial's end in which the view is made.
+    static constexpr int viewAfterTutorialDelay = 60;
+
+    /// The automatic mode's showing: the first of the pending offers.
+    void showPending();
+
     CountdownTimer& timer = add<CountdownTimer>("timer");
     GameItemUISequence& rewards = add<GameItemUISequence>("");
     ButtonElement& closeButton = add<ButtonElement>("closeButton");
@@ -104,6 +114,9 @@ private:
     const PopupPackageInfo* shownInfo = nullptr;
     Registration shopProductReg;
     Registration buyLimitReg;
+    Registration viewAhead;    // makes the view a moment after the opening tutorial
+    Registration restartWatch; // a soft restart drops the offers still waiting to be shown
+    Lifetime automaticShow;    // the showing of the pending offers, until the next step runs it
     Lifetime lifetime;
 };
 

@@ -4,6 +4,7 @@
 #include "framework/shop/popup_package_controller.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
+#include "framework/tutorial/tutorial_controller.h"
 #include "game/features/shop/new_indicator_controller.h"
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"
@@ -12,6 +13,8 @@
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
+#include "game/screens/widgets/result_popups.h"
+#include "ui/core/scope.h"
 #include "ui/panels/ui_root.h"
 
 #include <gmock/gmock.h>
@@ -83,6 +86,7 @@ protected:
         return std::ranges::find(stack, &panel) != stack.end();
     }
     static std::string title() { return popup().getProperty("title").toText(); }
+    static bool hasView() { return UIRoot::instance().findPanel("UI/PopupBundleUI") != nullptr; }
     void click(UIElement& element, std::string_view path) {
         invoke(element.add(path), BinderProperty::leftClickCallback);
         runFrames();
@@ -141,6 +145,50 @@ TEST_F(OffersTest, OffersUnlockedTogetherAreShownFirstToExpireFirstAndClosedOneB
     EXPECT_EQ(title(), "Late");
     EXPECT_TRUE(isOpen(popup()));
     click(popup(), "closeButton");
+    EXPECT_FALSE(isOpen(popup()));
+}
+
+TEST_F(OffersTest, OffersComeUpAtTheNextStepUnderAPopupAskedForThen) {
+    UIRoot::instance().loadPanel("UI/AllBundlePopupUI", false);
+    runFrames();
+    Lifetime asked;
+    // The first round loads the popup's view, which begins with the unlock; the second finds it there.
+    for (const bool viewBefore : {false, true}) {
+        SCOPED_TRACE(viewBefore ? "with its view" : "without a view yet");
+        ASSERT_EQ(hasView(), viewBefore);
+        unlock("late");
+        unlock("soon");
+        ResultPopups::inquireAtNextStep(asked, [] { AllBundlePopupUI::instance().inquire(popup().packageRows()); });
+        EXPECT_FALSE(isOpen(popup())) << "not in the frame of the unlocks";
+        runFrames();
+        const std::vector<PopupPanelElement*> stacked = {&popup(), &AllBundlePopupUI::instance()};
+        EXPECT_EQ(PopupPanelElement::popupUIStack(), stacked);
+        EXPECT_EQ(title(), "Soon");
+        click(AllBundlePopupUI::instance(), "closeButton");
+        click(popup(), "closeButton");
+        click(popup(), "closeButton");
+        EXPECT_FALSE(isOpen(popup()));
+    }
+}
+
+TEST_F(OffersTest, AnOfferWaitingWhenTheGameLeavesForARestartDoesNotComeUp) {
+    unlock("soon");
+    enterState(GameStateID::RestartGame);
+    runSeconds(0.5);
+    EXPECT_FALSE(isOpen(popup()));
+    EXPECT_FALSE(popup().enabled());
+}
+
+TEST_F(OffersTest, TheViewIsMadeHiddenAMomentAfterTheOpeningTutorialEnds) {
+    popup().prepareViewWhenOffersCome();
+    runSeconds(2);
+    EXPECT_FALSE(hasView()) << "no offer comes during the tutorial";
+    TutorialController::instance().resolveTutorialFinishedPromise(TutorialTypes::MainTutorial);
+    runFrames(10);
+    EXPECT_FALSE(hasView()) << "the tutorial's last screens go first";
+    runSeconds(2);
+    ASSERT_TRUE(hasView());
+    EXPECT_FALSE(UIRoot::instance().findPanel("UI/PopupBundleUI")->sceneObject().activeSelf());
     EXPECT_FALSE(isOpen(popup()));
 }
 
