@@ -588,6 +588,7 @@ void DrawList::cut() const {
 
     auto triangle = triangles.begin();
     for (auto batch = firstCut; batch != lastCut; ++batch) {
+        const std::size_t batchesBefore = cutBatches.size();
         const auto batchEnd = std::ranges::find_if(triangle, triangles.end(), [&](const Triangle& each) {
             return each.index >= batch->firstIndex + batch->indexCount;
         });
@@ -598,38 +599,56 @@ void DrawList::cut() const {
                 const Run& other = runs[std::size_t(each.run)];
                 return first.isCut ? each.run != triangle->run : other.isCut;
             });
-            // A triangle's pixels lie within its batch's clip, so a stretch drawn whole keeps them all: its
-            // consecutive triangles are copied together.
+            // A triangle's pixels lie within its batch's clip, so a stretch drawn whole keeps them all; of the others,
+            // those that reach into the clip. Consecutive triangles kept are copied together, and a clip that is the
+            // one before again, as the part of a cut run beside a bar is where the bar narrows the next stretch too,
+            // goes on with that batch.
             const auto add = [&](const PixelRect& clip, bool isWhole) {
                 const auto start = static_cast<int>(cutIndices.size());
+                const auto isKept = [&](const Triangle& each) { return isWhole || overlaps(each.pixels, clip); };
                 for (auto each = triangle; each != groupEnd;) {
-                    if (!isWhole && !overlaps(each->pixels, clip)) {
+                    if (!isKept(*each)) {
                         ++each;
                         continue;
                     }
                     const int from = each->index;
                     int to = from + 3;
-                    for (++each; isWhole && each != groupEnd && each->index == to; ++each)
+                    for (++each; each != groupEnd && each->index == to && isKept(*each); ++each)
                         to += 3;
                     cutIndices.insert(cutIndices.end(), indices_.begin() + from, indices_.begin() + to);
                 }
-                if (static_cast<int>(cutIndices.size()) > start)
-                    cutBatches.push_back({.texture = batch->texture,
-                                          .clip = clip,
-                                          .firstVertex = batch->firstVertex,
-                                          .vertexCount = batch->vertexCount,
-                                          .firstIndex = start,
-                                          .indexCount = static_cast<int>(cutIndices.size()) - start,
-                                          .isOpaque = batch->isOpaque});
+                const int count = static_cast<int>(cutIndices.size()) - start;
+                if (count == 0)
+                    return;
+                if (cutBatches.size() > batchesBefore) {
+                    DrawBatch& last = cutBatches.back();
+                    if (last.clip == clip && last.firstVertex == batch->firstVertex &&
+                        last.firstIndex + last.indexCount == start) {
+                        last.indexCount += count;
+                        return;
+                    }
+                }
+                cutBatches.push_back({.texture = batch->texture,
+                                      .clip = clip,
+                                      .firstVertex = batch->firstVertex,
+                                      .vertexCount = batch->vertexCount,
+                                      .firstIndex = start,
+                                      .indexCount = count,
+                                      .isOpaque = batch->isOpaque});
             };
             // Each clip is narrowed further by the other covers drawn after all of the group that it reaches under
             // across its whole width or height, from one of its ends: what they hide is left out of it, and it stays
-            // one clip, so that the device is given no more batches for it.
+            // one clip, so that the device is given no more batches for it. One bar may reach across the clip only
+            // once another has narrowed it, as a row of tabs under a bar at the top does, whatever the order in which
+            // the covers are kept: they are gone through again until none narrows it.
             const int lastIndex = std::prev(groupEnd)->index;
             const auto narrowed = [&](PixelRect part, const Cover* cutBy) {
-                for (const Cover& cover : covers) {
-                    if (&cover != cutBy && cover.index > lastIndex)
-                        part = withoutEnd(part, cover.hole);
+                for (PixelRect before; part != before && !part.isEmpty();) {
+                    before = part;
+                    for (const Cover& cover : covers) {
+                        if (&cover != cutBy && cover.index > lastIndex)
+                            part = withoutEnd(part, cover.hole);
+                    }
                 }
                 return part;
             };
