@@ -3,8 +3,8 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
 
-#include <gtest/gtest.h>
 #include <array>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace Engine {
@@ -230,11 +230,15 @@ TEST(DrawList, BarsDrawnOverAPictureCutAroundAnotherCoverNarrowItsClipsAndThePic
         std::vector<std::array<int, 2>> hidden, shown;
     };
     const Case cases[] = {
-        {"bars across the top and the bottom", {window, top, bottom}, {{200, 20}, {200, 370}, {200, 200}},
+        {"bars across the top and the bottom",
+         {window, top, bottom},
+         {{200, 20}, {200, 370}, {200, 200}},
          {{200, 105}, {20, 200}}},
         // The tabs reach across what is left only once the bar above them has narrowed it.
-        {"a row of tabs under the bar at the top, drawn before it", {window, tabs, top},
-         {{200, 20}, {200, 70}, {200, 200}}, {{200, 105}, {200, 370}}},
+        {"a row of tabs under the bar at the top, drawn before it",
+         {window, tabs, top},
+         {{200, 20}, {200, 70}, {200, 200}},
+         {{200, 105}, {200, 370}}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
