@@ -644,16 +644,19 @@ enum class PopupOpening { HeroPage, BossBanner, SlotUnlock };
 
 /// The frames from the moment a popup comes up until it has been shown for a second (the boss's banner for the two
 /// seconds that it lasts), each drawn as the window draws it: the time reported is the longest of them, with its
-/// drawing by a device that only counts; "heaviestFill" is the most that one of them asks a device to fill and
-/// "openingFill" what the frames of its first quarter second fill on average, in screens. The hero's page opens from
-/// the heroes' list, the others come up over the home screen, with the battle moving behind them. The page is opened
-/// once before, as its first opening has costs of its own (`firstOpening`).
+/// drawing by a device that only counts; "heaviestFill" is the most that one of them asks a device to fill,
+/// "openingFill" what the frames of its first quarter second fill on average and "shownFill" what the last fills, in
+/// screens. The game is laid out for the window's size. The hero's page opens from the heroes' list, the others come
+/// up over the home screen, with the battle moving behind them. The page is opened once before, as its first opening
+/// has costs of its own (`firstOpening`).
 void popupOpening(benchmark::State& state, PopupOpening popup) {
     constexpr Engine::Vec2i windowSize{540, 960};
     const auto screens = [&](std::int64_t pixels) { return double(pixels) / (windowSize.x * windowSize.y); };
     for (auto _ : state) {
         state.PauseTiming();
-        GameRun game(settingsFor(popup == PopupOpening::HeroPage ? collector() : returningPlayer()));
+        RunSettings settings = settingsFor(popup == PopupOpening::HeroPage ? collector() : returningPlayer());
+        settings.launch.screenSize = windowSize;
+        GameRun game(settings);
         Player player(game);
         settleAtHome(game, player);
         if (popup == PopupOpening::HeroPage) {
@@ -676,7 +679,7 @@ void popupOpening(benchmark::State& state, PopupOpening popup) {
             Shortcuts::fightBoss();
         else
             Kelvo::Marchfall::UI::UnlockFormationSlotUI::instance().showPanel();
-        double heaviest = 0, opening = 0, worst = 0;
+        double heaviest = 0, opening = 0, worst = 0, last = 0;
         constexpr int openingFrames = 15;
         for (int frame = 0; frame < (popup == PopupOpening::BossBanner ? 130 : 60); ++frame) {
             worst = std::max(worst, popupFrame(game, device, windowSize));
@@ -684,10 +687,12 @@ void popupOpening(benchmark::State& state, PopupOpening popup) {
             heaviest = std::max(heaviest, filled);
             if (frame < openingFrames)
                 opening += filled / openingFrames;
+            last = filled;
         }
         state.SetIterationTime(worst / 1000);
         state.counters["heaviestFill"] = heaviest;
         state.counters["openingFill"] = opening;
+        state.counters["shownFill"] = last;
         state.PauseTiming();
         game.stop();
         state.ResumeTiming();

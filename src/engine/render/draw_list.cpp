@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace Engine {
 namespace {
@@ -40,6 +41,32 @@ bool contains(const PixelRect& outer, const PixelRect& inner) {
 bool overlaps(const PixelRect& a, const PixelRect& b) {
     return std::max(a.x, b.x) < std::min(a.x + a.width, b.x + b.width) &&
            std::max(a.y, b.y) < std::min(a.y + a.height, b.y + b.height);
+}
+
+/// What is left of `part` without the pixels of `hole`, where that is one rectangle or none: the hole reaches across
+/// the whole part on one axis and over one of its ends on the other. Otherwise the part as it is.
+PixelRect withoutEnd(const PixelRect& part, const PixelRect& hole) {
+    if (part.isEmpty() || !overlaps(part, hole))
+        return part;
+    if (contains(hole, part))
+        return {part.x, part.y, 0, 0};
+    const int partEnd = part.x + part.width;
+    const int partBottom = part.y + part.height;
+    const int holeEnd = hole.x + hole.width;
+    const int holeBottom = hole.y + hole.height;
+    if (hole.x <= part.x && holeEnd >= partEnd) {
+        if (hole.y <= part.y)
+            return {part.x, holeBottom, part.width, partBottom - holeBottom};
+        if (holeBottom >= partBottom)
+            return {part.x, part.y, part.width, hole.y - part.y};
+    }
+    if (hole.y <= part.y && holeBottom >= partBottom) {
+        if (hole.x <= part.x)
+            return {holeEnd, part.y, partEnd - holeEnd, part.height};
+        if (holeEnd >= partEnd)
+            return {part.x, part.y, hole.x - part.x, part.height};
+    }
+    return part;
 }
 
 float onTarget(float value) {
@@ -561,6 +588,7 @@ void DrawList::cut() const {
 
     auto triangle = triangles.begin();
     for (auto batch = firstCut; batch != lastCut; ++batch) {
+        const std::size_t batchesBefore = cutBatches.size();
         const auto batchEnd = std::ranges::find_if(triangle, triangles.end(), [&](const Triangle& each) {
             return each.index >= batch->firstIndex + batch->indexCount;
         });
@@ -571,33 +599,64 @@ void DrawList::cut() const {
                 const Run& other = runs[std::size_t(each.run)];
                 return first.isCut ? each.run != triangle->run : other.isCut;
             });
-            // A triangle's pixels lie within its batch's clip, so a stretch drawn whole keeps them all: its
-            // consecutive triangles are copied together.
+            // A triangle's pixels lie within its batch's clip, so a stretch drawn whole keeps them all; of the others,
+            // those that reach into the clip. Consecutive triangles kept are copied together, and a clip that is the
+            // one before again, as the part of a cut run beside a bar is where the bar narrows the next stretch too,
+            // goes on with that batch.
             const auto add = [&](const PixelRect& clip, bool isWhole) {
                 const auto start = static_cast<int>(cutIndices.size());
+                const auto isKept = [&](const Triangle& each) { return isWhole || overlaps(each.pixels, clip); };
                 for (auto each = triangle; each != groupEnd;) {
-                    if (!isWhole && !overlaps(each->pixels, clip)) {
+                    if (!isKept(*each)) {
                         ++each;
                         continue;
                     }
                     const int from = each->index;
                     int to = from + 3;
-                    for (++each; isWhole && each != groupEnd && each->index == to; ++each)
+                    for (++each; each != groupEnd && each->index == to && isKept(*each); ++each)
                         to += 3;
                     cutIndices.insert(cutIndices.end(), indices_.begin() + from, indices_.begin() + to);
                 }
-                if (static_cast<int>(cutIndices.size()) > start)
-                    cutBatches.push_back({.texture = batch->texture,
-                                          .clip = clip,
-                                          .firstVertex = batch->firstVertex,
-                                          .vertexCount = batch->vertexCount,
-                                          .firstIndex = start,
-                                          .indexCount = static_cast<int>(cutIndices.size()) - start,
-                                          .isOpaque = batch->isOpaque});
+                const int count = static_cast<int>(cutIndices.size()) - start;
+                if (count == 0)
+                    return;
+                if (cutBatches.size() > batchesBefore) {
+                    DrawBatch& last = cutBatches.back();
+                    if (last.clip == clip && last.firstVertex == batch->firstVertex &&
+                        last.firstIndex + last.indexCount == start) {
+                        last.indexCount += count;
+                        return;
+                    }
+                }
+                cutBatches.push_back({.texture = batch->texture,
+                                      .clip = clip,
+                                      .firstVertex = batch->firstVertex,
+                                      .vertexCount = batch->vertexCount,
+                                      .firstIndex = start,
+                                      .indexCount = count,
+                                      .isOpaque = batch->isOpaque});
+            };
+            // Each clip is narrowed further by the other covers drawn after all of the group that it reaches under
+            // across its whole width or height, from one of its ends: what they hide is left out of it, and it stays
+            // one clip, so that the device is given no more batches for it. One bar may reach across the clip only
+            // once another has narrowed it, as a row of tabs under a bar at the top does, whatever the order in which
+            // the covers are kept: they are gone through again until none narrows it.
+            const int lastIndex = std::prev(groupEnd)->index;
+            const auto narrowed = [&](PixelRect part, const Cover* cutBy) {
+                for (PixelRect before; part != before && !part.isEmpty();) {
+                    before = part;
+                    for (const Cover& cover : covers) {
+                        if (&cover != cutBy && cover.index > lastIndex)
+                            part = withoutEnd(part, cover.hole);
+                    }
+                }
+                return part;
             };
             const PixelRect& clip = batch->clip;
             if (!first.isCut) {
-                add(clip, true);
+                const PixelRect part = narrowed(clip, nullptr);
+                if (!part.isEmpty())
+                    add(part, part == clip);
             } else {
                 const PixelRect& hole = first.cover->hole;
                 const int holeEnd = hole.x + hole.width;
@@ -607,7 +666,7 @@ void DrawList::cut() const {
                       PixelRect{clip.x, holeBottom, clip.width, clip.y + clip.height - holeBottom},
                       PixelRect{clip.x, hole.y, hole.x - clip.x, hole.height},
                       PixelRect{holeEnd, hole.y, clip.x + clip.width - holeEnd, hole.height}}) {
-                    if (const PixelRect part = intersection(around, clip); !part.isEmpty())
+                    if (const PixelRect part = narrowed(intersection(around, clip), first.cover); !part.isEmpty())
                         add(part, false);
                 }
             }

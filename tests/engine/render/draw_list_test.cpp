@@ -3,7 +3,9 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -208,6 +210,75 @@ TEST(DrawList, CutsOnlyWhereCuttingSparesTheMostPixels) {
     EXPECT_GE(largeBatches, 1);
     // The small quads spare too little to be worth the batches that cutting them would take.
     EXPECT_LE(cut.batches().size(), whole.batches().size() + 4);
+}
+
+TEST(DrawList, BarsDrawnOverAPictureCutAroundAnotherCoverNarrowItsClipsAndThePictureIsTheSame) {
+    const auto under = stripes();
+    const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
+    const auto clear = Texture::create(Bitmap(4, 4));
+    const Rgba8 background{10, 20, 30, 255};
+    // A backdrop over the whole target with a window in its middle and bars drawn over it, as a popup under a menu's
+    // bars has; a bar that is drawn before the backdrop hides nothing of it. Points are from the top left.
+    const Rect window{40.5f, 150.5f, 320, 100};
+    const Rect top{0, 350, 400, 50};    // rows 0 to 50
+    const Rect tabs{0, 310, 400, 40};   // rows 50 to 90
+    const Rect before{0, 280, 400, 30}; // rows 90 to 120
+    const Rect bottom{0, 0, 400, 60};   // rows 340 to 400
+    struct Case {
+        const char* name;
+        std::vector<Rect> bars;
+        std::vector<std::array<int, 2>> hidden, shown;
+    };
+    const Case cases[] = {
+        {"bars across the top and the bottom",
+         {window, top, bottom},
+         {{200, 20}, {200, 370}, {200, 200}},
+         {{200, 105}, {20, 200}}},
+        // The tabs reach across what is left only once the bar above them has narrowed it.
+        {"a row of tabs under the bar at the top, drawn before it",
+         {window, tabs, top},
+         {{200, 20}, {200, 70}, {200, 200}},
+         {{200, 105}, {200, 370}}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto picture = [&](const std::shared_ptr<Texture>& cover, bool isCut, DrawList& list) {
+            list.reset(400, 400);
+            const auto hide = [&](const Rect& rect) {
+                const DrawList::Mark from = list.mark();
+                list.draw(quad(rect), cover, {});
+                if (isCut)
+                    list.hideUnder(from, rect, true);
+            };
+            hide(before);
+            list.draw(quad({0.25f, 0.5f, 400, 399.5f}), under, {});
+            for (const Rect& rect : each.bars)
+                hide(rect);
+            SoftwareDevice device;
+            device.draw(list, nullptr, background);
+            return device.screen();
+        };
+        DrawList whole, cut, alone;
+        const Bitmap wholePicture = picture(opaque, false, whole);
+        EXPECT_TRUE(std::ranges::equal(picture(opaque, true, cut).pixels(), wholePicture.pixels()));
+        // With the bars made see-through, nothing of the backdrop is filled under them; under the others it still is.
+        const Bitmap seen = picture(clear, true, alone);
+        for (const auto [x, y] : each.hidden)
+            EXPECT_EQ(seen.at(x, y), background) << x << ", " << y;
+        for (const auto [x, y] : each.shown)
+            EXPECT_NE(seen.at(x, y), background) << x << ", " << y;
+        // The bars take no batch of their own from it.
+        DrawList windowOnly;
+        windowOnly.reset(400, 400);
+        windowOnly.draw(quad({0.25f, 0.5f, 400, 399.5f}), under, {});
+        const DrawList::Mark from = windowOnly.mark();
+        windowOnly.draw(quad(window), opaque, {});
+        windowOnly.hideUnder(from, window, true);
+        const auto backdropBatches = [&](const DrawList& list) {
+            return std::ranges::count(list.batches(), under, &DrawBatch::texture);
+        };
+        EXPECT_LE(backdropBatches(cut), backdropBatches(windowOnly));
+    }
 }
 
 TEST(DrawList, WhatTheOpaqueMiddleOfAPictureHidesIsNotFilledAndThePictureIsTheSame) {
