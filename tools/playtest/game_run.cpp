@@ -6,11 +6,15 @@
 #include "engine/net/http.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/graphic.h"
 #include "runtime/threading/thread_util.h"
 
 #include <algorithm>
 #include <chrono>
 #include <fmt/core.h>
+#include <optional>
 
 namespace Playtest {
 namespace {
@@ -20,6 +24,39 @@ constexpr double networkPatienceSeconds = 10;
 /// A game that logs more than this between two steps, none of them tolerated by the run, has failed long before the
 /// last of them.
 constexpr std::size_t maxErrorsHeld = 64;
+
+/// The first vertex at which the canvases' parts of two lists differ, counted from their ends, where the canvases
+/// drew last.
+struct Difference {
+    std::size_t verticesFromEnd = 0;
+    std::string what;
+};
+
+bool isSameVertex(const Engine::DrawVertex& a, const Engine::DrawVertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+}
+
+std::string vertexDifference(const Engine::DrawVertex& copied, const Engine::DrawVertex& afresh) {
+    const auto text = [](const Engine::DrawVertex& v) {
+        return fmt::format("({}, {}) uv ({}, {}) rgba ({}, {}, {}, {})", v.x, v.y, v.u, v.v, v.color.r, v.color.g,
+                           v.color.b, v.color.a);
+    };
+    return fmt::format("a vertex copied as {} and drawn as {}", text(copied), text(afresh));
+}
+
+std::optional<Difference> differenceOf(const Engine::DrawList& copied, std::size_t copiedLength,
+                                       const Engine::DrawList& afresh, std::size_t afreshLength) {
+    // Only the canvases' part, at the end of the lists: the views below them may sway on their own.
+    const auto a = copied.vertices().last(copiedLength), b = afresh.vertices().last(afreshLength);
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t fromEnd = 1; fromEnd <= common; ++fromEnd) {
+        if (!isSameVertex(a[a.size() - fromEnd], b[b.size() - fromEnd]))
+            return Difference{fromEnd, vertexDifference(a[a.size() - fromEnd], b[b.size() - fromEnd])};
+    }
+    if (a.size() != b.size())
+        return Difference{common + 1, fmt::format("{} vertices copied, {} drawn", a.size(), b.size())};
+    return std::nullopt;
+}
 
 bool startsWithAny(std::string_view text, const std::vector<std::string>& starts) {
     return std::ranges::any_of(starts, [&](const std::string& start) { return text.starts_with(start); });
@@ -77,6 +114,10 @@ void GameRun::runFrame() {
     frameTimes.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count());
     ThreadUtil::waitForWorkers(); // in virtual time, the disk is never slow either, nor are the picture workers
     Engine::PictureWorkers::waitUntilIdle();
+    if (isDrawing && copyCheckInterval > 0 && ++framesToCopyCheck >= copyCheckInterval) {
+        framesToCopyCheck = 0;
+        checkCopiedDrawing();
+    }
     checkLog();
 
     if (!application.isQuitting())
@@ -85,6 +126,27 @@ void GameRun::runFrame() {
         throw StepFailure("the game quit");
     stop();
     start();
+}
+
+void GameRun::checkCopiedDrawing() {
+    Engine::Application& application = Engine::Application::instance();
+    Engine::Renderer& renderer = Engine::Renderer::instance();
+    const Engine::Vec2i size = application.screenSize();
+    // The frame is recorded again as it stands, once as the canvases would copy it and once with nothing to copy: a
+    // view that the renderer has just been given has no last drawing.
+    const Engine::DrawList copied = renderer.record(size.x, size.y);
+    Engine::CanvasSystem& canvases = Engine::CanvasSystem::instance();
+    const auto copiedLength = std::size_t(canvases.lastDrawnVertices());
+    Engine::Renderer::remove(canvases);
+    renderer.add(canvases);
+    const Engine::DrawList& afresh = renderer.record(size.x, size.y);
+    const std::optional<Difference> difference =
+        differenceOf(copied, copiedLength, afresh, std::size_t(canvases.lastDrawnVertices()));
+    if (!difference)
+        return;
+    const Engine::Graphic* graphic = canvases.lastDrawnAt(difference->verticesFromEnd);
+    throw StepFailure(fmt::format("the canvases' copied drawing differs from one from scratch at {}, drawn by {}",
+                                  difference->what, graphic ? graphic->description() : std::string("no graphic")));
 }
 
 void GameRun::runFor(double seconds) {

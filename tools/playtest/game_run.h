@@ -63,12 +63,16 @@ public:
     void setScreenSize(Engine::Vec2i size);
     /// Whether each frame also builds its triangles, as it would in a window.
     void setDrawing(bool on) { isDrawing = on; }
+    /// Every that many frames drawn, the canvases' drawing, which copies what did not change from the frame before,
+    /// is compared with one from scratch, and the first graphic at which they differ fails the step; 0 for never.
+    void setCheckingCopies(int everyFrames) { copyCheckInterval = everyFrames; }
 
     /// How long each frame since the last call really took, in milliseconds.
     std::vector<float> takeFrameTimes() { return std::exchange(frameTimes, {}); }
 
 private:
     void noteError(std::string_view message);
+    void checkCopiedDrawing();
 
     RunSettings settings;
     Engine::Device scratch; // lends its temporary folder
@@ -77,6 +81,8 @@ private:
     int launchCount = 0;
     bool isRunning = false;
     bool isDrawing = false;
+    int copyCheckInterval = 0;
+    int framesToCopyCheck = 0;
     std::vector<float> frameTimes;
 
     std::mutex errorMutex; // workers log too

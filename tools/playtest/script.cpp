@@ -138,6 +138,7 @@ public:
             {"goto", &Interpreter::goTo},         {"save", &Interpreter::save},
             {"restart", &Interpreter::restart},   {"autoplay", &Interpreter::autoplay},
             {"boss", &Interpreter::boss},         {"close", &Interpreter::close},
+            {"copies", &Interpreter::copies},
         };
         if (!words.any())
             return;
@@ -382,6 +383,7 @@ private:
     }
 
     void draw(Words& words) { game.setDrawing(words.onOrOff()); }
+    void copies(Words& words) { game.setCheckingCopies(static_cast<int>(words.number("N"))); }
 
     static const SceneObject& firstShown(const std::string& path) {
         const std::vector<SceneObject*> shown = findShown(path);
