@@ -15,6 +15,8 @@
 #include <chrono>
 #include <fmt/core.h>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace Playtest {
 namespace {
@@ -25,37 +27,43 @@ constexpr double networkPatienceSeconds = 10;
 /// last of them.
 constexpr std::size_t maxErrorsHeld = 64;
 
-/// The first vertex at which the canvases' parts of two lists differ, counted from their ends, where the canvases
-/// drew last.
+/// The first vertex at which two drawings differ in place or colour, counted from their ends. Texture coordinates are
+/// left out: a sprite that the cache moved on its pages between the two drawings draws the same pixels from elsewhere.
 struct Difference {
     std::size_t verticesFromEnd = 0;
     std::string what;
 };
 
 bool isSameVertex(const Engine::DrawVertex& a, const Engine::DrawVertex& b) {
-    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+    return a.x == b.x && a.y == b.y && a.color == b.color;
 }
 
-std::string vertexDifference(const Engine::DrawVertex& copied, const Engine::DrawVertex& afresh) {
-    const auto text = [](const Engine::DrawVertex& v) {
-        return fmt::format("({}, {}) uv ({}, {}) rgba ({}, {}, {}, {})", v.x, v.y, v.u, v.v, v.color.r, v.color.g,
-                           v.color.b, v.color.a);
-    };
-    return fmt::format("a vertex copied as {} and drawn as {}", text(copied), text(afresh));
+std::string textOf(const Engine::DrawVertex& v) {
+    return fmt::format("({}, {}) rgba ({}, {}, {}, {})", v.x, v.y, v.color.r, v.color.g, v.color.b, v.color.a);
 }
 
-std::optional<Difference> differenceOf(const Engine::DrawList& copied, std::size_t copiedLength,
-                                       const Engine::DrawList& afresh, std::size_t afreshLength) {
-    // Only the canvases' part, at the end of the lists: the views below them may sway on their own.
-    const auto a = copied.vertices().last(copiedLength), b = afresh.vertices().last(afreshLength);
-    const std::size_t common = std::min(a.size(), b.size());
+std::optional<Difference> differenceOf(std::span<const Engine::DrawVertex> copied,
+                                       std::span<const Engine::DrawVertex> afresh) {
+    const std::size_t common = std::min(copied.size(), afresh.size());
     for (std::size_t fromEnd = 1; fromEnd <= common; ++fromEnd) {
-        if (!isSameVertex(a[a.size() - fromEnd], b[b.size() - fromEnd]))
-            return Difference{fromEnd, vertexDifference(a[a.size() - fromEnd], b[b.size() - fromEnd])};
+        const Engine::DrawVertex& a = copied[copied.size() - fromEnd];
+        const Engine::DrawVertex& b = afresh[afresh.size() - fromEnd];
+        if (!isSameVertex(a, b))
+            return Difference{fromEnd, fmt::format("a vertex copied as {} and drawn as {}", textOf(a), textOf(b))};
     }
-    if (a.size() != b.size())
-        return Difference{common + 1, fmt::format("{} vertices copied, {} drawn", a.size(), b.size())};
+    if (copied.size() != afresh.size())
+        return Difference{common + 1, fmt::format("{} vertices copied, {} drawn", copied.size(), afresh.size())};
     return std::nullopt;
+}
+
+/// The canvases' part of the screen's last frame, if they drew it whole.
+std::optional<std::vector<Engine::DrawVertex>> wholeCanvasDrawing(const Engine::DrawList& list) {
+    const auto drawn = Engine::Renderer::instance().lastDrawingOf(Engine::CanvasSystem::instance());
+    if (!drawn || !drawn->whole)
+        return std::nullopt;
+    const auto vertices = list.vertices().subspan(std::size_t(drawn->from.vertices),
+                                                  std::size_t(drawn->to.vertices - drawn->from.vertices));
+    return std::vector(vertices.begin(), vertices.end());
 }
 
 bool startsWithAny(std::string_view text, const std::vector<std::string>& starts) {
@@ -133,15 +141,20 @@ void GameRun::checkCopiedDrawing() {
     Engine::Renderer& renderer = Engine::Renderer::instance();
     const Engine::Vec2i size = application.screenSize();
     // The frame is recorded again as it stands, once as the canvases would copy it and once with nothing to copy: a
-    // view that the renderer has just been given has no last drawing.
-    const Engine::DrawList copied = renderer.record(size.x, size.y);
+    // view that the renderer has just been given has no last drawing. Drawings that made do with sprites or letters
+    // still to come are not compared, and the check waits for the next frame.
+    const std::optional copied = wholeCanvasDrawing(renderer.record(size.x, size.y));
     Engine::CanvasSystem& canvases = Engine::CanvasSystem::instance();
-    const auto copiedLength = std::size_t(canvases.lastDrawnVertices());
     Engine::Renderer::remove(canvases);
     renderer.add(canvases);
-    const Engine::DrawList& afresh = renderer.record(size.x, size.y);
-    const std::optional<Difference> difference =
-        differenceOf(copied, copiedLength, afresh, std::size_t(canvases.lastDrawnVertices()));
+    const std::optional afresh = wholeCanvasDrawing(renderer.record(size.x, size.y));
+    if (!copied || !afresh) {
+        ++copiesLeftOut;
+        framesToCopyCheck = copyCheckInterval;
+        return;
+    }
+    ++copiesCompared;
+    const std::optional<Difference> difference = differenceOf(*copied, *afresh);
     if (!difference)
         return;
     const Engine::Graphic* graphic = canvases.lastDrawnAt(difference->verticesFromEnd);

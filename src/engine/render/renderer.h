@@ -109,6 +109,13 @@ public:
     const DrawList& record(int width, int height);
 
     const RenderStats& stats() const { return stats_; }
+    /// Where a view drew in the list of the screen's last frame, and whether it drew whole there, with every sprite at
+    /// the size it wanted and every letter; none for a view that did not draw on the screen or was left undrawn.
+    struct ViewDrawing {
+        DrawList::Mark from, to;
+        bool whole = false;
+    };
+    std::optional<ViewDrawing> lastDrawingOf(const View& view) const;
 
     /// Orders from the picture workers the sprites that `drawing` would draw, at the sizes it would draw them at, and
     /// draws nothing: for what a view is about to show. It does nothing in a frame that may not make do with stand-ins,
