@@ -6,11 +6,17 @@
 #include "engine/net/http.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/graphic.h"
 #include "runtime/threading/thread_util.h"
 
 #include <algorithm>
 #include <chrono>
 #include <fmt/core.h>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace Playtest {
 namespace {
@@ -20,6 +26,45 @@ constexpr double networkPatienceSeconds = 10;
 /// A game that logs more than this between two steps, none of them tolerated by the run, has failed long before the
 /// last of them.
 constexpr std::size_t maxErrorsHeld = 64;
+
+/// The first vertex at which two drawings differ in place or colour, counted from their ends. Texture coordinates are
+/// left out: a sprite that the cache moved on its pages between the two drawings draws the same pixels from elsewhere.
+struct Difference {
+    std::size_t verticesFromEnd = 0;
+    std::string what;
+};
+
+bool isSameVertex(const Engine::DrawVertex& a, const Engine::DrawVertex& b) {
+    return a.x == b.x && a.y == b.y && a.color == b.color;
+}
+
+std::string textOf(const Engine::DrawVertex& v) {
+    return fmt::format("({}, {}) rgba ({}, {}, {}, {})", v.x, v.y, v.color.r, v.color.g, v.color.b, v.color.a);
+}
+
+std::optional<Difference> differenceOf(std::span<const Engine::DrawVertex> copied,
+                                       std::span<const Engine::DrawVertex> afresh) {
+    const std::size_t common = std::min(copied.size(), afresh.size());
+    for (std::size_t fromEnd = 1; fromEnd <= common; ++fromEnd) {
+        const Engine::DrawVertex& a = copied[copied.size() - fromEnd];
+        const Engine::DrawVertex& b = afresh[afresh.size() - fromEnd];
+        if (!isSameVertex(a, b))
+            return Difference{fromEnd, fmt::format("a vertex copied as {} and drawn as {}", textOf(a), textOf(b))};
+    }
+    if (copied.size() != afresh.size())
+        return Difference{common + 1, fmt::format("{} vertices copied, {} drawn", copied.size(), afresh.size())};
+    return std::nullopt;
+}
+
+/// The canvases' part of the screen's last frame, if they drew it whole.
+std::optional<std::vector<Engine::DrawVertex>> wholeCanvasDrawing(const Engine::DrawList& list) {
+    const auto drawn = Engine::Renderer::instance().lastDrawingOf(Engine::CanvasSystem::instance());
+    if (!drawn || !drawn->whole)
+        return std::nullopt;
+    const auto vertices = list.vertices().subspan(std::size_t(drawn->from.vertices),
+                                                  std::size_t(drawn->to.vertices - drawn->from.vertices));
+    return std::vector(vertices.begin(), vertices.end());
+}
 
 bool startsWithAny(std::string_view text, const std::vector<std::string>& starts) {
     return std::ranges::any_of(starts, [&](const std::string& start) { return text.starts_with(start); });
@@ -77,6 +122,10 @@ void GameRun::runFrame() {
     frameTimes.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count());
     ThreadUtil::waitForWorkers(); // in virtual time, the disk is never slow either, nor are the picture workers
     Engine::PictureWorkers::waitUntilIdle();
+    if (isDrawing && copyCheckInterval > 0 && ++framesToCopyCheck >= copyCheckInterval) {
+        framesToCopyCheck = 0;
+        checkCopiedDrawing();
+    }
     checkLog();
 
     if (!application.isQuitting())
@@ -85,6 +134,32 @@ void GameRun::runFrame() {
         throw StepFailure("the game quit");
     stop();
     start();
+}
+
+void GameRun::checkCopiedDrawing() {
+    Engine::Application& application = Engine::Application::instance();
+    Engine::Renderer& renderer = Engine::Renderer::instance();
+    const Engine::Vec2i size = application.screenSize();
+    // The frame is recorded again as it stands, once as the canvases would copy it and once with nothing to copy: a
+    // view that the renderer has just been given has no last drawing. Drawings that made do with sprites or letters
+    // still to come are not compared, and the check waits for the next frame.
+    const std::optional copied = wholeCanvasDrawing(renderer.record(size.x, size.y));
+    Engine::CanvasSystem& canvases = Engine::CanvasSystem::instance();
+    Engine::Renderer::remove(canvases);
+    renderer.add(canvases);
+    const std::optional afresh = wholeCanvasDrawing(renderer.record(size.x, size.y));
+    if (!copied || !afresh) {
+        ++copiesLeftOut;
+        framesToCopyCheck = copyCheckInterval;
+        return;
+    }
+    ++copiesCompared;
+    const std::optional<Difference> difference = differenceOf(*copied, *afresh);
+    if (!difference)
+        return;
+    const Engine::Graphic* graphic = canvases.lastDrawnAt(difference->verticesFromEnd);
+    throw StepFailure(fmt::format("the canvases' copied drawing differs from one from scratch at {}, drawn by {}",
+                                  difference->what, graphic ? graphic->description() : std::string("no graphic")));
 }
 
 void GameRun::runFor(double seconds) {

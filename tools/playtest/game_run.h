@@ -63,12 +63,18 @@ public:
     void setScreenSize(Engine::Vec2i size);
     /// Whether each frame also builds its triangles, as it would in a window.
     void setDrawing(bool on) { isDrawing = on; }
+    /// Every that many frames drawn, the canvases' drawing, which copies what did not change from the frame before,
+    /// is compared with one from scratch, and the first graphic at which they differ fails the step; 0 for never.
+    void setCheckingCopies(int everyFrames) { copyCheckInterval = everyFrames; }
+    /// The frames compared so far, and those left out as they made do with pictures or letters still to come.
+    std::pair<int, int> copyChecks() const { return {copiesCompared, copiesLeftOut}; }
 
     /// How long each frame since the last call really took, in milliseconds.
     std::vector<float> takeFrameTimes() { return std::exchange(frameTimes, {}); }
 
 private:
     void noteError(std::string_view message);
+    void checkCopiedDrawing();
 
     RunSettings settings;
     Engine::Device scratch; // lends its temporary folder
@@ -77,6 +83,10 @@ private:
     int launchCount = 0;
     bool isRunning = false;
     bool isDrawing = false;
+    int copyCheckInterval = 0;
+    int framesToCopyCheck = 0;
+    int copiesCompared = 0;
+    int copiesLeftOut = 0;
     std::vector<float> frameTimes;
 
     std::mutex errorMutex; // workers log too

@@ -138,6 +138,7 @@ public:
             {"goto", &Interpreter::goTo},         {"save", &Interpreter::save},
             {"restart", &Interpreter::restart},   {"autoplay", &Interpreter::autoplay},
             {"boss", &Interpreter::boss},         {"close", &Interpreter::close},
+            {"copies", &Interpreter::copies},
         };
         if (!words.any())
             return;
@@ -382,6 +383,12 @@ private:
     }
 
     void draw(Words& words) { game.setDrawing(words.onOrOff()); }
+    void copies(Words& words) {
+        game.setCheckingCopies(static_cast<int>(words.number("N")));
+        const auto [compared, leftOut] = game.copyChecks();
+        if (compared + leftOut > 0)
+            output << fmt::format("{} frames compared with a drawing from scratch, {} left out\n", compared, leftOut);
+    }
 
     static const SceneObject& firstShown(const std::string& path) {
         const std::vector<SceneObject*> shown = findShown(path);

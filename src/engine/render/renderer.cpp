@@ -69,6 +69,17 @@ Bitmap Renderer::screenshot(int width, int height) {
     return device.screen();
 }
 
+std::optional<Renderer::ViewDrawing> Renderer::lastDrawingOf(const View& view) const {
+    for (const auto& target : targets) {
+        if (target->texture)
+            continue;
+        const auto drawn = std::ranges::find(target->drawn, &view, &Drawn::view);
+        if (drawn != target->drawn.end() && !drawn->isHidden)
+            return ViewDrawing{drawn->from, drawn->to, drawn->whole};
+    }
+    return std::nullopt;
+}
+
 const DrawList& Renderer::record(int width, int height) {
     return renderFrame(nullptr, width, height, true);
 }

@@ -114,6 +114,13 @@ public:
     const DrawList& record(int width, int height);
 
     const RenderStats& stats() const { return stats_; }
+    /// Where a view drew in the list of the screen's last frame, and whether it drew whole there, with every sprite at
+    /// the size it wanted and every letter; none for a view that did not draw on the screen or was left undrawn.
+    struct ViewDrawing {
+        DrawList::Mark from, to;
+        bool whole = false;
+    };
+    std::optional<ViewDrawing> lastDrawingOf(const View& view) const;
 
     /// Whether the device of the frame being drawn holds, in its copy of a render texture, what the views drew into it
     /// last, all of it with the sprites that they wanted: a view that keeps its pixels may then draw only what changed

@@ -432,6 +432,15 @@ void CanvasSystem::noteCell(const DrawList& list, const Cell& cell) {
     noted.to = list.mark() - drawingFrom;
 }
 
+const Graphic* CanvasSystem::lastDrawnAt(std::size_t verticesFromEnd) const {
+    if (verticesFromEnd == 0 || verticesFromEnd > std::size_t(drawnLength.vertices))
+        return nullptr;
+    const int vertex = drawnLength.vertices - static_cast<int>(verticesFromEnd);
+    const auto cell = std::ranges::find_if(
+        drawnCells, [&](const Cell& cell) { return cell.from.vertices <= vertex && vertex < cell.to.vertices; });
+    return cell == drawnCells.end() ? nullptr : cell->graphic;
+}
+
 ZU_SINGLETON_ACCESSORS(CanvasSystem)
 
 } // namespace Engine

@@ -57,6 +57,11 @@ public:
     void drawUnseen(DrawList& list);
     bool drawsAsBefore() const override;
     bool coversWhatIsBelow() const override { return drawnCovering; }
+    /// The graphic that drew the vertex that many vertices before the end of the canvases' last drawing, or null:
+    /// for telling which graphic a drawing that went wrong went wrong at. Valid only until the scene changes.
+    const Graphic* lastDrawnAt(std::size_t verticesFromEnd) const;
+    /// How many vertices the canvases' last drawing holds.
+    int lastDrawnVertices() const { return drawnLength.vertices; }
 
 private:
     struct Item {

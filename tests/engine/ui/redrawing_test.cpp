@@ -24,7 +24,10 @@ Image: {color: 202020}
 children:
   Panel: {pos: [-300, 700], size: 200, Image: {sprite: panel, color: ff0000}}
   Label: {pos: [200, 700], size: [400, 100], Text: {text: Still, size: 60}}
-  Faded: {pos: [0, 400], CanvasGroup: {alpha: 0.8}, children: {Dot: {size: 80, Image: {color: 00ff00}}}}
+  Faded:
+    pos: [0, 400]
+    CanvasGroup: {alpha: 0.8}
+    children: {Dot: {size: 80, Image: {color: 00ff00}, Gradient: {from: ffffff, to: 808080}}}
   Holder: {pos: [-300, 100], children: {Coin: {size: 64, Image: {sprite: coin}}}}
   Popup: {pos: [300, 100], size: 150, Canvas: {sortingOrder: 5}, Image: {color: ff00ff}}
   Row:
@@ -169,6 +172,23 @@ TEST_F(RedrawingTest, EveryChangeOfWhatIsDrawnIsDrawnAndAStillFrameIsKept) {
         {"size by layout",
          [this] {
              object("First").rectTransform().setSizeDelta({160, 100});
+         }},
+        {"pivot",
+         [this] {
+             object("Panel").rectTransform().setPivot({0, 0});
+         }},
+        {"a field written as an animation writes it",
+         [this] {
+             Image& panel = get<Image>("Panel");
+             *panel.findField("color").as<Color>() = Color::white();
+             panel.fieldsChanged();
+         }},
+        {"a mesh modifier", [this] { get<Gradient>("Dot").setEnabled(false); }},
+        {"a mesh modifier's field",
+         [this] {
+             Gradient& gradient = get<Gradient>("Dot");
+             *gradient.findField("to").as<Color>() = Color::white();
+             gradient.fieldsChanged();
          }},
         {"sorting order", [this] { get<Canvas>("Popup").setSortingOrder(-5); }},
         {"sibling order", [this] { object("Panel").setAsLastSibling(); }},
