@@ -131,12 +131,24 @@ void LayoutSystem::flush() {
         return;
     LogUtil::logFailures([&] { beforeLayout.fire(); });
     noticeChangedChildren();
-    while (!queue.empty()) {
-        rebuildQueued();
+    // What waited for the layout may change it again, and ask to wait once more: that much in one flush, and the
+    // rest in the next.
+    int rounds = 0;
+    do {
+        while (!queue.empty()) {
+            rebuildQueued();
+            noticeChangedChildren();
+        }
+        for (std::function<void()>& action : std::exchange(laidOut, {}))
+            LogUtil::logFailures(action);
         noticeChangedChildren();
-    }
+    } while (!queue.empty() || (!laidOut.empty() && ++rounds < mostRebuilds));
     rebuilt.clear();
     rebuilding = false;
+}
+
+void LayoutSystem::whenLaidOut(std::function<void()> action) {
+    laidOut.push_back(std::move(action));
 }
 
 /// A child without components tells nobody when it is resized or switched off, so the groups look for themselves;

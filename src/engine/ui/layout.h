@@ -3,6 +3,7 @@
 #include "core/events/smart_event.h"
 #include "engine/scene/component.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
     /// Does everything that is queued now, for code that needs the sizes before the frame gets there.
     void flush();
     bool isRebuilding() const { return rebuilding; }
+    /// Runs `action` once, when the layout queued by then has been done: at the end of the next flush, or of the one
+    /// that is running. What depends on laid-out sizes waits so for the frame's own layout instead of forcing one.
+    void whenLaidOut(std::function<void()> action);
 
     SmartEvent<> beforeLayout;
 
@@ -87,6 +91,7 @@ private:
     std::vector<Handle<SceneObject>> queue;
     std::vector<Handle<SceneObject>> rebuilt; // in this flush, once for each time
     std::vector<Handle<LayoutGroup>> groups;  // the enabled ones, and some that no longer are
+    std::vector<std::function<void()>> laidOut;
     std::optional<std::uint64_t> watchedArrangement;
     std::size_t watchedGroups = 0; // in the list when it was last looked through
     bool rebuilding = false;

@@ -69,7 +69,8 @@ Vec2 ScrollRect::normalizedPosition() const {
     const Rect bounds = contentBounds();
     const Vec2 hidden = bounds.size() - view.size();
     const Vec2 before = view.min() - bounds.min();
-    return {hidden.x > restingDistance ? before.x / hidden.x : 0, hidden.y > restingDistance ? before.y / hidden.y : 1};
+    return {wantedPosition[0].value_or(hidden.x > restingDistance ? before.x / hidden.x : 0),
+            wantedPosition[1].value_or(hidden.y > restingDistance ? before.y / hidden.y : 1)};
 }
 
 void ScrollRect::setNormalizedPosition(Vec2 value) {
@@ -78,16 +79,38 @@ void ScrollRect::setNormalizedPosition(Vec2 value) {
 }
 
 void ScrollRect::setNormalizedPosition(int axis, float value) {
-    LayoutSystem::instance().flush();
-    RectTransform* inner = content();
-    if (!inner || !std::isfinite(value))
+    if (axis < 0 || axis > 1 || !std::isfinite(value))
         return;
-    const Rect view = viewport().rect();
-    const Rect bounds = contentBounds();
-    Vec2 position = inner->anchoredPosition();
-    position[axis] += (view.min() - value * (bounds.size() - view.size()) - bounds.min())[axis];
-    inner->setAnchoredPosition(position);
     velocity_[axis] = 0;
+    const bool waiting = wantedPosition[0] || wantedPosition[1];
+    wantedPosition[axis] = value;
+    if (!waiting) {
+        LayoutSystem::instance().whenLaidOut([self = Handle(this)] {
+            if (self)
+                self->applyWantedPositions();
+        });
+    }
+}
+
+void ScrollRect::applyWantedPositions() {
+    for (const int axis : {0, 1}) {
+        const std::optional<float> value = std::exchange(wantedPosition[axis], std::nullopt);
+        RectTransform* inner = content();
+        if (!value || !inner)
+            continue;
+        const Rect view = viewport().rect();
+        const Rect bounds = contentBounds();
+        Vec2 position = inner->anchoredPosition();
+        position[axis] += (view.min() - *value * (bounds.size() - view.size()) - bounds.min())[axis];
+        inner->setAnchoredPosition(position); // the speed was stopped when it was set, and may have been given since
+    }
+}
+
+void ScrollRect::settle() {
+    if (!wantedPosition[0] && !wantedPosition[1])
+        return;
+    LayoutSystem::instance().flush();
+    applyWantedPositions(); // if the layout was running already, and has yet to get there
 }
 
 Vec2 ScrollRect::visibleShare() const {
@@ -125,6 +148,7 @@ void ScrollRect::onPotentialDrag(PointerEvent& event) {
 void ScrollRect::onBeginDrag(PointerEvent& event) {
     if (!isActiveAndEnabled() || !content())
         return;
+    settle();
     draggingPointer = event.pointerId;
     dragStartPoint = viewport().inverseTransformPoint(event.position - event.delta);
     dragStartPosition = content()->anchoredPosition();
@@ -149,6 +173,7 @@ void ScrollRect::onEndDrag(PointerEvent& event) {
 void ScrollRect::onScroll(PointerEvent& event) {
     if (!content() || isDragging())
         return;
+    settle();
     Vec2 shift = -event.scrollDelta * scrollSensitivity;
     if (horizontal && !vertical)
         shift.x -= shift.y;

@@ -2,6 +2,9 @@
 
 #include "engine/ui/widgets.h"
 
+#include <array>
+#include <optional>
+
 namespace Engine {
 
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
@@ -36,10 +39,12 @@ public:
     RectTransform* content() const;
     void setContent(RectTransform* value) { content_ = value; }
 
-    /// (0, 0) shows the bottom left of the content and (1, 1) its top right. Content that fits is at its start.
+    /// (0, 0) shows the bottom left of the content and (1, 1) its top right. Content that fits is at its start. On an
+    /// axis whose position was set and waits for the layout, the position that was set.
     Vec2 normalizedPosition() const;
     void setNormalizedPosition(Vec2 value);
-    /// Lays out first, so that it holds for content that was just filled.
+    /// Takes effect once what is queued for layout has been laid out, so that it holds for content that was just
+    /// filled: in the frame's layout, without laying out at once what may change again before it.
     void setNormalizedPosition(int axis, float value);
     /// The share of the content that is in view.
     Vec2 visibleShare() const;
@@ -69,6 +74,10 @@ protected:
     void rememberPositions();
 
 private:
+    /// Moves the content to the positions set since the last layout.
+    void applyWantedPositions();
+    /// Lays out and takes the positions set, for input that moves the content from where it is.
+    void settle();
     /// The move that would bring the content back to the view's edges after moving it by `shift`.
     Vec2 correction(Vec2 shift = {}) const;
     void coast(float seconds);
@@ -78,6 +87,7 @@ private:
     Handle<RectTransform> content_;
 
     Vec2 velocity_{};
+    std::array<std::optional<float>, 2> wantedPosition; // normalised, on each axis, until the layout
     std::optional<int> draggingPointer;
     Vec2 dragStartPoint{};
     Vec2 dragStartPosition{};

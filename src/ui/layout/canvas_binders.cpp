@@ -156,9 +156,10 @@ class CanvasTriggerQueueBinder final : public CanvasBinder {
 
     void onItemTrigger(const PropertyMapPtr& map) {
         clearUntilRemaining(maxItem - 1);
-        SceneObject& object = UIResourceManager::instance().getInstance(*subUITemplate);
+        SceneObject& object = UIResourceManager::instance().takeInstance(*subUITemplate);
         UIResourceManager::placeUnder(object, sceneObject());
         ZuScope& scope = object.getOrAddComponent<ZuScope>();
+        object.setActive(true);
         items.push_back({&scope, now() + duration});
         scope.setProperty(map);
     }

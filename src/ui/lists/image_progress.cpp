@@ -61,8 +61,9 @@ void Binder::setPipCount(std::int64_t count) {
         pools.returnInstance(*template_, pip.root.get());
     }
     while (std::ssize(content) < count) {
-        Engine::SceneObject& pip = pools.getInstance(*template_);
+        Engine::SceneObject& pip = pools.takeInstance(*template_);
         UIResourceManager::placeUnder(pip, sceneObject());
+        pip.setActive(true);
         pip.setSiblingIndex(startingIndex + (reverse ? 0 : static_cast<int>(content.size())));
         content.push_back({&pip, pip.getComponentInChildren<Engine::Image>(Engine::Search::IncludeInactive)});
     }

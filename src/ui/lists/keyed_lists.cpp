@@ -56,7 +56,7 @@ SceneObject& CanvasKeyedListBinder::getTemplateInstance(int, const ListItem& con
         reportMissingTemplate(content.key);
         return SceneObject::create("temp");
     }
-    SceneObject& instance = UIResourceManager::instance().getInstance(*itemTemplate);
+    SceneObject& instance = UIResourceManager::instance().takeInstance(*itemTemplate);
     instanceOriginDic[&instance] = itemTemplate;
     return instance;
 }

@@ -166,7 +166,7 @@ void CanvasListBinder::unregisterTemplates() {
 }
 
 SceneObject& CanvasListBinder::getTemplateInstance(int, const ListItem&) {
-    return UIResourceManager::instance().getInstance(*subUITemplate);
+    return UIResourceManager::instance().takeInstance(*subUITemplate);
 }
 
 void CanvasListBinder::returnTemplateInstance(SceneObject& instance) {

@@ -72,6 +72,7 @@ public:
     bool reverseSiblingOrder = false;
 
 protected:
+    /// A copy for the item, active or not: the caller places it and then activates it (`insertEntry`).
     virtual Engine::SceneObject& getTemplateInstance(int index, const ListItem& content) = 0;
     virtual void returnTemplateInstance(Engine::SceneObject& instance) = 0;
 

@@ -60,7 +60,7 @@ void CanvasDynamicFallbackStaticListBinder::unregisterTemplates() {
 ZuScope& CanvasDynamicFallbackStaticListBinder::createSubUI(int index, const ListItem& content) {
     if (hasChildFor(index))
         return CanvasStaticListBinder::createSubUI(index, content);
-    SceneObject& instance = UIResourceManager::instance().getInstance(*subUITemplate);
+    SceneObject& instance = UIResourceManager::instance().takeInstance(*subUITemplate);
     UIResourceManager::placeUnder(instance, sceneObject());
     return insertEntry(index, instance);
 }

@@ -23,7 +23,6 @@ struct UIResourceManager::Pool {
                           if (shelf)
                               copy->setParent(shelf.get(), Engine::Keep::Local);
                       },
-                  .activate = [](const Handle<SceneObject>& copy) { copy->setActive(true); },
                   .dispose = [](const Handle<SceneObject>& copy) { copy->destroy(); }}) {}
 
     ObjectPool<Handle<SceneObject>> copies;
@@ -62,6 +61,12 @@ UIResourceManager::Pool& UIResourceManager::poolOf(SceneObject& itemTemplate) {
 }
 
 SceneObject& UIResourceManager::getInstance(SceneObject& itemTemplate) {
+    SceneObject& copy = takeInstance(itemTemplate);
+    copy.setActive(true);
+    return copy;
+}
+
+SceneObject& UIResourceManager::takeInstance(SceneObject& itemTemplate) {
     return *poolOf(itemTemplate).copies.pop();
 }
 

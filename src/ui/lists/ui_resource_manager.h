@@ -34,6 +34,9 @@ public:
 
     /// The copy that came back last, or a new one; active.
     Engine::SceneObject& getInstance(Engine::SceneObject& itemTemplate);
+    /// The same, left inactive if it came back, for a caller that places it before it activates it: a copy that becomes
+    /// active where it is shown does so once, rather than among the shelved copies and then again under its new parent.
+    Engine::SceneObject& takeInstance(Engine::SceneObject& itemTemplate);
     /// A null copy is ignored.
     void returnInstance(Engine::SceneObject& itemTemplate, Engine::SceneObject* instance);
     /// Makes copies until there have been `size` in all.

@@ -1,6 +1,7 @@
 #include "engine/scene/component_class.h"
 #include "engine/support/canvas_test.h"
 #include "engine/ui/layout_groups.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
 namespace Engine {
@@ -115,6 +116,60 @@ TEST_F(LayoutTest, TheCanvasAndFittersFollowTheScreen) {
     runFrames();
     EXPECT_EQ(canvas().rectTransform().size(), Vec2(1440, 1920));
     EXPECT_EQ(box("Picture"), (std::array{0, 300, 720, 360}));
+}
+
+TEST_F(LayoutTest, AScrollPositionWaitsForTheFramesLayoutAndHoldsForRowsAddedMeanwhile) {
+    show(R"(
+size: 400
+RectMask:
+ScrollRect:
+children:
+  Content:
+    anchor: fill-top
+    ColumnLayout:
+    ContentFitter: {vertical: Preferred}
+    children:
+      "Row${index}": {each: 4, height: 200})");
+    auto& list = get<ScrollRect>("Root");
+    const auto& rebuilds = object("Content").addComponent<RebuildCounter>();
+    list.setNormalizedPosition(1, 0); // the bottom, of rows that are still coming
+    for (int i = 0; i < 4; ++i)
+        object("Row0").instantiate(&object("Content"));
+    EXPECT_EQ(rebuilds.count, 0);
+    EXPECT_EQ(list.normalizedPosition().y, 0);
+
+    runFrames();
+    EXPECT_EQ(list.content()->size().y, 1600);
+    EXPECT_EQ(list.content()->anchoredPosition().y, 1200);
+    EXPECT_NEAR(list.normalizedPosition().y, 0, 1e-4);
+}
+
+TEST_F(LayoutTest, WhatWaitsForTheLayoutRunsAfterItAndWhatItChangesIsLaidOutInTheSameFlush) {
+    show("{width: 300, ColumnLayout: {}, ContentFitter: {vertical: Preferred}, children: {A: {height: 100}}}");
+    LayoutSystem& layout = LayoutSystem::instance();
+    std::vector<float> seen;
+    object("A").rectTransform().setSize(1, 150);
+    layout.whenLaidOut([&] {
+        seen.push_back(object("Root").rectTransform().size().y);
+        object("A").rectTransform().setSize(1, 50);
+    });
+    EXPECT_TRUE(seen.empty());
+    layout.flush();
+    EXPECT_EQ(seen, std::vector<float>{150});
+    EXPECT_EQ(object("Root").rectTransform().size().y, 50);
+
+    // Whatever keeps asking to wait again is left for the next flush, rather than holding up this one.
+    int waits = 0;
+    std::function<void()> again = [&] {
+        ++waits;
+        layout.whenLaidOut(again);
+    };
+    layout.whenLaidOut(again);
+    layout.flush();
+    const int inOneFlush = waits;
+    EXPECT_GT(inOneFlush, 0);
+    layout.flush();
+    EXPECT_GT(waits, inOneFlush);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
@@ -112,6 +113,14 @@ TEST_F(ListTest, CopiesAreSharedThroughTheirPoolWhichEndsWithItsLastList) {
     EXPECT_FALSE(copy);
 }
 
+/// Where its object is each time it becomes active.
+class ActivationPlaces final : public Engine::Component {
+public:
+    void onEnabled() override { parents.push_back(sceneObject().parent() ? sceneObject().parent()->name() : ""); }
+
+    std::vector<std::string> parents;
+};
+
 TEST_F(ListTest, AViewLoadedHiddenMakesTheCopiesItAsksForAheadAndItsFirstShowingTakesThem) {
     fill({"a", "b"});
     SceneObject& hidden = SceneObject::create("Hidden");
@@ -123,12 +132,20 @@ TEST_F(ListTest, AViewLoadedHiddenMakesTheCopiesItAsksForAheadAndItsFirstShowing
     ASSERT_NE(shelf, nullptr);
     const std::vector<SceneObject*> made = shelf->children();
     ASSERT_EQ(made.size(), 3u);
+    std::vector<ActivationPlaces*> places;
+    for (SceneObject* copy : made)
+        places.push_back(&copy->addComponent<ActivationPlaces>());
 
     hidden.setActive(true);
     EXPECT_THAT(shown(view, false), ElementsAre("a", "b"));
     for (SceneObject* copy : view.children())
         EXPECT_THAT(made, testing::Contains(copy));
     EXPECT_EQ(shelf->children().size(), 1u);
+    // A copy taken becomes active once, in the list, and not first among the shelved copies.
+    Texts activations;
+    for (const ActivationPlaces* place : places)
+        activations.insert(activations.end(), place->parents.begin(), place->parents.end());
+    EXPECT_THAT(activations, ElementsAre(view.name(), view.name()));
 }
 
 TEST_F(ListTest, StaticListsUseTheViewsOwnChildren) {
