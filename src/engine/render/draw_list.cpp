@@ -693,6 +693,24 @@ void DrawList::replay(const DrawList& source, Mark from, Mark to) {
     takeNotes(source, from, to, start);
 }
 
+DrawList::SpritesDrawn DrawList::spritesDrawn(Mark from, Mark to) const {
+    if (!sprites || from.sprites < 0 || from.sprites > to.sprites || to.sprites > std::ssize(spritesTaken))
+        return {};
+    const auto taken =
+        std::span(spritesTaken).subspan(std::size_t(from.sprites), std::size_t(to.sprites - from.sprites));
+    // Rasters that moved while it drew, as when a page packed afresh is finished at once to take a new one, leave the
+    // triangles drawn before the move pointing where they no longer are: such a drawing is not whole.
+    const std::uint64_t places = taken.empty() ? sprites->placesVersion() : taken.front().places;
+    return {.cache = sprites, .places = places, .isWhole = std::ranges::all_of(taken, [&](const SpriteTaken& each) {
+                                                    return each.isWhole && each.cache == sprites &&
+                                                           each.places == places;
+                                                })};
+}
+
+bool DrawList::SpritesDrawn::isAsNew() const {
+    return cache && isWhole && cache->placesVersion() == places;
+}
+
 bool DrawList::copy(const DrawList& source, Mark from, Mark to) {
     // Marks of that list alone, in order.
     const auto isWithin = [](int first, int end, std::size_t size) {

@@ -118,6 +118,19 @@ public:
     /// it stood in for a size still to come, or was missing, or its cache has moved or dropped pixels since.
     bool copy(const DrawList& source, Mark from, Mark to);
 
+    /// How the sprites drawn between two of its marks were taken: whether each was there at the size wanted, and
+    /// where the cache had its rasters then (`SpriteCache::placesVersion`). Pixels drawn from them are those that
+    /// drawing them again would give while the cache's places stay, and the triangles may be drawn again meanwhile.
+    struct SpritesDrawn {
+        const SpriteCache* cache = nullptr; ///< none where the marks are not of this list
+        std::uint64_t places = 0;
+        bool isWhole = false;
+
+        /// Whether drawing them again now would take the same pixels from the same places.
+        bool isAsNew() const;
+    };
+    SpritesDrawn spritesDrawn(Mark from, Mark to) const;
+
     /// Whether it draws what `other` draws, each vertex but `pixels` away at most: of the same size, with the same
     /// batches and triangles, and vertices of the same colours and texture coordinates.
     bool liesWithin(const DrawList& other, float pixels) const;

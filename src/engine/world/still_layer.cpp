@@ -147,12 +147,15 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
 
     // The picture is shown while it holds what the layer looks like, its cover among it, and is moved by no more
     // than its margin. A device that did not draw it, as a screenshot's does not, is given the last drawing, which
-    // holds the whole picture unless the picture was last drawn in part.
+    // holds the whole picture unless the picture was last drawn in part, and shows what the layer looks like only
+    // while its sprites are where they were drawn from. Pixels drawn while sprites stood in, or moved on their page,
+    // are not kept even where the device holds them.
     const Rect pictureArea = areaOf(pictureOrigin, pictureSize, pictureMargin);
     const bool isHeld = texture && Renderer::instance().holdsDrawing(*texture);
     const bool isPictured = pictureSize == size && isWithin(origin - pictureOrigin, pictureMargin) &&
                             showsWithin(current, pictureArea, pictured);
-    if (!isPictured || (!isHeld && !redrawn.empty())) {
+    const bool isDrawnAsItLooks = drawnSprites.isWhole && (isHeld || (redrawn.empty() && drawnSprites.isAsNew()));
+    if (!isPictured || !isDrawnAsItLooks) {
         // A new one is made around the view once the layer has stood still for a frame. Where the view only moved
         // past the margin, the new one reaches further on the side that it moved to, as it is likely to go on. What
         // the camera collected in the frame before reaches over all that it holds if the view moved by no more than
@@ -175,8 +178,9 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
         // Where the texture holds what the layer still looks like there, that part of it stays, and only what the new
         // picture reaches beyond it is drawn: the picture wraps around its texture, so that a pixel of the view has
         // the same texel in both.
-        const bool keepsPart = !isPictured && isHeld && pictureSize == size && pictureMargin == usedMargin &&
-                               area.overlaps(pictureArea) && showsWithin(current, pictureArea, pictured);
+        const bool keepsPart = !isPictured && isHeld && drawnSprites.isWhole && pictureSize == size &&
+                               pictureMargin == usedMargin && area.overlaps(pictureArea) &&
+                               showsWithin(current, pictureArea, pictured);
         lookWithin(current, area, pictured);
         // What the layer looked like while the camera was hidden is not known: it is taken to have stood still,
         // as it was all but always seen to, so that the frame that shows it again shows the picture.
@@ -267,6 +271,7 @@ void StillLayer::release() {
     pictureSize = {};
     pieces.clear();
     redrawn.clear();
+    drawnSprites = {};
 }
 
 void StillLayer::hide() {
@@ -285,8 +290,10 @@ void StillLayer::drawView(DrawList& list) {
         pictureSize = {};
         pieces.clear();
         redrawn.clear();
+        drawnSprites = {};
         return;
     }
+    const DrawList::Mark start = list.mark();
     for (const Piece& piece : pieces) {
         const Affine toPicture = Affine::translation(Vec2(piece.shift));
         list.pushClip(moved(piece.area, Vec2(piece.shift)));
@@ -298,6 +305,7 @@ void StillLayer::drawView(DrawList& list) {
         }
         list.popClip();
     }
+    drawnSprites = list.spritesDrawn(start, list.mark());
 }
 
 } // namespace Engine

@@ -123,6 +123,8 @@ private:
     /// where it drew the whole.
     std::vector<Piece> pieces;
     std::vector<PixelRect> redrawn;
+    /// How the last drawing into the texture took its sprites.
+    DrawList::SpritesDrawn drawnSprites;
     bool isShown = false;   ///< in this frame
     bool isRedrawn = false; ///< this frame, before it is shown
     bool wasHidden = false; ///< in the last frame, in which nothing of the layer was looked at

@@ -345,6 +345,50 @@ children:
     EXPECT_GT(device.pixelsOver, 0);
 }
 
+TEST_F(WorldTest, APictureWhoseSpritesHaveLeftTheirPlacesIsDrawnAgainForADeviceThatDoesNotHoldIt) {
+    // The textured ground's pixels are not drawn while its picture stands: once they have aged away, a new picture of
+    // the same size takes their room on the page, and a device that does not hold the picture must not be given the
+    // ground's old triangles, which would now show the newcomer.
+    SceneObject& root = instantiate(R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Cover: {SpriteRenderer: {size: 30, color: "102030", sortingLayer: Background}}
+  Ground: {SpriteRenderer: {size: 24, sortingLayer: Background, sortingOrder: 1}}
+  Walker: {SpriteRenderer: {size: 2, color: "ffffffc0", sortingLayer: Unit}}
+)");
+    const auto sprite = [](const char* shapes) {
+        return std::make_shared<Sprite>(Sprite::Definition{.size = {40, 30}, .shapes = shapes});
+    };
+    SpriteRenderer& ground = *root.find("Ground")->getComponent<SpriteRenderer>();
+    ground.setSprite(
+        sprite(R"(<rect width="40" height="30" fill="#6a8f3c"/><circle cx="12" cy="9" r="8" fill="#c8e070"/>)"));
+    Renderer& renderer = Renderer::instance();
+    Transform& walker = root.find("Walker")->transform();
+    const auto frame = [&](int step) {
+        walker.setPosition({0.01f * float(step % 100), 0}); // so that the camera draws, and its sprites age
+        Bitmap picture = renderer.screenshot(40, 40);
+        return std::pair(std::move(picture), renderer.stats().viewsDrawn);
+    };
+    frame(0);
+    EXPECT_EQ(frame(1).second, 2);
+    for (int step = 2; step < 3700; ++step)
+        frame(step);
+
+    SceneObject& newcomer = instantiate("{pos: [16, 16], SpriteRenderer: {size: 24, sortingLayer: Unit}}");
+    newcomer.getComponent<SpriteRenderer>()->setSprite(sprite(
+        R"(<rect width="40" height="30" fill="#e03090"/><rect x="5" y="5" width="20" height="12" fill="#20f0f0"/>)"));
+    frame(0);
+    SoftwareDevice device;
+    renderer.render(device, 40, 40);
+    const Bitmap shown = device.screen();
+    ground.setColor(Color::rgb(0xfff0f0));
+    frame(0);
+    ground.setColor(Color::white());
+    const auto [direct, directViews] = frame(0);
+    EXPECT_EQ(directViews, 1);
+    EXPECT_TRUE(samePixels(shown, direct));
+}
+
 TEST_F(WorldTest, UnderACoverOfTheWholeScreenTheCameraDrawsNothingAndItsGroundShowsRightOnceUncovered) {
     // At four pixels a unit the picture reaches 5 pixels beyond each side of the screen.
     host().setScreenSize({80, 80});
