@@ -1,5 +1,6 @@
 #include "core/singleton.h"
 #include "engine/application.h"
+#include "engine/device/preference_store.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"
 #include "engine/time.h"
@@ -52,5 +53,30 @@ void instantiateAndDestroy(benchmark::State& state) {
     Singletons::destroyAll();
 }
 BENCHMARK(instantiateAndDestroy)->Unit(benchmark::kMicrosecond);
+
+/// What a frame spends on a changed setting of a player's few dozen: the save, which hands the file's new text to a
+/// thread of its own, beside the anchor, which writes it and waits for the disk to keep it (`flush`), as a save once
+/// did in the frame. The write that a save started is waited for outside the time. The disk is the machine's, as busy
+/// as the other programs make it.
+void preferencesSave(benchmark::State& state, bool waitsForTheDisk) {
+    PreferenceStore& store = PreferenceStore::instance();
+    for (int key = 0; key < 40; ++key)
+        store.setString("PREFERENCE_" + std::to_string(key), "True");
+    store.flush();
+    int count = 0;
+    for (auto _ : state) {
+        store.setInt("count", ++count);
+        if (waitsForTheDisk)
+            store.flush();
+        else
+            store.save();
+        state.PauseTiming();
+        PreferenceStore::waitUntilWritten();
+        state.ResumeTiming();
+    }
+    Singletons::destroyAll();
+}
+BENCHMARK_CAPTURE(preferencesSave, saved, false)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(preferencesSave, flushed, true)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

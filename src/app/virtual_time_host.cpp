@@ -1,6 +1,7 @@
 #include "app/virtual_time_host.h"
 
 #include "core/time/date_time.h"
+#include "engine/device/preference_store.h"
 #include "engine/net/http.h"
 #include "engine/render/picture_workers.h"
 #include "runtime/threading/thread_util.h"
@@ -19,6 +20,7 @@ double VirtualTimeHost::waitForFrame() {
     // the loading of the scene without waiting for it.
     if (frames++ > 0) {
         ThreadUtil::waitForWorkers();
+        Engine::PreferenceStore::waitUntilWritten();
         Engine::PictureWorkers::waitUntilIdle();
     }
     window->waitForFrame();

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "engine/application.h"
+#include "engine/device/preference_store.h"
 #include "engine/net/http.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
@@ -121,6 +122,7 @@ void GameRun::runFrame() {
         Engine::Renderer::instance().record(application.screenSize().x, application.screenSize().y);
     frameTimes.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count());
     ThreadUtil::waitForWorkers(); // in virtual time, the disk is never slow either, nor are the picture workers
+    Engine::PreferenceStore::waitUntilWritten();
     Engine::PictureWorkers::waitUntilIdle();
     if (isDrawing && copyCheckInterval > 0 && ++framesToCopyCheck >= copyCheckInterval) {
         framesToCopyCheck = 0;

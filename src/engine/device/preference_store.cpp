@@ -8,6 +8,9 @@
 #include "engine/application.h"
 #include "engine/device/device.h"
 
+#include <chrono>
+#include <system_error>
+
 // The file holds three JSON objects, "ints", "floats" and "strings", so that a whole float stays a float.
 
 namespace Engine {
@@ -16,14 +19,15 @@ PreferenceStore::PreferenceStore() : file(Paths::join(Device::instance().dataFol
     load();
     Application& application = Application::instance();
     frameWatch = application.addSystem(Phase::Queue, [this] {
+        finishWrite(false);
         if (saveIsDue)
             save();
     });
-    pauseWatch = application.onPause.subscribe([this](bool) { save(); });
+    pauseWatch = application.onPause.subscribe([this](bool) { flush(); });
 }
 
 PreferenceStore::~PreferenceStore() {
-    save();
+    flush();
 }
 
 template <class T>
@@ -64,7 +68,7 @@ void PreferenceStore::deleteAll() {
 void PreferenceStore::markChanged() {
     unsaved = saveIsDue = true;
     if (Application::instance().isPaused()) // there may never be a next frame
-        save();
+        flush();
 }
 
 void PreferenceStore::load() {
@@ -100,20 +104,66 @@ void PreferenceStore::load() {
     }
 }
 
+std::string PreferenceStore::text() const {
+    constexpr const char* sections[] = {"ints", "floats", "strings"};
+    Json document = Json::object();
+    for (const char* section : sections)
+        document.set(section, Json::object());
+    for (const auto& [key, value] : values)
+        document[sections[value.index()]].set(key, std::visit([](const auto& held) { return Json(held); }, value));
+    return document.dump(2);
+}
+
 void PreferenceStore::save() {
+    finishWrite(false);
+    if (!unsaved || isFileKept) {
+        saveIsDue = false;
+        return;
+    }
+    // The write under way holds an older text: it lands first, and a later frame writes this one.
+    if (writing.valid()) {
+        saveIsDue = true;
+        return;
+    }
+    saveIsDue = false;
+    unsaved = !LogUtil::logFailures([this] {
+        std::string written = text();
+        try {
+            writing = std::async(std::launch::async, [file = file, written]() -> ErrorPtr {
+                try {
+                    Files::writePrivateText(file, written);
+                    return nullptr;
+                } catch (...) {
+                    return currentError();
+                }
+            });
+        } catch (const std::system_error&) { // no thread to be had: it is written here
+            Files::writePrivateText(file, written);
+        }
+    });
+}
+
+void PreferenceStore::flush() {
+    finishWrite(true);
     saveIsDue = false;
     if (!unsaved || isFileKept)
         return;
-    unsaved = !LogUtil::logFailures([this] {
-        constexpr const char* sections[] = {"ints", "floats", "strings"};
-        Json document = Json::object();
-        for (const char* section : sections)
-            document.set(section, Json::object());
-        for (const auto& [key, value] : values)
-            document[sections[value.index()]].set(key, std::visit([](const auto& held) { return Json(held); }, value));
-        // It keeps the back end's session among its values.
-        Files::writePrivateText(file, document.dump(2));
-    });
+    // It keeps the back end's session among its values, and so is the owner's alone.
+    unsaved = !LogUtil::logFailures([this] { Files::writePrivateText(file, text()); });
+}
+
+void PreferenceStore::waitUntilWritten() {
+    if (hasInstance() && instance().writing.valid())
+        instance().writing.wait();
+}
+
+void PreferenceStore::finishWrite(bool waiting) {
+    if (!writing.valid() || (!waiting && writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+        return;
+    if (const ErrorPtr error = writing.get()) {
+        LogUtil::logException(error);
+        unsaved = true; // written with the next save
+    }
 }
 
 ZU_SINGLETON_ACCESSORS(PreferenceStore)

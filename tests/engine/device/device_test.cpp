@@ -5,7 +5,11 @@
 #include "engine/device/device.h"
 #include "engine/device/preference_store.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -50,6 +54,7 @@ TEST_F(DeviceTest, PreferencesKeepTheirValuesAndTypes) {
     store.setInt("gone", 1);
     store.deleteKey("gone");
     runFrames();
+    PreferenceStore::waitUntilWritten();
 
     const PreferenceStore reopened;
     EXPECT_EQ(reopened.getInt("count"), -3);
@@ -66,11 +71,49 @@ TEST_F(DeviceTest, PreferencesSurviveADamagedFileAndAFailedWrite) {
     {
         const Files::FaultInjector fullDisk([](Files::Step, const std::string&) { return ENOSPC; });
         runFrames(3);
+        PreferenceStore::waitUntilWritten();
     }
+    runFrames();
     EXPECT_EQ(log.exceptions.size(), 1u);
     log.clear();
     store.save();
+    PreferenceStore::waitUntilWritten();
     EXPECT_EQ(PreferenceStore().getInt("count"), 1);
+}
+
+// Making the file last waits for the disk, which another program's flush can hold up for a second: the frames go on
+// meanwhile, and what changes in the meantime is written after it.
+TEST_F(DeviceTest, APreferencesWriteThatTheDiskHoldsUpHoldsUpNoFrame) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> syncs = 0;
+    std::atomic<bool> isHeld = false;
+    const Files::FaultInjector slowDisk([&](Files::Step step, const std::string&) {
+        if (step == Files::Step::Sync && ++syncs == 1) {
+            isHeld = true;
+            released.wait_for(std::chrono::seconds(10));
+            isHeld = false;
+        }
+        return 0;
+    });
+    PreferenceStore& store = PreferenceStore::instance();
+    store.setInt("count", 1);
+    store.save();
+    for (int wait = 0; wait < 500 && !isHeld; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    runFrames(3);
+    store.setInt("count", 2);
+    store.save();
+    runFrames(3);
+    EXPECT_TRUE(isHeld) << "the frames waited for the disk";
+    EXPECT_EQ(syncs, 1) << "a second write went on beside the first";
+
+    release.set_value();
+    PreferenceStore::waitUntilWritten();
+    runFrames();
+    PreferenceStore::waitUntilWritten();
+    EXPECT_EQ(syncs, 2);
+    EXPECT_EQ(PreferenceStore().getInt("count"), 2);
 }
 
 // A read that fails once would otherwise have reset every setting; damaged copies are numbered, not written over.
