@@ -72,4 +72,8 @@ bool GatheredAnswer::isWaiting() const {
     return state->waiting;
 }
 
+void detail::logFailedAnswer() {
+    LogUtil::logException(currentError());
+}
+
 } // namespace ZuEngine

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/log.h"
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -9,6 +7,11 @@
 #include <vector>
 
 namespace ZuEngine {
+
+namespace detail {
+/// Logs the exception being handled; for a gathered answer that failed, inside its `catch`.
+void logFailedAnswer();
+} // namespace detail
 
 /// One player operation that makes many changes in a row, such as a star for every hero that can take one. While a
 /// scope is open, the listeners that only need the state the changes end in (a row, a red dot, an objective's
@@ -77,8 +80,13 @@ private:
         const std::weak_ptr<const bool> alive = token;
         // An answer may end this listener, and the rest with it; one that fails leaves the other keys answered.
         for (const K& key : std::exchange(keys, {}))
-            if (!alive.expired())
-                LogUtil::logFailures([&] { answer(key); });
+            if (!alive.expired()) {
+                try {
+                    answer(key);
+                } catch (...) {
+                    detail::logFailedAnswer();
+                }
+            }
     }
 
     std::shared_ptr<const bool> token = std::make_shared<const bool>(true);

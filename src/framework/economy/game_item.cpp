@@ -1,6 +1,7 @@
 #include "framework/economy/game_item.h"
 
 #include "core/json/json.h"
+#include "core/text/localization_key.h"
 #include "core/throw_error.h"
 #include "framework/tables/records/game_setting_info.h"
 

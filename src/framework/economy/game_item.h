@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/text/localization_key.h"
 #include "framework/economy/fwd.h"
 
 #include <boost/describe/enum.hpp>
@@ -10,7 +9,8 @@
 
 namespace ZuEngine {
 class Json;
-}
+struct LocalizationKey;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "core/numbers/big_int.h"
 #include "framework/economy/game_item.h"
 
 #include <functional>
+
+namespace ZuEngine {
+class BigInt;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 

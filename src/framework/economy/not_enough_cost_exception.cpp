@@ -1,6 +1,7 @@
 #include "framework/economy/not_enough_cost_exception.h"
 
 #include "core/text/format.h"
+#include "core/text/localization_key.h"
 #include "framework/economy/currency_item.h"
 
 namespace ZuGameEngine {

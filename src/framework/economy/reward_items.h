@@ -2,6 +2,7 @@
 
 // The kinds that are only ever rewards: the inventory holds none of them.
 
+#include "core/text/localization_key.h"
 #include "core/time/date_time.h"
 #include "framework/economy/game_item.h"
 

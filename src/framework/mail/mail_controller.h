@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
+#include "core/text/localization_key.h"
 #include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"

@@ -1,6 +1,8 @@
 #include "framework/protocol/protocol.h"
 
+#include "core/text/localization_key.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "core/values/hash128.h"
 
 namespace ZuGameEngine::Protocol::converters {

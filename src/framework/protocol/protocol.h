@@ -3,8 +3,6 @@
 #include "core/enum_names.h"
 #include "core/json/json.h"
 #include "core/numbers/math.h"
-#include "core/text/localization_key.h"
-#include "core/time/date_time.h"
 #include "core/values/guid.h"
 #include "framework/namespaces.h"
 
@@ -14,8 +12,12 @@
 #include <optional>
 
 namespace ZuEngine {
+class DateTime;
 struct Hash128;
-}
+struct LocalizationImageUrl;
+struct LocalizationKey;
+class TimeSpan;
+} // namespace ZuEngine
 
 /// How values stand in the save and in messages to the back end.
 ///

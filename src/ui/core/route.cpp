@@ -1,5 +1,6 @@
 #include "ui/core/route.h"
 
+#include "core/hash.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
 

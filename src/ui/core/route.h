@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/hash.h"
 #include "ui/namespaces.h"
 
 #include <cstdint>

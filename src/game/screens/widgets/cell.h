@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/text/localization_key.h"
 #include "game/info/namespaces.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
 
 // What the cells of items, heroes and pets have in common.
+
+namespace ZuEngine {
+struct LocalizationKey;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::UI {
 

@@ -1,5 +1,7 @@
 #include "game/screens/widgets/tabs.h"
 
+#include "core/text/localization_key.h"
+
 namespace Kelvo::Marchfall::UI {
 
 void TabButtonElement::setText(const std::string& value) {
