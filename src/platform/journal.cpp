@@ -4,24 +4,86 @@
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/time/date_time.h"
+#include "engine/application.h"
 #include "engine/device/device.h"
+#include "runtime/threading/thread_util.h"
 
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <mutex>
+#include <system_error>
 
 namespace Kelvo::Platform {
 
-void Journal::append(JsonObject entry) const {
-    entry.set("time", DateTime::utcNow().toString());
-    const std::string path = Paths::join(Engine::Device::instance().dataFolder(), fileName);
+/// The lines that wait to be written, each with its file, and whether a worker is writing them.
+struct Journal::Queue {
+    std::mutex mutex;
+    std::condition_variable written;
+    std::deque<std::pair<std::string, std::string>> lines;
+    bool isWriting = false;
+};
+
+namespace {
+
+void write(const std::string& path, std::uint64_t maxBytes, const std::string& line) {
     try {
         if (Files::exists(path) && Files::size(path) >= maxBytes)
             Files::move(path, path + ".old");
         std::ofstream file(path, std::ios::app);
-        if (!(file << Json(std::move(entry)).dump() << std::endl))
+        if (!(file << line << std::endl))
             throw IOException("Cannot append to " + path);
     } catch (const IOException& error) {
         LogUtil::logWarning(error.message());
     }
+}
+
+} // namespace
+
+/// Writes what the queue holds until it is empty, then tells those who wait.
+void Journal::writeAll(Queue& queue, std::uint64_t maxBytes) {
+    std::unique_lock lock(queue.mutex);
+    while (!queue.lines.empty()) {
+        const auto [path, line] = std::move(queue.lines.front());
+        queue.lines.pop_front();
+        lock.unlock();
+        write(path, maxBytes, line);
+        lock.lock();
+    }
+    queue.isWriting = false;
+    queue.written.notify_all();
+}
+
+Journal::Journal(std::string fileName, std::uint64_t maxBytes)
+    : fileName(std::move(fileName)), maxBytes(maxBytes), queue(std::make_shared<Queue>()) {
+    pauseWatch = Engine::Application::instance().onPause.subscribe([this](bool) { flush(); });
+}
+
+Journal::~Journal() {
+    flush();
+}
+
+void Journal::append(JsonObject entry) const {
+    entry.set("time", DateTime::utcNow().toString());
+    std::string path = Paths::join(Engine::Device::instance().dataFolder(), fileName);
+    std::string line = Json(std::move(entry)).dump();
+    {
+        const std::scoped_lock lock(queue->mutex);
+        queue->lines.emplace_back(std::move(path), std::move(line));
+        if (queue->isWriting) // the worker under way takes it after the ones before it
+            return;
+        queue->isWriting = true;
+    }
+    try {
+        ThreadUtil::executeInThread([queue = queue, maxBytes = maxBytes] { writeAll(*queue, maxBytes); });
+    } catch (const std::system_error&) { // no thread to be had: it is written here
+        writeAll(*queue, maxBytes);
+    }
+}
+
+void Journal::flush() const {
+    std::unique_lock lock(queue->mutex);
+    queue->written.wait(lock, [this] { return !queue->isWriting; });
 }
 
 } // namespace Kelvo::Platform

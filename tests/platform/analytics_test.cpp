@@ -5,6 +5,7 @@
 #include "platform/analytics/analytics_bridges.h"
 #include "platform/cloud/engine_service.h"
 #include "runtime/support/runtime_test.h"
+#include "runtime/threading/thread_util.h"
 
 #include <gmock/gmock.h>
 
@@ -17,6 +18,7 @@ class AnalyticsTest : public RuntimeTest {
 protected:
     /// The events recorded so far, each as its name and its parameters.
     std::vector<Json> recorded() const {
+        ThreadUtil::waitForWorkers(); // the journal is written on a worker
         const std::string path = Paths::join(Engine::Device::instance().dataFolder(), "analytics.jsonl");
         std::vector<Json> events;
         if (!Files::exists(path))

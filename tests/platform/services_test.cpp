@@ -5,7 +5,13 @@
 #include "platform/store/store_manager.h"
 #include "runtime/support/runtime_test.h"
 
+#include "core/text/strings.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace Kelvo::Platform {
 namespace {
@@ -54,10 +60,52 @@ TEST_F(ServicesTest, AJournalKeepsTheLatestEntriesWithinItsLimit) {
     const Journal journal("events.jsonl", 500);
     for (int number = 1; number <= 200; ++number)
         journal.append({{"number", number}});
+    journal.flush();
 
     const std::string path = Paths::join(Engine::Device::instance().dataFolder(), "events.jsonl");
     EXPECT_LT(Files::size(path) + Files::size(path + ".old"), 1200u);
     EXPECT_NE(Files::readText(path).find("\"number\":200"), std::string::npos);
+}
+
+// Replacing the old file waits for the disk, which another program's flush can hold up for a second: the entries
+// that come meanwhile are taken at once, and written after it, in their order, by the journal's end.
+TEST_F(ServicesTest, AJournalWriteThatTheDiskHoldsUpHoldsUpNoEntry) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> isHeld = false;
+    const Files::FaultInjector slowDisk([&](Files::Step step, const std::string&) {
+        if (step == Files::Step::Rename) {
+            isHeld = true;
+            released.wait_for(std::chrono::seconds(10));
+            isHeld = false;
+        }
+        return 0;
+    });
+    const std::string path = Paths::join(Engine::Device::instance().dataFolder(), "events.jsonl");
+    {
+        const Journal journal("events.jsonl", 120);
+        for (int number = 1; number <= 4; ++number) // the fourth finds the file full
+            journal.append({{"number", number}});
+        for (int wait = 0; wait < 500 && !isHeld; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(isHeld);
+        for (int number = 5; number <= 6; ++number)
+            journal.append({{"number", number}});
+        EXPECT_TRUE(isHeld) << "an entry waited for the disk";
+        std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            release.set_value();
+        }).detach();
+    }
+    const auto numbers = [](const std::string& file) {
+        std::vector<int> found;
+        for (const std::string& line : split(Files::readText(file), '\n'))
+            if (!line.empty())
+                found.push_back(Json::parse(line).getInt("number"));
+        return found;
+    };
+    EXPECT_THAT(numbers(path + ".old"), testing::ElementsAre(1, 2, 3));
+    EXPECT_THAT(numbers(path), testing::ElementsAre(4, 5, 6));
 }
 
 TEST_F(ServicesTest, TheStoreLinksNameTheGameOnceTheyKnowIt) {
