@@ -1,10 +1,14 @@
 #include "engine/audio/audio_clip.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
-#include "core/threading/main_thread.h"
+#include "core/singleton.h"
+#include "engine/application.h"
 #include "engine/audio/audio_device.h"
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
+#include "engine/render/picture_workers.h"
+#include "engine/time.h"
 
 #include <algorithm>
 #include <sndfile.h>
@@ -60,7 +64,78 @@ private:
     std::unique_ptr<SNDFILE, decltype(&sf_close)> file{nullptr, sf_close};
 };
 
+/// Null when `bytes` are no mono or stereo sound, or end early.
+std::shared_ptr<AudioSamples> decodeSamples(const std::string& bytes) {
+    SoundReader reader(bytes);
+    return reader.isPlayable() ? reader.readAll() : nullptr;
+}
+
+using SampleValues = decltype(AudioSamples::values);
+
+/// Empties `values` at once and gives their memory back on a worker: music is megabytes, which the system takes back
+/// page by page.
+void letGo(SampleValues& values) {
+    if (values.capacity() == 0)
+        return;
+    PictureWorkers::instance().submitWork<bool>(
+        [gone = std::exchange(values, {})]() mutable {
+            SampleValues().swap(gone);
+            return true;
+        },
+        {});
+}
+
 } // namespace
+
+/// Samples decoded on the workers, on their way to their clips. Each is taken at one point of the frame, after the
+/// main-thread queue, and not before the frame after the one that asked for it, however soon its worker finished: so a
+/// game in virtual time, which waits for the workers between frames, loads its sounds in the same frames every run.
+class DecodedClips {
+public:
+    static DecodedClips& instance() { return Singletons::get<DecodedClips>(); }
+
+    DecodedClips() : frameWatch(Application::instance().addSystem(Phase::Queue, [this] { takeDue(); })) {}
+
+    /// The worker is given `bytes` alone, which nothing changes; null decodes to nothing, and so fails the clip.
+    void decode(AudioClip& clip, std::shared_ptr<const std::string> bytes) {
+        PictureWorkers::instance().submitWork<std::shared_ptr<AudioSamples>>(
+            [bytes = std::move(bytes)] { return bytes ? decodeSamples(*bytes) : nullptr; },
+            [decoded = Decoded{clip.weak_from_this(), clip.loads, Time::frameCount(), nullptr}](
+                std::shared_ptr<AudioSamples> samples) mutable {
+                decoded.samples = std::move(samples);
+                if (DecodedClips* clips = Singletons::find<DecodedClips>()) // else the game is ending
+                    clips->arrived.push_back(std::move(decoded));
+            });
+    }
+
+private:
+    struct Decoded {
+        std::weak_ptr<AudioClip> clip;
+        std::uint64_t load = 0;
+        std::int64_t askedInFrame = 0;
+        std::shared_ptr<AudioSamples> samples;
+    };
+
+    void takeDue() {
+        if (arrived.empty())
+            return;
+        const std::int64_t now = Time::frameCount();
+        std::vector<Decoded> waiting;
+        for (Decoded& decoded : std::exchange(arrived, {})) {
+            if (decoded.askedInFrame >= now)
+                waiting.push_back(std::move(decoded));
+            else if (const auto clip = decoded.clip.lock())
+                clip->takeDecoded(decoded.load, std::move(decoded.samples));
+            else if (decoded.samples)
+                letGo(decoded.samples->values);
+        }
+        arrived.insert(arrived.begin(), std::make_move_iterator(waiting.begin()),
+                       std::make_move_iterator(waiting.end()));
+    }
+
+    std::vector<Decoded> arrived;
+    Registration frameWatch;
+};
 
 std::string_view nameOf(AudioDataLoadState state) {
     switch (state) {
@@ -80,8 +155,9 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::string& path) {
     return clip;
 }
 
-AudioClip::AudioClip(std::string name, std::string file) : name_(std::move(name)), file(std::move(file)) {
-    const SoundReader reader(this->file);
+AudioClip::AudioClip(std::string name, std::string file)
+    : name_(std::move(name)), file(std::make_shared<const std::string>(std::move(file))) {
+    const SoundReader reader(*this->file);
     if (!reader.isPlayable())
         throw ContentError(SourceLocation::in(name_), "not a mono or stereo sound file");
     frequency_ = reader.info.samplerate;
@@ -92,12 +168,9 @@ void AudioClip::loadAudioData() {
     if (state != AudioDataLoadState::Unloaded)
         return;
     state = AudioDataLoadState::Loading;
-    MainThreadUtils::post([weakClip = weak_from_this()] {
-        if (const auto clip = weakClip.lock(); clip && clip->state == AudioDataLoadState::Loading) {
-            clip->decode();
-            clip->copyToDevice();
-        }
-    });
+    ++loads;
+    DecodedClips::instance().decode(*this, fileBytes());
+    letFileGo();
 }
 
 void AudioClip::unloadAudioData() {
@@ -115,34 +188,47 @@ std::unique_ptr<AudioVoice> AudioClip::play(AudioDevice& device, int startSample
     }
     auto voice = device.play(samples_, startSample, gain);
     if (device.holdsCopyOf(*samples_))
-        decltype(AudioSamples::values)().swap(samples_->values);
+        letGo(samples_->values);
     return voice;
 }
 
 void AudioClip::decode() const {
-    if (file.empty() && readFile) {
-        try {
-            file = readFile();
-        } catch (const std::exception& error) {
-            LogUtil::logWarning("Cannot read the sound " + name_ + " again: " + error.what());
-        }
-    }
-    {
-        SoundReader reader(file);
-        samples_ = reader.isPlayable() ? reader.readAll() : nullptr;
-    }
+    const std::shared_ptr<const std::string> bytes = fileBytes();
+    samples_ = bytes ? decodeSamples(*bytes) : nullptr;
     state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
     letFileGo();
 }
 
+std::shared_ptr<const std::string> AudioClip::fileBytes() const {
+    if (file || !readFile)
+        return file;
+    try {
+        return std::make_shared<const std::string>(readFile());
+    } catch (const std::exception& error) {
+        LogUtil::logWarning("Cannot read the sound " + name_ + " again: " + error.what());
+        return nullptr;
+    }
+}
+
+void AudioClip::takeDecoded(std::uint64_t load, std::shared_ptr<AudioSamples> decoded) {
+    if (load != loads || state != AudioDataLoadState::Loading) {
+        if (decoded)
+            letGo(decoded->values);
+        return;
+    }
+    samples_ = std::move(decoded);
+    state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
+    copyToDevice();
+}
+
 void AudioClip::copyToDevice() const {
     if (samples_ && AudioListener::instance().device().keepCopyOf(samples_))
-        decltype(AudioSamples::values)().swap(samples_->values);
+        letGo(samples_->values);
 }
 
 void AudioClip::letFileGo() const {
     if (readFile)
-        std::string().swap(file);
+        file.reset();
 }
 
 } // namespace Engine
