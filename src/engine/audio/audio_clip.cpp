@@ -8,10 +8,10 @@
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "engine/render/picture_workers.h"
-#include "engine/time.h"
 
 #include <algorithm>
 #include <sndfile.h>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -72,11 +72,16 @@ std::shared_ptr<AudioSamples> decodeSamples(const std::string& bytes) {
 
 using SampleValues = decltype(AudioSamples::values);
 
-/// Empties `values` at once and gives their memory back on a worker: music is megabytes, which the system takes back
-/// page by page.
+/// Below this, values are freed at once: a worker's job costs more than giving back a short sound's memory.
+constexpr std::size_t largeValueBytes = std::size_t(256) << 10;
+
+/// Empties `values` at once, and gives the memory of those of a long sound back on a worker: music is megabytes,
+/// which the system takes back page by page.
 void letGo(SampleValues& values) {
-    if (values.capacity() == 0)
+    if (values.capacity() * sizeof(std::int16_t) < largeValueBytes) {
+        SampleValues().swap(values);
         return;
+    }
     PictureWorkers::instance().submitWork<bool>(
         [gone = std::exchange(values, {})]() mutable {
             SampleValues().swap(gone);
@@ -87,54 +92,96 @@ void letGo(SampleValues& values) {
 
 } // namespace
 
-/// Samples decoded on the workers, on their way to their clips. Each is taken at one point of the frame, after the
-/// main-thread queue, and not before the frame after the one that asked for it, however soon its worker finished: so a
-/// game in virtual time, which waits for the workers between frames, loads its sounds in the same frames every run.
+/// Clips on their way to being decoded on the workers. The clips asked for in a part of a frame are decoded by one job,
+/// given to the workers after the main-thread queue and again after the layout: a job for each of many short sounds
+/// would cost the frame more in waking workers than their decoding did. What the jobs decoded is taken at one point of
+/// the frame, after the queue, in the order the clips were asked for: so a game in virtual time, which waits for the
+/// workers between frames, loads its sounds at the same moments every run, however soon each worker finished.
 class DecodedClips {
 public:
     static DecodedClips& instance() { return Singletons::get<DecodedClips>(); }
 
-    DecodedClips() : frameWatch(Application::instance().addSystem(Phase::Queue, [this] { takeDue(); })) {}
+    DecodedClips()
+        : queueWatch(Application::instance().addSystem(Phase::Queue,
+                                                       [this] {
+                                                           takeArrived();
+                                                           submitAsked();
+                                                       })),
+          layoutWatch(Application::instance().addSystem(Phase::Layout, [this] { submitAsked(); })) {}
 
     /// The worker is given `bytes` alone, which nothing changes; null decodes to nothing, and so fails the clip.
     void decode(AudioClip& clip, std::shared_ptr<const std::string> bytes) {
-        PictureWorkers::instance().submitWork<std::shared_ptr<AudioSamples>>(
-            [bytes = std::move(bytes)] { return bytes ? decodeSamples(*bytes) : nullptr; },
-            [decoded = Decoded{clip.weak_from_this(), clip.loads, Time::frameCount(), nullptr}](
-                std::shared_ptr<AudioSamples> samples) mutable {
-                decoded.samples = std::move(samples);
-                if (DecodedClips* clips = Singletons::find<DecodedClips>()) // else the game is ending
-                    clips->arrived.push_back(std::move(decoded));
-            });
+        asked.push_back({{clip.weak_from_this(), clip.loads, askCount++, nullptr}, std::move(bytes)});
     }
 
 private:
     struct Decoded {
         std::weak_ptr<AudioClip> clip;
         std::uint64_t load = 0;
-        std::int64_t askedInFrame = 0;
+        std::uint64_t order = 0;
         std::shared_ptr<AudioSamples> samples;
     };
+    struct Asked {
+        Decoded decoded;
+        std::shared_ptr<const std::string> bytes;
+    };
+    using DecodedSamples = std::vector<std::shared_ptr<AudioSamples>>;
 
-    void takeDue() {
+    void submitAsked() {
+        if (asked.empty())
+            return;
+        std::vector<Decoded> clips;
+        std::vector<std::shared_ptr<const std::string>> files;
+        for (Asked& ask : std::exchange(asked, {})) {
+            // One that was unloaded, or has gone, since it asked needs nothing decoded.
+            if (const auto clip = ask.decoded.clip.lock();
+                clip && clip->loads == ask.decoded.load && clip->state == AudioDataLoadState::Loading) {
+                clips.push_back(std::move(ask.decoded));
+                files.push_back(std::move(ask.bytes));
+            }
+        }
+        if (clips.empty())
+            return;
+        PictureWorkers::instance().submitWork<DecodedSamples>(
+            [files = std::move(files)]() mutable {
+                DecodedSamples decoded;
+                for (std::shared_ptr<const std::string>& bytes : files) {
+                    decoded.push_back(bytes ? decodeSamples(*bytes) : nullptr);
+                    bytes.reset(); // what the clip let go is given back here
+                }
+                return decoded;
+            },
+            [clips = std::move(clips)](DecodedSamples decoded) mutable {
+                DecodedClips* decodedClips = Singletons::find<DecodedClips>();
+                if (!decodedClips)
+                    return; // the game is ending
+                // A job that threw answers nothing, which fails its clips.
+                decoded.resize(clips.size());
+                for (std::size_t i = 0; i < clips.size(); ++i) {
+                    clips[i].samples = std::move(decoded[i]);
+                    decodedClips->arrived.push_back(std::move(clips[i]));
+                }
+            });
+    }
+
+    void takeArrived() {
         if (arrived.empty())
             return;
-        const std::int64_t now = Time::frameCount();
-        std::vector<Decoded> waiting;
-        for (Decoded& decoded : std::exchange(arrived, {})) {
-            if (decoded.askedInFrame >= now)
-                waiting.push_back(std::move(decoded));
-            else if (const auto clip = decoded.clip.lock())
+        std::vector<Decoded> taken = std::exchange(arrived, {});
+        std::ranges::sort(taken, {}, &Decoded::order);
+        for (Decoded& decoded : taken) {
+            if (const auto clip = decoded.clip.lock())
                 clip->takeDecoded(decoded.load, std::move(decoded.samples));
             else if (decoded.samples)
                 letGo(decoded.samples->values);
         }
-        arrived.insert(arrived.begin(), std::make_move_iterator(waiting.begin()),
-                       std::make_move_iterator(waiting.end()));
     }
 
+    std::vector<Asked> asked;
+    std::uint64_t askCount = 0;
     std::vector<Decoded> arrived;
-    Registration frameWatch;
+    Registration queueWatch;
+    Registration layoutWatch;
 };
 
 std::string_view nameOf(AudioDataLoadState state) {

@@ -68,7 +68,9 @@ public:
     /// Has the clip decoded on the workers, away from the frame. It is `Loading` until the main thread takes the
     /// samples, early in a frame after this one, whenever the workers finish, and gives the device in use its copy then
     /// where it keeps copies, so that the frame that first plays the clip, such as that of a tap or a blow, decodes
-    /// nothing. Whether it decodes is known then. A clip that is not `Unloaded` is left as it is.
+    /// nothing. Whether it decodes is known then. The file of a clip that let its bytes go is read again at once, on
+    /// the calling thread, as the workers touch nothing but the bytes they are given. A clip that is not `Unloaded` is
+    /// left as it is.
     void loadAudioData();
     /// Sources that are playing the clip finish undisturbed. A decoding under way is dropped when it comes back.
     void unloadAudioData();

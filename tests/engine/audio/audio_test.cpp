@@ -19,8 +19,9 @@ constexpr int rate = 8000;
 
 class AudioTest : public EngineTest {
 protected:
-    /// The frame after the loads asked for, once their decoding is done.
+    /// Lets the workers decode the clips asked for, and the main thread take their samples.
     void awaitLoads() {
+        runFrames(1);
         PictureWorkers::waitUntilIdle();
         runFrames(1);
     }
@@ -46,14 +47,13 @@ protected:
 TEST_F(AudioTest, ClipKnowsItsLengthBeforeItsDataAndRefusesOtherFiles) {
     const auto clip = std::make_shared<AudioClip>("tone", waveFile(0.5f, rate));
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
-    // Asked for in the frame's queue, and decoded before the queue has run out, the clip is still loading for the
-    // rest of that frame, as it would be with a slower worker.
-    MainThreadUtils::post([&] {
-        clip->loadAudioData();
-        EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loading);
-        PictureWorkers::waitUntilIdle();
-    });
+    // Decoded, the clip is loading until a frame takes the samples, after the main-thread queue: at the same moment
+    // however soon the worker finished.
+    clip->loadAudioData();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loading);
     runFrames(1);
+    PictureWorkers::waitUntilIdle();
+    MainThreadUtils::drain();
     EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loading);
     AudioSource source;
     source.setClip(clip);
