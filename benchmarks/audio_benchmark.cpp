@@ -1,9 +1,10 @@
 #include "core/io/files.h"
 #include "core/singleton.h"
-#include "core/threading/main_thread.h"
+#include "engine/application.h"
 #include "engine/audio/audio_device.h"
 #include "engine/content/resources.h"
 #include "engine/host/sound_card.h"
+#include "engine/render/picture_workers.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -21,6 +22,21 @@ std::string fileOf(const char* sound) {
     return std::string(sound) + std::string(AudioClip::extension);
 }
 
+using Clock = std::chrono::steady_clock;
+
+/// Lets the workers decode what was asked for, and a frame take it; answers the time that the main thread spent in
+/// the frames, without the wait for the workers between them.
+Clock::duration loadingFrames() {
+    Application& application = Application::instance();
+    const auto start = Clock::now();
+    application.runFrame();
+    const auto asked = Clock::now() - start;
+    PictureWorkers::waitUntilIdle();
+    const auto decoded = Clock::now();
+    application.runFrame();
+    return asked + (Clock::now() - decoded);
+}
+
 /// The first playing of a sound on a sound device, as the first click on a button makes it: a clip from the content
 /// (range 1), loaded as the game loads its sounds, beside the anchor, a clip of the same sound made from its bytes.
 /// Each round plays a newly loaded clip; only the play is timed.
@@ -32,7 +48,7 @@ void firstPlay(benchmark::State& state) {
     for (auto _ : state) {
         const auto clip = fromContent ? AudioClip::loadAsset(clickSound) : std::make_shared<AudioClip>("click", file);
         clip->loadAudioData();
-        MainThreadUtils::drain();
+        loadingFrames();
         const auto start = std::chrono::steady_clock::now();
         auto voice = clip->play(*device, 0, 1);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -44,7 +60,7 @@ BENCHMARK(firstPlay)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(ben
 
 /// Loading a sound of the content with a sound device in use, from its file to its decoded samples (range 1), beside
 /// the anchor, one plain read of the same file (range 0). The first argument picks a click, a sound of about a second
-/// or music.
+/// or music. The workers' decoding counts, and so do the two frames that give it to them and take what they made.
 void loadSound(benchmark::State& state) {
     const char* sound = soundsBySize.at(static_cast<std::size_t>(state.range(0)));
     const bool load = state.range(1) == 1;
@@ -54,7 +70,7 @@ void loadSound(benchmark::State& state) {
         if (load) {
             const auto clip = AudioClip::loadAsset(sound);
             clip->loadAudioData();
-            MainThreadUtils::drain();
+            loadingFrames();
             benchmark::DoNotOptimize(clip->samples());
         } else {
             benchmark::DoNotOptimize(Files::readBytes(path));
@@ -63,5 +79,30 @@ void loadSound(benchmark::State& state) {
     Singletons::destroyAll();
 }
 BENCHMARK(loadSound)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+/// What loading a sound of the content costs the frames, with a sound device in use (range 1): asking for its samples
+/// and the two frames that give its decoding to the workers and take what they made, without the file's read for the
+/// header before or the wait for the workers between. Beside it the anchor, two frames without a load (range 0). The
+/// first argument picks a click, a sound of about a second or music.
+void soundLoadFrames(benchmark::State& state) {
+    const char* sound = soundsBySize.at(static_cast<std::size_t>(state.range(0)));
+    const bool load = state.range(1) == 1;
+    AudioListener::instance().setDevice(LoopbackAudioDevice::open(44100));
+    for (auto _ : state) {
+        const auto clip = AudioClip::loadAsset(sound);
+        const auto start = Clock::now();
+        if (load)
+            clip->loadAudioData();
+        const auto asked = Clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(asked + loadingFrames()).count());
+        benchmark::DoNotOptimize(clip->samples());
+    }
+    Singletons::destroyAll();
+}
+BENCHMARK(soundLoadFrames)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

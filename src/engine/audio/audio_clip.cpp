@@ -1,13 +1,17 @@
 #include "engine/audio/audio_clip.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
-#include "core/threading/main_thread.h"
+#include "core/singleton.h"
+#include "engine/application.h"
 #include "engine/audio/audio_device.h"
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
+#include "engine/render/picture_workers.h"
 
 #include <algorithm>
 #include <sndfile.h>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -60,7 +64,125 @@ private:
     std::unique_ptr<SNDFILE, decltype(&sf_close)> file{nullptr, sf_close};
 };
 
+/// Null when `bytes` are no mono or stereo sound, or end early.
+std::shared_ptr<AudioSamples> decodeSamples(const std::string& bytes) {
+    SoundReader reader(bytes);
+    return reader.isPlayable() ? reader.readAll() : nullptr;
+}
+
+using SampleValues = decltype(AudioSamples::values);
+
+/// Below this, values are freed at once: a worker's job costs more than giving back a short sound's memory.
+constexpr std::size_t largeValueBytes = std::size_t(256) << 10;
+
+/// Empties `values` at once, and gives the memory of those of a long sound back on a worker: music is megabytes,
+/// which the system takes back page by page.
+void letGo(SampleValues& values) {
+    if (values.capacity() * sizeof(std::int16_t) < largeValueBytes) {
+        SampleValues().swap(values);
+        return;
+    }
+    PictureWorkers::instance().submitWork<bool>(
+        [gone = std::exchange(values, {})]() mutable {
+            SampleValues().swap(gone);
+            return true;
+        },
+        {});
+}
+
 } // namespace
+
+/// Clips on their way to being decoded on the workers. The clips asked for in a part of a frame are decoded by one job,
+/// given to the workers after the main-thread queue and again after the layout: a job for each of many short sounds
+/// would cost the frame more in waking workers than their decoding did. What the jobs decoded is taken at one point of
+/// the frame, after the queue, in the order the clips were asked for: so a game in virtual time, which waits for the
+/// workers between frames, loads its sounds at the same moments every run, however soon each worker finished.
+class DecodedClips {
+public:
+    static DecodedClips& instance() { return Singletons::get<DecodedClips>(); }
+
+    DecodedClips()
+        : queueWatch(Application::instance().addSystem(Phase::Queue,
+                                                       [this] {
+                                                           takeArrived();
+                                                           submitAsked();
+                                                       })),
+          layoutWatch(Application::instance().addSystem(Phase::Layout, [this] { submitAsked(); })) {}
+
+    /// The worker is given `bytes` alone, which nothing changes; null decodes to nothing, and so fails the clip.
+    void decode(AudioClip& clip, std::shared_ptr<const std::string> bytes) {
+        asked.push_back({{clip.weak_from_this(), clip.loads, askCount++, nullptr}, std::move(bytes)});
+    }
+
+private:
+    struct Decoded {
+        std::weak_ptr<AudioClip> clip;
+        std::uint64_t load = 0;
+        std::uint64_t order = 0;
+        std::shared_ptr<AudioSamples> samples;
+    };
+    struct Asked {
+        Decoded decoded;
+        std::shared_ptr<const std::string> bytes;
+    };
+    using DecodedSamples = std::vector<std::shared_ptr<AudioSamples>>;
+
+    void submitAsked() {
+        if (asked.empty())
+            return;
+        std::vector<Decoded> clips;
+        std::vector<std::shared_ptr<const std::string>> files;
+        for (Asked& ask : std::exchange(asked, {})) {
+            // One that was unloaded, or has gone, since it asked needs nothing decoded.
+            if (const auto clip = ask.decoded.clip.lock();
+                clip && clip->loads == ask.decoded.load && clip->state == AudioDataLoadState::Loading) {
+                clips.push_back(std::move(ask.decoded));
+                files.push_back(std::move(ask.bytes));
+            }
+        }
+        if (clips.empty())
+            return;
+        PictureWorkers::instance().submitWork<DecodedSamples>(
+            [files = std::move(files)]() mutable {
+                DecodedSamples decoded;
+                for (std::shared_ptr<const std::string>& bytes : files) {
+                    decoded.push_back(bytes ? decodeSamples(*bytes) : nullptr);
+                    bytes.reset(); // what the clip let go is given back here
+                }
+                return decoded;
+            },
+            [clips = std::move(clips)](DecodedSamples decoded) mutable {
+                DecodedClips* decodedClips = Singletons::find<DecodedClips>();
+                if (!decodedClips)
+                    return; // the game is ending
+                // A job that threw answers nothing, which fails its clips.
+                decoded.resize(clips.size());
+                for (std::size_t i = 0; i < clips.size(); ++i) {
+                    clips[i].samples = std::move(decoded[i]);
+                    decodedClips->arrived.push_back(std::move(clips[i]));
+                }
+            });
+    }
+
+    void takeArrived() {
+        if (arrived.empty())
+            return;
+        std::vector<Decoded> taken = std::exchange(arrived, {});
+        std::ranges::sort(taken, {}, &Decoded::order);
+        for (Decoded& decoded : taken) {
+            if (const auto clip = decoded.clip.lock())
+                clip->takeDecoded(decoded.load, std::move(decoded.samples));
+            else if (decoded.samples)
+                letGo(decoded.samples->values);
+        }
+    }
+
+    std::vector<Asked> asked;
+    std::uint64_t askCount = 0;
+    std::vector<Decoded> arrived;
+    Registration queueWatch;
+    Registration layoutWatch;
+};
 
 std::string_view nameOf(AudioDataLoadState state) {
     switch (state) {
@@ -80,8 +202,9 @@ std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::string& path) {
     return clip;
 }
 
-AudioClip::AudioClip(std::string name, std::string file) : name_(std::move(name)), file(std::move(file)) {
-    const SoundReader reader(this->file);
+AudioClip::AudioClip(std::string name, std::string file)
+    : name_(std::move(name)), file(std::make_shared<const std::string>(std::move(file))) {
+    const SoundReader reader(*this->file);
     if (!reader.isPlayable())
         throw ContentError(SourceLocation::in(name_), "not a mono or stereo sound file");
     frequency_ = reader.info.samplerate;
@@ -92,12 +215,9 @@ void AudioClip::loadAudioData() {
     if (state != AudioDataLoadState::Unloaded)
         return;
     state = AudioDataLoadState::Loading;
-    MainThreadUtils::post([weakClip = weak_from_this()] {
-        if (const auto clip = weakClip.lock(); clip && clip->state == AudioDataLoadState::Loading) {
-            clip->decode();
-            clip->copyToDevice();
-        }
-    });
+    ++loads;
+    DecodedClips::instance().decode(*this, fileBytes());
+    letFileGo();
 }
 
 void AudioClip::unloadAudioData() {
@@ -115,34 +235,47 @@ std::unique_ptr<AudioVoice> AudioClip::play(AudioDevice& device, int startSample
     }
     auto voice = device.play(samples_, startSample, gain);
     if (device.holdsCopyOf(*samples_))
-        decltype(AudioSamples::values)().swap(samples_->values);
+        letGo(samples_->values);
     return voice;
 }
 
 void AudioClip::decode() const {
-    if (file.empty() && readFile) {
-        try {
-            file = readFile();
-        } catch (const std::exception& error) {
-            LogUtil::logWarning("Cannot read the sound " + name_ + " again: " + error.what());
-        }
-    }
-    {
-        SoundReader reader(file);
-        samples_ = reader.isPlayable() ? reader.readAll() : nullptr;
-    }
+    const std::shared_ptr<const std::string> bytes = fileBytes();
+    samples_ = bytes ? decodeSamples(*bytes) : nullptr;
     state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
     letFileGo();
 }
 
+std::shared_ptr<const std::string> AudioClip::fileBytes() const {
+    if (file || !readFile)
+        return file;
+    try {
+        return std::make_shared<const std::string>(readFile());
+    } catch (const std::exception& error) {
+        LogUtil::logWarning("Cannot read the sound " + name_ + " again: " + error.what());
+        return nullptr;
+    }
+}
+
+void AudioClip::takeDecoded(std::uint64_t load, std::shared_ptr<AudioSamples> decoded) {
+    if (load != loads || state != AudioDataLoadState::Loading) {
+        if (decoded)
+            letGo(decoded->values);
+        return;
+    }
+    samples_ = std::move(decoded);
+    state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
+    copyToDevice();
+}
+
 void AudioClip::copyToDevice() const {
     if (samples_ && AudioListener::instance().device().keepCopyOf(samples_))
-        decltype(AudioSamples::values)().swap(samples_->values);
+        letGo(samples_->values);
 }
 
 void AudioClip::letFileGo() const {
     if (readFile)
-        std::string().swap(file);
+        file.reset();
 }
 
 } // namespace Engine

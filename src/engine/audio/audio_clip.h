@@ -43,6 +43,7 @@ struct AudioSamples {
 
 class AudioDevice;
 class AudioVoice;
+class DecodedClips;
 
 enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
@@ -64,11 +65,14 @@ public:
     float length() const { return static_cast<float>(sampleCount_) / static_cast<float>(frequency_); }
 
     AudioDataLoadState loadState() const { return state; }
-    /// Decodes the clip when the main-thread queue next runs, and gives the device in use its copy then where it keeps
-    /// copies, so that the frame that first plays the clip, such as that of a tap or a blow, decodes nothing. Whether
-    /// it decodes is known then.
+    /// Has the clip decoded on the workers, away from the frame. It is `Loading` until the main thread takes the
+    /// samples, early in a frame after this one, whenever the workers finish, and gives the device in use its copy then
+    /// where it keeps copies, so that the frame that first plays the clip, such as that of a tap or a blow, decodes
+    /// nothing. Whether it decodes is known then. The file of a clip that let its bytes go is read again at once, on
+    /// the calling thread, as the workers touch nothing but the bytes they are given. A clip that is not `Unloaded` is
+    /// left as it is.
     void loadAudioData();
-    /// Sources that are playing the clip finish undisturbed.
+    /// Sources that are playing the clip finish undisturbed. A decoding under way is dropped when it comes back.
     void unloadAudioData();
     /// Null unless loaded. The values may have been let go since; `play` decodes them again when it needs them.
     std::shared_ptr<const AudioSamples> samples() const { return samples_; }
@@ -78,18 +82,29 @@ public:
     std::unique_ptr<AudioVoice> play(AudioDevice& device, int startSample, float gain) const;
 
 private:
+    friend class DecodedClips;
+
+    /// Decodes on the calling thread, for a device that holds no copy once the clip's own samples have gone.
     void decode() const;
+    /// The file's bytes, read again if they were let go; null, with the reason logged, when they cannot be.
+    std::shared_ptr<const std::string> fileBytes() const;
     /// Frees the file's bytes when they can be read again.
     void letFileGo() const;
     /// Has the device in use make its copy of the decoded samples, and lets the clip's own go once it holds one.
     void copyToDevice() const;
+    /// What the workers decoded for the load numbered `load`: null if the file was no sound. Dropped if the clip was
+    /// unloaded since.
+    void takeDecoded(std::uint64_t load, std::shared_ptr<AudioSamples> decoded);
 
     std::string name_;
     /// The file's bytes. Those of a clip from the content are read once for the header and the decoding that follows,
-    /// and go once decoded, so that a loaded clip holds its sound once, not twice; they are read again only to decode
-    /// once more, after an unload or for another device.
-    mutable std::string file;
+    /// and go once handed to the decoding, so that a loaded clip holds its sound once, not twice; they are read again
+    /// only to decode once more, after an unload or for another device. Never changed once read, so that a worker can
+    /// decode them while the clip lets them go.
+    mutable std::shared_ptr<const std::string> file;
     std::function<std::string()> readFile;
+    /// Counts the loads, so that the decoding of one that an unload ended is told from that of the next.
+    std::uint64_t loads = 0;
     int frequency_ = 0;
     int sampleCount_ = 0;
     // The decoded samples are a cache of the file, dropped and made again as devices need them, so that a clip is

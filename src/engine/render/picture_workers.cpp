@@ -50,8 +50,8 @@ void takeItsPlace(bool belowEveryone) {
 
 struct PictureWorkers::State {
     struct Task {
-        Job job;
-        Answer answer;
+        std::function<void()> work;
+        std::function<void()> answer;
     };
 
     void work() {
@@ -69,20 +69,18 @@ struct PictureWorkers::State {
             if (const bool belowEveryone = isGivingWay; belowEveryone != isBelowEveryone)
                 takeItsPlace(isBelowEveryone = belowEveryone);
 
-            Bitmap pixels;
             ErrorPtr failure;
             try {
-                pixels = task.job();
+                task.work();
             } catch (...) {
                 failure = currentError();
             }
-            task.job = nullptr;
-            MainThreadUtils::post(
-                [answer = std::move(task.answer), pixels = std::move(pixels), failure = std::move(failure)]() mutable {
-                    if (failure)
-                        LogUtil::logException(failure);
-                    answer(std::move(pixels));
-                });
+            task.work = nullptr;
+            MainThreadUtils::post([answer = std::move(task.answer), failure = std::move(failure)] {
+                if (failure)
+                    LogUtil::logException(failure);
+                answer();
+            });
 
             lock.lock();
             if (--running == 0 && tasks.empty())
@@ -118,14 +116,14 @@ PictureWorkers::~PictureWorkers() {
         thread.join();
 }
 
-void PictureWorkers::submit(Job job, Answer answer) {
+void PictureWorkers::enqueue(std::function<void()> work, std::function<void()> answer) {
     if (state->threads.empty()) {
         for (unsigned i = 0; i < workerCount(); ++i)
             state->threads.emplace_back([shared = state.get()] { shared->work(); });
     }
     {
         const std::scoped_lock lock(state->mutex);
-        state->tasks.push_back({std::move(job), std::move(answer)});
+        state->tasks.push_back({std::move(work), std::move(answer)});
     }
     state->wake.notify_one();
 }

@@ -5,13 +5,14 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace Engine {
 
-/// The threads that make pixels away from the frame. A job has bytes of its own and touches nothing of the game; it
-/// answers a bitmap, and its answer comes back through the main thread's queue, so whoever asked hears of it on the
-/// main thread at the start of a later frame. Jobs start in the order they were given. When the workers go, the jobs
-/// that have not started are dropped and the running ones are waited for.
+/// The threads that make pixels, and decode sound, away from the frame. A job has bytes of its own and touches nothing
+/// of the game; it answers a bitmap or another value, and its answer comes back through the main thread's queue, so
+/// whoever asked hears of it on the main thread at the start of a later frame. Jobs start in the order they were
+/// given. When the workers go, the jobs that have not started are dropped and the running ones are waited for.
 class PictureWorkers {
 public:
     using Job = std::function<Bitmap()>;
@@ -23,7 +24,19 @@ public:
     ~PictureWorkers();
 
     /// `answer` gets what `job` made, or an empty bitmap if it threw, which is logged. Main thread only.
-    void submit(Job job, Answer answer);
+    void submit(Job job, Answer answer) { submitWork<Bitmap>(std::move(job), std::move(answer)); }
+    /// The same for a job that answers some other value: `answer`, which may be empty, gets a value-initialised one
+    /// if `job` threw. The job, and what it holds, ends on the worker.
+    template <typename Result>
+    void submitWork(std::function<Result()> job, std::function<void(Result)> answer) {
+        // Written by the job before its answer is posted, and read by the answer.
+        auto result = std::make_shared<Result>();
+        enqueue([job = std::move(job), result]() mutable { *result = std::exchange(job, nullptr)(); },
+                [answer = std::move(answer), result] {
+                    if (answer)
+                        answer(std::move(*result));
+                });
+    }
     /// Gives what the heap holds free back to the system, on a worker, as walking the heap would hold up a frame. A
     /// call while one is still waiting adds nothing. Main thread only.
     void releaseFreeMemory();
@@ -54,6 +67,9 @@ public:
 
 private:
     struct State;
+
+    /// `work` runs on a worker, and `answer` then on the main thread, also when `work` threw.
+    void enqueue(std::function<void()> work, std::function<void()> answer);
 
     std::unique_ptr<State> state;
     /// Set while a release of free memory waits for a worker or runs.

@@ -4,9 +4,11 @@
 #include "engine/content/content_node.h"
 #include "engine/content/resources.h"
 #include "engine/host/sound_card.h"
+#include "engine/render/picture_workers.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/wave_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -17,10 +19,17 @@ constexpr int rate = 8000;
 
 class AudioTest : public EngineTest {
 protected:
-    static std::shared_ptr<AudioClip> loadedClip(float seconds) {
+    /// Lets the workers decode the clips asked for, and the main thread take their samples.
+    void awaitLoads() {
+        runFrames(1);
+        PictureWorkers::waitUntilIdle();
+        runFrames(1);
+    }
+
+    std::shared_ptr<AudioClip> loadedClip(float seconds) {
         auto clip = std::make_shared<AudioClip>("tone", waveFile(seconds, rate));
         clip->loadAudioData();
-        MainThreadUtils::drain();
+        awaitLoads();
         return clip;
     }
 
@@ -38,11 +47,22 @@ protected:
 TEST_F(AudioTest, ClipKnowsItsLengthBeforeItsDataAndRefusesOtherFiles) {
     const auto clip = std::make_shared<AudioClip>("tone", waveFile(0.5f, rate));
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    // Decoded, the clip is loading until a frame takes the samples, after the main-thread queue: at the same moment
+    // however soon the worker finished.
     clip->loadAudioData();
     EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loading);
+    runFrames(1);
+    PictureWorkers::waitUntilIdle();
     MainThreadUtils::drain();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loading);
+    AudioSource source;
+    source.setClip(clip);
+    source.play();
+    EXPECT_FALSE(source.isPlaying()) << "a clip that is loading plays as one that is not loaded";
+    runFrames(1);
     ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
     EXPECT_EQ(clip->samples()->frameCount(), rate / 2);
+    EXPECT_FALSE(source.isPlaying());
 
     EXPECT_THROW(AudioClip("text", "not a sound"), ContentError);
     EXPECT_THROW(AudioClip("cut", waveFile(0.5f, rate).substr(0, 30)), ContentError);
@@ -175,7 +195,7 @@ TEST_F(AudioTest, AClipFromTheContentIsReadOnceAndGivesTheDeviceItsCopyAsItLoads
         files->bytes[name + ".sound"] = "not a sound"; // what is read for the header is what is decoded
         clips.back()->loadAudioData();
     }
-    MainThreadUtils::drain();
+    awaitLoads();
     for (const auto& clip : clips) {
         SCOPED_TRACE(clip->name());
         ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
@@ -195,7 +215,7 @@ TEST_F(AudioTest, AClipFromTheContentIsReadOnceAndGivesTheDeviceItsCopyAsItLoads
     files->bytes["tone.sound"] = waveFile(5, rate);
     tone->unloadAudioData();
     tone->loadAudioData();
-    MainThreadUtils::drain();
+    awaitLoads();
     EXPECT_TRUE(another->holdsCopyOf(*tone->samples()));
     EXPECT_GT(loudestOf(tone, another), 0.1f);
     EXPECT_EQ(files->reads["tone.sound"], 3);
@@ -206,7 +226,7 @@ TEST_F(AudioTest, AClipFromTheContentIsReadOnceAndGivesTheDeviceItsCopyAsItLoads
     files->bytes["quiet.sound"] = waveFile(5, rate);
     const auto quiet = AudioClip::loadAsset("quiet");
     quiet->loadAudioData();
-    MainThreadUtils::drain();
+    awaitLoads();
     ASSERT_EQ(quiet->loadState(), AudioDataLoadState::Loaded);
     EXPECT_TRUE(quiet->samples()->values.empty());
     EXPECT_EQ(quiet->samples()->frameCount(), rate * 5);
@@ -220,6 +240,49 @@ TEST_F(AudioTest, AClipFromTheContentIsReadOnceAndGivesTheDeviceItsCopyAsItLoads
     EXPECT_EQ(files->reads["quiet.sound"], 1);
     EXPECT_GT(loudestOf(quiet, LoopbackAudioDevice::open(rate)), 0.1f);
     EXPECT_EQ(files->reads["quiet.sound"], 2);
+    Resources::instance().removeSource(files.get());
+}
+
+TEST_F(AudioTest, ALoadEndedByAnUnloadIsDroppedAndOneThatCannotDecodeFails) {
+    const auto files = std::make_shared<CountedFiles>();
+    Resources::instance().addSource(files);
+    files->bytes["tone.sound"] = waveFile(5, rate);
+    const auto clip = AudioClip::loadAsset("tone");
+
+    clip->loadAudioData();
+    clip->unloadAudioData();
+    awaitLoads();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Unloaded);
+    EXPECT_EQ(clip->samples(), nullptr);
+
+    // Loaded again while the load that an unload ended still decodes, the clip takes the later file's samples.
+    clip->loadAudioData();
+    clip->unloadAudioData();
+    files->bytes["tone.sound"] = waveFile(1, rate);
+    clip->loadAudioData();
+    awaitLoads();
+    ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
+    EXPECT_EQ(clip->samples()->frameCount(), rate);
+
+    // A file that is no sound by now, or that cannot be read again, fails the load.
+    clip->unloadAudioData();
+    files->bytes["tone.sound"] = "not a sound";
+    clip->loadAudioData();
+    awaitLoads();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Failed);
+    EXPECT_EQ(clip->samples(), nullptr);
+    clip->unloadAudioData();
+    files->bytes.erase("tone.sound");
+    clip->loadAudioData();
+    awaitLoads();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Failed);
+    ASSERT_EQ(log.warnings.size(), 1U);
+    EXPECT_THAT(log.warnings[0], testing::HasSubstr("Cannot read the sound tone again"));
+
+    // A clip that goes while it decodes is simply not heard of again.
+    files->bytes["tone.sound"] = waveFile(1, rate);
+    AudioClip::loadAsset("tone")->loadAudioData();
+    awaitLoads();
     Resources::instance().removeSource(files.get());
 }
 
