@@ -547,11 +547,11 @@ private:
                 return Cleared::partly;
             const Clock::time_point bandStart = Clock::now();
             const int height = std::min(rows, texture.height() - copy.rowsCleared);
-            const bool isUploaded =
-                copy.isFilling
-                    ? upload(texture, copy.texture.get(), texture.bitmap(), {0, copy.rowsCleared, texture.width(), height},
-                             0, copy.rowsCleared)
-                    : upload(texture, copy.texture.get(), clearBand, {0, 0, texture.width(), height}, 0, copy.rowsCleared);
+            const bool isUploaded = copy.isFilling
+                                        ? upload(texture, copy.texture.get(), texture.bitmap(),
+                                                 {0, copy.rowsCleared, texture.width(), height}, 0, copy.rowsCleared)
+                                        : upload(texture, copy.texture.get(), clearBand,
+                                                 {0, 0, texture.width(), height}, 0, copy.rowsCleared);
             if (!isUploaded)
                 return Cleared::failed;
             copy.rowsCleared += height;

@@ -33,7 +33,7 @@ constexpr auto costliestMadeInFrame = std::chrono::microseconds(100);
 constexpr int largestUnknownMadeInFrame = 32 * 32;
 /// What a page packed afresh moves to its new places in a coarse frame at most, in pixels, beyond its first raster: a
 /// device brings what moved across for the frame, which a driver without a card takes about half a millisecond over.
-constexpr std::int64_t mostMovedInFrame = 1024 * 512;
+constexpr std::int64_t mostMovedInFrame = std::int64_t{1024} * 512;
 
 /// The processor time that this thread has spent, which on a worker leaves out the time that it waited for the
 /// processor: a busy machine delays the workers far more than the main thread.
@@ -856,7 +856,8 @@ bool SpriteCache::moveInTime(bool atOnce) {
     waiting.reserve(packing.moves.size());
     for (auto& [key, sizes] : rasters) {
         for (Raster& raster : sizes) {
-            if (isShared(raster.area) && raster.texture == page.texture && !packing.arrived.contains(placeOf(raster.area)))
+            if (isShared(raster.area) && raster.texture == page.texture &&
+                !packing.arrived.contains(placeOf(raster.area)))
                 waiting.emplace(placeOf(raster.area), &raster);
         }
     }

@@ -161,7 +161,7 @@ TEST_F(WindowDeviceTest, APageDrawnFromBeforeItsCopyIsClearComesAcrossOverFrames
         for (std::size_t i = 0; i < std::min<std::size_t>(rasters.size(), std::size_t(frames) + 1); ++i) {
             const PixelRect& area = rasters[i];
             const float side = float(pageSide);
-            mesh.addQuad({float(i % 2) * 32 + 3, float(i / 2) * 32 + 3, 27, 27}, {},
+            mesh.addQuad({float(i % 2) * 32 + 3, float(i >= 2) * 32 + 3, 27, 27}, {},
                          Vec2(float(area.x) + 0.5f, float(area.y) + 0.5f) / side,
                          Vec2(float(area.x + area.width) - 0.5f, float(area.y + area.height) - 0.5f) / side);
         }
