@@ -67,6 +67,15 @@ protected:
         device->present();
     }
 
+    /// Draws from a page of red and lets it go, leaving its copy for the next page of its size to take over.
+    void leaveARedPage() {
+        auto old = Texture::create(pageSide, pageSide);
+        old->fill(Bitmap(pageSide, pageSide, red));
+        drawFrom(old);
+        old.reset();
+        showFrame();
+    }
+
     void showFrame() {
         device->startFrame();
         device->present();
@@ -98,12 +107,7 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
     for (const bool isExpected : {false, true}) {
         SCOPED_TRACE(isExpected ? "made after showing a frame" : "made by the frame that draws it");
         openDevice();
-        // A page of red whose copy is left for the next page of its size to take over.
-        auto old = Texture::create(pageSide, pageSide);
-        old->fill(Bitmap(pageSide, pageSide, red));
-        drawFrom(old);
-        old.reset();
-        showFrame();
+        leaveARedPage();
 
         const auto page = Texture::create(pageSide, pageSide);
         page->fill(Bitmap(pageSide, pageSide), Texture::Filled::clear);
@@ -131,12 +135,7 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
 }
 
 TEST_F(WindowDeviceTest, APageDrawnFromBeforeItsCopyIsClearComesAcrossOverFramesEachShowingItsRastersRight) {
-    // A page of red whose copy the next page of its size takes over, red rows and all.
-    auto old = Texture::create(pageSide, pageSide);
-    old->fill(Bitmap(pageSide, pageSide, red));
-    drawFrom(old);
-    old.reset();
-    showFrame();
+    leaveARedPage(); // red rows and all
 
     const auto page = Texture::create(pageSide, pageSide);
     page->fill(Bitmap(pageSide, pageSide), Texture::Filled::clear);

@@ -1144,12 +1144,17 @@ TEST_F(CoarseSpriteCache, PacksAPageAfreshOverFramesWhileTheCardShowsItAsItWas) 
         }
         int pagesOrdered = 0;
         int readBacksWhilePacking = 0;
-        // Every frame, what the card shows of each raster found is that picture.
+        std::int64_t mostInAFrame = 0;
+        int framesMoving = 0;
+        // Every frame, what the card shows of each raster found, margin and all, is that picture.
         const auto showAll = [&](const std::vector<std::size_t>& shown) {
             for (int frames = 0; frames < 400; ++frames) {
                 cache.checkOrderedPage([](const Texture&) { return true; });
+                const std::uint64_t placesBefore = cache.placesVersion();
                 cache.beginFrame(true);
+                framesMoving += cache.placesVersion() != placesBefore;
                 pagesOrdered += cache.takeOrderedPage() != nullptr;
+                const std::int64_t uploadedBefore = card.uploadedPixels;
                 std::size_t count = 0;
                 for (const std::size_t i : shown) {
                     const SpriteCache::Raster* raster = cache.findInTime(sprites[i], 1, SpriteLook::Normal);
@@ -1157,11 +1162,14 @@ TEST_F(CoarseSpriteCache, PacksAPageAfreshOverFramesWhileTheCardShowsItAsItWas) 
                         continue;
                     ++count;
                     const Bitmap& copy = card.upload(raster->texture);
-                    EXPECT_EQ(
-                        copy.at(raster->area.x + raster->area.width / 2, raster->area.y + raster->area.height / 2),
-                        colourOf(i))
-                        << i << " in frame " << frames;
+                    const PixelRect& area = raster->area;
+                    for (int y = area.y; y < area.y + area.height; ++y) {
+                        for (int x = area.x; x < area.x + area.width; ++x)
+                            ASSERT_EQ(copy.at(x, y), colourOf(i))
+                                << i << " at " << x << "," << y << ", frame " << frames;
+                    }
                 }
+                mostInAFrame = std::max(mostInAFrame, card.uploadedPixels - uploadedBefore);
                 if (count == shown.size())
                     return;
                 awaitPictures();
@@ -1176,6 +1184,8 @@ TEST_F(CoarseSpriteCache, PacksAPageAfreshOverFramesWhileTheCardShowsItAsItWas) 
         for (int frame = 0; frame < 130; ++frame)
             showAll({0, 2, 4});
         readBacksWhilePacking = -card.readBacks;
+        mostInAFrame = 0;
+        framesMoving = 0;
         // Part way down the page: the pictures on it are made again rather than taken from blank rows.
         if (failsToGiveBack)
             card.failsAtReadBack = card.readBacks + 4;
@@ -1183,6 +1193,10 @@ TEST_F(CoarseSpriteCache, PacksAPageAfreshOverFramesWhileTheCardShowsItAsItWas) 
         readBacksWhilePacking += card.readBacks;
         EXPECT_EQ(pagesOrdered, 1) << "no new page for the device to make";
         EXPECT_GT(readBacksWhilePacking, failsToGiveBack ? 3 : 8) << "brought back a band at a time";
+        if (!failsToGiveBack) { // else the page is cleared, and its pictures made again
+            EXPECT_GE(framesMoving, 3) << "rasters moved to their new places in each of several frames";
+            EXPECT_LE(mostInAFrame, 2 * 402 * 302) << "a raster moved and one new at most, not the page's rows";
+        }
         for (const std::size_t i : {0, 2, 4, 6, 7, 8})
             EXPECT_EQ(cache.findInTime(sprites[i], 1, SpriteLook::Normal)->texture, page) << i;
         card.upload(page);
@@ -1190,62 +1204,6 @@ TEST_F(CoarseSpriteCache, PacksAPageAfreshOverFramesWhileTheCardShowsItAsItWas) 
         EXPECT_EQ(log.warnings.size(), failsToGiveBack ? 1U : 0U);
         log.clear();
     }
-}
-
-TEST_F(CoarseSpriteCache, MovesARasterAFrameAsItPacksAPageAfreshWithEachWholeOnTheCardInEveryFrame) {
-    // A frame's time goes on its first step, which moves one raster.
-    SpriteCache cache(std::chrono::nanoseconds(1));
-    CardStandIn card;
-    std::vector<Sprite> sprites; // six fill the page, two to a row
-    const auto colourOf = [](std::size_t i) { return Rgba8{std::uint8_t(20 * i + 10), 0, 255, 255}; };
-    for (std::size_t i = 0; i < 9; ++i) {
-        sprites.push_back(
-            Sprite({.size = {400, 300 + 0.001f * float(i)},
-                    .shapes = fmt::format(R"(<rect width="400" height="301" fill="#{:02x}00ff"/>)", colourOf(i).r)}));
-    }
-    std::int64_t mostInAFrame = 0;
-    int framesMoving = 0;
-    // Every frame, the card's copy holds the whole of each raster found, margin and all, where the raster says.
-    const auto showAll = [&](const std::vector<std::size_t>& shown) {
-        for (int frames = 0; frames < 400; ++frames) {
-            cache.checkOrderedPage([](const Texture&) { return true; });
-            const std::uint64_t placesBefore = cache.placesVersion();
-            cache.beginFrame(true);
-            framesMoving += cache.placesVersion() != placesBefore;
-            cache.takeOrderedPage();
-            const std::int64_t uploadedBefore = card.uploadedPixels;
-            std::size_t count = 0;
-            for (const std::size_t i : shown) {
-                const SpriteCache::Raster* raster = cache.findInTime(sprites[i], 1, SpriteLook::Normal);
-                if (!raster)
-                    continue;
-                ++count;
-                const Bitmap& copy = card.upload(raster->texture);
-                const PixelRect& area = raster->area;
-                for (int y = area.y; y < area.y + area.height; ++y) {
-                    for (int x = area.x; x < area.x + area.width; ++x)
-                        ASSERT_EQ(copy.at(x, y), colourOf(i)) << i << " at " << x << "," << y << " in frame " << frames;
-                }
-            }
-            mostInAFrame = std::max(mostInAFrame, card.uploadedPixels - uploadedBefore);
-            if (count == shown.size())
-                return;
-            awaitPictures();
-        }
-        FAIL() << "not shown";
-    };
-    showAll({0, 1, 2, 3, 4, 5});
-    const std::shared_ptr<Texture> page = cache.findInTime(sprites[0], 1, SpriteLook::Normal)->texture;
-    // Three stay on the screen, and the rest have long gone when three new ones find the page full.
-    for (int frame = 0; frame < 130; ++frame)
-        showAll({0, 2, 4});
-    mostInAFrame = 0;
-    framesMoving = 0;
-    showAll({0, 2, 4, 6, 7, 8});
-    for (const std::size_t i : {0, 2, 4, 6, 7, 8})
-        EXPECT_EQ(cache.findInTime(sprites[i], 1, SpriteLook::Normal)->texture, page) << i;
-    EXPECT_GE(framesMoving, 3) << "rasters moved in each of several frames";
-    EXPECT_LE(mostInAFrame, 2 * 402 * 302) << "a raster moved and one new at most, not the page's rows";
 }
 
 TEST_F(CoarseSpriteCache, OrdersAgainWhatNeverCame) {
