@@ -842,11 +842,40 @@ bool SpriteCache::startMoving() {
         }
     }
     compaction->hasMoved.assign(moves.size(), false);
+    compaction->isSetAside.assign(moves.size(), false);
     compaction->toMove.resize(moves.size());
     std::iota(compaction->toMove.begin(), compaction->toMove.end(), std::size_t{0});
     compaction->isMoving = true;
     return true;
 }
+
+namespace {
+
+/// The first place of that size, from `top` down, row by row, that none of `taken` reaches into; none if there is none.
+std::optional<PixelRect> freePlace(int width, int height, int top, Vec2i pageSize,
+                                   const std::vector<PixelRect>& taken) {
+    std::vector<std::pair<int, int>> across; // of what the band holds, from left to right
+    for (int y = (top + 7) / 8 * 8; y + height <= pageSize.y; y += 8) {
+        const PixelRect band{0, y, pageSize.x, height};
+        across.clear();
+        for (const PixelRect& area : taken) {
+            if (overlaps(area, band))
+                across.emplace_back(area.x, area.x + area.width);
+        }
+        std::ranges::sort(across);
+        int x = 0;
+        for (const auto& [left, right] : across) {
+            if (left - x >= width)
+                break;
+            x = std::max(x, right);
+        }
+        if (pageSize.x - x >= width)
+            return PixelRect{x, y, width, height};
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 bool SpriteCache::moveInTime(bool atOnce) {
     Page& page = pages.front();
@@ -861,38 +890,58 @@ bool SpriteCache::moveInTime(bool atOnce) {
                 waiting.emplace(placeOf(raster.area), &raster);
         }
     }
-    const auto moveOne = [&](std::size_t index) {
-        const Move& move = packing.moves[index];
-        if (const auto raster = waiting.find(placeOf(move.from)); raster != waiting.end()) {
-            if (move.from.x != move.to.x || move.from.y != move.to.y)
-                page.texture->update(move.to.x, move.to.y, packing.compacted, move.to);
-            raster->second->area = move.to;
-            mapUvs(*raster->second);
-            waiting.erase(raster);
+    // Writes a raster's pixels from the new packing to `to`, where it is from then on.
+    const auto place = [&](std::size_t index, const PixelRect& to) {
+        Move& move = packing.moves[index];
+        const auto raster = waiting.find(placeOf(move.from));
+        if (raster == waiting.end())
+            return;
+        if (move.from.x != to.x || move.from.y != to.y)
+            page.texture->update(to.x, to.y, packing.compacted, move.to);
+        Raster* const moved = raster->second;
+        moved->area = to;
+        mapUvs(*moved);
+        waiting.erase(raster);
+        if (to.x != move.to.x || to.y != move.to.y) { // set aside, still to move
+            waiting.emplace(placeOf(to), moved);
+            move.from = to;
         }
-        packing.arrived.insert(placeOf(move.to));
+    };
+    const auto moveOne = [&](std::size_t index) {
+        place(index, packing.moves[index].to);
+        packing.arrived.insert(placeOf(packing.moves[index].to));
         packing.hasMoved[index] = true;
     };
-    const auto isBlocked = [&](std::size_t index) {
-        return std::ranges::any_of(packing.blockedBy[index], [&](std::size_t other) {
-            return !packing.hasMoved[other] && waiting.contains(placeOf(packing.moves[other].from));
-        });
+    // A raster set aside is where no raster goes: it holds none up.
+    const auto isInTheWay = [&](std::size_t other) {
+        return !packing.hasMoved[other] && !packing.isSetAside[other] &&
+               waiting.contains(placeOf(packing.moves[other].from));
     };
+    const auto isBlocked = [&](std::size_t index) { return std::ranges::any_of(packing.blockedBy[index], isInTheWay); };
+    const bool isBounded = !atOnce && mayBeCoarse;
     std::vector<std::size_t>& toMove = packing.toMove;
     std::int64_t movedPixels = 0;
     bool hasMovedAny = false;
-    bool isOutOfTime = false;
+    // Whether a raster of that many pixels may still move in the frame.
+    const auto mayMove = [&](std::int64_t pixelCount) {
+        return !isBounded || !hasMovedAny ||
+               (movedPixels + pixelCount <= mostMovedInFrame &&
+                isFirstOrFits(takingInTime(pixelCount), timePerFrame / 2));
+    };
+    const auto moved = [&](std::int64_t pixelCount, std::chrono::steady_clock::time_point start) {
+        timeSpent += std::chrono::steady_clock::now() - start;
+        movedPixels += pixelCount;
+        hasMovedAny = true;
+    };
     // A raster moves once no raster still to move is where it goes, so that the page, and a device's copy of it, holds
-    // each raster's pixels where it is in every frame, and a frame brings across what moved in it alone. Rasters that
-    // would each wait for another to move first move together.
+    // each raster's pixels where it is in every frame, and a frame brings across what moved in it alone.
+    bool isOutOfTime = false;
     while (!toMove.empty() && !isOutOfTime) {
         bool isStuck = true;
         for (auto index = toMove.begin(); index != toMove.end();) {
             const PixelRect& to = packing.moves[*index].to;
             const std::int64_t pixelCount = areaOf({to.width, to.height});
-            if (!atOnce && hasMovedAny &&
-                (movedPixels + pixelCount > mostMovedInFrame ||
-                 !isFirstOrFits(takingInTime(pixelCount), timePerFrame / 2))) {
+            if (!mayMove(pixelCount)) {
                 isOutOfTime = true;
                 break;
             }
@@ -902,20 +951,42 @@ bool SpriteCache::moveInTime(bool atOnce) {
             }
             const auto start = std::chrono::steady_clock::now();
             moveOne(*index);
-            timeSpent += std::chrono::steady_clock::now() - start;
-            movedPixels += pixelCount;
-            hasMovedAny = true;
+            moved(pixelCount, start);
             isStuck = false;
             index = toMove.erase(index);
         }
-        if (isStuck && !isOutOfTime && !toMove.empty()) {
-            if (!atOnce && hasMovedAny)
-                break; // the next frame finds them stuck at once
-            for (const std::size_t index : toMove)
-                moveOne(index);
-            toMove.clear();
-            hasMovedAny = true;
+        if (!isStuck || isOutOfTime || toMove.empty())
+            continue;
+        // Rasters that each wait for another to move first: one that the first of them waits for is set aside below
+        // the new packing, where no raster goes, if there is room there; else they all move at once.
+        const std::vector<std::size_t>& waitedFor = packing.blockedBy[toMove.front()];
+        const auto inTheWay = std::ranges::find_if(waitedFor, isInTheWay);
+        std::optional<PixelRect> aside;
+        if (isBounded && inTheWay != waitedFor.end()) {
+            std::vector<PixelRect> taken;
+            taken.reserve(waiting.size());
+            for (const auto& [key, raster] : waiting)
+                taken.push_back(raster->area);
+            const PixelRect& to = packing.moves[*inTheWay].to;
+            aside = freePlace(to.width, to.height, packing.usedHeight, {page.texture->width(), page.texture->height()},
+                              taken);
         }
+        if (aside) {
+            const std::int64_t pixelCount = areaOf({aside->width, aside->height});
+            if (!mayMove(pixelCount))
+                break;
+            const auto start = std::chrono::steady_clock::now();
+            place(*inTheWay, *aside);
+            packing.isSetAside[*inTheWay] = true;
+            moved(pixelCount, start);
+            continue;
+        }
+        if (isBounded && hasMovedAny)
+            break; // the next frame finds them stuck at once
+        for (const std::size_t index : toMove)
+            moveOne(index);
+        toMove.clear();
+        hasMovedAny = true;
     }
     if (hasMovedAny)
         ++placesVersion_;

@@ -266,11 +266,13 @@ private:
         int usedHeight = 0;
         std::vector<Shelf> shelves;
         /// Once all have been copied, the rasters go to their new places on the page a few at a time (`moveInTime`):
-        /// of each move, the others that it waits for, as they are where it goes; whether it has been made; those
-        /// still to make; and the places that rasters have moved to.
+        /// of each move, the others that it waits for, as they are where it goes; whether it has been made; whether
+        /// its raster was set aside where no raster goes, to let others move, its move then starting there; the
+        /// moves still to make; and the places that rasters have moved to.
         bool isMoving = false;
         std::vector<std::vector<std::size_t>> blockedBy;
         std::vector<bool> hasMoved;
+        std::vector<bool> isSetAside;
         std::vector<std::size_t> toMove;
         std::unordered_set<std::uint64_t> arrived;
     };
