@@ -348,6 +348,7 @@ public:
             texture->losePixels();
             copy.hasPixels = false;
             copy.rowsCleared = 0;
+            copy.isFilling = false;
         }
     }
 
@@ -416,8 +417,12 @@ private:
         bool hasPixels = true; ///< false for one made before its texture was first drawn
         /// Changes whenever the pixels of the copy may have: a new copy, pixels brought across, drawing into it.
         std::uint64_t content = 0;
-        /// Of one made for a clear texture before it was drawn, the rows from the top that have been cleared so far.
+        /// Of one made for a clear texture before it was drawn, the rows from the top that have been cleared so far;
+        /// once it is `isFilling`, cleared or brought across.
         int rowsCleared = 0;
+        /// Of one that a frame drew from before it was cleared to the end: the rows from `rowsCleared` on are brought
+        /// across from the texture's pixels, a band at a time, and the pixels stay in memory until they all are.
+        bool isFilling = false;
         /// Of a render texture's: whether it holds what was last drawn into it, which a new one and one that the
         /// driver lost do not.
         bool holdsDrawing = false;
@@ -457,25 +462,55 @@ private:
         }
         const int uploadsBefore = work.uploads;
         bool isCurrent = true;
-        if (!copy.hasPixels && isClearable(*texture) && makeClear(*texture, copy) == Cleared::all) {
-            copy.hasPixels = true;
-        } else if (!copy.hasPixels) {
+        if (!copy.hasPixels && !copy.isFilling && isClearable(*texture)) {
+            // While frames are watched, the rows not yet cleared are brought across from the texture's pixels after
+            // the frames to come, a band at a time, rather than cleared in this one: clearing what is left of a large
+            // page's copy made late holds up the frame that first draws from it by several milliseconds. Nothing is
+            // drawn from those rows but what was written into the texture, which its changes bring across now.
+            if (areFramesWatched)
+                startFilling(texture, copy);
+            else if (makeClear(*texture, copy) == Cleared::all)
+                copy.hasPixels = true;
+        }
+        if (!copy.hasPixels && !copy.isFilling) {
             const Bitmap& pixels = texture->bitmap(); // brought back if another device had taken them
             texture->takePatches();
             texture->takeChanges();
             isCurrent = upload(*texture, copy.texture.get(), pixels, pixels.bounds(), 0, 0);
             copy.hasPixels = true;
         }
-        for (const PixelRect& changes : texture->takeChanges())
-            isCurrent &= upload(*texture, copy.texture.get(), texture->bitmap(), changes, changes.x, changes.y);
+        // While rows of the copy still hold what its memory held before, a change goes across with a pixel around it:
+        // filtering at its edge reads those, as at the clear edge of a glyph, and the texture's pixels have them right.
+        const int around = copy.isFilling ? 1 : 0;
+        for (const PixelRect& changes : texture->takeChanges()) {
+            const PixelRect area = intersection(
+                {changes.x - around, changes.y - around, changes.width + 2 * around, changes.height + 2 * around},
+                {0, 0, texture->width(), texture->height()});
+            isCurrent &= upload(*texture, copy.texture.get(), texture->bitmap(), area, area.x, area.y);
+        }
         for (const Texture::Patch& patch : texture->takePatches())
             isCurrent &= upload(*texture, copy.texture.get(), patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
         if (work.uploads != uploadsBefore)
             copy.content = ++contents;
-        // Pixels that did not reach the card stay where they are.
-        if (isCurrent && texture->hasPixels())
-            texture->releasePixels(texture->canRemake() ? nullptr : readBack(copy.texture.get()));
+        // Pixels that did not reach the card stay where they are, and so do those of rows still to be brought.
+        if (isCurrent && copy.hasPixels)
+            letGoOfPixels(*texture, copy);
         return copy.texture.get();
+    }
+
+    /// Lets go of the texture's pixels in memory, as its copy holds them all.
+    void letGoOfPixels(Texture& texture, const Copy& copy) {
+        if (texture.hasPixels())
+            texture.releasePixels(texture.canRemake() ? nullptr : readBack(copy.texture.get()));
+    }
+
+    /// Has the rows of the copy that are not yet clear brought across from the texture's pixels, in bands after the
+    /// frames to come (`clearInBands`).
+    void startFilling(const std::shared_ptr<Texture>& texture, Copy& copy) {
+        copy.isFilling = true;
+        const auto isOf = [&](const std::weak_ptr<Texture>& waiting) { return waiting.lock() == texture; };
+        if (std::ranges::none_of(clearing, isOf))
+            clearing.push_back(texture);
     }
 
     bool upload(const Texture& texture, SDL_Texture* copy, const Bitmap& pixels, PixelRect area, int x, int y) {
@@ -494,13 +529,12 @@ private:
     enum class Cleared { all, partly, failed };
 
     /// Makes the card's copy of a texture that is clear as clear, by bringing transparent pixels across a band at a
-    /// time from the rows cleared before on: all of them, or `leastBands` and then as many as `room` ms has time for,
-    /// at what a band took of late; failed if one did not reach it, when the pixels are to be brought across whole. Not
-    /// by drawing into the copy, as a render target is cleared: a driver without a card keeps the memory of the last
-    /// texture of each size that it drew into after the texture is destroyed, so a sprite page of each size that was
-    /// once needed would stay in memory.
-    Cleared makeClear(const Texture& texture, Copy& copy, std::optional<double> room = std::nullopt,
-                      int leastBands = 0) {
+    /// time from the rows cleared before on, or the texture's own pixels for a copy that is `isFilling`: all of them,
+    /// or `leastBands` and then as many as `room` ms has time for, at what a band took of late; failed if one did not
+    /// reach it, when the pixels are to be brought across whole. Not by drawing into the copy, as a render target is
+    /// cleared: a driver without a card keeps the memory of the last texture of each size that it drew into after the
+    /// texture is destroyed, so a sprite page of each size that was once needed would stay in memory.
+    Cleared makeClear(Texture& texture, Copy& copy, std::optional<double> room = std::nullopt, int leastBands = 0) {
         // A quarter of a megabyte at most, however wide the texture is, so that the band costs little to keep.
         constexpr int bandBytes = 256 << 10;
         const int rows =
@@ -512,18 +546,23 @@ private:
             if (room && bands >= leastBands && millisecondsSince(start) + clearingBand.worst() > *room)
                 return Cleared::partly;
             const Clock::time_point bandStart = Clock::now();
-            const PixelRect band{0, 0, texture.width(), std::min(rows, texture.height() - copy.rowsCleared)};
-            if (!upload(texture, copy.texture.get(), clearBand, band, 0, copy.rowsCleared))
+            const int height = std::min(rows, texture.height() - copy.rowsCleared);
+            const bool isUploaded = copy.isFilling
+                                        ? upload(texture, copy.texture.get(), texture.bitmap(),
+                                                 {0, copy.rowsCleared, texture.width(), height}, 0, copy.rowsCleared)
+                                        : upload(texture, copy.texture.get(), clearBand,
+                                                 {0, 0, texture.width(), height}, 0, copy.rowsCleared);
+            if (!isUploaded)
                 return Cleared::failed;
-            copy.rowsCleared += band.height;
+            copy.rowsCleared += height;
             clearingBand.add(millisecondsSince(bandStart));
         }
         return Cleared::all;
     }
 
-    /// Goes on clearing the copies made ahead of clear textures, in the `room` after showing a frame, and gives the
-    /// room left. A few bands go in any case, as on a busy machine no frame may leave room; a copy that a frame draws
-    /// from first is cleared to the end then.
+    /// Goes on clearing the copies made ahead of clear textures, and bringing across the rest of those that frames
+    /// have drawn from meanwhile, in the `room` after showing a frame, and gives the room left. A few bands go in any
+    /// case, as on a busy machine no frame may leave room.
     double clearInBands(double room) {
         // Some 0.2 ms on the software driver, so that a page's copy made as late as an expected copy is made is clear
         // within the 45 frames that a sprite cache waits for it however busy the machine: 64 bands for 2048 by 2048.
@@ -533,7 +572,7 @@ private:
             const std::shared_ptr<Texture> texture = waiting->lock();
             const auto copy = texture ? copies.find(texture.get()) : copies.end();
             if (copy == copies.end() || copy->second.original.lock() != texture || copy->second.hasPixels ||
-                !isClearable(*texture)) {
+                !(copy->second.isFilling || isClearable(*texture))) {
                 waiting = clearing.erase(waiting);
                 continue;
             }
@@ -546,6 +585,8 @@ private:
             if (cleared == Cleared::partly)
                 break;
             copy->second.hasPixels = cleared == Cleared::all; // else the frame that draws it brings them all
+            if (std::exchange(copy->second.isFilling, false) && copy->second.hasPixels)
+                letGoOfPixels(*texture, copy->second);
             waiting = clearing.erase(waiting);
         }
         return room;

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <numeric>
+#include <unordered_set>
 
 namespace Engine {
 namespace {
@@ -29,6 +31,9 @@ constexpr int framesBetweenSweeps = 1800;
 /// that has never been made, only if it is this small. Anything else comes from the workers, a frame later.
 constexpr auto costliestMadeInFrame = std::chrono::microseconds(100);
 constexpr int largestUnknownMadeInFrame = 32 * 32;
+/// What a page packed afresh moves to its new places in a coarse frame at most, in pixels, beyond its first raster: a
+/// device brings what moved across for the frame, which a driver without a card takes about half a millisecond over.
+constexpr std::int64_t mostMovedInFrame = std::int64_t{1024} * 512;
 
 /// The processor time that this thread has spent, which on a worker leaves out the time that it waited for the
 /// processor: a busy machine delays the workers far more than the main thread.
@@ -752,6 +757,12 @@ void SpriteCache::startCompacting() {
 }
 
 void SpriteCache::stopCompacting() {
+    // Rasters that have moved are not where the page's rows had them: the rest move too, which ends the packing.
+    if (compaction && compaction->isMoving && !pages.empty()) {
+        moveInTime(true);
+        pages.front().shelves = std::move(compaction->shelves);
+        pages.front().texture->keepPixels(false);
+    }
     isCompacting = false;
     compaction.reset();
     ++mailbox->compactionSerial; // memory still on its way is not wanted any more
@@ -783,45 +794,214 @@ bool SpriteCache::continueCompacting(bool atOnce) {
         compaction->compacted.copy(before, move.from, move.to.x, move.to.y);
         timeSpent += std::chrono::steady_clock::now() - start;
     }
-    // The rasters go where they were copied to, found by where they were: no two on a page are at one place.
-    const auto placeOf = [](const PixelRect& area) {
-        return (std::uint64_t(std::uint32_t(area.y)) << 32) | std::uint32_t(area.x);
-    };
-    std::unordered_map<std::uint64_t, PixelRect> movedTo;
-    movedTo.reserve(compaction->moves.size());
+    if (!compaction->isMoving && !startMoving())
+        return true;
+    if (!moveInTime(atOnce))
+        return false;
+    endCompaction();
+    return true;
+}
+
+namespace {
+
+/// Where a raster is on its page, which no other raster on that page is at.
+std::uint64_t placeOf(const PixelRect& area) {
+    return (std::uint64_t(std::uint32_t(area.y)) << 32) | std::uint32_t(area.x);
+}
+
+bool overlaps(const PixelRect& one, const PixelRect& other) {
+    return !intersection(one, other).isEmpty();
+}
+
+} // namespace
+
+bool SpriteCache::startMoving() {
+    // As a repack reads them where they are, a packing afresh takes them all.
+    std::unordered_set<std::uint64_t> from;
+    from.reserve(compaction->moves.size());
     for (const Move& move : compaction->moves)
-        movedTo.emplace(placeOf(move.from), move.to);
-    std::vector<std::pair<Raster*, PixelRect>> moved;
-    for (auto& [key, sizes] : rasters) {
-        for (Raster& raster : sizes) {
-            if (!isShared(raster.area) || raster.texture != page.texture)
-                continue;
-            const auto to = movedTo.find(placeOf(raster.area));
-            if (to == movedTo.end()) { // as a repack reads them where they are, it takes them all
+        from.insert(placeOf(move.from));
+    const std::shared_ptr<Texture>& page = pages.front().texture;
+    for (const auto& [key, sizes] : rasters) {
+        for (const Raster& raster : sizes) {
+            if (isShared(raster.area) && raster.texture == page && !from.contains(placeOf(raster.area))) {
                 LogUtil::logError("A sprite page packed afresh missed a picture on it; it is repacked instead.");
                 stopCompacting();
                 startRepacking(pageSize);
-                return true;
+                return false;
             }
-            moved.emplace_back(&raster, to->second);
         }
     }
-    // Below the rows packed, nothing is drawn from until new rasters are written there, each brought across then.
-    const PixelRect changed{0, 0, page.texture->width(), compaction->usedHeight};
-    page.texture->fill(std::move(compaction->compacted), changed);
+    // Which moves go where another raster is now; checked once, as the moves wait for one another over frames.
+    const std::vector<Move>& moves = compaction->moves;
+    compaction->blockedBy.assign(moves.size(), {});
+    for (std::size_t index = 0; index < moves.size(); ++index) {
+        for (std::size_t other = 0; other < moves.size(); ++other) {
+            if (other != index && overlaps(moves[other].from, moves[index].to))
+                compaction->blockedBy[index].push_back(other);
+        }
+    }
+    compaction->hasMoved.assign(moves.size(), false);
+    compaction->isSetAside.assign(moves.size(), false);
+    compaction->toMove.resize(moves.size());
+    std::iota(compaction->toMove.begin(), compaction->toMove.end(), std::size_t{0});
+    compaction->isMoving = true;
+    return true;
+}
+
+namespace {
+
+/// The first place of that size, from `top` down, row by row, that none of `taken` reaches into; none if there is none.
+std::optional<PixelRect> freePlace(int width, int height, int top, Vec2i pageSize,
+                                   const std::vector<PixelRect>& taken) {
+    std::vector<std::pair<int, int>> across; // of what the band holds, from left to right
+    for (int y = (top + 7) / 8 * 8; y + height <= pageSize.y; y += 8) {
+        const PixelRect band{0, y, pageSize.x, height};
+        across.clear();
+        for (const PixelRect& area : taken) {
+            if (overlaps(area, band))
+                across.emplace_back(area.x, area.x + area.width);
+        }
+        std::ranges::sort(across);
+        int x = 0;
+        for (const auto& [left, right] : across) {
+            if (left - x >= width)
+                break;
+            x = std::max(x, right);
+        }
+        if (pageSize.x - x >= width)
+            return PixelRect{x, y, width, height};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool SpriteCache::moveInTime(bool atOnce) {
+    Page& page = pages.front();
+    Compaction& packing = *compaction;
+    // The rasters still to move, found by where they are now.
+    std::unordered_map<std::uint64_t, Raster*> waiting;
+    waiting.reserve(packing.moves.size());
+    for (auto& [key, sizes] : rasters) {
+        for (Raster& raster : sizes) {
+            if (isShared(raster.area) && raster.texture == page.texture &&
+                !packing.arrived.contains(placeOf(raster.area)))
+                waiting.emplace(placeOf(raster.area), &raster);
+        }
+    }
+    // Writes a raster's pixels from the new packing to `to`, where it is from then on.
+    const auto place = [&](std::size_t index, const PixelRect& to) {
+        Move& move = packing.moves[index];
+        const auto raster = waiting.find(placeOf(move.from));
+        if (raster == waiting.end())
+            return;
+        if (move.from.x != to.x || move.from.y != to.y)
+            page.texture->update(to.x, to.y, packing.compacted, move.to);
+        Raster* const moved = raster->second;
+        moved->area = to;
+        mapUvs(*moved);
+        waiting.erase(raster);
+        if (to.x != move.to.x || to.y != move.to.y) { // set aside, still to move
+            waiting.emplace(placeOf(to), moved);
+            move.from = to;
+        }
+    };
+    const auto moveOne = [&](std::size_t index) {
+        place(index, packing.moves[index].to);
+        packing.arrived.insert(placeOf(packing.moves[index].to));
+        packing.hasMoved[index] = true;
+    };
+    // A raster set aside is where no raster goes: it holds none up.
+    const auto isInTheWay = [&](std::size_t other) {
+        return !packing.hasMoved[other] && !packing.isSetAside[other] &&
+               waiting.contains(placeOf(packing.moves[other].from));
+    };
+    const auto isBlocked = [&](std::size_t index) { return std::ranges::any_of(packing.blockedBy[index], isInTheWay); };
+    const bool isBounded = !atOnce && mayBeCoarse;
+    std::vector<std::size_t>& toMove = packing.toMove;
+    std::int64_t movedPixels = 0;
+    bool hasMovedAny = false;
+    // Whether a raster of that many pixels may still move in the frame.
+    const auto mayMove = [&](std::int64_t pixelCount) {
+        return !isBounded || !hasMovedAny ||
+               (movedPixels + pixelCount <= mostMovedInFrame &&
+                isFirstOrFits(takingInTime(pixelCount), timePerFrame / 2));
+    };
+    const auto moved = [&](std::int64_t pixelCount, std::chrono::steady_clock::time_point start) {
+        timeSpent += std::chrono::steady_clock::now() - start;
+        movedPixels += pixelCount;
+        hasMovedAny = true;
+    };
+    // A raster moves once no raster still to move is where it goes, so that the page, and a device's copy of it, holds
+    // each raster's pixels where it is in every frame, and a frame brings across what moved in it alone.
+    bool isOutOfTime = false;
+    while (!toMove.empty() && !isOutOfTime) {
+        bool isStuck = true;
+        for (auto index = toMove.begin(); index != toMove.end();) {
+            const PixelRect& to = packing.moves[*index].to;
+            const std::int64_t pixelCount = areaOf({to.width, to.height});
+            if (!mayMove(pixelCount)) {
+                isOutOfTime = true;
+                break;
+            }
+            if (isBlocked(*index)) {
+                ++index;
+                continue;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            moveOne(*index);
+            moved(pixelCount, start);
+            isStuck = false;
+            index = toMove.erase(index);
+        }
+        if (!isStuck || isOutOfTime || toMove.empty())
+            continue;
+        // Rasters that each wait for another to move first: one that the first of them waits for is set aside below
+        // the new packing, where no raster goes, if there is room there; else they all move at once.
+        const std::vector<std::size_t>& waitedFor = packing.blockedBy[toMove.front()];
+        const auto inTheWay = std::ranges::find_if(waitedFor, isInTheWay);
+        std::optional<PixelRect> aside;
+        if (isBounded && inTheWay != waitedFor.end()) {
+            std::vector<PixelRect> taken;
+            taken.reserve(waiting.size());
+            for (const auto& [key, raster] : waiting)
+                taken.push_back(raster->area);
+            const PixelRect& to = packing.moves[*inTheWay].to;
+            aside = freePlace(to.width, to.height, packing.usedHeight, {page.texture->width(), page.texture->height()},
+                              taken);
+        }
+        if (aside) {
+            const std::int64_t pixelCount = areaOf({aside->width, aside->height});
+            if (!mayMove(pixelCount))
+                break;
+            const auto start = std::chrono::steady_clock::now();
+            place(*inTheWay, *aside);
+            packing.isSetAside[*inTheWay] = true;
+            moved(pixelCount, start);
+            continue;
+        }
+        if (isBounded && hasMovedAny)
+            break; // the next frame finds them stuck at once
+        for (const std::size_t index : toMove)
+            moveOne(index);
+        toMove.clear();
+        hasMovedAny = true;
+    }
+    if (hasMovedAny)
+        ++placesVersion_;
+    return toMove.empty();
+}
+
+void SpriteCache::endCompaction() {
+    Page& page = pages.front();
     page.texture->keepPixels(false); // the device may take them again once it has them
     page.shelves = std::move(compaction->shelves);
-    for (auto& [raster, area] : moved) {
-        raster->area = area;
-        mapUvs(*raster);
-    }
-    ++placesVersion_;
     isCompacting = false;
     compaction.reset();
     ++repacksAtItsSize;
     repackedAt = frame;
     pagesNeeded = 1;
-    return true;
 }
 
 bool SpriteCache::layOutCompaction() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Engine {
 
@@ -222,8 +223,16 @@ private:
     bool continueCompacting(bool atOnce);
     /// Lays out the page's rasters afresh; false, with a repack started instead, if the page cannot hold them so.
     bool layOutCompaction();
-    /// Ends a compaction that has not packed the page, leaving the page as it was.
+    /// Ends a compaction that has not packed the page, leaving the page as it was, or, once rasters have begun to move
+    /// to their new places, with them all there.
     void stopCompacting();
+    /// Once all the moves have been copied: false, with a repack started instead, if a raster on the page has none.
+    bool startMoving();
+    /// Moves the rasters to their new places on the page as far as the frame allows, or `atOnce` all of them, each
+    /// written into the page from the new packing; false while some have still to move.
+    bool moveInTime(bool atOnce);
+    /// The page takes its new rows.
+    void endCompaction();
     void continueRepacking();
     /// Brings back from the device as many rows of the pixels of a page about to be read as the frame has time for;
     /// true once they are all in memory, or could not be brought back.
@@ -256,6 +265,16 @@ private:
         std::size_t movesCopied = 0;
         int usedHeight = 0;
         std::vector<Shelf> shelves;
+        /// Once all have been copied, the rasters go to their new places on the page a few at a time (`moveInTime`):
+        /// of each move, the others that it waits for, as they are where it goes; whether it has been made; whether
+        /// its raster was set aside where no raster goes, to let others move, its move then starting there; the
+        /// moves still to make; and the places that rasters have moved to.
+        bool isMoving = false;
+        std::vector<std::vector<std::size_t>> blockedBy;
+        std::vector<bool> hasMoved;
+        std::vector<bool> isSetAside;
+        std::vector<std::size_t> toMove;
+        std::unordered_set<std::uint64_t> arrived;
     };
     std::optional<Compaction> compaction;
     /// Whether a raster found the pages full in this frame, and how many pixels those made in the frame have: they are

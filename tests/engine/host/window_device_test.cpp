@@ -67,6 +67,15 @@ protected:
         device->present();
     }
 
+    /// Draws from a page of red and lets it go, leaving its copy for the next page of its size to take over.
+    void leaveARedPage() {
+        auto old = Texture::create(pageSide, pageSide);
+        old->fill(Bitmap(pageSide, pageSide, red));
+        drawFrom(old);
+        old.reset();
+        showFrame();
+    }
+
     void showFrame() {
         device->startFrame();
         device->present();
@@ -98,12 +107,7 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
     for (const bool isExpected : {false, true}) {
         SCOPED_TRACE(isExpected ? "made after showing a frame" : "made by the frame that draws it");
         openDevice();
-        // A page of red whose copy is left for the next page of its size to take over.
-        auto old = Texture::create(pageSide, pageSide);
-        old->fill(Bitmap(pageSide, pageSide, red));
-        drawFrom(old);
-        old.reset();
-        showFrame();
+        leaveARedPage();
 
         const auto page = Texture::create(pageSide, pageSide);
         page->fill(Bitmap(pageSide, pageSide), Texture::Filled::clear);
@@ -117,6 +121,9 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
             ASSERT_TRUE(device->hasReadied(*page));
         }
         drawFrom(page);
+        // What was not cleared before comes across after the frames that follow.
+        for (int frame = 0; frame < 10 && page->hasPixels(); ++frame)
+            showFrame();
 
         // Its pixels were let go of once on the card, and come back from there.
         ASSERT_FALSE(page->hasPixels());
@@ -124,6 +131,69 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
         EXPECT_EQ(shown.at(4, 4), white);
         for (const auto& [x, y] : {std::pair(8, 0), std::pair(0, 8), std::pair(500, 600), std::pair(1023, 1023)})
             EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
+    }
+}
+
+TEST_F(WindowDeviceTest, APageDrawnFromBeforeItsCopyIsClearComesAcrossOverFramesEachShowingItsRastersRight) {
+    leaveARedPage(); // red rows and all
+
+    const auto page = Texture::create(pageSide, pageSide);
+    page->fill(Bitmap(pageSide, pageSide), Texture::Filled::clear);
+    // Rasters low on the page, written as a glyph is: its clear margin is not among the changes.
+    // The second is written once rows above it have come across, and below them.
+    const std::vector<PixelRect> rasters{{100, 1000, 16, 16}, {300, 700, 16, 16}};
+    const auto write = [&](const PixelRect& raster) {
+        page->update(raster.x + 1, raster.y + 1, Bitmap(raster.width - 2, raster.height - 2, white));
+    };
+    write(rasters[0]);
+    int frames = 0;
+    std::int64_t mostUploaded = 0;
+    std::int64_t uploaded = 0;
+    for (; page->hasPixels(); ++frames) {
+        ASSERT_LT(frames, 20);
+        if (frames == 1)
+            write(rasters[1]);
+        // Each raster that has been written, margin and all, filtered onto a quarter of the window.
+        DrawList list;
+        list.reset(64, 64);
+        Mesh mesh;
+        for (std::size_t i = 0; i < std::min<std::size_t>(rasters.size(), std::size_t(frames) + 1); ++i) {
+            const PixelRect& area = rasters[i];
+            const float side = float(pageSide);
+            mesh.addQuad({float(i % 2) * 32 + 3, float(i >= 2) * 32 + 3, 27, 27}, {},
+                         Vec2(float(area.x) + 0.5f, float(area.y) + 0.5f) / side,
+                         Vec2(float(area.x + area.width) - 0.5f, float(area.y + area.height) - 0.5f) / side);
+        }
+        list.draw(mesh, page, {});
+        // A frame that leaves no room after it, as on a busy machine.
+        device->startFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        device->draw(list, nullptr, {0, 0, 0, 255});
+        const Bitmap shown = readWindow();
+        device->present();
+        const std::int64_t pixels = device->lastFrameWork().uploadedPixels;
+        mostUploaded = std::max(mostUploaded, pixels);
+        uploaded += pixels;
+        int greys = 0;
+        for (const Rgba8& pixel : shown.pixels()) {
+            ASSERT_TRUE(pixel.r == pixel.g && pixel.g == pixel.b) << "frame " << frames << ": nothing red shows";
+            greys += pixel.r > 0;
+        }
+        EXPECT_GT(greys, 27 * 27 * std::min(frames + 1, 2) * 3 / 4) << "frame " << frames;
+    }
+    EXPECT_GE(frames, 2) << "brought across over several frames";
+    EXPECT_LE(mostUploaded * 8, std::int64_t{pageSide} * pageSide * 5) << "half the page in a frame, and the changes";
+    EXPECT_GE(uploaded, std::int64_t{pageSide} * pageSide);
+
+    // Once the copy holds all of it, the pixels are let go of, and come back as the texture had them.
+    const Bitmap& back = page->bitmap();
+    for (int y = 0; y < pageSide; y += 7) {
+        for (int x = 0; x < pageSide; x += 7) {
+            const bool isWritten = std::ranges::any_of(rasters, [&](const PixelRect& area) {
+                return x > area.x && x < area.x + area.width - 1 && y > area.y && y < area.y + area.height - 1;
+            });
+            ASSERT_EQ(back.at(x, y), isWritten ? white : clear) << x << "," << y;
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <span>
 #include <thread>
 
 namespace Engine {
@@ -172,10 +173,14 @@ struct CardStandIn {
             texture->takePatches();
             texture->takeChanges();
         }
-        for (const PixelRect& changes : texture->takeChanges())
+        for (const PixelRect& changes : texture->takeChanges()) {
             copy.copy(texture->bitmap(), changes, changes.x, changes.y);
-        for (const Texture::Patch& patch : texture->takePatches())
+            uploadedPixels += std::int64_t{changes.width} * changes.height;
+        }
+        for (const Texture::Patch& patch : texture->takePatches()) {
             copy.copy(patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
+            uploadedPixels += std::int64_t{patch.pixels.width()} * patch.pixels.height();
+        }
         texture->releasePixels([this, &copy](PixelRect area, Bitmap& pixels) {
             const auto until = std::chrono::steady_clock::now() + readingBackPerPixel * area.width * area.height;
             while (std::chrono::steady_clock::now() < until) {
@@ -190,6 +195,7 @@ struct CardStandIn {
     }
 
     std::map<std::shared_ptr<Texture>, Bitmap> copies;
+    std::int64_t uploadedPixels = 0; ///< brought across as changes, once a copy was made
     int readBacks = 0;
     std::int64_t largestReadBack = 0;               ///< in pixels
     std::chrono::nanoseconds readingBackPerPixel{}; ///< as slow as a card may be
@@ -1124,67 +1130,125 @@ TEST_F(CoarseSpriteCache, LetsACardHoldItsPagesAndRepacksThemFromBandsReadBack) 
     EXPECT_LE(card.largestReadBack * 16, std::int64_t{1024} * 1024) << "a few rows at a time";
 }
 
+/// Coarse frames of a cache with a card standing in for its device, of sprites each of one colour.
+struct FramesOnTheCard {
+    /// Sprites of those sizes, each of its own colour.
+    explicit FramesOnTheCard(const std::vector<Vec2>& sizes) {
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            sprites.push_back(Sprite({.size = sizes[i],
+                                      .shapes = fmt::format(R"(<rect width="{}" height="{}" fill="#{:02x}00ff"/>)",
+                                                            sizes[i].x, sizes[i].y + 1, colourOf(i).r)}));
+        }
+    }
+
+    static Rgba8 colourOf(std::size_t i) { return Rgba8{std::uint8_t(15 * i + 10), 0, 255, 255}; }
+
+    /// Draws frames until each of `shown` is there: in every frame, what the card shows of each raster found, margin
+    /// and all, is that sprite's colour.
+    void showAll(const std::vector<std::size_t>& shown) {
+        for (int frames = 0; frames < 400; ++frames) {
+            cache.checkOrderedPage([](const Texture&) { return true; });
+            const std::uint64_t placesBefore = cache.placesVersion();
+            cache.beginFrame(true);
+            framesMoving += cache.placesVersion() != placesBefore;
+            pagesOrdered += cache.takeOrderedPage() != nullptr;
+            const std::int64_t uploadedBefore = card.uploadedPixels;
+            std::size_t count = 0;
+            for (const std::size_t i : shown) {
+                const SpriteCache::Raster* raster = cache.findInTime(sprites[i], 1, SpriteLook::Normal);
+                if (!raster)
+                    continue;
+                ++count;
+                const Bitmap& copy = card.upload(raster->texture);
+                const PixelRect& area = raster->area;
+                for (int y = area.y; y < area.y + area.height; ++y) {
+                    for (int x = area.x; x < area.x + area.width; ++x)
+                        ASSERT_EQ(copy.at(x, y), colourOf(i)) << i << " at " << x << "," << y << ", frame " << frames;
+                }
+            }
+            mostInAFrame = std::max(mostInAFrame, card.uploadedPixels - uploadedBefore);
+            if (count == shown.size())
+                return;
+            PictureWorkers::waitUntilIdle();
+            MainThreadUtils::drain();
+        }
+        FAIL() << "not shown";
+    }
+
+    /// A frame's time goes on its first step: a band of rows read back, or one raster copied or moved.
+    SpriteCache cache{std::chrono::nanoseconds(1)};
+    CardStandIn card;
+    std::vector<Sprite> sprites;
+    int pagesOrdered = 0;
+    std::int64_t mostInAFrame = 0;
+    int framesMoving = 0; ///< in which rasters changed places
+};
+
 TEST_F(CoarseSpriteCache, PacksAPageAfreshOverFramesWhileTheCardShowsItAsItWas) {
     for (const bool failsToGiveBack : {false, true}) {
         SCOPED_TRACE(failsToGiveBack ? "the card fails to give a band back" : "the card gives the page back");
-        // A frame's time goes on its first step: a band of rows read back, or one raster copied.
-        SpriteCache cache(std::chrono::nanoseconds(1));
-        CardStandIn card;
-        std::vector<Sprite> sprites; // six fill the page, two to a row
-        const auto colourOf = [](std::size_t i) { return Rgba8{std::uint8_t(20 * i + 10), 0, 255, 255}; };
-        for (std::size_t i = 0; i < 9; ++i) {
-            sprites.push_back(Sprite(
-                {.size = {400, 300 + 0.001f * float(i)},
-                 .shapes = fmt::format(R"(<rect width="400" height="301" fill="#{:02x}00ff"/>)", colourOf(i).r)}));
-        }
-        int pagesOrdered = 0;
-        int readBacksWhilePacking = 0;
-        // Every frame, what the card shows of each raster found is that picture.
-        const auto showAll = [&](const std::vector<std::size_t>& shown) {
-            for (int frames = 0; frames < 400; ++frames) {
-                cache.checkOrderedPage([](const Texture&) { return true; });
-                cache.beginFrame(true);
-                pagesOrdered += cache.takeOrderedPage() != nullptr;
-                std::size_t count = 0;
-                for (const std::size_t i : shown) {
-                    const SpriteCache::Raster* raster = cache.findInTime(sprites[i], 1, SpriteLook::Normal);
-                    if (!raster)
-                        continue;
-                    ++count;
-                    const Bitmap& copy = card.upload(raster->texture);
-                    EXPECT_EQ(
-                        copy.at(raster->area.x + raster->area.width / 2, raster->area.y + raster->area.height / 2),
-                        colourOf(i))
-                        << i << " in frame " << frames;
-                }
-                if (count == shown.size())
-                    return;
-                awaitPictures();
-            }
-            FAIL() << "not shown";
-        };
-        showAll({0, 1, 2, 3, 4, 5});
-        ASSERT_EQ(pagesOrdered, 1);
-        const std::shared_ptr<Texture> page = cache.findInTime(sprites[0], 1, SpriteLook::Normal)->texture;
+        std::vector<Vec2> sizes; // six fill the page, two to a row
+        for (int i = 0; i < 9; ++i)
+            sizes.emplace_back(400, 300 + 0.001f * float(i));
+        FramesOnTheCard frames(sizes);
+        SpriteCache& cache = frames.cache;
+        CardStandIn& card = frames.card;
+        frames.showAll({0, 1, 2, 3, 4, 5});
+        ASSERT_EQ(frames.pagesOrdered, 1);
+        const std::shared_ptr<Texture> page = cache.findInTime(frames.sprites[0], 1, SpriteLook::Normal)->texture;
         ASSERT_FALSE(page->hasPixels());
         // Three stay on the screen, and the rest have long gone when three new ones find the page full.
         for (int frame = 0; frame < 130; ++frame)
-            showAll({0, 2, 4});
-        readBacksWhilePacking = -card.readBacks;
+            frames.showAll({0, 2, 4});
+        int readBacksWhilePacking = -card.readBacks;
+        frames.mostInAFrame = 0;
+        frames.framesMoving = 0;
         // Part way down the page: the pictures on it are made again rather than taken from blank rows.
         if (failsToGiveBack)
             card.failsAtReadBack = card.readBacks + 4;
-        showAll({0, 2, 4, 6, 7, 8});
+        frames.showAll({0, 2, 4, 6, 7, 8});
         readBacksWhilePacking += card.readBacks;
-        EXPECT_EQ(pagesOrdered, 1) << "no new page for the device to make";
+        EXPECT_EQ(frames.pagesOrdered, 1) << "no new page for the device to make";
         EXPECT_GT(readBacksWhilePacking, failsToGiveBack ? 3 : 8) << "brought back a band at a time";
+        if (!failsToGiveBack) { // else the page is cleared, and its pictures made again
+            EXPECT_GE(frames.framesMoving, 3) << "rasters moved to their new places in each of several frames";
+            EXPECT_LE(frames.mostInAFrame, 2 * 402 * 302) << "a raster moved and one new at most, not the page's rows";
+        }
         for (const std::size_t i : {0, 2, 4, 6, 7, 8})
-            EXPECT_EQ(cache.findInTime(sprites[i], 1, SpriteLook::Normal)->texture, page) << i;
+            EXPECT_EQ(cache.findInTime(frames.sprites[i], 1, SpriteLook::Normal)->texture, page) << i;
         card.upload(page);
         EXPECT_FALSE(page->hasPixels()) << "let go of again once packed";
         EXPECT_EQ(log.warnings.size(), failsToGiveBack ? 1U : 0U);
         log.clear();
     }
+}
+
+TEST_F(CoarseSpriteCache, SetsRastersAsideWhereNoneGoesWhenEachWaitsForAnothersPlace) {
+    // A wide one to a row, then three middling ones to a row, then two rows of filling: the middling one kept goes
+    // where the two wide ones kept are, and they go below the places that it leaves.
+    std::vector<Vec2> sizes;
+    for (int i = 0; i < 4; ++i)
+        sizes.emplace_back(800, 40 + 0.001f * float(i));
+    for (int i = 0; i < 6; ++i)
+        sizes.emplace_back(300, 200 + 0.001f * float(i));
+    sizes.emplace_back(1000, 200.5f);
+    sizes.emplace_back(1000, 200.501f);
+    sizes.emplace_back(300, 200.2f); // new
+    FramesOnTheCard frames(sizes);
+    // Made at once, in that order, onto the first page.
+    frames.cache.beginFrame(false);
+    for (const Sprite& sprite : std::span(frames.sprites).first(12))
+        frames.cache.find(sprite, 1, SpriteLook::Normal);
+    for (int frame = 0; frame < 130; ++frame)
+        frames.showAll({0, 3, 5});
+    const std::shared_ptr<Texture> page = frames.cache.findInTime(frames.sprites[0], 1, SpriteLook::Normal)->texture;
+    frames.mostInAFrame = 0;
+    frames.framesMoving = 0;
+    frames.showAll({0, 3, 5, 12});
+    for (const std::size_t i : {0, 3, 5, 12})
+        EXPECT_EQ(frames.cache.findInTime(frames.sprites[i], 1, SpriteLook::Normal)->texture, page) << i;
+    EXPECT_GE(frames.framesMoving, 4) << "set aside, and then moved, a raster a frame";
+    EXPECT_LE(frames.mostInAFrame, 2 * 302 * 202) << "a raster moved and one new at most";
 }
 
 TEST_F(CoarseSpriteCache, OrdersAgainWhatNeverCame) {

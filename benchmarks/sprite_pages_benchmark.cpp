@@ -1,0 +1,186 @@
+#include "core/singleton.h"
+#include "core/threading/main_thread.h"
+#include "engine/application.h"
+#include "engine/host/window_device.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/picture_workers.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace Engine {
+namespace {
+
+/// Keeps a copy of each texture that it is asked for, as a device on a graphics card does, and brings the changes
+/// across to it: what a frame asks of a driver, as pixels copied.
+struct CopyingDevice {
+    void bringAcross(const std::shared_ptr<Texture>& texture) {
+        auto [found, isNew] = copies.try_emplace(texture);
+        Bitmap& copy = found->second;
+        if (isNew) {
+            copy = texture->bitmap();
+            texture->takeChanges();
+            pixels += std::int64_t{copy.width()} * copy.height();
+        }
+        for (const PixelRect& changes : texture->takeChanges()) {
+            copy.copy(texture->bitmap(), changes, changes.x, changes.y);
+            pixels += std::int64_t{changes.width} * changes.height;
+        }
+    }
+
+    std::map<std::shared_ptr<Texture>, Bitmap> copies;
+    std::int64_t pixels = 0;
+};
+
+Sprite portrait(std::size_t i) {
+    return Sprite({.size = {400, 300 + 0.001f * float(i)},
+                   .shapes = fmt::format(R"(<rect width="400" height="301" fill="#{:02x}00ff"/>)", 7 * i)});
+}
+
+void awaitPictures() {
+    PictureWorkers::waitUntilIdle();
+    MainThreadUtils::drain();
+}
+
+/// A page of 2048 by 2048 that thirty portraits fill, of which every other stays on the screen until three new ones
+/// find the page full and it is packed afresh in its own place: the coarse frames from then until all eighteen show,
+/// each bringing what it changed across to a device's copy. Its time is the longest of those frames; it counts them,
+/// and the most pixels that one of them brought across.
+void pagePackedAfresh(benchmark::State& state) {
+    std::vector<Sprite> sprites;
+    for (std::size_t i = 0; i < 33; ++i)
+        sprites.push_back(portrait(i));
+    double frames = 0;
+    double mostPixels = 0;
+    double allPixels = 0;
+    for (auto _ : state) {
+        SpriteCache cache;
+        CopyingDevice device;
+        // Draws coarse frames of `shown` until each is there; answers the longest frame, and counts what the device
+        // brought across.
+        const auto showAll = [&](const std::vector<std::size_t>& shown, bool isCounted) {
+            std::chrono::nanoseconds longest{};
+            for (int frame = 0; frame < 400; ++frame) {
+                cache.checkOrderedPage([](const Texture&) { return true; });
+                const std::int64_t before = device.pixels;
+                const auto start = std::chrono::steady_clock::now();
+                cache.beginFrame(true);
+                cache.takeOrderedPage();
+                std::size_t count = 0;
+                for (const std::size_t i : shown) {
+                    if (const SpriteCache::Raster* raster = cache.findInTime(sprites[i], 1, SpriteLook::Normal)) {
+                        device.bringAcross(raster->texture);
+                        ++count;
+                    }
+                }
+                longest = std::max<std::chrono::nanoseconds>(longest, std::chrono::steady_clock::now() - start);
+                if (isCounted) {
+                    ++frames;
+                    mostPixels = std::max(mostPixels, double(device.pixels - before));
+                    allPixels += double(device.pixels - before);
+                }
+                if (count == shown.size())
+                    return longest;
+                awaitPictures();
+            }
+            state.SkipWithError("not shown");
+            return longest;
+        };
+        std::vector<std::size_t> filling(30);
+        for (std::size_t i = 0; i < filling.size(); ++i)
+            filling[i] = i;
+        showAll({filling.begin(), filling.begin() + 24}, false);
+        showAll(filling, false);
+        std::vector<std::size_t> staying;
+        for (std::size_t i = 0; i < filling.size(); i += 2)
+            staying.push_back(i);
+        for (int frame = 0; frame < 130; ++frame)
+            showAll(staying, false);
+        staying.insert(staying.end(), {30, 31, 32});
+        const std::chrono::nanoseconds longest = showAll(staying, true);
+        state.SetIterationTime(std::chrono::duration<double>(longest).count());
+    }
+    const auto iterations = double(state.iterations());
+    state.counters["frames"] = frames / iterations;
+    state.counters["mostPixelsInAFrame"] = mostPixels;
+    state.counters["pixelsBroughtAcross"] = allPixels / iterations;
+    Application::instance().shutDown();
+    Singletons::destroyAll();
+}
+BENCHMARK(pagePackedAfresh)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+/// The window's device with a page of 2048 by 2048 whose copy was made after a frame that left no room for clearing
+/// it, as a page expected late is: the frames that draw a raster from it, each busy for 12 ms before it draws, until
+/// the page's pixels are all on the card. Its time is the longest of their drawing, where what the frame needs of the
+/// page is brought across; it counts them, and the most pixels brought across in one, after showing it included.
+/// Needs a display: `xvfb-run -a`.
+void firstFramesFromALatePage(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display");
+        return;
+    }
+    using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
+    const WindowPtr window(SDL_CreateWindow("benchmark", 0, 0, 64, 64, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
+    std::unique_ptr<WindowDevice> device = window ? createWindowDevice(*window) : nullptr;
+    if (!device) {
+        state.SkipWithError("no window");
+        return;
+    }
+    constexpr int side = 2048;
+    double frames = 0;
+    double mostPixels = 0;
+    // Answers the longest frame's drawing.
+    const auto drawFromALatePage = [&] {
+        const auto page = Texture::create(side, side);
+        page->fill(Bitmap(side, side), Texture::Filled::clear);
+        page->update(100, 1800, Bitmap(64, 64, Rgba8{255, 255, 255, 255}));
+        device->expect(page);
+        // Frames that leave no room, until the copy is made after one of them, and a few bands cleared.
+        for (int frame = 0; frame < 100; ++frame) {
+            device->startFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            device->present();
+            if (device->lastFrameWork().texturesMade > 0)
+                break;
+        }
+        Mesh mesh;
+        mesh.addQuad({0, 0, 64, 64}, {}, Vec2(100, 1800) / float(side), Vec2(164, 1864) / float(side));
+        DrawList list;
+        list.reset(64, 64);
+        list.draw(mesh, page, {});
+        std::chrono::nanoseconds longest{};
+        for (int frame = 0; frame < 100 && (frame == 0 || page->hasPixels()); ++frame) {
+            // The rest of a busy frame comes first, and leaves a few milliseconds after showing it.
+            device->startFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(12));
+            const auto start = std::chrono::steady_clock::now();
+            device->draw(list, nullptr, {0, 0, 0, 255});
+            longest = std::max<std::chrono::nanoseconds>(longest, std::chrono::steady_clock::now() - start);
+            device->present();
+            ++frames;
+            mostPixels = std::max(mostPixels, double(device->lastFrameWork().uploadedPixels));
+        }
+        return longest;
+    };
+    drawFromALatePage(); // the first copy of its size is made in the frame, as the device learns what it takes
+    frames = 0;
+    mostPixels = 0;
+    for (auto _ : state)
+        state.SetIterationTime(std::chrono::duration<double>(drawFromALatePage()).count());
+    state.counters["frames"] = frames / double(state.iterations());
+    state.counters["mostPixelsInAFrame"] = mostPixels;
+    device.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(firstFramesFromALatePage)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace Engine
