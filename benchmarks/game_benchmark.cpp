@@ -364,8 +364,10 @@ const std::string& freshCollector() {
 /// time reported is the longest of them, the one that runs the advances; "worstAfter" is the longest frame of the
 /// second that follows, its popup's opening included. "worstOpening" is the longest of the list's first three seconds,
 /// and "worstSettled" the longest of them after its first quarter of a second: the frames that make the popup's view.
+/// With `seenFirst`, that screen was opened for two seconds and left again before the list, as a player who looked at
+/// the team first has it: what it keeps while hidden then hears of every advance.
 void advanceAll(benchmark::State& state, const std::string& screen, const std::string& button,
-                const std::string& resultPopup) {
+                const std::string& resultPopup, const std::string& seenFirst = "") {
     constexpr int listFrames = 180;
     constexpr std::ptrdiff_t openingFrames = 15;
     for (auto _ : state) {
@@ -373,6 +375,12 @@ void advanceAll(benchmark::State& state, const std::string& screen, const std::s
         GameRun game(settingsFor(freshCollector()));
         Player player(game);
         settleAtHome(game, player);
+        if (!seenFirst.empty()) {
+            Shortcuts::goTo(seenFirst, {});
+            game.runFor(2);
+            Shortcuts::goTo("UI_Home", {});
+            game.runFor(1);
+        }
         game.takeFrameTimes();
         Shortcuts::goTo(screen, {});
         for (int frame = 0; frame < listFrames; ++frame)
@@ -409,6 +417,10 @@ BENCHMARK_CAPTURE(advanceAll, heroes, "UI_Character", "advanceAllButton", "Chara
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(advanceAll, pets, "UI_Pet", "PetUI/advanceAllButton", "PetAdvanceAllResultUI")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(advanceAll, heroesAfterTeam, "UI_Character", "advanceAllButton", "CharacterAdvanceAllResultUI",
+                  "UI_Formation")
     ->UseManualTime()
     ->Iterations(3);
 

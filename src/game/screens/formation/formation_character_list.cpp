@@ -2,7 +2,10 @@
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/screens/formation/formation_ui.h"
+#include "runtime/scheduler/schedulers.h"
 #include "ui/layout/rect_following.h"
+
+#include <utility>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -84,6 +87,9 @@ FormationCharacterListElement::FormationCharacterListElement() {
 }
 
 void FormationCharacterListElement::initialize(const SeqPtr<CharacterItemPtr>& selectedSeq) {
+    keptWatch = {};
+    keptRefresh = {};
+    keptRefreshDue = false;
     characterItemsInFormation = selectedSeq->filterBy([](const CharacterItemPtr& item) { return item != nullptr; })
                                     ->indexBy([](const CharacterItemPtr& item) { return item->templateId(); });
     selectionToggler.clear();
@@ -101,10 +107,64 @@ void FormationCharacterListElement::initialize(const SeqPtr<CharacterItemPtr>& s
 
 void FormationCharacterListElement::prepareCards() {
     if (noFilterCache)
-        return; // the list has been shown, and keeps its cards
+        return; // the list is shown, and keeps its cards
     for (const CharacterItemPtr& item : *CharacterGalleryController::instance().characterMap()->values())
         if (item && !kept.contains(item->templateId()))
             kept.emplace(item->templateId(), _createElement(item));
+    watchKeptCards();
+}
+
+void FormationCharacterListElement::setAside() {
+    if (!noFilterCache)
+        return; // not shown since the last time
+    for (const SeqPtr<Ptr>& cards : {noFilterCache->members, noFilterCache->others})
+        for (const Ptr& card : *cards)
+            kept.emplace(card->characterId(), card);
+    // The views stop following and can still be read, so the list on the hidden view stays as it was.
+    for (const std::optional<CharacterListCache>* lists : {&cache, &noFilterCache})
+        if (*lists)
+            for (const SeqPtr<Ptr>& cards :
+                 {(*lists)->ownedOnlyAscending, (*lists)->ownedOnlyDescending, (*lists)->members, (*lists)->others})
+                cards->unregister();
+    characterItemsInFormation->unregister();
+    characterItemsInFormation = nullptr;
+    cache.reset();
+    noFilterCache.reset();
+    emptyReg.unregister();
+    watchKeptCards();
+}
+
+void FormationCharacterListElement::watchKeptCards() {
+    keptWatch = CharacterGalleryController::instance().characterMap()->onAnyChange([this] {
+        if (std::exchange(keptRefreshDue, true))
+            return;
+        keptRefresh = cancelWhenDropped(NextFrame::execute([this] { refreshKeptCards(); }, keptRefreshDelay));
+    });
+}
+
+void FormationCharacterListElement::refreshKeptCards() {
+    keptRefreshDue = false;
+    int left = keptRefreshesPerFrame;
+    bool more = false;
+    CharacterGalleryController::instance().characterMap()->forEach(
+        [&](const std::string& id, const CharacterItemPtr& item) {
+            const auto found = kept.find(id);
+            if (!item || (found != kept.end() && found->second->shows(item)))
+                return;
+            if (left == 0) {
+                more = true;
+                return;
+            }
+            --left;
+            if (found == kept.end())
+                kept.emplace(id, _createElement(item));
+            else
+                found->second->showRecord(item);
+        });
+    if (more) {
+        keptRefreshDue = true;
+        keptRefresh = cancelWhenDropped(NextFrame::execute([this] { refreshKeptCards(); }));
+    }
 }
 
 FormationCharacterListElement::Ptr FormationCharacterListElement::keptOrNew(const CharacterItemPtr& item) {

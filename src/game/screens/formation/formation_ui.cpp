@@ -157,6 +157,7 @@ bool FormationUI::save() {
 void FormationUI::hidePanel() {
     UIPanelElement::hidePanel();
     characterList_.cancelFilter();
+    characterList_.setAside();
     formationPage.endSelection();
     cleanCache(currentPage_);
     cancelEditing();

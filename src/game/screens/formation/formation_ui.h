@@ -118,6 +118,7 @@ public:
     void setOnDeselected(Action action) { onDeselectedCallback = std::move(action); }
     /// Shows the character as that record has it; a card already showing that very record is left as it is.
     void showRecord(const CharacterItemPtr& character);
+    bool shows(const CharacterItemPtr& character) const { return character == shown; }
 
     ButtonElement& detailButton = add<ButtonElement>("detailButton");
     ButtonElement& addButton = add<ButtonElement>("addButton");
@@ -159,6 +160,9 @@ public:
     /// Before the list is first shown: makes a card for each owned character, for `initialize` to take, so that the
     /// first opening of the screen does not make them all in the frame that shows it.
     void prepareCards();
+    /// As the screen hides: the list stops following the characters and keeps its cards for the next `initialize`.
+    /// Hidden, it would make a new card in the frame of each change, twenty of them for one advance of every hero.
+    void setAside();
     void refreshCharacterList();
     void onRefreshFilter(const CharacterSortingFilterElement::Filter& filter);
     void cancelFilter() { sortingFilter.cancel(); }
@@ -182,6 +186,14 @@ private:
     Ptr keptOrNew(const CharacterItemPtr& item);
     CharacterListCache makeCache(const MapPtr<std::string, CharacterItemPtr>& owned,
                                  const MapPtr<std::string, CharacterItemPtr>& inFormation);
+    /// While no list follows: a while after the characters change, brings the kept cards up to date and makes those
+    /// of new characters, a few a frame, so that the next opening finds them ready.
+    void watchKeptCards();
+    void refreshKeptCards();
+
+    /// Frames from a change to the first refresh, clear of the frames that show what the change opened.
+    static constexpr int keptRefreshDelay = 30;
+    static constexpr int keptRefreshesPerFrame = 3;
 
     ButtonElement& raycastBlocker = add<ButtonElement>("raycastBlocker");
     UIElement& emptyText = add<UIElement>("emptyText");
@@ -191,6 +203,8 @@ private:
     /// While a new list is made: the cards of the one before, by character id.
     std::unordered_map<std::string, Ptr> kept;
     Registration characterCountReg, emptyReg;
+    Registration keptWatch, keptRefresh; // end with the list, so they may capture `this`
+    bool keptRefreshDue = false;
     IdAction onBeginDrag;
     Action onEndDrag;
     IdAction onDetailButtonClicked, onAddButtonClicked, onRemoveButtonClicked;

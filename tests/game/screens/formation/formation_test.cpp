@@ -72,6 +72,16 @@ FormationCapacityUnlockInfo:
         return ids;
     }
 
+    static std::map<std::string, FormationCharacterListElement::Ptr>
+    cardsById(const FormationCharacterListElement& list) {
+        std::map<std::string, FormationCharacterListElement::Ptr> cards;
+        list.forEach([&](const FormationCharacterListElement::Ptr& card) { cards[card->characterId()] = card; });
+        return cards;
+    }
+    static std::string level(const FormationCharacterListElement::Ptr& card) {
+        return card->add("level").getProperty("text").toText();
+    }
+
     /// Runs an edit and answers the key it was refused with, or "" when it was carried out.
     template <class Edit>
     static std::string refusal(Edit edit) {
@@ -232,27 +242,19 @@ TEST_F(FormationEditTest, TheListKeepsEachCardAcrossPagesAndShowsWhatChangedMean
     store({{"pikemen"}, 0}, 2);
     FormationUI& editor = FormationUI::instance();
     FormationCharacterListElement& list = editor.characterList();
-    const auto cardsById = [&list] {
-        std::map<std::string, FormationCharacterListElement::Ptr> cards;
-        list.forEach([&](const FormationCharacterListElement::Ptr& card) { cards[card->characterId()] = card; });
-        return cards;
-    };
-    const auto membersShown = [&cardsById] {
+    const auto membersShown = [&list] {
         std::vector<std::string> ids;
-        for (const auto& [id, card] : cardsById())
+        for (const auto& [id, card] : cardsById(list))
             if (card->formation.getProperty(BinderProperty::enable).as<bool>())
                 ids.push_back(id);
         return ids;
     };
-    const auto level = [](const FormationCharacterListElement::Ptr& card) {
-        return card->add("level").getProperty("text").toText();
-    };
 
     list.initialize(editor.getEditCache("default", 1).characters());
-    const auto cards = cardsById();
+    const auto cards = cardsById(list);
     ASSERT_EQ(cards.size(), 4U);
     list.initialize(editor.getEditCache("default", 2).characters());
-    EXPECT_EQ(cardsById(), cards);
+    EXPECT_EQ(cardsById(list), cards);
     EXPECT_THAT(membersShown(), ElementsAre("pikemen"));
     EXPECT_EQ(list.shownIds().front(), "pikemen");
 
@@ -263,7 +265,7 @@ TEST_F(FormationEditTest, TheListKeepsEachCardAcrossPagesAndShowsWhatChangedMean
     ASSERT_FALSE(gallery().upgradeCharacterLevel("knight", 2).hasException());
     ASSERT_EQ(level(cards.at("knight")), "1");
     list.initialize(editor.getEditCache("default", 1).characters());
-    EXPECT_EQ(cardsById(), cards);
+    EXPECT_EQ(cardsById(list), cards);
     EXPECT_EQ(level(cards.at("knight")), "3");
     EXPECT_THAT(membersShown(), ElementsAre("archer", "knight"));
 
@@ -272,6 +274,42 @@ TEST_F(FormationEditTest, TheListKeepsEachCardAcrossPagesAndShowsWhatChangedMean
     EXPECT_EQ(list.shownIds(), fresh.shownIds());
     for (const FormationCharacterListElement::Ptr& card : fresh.items())
         EXPECT_EQ(level(card), level(cards.at(card->characterId()))) << card->characterId();
+    editor.cleanCache(1);
+}
+
+TEST_F(FormationEditTest, SetAsideTheListFollowsNoChangeAndReadiesItsCardsForTheNextOpening) {
+    CharacterInfo druid = CharacterInfo::manager().at("archer");
+    druid.characterId = "druid";
+    addRows<CharacterInfo>({druid});
+    give({"currency(softCurrency,100000)"});
+    store({{"knight"}, 0}, 1);
+    FormationUI& editor = FormationUI::instance();
+    FormationCharacterListElement& list = editor.characterList();
+    list.initialize(editor.getEditCache("default", 1).characters());
+    const auto cards = cardsById(list);
+    ASSERT_EQ(cards.size(), 4U);
+    list.setAside();
+    editor.cleanCache(1);
+
+    // More changes than are refreshed in one frame, a member's among them, and a new character: the hidden list
+    // makes no card in the frame of the change and stays as it was.
+    for (const char* id : {"knight", "archer", "pikemen", "mage"})
+        ASSERT_FALSE(gallery().upgradeCharacterLevel(id, 2).hasException()) << id;
+    give({"character(druid,1)"});
+    EXPECT_EQ(cardsById(list), cards);
+    EXPECT_EQ(level(cards.at("archer")), "1");
+
+    // A while later the kept cards show the changes, before any opening; the next one takes every card.
+    runFrames(40);
+    for (const auto& [id, card] : cards)
+        EXPECT_EQ(level(card), "3") << id;
+    list.initialize(editor.getEditCache("default", 1).characters());
+    auto shown = cardsById(list);
+    ASSERT_EQ(shown.size(), 5U);
+    EXPECT_EQ(level(shown.at("druid")), "1");
+    shown.erase("druid");
+    EXPECT_EQ(shown, cards);
+    EXPECT_EQ(list.shownIds().front(), "knight");
     editor.cleanCache(1);
 }
 
