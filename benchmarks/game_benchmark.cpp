@@ -1,6 +1,8 @@
 #include "core/throw_error.h"
 #include "engine/application.h"
 #include "engine/host/drawing_work.h"
+#include "engine/host/window_device.h"
+#include "engine/host/window_host.h"
 #include "engine/render/renderer.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/screens/dialogs/battle_banners.h"
@@ -10,6 +12,7 @@
 #include "playtest/shortcuts.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -719,6 +722,143 @@ BENCHMARK_CAPTURE(popupOpening, bossBanner, PopupOpening::BossBanner)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupOpening, slotUnlock, PopupOpening::SlotUnlock)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+/// The processor time of the calling thread, in milliseconds.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+/// What a frame drawn with a window's device cost, in milliseconds: the time in the device's drawing calls and in
+/// showing the frame, as the frame's times count the driver's, and the processor time of the thread that drew it. A
+/// driver that draws on the processor on threads of its own does most of its work on them; with none
+/// (`LP_NUM_THREADS=0`) it does all of it on the calling thread, whose processor time then varies far less with what
+/// else the machine runs than the time does.
+struct WindowFrameCost {
+    double driver = 0;
+    double processor = 0;
+};
+
+/// Draws a frame with a window's device and shows it.
+WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
+    const double processorBefore = threadMilliseconds();
+    device.startFrame();
+    Engine::Renderer& renderer = Engine::Renderer::instance();
+    renderer.render(device, size.x, size.y);
+    const auto driver = renderer.stats().drawingTime + renderer.stats().presentingTime;
+    return {std::chrono::duration<double, std::milli>(driver).count(), threadMilliseconds() - processorBefore};
+}
+
+/// What a window's graphics driver is asked to draw: a screen over the battle, or a popup that comes up over one.
+enum class DriverScene { Home, HeroPage, AdvanceAll };
+
+/// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
+/// draws them, at the window's size and without waiting for the display's refresh: the time reported is the average
+/// frame's, "worst" the longest, "processor" the processor time of the thread that drew them (`WindowFrameCost`), with
+/// what the frames asked of the device on average ("batches", and in screens "filled", "scaled", "redrawn"). Each popup
+/// is opened once before, so that its pictures are made and the device holds them. The home screen, its frames over the
+/// battle, is the anchor. Needs a display: under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+void popupDriver(benchmark::State& state, DriverScene scene) {
+    constexpr Engine::Vec2i windowSize{540, 960};
+    constexpr int framesShown = 60;
+    const auto screens = [&](std::int64_t pixels) { return double(pixels) / (windowSize.x * windowSize.y); };
+    setenv("SDL_RENDER_VSYNC", "0", 0);
+    std::unique_ptr<Engine::Host> window;
+    try {
+        window = Engine::openWindow({.title = "benchmark", .size = windowSize});
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    Engine::RenderDevice& device = *window->renderDevice();
+    device.startCountingDrawing();
+    // A frame drawn by the window's device, as the window draws it.
+    const auto drawnFrame = [&](GameRun& game) {
+        window->takeEvents();
+        game.runFrame();
+        return windowFrame(static_cast<Engine::WindowDevice&>(device), windowSize);
+    };
+    const auto drawnFor = [&](GameRun& game, double seconds) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame)
+            drawnFrame(game);
+    };
+    double worst = 0, processor = 0, batches = 0, filled = 0, scaled = 0, redrawn = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunSettings settings = settingsFor(scene == DriverScene::AdvanceAll ? freshCollector() : collector());
+        settings.launch.screenSize = windowSize;
+        GameRun game(settings);
+        Player player(game);
+        settleAtHome(game, player);
+        game.setDrawing(false); // drawn by the window's device, once a frame
+        drawnFor(game, 2);
+        // The press of a tap; its release comes with the first frame measured.
+        std::optional<Engine::Vec2> tapped;
+        const auto press = [&](Engine::Vec2 point) {
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = point});
+            drawnFrame(game);
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
+        };
+        std::string popup;
+        if (scene == DriverScene::HeroPage) {
+            Shortcuts::goTo("UI_Character", {});
+            drawnFor(game, 3);
+            tapped = player.reach("HeroRow");
+            press(*tapped);
+            drawnFor(game, 2);
+            player.pressKey(Engine::Key::Escape);
+            drawnFor(game, 2);
+            popup = "CharacterDetailUI";
+        } else if (scene == DriverScene::AdvanceAll) {
+            Shortcuts::goTo("UI_Character", {});
+            drawnFor(game, 3);
+            tapped = player.reach("advanceAllButton");
+            popup = "CharacterAdvanceAllResultUI";
+        }
+        if (tapped)
+            press(*tapped);
+        state.ResumeTiming();
+        double total = 0;
+        for (int frame = 0; frame < framesShown; ++frame) {
+            const WindowFrameCost cost = drawnFrame(game);
+            total += cost.driver;
+            processor += cost.processor;
+            worst = std::max(worst, cost.driver);
+            const Engine::DeviceWork& work = Engine::Renderer::instance().stats().device;
+            batches += work.batches;
+            filled += screens(work.filledPixels);
+            scaled += screens(work.scaledPixels);
+            redrawn += screens(work.redrawnPixels);
+            ++frames;
+        }
+        state.SetIterationTime(total / framesShown / 1000);
+        state.PauseTiming();
+        if (!popup.empty() && findShown(popup).empty()) {
+            state.ResumeTiming();
+            state.SkipWithError((popup + " did not come").c_str());
+            break;
+        }
+        game.stop();
+        state.ResumeTiming();
+    }
+    state.counters["worst"] = worst;
+    for (const auto& [name, sum] :
+         {std::pair{"processor", processor}, std::pair{"batches", batches}, std::pair{"filled", filled},
+          std::pair{"scaled", scaled}, std::pair{"redrawn", redrawn}})
+        state.counters[name] = frames > 0 ? sum / frames : 0;
+}
+BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -189,8 +190,13 @@ public:
     }
 
     /// Draws the list's batches into the current target, or of those that may fill some of `region` only that part.
+    /// A driver that draws on the processor spends some 20 us on each call however little it fills, and a list of
+    /// rows alternates between the sprites' page and the glyphs' page from one picture to the next: a batch is drawn
+    /// in the call of an earlier one that it could share, from the same texture within the same clip and blended alike,
+    /// where nothing drawn between the two overlaps it. Each pixel then meets the same triangles in the same order.
     void drawBatches(const DrawList& list, std::optional<PixelRect> region) {
         const auto batches = list.batches();
+        drawCount = 0;
         for (std::size_t i = 0; i < batches.size(); ++i) {
             const DrawBatch& batch = batches[i];
             PixelRect within = batch.clip;
@@ -201,23 +207,115 @@ public:
             }
             // First, as making the card's copy of a render target clears it, which takes the clip away.
             SDL_Texture* const texture = batch.texture ? copyOf(batch.texture) : nullptr;
-            const SDL_Rect clip = toSdl(within);
-            const DrawVertex& first = list.vertices()[batch.firstVertex];
-            constexpr int stride = sizeof(DrawVertex);
+            if (batch.texture && std::ranges::find(drawnFrom, batch.texture.get()) == drawnFrom.end())
+                drawnFrom.push_back(batch.texture.get());
+            // Where a change covers a strip of the window, most triangles of a batch lie outside it: they would all be
+            // clipped away, though the driver would still take each of their corners through its stages.
+            const bool isWhole = !region;
+            const PixelRect bounds = isWhole ? boundsWithin(list, batch, within) : trianglesWithin(list, batch, within);
+            if (bounds.isEmpty())
+                continue;
+            const auto shown = std::span(draws).first(drawCount);
+            const auto joined = std::ranges::find_if(shown.rbegin(), shown.rend(), [&](const Draw& draw) {
+                return draw.drawsLike(texture, within, batch.isOpaque) || overlaps(draw.bounds, bounds);
+            });
+            if (joined != shown.rend() && joined->drawsLike(texture, within, batch.isOpaque)) {
+                if (joined->whole)
+                    joined->takeIndices(list, std::exchange(joined->whole, nullptr));
+                if (isWhole)
+                    joined->takeIndices(list, &batch);
+                else
+                    joined->indices.insert(joined->indices.end(), batchIndices.begin(), batchIndices.end());
+                joined->bounds = boundsOf(joined->bounds, bounds);
+                continue;
+            }
+            if (drawCount == draws.size())
+                draws.emplace_back();
+            Draw& draw = draws[drawCount++];
+            draw.texture = texture;
+            draw.clip = within;
+            draw.isOpaque = batch.isOpaque;
+            draw.bounds = bounds;
+            draw.whole = isWhole ? &batch : nullptr;
+            draw.indices.clear();
+            if (!isWhole)
+                draw.indices.assign(batchIndices.begin(), batchIndices.end());
+        }
+        constexpr int stride = sizeof(DrawVertex);
+        for (const Draw& draw : std::span(draws).first(drawCount)) {
+            const SDL_Rect clip = toSdl(draw.clip);
             SDL_RenderSetClipRect(renderer.get(), &clip);
             // Blending an opaque pixel in gives the pixel itself, so the driver is spared it. The renderer takes
             // the blend mode as each draw is queued; textures are left blending for the next.
-            if (batch.isOpaque)
-                setBlending(texture, SDL_BLENDMODE_NONE);
-            SDL_RenderGeometryRaw(renderer.get(), texture, &first.x, stride,
+            if (draw.isOpaque)
+                setBlending(draw.texture, SDL_BLENDMODE_NONE);
+            // The renderer is given the vertices that the triangles use, from the first of them.
+            std::span<const int> indices;
+            int firstVertex = 0;
+            int vertexCount = 0;
+            if (draw.whole) {
+                indices =
+                    list.indices().subspan(std::size_t(draw.whole->firstIndex), std::size_t(draw.whole->indexCount));
+                firstVertex = draw.whole->firstVertex;
+                vertexCount = draw.whole->vertexCount;
+            } else {
+                const auto [low, high] = std::ranges::minmax(draw.indices);
+                firstVertex = low;
+                vertexCount = high + 1 - low;
+                drawnIndices.clear();
+                for (const int index : draw.indices)
+                    drawnIndices.push_back(index - low);
+                indices = drawnIndices;
+            }
+            const DrawVertex& first = list.vertices()[std::size_t(firstVertex)];
+            SDL_RenderGeometryRaw(renderer.get(), draw.texture, &first.x, stride,
                                   reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
-                                  batch.vertexCount, &list.indices()[batch.firstIndex], batch.indexCount, sizeof(int));
-            if (batch.isOpaque)
-                setBlending(texture, blending);
-            if (batch.texture && std::ranges::find(drawnFrom, batch.texture.get()) == drawnFrom.end())
-                drawnFrom.push_back(batch.texture.get());
+                                  vertexCount, indices.data(), static_cast<int>(indices.size()), sizeof(int));
+            if (draw.isOpaque)
+                setBlending(draw.texture, blending);
         }
     }
+
+    /// Of a batch drawn whole, the pixels that it may fill within `area`: around all of its vertices.
+    static PixelRect boundsWithin(const DrawList& list, const DrawBatch& batch, PixelRect area) {
+        if (batch.vertexCount <= 0 || batch.indexCount < 3)
+            return {};
+        DrawVertex low{.x = std::numeric_limits<float>::max(), .y = std::numeric_limits<float>::max()};
+        DrawVertex high{.x = std::numeric_limits<float>::lowest(), .y = std::numeric_limits<float>::lowest()};
+        for (const DrawVertex& vertex :
+             list.vertices().subspan(std::size_t(batch.firstVertex), std::size_t(batch.vertexCount))) {
+            low.x = std::min(low.x, vertex.x);
+            low.y = std::min(low.y, vertex.y);
+            high.x = std::max(high.x, vertex.x);
+            high.y = std::max(high.y, vertex.y);
+        }
+        return intersection(pixelsAround(low, high, high), area);
+    }
+
+    /// Puts into `batchIndices`, counted from the list's first vertex, the triangles of a batch that may fill a pixel
+    /// of `area`, and gives the pixels that they may fill there.
+    PixelRect trianglesWithin(const DrawList& list, const DrawBatch& batch, PixelRect area) {
+        const std::span<const DrawVertex> vertices =
+            list.vertices().subspan(std::size_t(batch.firstVertex), std::size_t(batch.vertexCount));
+        const std::span<const int> indices =
+            list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount));
+        batchIndices.clear();
+        PixelRect bounds;
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const PixelRect pixels =
+                intersection(pixelsAround(vertices[std::size_t(indices[i])], vertices[std::size_t(indices[i + 1])],
+                                          vertices[std::size_t(indices[i + 2])]),
+                             area);
+            if (pixels.isEmpty())
+                continue;
+            bounds = boundsOf(bounds, pixels);
+            for (std::size_t corner = i; corner < i + 3; ++corner)
+                batchIndices.push_back(indices[corner] + batch.firstVertex);
+        }
+        return bounds;
+    }
+
+    static bool overlaps(const PixelRect& a, const PixelRect& b) { return !intersection(a, b).isEmpty(); }
 
     /// Draws a list into the window, which still shows the list drawn before it, where the two differ: on most
     /// screens most of a frame is what the one before showed, and a driver that draws on the processor takes longer
@@ -855,6 +953,32 @@ private:
         bool isNearest = false;
     };
     std::vector<Filtering> filtering;
+    /// Consecutive batches, or batches that may be drawn as if they were, that are drawn in one call.
+    struct Draw {
+        SDL_Texture* texture = nullptr;
+        PixelRect clip;
+        bool isOpaque = false;
+        PixelRect bounds; ///< of the pixels that its triangles may fill, within the clip
+        /// A batch drawn alone and whole, or null where `indices` holds the triangles.
+        const DrawBatch* whole = nullptr;
+        std::vector<int> indices; ///< counted from the list's first vertex
+
+        bool drawsLike(SDL_Texture* other, PixelRect otherClip, bool otherIsOpaque) const {
+            return texture == other && clip == otherClip && isOpaque == otherIsOpaque;
+        }
+        /// Adds all the triangles of a batch.
+        void takeIndices(const DrawList& list, const DrawBatch* batch) {
+            for (const int index : list.indices().subspan(std::size_t(batch->firstIndex),
+                                                          std::size_t(batch->indexCount - batch->indexCount % 3)))
+                indices.push_back(index + batch->firstVertex);
+        }
+    };
+    /// Those of the list being drawn, in order: the first `drawCount`, and the rest kept for their memory.
+    std::vector<Draw> draws;
+    std::size_t drawCount = 0;
+    /// The triangles of the batch being added to them, and those of a draw as the renderer is given them.
+    std::vector<int> batchIndices;
+    std::vector<int> drawnIndices;
     /// Whether textures drawn pixel for pixel take the nearest texel.
     bool choosesFiltering = false;
 };

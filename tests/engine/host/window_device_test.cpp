@@ -597,5 +597,38 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
     }
 }
 
+TEST_F(WindowDeviceTest, PicturesFromTwoTexturesInTurnKeepTheirOrderWhereTheyOverlap) {
+    constexpr Rgba8 blue{0, 0, 255, 255};
+    constexpr Rgba8 background{20, 30, 40, 255};
+    const auto reds = Texture::create(Bitmap(8, 8, red));
+    const auto blues = Texture::create(Bitmap(8, 8, blue));
+    // Upright bands, the height of the window, from the two textures in turn: those that overlap nothing drawn
+    // between them may be drawn together, those that do must stay over what they were drawn over.
+    const auto listWith = [&](float overlapAt) {
+        DrawList list;
+        list.reset(64, 64);
+        for (const auto& [texture, x, width] :
+             {std::tuple(reds, 0.f, 16.f), std::tuple(blues, 20.f, 16.f), std::tuple(reds, 40.f, 16.f),
+              std::tuple(blues, overlapAt, 16.f), std::tuple(reds, 30.f, 4.f), std::tuple(blues, 58.f, 4.f)}) {
+            Mesh band;
+            band.addQuad({x, 0, width, 64}, {255, 255, 255, 255});
+            list.draw(band, texture, {});
+        }
+        EXPECT_EQ(list.batches().size(), 6);
+        return list;
+    };
+    // Drawn whole, and then again where the overlapping band moved.
+    for (const float overlapAt : {8.f, 6.f}) {
+        SCOPED_TRACE(overlapAt);
+        const Bitmap shown = drawnOver(listWith(overlapAt), background);
+        const float end = overlapAt + 16;
+        for (const auto& [x, expected] :
+             {std::pair(3, red), std::pair(int(overlapAt) + 1, blue), std::pair(18, end > 18 ? blue : background),
+              std::pair(25, blue), std::pair(31, red), std::pair(35, blue), std::pair(38, background),
+              std::pair(45, red), std::pair(60, blue)})
+            EXPECT_EQ(shown.at(x, 32), expected) << x;
+    }
+}
+
 } // namespace
 } // namespace Engine
