@@ -588,6 +588,26 @@ const std::string& empowered() {
     frameAfterTap(game);
 }
 
+/// A run of the game from its own copy of the save of `empowered`, which it writes what it does into, settled on the
+/// home screen and then on `screen` for three seconds.
+struct EmpoweredRun {
+    explicit EmpoweredRun(const std::string& screen) : game(settingsFor(copied())), player(game) {
+        settleAtHome(game, player);
+        Shortcuts::goTo(screen, {});
+        game.runFor(3);
+    }
+
+    const std::string& copied() {
+        std::filesystem::copy(empowered(), folder, std::filesystem::copy_options::recursive);
+        return folder;
+    }
+
+    const ScratchFolder scratch;
+    const std::string folder = scratch.path + "/player";
+    GameRun game;
+    Player player;
+};
+
 /// The frames of one tap on a screen of the menu, on the screen's first opening since the launch of the game: the
 /// screen is opened and settles, the taps of `before` are made a second and a half apart, and then the tap on `tapped`:
 /// the time reported is the longest of its frames (the press, the release that runs its click, and the one after),
@@ -596,15 +616,9 @@ void screenTap(benchmark::State& state, const std::string& screen, const std::ve
                const std::string& tapped) {
     for (auto _ : state) {
         state.PauseTiming();
-        // Each tap starts from the same save: the game writes what the one before did into its folder.
-        const ScratchFolder scratch;
-        const std::string folder = scratch.path + "/player";
-        std::filesystem::copy(empowered(), folder, std::filesystem::copy_options::recursive);
-        GameRun game(settingsFor(folder));
-        Player player(game);
-        settleAtHome(game, player);
-        Shortcuts::goTo(screen, {});
-        game.runFor(3);
+        EmpoweredRun run(screen);
+        GameRun& game = run.game;
+        Player& player = run.player;
         for (const std::string& path : before) {
             player.tap(player.reach(path));
             game.runFor(1.5);
@@ -637,6 +651,76 @@ BENCHMARK_CAPTURE(screenTap, traitsReset, "UI_Traits",
                   {"Nodes[1]/Place[10]", "traitSkillDetailUI/upgradeButton", "TraitUpgradeResultUI/Ok",
                    "TraitUI/resetAllButton"},
                   "ConfirmCurrencyMessageUI/confirmButton")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(screenTap, relicsSummonMultiple, "UI_Relics", {}, "summonMultipleRelicsButton")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+/// A frame of a summon's reveal, from the frame after the tap until the result offers its buttons again. Kept out of
+/// line, so that an instruction count can be limited to those frames.
+[[gnu::noinline]] void revealFrame(GameRun& game) {
+    game.runFrame();
+    benchmark::DoNotOptimize(5);
+}
+
+/// The frames of a tap on one of the summoning screen's roll buttons, from the save of `empowered`, and of the reveal
+/// that follows, as the player sees it: each hero presented on its own is tapped on once it has shown for a second. The
+/// time reported is the longest of the tap's frames (the press, the release that runs the roll, and the one after);
+/// "worstAfter" is the longest frame of the second after the tap, in which the result opens, and "worstReveal" the
+/// longest frame until the result offers its buttons again.
+void summonTap(benchmark::State& state, const std::string& rollButton) {
+    constexpr int presentedFrames = 60;
+    constexpr int mostFrames = 60 * 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmpoweredRun run("UI_Gacha"); // the result's view is made meanwhile
+        GameRun& game = run.game;
+        Player& player = run.player;
+        const Engine::Vec2 point = player.reach(rollButton);
+        game.takeFrameTimes();
+        tapFrames(game, point);
+        const std::vector<float> tap = game.takeFrameTimes();
+        float worstAfter = 0, worstReveal = 0;
+        int shownFor = 0, frame = 0;
+        for (; frame < mostFrames && findShown("GachaResultUI/finish/closeButton").empty(); ++frame) {
+            if (findShown("NewCharacterUI/Dim").empty()) {
+                shownFor = 0;
+            } else if (++shownFor == presentedFrames) {
+                const Engine::Vec2 presented = player.reach("NewCharacterUI/Dim");
+                game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = presented});
+                game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = presented});
+                revealFrame(game);
+                game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = presented});
+            }
+            revealFrame(game);
+            for (const float time : game.takeFrameTimes()) {
+                worstReveal = std::max(worstReveal, time);
+                if (frame < 60)
+                    worstAfter = std::max(worstAfter, time);
+            }
+        }
+        if (frame == mostFrames) {
+            state.ResumeTiming();
+            state.SkipWithError("the result did not settle");
+            break;
+        }
+        state.SetIterationTime((tap.empty() ? 0 : *std::max_element(tap.begin(), tap.end())) / 1000);
+        state.counters["worstAfter"] = worstAfter;
+        state.counters["worstReveal"] = worstReveal;
+        state.counters["revealFrames"] = frame;
+        game.stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(summonTap, one, "GachaUI/RollButton[1]")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(summonTap, ten, "GachaUI/RollButton[2]")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

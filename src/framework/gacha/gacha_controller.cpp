@@ -1,5 +1,6 @@
 #include "framework/gacha/gacha_controller.h"
 
+#include "core/observable/change_scope.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
@@ -224,6 +225,9 @@ Future<RewardData> GachaController::gacha(const std::string& pageId, int index) 
 }
 
 void GachaController::apply(const GachaInfo& info, const StackableItemPtr& cost, const GachaResult& result) {
+    // A roll of ten changes the stacks, heroes and counts many times over: what only shows where the roll leaves them
+    // (the balances, the dots, the objectives) answers once, when it ends.
+    const ChangeScope roll;
     InventoryController::instance().deductStackableItem(cost);
     RewardDispatcher::dispatch(result.rewards);
     auto& statistics = StatisticsController::instance();

@@ -32,7 +32,8 @@ public:
     EarlyBinders() {
         for (CanvasBinder* binder :
              Engine::Scene::instance().findComponents<CanvasBinder>(Engine::Search::IncludeInactive)) {
-            if (binder->isStarted())
+            // A list's copy that waits in its pool, made ahead, lies in no view and has no scope to watch.
+            if (binder->isStarted() || !binder->getComponentInParent<ComponentScope>(Engine::Search::IncludeInactive))
                 continue;
             binder->findScope();
             binder->resetMonitorProperties();

@@ -33,10 +33,12 @@
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/cost_buttons.h"
 #include "game/screens/widgets/progress_bars.h"
+#include "game/screens/widgets/result_popups.h"
 #include "game/screens/widgets/tabs.h"
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/asset/template_preload.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/lists/list_binder.h"
 #include "ui/panels/ui_root.h"
 
 #include <array>
@@ -235,9 +237,8 @@ void GachaUI::PanelElement::drawGacha(const std::string& pageId, int index) {
         return;
     GachaUtil::handleGachaError(showMiniLoadingWhileWaiting(GachaUtil::gacha(pageId, index)))
         .onSuccess([pageId](const GachaUtil::Outcome& outcome) {
-            GachaResultUI::instance()
-                .inquire({outcome.rewards, outcome.newCharacterIds, pageId, GachaUI::isSkipAnimation()})
-                .onFailure([] {});
+            GachaUI::instance().showResultAtNextStep(
+                {outcome.rewards, outcome.newCharacterIds, pageId, GachaUI::isSkipAnimation()});
             PlayerSaveService::forceSaveToCloud(true);
         });
 }
@@ -310,8 +311,15 @@ void GachaUI::preparePopupViews(std::size_t index) {
         const std::string& path = popups[index]->panelPath();
         if (isBlank(path) || UIRoot::instance().findPanel(path))
             continue;
-        // Hidden until the popup is shown; a load that fails is tried again then.
-        UIRoot::instance().loadPanel(path, false).onFailure([] {});
+        // Hidden until the popup is shown, with the copies that its lists ask for ahead, such as the result's cards; a
+        // load that fails is tried again then.
+        UIRoot::instance()
+            .loadPanel(path, false)
+            .onSuccess([](const Engine::Handle<Engine::SceneObject>& view) {
+                if (view)
+                    preloadListCopies(*view);
+            })
+            .onFailure([] {});
         popupViews = cancelWhenDropped(NextFrame::execute([this, index] { preparePopupViews(index + 1); }));
         return;
     }
@@ -327,8 +335,14 @@ void GachaUI::prepareRatesLater() {
         [pageId = page->second] { GachaDropRateUI::instance().prepare(pageId); }, popupViewsDelay + 4));
 }
 
+void GachaUI::showResultAtNextStep(GachaResultParam result) {
+    ResultPopups::inquireAtNextStep(
+        resultInquiry, [result = std::move(result)] { GachaResultUI::instance().inquire(result).onFailure([] {}); });
+}
+
 void GachaUI::hidePanel() {
     UIPanelElement::hidePanel();
+    resultInquiry.reset();
     gachaLevelReg = {};
     popupViews = {};
     ratesAhead = {};

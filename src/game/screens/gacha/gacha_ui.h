@@ -28,6 +28,7 @@ namespace Kelvo::Marchfall::UI {
 
 class AchievementClaimStateButtonElement;
 class EqualPartsBar;
+struct GachaResultParam;
 class PriorityCostButtonElement;
 template <class T>
 class SelectionBarElement;
@@ -121,6 +122,11 @@ public:
     /// drop rates open without making theirs in the frame of the tap.
     static constexpr int popupViewsDelay = 30;
 
+    /// Opens a roll's result at the routines' next step, which comes in the frame after the tap, so that the tap's
+    /// frame only rolls and the result opens and builds its cards in the next. Leaving the screen calls off a result
+    /// that has not opened yet, and a later roll's takes the place of one still waiting.
+    void showResultAtNextStep(GachaResultParam result);
+
     /// Writes "canvasEnable" on the root, which hides the screen's canvas behind a result.
     void setCanvasEnabled(bool value) { setProperty("canvasEnable", value); }
     const std::string& currentGroupId() const { return shownGroupId; }
@@ -168,6 +174,7 @@ private:
     Registration popupViews;
     Registration ratesAhead;
     Lifetime panelLoad;
+    Lifetime resultInquiry; ///< the result that a roll asked for, until the next step opens it
 };
 
 } // namespace Kelvo::Marchfall::UI

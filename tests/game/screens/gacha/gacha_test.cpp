@@ -1,7 +1,9 @@
+#include "core/observable/change_scope.h"
 #include "core/support/log_capture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/scroll_rect.h"
 #include "framework/economy/game_item_factory.h"
+#include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_data.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/gacha/gacha_controller.h"
@@ -204,7 +206,8 @@ GachaInfo:
     groupId: heroes
     displayOrder: 4
     dropPoolInfos: [{level: 1, dropPoolId: crowd}, {level: 2, dropPoolId: secrets}]
-    rollInfos: [{primaryCost: "currency(hardCurrency,10)", rollCount: 1}]
+    rollInfos: [{primaryCost: "currency(hardCurrency,10)", rollCount: 1},
+                {primaryCost: "currency(hardCurrency,10)", rollCount: 10}]
   - pageId: locked
     groupId: heroes
     displayOrder: 2
@@ -394,6 +397,45 @@ TEST_F(GachaScreensTest, RatesMadeAheadGiveWayToTheLevelReachedSinceAndLeaveASho
     GachaDropRateUI::instance().prepare("open");
     runSeconds(0.5);
     EXPECT_EQ(shownRateItems(), 1);
+}
+
+TEST_F(GachaScreensTest, ARollOfTenTellsWhereItLeavesTheShardsOnceAndOpensItsResultInTheFrameAfterTheTap) {
+    addStars(0);
+    give({"currency(hardCurrency,30)"});
+    GachaUI::instance().showPanel();
+    runFrames(GachaUI::popupViewsDelay + 6); // the popups' views are made meanwhile
+    const auto isOpen = [] { return std::ranges::count(PopupPanelElement::popupUIStack(), &result()) > 0; };
+    const auto shards = InventoryController::instance().getStackableMap(ItemTypes::CharacterShard);
+    const auto shardCount = [&] {
+        int count = 0;
+        for (const StackableItemPtr& stack : shards->valueList())
+            count += static_cast<int>(stack->getAmount());
+        return count;
+    };
+
+    // A listener that needs only where the roll leaves the shards answers once for the ten heroes.
+    int answers = 0;
+    GatheredAnswer shardsShown{[&] { ++answers; }};
+    const Registration watch = shards->onAnyChange([&] { shardsShown.notice(); });
+    GachaUI::PanelElement::drawGacha("crowd", 1);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(shardCount(), 10);
+    EXPECT_EQ(gems(), 20);
+    EXPECT_FALSE(isOpen());
+    runFrames(1);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(result().state(), GachaResultUI::State::manual); // revealing its cards
+    result().hidePanel();
+    runSeconds(0.5);
+
+    // Leaving the screen in the tap's frame calls off the result that has not opened yet; the roll stands.
+    GachaUI::PanelElement::drawGacha("crowd", 1);
+    GachaUI::instance().hidePanel();
+    runSeconds(1);
+    EXPECT_EQ(gems(), 10);
+    EXPECT_EQ(shardCount(), 20);
+    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(result().enabled());
 }
 
 TEST_F(GachaScreensTest, ARepeatPaysAsAtThePressUntilThatCurrencyRunsOut) {
