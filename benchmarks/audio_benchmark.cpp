@@ -80,22 +80,24 @@ void loadSound(benchmark::State& state) {
 }
 BENCHMARK(loadSound)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-/// What loading a sound of the content costs the frames, with a sound device in use (range 1): asking for its samples
-/// and the two frames that give its decoding to the workers and take what they made, without the file's read for the
-/// header before or the wait for the workers between. Beside it the anchor, two frames without a load (range 0). The
-/// first argument picks a click, a sound of about a second or music.
+/// What loading a sound of the content costs the frames, with a sound device in use (range 1): the asset's load, asking
+/// for its samples and the two frames that give its reading and decoding to the workers and take what they made,
+/// without the wait for the workers between. Beside it the anchor, two frames without a load (range 0). The first
+/// argument picks a click, a sound of about a second or music.
 void soundLoadFrames(benchmark::State& state) {
     const char* sound = soundsBySize.at(static_cast<std::size_t>(state.range(0)));
     const bool load = state.range(1) == 1;
     AudioListener::instance().setDevice(LoopbackAudioDevice::open(44100));
     for (auto _ : state) {
-        const auto clip = AudioClip::loadAsset(sound);
         const auto start = Clock::now();
-        if (load)
+        std::shared_ptr<AudioClip> clip;
+        if (load) {
+            clip = AudioClip::loadAsset(sound);
             clip->loadAudioData();
+        }
         const auto asked = Clock::now() - start;
         state.SetIterationTime(std::chrono::duration<double>(asked + loadingFrames()).count());
-        benchmark::DoNotOptimize(clip->samples());
+        benchmark::DoNotOptimize(clip);
     }
     Singletons::destroyAll();
 }

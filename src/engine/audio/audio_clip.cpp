@@ -10,6 +10,7 @@
 #include "engine/render/picture_workers.h"
 
 #include <algorithm>
+#include <fmt/core.h>
 #include <sndfile.h>
 #include <vector>
 
@@ -109,9 +110,11 @@ public:
                                                        })),
           layoutWatch(Application::instance().addSystem(Phase::Layout, [this] { submitAsked(); })) {}
 
-    /// The worker is given `bytes` alone, which nothing changes; null decodes to nothing, and so fails the clip.
-    void decode(AudioClip& clip, std::shared_ptr<const std::string> bytes) {
-        asked.push_back({{clip.weak_from_this(), clip.loads, askCount++, nullptr}, std::move(bytes)});
+    /// The worker is given `bytes` alone, which nothing changes, or else `read`, which reads them there; neither
+    /// decodes to nothing, and so fails the clip.
+    void decode(AudioClip& clip, std::shared_ptr<const std::string> bytes, AudioClip::FileReader read) {
+        asked.push_back(
+            {{clip.weak_from_this(), clip.loads, askCount++, nullptr, {}}, std::move(bytes), std::move(read)});
     }
 
 private:
@@ -120,24 +123,48 @@ private:
         std::uint64_t load = 0;
         std::uint64_t order = 0;
         std::shared_ptr<AudioSamples> samples;
+        std::string unread; // why the file could not be read
     };
     struct Asked {
         Decoded decoded;
         std::shared_ptr<const std::string> bytes;
+        AudioClip::FileReader read;
     };
-    using DecodedSamples = std::vector<std::shared_ptr<AudioSamples>>;
+    struct File {
+        std::shared_ptr<const std::string> bytes;
+        AudioClip::FileReader read;
+    };
+    struct Result {
+        std::shared_ptr<AudioSamples> samples;
+        std::string unread;
+    };
+    using DecodedSamples = std::vector<Result>;
+
+    /// On a worker.
+    static Result decodeFile(File& file) {
+        if (file.read) {
+            try {
+                file.bytes = std::make_shared<const std::string>(std::exchange(file.read, {})());
+            } catch (const std::exception& error) {
+                return {nullptr, error.what()};
+            }
+        }
+        Result result{file.bytes ? decodeSamples(*file.bytes) : nullptr, {}};
+        file.bytes.reset(); // what the clip let go, or what was read for it, is given back here
+        return result;
+    }
 
     void submitAsked() {
         if (asked.empty())
             return;
         std::vector<Decoded> clips;
-        std::vector<std::shared_ptr<const std::string>> files;
+        std::vector<File> files;
         for (Asked& ask : std::exchange(asked, {})) {
             // One that was unloaded, or has gone, since it asked needs nothing decoded.
             if (const auto clip = ask.decoded.clip.lock();
                 clip && clip->loads == ask.decoded.load && clip->state == AudioDataLoadState::Loading) {
                 clips.push_back(std::move(ask.decoded));
-                files.push_back(std::move(ask.bytes));
+                files.push_back({std::move(ask.bytes), std::move(ask.read)});
             }
         }
         if (clips.empty())
@@ -145,10 +172,8 @@ private:
         PictureWorkers::instance().submitWork<DecodedSamples>(
             [files = std::move(files)]() mutable {
                 DecodedSamples decoded;
-                for (std::shared_ptr<const std::string>& bytes : files) {
-                    decoded.push_back(bytes ? decodeSamples(*bytes) : nullptr);
-                    bytes.reset(); // what the clip let go is given back here
-                }
+                for (File& file : files)
+                    decoded.push_back(decodeFile(file));
                 return decoded;
             },
             [clips = std::move(clips)](DecodedSamples decoded) mutable {
@@ -158,7 +183,8 @@ private:
                 // A job that threw answers nothing, which fails its clips.
                 decoded.resize(clips.size());
                 for (std::size_t i = 0; i < clips.size(); ++i) {
-                    clips[i].samples = std::move(decoded[i]);
+                    clips[i].samples = std::move(decoded[i].samples);
+                    clips[i].unread = std::move(decoded[i].unread);
                     decodedClips->arrived.push_back(std::move(clips[i]));
                 }
             });
@@ -171,7 +197,7 @@ private:
         std::ranges::sort(taken, {}, &Decoded::order);
         for (Decoded& decoded : taken) {
             if (const auto clip = decoded.clip.lock())
-                clip->takeDecoded(decoded.load, std::move(decoded.samples));
+                clip->takeDecoded(decoded.load, std::move(decoded.samples), decoded.unread);
             else if (decoded.samples)
                 letGo(decoded.samples->values);
         }
@@ -196,9 +222,10 @@ std::string_view nameOf(AudioDataLoadState state) {
 
 std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::string& path) {
     const std::string file = path + std::string(extension);
-    // The bytes read for the header stay for the decoding, which comes next as the clip is loaded.
-    auto clip = std::make_shared<AudioClip>(path, Resources::instance().readBytes(file));
-    clip->readFile = [file] { return Resources::instance().readBytes(file); };
+    if (!Resources::instance().exists(file))
+        throw ContentError(fmt::format("'{}' is not among the packaged content", file));
+    std::shared_ptr<AudioClip> clip(new AudioClip(path));
+    clip->locateFile = [file] { return Resources::instance().readLater(file); };
     return clip;
 }
 
@@ -216,8 +243,10 @@ void AudioClip::loadAudioData() {
         return;
     state = AudioDataLoadState::Loading;
     ++loads;
-    DecodedClips::instance().decode(*this, fileBytes());
-    letFileGo();
+    if (file || !locateFile)
+        DecodedClips::instance().decode(*this, file, {});
+    else
+        DecodedClips::instance().decode(*this, nullptr, findFile());
 }
 
 void AudioClip::unloadAudioData() {
@@ -243,26 +272,49 @@ void AudioClip::decode() const {
     const std::shared_ptr<const std::string> bytes = fileBytes();
     samples_ = bytes ? decodeSamples(*bytes) : nullptr;
     state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
-    letFileGo();
 }
 
-std::shared_ptr<const std::string> AudioClip::fileBytes() const {
-    if (file || !readFile)
-        return file;
+AudioClip::FileReader AudioClip::findFile() const {
     try {
-        return std::make_shared<const std::string>(readFile());
+        return locateFile();
     } catch (const std::exception& error) {
-        LogUtil::logWarning("Cannot read the sound " + name_ + " again: " + error.what());
-        return nullptr;
+        warnUnread(error.what());
+        return {};
     }
 }
 
-void AudioClip::takeDecoded(std::uint64_t load, std::shared_ptr<AudioSamples> decoded) {
+std::shared_ptr<const std::string> AudioClip::fileBytes() const {
+    if (file || !locateFile)
+        return file;
+    if (const FileReader read = findFile()) {
+        try {
+            return std::make_shared<const std::string>(read());
+        } catch (const std::exception& error) {
+            warnUnread(error.what());
+        }
+    }
+    return nullptr;
+}
+
+void AudioClip::warnUnread(std::string_view why) const {
+    LogUtil::logWarning(fmt::format("Cannot read the sound {}{}: {}", name_, frequency_ ? " again" : "", why));
+}
+
+void AudioClip::learnLength(const AudioSamples& decoded) {
+    frequency_ = decoded.frequency;
+    sampleCount_ = decoded.frames;
+}
+
+void AudioClip::takeDecoded(std::uint64_t load, std::shared_ptr<AudioSamples> decoded, const std::string& unread) {
     if (load != loads || state != AudioDataLoadState::Loading) {
         if (decoded)
             letGo(decoded->values);
         return;
     }
+    if (!unread.empty())
+        warnUnread(unread);
+    if (decoded && !file)
+        learnLength(*decoded);
     samples_ = std::move(decoded);
     state = samples_ ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
     copyToDevice();
@@ -271,11 +323,6 @@ void AudioClip::takeDecoded(std::uint64_t load, std::shared_ptr<AudioSamples> de
 void AudioClip::copyToDevice() const {
     if (samples_ && AudioListener::instance().device().keepCopyOf(samples_))
         letGo(samples_->values);
-}
-
-void AudioClip::letFileGo() const {
-    if (readFile)
-        file.reset();
 }
 
 } // namespace Engine

@@ -49,10 +49,13 @@ enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
 std::string_view nameOf(AudioDataLoadState state);
 
-/// A sound file. Its length is known from the start; its samples are decoded on request and can be released again.
+/// A sound file. Its samples are decoded on request and can be released again. The length of a clip made from bytes is
+/// known from the start; that of one from the content once it has first loaded.
 class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     static constexpr std::string_view extension = ".sound";
+    /// Reads nothing yet: the file is found now, and read by the workers that decode it as it loads. Throws a
+    /// `ContentError` for a file that is not among the content.
     static std::shared_ptr<AudioClip> loadAsset(const std::string& path);
 
     /// Throws a `ContentError` unless `file` holds mono or stereo sound in a known format.
@@ -62,15 +65,16 @@ public:
     int frequency() const { return frequency_; }
     /// The length in samples of one channel, and in seconds.
     int sampleCount() const { return sampleCount_; }
-    float length() const { return static_cast<float>(sampleCount_) / static_cast<float>(frequency_); }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(sampleCount_) / static_cast<float>(frequency_) : 0.f;
+    }
 
     AudioDataLoadState loadState() const { return state; }
     /// Has the clip decoded on the workers, away from the frame. It is `Loading` until the main thread takes the
     /// samples, early in a frame after this one, whenever the workers finish, and gives the device in use its copy then
     /// where it keeps copies, so that the frame that first plays the clip, such as that of a tap or a blow, decodes
-    /// nothing. Whether it decodes is known then. The file of a clip that let its bytes go is read again at once, on
-    /// the calling thread, as the workers touch nothing but the bytes they are given. A clip that is not `Unloaded` is
-    /// left as it is.
+    /// nothing. Whether it decodes is known then. The file of a clip from the content is found at once, and read on the
+    /// workers, the first time and after an unload alike. A clip that is not `Unloaded` is left as it is.
     void loadAudioData();
     /// Sources that are playing the clip finish undisturbed. A decoding under way is dropped when it comes back.
     void unloadAudioData();
@@ -84,25 +88,35 @@ public:
 private:
     friend class DecodedClips;
 
+    /// A clip from the content, whose file is yet to be read.
+    explicit AudioClip(std::string name) : name_(std::move(name)) {}
+
     /// Decodes on the calling thread, for a device that holds no copy once the clip's own samples have gone.
     void decode() const;
-    /// The file's bytes, read again if they were let go; null, with the reason logged, when they cannot be.
+    /// The file's bytes, read on the calling thread unless the clip keeps them; null, with the reason logged, when they
+    /// cannot be read.
     std::shared_ptr<const std::string> fileBytes() const;
-    /// Frees the file's bytes when they can be read again.
-    void letFileGo() const;
     /// Has the device in use make its copy of the decoded samples, and lets the clip's own go once it holds one.
     void copyToDevice() const;
-    /// What the workers decoded for the load numbered `load`: null if the file was no sound. Dropped if the clip was
-    /// unloaded since.
-    void takeDecoded(std::uint64_t load, std::shared_ptr<AudioSamples> decoded);
+    /// What the workers decoded for the load numbered `load`: null if the file was no sound, or could not be read, for
+    /// the reason `unread`, which is logged. Dropped if the clip was unloaded since.
+    void takeDecoded(std::uint64_t load, std::shared_ptr<AudioSamples> decoded, const std::string& unread);
+
+    using FileReader = std::function<std::string()>;
+
+    /// What reads the file later, on any thread; null, with the reason logged, when the file cannot be found.
+    FileReader findFile() const;
+    void warnUnread(std::string_view why) const;
+    /// Learns the length from the samples that a clip from the content first decoded.
+    void learnLength(const AudioSamples& decoded);
 
     std::string name_;
-    /// The file's bytes. Those of a clip from the content are read once for the header and the decoding that follows,
-    /// and go once handed to the decoding, so that a loaded clip holds its sound once, not twice; they are read again
-    /// only to decode once more, after an unload or for another device. Never changed once read, so that a worker can
-    /// decode them while the clip lets them go.
+    /// The bytes of a clip made from them, which it keeps. A clip from the content holds none: its file is read when
+    /// it is decoded, so that a loaded clip holds its sound once, not twice. Never changed once read, so that a worker
+    /// can decode them while the clip lets them go.
     mutable std::shared_ptr<const std::string> file;
-    std::function<std::string()> readFile;
+    /// Finds the file of a clip from the content, on the main thread, for a reader that may run on another.
+    std::function<FileReader()> locateFile;
     /// Counts the loads, so that the decoding of one that an unload ended is told from that of the next.
     std::uint64_t loads = 0;
     int frequency_ = 0;

@@ -23,7 +23,7 @@ void AudioSource::stop() {
 void AudioSource::setTimeSamples(int sample) {
     if (!clip_)
         return;
-    sample = std::clamp(sample, 0, clip_->sampleCount() - 1);
+    sample = std::clamp(sample, 0, std::max(clip_->sampleCount() - 1, 0)); // none are known before a first load
     if (isPlaying())
         voice->seek(sample);
     else

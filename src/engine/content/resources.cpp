@@ -60,6 +60,26 @@ std::string Resources::readBytes(const std::string& file) const {
     }
 }
 
+std::function<std::string()> Resources::readLater(const std::string& file) const {
+    if (const auto found = mounted.find(file); found != mounted.end())
+        return [bytes = found->second]() mutable { return std::move(bytes); };
+    if (const IFileSource* source = sourceOf(file))
+        return source->readLater(file);
+    if (!exists(file))
+        throw ContentError(fmt::format("'{}' is not among the packaged content", file));
+    return [path = Paths::join(folder_, file)] {
+        try {
+            return Files::readText(path);
+        } catch (const IOException& error) {
+            throw ContentError(error.message());
+        }
+    };
+}
+
+std::function<std::string()> IFileSource::readLater(const std::string& file) const {
+    return [bytes = read(file)]() mutable { return std::move(bytes); };
+}
+
 ContentNode Resources::readDocument(const std::string& file) const {
     return ContentNode::decode(readBytes(file), file);
 }

@@ -3,6 +3,7 @@
 #include "engine/content/content_node.h"
 #include "engine/content/field_codecs.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ public:
     /// Throws a `ContentError` for a file it lacks or cannot read.
     virtual std::string read(const std::string& file) const = 0;
     virtual std::vector<std::string> files() const = 0;
+    /// Finds `file` now and gives what reads it once, later, on any thread; that throws a `ContentError` when the
+    /// file cannot be read by then. A source that only the main thread may read has it read now, as this does.
+    virtual std::function<std::string()> readLater(const std::string& file) const;
 };
 
 /// The packaged content: the folder "content" beside the executable. Paths are relative to it, use '/', and carry no
@@ -48,6 +52,10 @@ public:
 
     bool exists(const std::string& file) const;
     std::string readBytes(const std::string& file) const;
+    /// Finds `file` now, and gives what reads it once, later, on any thread, so that a large file is read away from
+    /// the frame: one of the folder is read then, one of a source as the source has it. Throws a `ContentError` now for
+    /// a file that is not there, and the reader throws one when the file cannot be read by then.
+    std::function<std::string()> readLater(const std::string& file) const;
     /// A file made by `ContentNode::encode`.
     ContentNode readDocument(const std::string& file) const;
     /// Every file that ends in `extension`, without it, sorted.

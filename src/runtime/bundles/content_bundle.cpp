@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <fmt/core.h>
+#include <memory>
+#include <optional>
 #include <zip.h>
 
 namespace ZuRuntime {
@@ -57,6 +59,7 @@ std::shared_ptr<ContentBundle> ContentBundle::fromFile(const std::string& path) 
         throwError<FileNotFoundException>("There is no bundle " + path);
     std::shared_ptr<ContentBundle> bundle(new ContentBundle());
     bundle->archive = std::make_unique<Archive>();
+    bundle->path = path;
     int error = 0;
     bundle->archive->zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (!bundle->archive->zip) {
@@ -83,22 +86,51 @@ bool ContentBundle::has(const std::string& file) const {
     return indices.contains(file);
 }
 
+namespace {
+
+/// The entry numbered `index` of `zip`, or nothing when it cannot be read.
+std::optional<std::string> readEntry(zip_t* zip, std::uint64_t index) {
+    zip_stat_t stat;
+    zip_file_t* entry = nullptr;
+    if (zip_stat_index(zip, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        !(entry = zip_fopen_index(zip, index, 0)))
+        return std::nullopt;
+    std::string content(stat.size, '\0');
+    const zip_int64_t read = zip_fread(entry, content.data(), stat.size);
+    zip_fclose(entry);
+    if (read != static_cast<zip_int64_t>(stat.size))
+        return std::nullopt;
+    return content;
+}
+
+} // namespace
+
 std::string ContentBundle::read(const std::string& file) const {
     const auto found = indices.find(file);
     if (found == indices.end())
         throw Engine::ContentError(fmt::format("'{}' is not in the bundle", file));
-    zip_stat_t stat;
-    zip_file_t* entry = nullptr;
-    std::string content;
-    if (zip_stat_index(archive->zip, found->second, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
-        (entry = zip_fopen_index(archive->zip, found->second, 0))) {
-        content.resize(stat.size);
-        const zip_int64_t read = zip_fread(entry, content.data(), stat.size);
-        zip_fclose(entry);
-        if (read == static_cast<zip_int64_t>(stat.size))
-            return content;
-    }
+    if (std::optional<std::string> content = readEntry(archive->zip, found->second))
+        return std::move(*content);
     throw Engine::ContentError(fmt::format("'{}' cannot be read from its bundle", file));
+}
+
+std::function<std::string()> ContentBundle::readLater(const std::string& file) const {
+    const auto found = indices.find(file);
+    if (path.empty() || found == indices.end())
+        return IFileSource::readLater(file);
+    // The archive's handle is this thread's alone, so the reading thread opens one of its own on the same file.
+    return [path = path, file, index = found->second] {
+        int error = 0;
+        const std::unique_ptr<zip_t, decltype(&zip_discard)> zip(zip_open(path.c_str(), ZIP_RDONLY, &error),
+                                                                 zip_discard);
+        std::optional<std::string> content;
+        // A file laid in the bundle's place since holds other entries.
+        if (const char* name = zip ? zip_get_name(zip.get(), index, ZIP_FL_ENC_RAW) : nullptr; name && name == file)
+            content = readEntry(zip.get(), index);
+        if (!content)
+            throw Engine::ContentError(fmt::format("'{}' cannot be read from its bundle", file));
+        return std::move(*content);
+    };
 }
 
 std::vector<std::string> ContentBundle::files() const {

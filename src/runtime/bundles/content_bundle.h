@@ -26,6 +26,9 @@ public:
 
     bool has(const std::string& file) const override;
     std::string read(const std::string& file) const override;
+    /// A bundle read from its file has the entry read from that file on the thread that reads, through an archive of
+    /// its own; one in memory has it read now.
+    std::function<std::string()> readLater(const std::string& file) const override;
     std::vector<std::string> files() const override;
     /// The memory that its bytes take: none for a bundle read from its file.
     std::size_t byteSize() const { return view.size(); }
@@ -38,7 +41,8 @@ private:
     void indexEntries();
     void openBytes();
 
-    Bytes bytes; // what the archive reads from, unless it reads from a file
+    Bytes bytes;      // what the archive reads from, unless it reads from a file
+    std::string path; // the file it reads from, if it does
     ByteSpan view;
     struct Archive;
     std::unique_ptr<Archive> archive;

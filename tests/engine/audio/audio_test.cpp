@@ -1,3 +1,5 @@
+#include "core/io/files.h"
+#include "core/support/temporary_folder.h"
 #include "core/threading/main_thread.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/content_error.h"
@@ -192,8 +194,9 @@ TEST_F(AudioTest, AClipFromTheContentIsReadOnceAndGivesTheDeviceItsCopyAsItLoads
     for (const auto& [name, seconds] : sounds) {
         files->bytes[name + ".sound"] = waveFile(seconds, rate);
         clips.push_back(AudioClip::loadAsset(name));
-        files->bytes[name + ".sound"] = "not a sound"; // what is read for the header is what is decoded
+        EXPECT_EQ(files->reads[name + ".sound"], 0) << "nothing is read before the clip loads";
         clips.back()->loadAudioData();
+        files->bytes[name + ".sound"] = "not a sound"; // what is read as it loads is what is decoded
     }
     awaitLoads();
     for (const auto& clip : clips) {
@@ -284,6 +287,53 @@ TEST_F(AudioTest, ALoadEndedByAnUnloadIsDroppedAndOneThatCannotDecodeFails) {
     AudioClip::loadAsset("tone")->loadAudioData();
     awaitLoads();
     Resources::instance().removeSource(files.get());
+}
+
+TEST_F(AudioTest, AClipFromTheFolderIsReadOnTheWorkersAndFailsWhenItsFileCannotBeRead) {
+    const TemporaryFolder folder;
+    const std::string packaged = Resources::instance().folder();
+    Resources::instance().setFolder(folder.path());
+    Files::writeText(folder / "tone.sound", waveFile(2, rate));
+    EXPECT_THROW(AudioClip::loadAsset("missing"), ContentError);
+    const auto clip = AudioClip::loadAsset("tone");
+    EXPECT_EQ(clip->length(), 0.f) << "the length is not known before the file is read";
+
+    // The file is read by the job that decodes it: one removed after the load asked for it is not found there, which
+    // fails the clip and is told of once the main thread takes the result.
+    clip->loadAudioData();
+    Files::remove(folder / "tone.sound");
+    awaitLoads();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Failed);
+    ASSERT_EQ(log.warnings.size(), 1U);
+    EXPECT_THAT(log.warnings[0], testing::HasSubstr("Cannot read the sound tone: "));
+
+    Files::writeText(folder / "tone.sound", waveFile(2, rate));
+    clip->unloadAudioData();
+    clip->loadAudioData();
+    runFrames(1);
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loading);
+    PictureWorkers::waitUntilIdle();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loading) << "read and decoded, but not yet taken";
+    runFrames(1);
+    ASSERT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
+    EXPECT_FLOAT_EQ(clip->length(), 2.f);
+    EXPECT_EQ(clip->samples()->frameCount(), rate * 2);
+
+    // Unloaded while the workers read it, the clip stays unloaded; loaded again after the file went, it fails, now
+    // as a file read again.
+    clip->unloadAudioData();
+    clip->loadAudioData();
+    runFrames(1);
+    clip->unloadAudioData();
+    awaitLoads();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Unloaded);
+    Files::remove(folder / "tone.sound");
+    clip->loadAudioData();
+    awaitLoads();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Failed);
+    ASSERT_EQ(log.warnings.size(), 2U);
+    EXPECT_THAT(log.warnings[1], testing::HasSubstr("Cannot read the sound tone again"));
+    Resources::instance().setFolder(packaged);
 }
 
 TEST_F(AudioTest, VoicesBeyondTheDevicesSourcesKeepTimeSilentlyAndAreToldOfOnce) {

@@ -1,6 +1,7 @@
 #include "content/templates/template_library.h"
 #include "content/yaml.h"
 #include "core/errors.h"
+#include "engine/content/content_error.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
 #include "runtime/bundles/asset_bundle_loader.h"
@@ -9,6 +10,7 @@
 #include "runtime/support/runtime_test.h"
 
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace ZuRuntime {
 namespace {
@@ -53,7 +55,19 @@ TEST_F(PackagedBundleTest, PackedFilesReadBackAlwaysAsTheSameBytesAndOtherBytesA
     EXPECT_TRUE(finish(AssetBundleHelper::loadAssetBundleFromMemory(toBytes("not a bundle"))).isFailure());
 
     Files::writeBytes(folder + "/packed.bundle", packed);
-    EXPECT_EQ(ContentBundle::fromFile(folder + "/packed.bundle")->read("UI/a.data"), "first");
+    const ContentBundlePtr fromFile = ContentBundle::fromFile(folder + "/packed.bundle");
+    EXPECT_EQ(fromFile->read("UI/a.data"), "first");
+    // Read later, on another thread, an entry comes from the file through an archive of that thread's own; a file
+    // since laid in the bundle's place fails the read rather than giving another entry.
+    std::function<std::string()> later = fromFile->readLater("UI/b.data");
+    std::string readElsewhere;
+    std::thread([&] { readElsewhere = later(); }).join();
+    EXPECT_EQ(readElsewhere, "second");
+    later = fromFile->readLater("UI/b.data");
+    Files::writeBytes(folder + "/packed.bundle",
+                      ContentBundle::pack({{"UI/c.data", "third"}, {"UI/d.data", "fourth"}}));
+    EXPECT_THROW(later(), Engine::ContentError);
+    EXPECT_EQ(bundle->readLater("UI/a.data")(), "first"); // one in memory is read at once
     Files::writeBytes(folder + "/damaged.bundle", damaged);
     EXPECT_THROW(ContentBundle::fromFile(folder + "/damaged.bundle"), FormatException);
     EXPECT_THROW(ContentBundle::fromFile(folder + "/missing.bundle"), IOException);
