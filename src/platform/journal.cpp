@@ -44,10 +44,13 @@ void write(const std::string& path, std::uint64_t maxBytes, const std::string& l
 void Journal::writeAll(Queue& queue, std::uint64_t maxBytes) {
     std::unique_lock lock(queue.mutex);
     while (!queue.lines.empty()) {
-        const auto [path, line] = std::move(queue.lines.front());
+        const auto entry = std::move(queue.lines.front()); // its file and its line
         queue.lines.pop_front();
         lock.unlock();
-        write(path, maxBytes, line);
+        // What is no failed write, such as memory running out, drops its entry alone and is logged: a worker that ended
+        // here would leave the journal writing for ever, so that nothing after it were written and a pause or the
+        // journal's end waited without end.
+        LogUtil::logFailures([&] { write(entry.first, maxBytes, entry.second); });
         lock.lock();
     }
     queue.isWriting = false;

@@ -4,6 +4,7 @@
 #include "platform/journal.h"
 #include "platform/store/store_manager.h"
 #include "runtime/support/runtime_test.h"
+#include "runtime/threading/thread_util.h"
 
 #include "core/text/strings.h"
 
@@ -11,13 +12,26 @@
 #include <chrono>
 #include <future>
 #include <gmock/gmock.h>
+#include <new>
 #include <thread>
+#include <vector>
 
 namespace Kelvo::Platform {
 namespace {
 
 using ServicesTest = RuntimeTest;
+using testing::ElementsAre;
 using testing::IsEmpty;
+
+/// The numbers of the entries that a journal's file holds, in their order; none when it is missing.
+std::vector<int> journalNumbers(const std::string& file) {
+    std::vector<int> found;
+    if (Files::exists(file))
+        for (const std::string& line : split(Files::readText(file), '\n'))
+            if (!line.empty())
+                found.push_back(Json::parse(line).getInt("number"));
+    return found;
+}
 
 struct FixedConsent final : IConsentManagementPlatformBridge {
     explicit FixedConsent(ConsentStatus answer, bool asks = false) : answer(answer), asks(asks) {}
@@ -82,6 +96,7 @@ TEST_F(ServicesTest, AJournalWriteThatTheDiskHoldsUpHoldsUpNoEntry) {
         return 0;
     });
     const std::string path = Paths::join(Engine::Device::instance().dataFolder(), "events.jsonl");
+    std::jthread releaser; // ends before what it touches
     {
         const Journal journal("events.jsonl", 120);
         for (int number = 1; number <= 4; ++number) // the fourth finds the file full
@@ -92,20 +107,37 @@ TEST_F(ServicesTest, AJournalWriteThatTheDiskHoldsUpHoldsUpNoEntry) {
         for (int number = 5; number <= 6; ++number)
             journal.append({{"number", number}});
         EXPECT_TRUE(isHeld) << "an entry waited for the disk";
-        std::thread([&] {
+        releaser = std::jthread([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             release.set_value();
-        }).detach();
+        });
     }
-    const auto numbers = [](const std::string& file) {
-        std::vector<int> found;
-        for (const std::string& line : split(Files::readText(file), '\n'))
-            if (!line.empty())
-                found.push_back(Json::parse(line).getInt("number"));
-        return found;
-    };
-    EXPECT_THAT(numbers(path + ".old"), testing::ElementsAre(1, 2, 3));
-    EXPECT_THAT(numbers(path), testing::ElementsAre(4, 5, 6));
+    EXPECT_THAT(journalNumbers(path + ".old"), ElementsAre(1, 2, 3));
+    EXPECT_THAT(journalNumbers(path), ElementsAre(4, 5, 6));
+}
+
+// An entry that fails otherwise than a write can, as when memory runs out, is dropped alone and logged: the worker
+// goes on with the next ones, and the journal's end does not wait for ever.
+TEST_F(ServicesTest, AJournalEntryThatFailsOtherwiseIsDroppedAlone) {
+    std::atomic<int> renames = 0;
+    const Files::FaultInjector noMemory([&](Files::Step step, const std::string& path) {
+        if (step == Files::Step::Rename && path.ends_with("events.jsonl") && ++renames == 1)
+            throw std::bad_alloc();
+        return 0;
+    });
+    const std::string path = Paths::join(Engine::Device::instance().dataFolder(), "events.jsonl");
+    auto journal = std::make_unique<const Journal>("events.jsonl", 20);
+    for (int number = 1; number <= 3; ++number) // each after the first finds the file full
+        journal->append({{"number", number}});
+    ThreadUtil::waitForWorkers();
+
+    const std::vector<int> written = journalNumbers(path);
+    EXPECT_THAT(written, ElementsAre(3));
+    EXPECT_THAT(journalNumbers(path + ".old"), ElementsAre(1));
+    EXPECT_EQ(log.exceptions.size(), 1u);
+    log.clear();
+    if (written != std::vector{3})
+        (void)journal.release(); // a journal whose worker ended half way would wait for it for ever
 }
 
 TEST_F(ServicesTest, TheStoreLinksNameTheGameOnceTheyKnowIt) {
