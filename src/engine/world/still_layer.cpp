@@ -2,6 +2,7 @@
 
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -95,13 +96,14 @@ void StillLayer::lookWithin(const Layer& layer, const Rect& area, std::vector<Lo
 }
 
 bool StillLayer::showsWithin(const Layer& layer, const Rect& area, const std::vector<Look>& looks) {
-    auto next = looks.begin();
+    const auto isWithin = [&](const Look& look) { return !look.bounds || look.bounds->overlaps(area); };
+    auto next = std::ranges::find_if(looks, isWithin);
     for (const Look& look : layer.looks) {
-        if (look.bounds && !look.bounds->overlaps(area))
+        if (!isWithin(look))
             continue;
         if (next == looks.end() || !(*next == look))
             return false;
-        ++next;
+        next = std::find_if(next + 1, looks.end(), isWithin);
     }
     return next == looks.end();
 }
@@ -177,10 +179,12 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
         const Rect area = areaOf(placed, size, usedMargin);
         // Where the texture holds what the layer still looks like there, that part of it stays, and only what the new
         // picture reaches beyond it is drawn: the picture wraps around its texture, so that a pixel of the view has
-        // the same texel in both.
+        // the same texel in both. Only the part that stays need look the same: after a long move, as while the camera
+        // was hidden, the far side of the old picture lies beyond what the camera collects, and what is missing there
+        // is not drawn anyway.
         const bool keepsPart = !isPictured && isHeld && drawnSprites.isWhole && pictureSize == size &&
                                pictureMargin == usedMargin && area.overlaps(pictureArea) &&
-                               showsWithin(current, pictureArea, pictured);
+                               showsWithin(current, area.intersection(pictureArea), pictured);
         lookWithin(current, area, pictured);
         // What the layer looked like while the camera was hidden is not known: it is taken to have stood still,
         // as it was all but always seen to, so that the frame that shows it again shows the picture.

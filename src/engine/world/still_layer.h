@@ -81,7 +81,8 @@ private:
     };
 
     static int marginFor(Vec2i size) { return (std::max(size.x, size.y) + 15) / 16; }
-    /// Whether the looks of `layer` that may show within `area`, of the view without its translation, are `looks`.
+    /// Whether the looks of `layer` that may show within `area`, of the view without its translation, are those of
+    /// `looks` that may show there.
     static bool showsWithin(const Layer& layer, const Rect& area, const std::vector<Look>& looks);
     static void lookWithin(const Layer& layer, const Rect& area, std::vector<Look>& into);
     /// What a picture of a screen of `size` at `origin`, reaching `margin` beyond it, holds.

@@ -435,6 +435,65 @@ children:
     EXPECT_NE(uncovered.at(40, 40), blue);
 }
 
+TEST_F(WorldTest, AGroundShownAgainAfterTheCameraWentFarWhileCoveredDrawsOnlyWhatItNewlyReaches) {
+    // At four pixels a unit the picture reaches 5 pixels beyond each side of the screen, 90 by 90 in all. Under the
+    // cover the camera goes 40 pixels on, so that the far side of the old picture, with the post on it, lies beyond
+    // what the camera collects, while the patch stays in the part that the new picture keeps.
+    host().setScreenSize({80, 80});
+    SceneObject& root = instantiate(R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Ground: {SpriteRenderer: {size: 60, color: "a06020", sortingLayer: Background}}
+  Post: {pos: [-10, 1], SpriteRenderer: {size: [1, 6], color: "ffff00c0", sortingLayer: Background}}
+  Patch: {pos: [3.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background}}
+  Walker: {pos: [0.3, 0.1], SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
+)");
+    SceneObject& cover = instantiate("{Canvas: {}, children: {Cover: {anchor: fill, Image: {color: 0000ff}}}}");
+    Renderer& renderer = Renderer::instance();
+    Transform& eye = root.find("Eye")->transform();
+    SpriteRenderer& patch = *root.find("Patch")->getComponent<SpriteRenderer>();
+    OverDrawingDevice device;
+    const auto directly = [&] {
+        // A change in the layer has it drawn directly in that frame.
+        patch.setFlipX(!patch.flipX());
+        Bitmap picture = renderer.screenshot(80, 80);
+        EXPECT_EQ(renderer.stats().viewsDrawn, 1);
+        return picture;
+    };
+    struct Visit {
+        const char* what;
+        Vec2 goneTo;
+        bool changesPatch;
+        bool isDrawnInBands;
+    };
+    for (const Visit& visit :
+         {Visit{"far on", {10, -1.3f}, false, true}, Visit{"far on, the patch changed", {0, 0}, true, false}}) {
+        cover.setActive(false);
+        for (int frame = 0; frame < 3; ++frame) // the layer drawn directly, pictured once it stood still, and shown
+            renderer.render(device, 80, 80);
+        cover.setActive(true);
+        renderer.render(device, 80, 80);
+        eye.setPosition(visit.goneTo);
+        if (visit.changesPatch)
+            patch.setColor(Color::rgb(0x3060ff).withAlpha(0.7f));
+        renderer.render(device, 80, 80);
+
+        const std::int64_t overBefore = device.pixelsOver;
+        cover.setActive(false);
+        renderer.render(device, 80, 80);
+        EXPECT_EQ(renderer.stats().viewsDrawn, 3) << visit.what;
+        const Bitmap shown = device.software.screen();
+        const std::int64_t over = device.pixelsOver - overBefore;
+        if (visit.isDrawnInBands) {
+            EXPECT_GT(over, 0) << visit.what;
+            EXPECT_LT(over, 90 * 90 / 2) << visit.what;
+        } else {
+            EXPECT_EQ(over, 0) << visit.what;
+        }
+        EXPECT_TRUE(samePixels(shown, directly())) << visit.what;
+    }
+}
+
 TEST_F(WorldTest, OnlyTheTilesInViewAreDrawn) {
     SceneObject& root = instantiate("{Camera: {orthographicSize: 10}, SpriteRenderer: {size: 100000, tiled: true}}");
     root.getComponent<SpriteRenderer>()->setSprite(std::make_shared<Sprite>(Sprite::Definition{.size = Vec2(200)}));
