@@ -117,30 +117,58 @@ void pagePackedAfresh(benchmark::State& state) {
 }
 BENCHMARK(pagePackedAfresh)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+/// A small hidden window and its device, or none, the benchmark skipped, where there is no display.
+struct HiddenWindow {
+    explicit HiddenWindow(benchmark::State& state) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError("no display");
+            return;
+        }
+        isOpen = true;
+        window.reset(SDL_CreateWindow("benchmark", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
+        device = window ? createWindowDevice(*window) : nullptr;
+        if (!device)
+            state.SkipWithError("no window");
+    }
+    HiddenWindow(const HiddenWindow&) = delete;
+    HiddenWindow& operator=(const HiddenWindow&) = delete;
+    ~HiddenWindow() {
+        device.reset();
+        window.reset();
+        if (isOpen)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
+    mutable std::unique_ptr<WindowDevice> device;
+    bool isOpen = false;
+};
+
+/// The largest size of a sprite page, on a side.
+constexpr int side = 2048;
+
+/// A new sprite page of the largest size, clear.
+std::shared_ptr<Texture> clearLargePage() {
+    auto page = Texture::create(side, side);
+    page->fill(Bitmap(side, side), Texture::Filled::clear);
+    return page;
+}
+
 /// The window's device with a page of 2048 by 2048 whose copy was made after a frame that left no room for clearing
 /// it, as a page expected late is: the frames that draw a raster from it, each busy for 12 ms before it draws, until
 /// the page's pixels are all on the card. Its time is the longest of their drawing, where what the frame needs of the
 /// page is brought across; it counts them, and the most pixels brought across in one, after showing it included.
 /// Needs a display: `xvfb-run -a`.
 void firstFramesFromALatePage(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display");
+    const HiddenWindow window(state);
+    std::unique_ptr<WindowDevice>& device = window.device;
+    if (!device)
         return;
-    }
-    using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
-    const WindowPtr window(SDL_CreateWindow("benchmark", 0, 0, 64, 64, SDL_WINDOW_HIDDEN), SDL_DestroyWindow);
-    std::unique_ptr<WindowDevice> device = window ? createWindowDevice(*window) : nullptr;
-    if (!device) {
-        state.SkipWithError("no window");
-        return;
-    }
-    constexpr int side = 2048;
     double frames = 0;
     double mostPixels = 0;
     // Answers the longest frame's drawing.
     const auto drawFromALatePage = [&] {
-        const auto page = Texture::create(side, side);
-        page->fill(Bitmap(side, side), Texture::Filled::clear);
+        const auto page = clearLargePage();
         page->update(100, 1800, Bitmap(64, 64, Rgba8{255, 255, 255, 255}));
         device->expect(page);
         // Frames that leave no room, until the copy is made after one of them, and a few bands cleared.
@@ -177,10 +205,43 @@ void firstFramesFromALatePage(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(drawFromALatePage()).count());
     state.counters["frames"] = frames / double(state.iterations());
     state.counters["mostPixelsInAFrame"] = mostPixels;
-    device.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(firstFramesFromALatePage)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+/// The window's device with a new page of 2048 by 2048 expected, in frames that each leave some 7 ms of room after
+/// showing them, until the page's copy is clear: the time is the most that the device spent after showing one frame.
+/// It counts the frames, and the longest making of a texture in one. A page of that size is never kept as a spare or
+/// made ahead, so each iteration makes one anew. Needs a display: `xvfb-run -a`.
+void expectedLargePage(benchmark::State& state) {
+    const HiddenWindow window(state);
+    std::unique_ptr<WindowDevice>& device = window.device;
+    if (!device)
+        return;
+    double frames = 0;
+    double longestMaking = 0;
+    const auto expectAPage = [&] {
+        const auto page = clearLargePage();
+        device->expect(page);
+        double mostAfter = 0;
+        for (int frame = 0; frame < 200 && !device->hasReadied(*page); ++frame) {
+            device->startFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(9));
+            device->present();
+            mostAfter = std::max(mostAfter, device->lastFrameWork().afterShownMilliseconds);
+            longestMaking = std::max(longestMaking, device->lastFrameWork().makingMilliseconds);
+            ++frames;
+        }
+        return mostAfter;
+    };
+    expectAPage(); // the device learns what a page's making takes
+    frames = 0;
+    longestMaking = 0;
+    for (auto _ : state)
+        state.SetIterationTime(expectAPage() / 1000);
+    state.counters["frames"] = frames / double(state.iterations());
+    state.counters["longestMakingMs"] = longestMaking;
+}
+BENCHMARK(expectedLargePage)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Engine
