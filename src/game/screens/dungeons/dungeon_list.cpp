@@ -15,7 +15,10 @@
 #include "game/features/dungeons/side_dungeon_unlocks.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/screens/dungeons/dungeon_states.h"
+#include "game/screens/dungeons/side_dungeon_detail_ui.h"
 #include "game/screens/widgets/cell.h"
+#include "game/screens/widgets/result_popups.h"
+#include "runtime/scheduler/schedulers.h"
 #include "ui/binders/targets.h"
 
 #include <algorithm>
@@ -225,9 +228,18 @@ ChallengeUI::ChallengeUI() : DungeonListPanel(challengeGroup) {}
 void ChallengeUI::onPanelShown(const StateParamPtr& param, int prevState) {
     DungeonListPanel::onPanelShown(param, prevState);
     scrollRect.scrollToTop();
+    // A card's tap opens the dungeon's detail: its view is read and built a moment after the list shows, so that the
+    // tap's frame finds it made.
+    detailView = cancelWhenDropped(NextFrame::execute(
+        [] {
+            if (SideDungeonDetailUI::hasInstance())
+                ResultPopups::prepareView(SideDungeonDetailUI::instance());
+        },
+        detailViewDelay));
 }
 
 void ChallengeUI::hidePanel() {
+    detailView = {};
     resetDungeon();
     DungeonListPanel::hidePanel();
 }

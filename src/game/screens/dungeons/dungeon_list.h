@@ -142,8 +142,13 @@ public:
 
     void hidePanel() override;
 
+    /// Frames after the list shows before a dungeon's detail view is made ahead, hidden.
+    static constexpr int detailViewDelay = 30;
+
 private:
     void onPanelShown(const StateParamPtr& param, int prevState) override;
+
+    Registration detailView;
 };
 
 /// The list of special dungeons, the screen of UI_SpecialDungeon. Each showing starts on its first tab.
