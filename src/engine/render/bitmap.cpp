@@ -2,10 +2,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <type_traits>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define ENGINE_BITMAP_MAPS_MEMORY 1
+#endif
+
 namespace Engine {
+namespace {
+
+/// Bitmaps of at least this many bytes take memory of their own from the system. The heap could hand them a block
+/// that it kept from earlier ones, as it does once large blocks have come and gone, and that block would have to be
+/// cleared whole, in the frame that makes the bitmap; memory of its own comes zeroed, a page at a time as it is first
+/// written, and goes back to the system with the bitmap.
+constexpr std::size_t ownMemoryBytes = std::size_t{1} << 20;
+
+} // namespace
 
 static_assert(std::is_trivially_copyable_v<Rgba8> && sizeof(Rgba8) == 4, "pixels are copied and cleared as bytes");
 
@@ -13,10 +28,7 @@ Bitmap::Bitmap(int width, int height, Rgba8 fill) : width_(std::max(width, 0)), 
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (count == 0)
         return;
-    // Zeroed memory is transparent pixels; the system hands out fresh memory zeroed without touching it.
-    pixels_.reset(static_cast<Rgba8*>(std::calloc(count, sizeof(Rgba8))));
-    if (!pixels_)
-        throw std::bad_alloc();
+    pixels_ = allocate(count);
     if (fill != Rgba8{})
         std::fill_n(pixels_.get(), count, fill);
 }
@@ -34,10 +46,37 @@ Bitmap::Bitmap(const Bitmap& other) : width_(other.width_), height_(other.height
     const std::size_t count = other.pixelCount();
     if (count == 0)
         return;
-    pixels_.reset(static_cast<Rgba8*>(std::malloc(count * sizeof(Rgba8))));
-    if (!pixels_)
-        throw std::bad_alloc();
+    pixels_ = allocate(count);
     std::memcpy(pixels_.get(), other.pixels_.get(), count * sizeof(Rgba8));
+}
+
+std::unique_ptr<Rgba8[], Bitmap::Release> Bitmap::allocate(std::size_t count) {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(Rgba8))
+        throw std::bad_alloc();
+    const std::size_t bytes = count * sizeof(Rgba8);
+#ifdef ENGINE_BITMAP_MAPS_MEMORY
+    if (bytes >= ownMemoryBytes) {
+        void* const memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        return {static_cast<Rgba8*>(memory), Release{bytes}};
+    }
+#endif
+    // Zeroed memory is transparent pixels.
+    std::unique_ptr<Rgba8[], Release> pixels(static_cast<Rgba8*>(std::calloc(count, sizeof(Rgba8))), Release{0});
+    if (!pixels)
+        throw std::bad_alloc();
+    return pixels;
+}
+
+void Bitmap::Release::operator()(Rgba8* pixels) const {
+#ifdef ENGINE_BITMAP_MAPS_MEMORY
+    if (mappedBytes > 0) {
+        munmap(pixels, mappedBytes);
+        return;
+    }
+#endif
+    std::free(pixels);
 }
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {

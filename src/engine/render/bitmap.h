@@ -56,9 +56,13 @@ public:
     void commitMemory();
 
 private:
+    /// Large bitmaps have memory of their own from the system (`mappedBytes` of it), smaller ones from the heap.
     struct Release {
-        void operator()(Rgba8* pixels) const { std::free(pixels); }
+        std::size_t mappedBytes;
+        void operator()(Rgba8* pixels) const;
     };
+    /// Memory for `count` pixels, transparent; throws `std::bad_alloc` if there is none.
+    static std::unique_ptr<Rgba8[], Release> allocate(std::size_t count);
 
     /// Nothing while the memory has been moved elsewhere.
     std::size_t pixelCount() const {
@@ -71,7 +75,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<Rgba8[], Release> pixels_;
+    std::unique_ptr<Rgba8[], Release> pixels_{nullptr, Release{0}};
 };
 
 } // namespace Engine

@@ -238,6 +238,23 @@ TEST(Bitmap, StartsClearOrFilledAndItsCopiesAreItsOwn) {
     EXPECT_EQ(copy.at(1, 1), red);
     EXPECT_EQ(assigned.width(), 3);
 
+    // A page large enough to have memory of its own starts clear even where a filled one of its size was before, and
+    // its copies, moves and assignments keep their own pixels.
+    const Rgba8 blue{0, 0, 255, 255};
+    for (int round = 0; round < 2; ++round) {
+        Bitmap page(1024, 1024);
+        EXPECT_TRUE(std::ranges::all_of(page.pixels(), [](Rgba8 pixel) { return pixel == Rgba8{}; }));
+        std::ranges::fill(page.pixels(), blue);
+        Bitmap copied = page;
+        copied.at(1023, 1023) = red;
+        EXPECT_EQ(page.at(1023, 1023), blue);
+        Bitmap moved = std::move(copied);
+        moved = filled;
+        moved = Bitmap(page);
+        EXPECT_EQ(moved.at(1023, 1023), blue);
+        EXPECT_EQ(moved.pixels().size(), std::size_t{1024} * 1024);
+    }
+
     // No pixels, however it came to have none.
     for (const Bitmap& empty : {Bitmap(), Bitmap(0, 5), Bitmap(-2, 3)}) {
         const Bitmap copied = empty;
