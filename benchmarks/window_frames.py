@@ -1214,7 +1214,7 @@ def start_game(program, folder, size, times, vsync, online):
     command = [program, "--data-dir", folder, "--size", size, "--frame-times", times]
     if online:
         command += ["--settings", online.server.settings]
-    environment = os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"}
+    environment = os.environ | {"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "x11"}
     if not vsync:
         environment["SDL_RENDER_VSYNC"] = "0"
     return subprocess.Popen(command, env=environment)

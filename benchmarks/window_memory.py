@@ -132,7 +132,7 @@ def play_in_window(program, folder, home_minutes, after_minutes, total_minutes=N
     command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--log", "all"]
     with open(log, "w") as output:
         game = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,
-                                env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
+                                env=os.environ | {"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "x11"})
     try:
         deadline = time.monotonic() + PATIENCE_SECONDS
         while "Entering UI_Home" not in log.read_text():

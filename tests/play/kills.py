@@ -60,7 +60,7 @@ def kill_at_random(program, folder, rng, previous):
     log = folder / "game.log"
     with open(log, "w") as output:
         game = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,
-                                env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
+                                env=os.environ | {"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "x11"})
         life = rng.uniform(0.05, LONGEST_LIFE_SECONDS)
         started, at_home = time.monotonic(), None
         while time.monotonic() - started < life:

@@ -83,7 +83,7 @@ class Game:
         self.log = folder.parent / "game.log"
         self.output = open(self.log, "w")
         self.process = subprocess.Popen(command, stdout=self.output, stderr=subprocess.STDOUT,
-                                        env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
+                                        env=os.environ | {"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "x11"})
         self.read = 0
 
     def check_running(self):

@@ -56,7 +56,7 @@ def play(program, folder):
     options = ["LoadGameInfos", "EnableAnalytics", "UseLocalImages", "ShowClickToStart"]
     settings.write_text(json.dumps({"bootstrapOption": options}))
     command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--settings", settings]
-    game = subprocess.Popen(command, env=os.environ | {"ALSOFT_DRIVERS": "null", "SDL_VIDEODRIVER": "x11"})
+    game = subprocess.Popen(command, env=os.environ | {"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "x11"})
     try:
         wait_until(game, lambda: (folder / "sac.ii").exists())
         first_save = read_save(folder)

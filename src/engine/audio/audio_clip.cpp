@@ -257,10 +257,12 @@ void AudioClip::unloadAudioData() {
 std::unique_ptr<AudioVoice> AudioClip::play(AudioDevice& device, int startSample, float gain) const {
     if (!samples_)
         return nullptr;
-    if (samples_->values.empty() && !device.holdsCopyOf(*samples_)) {
-        decode();
+    if (!device.holdsCopyOf(*samples_)) {
+        if (samples_->values.empty())
+            decode();
         if (!samples_)
             return nullptr;
+        device.keepCopyOf(samples_); // where it may take the values rather than copy them
     }
     auto voice = device.play(samples_, startSample, gain);
     if (device.holdsCopyOf(*samples_))

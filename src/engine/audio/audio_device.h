@@ -33,8 +33,10 @@ public:
     /// silent device needs only their length, so it answers yes for any.
     virtual bool holdsCopyOf(const AudioSamples& /*samples*/) const { return true; }
     /// Makes the device's copy of `samples` ahead of their first playing, on a device that keeps copies, so that the
-    /// frame that first plays them need not. Answers whether the device holds a copy now, as `holdsCopyOf` would.
-    virtual bool keepCopyOf(const std::shared_ptr<const AudioSamples>& samples) { return holdsCopyOf(*samples); }
+    /// frame that first plays them need not. The device may take their values for it rather than copy them, which
+    /// leaves `samples` without values, as a clip lets its own go once the device holds a copy. Answers whether the
+    /// device holds a copy now, as `holdsCopyOf` would.
+    virtual bool keepCopyOf(const std::shared_ptr<AudioSamples>& samples) { return holdsCopyOf(*samples); }
     virtual void setMasterVolume(float /*volume*/) {}
     virtual void setPaused(bool /*paused*/) {}
 };

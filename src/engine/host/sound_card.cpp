@@ -1,17 +1,16 @@
 #include "engine/host/sound_card.h"
 
 #include "core/log.h"
-#include "core/throw_error.h"
 #include "engine/time.h"
 
-#define AL_ALEXT_PROTOTYPES
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
+#include <SDL.h>
 #include <algorithm>
-#include <initializer_list>
+#include <cmath>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -24,114 +23,211 @@ namespace {
 constexpr double unheardCopySeconds = 60;
 constexpr std::size_t longSoundBytes = std::size_t(1) << 20;
 
-/// An open device and its context. Whatever lives in the context shares it, so it closes last.
-class Context {
-public:
-    Context(ALCdevice* device, const ALCint* attributes)
-        : device(device), context(device ? alcCreateContext(device, attributes) : nullptr) {
-        if (context)
-            alcMakeContextCurrent(context);
-    }
-    Context(const Context&) = delete;
-    Context& operator=(const Context&) = delete;
-    ~Context() {
-        if (context) {
-            if (alcGetCurrentContext() == context)
-                alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
-        }
-        if (device)
-            alcCloseDevice(device);
-    }
+/// The voices that can sound at once. A voice costs the mixer a few dozen bytes, so this only bounds the mixing work
+/// of a burst of sounds; the game's channels with their one-shots stay far below it.
+constexpr std::size_t mostVoices = 256;
+/// How loud a mono sound is on each side of a stereo output: the level at which the game's sounds have always been
+/// heard on a sound card. A mono output, such as the loopback's, takes it whole.
+constexpr float monoOnStereoGain = 0.5957f;
+/// A change of gain glides over this many output frames, so that it makes no click.
+constexpr int gainGlideFrames = 64;
 
-    ALCdevice* const device;
-    ALCcontext* const context;
-};
+/// What the sound card is asked for. It may answer with another rate, which the mixer then resamples to.
+constexpr int cardFrequency = 44100;
+constexpr int cardChannels = 2;
+constexpr int cardPeriodFrames = 1024;
 
 /// The device's copy of one sound.
-class Buffer {
-public:
-    Buffer(std::shared_ptr<Context> context, const AudioSamples& samples)
-        : bytes(samples.values.size() * sizeof(std::int16_t)), context(std::move(context)) {
-        alGenBuffers(1, &id);
-        alBufferData(id, samples.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.values.data(),
-                     static_cast<ALsizei>(bytes), samples.frequency);
+struct Buffer {
+    /// Takes the values of `samples`, which are left without them.
+    explicit Buffer(AudioSamples& samples)
+        : values(std::move(samples.values)), frequency(samples.frequency), channels(samples.channels),
+          frames(samples.frames) {
+        samples.values.clear();
     }
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-    ~Buffer() { alDeleteBuffers(1, &id); }
+    explicit Buffer(const AudioSamples& samples)
+        : values(samples.values), frequency(samples.frequency), channels(samples.channels), frames(samples.frames) {}
 
-    ALuint id = 0;
-    const std::size_t bytes;
+    std::size_t bytes() const { return values.size() * sizeof(std::int16_t); }
+
+    const decltype(AudioSamples::values) values;
+    const int frequency;
+    const int channels;
+    const int frames;
     std::optional<double> lastPlayed; // none until first played
-
-private:
-    std::shared_ptr<Context> context;
 };
 
-/// A source of the device, or none when the device has no source left to give.
-std::optional<ALuint> makeSource() {
-    alGetError(); // what an earlier call left there is not ours to read
-    ALuint id = 0;
-    alGenSources(1, &id);
-    if (alGetError() == AL_NO_ERROR && alIsSource(id))
-        return id;
-    return std::nullopt;
-}
+/// One voice as the mixer plays it. Only touched under the mixer's lock.
+struct VoiceState {
+    std::shared_ptr<const Buffer> buffer;
+    double position = 0; ///< in frames of the buffer
+    float gain = 0;      ///< what the voice is heard at now, gliding towards `targetGain`
+    float targetGain = 0;
+    bool playing = true;
+};
 
-/// Plays on a source of its own, which it is given already made.
-class Voice final : public AudioVoice {
+/// Adds voices of 16-bit sounds into float frames at one rate, on whatever thread asks for them: a sound card's own
+/// or the caller's. Each voice is resampled linearly from its sound's rate.
+class Mixer {
 public:
-    Voice(std::shared_ptr<Buffer> sound, ALuint source, int startSample, float gain)
-        : buffer(std::move(sound)), id(source) {
-        alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer->id));
-        seek(startSample);
-        setGain(gain);
-        alSourcePlay(id);
-    }
-    Voice(const Voice&) = delete;
-    Voice& operator=(const Voice&) = delete;
-    ~Voice() override { alDeleteSources(1, &id); }
+    Mixer(int frequency, int channels) : frequency(frequency), channels(channels) {}
 
-    bool isPlaying() const override { return property(AL_SOURCE_STATE) == AL_PLAYING; }
-    int position() const override { return property(AL_SAMPLE_OFFSET); }
-    void seek(int sample) override { alSourcei(id, AL_SAMPLE_OFFSET, sample); }
-    void setGain(float gain) override { alSourcef(id, AL_GAIN, gain); }
+    /// Null when every voice is taken.
+    std::shared_ptr<VoiceState> add(std::shared_ptr<const Buffer> buffer, int startFrame, float gain) {
+        const std::lock_guard lock(mutex);
+        if (voices.size() >= mostVoices)
+            return nullptr;
+        auto voice = std::make_shared<VoiceState>();
+        voice->buffer = std::move(buffer);
+        voice->gain = voice->targetGain = clampedGain(gain);
+        seekLocked(*voice, startFrame);
+        voices.push_back(voice);
+        return voice;
+    }
+
+    void remove(const std::shared_ptr<VoiceState>& voice) {
+        const std::lock_guard lock(mutex);
+        std::erase(voices, voice);
+    }
+
+    template <typename Action>
+    auto with(Action&& action) {
+        const std::lock_guard lock(mutex);
+        return action();
+    }
+
+    static void seekLocked(VoiceState& voice, int frame) {
+        voice.position = std::clamp<double>(frame, 0, voice.buffer->frames);
+    }
+    /// A voice is never louder than its sound.
+    static float clampedGain(float gain) { return std::clamp(gain, 0.f, 1.f); }
+
+    void setMasterGain(float gain) {
+        const std::lock_guard lock(mutex);
+        masterGain = std::max(gain, 0.f);
+    }
+    void setPaused(bool value) {
+        const std::lock_guard lock(mutex);
+        paused = value;
+    }
+
+    /// Writes `out.size() / channels` frames, advancing every voice that plays; silence while paused.
+    void mix(std::span<float> out) {
+        std::ranges::fill(out, 0.f);
+        const std::lock_guard lock(mutex);
+        if (paused)
+            return;
+        for (const auto& voice : voices)
+            if (voice->playing)
+                mixVoice(*voice, out);
+        heardMasterGain = masterGain;
+    }
+
+    const int frequency;
+    const int channels;
 
 private:
-    ALint property(ALenum name) const {
-        ALint value = 0;
-        alGetSourcei(id, name, &value);
-        return value;
+    void mixVoice(VoiceState& voice, std::span<float> out) const {
+        const Buffer& buffer = *voice.buffer;
+        const double step = static_cast<double>(buffer.frequency) / frequency;
+        const int frames = static_cast<int>(out.size()) / channels;
+        const float sideGain = channels == 1 ? 1.f : monoOnStereoGain;
+        const float glide = (voice.targetGain - voice.gain) / gainGlideFrames;
+        const float masterGlide = (masterGain - heardMasterGain) / gainGlideFrames;
+        for (int frame = 0; frame < frames; ++frame) {
+            if (voice.position >= buffer.frames) {
+                voice.playing = false;
+                break;
+            }
+            if (voice.gain != voice.targetGain)
+                voice.gain =
+                    std::abs(voice.targetGain - voice.gain) <= std::abs(glide) ? voice.targetGain : voice.gain + glide;
+            const int index = static_cast<int>(voice.position);
+            const auto fraction = static_cast<float>(voice.position - index);
+            const float master =
+                frame < gainGlideFrames ? heardMasterGain + masterGlide * static_cast<float>(frame) : masterGain;
+            const float gain = voice.gain * master / 32768.f;
+            float* const into = &out[static_cast<std::size_t>(frame) * static_cast<std::size_t>(channels)];
+            const auto sample = [&](int channel) {
+                const std::size_t at = static_cast<std::size_t>(index) * buffer.channels + channel;
+                const float here = buffer.values[at];
+                const float next = index + 1 < buffer.frames ? buffer.values[at + buffer.channels] : 0.f;
+                return (here + (next - here) * fraction) * gain;
+            };
+            if (buffer.channels == 1) {
+                const float value = sample(0) * sideGain;
+                for (int channel = 0; channel < channels; ++channel)
+                    into[channel] += value;
+            } else if (channels == 1) {
+                into[0] += (sample(0) + sample(1)) * 0.5f;
+            } else {
+                into[0] += sample(0);
+                into[1] += sample(1);
+            }
+            voice.position += step;
+        }
     }
 
-    std::shared_ptr<Buffer> buffer;
-    ALuint id = 0;
+    std::mutex mutex;
+    std::vector<std::shared_ptr<VoiceState>> voices;
+    float masterGain = 1;
+    float heardMasterGain = 1; ///< where the master gain was at the end of the last mix, from which it glides
+    bool paused = false;
+};
+
+/// Plays on a voice of the mixer, which it is given already added.
+class Voice final : public AudioVoice {
+public:
+    Voice(std::shared_ptr<Mixer> mixer, std::shared_ptr<VoiceState> state)
+        : mixer(std::move(mixer)), state(std::move(state)) {}
+    Voice(const Voice&) = delete;
+    Voice& operator=(const Voice&) = delete;
+    ~Voice() override { mixer->remove(state); }
+
+    bool isPlaying() const override {
+        return mixer->with([&] { return state->playing; });
+    }
+    int position() const override {
+        return mixer->with([&] { return static_cast<int>(state->position); });
+    }
+    void seek(int sample) override {
+        mixer->with([&] { Mixer::seekLocked(*state, sample); });
+    }
+    void setGain(float gain) override {
+        mixer->with([&] { state->targetGain = Mixer::clampedGain(gain); });
+    }
+
+private:
+    std::shared_ptr<Mixer> mixer;
+    std::shared_ptr<VoiceState> state;
 };
 
 template <class Interface>
 class Device : public Interface {
 public:
-    explicit Device(std::shared_ptr<Context> context) : context(std::move(context)) {}
+    explicit Device(std::shared_ptr<Mixer> mixer) : mixer(std::move(mixer)) {}
 
     std::unique_ptr<AudioVoice> play(std::shared_ptr<const AudioSamples> samples, int start, float gain) override {
         std::shared_ptr<Buffer> buffer = copyOf(samples);
         buffer->lastPlayed = Time::unscaledTime();
-        const std::optional<ALuint> source = makeSource();
-        if (!source) {
+        std::shared_ptr<VoiceState> state = mixer->add(std::move(buffer), start, gain);
+        if (!state) {
             // The sound is lost, but the voice still keeps its time, so whoever waits for its end is not misled.
-            if (!toldOfNoSource)
-                LogUtil::logWarning("The sound device has no source left: some sounds are not heard.");
-            toldOfNoSource = true;
+            if (!toldOfNoVoice)
+                LogUtil::logWarning("The sound device has no voice left: some sounds are not heard.");
+            toldOfNoVoice = true;
             return AudioDevice::play(std::move(samples), start, gain);
         }
-        return std::make_unique<Voice>(std::move(buffer), *source, start, gain);
+        return std::make_unique<Voice>(mixer, std::move(state));
     }
-    bool keepCopyOf(const std::shared_ptr<const AudioSamples>& samples) override {
+    bool keepCopyOf(const std::shared_ptr<AudioSamples>& samples) override {
         // Values that are gone can make no copy; one made before may still be held.
         if (samples->values.empty())
             return holdsCopyOf(*samples);
-        copyOf(samples);
+        letUnheardCopiesGo(*samples);
+        std::shared_ptr<Buffer>& buffer = buffers[samples];
+        if (!buffer)
+            buffer = std::make_shared<Buffer>(*samples);
         return true;
     }
     bool holdsCopyOf(const AudioSamples& samples) const override {
@@ -141,11 +237,10 @@ public:
             return held.get() == &samples;
         });
     }
-    void setMasterVolume(float volume) override { alListenerf(AL_GAIN, volume); }
-    void setPaused(bool paused) override { (paused ? alcDevicePauseSOFT : alcDeviceResumeSOFT)(context->device); }
+    void setMasterVolume(float volume) override { mixer->setMasterGain(volume); }
 
 protected:
-    std::shared_ptr<Context> context;
+    std::shared_ptr<Mixer> mixer;
 
 private:
     /// The copy of `samples`, made now unless the device holds it.
@@ -153,7 +248,7 @@ private:
         letUnheardCopiesGo(*samples);
         std::shared_ptr<Buffer>& buffer = buffers[samples];
         if (!buffer)
-            buffer = std::make_shared<Buffer>(context, *samples);
+            buffer = std::make_shared<Buffer>(std::as_const(*samples));
         return buffer;
     }
 
@@ -164,13 +259,64 @@ private:
         std::erase_if(buffers, [&](const auto& entry) {
             const auto held = entry.first.lock();
             const Buffer& copy = *entry.second;
-            return !held || (held.get() != &playing && entry.second.use_count() == 1 && copy.bytes >= longSoundBytes &&
-                             copy.lastPlayed && now - *copy.lastPlayed >= unheardCopySeconds);
+            return !held ||
+                   (held.get() != &playing && entry.second.use_count() == 1 && copy.bytes() >= longSoundBytes &&
+                    copy.lastPlayed && now - *copy.lastPlayed >= unheardCopySeconds);
         });
     }
 
     std::map<std::weak_ptr<const AudioSamples>, std::shared_ptr<Buffer>, std::owner_less<>> buffers;
-    bool toldOfNoSource = false;
+    bool toldOfNoVoice = false;
+};
+
+/// The machine's sound output, fed by the mixer on the output's own thread.
+class SoundCard final : public Device<AudioDevice> {
+public:
+    /// Null when the machine has no sound output.
+    static std::shared_ptr<SoundCard> open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return nullptr;
+        auto card = std::shared_ptr<SoundCard>(new SoundCard);
+        SDL_AudioSpec wanted{};
+        wanted.freq = cardFrequency;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = cardChannels;
+        wanted.samples = cardPeriodFrames;
+        wanted.callback = &SoundCard::fill;
+        wanted.userdata = card.get();
+        SDL_AudioSpec given{};
+        card->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (card->id == 0)
+            return nullptr;
+        card->mixer = std::make_shared<Mixer>(given.freq, cardChannels);
+        SDL_PauseAudioDevice(card->id, 0);
+        return card;
+    }
+    SoundCard(const SoundCard&) = delete;
+    SoundCard& operator=(const SoundCard&) = delete;
+    ~SoundCard() override {
+        // Closing waits for the output's thread, which reads the mixer, to end. Once the window has ended SDL as a
+        // whole, that has closed the output already, and its number may be another's.
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0)
+            return;
+        SDL_CloseAudioDevice(id);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void setPaused(bool paused) override { SDL_PauseAudioDevice(id, paused ? 1 : 0); }
+
+private:
+    SoundCard() : Device(nullptr) {}
+
+    static void fill(void* card, Uint8* stream, int length) {
+        const std::span<float> out(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float));
+        static_cast<SoundCard*>(card)->mixer->mix(out);
+        // A sum of loud sounds is clipped here rather than wrapped by the output.
+        for (float& value : out)
+            value = std::clamp(value, -1.f, 1.f);
+    }
+
+    SDL_AudioDeviceID id = 0;
 };
 
 class Loopback final : public Device<LoopbackAudioDevice> {
@@ -179,36 +325,23 @@ public:
 
     std::vector<float> render(int sampleCount) override {
         std::vector<float> mix(static_cast<std::size_t>(sampleCount));
-        alcRenderSamplesSOFT(context->device, mix.data(), sampleCount);
+        mixer->mix(mix);
         return mix;
     }
+    void setPaused(bool paused) override { mixer->setPaused(paused); }
 };
-
-/// `more`, then no sends to effects: the game uses none, and each send costs every voice of the library mixing memory.
-std::vector<ALCint> contextAttributes(std::initializer_list<ALCint> more) {
-    std::vector<ALCint> attributes(more);
-    attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 0, 0});
-    return attributes;
-}
 
 } // namespace
 
 std::shared_ptr<AudioDevice> openSoundCard() {
-    const std::vector<ALCint> attributes = contextAttributes({});
-    auto context = std::make_shared<Context>(alcOpenDevice(nullptr), attributes.data());
-    if (context->context)
-        return std::make_shared<Device<AudioDevice>>(std::move(context));
+    if (auto card = SoundCard::open())
+        return card;
     LogUtil::logWarning("No sound device: playing silently."); // the player should learn why all is quiet
     return std::make_shared<AudioDevice>();
 }
 
 std::shared_ptr<LoopbackAudioDevice> LoopbackAudioDevice::open(int frequency) {
-    const std::vector<ALCint> format = contextAttributes(
-        {ALC_FREQUENCY, frequency, ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
-    auto context = std::make_shared<Context>(alcLoopbackOpenDeviceSOFT(nullptr), format.data());
-    if (!context->context)
-        throwError<NotSupportedException>("The sound library has no loopback device.");
-    return std::make_shared<Loopback>(std::move(context));
+    return std::make_shared<Loopback>(std::make_shared<Mixer>(frequency, 1));
 }
 
 } // namespace Engine

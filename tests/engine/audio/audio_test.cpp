@@ -106,6 +106,36 @@ TEST_F(AudioTest, TheMixFollowsEveryGainAndAddsOneShots) {
     EXPECT_NEAR(heard(), 0, 0.001f);
 }
 
+TEST_F(AudioTest, TheMixResamplesToTheDevicesRateNeverRaisesASoundAndHoldsStillWhilePaused) {
+    const auto clip = loadedClip(1);
+    const float full = loudestOf(clip, LoopbackAudioDevice::open(rate));
+    ASSERT_GT(full, 0.1f);
+
+    // At twice the clip's rate the device plays it at its own pitch and length: half a clip's sample a frame.
+    const auto device = LoopbackAudioDevice::open(2 * rate);
+    AudioListener::instance().setDevice(device);
+    AudioSource source;
+    source.setClip(clip);
+    source.play();
+    EXPECT_NEAR(std::ranges::max(device->render(rate / 5)), full, 0.01f);
+    EXPECT_NEAR(source.timeSamples(), rate / 10.0, 1);
+
+    // A channel's gain may be above one; the sound is still heard no louder than it is.
+    source.setChannelGain(4);
+    device->render(rate / 10);
+    EXPECT_NEAR(std::ranges::max(device->render(rate / 10)), full, 0.01f);
+
+    device->setPaused(true);
+    const int pausedAt = source.timeSamples();
+    EXPECT_EQ(std::ranges::max(device->render(rate)), 0.f);
+    EXPECT_EQ(source.timeSamples(), pausedAt);
+    device->setPaused(false);
+    device->render(2 * rate - 2 * rate / 5 - 2); // what is left of the clip, to a frame
+    EXPECT_TRUE(source.isPlaying()) << "the pause took nothing of the clip";
+    device->render(10);
+    EXPECT_FALSE(source.isPlaying());
+}
+
 TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgainForAnother) {
     const auto clip = loadedClip(5);
     const auto heardOn = [&](const std::shared_ptr<LoopbackAudioDevice>& device) { return loudestOf(clip, device); };
