@@ -1,6 +1,7 @@
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
+#include "core/numbers/big_int.h"
 #include "core/singleton.h"
 #include "core/support/temporary_folder.h"
 #include "framework/player_data/local_user_data.h"

@@ -89,4 +89,8 @@ void logException(const ErrorPtr& error) {
     logException(*error);
 }
 
+void logCurrentException() {
+    logException(currentError());
+}
+
 } // namespace ZuEngine::LogUtil

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/error_ptr.h"
-
 #include <functional>
 #include <string>
 #include <string_view>
+
+namespace ZuEngine {
+class Exception;
+class ErrorPtr;
+} // namespace ZuEngine
 
 /// The one way into the log: four replaceable sinks, which write to the console until others are installed.
 /// Any thread may log; the sinks are called one at a time.
@@ -33,6 +36,8 @@ void logWarning(std::string_view message);
 void logError(std::string_view message);
 void logException(const Exception& error);
 void logException(const ErrorPtr& error);
+/// Logs the error that the enclosing `catch` handles.
+void logCurrentException();
 
 /// Runs `action`, logging whatever it throws instead of passing it on. Tells whether it ran to its end.
 template <typename Action>
@@ -41,7 +46,7 @@ bool logFailures(Action&& action) {
         action();
         return true;
     } catch (...) {
-        logException(currentError());
+        logCurrentException();
         return false;
     }
 }

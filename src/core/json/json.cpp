@@ -1,6 +1,7 @@
 #include "core/json/json.h"
 
 #include "core/containers/container_errors.h"
+#include "core/numbers/big_int.h"
 #include "core/numbers/math.h"
 #include "core/text/format.h"
 #include "core/text/parse.h"
@@ -176,16 +177,24 @@ void JsonObject::rebuildIndex() {
     }
 }
 
+void Json::Integer::FreeLarge::operator()(BigInt* number) const {
+    delete number;
+}
+
+Json::Integer::Large Json::Integer::largeOf(std::uint64_t number) {
+    return Large(new BigInt(number));
+}
+
 Json::Integer::Integer(BigInt number) {
     if (const auto fits = number.tryToInt64()) {
         small = *fits;
     } else {
-        large = std::make_unique<BigInt>(std::move(number));
+        large = Large(new BigInt(std::move(number)));
     }
 }
 
 Json::Integer::Integer(const Integer& other)
-    : small(other.small), large(other.large ? std::make_unique<BigInt>(*other.large) : nullptr) {}
+    : small(other.small), large(other.large ? Large(new BigInt(*other.large)) : nullptr) {}
 
 Json::Integer& Json::Integer::operator=(const Integer& other) {
     if (this != &other) {
@@ -361,6 +370,10 @@ int Json::getInt(std::string_view key, int defaultValue) const {
 std::int64_t Json::getLong(std::string_view key, std::int64_t defaultValue) const {
     const Json* member = presentMember(key);
     return member ? member->asLong() : defaultValue;
+}
+
+BigInt Json::getBigInt(std::string_view key) const {
+    return getBigInt(key, BigInt());
 }
 
 BigInt Json::getBigInt(std::string_view key, const BigInt& defaultValue) const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/numbers/big_int.h"
-
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -14,6 +12,7 @@
 
 namespace ZuEngine {
 
+class BigInt;
 class Json;
 struct JsonMember;
 
@@ -159,7 +158,9 @@ public:
     bool getBoolean(std::string_view key, bool defaultValue = false) const;
     int getInt(std::string_view key, int defaultValue = 0) const;
     std::int64_t getLong(std::string_view key, std::int64_t defaultValue = 0) const;
-    BigInt getBigInt(std::string_view key, const BigInt& defaultValue = {}) const;
+    /// 0 when the member is absent.
+    BigInt getBigInt(std::string_view key) const;
+    BigInt getBigInt(std::string_view key, const BigInt& defaultValue) const;
     float getFloat(std::string_view key, float defaultValue = 0) const;
     double getDouble(std::string_view key, double defaultValue = 0) const;
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -176,10 +177,11 @@ private:
     public:
         template <std::integral T>
         explicit Integer(T number) {
+            static_assert(sizeof(T) <= sizeof(std::uint64_t), "wider integers are given as a BigInt");
             if (std::in_range<std::int64_t>(number)) {
                 small = static_cast<std::int64_t>(number);
             } else {
-                large = std::make_unique<BigInt>(number);
+                large = largeOf(static_cast<std::uint64_t>(number));
             }
         }
         explicit Integer(BigInt number);
@@ -193,8 +195,16 @@ private:
         bool operator==(const Integer& other) const;
 
     private:
+        // Made and freed out of line, so that this header needs no more of BigInt than its name; an integer that
+        // fits `small` never reaches either.
+        struct FreeLarge {
+            void operator()(BigInt* number) const;
+        };
+        using Large = std::unique_ptr<BigInt, FreeLarge>;
+        static Large largeOf(std::uint64_t number);
+
         std::int64_t small = 0;
-        std::unique_ptr<BigInt> large; // only for a value that does not fit `small`
+        Large large; // only for a value that does not fit `small`
     };
 
     explicit Json(Integer value);

@@ -1,4 +1,5 @@
 #include "core/json/json.h"
+#include "core/numbers/big_int.h"
 #include "core/text/parse.h"
 #include "core/throw_error.h"
 

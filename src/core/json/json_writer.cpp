@@ -1,4 +1,5 @@
 #include "core/json/json.h"
+#include "core/numbers/big_int.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 

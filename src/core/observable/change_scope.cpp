@@ -1,5 +1,6 @@
 #include "core/observable/change_scope.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/singleton.h"
 

@@ -66,6 +66,9 @@ void Observable::throwNotInSet(const std::string& value) {
     throwError<KeyNotFoundException>("Value not found in set: " + value);
 }
 
+GatheredFailures::GatheredFailures() = default;
+GatheredFailures::~GatheredFailures() = default;
+
 void GatheredFailures::addCurrent() {
     const ErrorPtr error = currentError();
     if (const auto* fire = error.as<EventFireException>())

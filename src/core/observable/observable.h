@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/events/registration.h"
 
 #include <cstdint>
@@ -10,6 +9,8 @@
 #include <vector>
 
 namespace ZuEngine {
+
+class ErrorPtr;
 
 /// What all observable collections share whatever they hold: their lifetime and their link to their sources.
 ///
@@ -85,6 +86,12 @@ private:
 /// Runs every step of a change although some fail, and then reports all the failures as one `EventFireException`.
 class GatheredFailures {
 public:
+    // Out of line, where an error handle is a complete type.
+    GatheredFailures();
+    GatheredFailures(const GatheredFailures&) = delete;
+    GatheredFailures& operator=(const GatheredFailures&) = delete;
+    ~GatheredFailures();
+
     template <class Step>
     void attempt(Step step) {
         try {

@@ -1,5 +1,6 @@
 #include "core/pooling/object_pool.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/throw_error.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/numbers/math.h"
+#include "core/numbers/saturating.h"
 
 #include <algorithm>
 #include <compare>

@@ -1,5 +1,6 @@
 #include "engine/render/picture_workers.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/threading/main_thread.h"

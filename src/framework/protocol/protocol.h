@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "core/json/json.h"
+#include "core/numbers/big_int.h"
 #include "core/numbers/math.h"
 #include "core/values/guid.h"
 #include "framework/namespaces.h"

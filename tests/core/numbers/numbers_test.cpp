@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/numbers/fixed_point.h"
+#include "core/numbers/math.h"
 #include "core/numbers/number_display.h"
 #include "core/random.h"
 #include "core/support/printers.h"

@@ -1,11 +1,16 @@
 #include "runtime/support/runtime_test.h"
 
+#include "core/time/date_time.h"
 #include "runtime/components.h"
 
 #include <chrono>
 #include <thread>
 
 namespace ZuRuntime {
+
+DateTime RuntimeTest::startTime() {
+    return {2027, 1, 4, 12};
+}
 
 RuntimeTest::RuntimeTest() {
     registerRuntimeComponents(registry());

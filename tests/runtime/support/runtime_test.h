@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/futures/future.h"
-#include "core/time/date_time.h"
 #include "engine/support/engine_test.h"
 #include "runtime/namespaces.h"
 
 #include <functional>
+
+namespace ZuEngine {
+class DateTime;
+class TimeSpan;
+} // namespace ZuEngine
 
 namespace ZuRuntime {
 
@@ -16,7 +20,7 @@ protected:
     RuntimeTest();
 
     /// A Monday.
-    static DateTime startTime() { return {2027, 1, 4, 12}; }
+    static DateTime startTime();
 
     /// Moves the device clock at a stroke, as time away from the game does, and runs one frame.
     void skipTime(TimeSpan span);

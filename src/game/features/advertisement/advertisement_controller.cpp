@@ -1,6 +1,7 @@
 #include "game/features/advertisement/advertisement_controller.h"
 
 #include "core/log.h"
+#include "core/numbers/math.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/conditions/condition_factory.h"
