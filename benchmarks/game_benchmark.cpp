@@ -810,6 +810,82 @@ BENCHMARK_CAPTURE(popupOpening, slotUnlock, PopupOpening::SlotUnlock)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+/// A frame back on the home screen after a screen that covered the battle, with its drawing by a device that only
+/// counts. Kept out of line, so that an instruction count can be limited to those frames.
+[[gnu::noinline]] double returnFrame(GameRun& game, Engine::RenderDevice& device, Engine::Vec2i size) {
+    const double time = popupFrame(game, device, size);
+    benchmark::DoNotOptimize(5);
+    return time;
+}
+
+/// What covered the battle before the home screen shows it.
+enum class HomeCover { Loading, Heroes };
+
+/// The frames from the moment the home screen shows the battle again, after the launch's loading screens or after the
+/// heroes' list covered it for twenty seconds, until it has been shown for a second, each drawn as the window draws
+/// it: the time reported is the longest of them. The ground's picture is made then, while sprites may still be to
+/// come: at the launch all of it, after the list the bands that the camera newly reaches, as the battle went on under
+/// the cover. "returnFill" is what the first frames back (`returnFrames` of them) ask a device to fill, in all,
+/// "secondFill" what all the frames of the second ask, "heaviestFill" the most that one of them asks, and "shownFill"
+/// what the last fills, in screens.
+void homeReturn(benchmark::State& state, HomeCover cover) {
+    constexpr int returnFrames = 4;
+    const auto screens = [](std::int64_t pixels) { return double(pixels) / (phoneScreen.x * phoneScreen.y); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameRun game(settingsFor(returningPlayer()));
+        Player player(game);
+        CountingDevice device;
+        Engine::Renderer& renderer = Engine::Renderer::instance();
+        if (cover == HomeCover::Loading) {
+            game.start();
+            for (int frame = 0; frame < 60 * 60 && !isAtHome(); ++frame)
+                popupFrame(game, device, phoneScreen);
+        } else {
+            settleAtHome(game, player);
+            game.setDrawing(false);                  // drawn below, as a window draws, once a frame
+            for (int frame = 0; frame < 60; ++frame) // a new device first fills every render texture
+                popupFrame(game, device, phoneScreen);
+            Shortcuts::goTo("UI_Character", {});
+            for (int frame = 0; frame < 20 * 60; ++frame)
+                popupFrame(game, device, phoneScreen);
+            player.pressKey(Engine::Key::Escape);
+        }
+        state.ResumeTiming();
+        double returning = 0, second = 0, heaviest = 0, worst = 0, last = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            worst = std::max(worst, returnFrame(game, device, phoneScreen));
+            const double filled = screens(renderer.stats().device.filledPixels);
+            second += filled;
+            heaviest = std::max(heaviest, filled);
+            if (frame < returnFrames)
+                returning += filled;
+            last = filled;
+        }
+        state.SetIterationTime(worst / 1000);
+        state.counters["returnFill"] = returning;
+        state.counters["secondFill"] = second;
+        state.counters["heaviestFill"] = heaviest;
+        state.counters["shownFill"] = last;
+        state.PauseTiming();
+        const bool isHome = isAtHome();
+        game.stop();
+        state.ResumeTiming();
+        if (!isHome) {
+            state.SkipWithError("the home screen did not come");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(homeReturn, afterLoading, HomeCover::Loading)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(homeReturn, afterHeroes, HomeCover::Heroes)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 /// The processor time of the calling thread, in milliseconds.
 double threadMilliseconds() {
     timespec now{};

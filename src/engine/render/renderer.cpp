@@ -288,14 +288,15 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     return target;
 }
 
-bool Renderer::holdsDrawing(const Texture& texture) const {
+Renderer::Held Renderer::drawingHeld(const Texture& texture) const {
     const auto found = std::ranges::find_if(targets, [&](const auto& each) { return each->texture.get() == &texture; });
     if (found == targets.end())
-        return false;
+        return Held::Nothing;
     const Target& target = **found;
-    return std::ranges::all_of(target.drawn, &Drawn::whole) &&
-           target.size == Vec2i(texture.width(), texture.height()) &&
-           (!frameDevice || (target.filledBy == frameDevice && frameDevice->holds(texture)));
+    if (target.size != Vec2i(texture.width(), texture.height()) ||
+        (frameDevice && (target.filledBy != frameDevice || !frameDevice->holds(texture))))
+        return Held::Nothing;
+    return std::ranges::all_of(target.drawn, &Drawn::whole) ? Held::Whole : Held::WithStandIns;
 }
 
 bool Renderer::standsAsFilled(const Target& target, const RenderDevice* device,

@@ -44,7 +44,7 @@ public:
     /// Of a view that keeps its pixels and alone draws into a render texture: where its last drawing changed the
     /// texture, in rectangles of its pixels from the top left, which its triangles keep within, while the rest of it
     /// keeps what was drawn before. Empty where it drew the whole. A view may draw only part of its texture while the
-    /// device still holds what was drawn into it last (`Renderer::holdsDrawing`).
+    /// device still holds what was drawn into it last (`Renderer::drawingHeld`).
     virtual std::span<const PixelRect> drawnWithin() const { return {}; }
     /// How far, in pixels, the triangles that it draws into a render texture may lie from those that the texture was
     /// last filled with while the texture stands as it is: a figure that sways by a tenth of a pixel a frame need not
@@ -122,11 +122,20 @@ public:
     };
     std::optional<ViewDrawing> lastDrawingOf(const View& view) const;
 
-    /// Whether the device of the frame being drawn holds, in its copy of a render texture, what the views drew into it
-    /// last, all of it with the sprites that they wanted: a view that keeps its pixels may then draw only what changed
-    /// (`View::drawnWithin`). In a frame drawn without a device, which fills nothing, it asks only for the last drawing
-    /// to be whole. For the views as they prepare for a frame.
-    bool holdsDrawing(const Texture& texture) const;
+    /// What the device of the frame being drawn holds, in its copy of a render texture, of what the views drew into it
+    /// last.
+    enum class Held {
+        Nothing,
+        /// All of it, but some sprites stood in for sizes still to come, or were missing, or some letters were: a view
+        /// that knows where may draw those parts again, and only them.
+        WithStandIns,
+        /// All of it, with the sprites and letters that the views wanted.
+        Whole,
+    };
+    /// A view that keeps its pixels may draw only what changed (`View::drawnWithin`) while the device holds its last
+    /// drawing. In a frame drawn without a device, which fills nothing, it tells only how whole the last drawing was.
+    /// For the views as they prepare for a frame.
+    Held drawingHeld(const Texture& texture) const;
 
     /// Orders from the picture workers the sprites that `drawing` would draw, at the sizes it would draw them at, and
     /// draws nothing: for what a view is about to show. It does nothing in a frame that may not make do with stand-ins,

@@ -1,6 +1,8 @@
 #include "engine/world/still_layer.h"
 
+#include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
+#include "engine/text/glyph_cache.h"
 
 #include <algorithm>
 #include <array>
@@ -41,6 +43,77 @@ std::array<Stretch, 2> wrapped(int from, int to, int shift, int length, int& cou
     count = end < to ? 2 : 1;
     return {Stretch{from, end, first - from}, Stretch{end, to, first - from - length}};
 }
+
+Rect roundedOut(const Rect& rect) {
+    return Rect::fromMinMax(glm::floor(rect.min()), glm::ceil(rect.max()));
+}
+
+/// Gathers the parts of a picture that are to be drawn again into a few rectangles that do not overlap: a grid of
+/// cells lies over the picture, each cell takes the rectangle around what was noted within it, those of a row that meet
+/// at the same height are taken as one, as the bands that a moved picture draws are, and so are those of rows that meet
+/// across the same columns.
+class Cells {
+public:
+    /// Of a picture of whole pixels.
+    explicit Cells(const Rect& area)
+        : area(area), cell(std::ceil(area.width / float(across)), std::ceil(area.height / float(across))) {}
+
+    void add(const Rect& part) {
+        const Rect within = part.intersection(area);
+        if (within.isEmpty())
+            return;
+        const auto column = [&](float x) { return std::clamp(int((x - area.x) / cell.x), 0, across - 1); };
+        const auto row = [&](float y) { return std::clamp(int((y - area.y) / cell.y), 0, across - 1); };
+        for (int y = row(within.y); y <= row(within.yMax() - 1); ++y) {
+            for (int x = column(within.x); x <= column(within.xMax() - 1); ++x) {
+                const Rect box =
+                    within.intersection({area.x + float(x) * cell.x, area.y + float(y) * cell.y, cell.x, cell.y});
+                if (box.isEmpty())
+                    continue;
+                Rect& held = boxes[indexOf(x, y)];
+                held = held.isEmpty() ? box : held.united(box);
+            }
+        }
+    }
+
+    void gather(std::vector<Rect>& into) const {
+        into.clear();
+        for (int y = 0; y < across; ++y) {
+            const std::size_t rowStart = into.size();
+            for (int x = 0; x < across; ++x) {
+                const Rect& box = boxes[indexOf(x, y)];
+                if (box.isEmpty())
+                    continue;
+                if (into.size() > rowStart && into.back().xMax() == box.x && into.back().y == box.y &&
+                    into.back().height == box.height)
+                    into.back().width += box.width;
+                else
+                    into.push_back(box);
+            }
+            // Each of the row's that meets one above across the same columns is taken into it.
+            for (std::size_t i = rowStart; i < into.size();) {
+                const Rect& below = into[i];
+                const auto above =
+                    std::find_if(into.begin(), into.begin() + std::ptrdiff_t(rowStart), [&](const Rect& each) {
+                        return each.x == below.x && each.width == below.width && each.yMax() == below.y;
+                    });
+                if (above == into.begin() + std::ptrdiff_t(rowStart)) {
+                    ++i;
+                    continue;
+                }
+                above->height += below.height;
+                into.erase(into.begin() + std::ptrdiff_t(i));
+            }
+        }
+    }
+
+private:
+    static constexpr int across = 8;
+    static std::size_t indexOf(int x, int y) { return std::size_t(y) * std::size_t(across) + std::size_t(x); }
+    Rect area;
+    Vec2 cell;
+    std::array<Rect, std::size_t{across} * across> boxes{};
+};
 
 } // namespace
 
@@ -151,9 +224,12 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
     // than its margin. A device that did not draw it, as a screenshot's does not, is given the last drawing, which
     // holds the whole picture unless the picture was last drawn in part, and shows what the layer looks like only
     // while its sprites are where they were drawn from. Pixels drawn while sprites stood in, or moved on their page,
-    // are not kept even where the device holds them.
+    // are drawn again where the device holds the rest, and all of it is where it does not.
     const Rect pictureArea = areaOf(pictureOrigin, pictureSize, pictureMargin);
-    const bool isHeld = texture && Renderer::instance().holdsDrawing(*texture);
+    const Renderer::Held held = texture ? Renderer::instance().drawingHeld(*texture) : Renderer::Held::Nothing;
+    const bool isHeld = held == Renderer::Held::Whole;
+    // What the device holds looks as the layer did but where `standingIn` says.
+    const bool holdsLook = held != Renderer::Held::Nothing && (!standingIn.empty() || (isHeld && drawnSprites.isWhole));
     const bool isPictured = pictureSize == size && isWithin(origin - pictureOrigin, pictureMargin) &&
                             showsWithin(current, pictureArea, pictured);
     const bool isDrawnAsItLooks = drawnSprites.isWhole && (isHeld || (redrawn.empty() && drawnSprites.isAsNew()));
@@ -161,7 +237,8 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
         // A new one is made around the view once the layer has stood still for a frame. Where the view only moved
         // past the margin, the new one reaches further on the side that it moved to, as it is likely to go on. What
         // the camera collected in the frame before reaches over all that it holds if the view moved by no more than
-        // the margin. One whose pixels alone are missing is drawn again where it is.
+        // the margin. One whose pixels alone are missing is drawn again where it is, where sprites stood in alone if
+        // the device holds the rest.
         const int margin = marginFor(size);
         Vec2i placed = isPictured ? pictureOrigin : origin;
         int usedMargin = isPictured ? pictureMargin : margin;
@@ -181,10 +258,10 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
         // picture reaches beyond it is drawn: the picture wraps around its texture, so that a pixel of the view has
         // the same texel in both. Only the part that stays need look the same: after a long move, as while the camera
         // was hidden, the far side of the old picture lies beyond what the camera collects, and what is missing there
-        // is not drawn anyway.
-        const bool keepsPart = !isPictured && isHeld && drawnSprites.isWhole && pictureSize == size &&
-                               pictureMargin == usedMargin && area.overlaps(pictureArea) &&
-                               showsWithin(current, area.intersection(pictureArea), pictured);
+        // is not drawn anyway. Where sprites stood in or moved as it was drawn, the part that stays is drawn again.
+        const bool keepsPart = holdsLook && pictureSize == size && pictureMargin == usedMargin &&
+                               area.overlaps(pictureArea) &&
+                               (isPictured || showsWithin(current, area.intersection(pictureArea), pictured));
         lookWithin(current, area, pictured);
         // What the layer looked like while the camera was hidden is not known: it is taken to have stood still,
         // as it was all but always seen to, so that the frame that shows it again shows the picture.
@@ -197,7 +274,27 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
             count = 0;
             return 0;
         }
-        if (!keepsPart) {
+        // What it reaches beyond the old one: a band across for the columns that come, and one along for the rows
+        // that come, beside those; and where sprites stood in within what stays.
+        std::vector<Rect> parts;
+        if (keepsPart) {
+            const Rect kept = area.intersection(pictureArea);
+            if (area.x < kept.x || area.xMax() > kept.xMax()) {
+                const float from = area.x < kept.x ? area.x : kept.xMax();
+                const float to = area.x < kept.x ? kept.x : area.xMax();
+                parts.push_back(Rect::fromMinMax({from, area.y}, {to, area.yMax()}));
+            }
+            if (area.y < kept.y || area.yMax() > kept.yMax()) {
+                const float from = area.y < kept.y ? area.y : kept.yMax();
+                const float to = area.y < kept.y ? kept.y : area.yMax();
+                parts.push_back(Rect::fromMinMax({kept.x, from}, {kept.xMax(), to}));
+            }
+            for (const Rect& part : standingIn) {
+                if (const Rect within = part.intersection(kept); !within.isEmpty())
+                    parts.push_back(within);
+            }
+        }
+        if (!keepsPart || (parts.empty() && !isDrawnAsItLooks)) {
             // A new picture starts at the texture's corner. One drawn again where it lies, for a device that does not
             // hold the last drawing, keeps where it wraps around: each pixel of the view is then drawn with the same
             // offset as in the bands that the other device drew, and rounds alike.
@@ -211,22 +308,11 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
             redraw(area);
             redrawn.clear();
             isRedrawn = true;
-        } else if (area != pictureArea) {
-            // What it reaches beyond the old one: a band across for the columns that come, and one along for the
-            // rows that come, beside those.
+        } else if (!parts.empty()) {
             pieces.clear();
             redrawn.clear();
-            const Rect kept = area.intersection(pictureArea);
-            if (area.x < kept.x || area.xMax() > kept.xMax()) {
-                const float from = area.x < kept.x ? area.x : kept.xMax();
-                const float to = area.x < kept.x ? kept.x : area.xMax();
-                redraw(Rect::fromMinMax({from, area.y}, {to, area.yMax()}));
-            }
-            if (area.y < kept.y || area.yMax() > kept.yMax()) {
-                const float from = area.y < kept.y ? area.y : kept.yMax();
-                const float to = area.y < kept.y ? kept.y : area.yMax();
-                redraw(Rect::fromMinMax({kept.x, from}, {kept.xMax(), to}));
-            }
+            for (const Rect& part : parts)
+                redraw(part);
             isRedrawn = true;
         }
         pictureOrigin = placed;
@@ -276,6 +362,7 @@ void StillLayer::release() {
     pieces.clear();
     redrawn.clear();
     drawnSprites = {};
+    standingIn.clear();
 }
 
 void StillLayer::hide() {
@@ -295,8 +382,11 @@ void StillLayer::drawView(DrawList& list) {
         pieces.clear();
         redrawn.clear();
         drawnSprites = {};
+        standingIn.clear();
         return;
     }
+    const GlyphCache& glyphs = GlyphCache::instance();
+    Cells standIns(areaOf(pictureOrigin, pictureSize, pictureMargin));
     const DrawList::Mark start = list.mark();
     for (const Piece& piece : pieces) {
         const Affine toPicture = Affine::translation(Vec2(piece.shift));
@@ -304,12 +394,26 @@ void StillLayer::drawView(DrawList& list) {
         for (std::size_t i = 0; i < count; ++i) {
             const Item& item = (*items)[i];
             const Look& look = current.looks[i];
-            if (!look.bounds || look.bounds->overlaps(piece.area))
-                item.renderer->draw(list, toPicture * item.toView, item.renderer->paint());
+            if (look.bounds && !look.bounds->overlaps(piece.area))
+                continue;
+            const DrawList::Mark before = list.mark();
+            const int missing = glyphs.missesThisFrame();
+            item.renderer->draw(list, toPicture * item.toView, item.renderer->paint());
+            // What it fills lies within its bounds, and what stood in there is drawn again with all that lies there.
+            if (glyphs.missesThisFrame() != missing || !list.spritesDrawn(before, list.mark()).isWhole)
+                standIns.add(look.bounds ? roundedOut(*look.bounds).intersection(piece.area) : piece.area);
         }
         list.popClip();
     }
     drawnSprites = list.spritesDrawn(start, list.mark());
+    if (drawnSprites.cache && drawnSprites.cache->placesVersion() == drawnSprites.places) {
+        standIns.gather(standingIn);
+    } else {
+        // Rasters moved while it drew: what was drawn before the move points where they no longer are.
+        standingIn.clear();
+        for (const Piece& piece : pieces)
+            standingIn.push_back(piece.area);
+    }
 }
 
 } // namespace Engine

@@ -25,7 +25,8 @@ namespace Engine {
 /// The picture wraps around its texture: a pixel of the view always has the same texel, whichever part of the view the
 /// picture holds, and the screen shows it in up to four pieces. So where it is made again further on while what it
 /// held still looks the same, and the device still holds what was drawn into the texture, only the bands that it now
-/// reaches beyond the old one are drawn, over the texels of what it no longer holds.
+/// reaches beyond the old one are drawn, over the texels of what it no longer holds. Where sprites stood in for sizes
+/// still to come as it was drawn, those parts alone are drawn again in the frames after, until they have come.
 class StillLayer final : private View {
 public:
     /// One of the camera's renderers in a frame, in drawing order.
@@ -126,6 +127,10 @@ private:
     std::vector<PixelRect> redrawn;
     /// How the last drawing into the texture took its sprites.
     DrawList::SpritesDrawn drawnSprites;
+    /// Where that drawing left pixels that drawing the layer again would not give, as its sprites stood in or moved
+    /// on their page, in rectangles of the view without its translation that do not overlap: the texture holds what
+    /// the layer looks like elsewhere, as far as the device holds it.
+    std::vector<Rect> standingIn;
     bool isShown = false;   ///< in this frame
     bool isRedrawn = false; ///< this frame, before it is shown
     bool wasHidden = false; ///< in the last frame, in which nothing of the layer was looked at

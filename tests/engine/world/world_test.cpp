@@ -203,10 +203,13 @@ children:
     EXPECT_EQ(frame().second, 1);
 }
 
-/// Draws as the software device does, and counts what it draws over the pixels that a texture held.
+/// Draws as the software device does, and counts what it draws over the pixels that a texture held, and what it draws
+/// into a texture whole.
 class OverDrawingDevice final : public RenderDevice {
 public:
     void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        if (target)
+            pixelsWhole += std::int64_t{target->width()} * target->height();
         software.draw(list, target, background);
     }
     void drawOver(const DrawList& list, const std::shared_ptr<Texture>& target, std::span<const PixelRect> regions,
@@ -220,6 +223,7 @@ public:
 
     SoftwareDevice software;
     std::int64_t pixelsOver = 0;
+    std::int64_t pixelsWhole = 0;
 };
 
 TEST_F(WorldTest, APictureMadeAgainFurtherOnDrawsOnlyWhatItNewlyReachesAndShowsWhatDrawingDirectlyShows) {
@@ -492,6 +496,105 @@ children:
         }
         EXPECT_TRUE(samePixels(shown, directly())) << visit.what;
     }
+}
+
+TEST_F(WorldTest, APictureDrawnWhileSpritesStoodInDrawsAgainOnlyWhereTheyStoodInUntilTheyCome) {
+    // At four pixels a unit the picture reaches 5 pixels beyond each side of the screen, 90 by 90 in all. The stones'
+    // sprites are each larger than a frame makes at once: the near one is given another sprite, and the far one lies
+    // beyond what the camera collects until the camera goes 40 pixels on under a cover. Each is first pictured while
+    // its pixels are still to come, over translucent shapes that a part drawn otherwise would round differently.
+    host().setScreenSize({80, 80});
+    SceneObject& root = instantiate(R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Ground: {SpriteRenderer: {size: 60, color: "a06020", sortingLayer: Background}}
+  Patch: {pos: [-1.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background, sortingOrder: 1}}
+  Stone: {pos: [-2.6, 1.3], SpriteRenderer: {size: [10.3, 8.1], color: "ffffffc0", sortingLayer: Background, sortingOrder: 2}}
+  Far: {pos: [19.4, -2.2], SpriteRenderer: {size: [8.5, 8], sortingLayer: Background, sortingOrder: 2}}
+  Walker: {pos: [0.3, 0.1], SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
+)");
+    SceneObject& cover = instantiate("{Canvas: {}, children: {Cover: {anchor: fill, Image: {color: 0000ff}}}}");
+    cover.setActive(false);
+    const auto sprite = [](const std::string& fill) {
+        return std::make_shared<Sprite>(
+            Sprite::Definition{.size = {40, 30},
+                               .shapes = R"(<rect width="40" height="30" fill=")" + fill +
+                                         R"("/><circle cx="14" cy="11" r="9" fill="#f0d0a0"/>)"});
+    };
+    SpriteRenderer& stone = *root.find("Stone")->getComponent<SpriteRenderer>();
+    SpriteRenderer& patch = *root.find("Patch")->getComponent<SpriteRenderer>();
+    stone.setSprite(sprite("#6a8f3c"));
+    root.find("Far")->getComponent<SpriteRenderer>()->setSprite(sprite("#c03070"));
+    Renderer& renderer = Renderer::instance();
+    renderer.record(80, 80); // orders the stone's first pixels
+    awaitPictures();
+
+    OverDrawingDevice device;
+    struct Drawn {
+        int views;
+        std::int64_t over, whole;
+    };
+    const auto frame = [&] {
+        const std::int64_t over = device.pixelsOver, whole = device.pixelsWhole;
+        renderer.render(device, 80, 80);
+        return Drawn{renderer.stats().viewsDrawn, device.pixelsOver - over, device.pixelsWhole - whole};
+    };
+    const auto directly = [&] {
+        patch.setFlipX(!patch.flipX()); // a change in the layer has it drawn directly in that frame
+        Bitmap picture = renderer.screenshot(80, 80);
+        EXPECT_EQ(renderer.stats().viewsDrawn, 1);
+        return picture;
+    };
+    for (int i = 0; i < 3; ++i) // drawn directly, pictured once it stood still, and shown
+        frame();
+
+    // Pictured whole with the new sprite still to come, and then drawn again where it stood in, frame after frame,
+    // until the frame after its pixels have come shows them.
+    stone.setSprite(sprite("#3050d0"));
+    EXPECT_EQ(frame().views, 1);
+    EXPECT_EQ(frame().whole, 90 * 90);
+    for (int i = 0; i < 2; ++i) {
+        const Drawn waiting = frame();
+        EXPECT_EQ(waiting.views, 2);
+        EXPECT_EQ(waiting.whole, 0);
+        EXPECT_GT(waiting.over, 41 * 32);
+        EXPECT_LT(waiting.over, 90 * 90 / 4);
+    }
+    awaitPictures();
+    const Drawn come = frame();
+    EXPECT_EQ(come.views, 2);
+    EXPECT_EQ(come.whole, 0);
+    EXPECT_LT(come.over, 90 * 90 / 4);
+    const Bitmap shown = device.software.screen();
+    const Drawn after = frame();
+    EXPECT_EQ(after.views, 1);
+    EXPECT_EQ(after.over + after.whole, 0);
+    EXPECT_TRUE(samePixels(shown, directly()));
+
+    // The band that the picture newly reaches on being shown again far on holds the far stone, whose pixels have not
+    // been ordered: only where it stood in is drawn again.
+    for (int i = 0; i < 3; ++i)
+        frame();
+    cover.setActive(true);
+    frame();
+    root.find("Eye")->transform().setPosition({10, -1.3f});
+    frame();
+    cover.setActive(false);
+    const Drawn uncovered = frame();
+    EXPECT_EQ(uncovered.whole, 0);
+    EXPECT_GT(uncovered.over, 40 * 90);
+    EXPECT_LT(uncovered.over, 90 * 90 / 2);
+    const Drawn waiting = frame();
+    EXPECT_EQ(waiting.whole, 0);
+    EXPECT_GT(waiting.over, 0);
+    EXPECT_LT(waiting.over, 40 * 40);
+    awaitPictures();
+    const Drawn farCome = frame();
+    EXPECT_EQ(farCome.whole, 0);
+    EXPECT_LT(farCome.over, 40 * 40);
+    const Bitmap far = device.software.screen();
+    EXPECT_EQ(frame().over, 0);
+    EXPECT_TRUE(samePixels(far, directly()));
 }
 
 TEST_F(WorldTest, OnlyTheTilesInViewAreDrawn) {
