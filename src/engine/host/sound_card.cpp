@@ -29,7 +29,8 @@ constexpr std::size_t mostVoices = 256;
 /// How loud a mono sound is on each side of a stereo output: the level at which the game's sounds have always been
 /// heard on a sound card. A mono output, such as the loopback's, takes it whole.
 constexpr float monoOnStereoGain = 0.5957f;
-/// A change of gain glides over this many output frames, so that it makes no click.
+/// A change of gain glides over this many output frames, so that it makes no click; so do a voice's start and its
+/// stop, which would otherwise jump from or to the middle of a wave.
 constexpr int gainGlideFrames = 64;
 
 /// What the sound card is asked for. It may answer with another rate, which the mixer then resamples to.
@@ -63,7 +64,10 @@ struct VoiceState {
     double position = 0; ///< in frames of the buffer
     float gain = 0;      ///< what the voice is heard at now, gliding towards `targetGain`
     float targetGain = 0;
+    float glideStep = 0; ///< a frame's change of `gain` until it reaches `targetGain`
     bool playing = true;
+    /// Stopped by its owner: it glides to silence, then ends, and the main thread lets it go.
+    bool released = false;
 };
 
 /// Adds voices of 16-bit sounds into float frames at one rate, on whatever thread asks for them: a sound card's own
@@ -72,22 +76,31 @@ class Mixer {
 public:
     Mixer(int frequency, int channels) : frequency(frequency), channels(channels) {}
 
-    /// Null when every voice is taken.
+    /// Null when every voice is taken. The voice rises to its gain from silence.
     std::shared_ptr<VoiceState> add(std::shared_ptr<const Buffer> buffer, int startFrame, float gain) {
+        std::vector<std::shared_ptr<VoiceState>> ended;
         const std::lock_guard lock(mutex);
+        dropReleasedLocked(ended);
         if (voices.size() >= mostVoices)
             return nullptr;
         auto voice = std::make_shared<VoiceState>();
         voice->buffer = std::move(buffer);
-        voice->gain = voice->targetGain = clampedGain(gain);
+        glideLocked(*voice, gain);
         seekLocked(*voice, startFrame);
         voices.push_back(voice);
         return voice;
     }
 
-    void remove(const std::shared_ptr<VoiceState>& voice) {
+    /// Lets a voice go: at once if it is silent, else once it has glided to silence. Whatever its sound held is let go
+    /// here, on the caller's thread, after the lock, never by the mix.
+    void release(std::shared_ptr<VoiceState> voice) {
+        std::vector<std::shared_ptr<VoiceState>> ended;
         const std::lock_guard lock(mutex);
-        std::erase(voices, voice);
+        voice->released = true;
+        glideLocked(*voice, 0);
+        if (!voice->playing || voice->gain == 0)
+            voice->playing = false;
+        dropReleasedLocked(ended);
     }
 
     template <typename Action>
@@ -99,12 +112,17 @@ public:
     static void seekLocked(VoiceState& voice, int frame) {
         voice.position = std::clamp<double>(frame, 0, voice.buffer->frames);
     }
-    /// A voice is never louder than its sound.
-    static float clampedGain(float gain) { return std::clamp(gain, 0.f, 1.f); }
+    /// Has the voice glide from where it is to `gain` over the glide's frames, however the mix is cut into pieces. A
+    /// voice is never louder than its sound.
+    static void glideLocked(VoiceState& voice, float gain) {
+        voice.targetGain = std::clamp(gain, 0.f, 1.f);
+        voice.glideStep = (voice.targetGain - voice.gain) / gainGlideFrames;
+    }
 
     void setMasterGain(float gain) {
         const std::lock_guard lock(mutex);
         masterGain = std::max(gain, 0.f);
+        masterStep = (masterGain - heardMasterGain) / gainGlideFrames;
     }
     void setPaused(bool value) {
         const std::lock_guard lock(mutex);
@@ -119,21 +137,40 @@ public:
             return;
         for (const auto& voice : voices)
             if (voice->playing)
-                mixVoice(*voice, out);
-        heardMasterGain = masterGain;
+                mixVoice(*voice, out, masterGlideFrames());
+        // A mix shorter than the glide leaves the master gain where it got to, and the next goes on from there.
+        heardMasterGain = masterGainAt(static_cast<int>(out.size()) / channels);
     }
 
     const int frequency;
     const int channels;
 
 private:
-    void mixVoice(VoiceState& voice, std::span<float> out) const {
+    /// Moves the released voices that have ended into `ended`, which the caller destroys once the lock is let go.
+    void dropReleasedLocked(std::vector<std::shared_ptr<VoiceState>>& ended) {
+        const auto done = std::stable_partition(voices.begin(), voices.end(),
+                                                [](const auto& voice) { return !voice->released || voice->playing; });
+        ended.assign(std::make_move_iterator(done), std::make_move_iterator(voices.end()));
+        voices.erase(done, voices.end());
+    }
+
+    /// The master gain `frame` frames into this mix.
+    /// The frames of this mix over which the master gain is still gliding.
+    int masterGlideFrames() const {
+        return masterStep == 0 || heardMasterGain == masterGain
+                   ? 0
+                   : static_cast<int>(std::ceil((masterGain - heardMasterGain) / masterStep));
+    }
+    float masterGainAt(int frame) const {
+        const float glided = heardMasterGain + masterStep * static_cast<float>(frame);
+        return masterStep > 0 ? std::min(glided, masterGain) : std::max(glided, masterGain);
+    }
+
+    void mixVoice(VoiceState& voice, std::span<float> out, int masterGlide) const {
         const Buffer& buffer = *voice.buffer;
         const double step = static_cast<double>(buffer.frequency) / frequency;
         const int frames = static_cast<int>(out.size()) / channels;
         const float sideGain = channels == 1 ? 1.f : monoOnStereoGain;
-        const float glide = (voice.targetGain - voice.gain) / gainGlideFrames;
-        const float masterGlide = (masterGain - heardMasterGain) / gainGlideFrames;
         for (int frame = 0; frame < frames; ++frame) {
             if (voice.position >= buffer.frames) {
                 voice.playing = false;
@@ -141,11 +178,16 @@ private:
             }
             if (voice.gain != voice.targetGain)
                 voice.gain =
-                    std::abs(voice.targetGain - voice.gain) <= std::abs(glide) ? voice.targetGain : voice.gain + glide;
+                    voice.glideStep == 0 || std::abs(voice.targetGain - voice.gain) <= std::abs(voice.glideStep)
+                        ? voice.targetGain
+                        : voice.gain + voice.glideStep;
+            else if (voice.released) { // silent now: it ends here
+                voice.playing = false;
+                break;
+            }
             const int index = static_cast<int>(voice.position);
             const auto fraction = static_cast<float>(voice.position - index);
-            const float master =
-                frame < gainGlideFrames ? heardMasterGain + masterGlide * static_cast<float>(frame) : masterGain;
+            const float master = frame < masterGlide ? masterGainAt(frame) : masterGain;
             const float gain = voice.gain * master / 32768.f;
             float* const into = &out[static_cast<std::size_t>(frame) * static_cast<std::size_t>(channels)];
             const auto sample = [&](int channel) {
@@ -172,6 +214,7 @@ private:
     std::vector<std::shared_ptr<VoiceState>> voices;
     float masterGain = 1;
     float heardMasterGain = 1; ///< where the master gain was at the end of the last mix, from which it glides
+    float masterStep = 0;      ///< a frame's change of the master gain until it reaches `masterGain`
     bool paused = false;
 };
 
@@ -182,7 +225,7 @@ public:
         : mixer(std::move(mixer)), state(std::move(state)) {}
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
-    ~Voice() override { mixer->remove(state); }
+    ~Voice() override { mixer->release(std::move(state)); }
 
     bool isPlaying() const override {
         return mixer->with([&] { return state->playing; });
@@ -194,7 +237,7 @@ public:
         mixer->with([&] { Mixer::seekLocked(*state, sample); });
     }
     void setGain(float gain) override {
-        mixer->with([&] { state->targetGain = Mixer::clampedGain(gain); });
+        mixer->with([&] { Mixer::glideLocked(*state, gain); });
     }
 
 private:

@@ -10,9 +10,12 @@
 #include "engine/support/engine_test.h"
 #include "engine/support/wave_file.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -35,14 +38,20 @@ protected:
         return clip;
     }
 
-    /// The loudest sample of the clip played from its start on `device`, a tenth of a second in.
+    /// The loudest sample of the clip played from its start on `device`, a tenth of a second in. The voice is
+    /// stopped after, and rendered until it has faded out, so that it holds the device's copy no longer.
     static float loudestOf(const std::shared_ptr<AudioClip>& clip, const std::shared_ptr<LoopbackAudioDevice>& device) {
         AudioListener::instance().setDevice(device);
-        AudioSource source;
-        source.setClip(clip);
-        source.play();
-        device->render(rate / 10);
-        return std::ranges::max(device->render(rate / 10));
+        float loudest = 0;
+        {
+            AudioSource source;
+            source.setClip(clip);
+            source.play();
+            device->render(rate / 10);
+            loudest = std::ranges::max(device->render(rate / 10));
+        }
+        device->render(rate / 100);
+        return loudest;
     }
 };
 
@@ -134,6 +143,116 @@ TEST_F(AudioTest, TheMixResamplesToTheDevicesRateNeverRaisesASoundAndHoldsStillW
     EXPECT_TRUE(source.isPlaying()) << "the pause took nothing of the clip";
     device->render(10);
     EXPECT_FALSE(source.isPlaying());
+}
+
+/// A second of a steady level: any step in what is heard of it is the mixer's.
+std::shared_ptr<AudioSamples> steadySound(std::int16_t level) {
+    auto samples = std::make_shared<AudioSamples>();
+    samples->frequency = rate;
+    samples->channels = 1;
+    samples->frames = rate;
+    samples->values.assign(rate, level);
+    return samples;
+}
+
+/// The largest change between one frame of `mix` and the next, from silence before it.
+float largestStep(const std::vector<float>& mix) {
+    float step = 0, last = 0;
+    for (const float value : mix)
+        step = std::max(step, std::abs(value - std::exchange(last, value)));
+    return step;
+}
+
+TEST_F(AudioTest, VoicesStartAndStopWithoutAClickAndTheMixIsTheSameInPiecesOfAnyLength) {
+    const auto samples = steadySound(16384);
+    // A voice that rises from silence, then the master volume halved, then the voice stopped: whole, and in pieces
+    // shorter than a glide.
+    const auto heard = [&](int piece) {
+        const auto device = LoopbackAudioDevice::open(rate);
+        std::vector<float> mix;
+        const auto render = [&](int frames) {
+            for (int at = 0; at < frames; at += piece) {
+                const std::vector<float> part = device->render(std::min(piece, frames - at));
+                mix.insert(mix.end(), part.begin(), part.end());
+            }
+        };
+        auto voice = device->play(samples, 0, 1);
+        render(256);
+        device->setMasterVolume(0.5f);
+        render(256);
+        voice.reset();
+        render(256);
+        return mix;
+    };
+    const std::vector<float> whole = heard(768);
+    ASSERT_EQ(whole.size(), 768U);
+    EXPECT_NEAR(whole[200], 0.5f, 1e-4f);
+    EXPECT_NEAR(whole[450], 0.25f, 1e-4f);
+    EXPECT_EQ(whole.back(), 0.f) << "a stopped voice ends";
+    EXPECT_LT(largestStep(whole), 0.5f / 32) << "a start, a change of volume or a stop jumped";
+    for (const int piece : {1, 10, 64, 100}) {
+        const std::vector<float> pieces = heard(piece);
+        ASSERT_EQ(pieces.size(), whole.size());
+        for (std::size_t frame = 0; frame < whole.size(); ++frame)
+            ASSERT_NEAR(pieces[frame], whole[frame], 1e-5f) << "in pieces of " << piece << ", frame " << frame;
+    }
+}
+
+TEST_F(AudioTest, WithoutASoundCardTheGamePlaysSilentlyAndSaysSo) {
+    setenv("SDL_AUDIODRIVER", "none-such", 1);
+    const std::shared_ptr<AudioDevice> card = openSoundCard();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(log.warnings.size(), 1U);
+    EXPECT_EQ(log.warnings.front(), "No sound device: playing silently.");
+    AudioListener::instance().setDevice(card);
+    AudioSource source;
+    source.setClip(loadedClip(1));
+    source.play();
+    runFrames(30);
+    EXPECT_NEAR(source.timeSamples(), rate / 2.0, 2);
+}
+
+TEST_F(AudioTest, TheSoundCardMixesOnItsOwnThreadWhileVoicesComeAndGo) {
+    // SDL's output that plays in real time into nothing: the card's thread mixes as a sound card's would.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::shared_ptr<AudioDevice> card = openSoundCard();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(log.warnings.empty()) << log.warnings.front();
+    AudioListener::instance().setDevice(card);
+    const auto clip = loadedClip(1);
+    const auto waitFor = [](const auto& done) {
+        for (int wait = 0; wait < 400 && !done(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+
+    AudioSource music;
+    music.setClip(clip);
+    music.play();
+    EXPECT_TRUE(waitFor([&] { return music.timeSamples() > rate / 20; })) << "the card does not play";
+    // Voices started and stopped while the card's thread mixes them, some as they begin and some as they fade out.
+    std::vector<std::unique_ptr<AudioVoice>> voices;
+    for (int shot = 0; shot < 2000; ++shot) {
+        voices.push_back(card->play(clip->samples(), shot % rate, 1));
+        if (shot % 3 == 0)
+            voices.back()->setGain(0.5f);
+        if (voices.size() > 40)
+            voices.erase(voices.begin());
+        if (shot % 20 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    voices.clear();
+    EXPECT_TRUE(music.isPlaying());
+
+    card->setPaused(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // a mix under way ends
+    const int pausedAt = music.timeSamples();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(music.timeSamples(), pausedAt);
+    card->setPaused(false);
+    music.setTimeSamples(rate - 10);
+    EXPECT_TRUE(waitFor([&] { return !music.isPlaying(); })) << "a sound played to its end goes on";
+    AudioListener::instance().setDevice(std::make_shared<AudioDevice>());
 }
 
 TEST_F(AudioTest, AClipLetsItsSamplesGoOnceTheDeviceHoldsThemAndDecodesThemAgainForAnother) {
