@@ -4,8 +4,11 @@
 #include "engine/host/window_device.h"
 #include "engine/host/window_host.h"
 #include "engine/render/renderer.h"
+#include "framework/economy/claims.h"
+#include "framework/economy/reward_data.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/screens/dialogs/battle_banners.h"
+#include "game/screens/widgets/item_popups.h"
 #include "playtest/game_run.h"
 #include "playtest/player.h"
 #include "playtest/screen.h"
@@ -913,15 +916,17 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
     return {std::chrono::duration<double, std::milli>(driver).count(), threadMilliseconds() - processorBefore};
 }
 
-/// What a window's graphics driver is asked to draw: a screen over the battle, or a popup that comes up over one.
-enum class DriverScene { Home, HeroPage, AdvanceAll };
+/// What a window's graphics driver is asked to draw: a screen over the battle, or a popup that comes up over one: a
+/// hero's page over the heroes' list or over the team's screen, the heroes' advance-all result, or the notice of
+/// rewards over the side dungeons, as a sweep shows it.
+enum class DriverScene { Home, HeroPage, AdvanceAll, HeroDetail, RewardNotice };
 
 /// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
 /// draws them, at the window's size and without waiting for the display's refresh: the time reported is the average
 /// frame's, "worst" the longest, "processor" the processor time of the thread that drew them (`WindowFrameCost`), with
-/// what the frames asked of the device on average ("batches", and in screens "filled", "scaled", "redrawn"). Each popup
-/// is opened once before, so that its pictures are made and the device holds them. The home screen, its frames over the
-/// battle, is the anchor. Needs a display: under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+/// what the frames asked of the device on average ("batches", and in screens "filled", "scaled", "redrawn"). A hero's
+/// page is opened once before, so that its pictures are made and the device holds them. The home screen, its frames
+/// over the battle, is the anchor. Needs a display: under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
 void popupDriver(benchmark::State& state, DriverScene scene) {
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int framesShown = 60;
@@ -965,25 +970,44 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             drawnFrame(game);
             game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
         };
-        std::string popup;
-        if (scene == DriverScene::HeroPage) {
-            Shortcuts::goTo("UI_Character", {});
+        // The screen under the popup, and what opens the popup on it, once before: its view is made and its pictures
+        // are on the device then.
+        const auto openedBefore = [&](const char* screen, const char* opener) {
+            Shortcuts::goTo(screen, {});
             drawnFor(game, 3);
-            tapped = player.reach("HeroRow");
+            tapped = player.reach(opener);
             press(*tapped);
             drawnFor(game, 2);
             player.pressKey(Engine::Key::Escape);
             drawnFor(game, 2);
+        };
+        std::string popup;
+        if (scene == DriverScene::HeroPage) {
+            openedBefore("UI_Character", "HeroRow");
             popup = "CharacterDetailUI";
         } else if (scene == DriverScene::AdvanceAll) {
             Shortcuts::goTo("UI_Character", {});
             drawnFor(game, 3);
             tapped = player.reach("advanceAllButton");
             popup = "CharacterAdvanceAllResultUI";
+        } else if (scene == DriverScene::HeroDetail) {
+            openedBefore("UI_Formation", "FormationUI/detailButton");
+            popup = "CharacterDetailUI";
+        } else if (scene == DriverScene::RewardNotice) {
+            Shortcuts::goTo("UI_Challenge", {});
+            drawnFor(game, 3);
+            press(player.reach("DungeonCard"));
+            drawnFor(game, 2);
+            popup = "RewardNoticeUI";
         }
         if (tapped)
             press(*tapped);
         state.ResumeTiming();
+        if (scene == DriverScene::RewardNotice) // as a sweep tells what it gave
+            Kelvo::Marchfall::UI::RewardNoticeUI::instance()
+                .inquire(ZuGameEngine::Claims::give(
+                    {"currency(softCurrency,1000)", "currency(hardCurrency,50)", "characterShard(hero_1003,5)"}))
+                .onFailure([] {});
         double total = 0;
         for (int frame = 0; frame < framesShown; ++frame) {
             const WindowFrameCost cost = drawnFrame(game);
@@ -1019,6 +1043,14 @@ BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -85,16 +86,20 @@ bool isUnscaled(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, f
 
 } // namespace
 
-void countRedrawing(const DrawList& list, std::span<const PixelRect> regions, DeviceWork& work) {
+void countRedrawing(const DrawList& list, std::span<const PixelRect> regions, DeviceWork& work,
+                    std::size_t fromTriangle) {
     const auto vertices = list.vertices();
     const auto indices = list.indices();
     double redrawn = 0;
     for (const PixelRect& region : regions) {
+        std::size_t batchStart = 0; // of the batch's first triangle, among all of them
         for (const DrawBatch& batch : list.batches()) {
+            const std::size_t start =
+                std::exchange(batchStart, batchStart + std::size_t(std::max(batch.indexCount, 0) / 3));
             const PixelRect clip = intersection(batch.clip, region);
-            if (clip.isEmpty())
+            if (clip.isEmpty() || batchStart <= fromTriangle)
                 continue;
-            for (int i = 0; i + 2 < batch.indexCount; i += 3) {
+            for (int i = 3 * int(fromTriangle > start ? fromTriangle - start : 0); i + 2 < batch.indexCount; i += 3) {
                 redrawn += areaWithin(vertices[batch.firstVertex + indices[batch.firstIndex + i]],
                                       vertices[batch.firstVertex + indices[batch.firstIndex + i + 1]],
                                       vertices[batch.firstVertex + indices[batch.firstIndex + i + 2]], clip);

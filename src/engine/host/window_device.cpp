@@ -16,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -39,6 +40,11 @@ constexpr std::int64_t bytesAhead = std::int64_t{8} << 20;
 /// go, a minute's worth, before it goes: pages are made when a screen opens, and one that stays open needs no more.
 constexpr std::int64_t framesAheadUnasked = 3600;
 constexpr double frameBudget = 1000.0 / 60;
+/// A still start of the window's picture that goes within so many frames of being made is not made again until as many
+/// have passed; and its texture is made only after a frame that leaves this many milliseconds of room, as a software
+/// driver takes a while over a new texture's memory.
+constexpr int framesStillLastsAtLeast = 30;
+constexpr double stillMakingMilliseconds = 4;
 
 using Clock = std::chrono::steady_clock;
 
@@ -194,11 +200,34 @@ public:
     /// rows alternates between the sprites' page and the glyphs' page from one picture to the next: a batch is drawn
     /// in the call of an earlier one that it could share, from the same texture within the same clip and blended alike,
     /// where nothing drawn between the two overlaps it. Each pixel then meets the same triangles in the same order.
-    void drawBatches(const DrawList& list, std::optional<PixelRect> region) {
+    ///
+    /// Only the triangles from the list's `fromTriangle`th on, counted through all its batches, are drawn, and of
+    /// those only the first `triangleCount`.
+    void drawBatches(const DrawList& list, std::optional<PixelRect> region, std::size_t fromTriangle = 0,
+                     std::size_t triangleCount = std::numeric_limits<std::size_t>::max()) {
         const auto batches = list.batches();
         drawCount = 0;
+        trimmedCount = 0;
+        const std::size_t toTriangle =
+            fromTriangle + std::min(triangleCount, std::numeric_limits<std::size_t>::max() - fromTriangle);
+        std::size_t batchStart = 0; // of the batch's first triangle, among all of them
         for (std::size_t i = 0; i < batches.size(); ++i) {
-            const DrawBatch& batch = batches[i];
+            const std::size_t batchTriangles = std::size_t(std::max(batches[i].indexCount, 0) / 3);
+            const std::size_t start = std::exchange(batchStart, batchStart + batchTriangles);
+            if (start + batchTriangles <= fromTriangle || start >= toTriangle)
+                continue;
+            const DrawBatch* kept = &batches[i];
+            if (start < fromTriangle || start + batchTriangles > toTriangle) {
+                // Part of it: a copy of the batch with only those triangles.
+                const std::size_t first = std::max(start, fromTriangle) - start;
+                const std::size_t end = std::min(start + batchTriangles, toTriangle) - start;
+                DrawBatch& part = trimmed[trimmedCount++];
+                part = batches[i];
+                part.firstIndex += static_cast<int>(first * 3);
+                part.indexCount = static_cast<int>((end - first) * 3);
+                kept = &part;
+            }
+            const DrawBatch& batch = *kept;
             PixelRect within = batch.clip;
             if (region) {
                 within = intersection(within, *region);
@@ -345,27 +374,143 @@ public:
         shownIsCurrent = isSized;
         const std::int64_t area = std::int64_t{width} * height;
         work.changedPixels += changed;
+        keepStillWhile(list, isSized ? drawn.sameStart() : 0);
+        if (isSized)
+            still.wanted = list.size();
         // However much changed, what did not is kept: the changes never overlap, so drawing them fills no more than
         // drawing the whole, and the calls for each batch again in each change cost next to nothing beside the pixels.
-        // Over the moving battle the bars and the menu around it stay as they were.
-        if (!isSized || !isCurrent || changed >= area) {
-            work.redrawnPixels += filled;
-            drawWhole(list, background);
+        // Over the moving battle the bars and the menu around it stay as they were. Where most of it changed over a
+        // still start that is worth keeping, the whole is drawn, as keeping it needs the start drawn everywhere.
+        if (!isSized || !isCurrent || changed >= area || (changed >= area * 3 / 4 && isStillWorthMaking(list))) {
+            drawWholeOverStill(list, background, filled);
             return;
         }
+        const std::size_t from = still.triangles;
         if (countsDrawing)
-            countRedrawing(list, changes, work);
+            countRedrawing(list, changes, work, from);
         chooseFiltering(list);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         for (const PixelRect& region : changes) {
             const SDL_Rect area = toSdl(region);
             SDL_RenderSetClipRect(renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(renderer.get(), blending);
-            drawBatches(list, region);
+            if (from > 0) {
+                SDL_RenderCopy(renderer.get(), still.texture.get(), &area, &area);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer.get(), &area);
+                SDL_SetRenderDrawBlendMode(renderer.get(), blending);
+            }
+            drawBatches(list, region, from);
         }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    /// Lets the still start go unless the list drawn now begins with the `same` triangles as the one before, for at
+    /// least as many as it holds.
+    void keepStillWhile(const DrawList& list, std::size_t same) {
+        if (still.triangles == 0 || (same >= still.triangles && list.size() == still.size()))
+            return;
+        still.triangles = 0;
+        // One that was soon gone is not made again at once: what changes under it would have it made every frame.
+        if (still.framesKept < framesStillLastsAtLeast)
+            still.framesToWait = framesStillLastsAtLeast;
+    }
+
+    /// Whether the triangles that the list drawn now begins with, and the one before began with, fill enough of the
+    /// window over again to be kept as a picture of their own. A frame that would keep them without the texture to
+    /// keep them in has it made after it is shown.
+    bool isStillWorthMaking(const DrawList& list) {
+        const std::size_t same = drawn.sameStart();
+        if (still.triangles > 0 || same == 0 || still.framesToWait > 0)
+            return false;
+        // About what they fill: each triangle's area, as far as its bounds lie within its clip.
+        double filled = 0;
+        std::size_t triangles = 0;
+        const auto vertices = list.vertices();
+        const auto indices = list.indices();
+        for (const DrawBatch& batch : list.batches()) {
+            const auto corner = [&](int index) -> const DrawVertex& {
+                const int place = batch.firstIndex + index;
+                const int vertex = batch.firstVertex + indices[static_cast<std::size_t>(place)];
+                return vertices[static_cast<std::size_t>(vertex)];
+            };
+            for (int i = 0; i + 2 < batch.indexCount && triangles < same; i += 3, ++triangles) {
+                const DrawVertex& a = corner(i);
+                const DrawVertex& b = corner(i + 1);
+                const DrawVertex& c = corner(i + 2);
+                const PixelRect bounds = intersection(pixelsAround(a, b, c), batch.clip);
+                if (bounds.isEmpty())
+                    continue;
+                const double area = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+                filled += std::min(area, double(bounds.width) * bounds.height);
+            }
+        }
+        const double area = double(list.size().x) * double(list.size().y);
+        if (filled < area * 1.5)
+            return false;
+        return still.texture && still.size() == list.size();
+    }
+
+    /// Draws the whole list into the window: from the still start where it holds some of its first triangles, or
+    /// keeping those first triangles as the still start where that is worth it.
+    void drawWholeOverStill(const DrawList& list, Rgba8 background, std::int64_t filled) {
+        chooseFiltering(list);
+        const PixelRect whole{0, 0, static_cast<int>(list.size().x), static_cast<int>(list.size().y)};
+        const SDL_Rect all = toSdl(whole);
+        if (still.triangles > 0) {
+            if (countsDrawing)
+                countRedrawing(list, std::span(&whole, 1), work, still.triangles);
+            SDL_RenderSetClipRect(renderer.get(), &all);
+            SDL_RenderCopy(renderer.get(), still.texture.get(), &all, &all);
+            drawBatches(list, std::nullopt, still.triangles);
+            SDL_RenderSetClipRect(renderer.get(), nullptr);
+            return;
+        }
+        work.redrawnPixels += filled;
+        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
+        SDL_RenderClear(renderer.get());
+        if (!isStillWorthMaking(list)) {
+            drawBatches(list, std::nullopt);
+            SDL_RenderSetClipRect(renderer.get(), nullptr);
+            return;
+        }
+        // The window holds the same start as the list before it drew, and only that, once those triangles are
+        // drawn: it is read back as it is, and so shows just what drawing them again would.
+        const std::size_t same = drawn.sameStart();
+        drawBatches(list, std::nullopt, 0, same);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        std::vector<std::uint32_t> pixels(std::size_t(whole.width) * std::size_t(whole.height));
+        const int pitch = whole.width * int(sizeof(std::uint32_t));
+        if (SDL_RenderReadPixels(renderer.get(), &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) == 0 &&
+            SDL_UpdateTexture(still.texture.get(), &all, pixels.data(), pitch) == 0) {
+            still.triangles = same;
+            still.framesKept = 0;
+        }
+        drawBatches(list, std::nullopt, same);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    /// Makes the texture for a still start of the window's size after showing a frame that leaves `room` for it, and
+    /// gives the room left: ahead of the frames that keep one, as they are the busy frames of a popup's opening.
+    double keepStillTexture(double room) {
+        if (still.framesToWait > 0)
+            --still.framesToWait;
+        ++still.framesKept;
+        if ((still.texture && still.size() == still.wanted) || still.wanted == Vec2{} || room < stillMakingMilliseconds)
+            return room;
+        const Clock::time_point start = Clock::now();
+        const Vec2i size(static_cast<int>(still.wanted.x), static_cast<int>(still.wanted.y));
+        still.texture.reset(
+            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size.x, size.y));
+        still.triangles = 0;
+        if (still.texture && (SDL_SetTextureScaleMode(still.texture.get(), SDL_ScaleModeNearest) != 0 ||
+                              SDL_SetTextureBlendMode(still.texture.get(), SDL_BLENDMODE_NONE) != 0))
+            still.texture.reset();
+        still.width = still.texture ? size.x : 0;
+        still.height = still.texture ? size.y : 0;
+        if (!still.texture)
+            still.wanted = {}; // not asked for again
+        return room - millisecondsSince(start);
     }
 
     /// Has the card's copy of each texture that the list draws from take the nearest texel where every batch that
@@ -438,6 +583,7 @@ public:
     /// After the driver reset: each copy is brought its texture's pixels again when next drawn from, and the pixels
     /// that only a copy held are lost, to be made again or drawn again by whoever drew them.
     void loseCopies() {
+        still.triangles = 0; // the driver lost what its texture held
         for (auto& [key, copy] : copies) {
             const std::shared_ptr<Texture> texture = copy.original.lock();
             copy.holdsDrawing = false;
@@ -489,6 +635,7 @@ public:
             double room = roomAfterShowing.frameShown(busy);
             room = makeExpected(room);
             room = clearInBands(room);
+            room = keepStillTexture(areFramesWatched ? room : stillMakingMilliseconds);
             makeAhead(room);
         }
         for (auto entry = copies.begin(); entry != copies.end();) {
@@ -947,6 +1094,22 @@ private:
     std::atomic<bool> shownIsLost = false; ///< heard on whichever thread tells of it
     DrawnFrame drawn;
     std::vector<DrawnFrame::Source> sources; ///< of the batches drawn, kept for their memory
+    /// The window's pixels as the first triangles of a list drawn into it left them, kept while the lists that follow
+    /// begin with the same triangles: under a popup that fades in over a still screen, or anything that moves over
+    /// one, the still part is drawn as one copy of its pixels rather than all the pictures that made them, which a
+    /// driver that draws on the processor fills one by one, filtered and blended.
+    struct Still {
+        TexturePtr texture{nullptr, SDL_DestroyTexture};
+        int width = 0;
+        int height = 0;
+        /// How many of the first triangles of the list drawn last it holds; none while it holds nothing of use.
+        std::size_t triangles = 0;
+        int framesKept = 0;   ///< since it was last made
+        int framesToWait = 0; ///< before another is made
+        Vec2 wanted;          ///< the window's size, which its texture is made for
+
+        Vec2 size() const { return Vec2(static_cast<float>(width), static_cast<float>(height)); }
+    } still;
     /// How the textures of the list being drawn are to be sampled, kept for its memory.
     struct Filtering {
         SDL_Texture* texture = nullptr;
@@ -976,6 +1139,9 @@ private:
     /// Those of the list being drawn, in order: the first `drawCount`, and the rest kept for their memory.
     std::vector<Draw> draws;
     std::size_t drawCount = 0;
+    /// The batches of which only some triangles are drawn: at most the first and the last of those drawn.
+    std::array<DrawBatch, 2> trimmed;
+    std::size_t trimmedCount = 0;
     /// The triangles of the batch being added to them, and those of a draw as the renderer is given them.
     std::vector<int> batchIndices;
     std::vector<int> drawnIndices;

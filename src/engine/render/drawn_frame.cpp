@@ -32,8 +32,11 @@ std::vector<PixelRect> DrawnFrame::changesFor(const DrawList& list, std::span<co
         keep(list, sources, background);
     const PixelRect whole{0, 0, static_cast<int>(list.size().x), static_cast<int>(list.size().y)};
     if (!isKept || !wasKept || before.width != now.width || before.height != now.height ||
-        before.background != now.background)
+        before.background != now.background) {
+        sameStart_ = 0;
         return {whole};
+    }
+    sameStart_ = countSameStart();
 
     regions.clear();
     const std::vector<Batch>& old = before.batches;
@@ -88,6 +91,30 @@ void DrawnFrame::keep(const DrawList& list, std::span<const Source> sources, Rgb
         }
         kept.bounds = intersection(pixelsAround(low, high, high), batch.clip);
     }
+}
+
+std::size_t DrawnFrame::countSameStart() const {
+    // Both lists are walked triangle by triangle, as a batch may end elsewhere in one than in the other.
+    std::size_t same = 0;
+    std::size_t oldBatch = 0, freshBatch = 0;
+    int oldTriangle = 0, freshTriangle = 0;
+    const auto next = [](const std::vector<Batch>& batches, std::size_t& batch, int& triangle) {
+        while (batch < batches.size() && triangle >= batches[batch].indexCount / 3) {
+            ++batch;
+            triangle = 0;
+        }
+        return batch < batches.size();
+    };
+    while (next(before.batches, oldBatch, oldTriangle) && next(now.batches, freshBatch, freshTriangle)) {
+        const Batch& old = before.batches[oldBatch];
+        const Batch& fresh = now.batches[freshBatch];
+        if (!old.drawsLike(fresh) || !isSameTriangle(old, fresh, oldTriangle, freshTriangle))
+            break;
+        ++same;
+        ++oldTriangle;
+        ++freshTriangle;
+    }
+    return same;
 }
 
 void DrawnFrame::compareBetween(std::span<const Batch> old, std::span<const Batch> fresh) {

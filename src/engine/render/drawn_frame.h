@@ -32,6 +32,11 @@ public:
     std::vector<PixelRect> changesFor(const DrawList& list, std::span<const Source> sources, Rgba8 background);
     /// Of the list kept last, the pixels that its batch `index` may fill.
     PixelRect boundsOf(std::size_t index) const { return now.batches[index].bounds; }
+    /// How many triangles the list kept last begins with that the one kept before it began with too, drawn the same
+    /// way: from textures that show the same, within the same clips, as opaque, over the same background, on a
+    /// picture of the same size. What those draw is the same in both, pixel for pixel, however they are batched.
+    /// None when no list was kept before.
+    std::size_t sameStart() const { return sameStart_; }
 
 private:
     struct Batch {
@@ -57,6 +62,8 @@ private:
     };
 
     void keep(const DrawList& list, std::span<const Source> sources, Rgba8 background);
+    /// Counts the triangles at the start of the list kept now that are those the list kept before starts with.
+    std::size_t countSameStart() const;
     /// Adds what differs between the batches of the list kept before and those kept now that lie between those that
     /// they begin and end alike with.
     void compareBetween(std::span<const Batch> old, std::span<const Batch> fresh);
@@ -72,6 +79,7 @@ private:
     Kept before;
     Kept now;
     bool isKept = false;
+    std::size_t sameStart_ = 0;
     std::vector<PixelRect> regions;
     /// For `compareBetween`: how many pairs of batches that draw alike can be kept from each pair of places on.
     std::vector<std::uint16_t> pairsFrom;

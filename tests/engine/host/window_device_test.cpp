@@ -597,6 +597,68 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
     }
 }
 
+TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFullRedrawWouldDrawIt) {
+    // Pictures filling the window several times over, blended, under a plain picture that fades in frame by frame,
+    // as a popup's dimming does over the screen beneath it; then the pictures beneath change, and stay again.
+    Bitmap page(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const auto alpha = std::uint8_t(90 + x * 10);
+            page.at(x, y) = {std::uint8_t(x * 15 * alpha / 255), std::uint8_t(y * 13 * alpha / 255),
+                             std::uint8_t(alpha / 2), alpha};
+        }
+    }
+    struct Frame {
+        std::uint8_t fade = 0;
+        float beneathX = 0.25f;
+    };
+    std::vector<Frame> frames;
+    for (int i = 0; i < 6; ++i)
+        frames.push_back({std::uint8_t(30 + 40 * i), 0.25f});
+    for (int i = 0; i < 5; ++i)
+        frames.push_back({std::uint8_t(20 + 45 * i), 3.5f});
+    const auto listOf = [&](const Frame& frame, const std::shared_ptr<Texture>& texture) {
+        DrawList list;
+        list.reset(64, 64);
+        for (int layer = 0; layer < 3; ++layer) {
+            Mesh beneath;
+            beneath.addQuad({frame.beneathX - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
+                            {0.1f * float(layer), 0}, {1, 1});
+            list.draw(beneath, texture, {});
+        }
+        Mesh dim;
+        dim.addQuad({0, 0, 64, 64}, {20, 10, 30, frame.fade});
+        list.drawSolid(dim, {});
+        Mesh body;
+        body.addQuad({10.5f, 20.25f, 40, 22}, {frame.fade, frame.fade, frame.fade, frame.fade}, {0, 0}, {0.5f, 0.5f});
+        list.draw(body, texture, {});
+        return list;
+    };
+    device->startCountingDrawing();
+    auto texture = Texture::create(page);
+    std::vector<Bitmap> shown;
+    std::vector<DeviceWork> work;
+    device->setFramesWatched(false); // what the device makes after a frame it makes at once
+    for (const Frame& frame : frames) {
+        shown.push_back(drawnOver(listOf(frame, texture), {20, 30, 40, 255}));
+        work.push_back(device->lastFrameWork());
+    }
+    texture.reset();
+    if (work.front().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    // Once kept, the pictures beneath are no longer drawn, until they change; a start that lasted so short a while is
+    // not kept again at once.
+    EXPECT_LT(work[3].redrawnPixels, work[3].filledPixels / 2);
+    EXPECT_GE(work[6].redrawnPixels, work[6].filledPixels);
+    EXPECT_GE(work.back().redrawnPixels, work.back().filledPixels);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        openDevice();
+        const Bitmap whole = drawnOver(listOf(frames[i], Texture::create(page)), {20, 30, 40, 255});
+        EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
+    }
+}
+
 TEST_F(WindowDeviceTest, PicturesFromTwoTexturesInTurnKeepTheirOrderWhereTheyOverlap) {
     constexpr Rgba8 blue{0, 0, 255, 255};
     constexpr Rgba8 background{20, 30, 40, 255};
