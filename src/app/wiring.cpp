@@ -7,6 +7,7 @@
 #include "devtools/components.h"
 #include "engine/application.h"
 #include "engine/device/preference_store.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
 #include "framework/game_states/game_state_machine.h"
@@ -138,6 +139,12 @@ void connectAnimatedModels(const ClientSettings& settings) {
             .map([](TemplatePool* pool) {
                 return AnimatedModelHandle(&pool->getTemplateInstance<AnimatedModelController>());
             });
+    });
+    // What is slow in a model's first load is decoding its figure, which the workers can do ahead; a model that has
+    // its pool has its figure.
+    AnimatedModelRenderProperty::setModelPreparer([](const std::string& modelPath) {
+        if (!TemplatePoolManager::instance().tryGetPool("Studio/" + modelPath))
+            Engine::SkeletonData::prepareFiguresOf("Template/Studio/" + modelPath);
     });
 }
 

@@ -16,11 +16,17 @@
 
 namespace Kelvo::Platform {
 
-/// The lines that wait to be written, each with its file, and whether a worker is writing them.
+/// The entries that wait to be written, each with its file and its time, and whether a worker is writing them.
 struct Journal::Queue {
+    struct Entry {
+        std::string path;
+        std::function<JsonObject()> make;
+        std::string time;
+    };
+
     std::mutex mutex;
     std::condition_variable written;
-    std::deque<std::pair<std::string, std::string>> lines;
+    std::deque<Entry> lines;
     bool isWriting = false;
 };
 
@@ -44,13 +50,17 @@ void write(const std::string& path, std::uint64_t maxBytes, const std::string& l
 void Journal::writeAll(Queue& queue, std::uint64_t maxBytes) {
     std::unique_lock lock(queue.mutex);
     while (!queue.lines.empty()) {
-        const auto entry = std::move(queue.lines.front()); // its file and its line
+        Queue::Entry entry = std::move(queue.lines.front());
         queue.lines.pop_front();
         lock.unlock();
         // What is no failed write, such as memory running out, drops its entry alone and is logged: a worker that ended
         // here would leave the journal writing for ever, so that nothing after it were written and a pause or the
         // journal's end waited without end.
-        LogUtil::logFailures([&] { write(entry.first, maxBytes, entry.second); });
+        LogUtil::logFailures([&] {
+            JsonObject made = std::exchange(entry.make, nullptr)();
+            made.set("time", std::move(entry.time));
+            write(entry.path, maxBytes, Json(std::move(made)).dump());
+        });
         lock.lock();
     }
     queue.isWriting = false;
@@ -67,12 +77,15 @@ Journal::~Journal() {
 }
 
 void Journal::append(JsonObject entry) const {
-    entry.set("time", DateTime::utcNow().toString());
+    append([entry = std::move(entry)]() mutable { return std::move(entry); });
+}
+
+void Journal::append(std::function<JsonObject()> make) const {
+    std::string time = DateTime::utcNow().toString();
     std::string path = Paths::join(Engine::Device::instance().dataFolder(), fileName);
-    std::string line = Json(std::move(entry)).dump();
     {
         const std::scoped_lock lock(queue->mutex);
-        queue->lines.emplace_back(std::move(path), std::move(line));
+        queue->lines.push_back({std::move(path), std::move(make), std::move(time)});
         if (queue->isWriting) // the worker under way takes it after the ones before it
             return;
         queue->isWriting = true;

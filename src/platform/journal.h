@@ -4,6 +4,7 @@
 #include "core/json/json.h"
 #include "platform/namespaces.h"
 
+#include <functional>
 #include <memory>
 
 namespace Kelvo::Platform {
@@ -24,6 +25,9 @@ public:
     /// Adds the time, and starts writing the entry away from the frame. An entry that cannot be written is dropped,
     /// with a warning.
     void append(JsonObject entry) const;
+    /// The same for an entry that `make` puts together on the worker, in its turn: what the entry says of the moment
+    /// is read now and held by `make`, which touches nothing of the game. The time is the time of this call.
+    void append(std::function<JsonObject()> make) const;
     /// Blocks until the entries appended so far are written.
     void flush() const;
 

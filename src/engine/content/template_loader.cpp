@@ -3,9 +3,12 @@
 #include "core/text/strings.h"
 #include "engine/content/content_error.h"
 #include "engine/content/field_codecs.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/scene_object.h"
 
 #include <fmt/core.h>
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -59,6 +62,38 @@ void TemplateLoader::readFields() {
     }
     root->placeSubtree();
     isComplete = true;
+}
+
+const std::vector<Field>& TemplateLoader::fieldsOf(const ComponentType& type) {
+    if (type.fields().empty()) {
+        SceneObject& sample = SceneObject::make("Sample", nullptr, true);
+        sample.attach(type);
+        sample.destroy();
+    }
+    return type.fields();
+}
+
+void TemplateLoader::collectAssetPaths(const ContentNode& object, const std::type_info& field,
+                                       std::vector<std::string>& paths) {
+    const ComponentRegistry& registry = ComponentRegistry::instance();
+    for (const ContentNode& component : object["components"].entries()) {
+        const ComponentType* type = registry.find(before(component.key(), '#'));
+        if (!type || !component.isMap())
+            continue;
+        for (const Field& member : fieldsOf(*type)) {
+            const ContentNode* value = member.type->id == field ? component.find(member.name) : nullptr;
+            if (value && value->isScalar() && std::find(paths.begin(), paths.end(), value->asString()) == paths.end())
+                paths.push_back(value->asString());
+        }
+    }
+    for (const ContentNode& child : object["children"].items())
+        collectAssetPaths(child, field, paths);
+}
+
+std::vector<std::string> TemplateLoader::assetPaths(const ContentNode& document, const std::type_info& field) {
+    std::vector<std::string> paths;
+    collectAssetPaths(document, field, paths);
+    return paths;
 }
 
 void TemplateLoader::attempt(const std::function<void()>& work) const {

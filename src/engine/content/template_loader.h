@@ -4,12 +4,16 @@
 #include "engine/scene/handle.h"
 
 #include <functional>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
 
 class Component;
+class ComponentType;
 class ContentError;
+struct Field;
 class SceneObject;
 
 /// Builds the dormant tree of a compiled template. It takes two steps, objects and then fields, so that references can
@@ -33,7 +37,17 @@ public:
     };
     const std::vector<LoadedComponent>& components() const { return loaded; }
 
+    /// What the components of a template's `document` write in their fields of the C++ type `field`, such as
+    /// `std::shared_ptr<const SkeletonData>`: the paths of the assets of that kind that loading it would load, in the
+    /// tree's order and once each, so that they can be made ready ahead. Unknown components are passed over.
+    static std::vector<std::string> assetPaths(const ContentNode& document, const std::type_info& field);
+
 private:
+    /// A class's fields are known once a component of it has been made: a dormant one, which nothing runs, tells them.
+    static const std::vector<Field>& fieldsOf(const ComponentType& type);
+    static void collectAssetPaths(const ContentNode& object, const std::type_info& field,
+                                  std::vector<std::string>& paths);
+
     void createObject(const ContentNode& node, SceneObject* parent);
     void addComponent(SceneObject& object, const ContentNode& node);
     void attempt(const std::function<void()>& work) const;

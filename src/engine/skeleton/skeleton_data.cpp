@@ -1,12 +1,18 @@
 #include "engine/skeleton/skeleton_data.h"
 
+#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "engine/content/content_error.h"
 #include "engine/content/resources.h"
+#include "engine/content/template_loader.h"
+#include "engine/render/picture_workers.h"
 
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace Engine {
 namespace {
@@ -106,6 +112,29 @@ std::vector<SkeletonClip::Event> readEvents(const ContentNode& node, float durat
     return events;
 }
 
+/// The figures decoded ahead and not loaded yet, the latest last; those on their way; and every figure made, so that
+/// one still in use is not made again.
+struct FiguresAhead : Singleton<FiguresAhead> {
+    std::vector<std::shared_ptr<const SkeletonData>> ready;
+    std::set<std::string, std::less<>> decoding;
+    std::map<std::string, std::weak_ptr<const SkeletonData>, std::less<>> made;
+
+    auto findReady(std::string_view name) {
+        return std::ranges::find_if(ready, [name](const auto& figure) { return figure->name() == name; });
+    }
+    bool isInUse(const std::string& name) const {
+        const auto found = made.find(name);
+        return found != made.end() && !found->second.expired();
+    }
+};
+
+/// A ten's worth of new heroes, and a few more.
+constexpr std::size_t mostKeptAhead = 16;
+
+std::string fileOf(const std::string& name) {
+    return SkeletonData::folder + name + SkeletonData::extension;
+}
+
 } // namespace
 
 std::optional<float> SkeletonClip::eventTime(std::string_view eventName) const {
@@ -114,7 +143,78 @@ std::optional<float> SkeletonClip::eventTime(std::string_view eventName) const {
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::loadAsset(const std::string& name) {
-    return std::make_shared<SkeletonData>(name, Resources::instance().readDocument(folder + name + extension));
+    FiguresAhead& ahead = FiguresAhead::instance();
+    std::shared_ptr<const SkeletonData> figure;
+    if (const auto found = ahead.findReady(name); found != ahead.ready.end()) {
+        figure = std::move(*found);
+        ahead.ready.erase(found);
+    } else {
+        figure = std::make_shared<SkeletonData>(name, Resources::instance().readDocument(fileOf(name)));
+    }
+    ahead.made[name] = figure;
+    return figure;
+}
+
+void SkeletonData::prepare(const std::string& name) {
+    FiguresAhead& ahead = FiguresAhead::instance();
+    if (ahead.decoding.contains(name) || ahead.findReady(name) != ahead.ready.end() || ahead.isInUse(name))
+        return;
+    std::function<std::string()> read;
+    try {
+        read = Resources::instance().readLater(fileOf(name));
+    } catch (const ContentError&) {
+        return;
+    }
+    ahead.decoding.insert(name);
+    using Figure = std::shared_ptr<const SkeletonData>;
+    PictureWorkers::instance().submitWork<Figure>(
+        [name, read = std::move(read)]() -> Figure {
+            try {
+                return std::make_shared<const SkeletonData>(name, ContentNode::decode(read(), fileOf(name)));
+            } catch (const ContentError&) {
+                return nullptr;
+            }
+        },
+        [name](Figure figure) {
+            FiguresAhead* ahead = Singletons::find<FiguresAhead>();
+            if (!ahead)
+                return; // the game is ending
+            ahead->decoding.erase(name);
+            if (!figure || ahead->isInUse(name))
+                return; // loaded in the meantime
+            ahead->ready.push_back(std::move(figure));
+            if (ahead->ready.size() > mostKeptAhead)
+                ahead->ready.erase(ahead->ready.begin());
+        });
+}
+
+void SkeletonData::prepareFiguresOf(const std::string& templatePath) {
+    const std::string file = templatePath + std::string(Resources::templateExtension);
+    std::function<std::string()> read;
+    try {
+        read = Resources::instance().readLater(file);
+    } catch (const ContentError&) {
+        return;
+    }
+    PictureWorkers::instance().submitWork<std::optional<ContentNode>>(
+        [file, read = std::move(read)]() -> std::optional<ContentNode> {
+            try {
+                return ContentNode::decode(read(), file);
+            } catch (const ContentError&) {
+                return std::nullopt;
+            }
+        },
+        [](std::optional<ContentNode> document) {
+            if (!document || !Resources::hasInstance())
+                return;
+            try {
+                for (const std::string& name :
+                     TemplateLoader::assetPaths(*document, typeid(std::shared_ptr<const SkeletonData>)))
+                    prepare(name);
+            } catch (const ContentError&) {
+                // a damaged template is reported when it is loaded
+            }
+        });
 }
 
 SkeletonData::SkeletonData(std::string name, const ContentNode& document)

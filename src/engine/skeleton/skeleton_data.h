@@ -64,7 +64,15 @@ public:
     static constexpr const char* folder = "skeletons/";
     static constexpr const char* extension = ".skeleton";
 
+    /// A figure that `prepare` made is taken as it is.
     static std::shared_ptr<const SkeletonData> loadAsset(const std::string& name);
+    /// Has the figure decoded on the picture workers, so that the frame which first loads it does not: a load that
+    /// comes before it is ready decodes it as ever, and one in use or on its way needs nothing. Of the figures made
+    /// and not loaded yet the latest few are kept. A figure that cannot be read is left for its load to report.
+    static void prepare(const std::string& name);
+    /// `prepare` for every figure that the compiled template at `templatePath` (a path with no extension) shows.
+    /// Its document is read on the workers too; a template that is not there, or is damaged, is passed over.
+    static void prepareFiguresOf(const std::string& templatePath);
     /// Throws a `ContentError` for the line at fault.
     SkeletonData(std::string name, const ContentNode& document);
 

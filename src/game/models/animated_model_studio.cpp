@@ -21,6 +21,7 @@ struct SlotShared : Singleton<SlotShared> {
     int modelLayer = 0;
     std::map<std::string, Future<AnimatedModelHandle>> loadModelDictionary;
     AnimatedModelLoader sLoadModelFunc;
+    std::function<void(const std::string&)> prepareModelFunc;
 };
 
 struct StudioShared : Singleton<StudioShared> {
@@ -91,9 +92,20 @@ Future<AnimatedModelHandle> AnimatedModelRenderProperty::loadModel(const std::st
     return load(modelPath);
 }
 
+void AnimatedModelRenderProperty::setModelPreparer(std::function<void(const std::string& modelPath)> prepare) {
+    SlotShared::instance().prepareModelFunc = std::move(prepare);
+}
+
+void AnimatedModelRenderProperty::prepareModel(const std::string& modelPath) {
+    const std::function<void(const std::string&)> prepare = SlotShared::instance().prepareModelFunc;
+    if (prepare && !isBlank(modelPath))
+        prepare(modelPath);
+}
+
 void AnimatedModelRenderProperty::resetLoads() {
     SlotShared::instance().loadModelDictionary.clear();
     SlotShared::instance().sLoadModelFunc = nullptr;
+    SlotShared::instance().prepareModelFunc = nullptr;
 }
 
 std::shared_ptr<Engine::Texture> AnimatedModelRenderProperty::renderTexture() const {

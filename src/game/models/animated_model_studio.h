@@ -80,7 +80,11 @@ public:
     static void setModelLoader(AnimatedModelLoader loader);
     /// Loads through the installed loader; fails when none is installed.
     static Future<AnimatedModelHandle> loadModel(const std::string& modelPath);
-    /// Forgets the loads shared between slots, and the loader.
+    /// Installs what readies a model's parts off the frame, ahead of its first load.
+    static void setModelPreparer(std::function<void(const std::string& modelPath)> prepare);
+    /// Readies what the model's first load would otherwise make in its frame; nothing without a preparer.
+    static void prepareModel(const std::string& modelPath);
+    /// Forgets the loads shared between slots, the loader and the preparer.
     static void resetLoads();
 
     /// The camera's target texture, or null.

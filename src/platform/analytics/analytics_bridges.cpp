@@ -39,24 +39,21 @@ CustomEventBuilder& CustomEventBuilder::setParam(const std::string& key, Json va
     return *this;
 }
 
-CustomEventBuilder& CustomEventBuilder::setTotalLoginDays() {
-    return setParam("total_login_days", DailyLoginController::instance().loginCount()->contentOr(0));
-}
-
-CustomEventBuilder& CustomEventBuilder::setDaysOfPlay() {
-    const TimeSpan accountAge = SynchronizedTime::timeSince(UserProfileController::instance().createdAt());
-    return setParam("days_of_play", roundToInt(accountAge.totalDays()));
-}
-
 CustomEventBuilder& CustomEventBuilder::setStageAndWorld(const std::string& worldId, int stage) {
     return setParam("stage_number", stage).setParam("world_id", worldId);
 }
 
-CustomEventBuilder& CustomEventBuilder::setDefault() {
+EventDefaults EventDefaults::now() {
+    const TimeSpan accountAge = SynchronizedTime::timeSince(UserProfileController::instance().createdAt());
+    return {Engine::Device::instance().uniqueId(), DailyLoginController::instance().loginCount()->contentOr(0),
+            roundToInt(accountAge.totalDays())};
+}
+
+CustomEventBuilder& CustomEventBuilder::setDefault(const EventDefaults& defaults) {
     return setAppVersion(ZuEngineAnalyticsBridge::reportedVersion)
-        .setParam("player_id", Engine::Device::instance().uniqueId())
-        .setTotalLoginDays()
-        .setDaysOfPlay();
+        .setParam("player_id", defaults.playerId)
+        .setParam("total_login_days", defaults.totalLoginDays)
+        .setParam("days_of_play", defaults.daysOfPlay);
 }
 
 void ZuEngineAnalyticsBridge::initialize(const AnalyticsInitParam&) {
@@ -82,120 +79,154 @@ Future<bool> ZuEngineAnalyticsBridge::clear() {
     return futures::sTrue();
 }
 
-void ZuEngineAnalyticsBridge::fireEvent(const CustomEventBuilder& event) {
+void ZuEngineAnalyticsBridge::fireEvent(EventMaker make) {
     if (!initFuture)
         return LogUtil::logWarning("[EngineAnalytics] init future is null");
-    initFuture.onSuccess(lifetime.guard([this, name = event.name(), parameters = event.parameters()](bool ready) {
-        if (ready && collecting)
-            journal.append({{"event", name}, {"user", userId}, {"parameters", parameters}});
+    initFuture.onSuccess(lifetime.guard([this, make = std::move(make)](bool ready) {
+        if (!ready || !collecting)
+            return;
+        journal.append([make, user = userId] {
+            const CustomEventBuilder event = make();
+            return JsonObject{{"event", event.name()}, {"user", user}, {"parameters", event.parameters()}};
+        });
     }));
 }
 
 void ZuEngineAnalyticsBridge::sendBootstrapEvent(const AnalyticsBootstrapEventParam& param) {
-    fireEvent(CustomEventBuilder("bootstrap")
-                  .setAppVersion(reportedVersion)
-                  .setParam("game_state", toStr(param.stateId))
-                  .setParam("timespan", param.timeSpan.totalMilliseconds()));
+    fireEvent([param] {
+        return CustomEventBuilder("bootstrap")
+            .setAppVersion(reportedVersion)
+            .setParam("game_state", toStr(param.stateId))
+            .setParam("timespan", param.timeSpan.totalMilliseconds());
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendMainTutorialEvent(const AnalyticsMainTutorialEventParam& param) {
-    fireEvent(CustomEventBuilder("tutorial_guide_claim")
-                  .setDefault()
-                  .setParam("tutorial_guide_number", static_cast<int>(param.tutorialState))
-                  .setParam("tutorial_guide_name", std::string(enumName(param.tutorialState))));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("tutorial_guide_claim")
+            .setDefault(defaults)
+            .setParam("tutorial_guide_number", static_cast<int>(param.tutorialState))
+            .setParam("tutorial_guide_name", std::string(enumName(param.tutorialState)));
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendQuestClearEvent(const AnalyticsQuestEventParam& param) {
-    fireEvent(CustomEventBuilder("tutorial_guide_clear")
-                  .setDefault()
-                  .setParam("tutorial_guide_number", param.questIndex)
-                  .setParam("tutorial_guide_name", param.questId));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("tutorial_guide_clear")
+            .setDefault(defaults)
+            .setParam("tutorial_guide_number", param.questIndex)
+            .setParam("tutorial_guide_name", param.questId);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendQuestCompleteEvent(const AnalyticsQuestEventParam& param) {
-    fireEvent(CustomEventBuilder("tutorial_guide_claim")
-                  .setDefault()
-                  .setParam("tutorial_guide_number", param.questIndex)
-                  .setParam("tutorial_guide_name", param.questId));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("tutorial_guide_claim")
+            .setDefault(defaults)
+            .setParam("tutorial_guide_number", param.questIndex)
+            .setParam("tutorial_guide_name", param.questId);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendStartArenaBattleEvent(const AnalyticsStartArenaBattleEventParam& param) {
-    fireEvent(CustomEventBuilder("main_stage_enter").setDefault().setStageAndWorld(param.arenaId, param.stage));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("main_stage_enter").setDefault(defaults).setStageAndWorld(param.arenaId, param.stage);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendCompleteArenaBattleEvent(const AnalyticsCompleteArenaBattleEventParam& param) {
-    fireEvent(CustomEventBuilder(param.isWin ? "main_stage_boss_clear" : "main_stage_boss_fail")
-                  .setDefault()
-                  .setStageAndWorld(param.arenaId, param.stage)
-                  .setParam("formation_info", toJson(param.teamFormation)));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder(param.isWin ? "main_stage_boss_clear" : "main_stage_boss_fail")
+            .setDefault(defaults)
+            .setStageAndWorld(param.arenaId, param.stage)
+            .setParam("formation_info", toJson(param.teamFormation));
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendCharacterAddedEvent(const AnalyticsCharacterAddedEventParam& param) {
-    fireEvent(CustomEventBuilder("new_character_obtained")
-                  .setDefault()
-                  .setParam("character_id", param.characterId)
-                  .setParam("total_hero_obtain_count_by_rarity", toJson(param.heroCountsByRarity))
-                  .setParam("total_squad_obtain_count_by_rarity", toJson(param.squadCountsByRarity)));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("new_character_obtained")
+            .setDefault(defaults)
+            .setParam("character_id", param.characterId)
+            .setParam("total_hero_obtain_count_by_rarity", toJson(param.heroCountsByRarity))
+            .setParam("total_squad_obtain_count_by_rarity", toJson(param.squadCountsByRarity));
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendCharacterLevelMaxedEvent(const AnalyticsCharacterLevelMaxedEventParam& param) {
-    fireEvent(CustomEventBuilder("character_level_max")
-                  .setDefault()
-                  .setParam("character_id", param.characterId)
-                  .setParam("character_level", param.level)
-                  .setParam("character_star", param.star));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("character_level_max")
+            .setDefault(defaults)
+            .setParam("character_id", param.characterId)
+            .setParam("character_level", param.level)
+            .setParam("character_star", param.star);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendPetLevelMaxedEvent(const AnalyticsPetLevelMaxedEventParam& param) {
-    fireEvent(CustomEventBuilder("pet_level_max")
-                  .setDefault()
-                  .setParam("pet_id", param.petId)
-                  .setParam("pet_level", param.level)
-                  .setParam("pet_star", param.star));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("pet_level_max")
+            .setDefault(defaults)
+            .setParam("pet_id", param.petId)
+            .setParam("pet_level", param.level)
+            .setParam("pet_star", param.star);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendInfluenceTierUpgradedEvent(const AnalyticsInfluenceTierUpgradedEventParam& param) {
-    fireEvent(CustomEventBuilder("influence_tier_achievement_interval")
-                  .setDefault()
-                  .setParam("influence_tier_number", param.tier));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("influence_tier_achievement_interval")
+            .setDefault(defaults)
+            .setParam("influence_tier_number", param.tier);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendGachaEvent(const AnalyticsGachaEventParam& param) {
-    fireEvent(CustomEventBuilder("gacha_performed")
-                  .setDefault()
-                  .setParam("gacha_pool_id", param.gachaPageId)
-                  .setParam("gacha_draw_count", param.count)
-                  .setParam("gacha_recruit_level", param.level)
-                  .setParam("gacha_currency", param.costTemplateId));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("gacha_performed")
+            .setDefault(defaults)
+            .setParam("gacha_pool_id", param.gachaPageId)
+            .setParam("gacha_draw_count", param.count)
+            .setParam("gacha_recruit_level", param.level)
+            .setParam("gacha_currency", param.costTemplateId);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendAccountLinkedEvent(const AnalyticsAccountLinkedEventParam& param) {
-    fireEvent(CustomEventBuilder("account_linked")
-                  .setDefault()
-                  .setParam("backend_identity_provider", param.backendIdentityProvider));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("account_linked")
+            .setDefault(defaults)
+            .setParam("backend_identity_provider", param.backendIdentityProvider);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendAccountLinkFailedEvent(const AnalyticsAccountLinkFailedEventParam& param) {
-    fireEvent(CustomEventBuilder("account_link_failed")
-                  .setDefault()
-                  .setParam("account_link_failed_reason", param.accountLinkFailedReason));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("account_link_failed")
+            .setDefault(defaults)
+            .setParam("account_link_failed_reason", param.accountLinkFailedReason);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendAccountSyncConflictedEvent(const AnalyticsAccountSyncConflictedEventParam& param) {
-    fireEvent(CustomEventBuilder("account_sync_conflicted")
-                  .setDefault()
-                  .setParam("account_conflict_reason", param.accountConflictReason)
-                  .setParam("account_conflict_resolution", param.accountConflictResolution));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("account_sync_conflicted")
+            .setDefault(defaults)
+            .setParam("account_conflict_reason", param.accountConflictReason)
+            .setParam("account_conflict_resolution", param.accountConflictResolution);
+    });
 }
 
 void ZuEngineAnalyticsBridge::sendAccountSyncedEvent(const AnalyticsAccountSyncedEventParam&) {
-    fireEvent(CustomEventBuilder("account_synced").setDefault());
+    fireEvent([defaults = EventDefaults::now()] { return CustomEventBuilder("account_synced").setDefault(defaults); });
 }
 
 void ZuEngineAnalyticsBridge::sendAccountSyncFailedEvent(const AnalyticsAccountSyncFailedEventParam& param) {
-    fireEvent(CustomEventBuilder("account_sync_failed")
-                  .setDefault()
-                  .setParam("account_sync_failed_error", param.accountSyncFailedError));
+    fireEvent([param, defaults = EventDefaults::now()] {
+        return CustomEventBuilder("account_sync_failed")
+            .setDefault(defaults)
+            .setParam("account_sync_failed_error", param.accountSyncFailedError);
+    });
 }
 
 void ZuMobileAnalyticsBridge::initialize(const AnalyticsInitParam&) {

@@ -5,9 +5,21 @@
 #include "platform/analytics/analytics_controller.h"
 #include "platform/journal.h"
 
+#include <functional>
 #include <optional>
 
 namespace Kelvo::Platform {
+
+/// What most events say of the moment of their report: the device, the days on which the player has logged in, and
+/// the whole days since the account was made, by the server's clock.
+struct EventDefaults {
+    /// As they are now.
+    static EventDefaults now();
+
+    std::string playerId;
+    int totalLoginDays = 0;
+    int daysOfPlay = 0;
+};
 
 /// An event of the engine's analytics: a name and its parameters, in the order in which they were set.
 class CustomEventBuilder {
@@ -16,13 +28,11 @@ public:
 
     CustomEventBuilder& setParam(const std::string& key, Json value);
     CustomEventBuilder& setAppVersion(const std::string& version) { return setParam("app_version", version); }
-    /// The days on which the player has logged in.
-    CustomEventBuilder& setTotalLoginDays();
-    /// Whole days since the account was made, by the server's clock.
-    CustomEventBuilder& setDaysOfPlay();
     CustomEventBuilder& setStageAndWorld(const std::string& worldId, int stage);
     /// The version, the device and the two counts of days, which most events begin with.
-    CustomEventBuilder& setDefault();
+    CustomEventBuilder& setDefault() { return setDefault(EventDefaults::now()); }
+    /// The same, as they were at the moment of the report.
+    CustomEventBuilder& setDefault(const EventDefaults& defaults);
 
     const std::string& name() const { return eventName; }
     const JsonObject& parameters() const { return params; }
@@ -61,8 +71,13 @@ public:
     void sendAccountSyncFailedEvent(const AnalyticsAccountSyncFailedEventParam& param) override;
 
 private:
+    /// Makes an event from what its report held, off the frame: it holds only values.
+    using EventMaker = std::function<CustomEventBuilder()>;
+
     /// Waits for a start that is still running; dropped before `start`, after a failed one, or while collection is off.
-    void fireEvent(const CustomEventBuilder& event);
+    /// The event is made and written on the journal's worker, in the order of the reports, with the time of the moment
+    /// it is recorded.
+    void fireEvent(EventMaker make);
 
     Journal journal{"analytics.jsonl"};
     bool initialized = false;

@@ -1,6 +1,8 @@
 #include "engine/skeleton/skeleton.h"
 
 #include "content/yaml.h"
+#include "engine/content/resources.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/support/engine_test.h"
 
 #include <gmock/gmock.h>
@@ -109,6 +111,45 @@ TEST_F(SkeletonTest, UnknownNamesChangeNothing) {
     EXPECT_EQ(shownPart(), "sword");
     EXPECT_EQ(figure.data()->findClip("attack")->eventTime("hit"), 0.25f);
     EXPECT_EQ(figure.data()->findClip("attack")->eventTime("miss"), std::nullopt);
+}
+
+/// A figure's compiled file under its name.
+void mountFigure(const std::string& name, float scale) {
+    ContentNode source = ContentTools::parseYaml(figureSource, name);
+    source.set("scale", ContentNode::number(scale));
+    Resources::instance().mount(SkeletonData::folder + name + SkeletonData::extension, source.encode());
+}
+
+TEST_F(SkeletonTest, TheFiguresOfATemplateAreMadeAheadOnceAndTakenByTheirFirstLoad) {
+    mountFigure("ahead", 2);
+    mountFigure("behind", 2);
+    addTemplate("Figures/Pair", R"(
+        SkeletonRenderer: {data: ahead}
+        children:
+          Left: {SkeletonRenderer: {data: behind}}
+          Right: {SkeletonRenderer: {data: ahead}}
+    )");
+    SkeletonData::prepareFiguresOf("Figures/Pair");
+    awaitPictures(); // the template's document
+    awaitPictures(); // its figures
+    // Changed files show what a load reads itself: the figures made ahead are taken as they were made, once.
+    mountFigure("ahead", 3);
+    mountFigure("behind", 3);
+    EXPECT_EQ(SkeletonData::loadAsset("ahead")->scale(), 2);
+    EXPECT_EQ(SkeletonData::loadAsset("behind")->scale(), 2);
+    const std::shared_ptr<const SkeletonData> inUse = SkeletonData::loadAsset("ahead");
+    EXPECT_EQ(inUse->scale(), 3);
+
+    // One in use is not made again, and what is not there is left to its load to report.
+    mountFigure("ahead", 4);
+    SkeletonData::prepare("ahead");
+    SkeletonData::prepare("nobody");
+    SkeletonData::prepareFiguresOf("Figures/None");
+    awaitPictures();
+    mountFigure("ahead", 5);
+    EXPECT_EQ(SkeletonData::loadAsset("ahead")->scale(), 5);
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.warnings.empty());
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "framework/player_data/player_save_service.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/gacha/gacha_util.h"
+#include "game/models/animated_model_studio.h"
 #include "game/screens/gacha/gacha_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/cost_buttons.h"
 #include "game/screens/widgets/item_lists.h"
+#include "game/screens/widgets/result_popups.h"
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/scheduler/schedulers.h"
 
@@ -53,6 +55,19 @@ StackableList costsOf(const GachaRollInfo& roll) {
 const GachaPage* availablePage(const std::string& pageId) {
     const std::optional<GachaPagePtr> page = GachaController::instance().gachaPages()->tryGetValue(pageId);
     return page && *page && (*page)->isAvailable ? page->get() : nullptr;
+}
+
+/// Readies, off the frame, the models of the heroes whose cards the reveal may present, in the order of the cards:
+/// those new to the collection and those of a rarity that is always presented.
+void prepareModels(const GameItemList& cards, const std::set<std::string>& newIds) {
+    std::set<std::string> asked;
+    for (const GameItemPtr& item : cards) {
+        const CharacterInfo* hero = CharacterInfo::manager().tryGetValue(item->templateId());
+        const bool isPresented =
+            newIds.contains(item->templateId()) || rarityOf(item) >= GachaResultUI::newCharacterForceDisplayRarity();
+        if (hero && isPresented && asked.insert(hero->modelPath).second)
+            AnimatedModelRenderProperty::prepareModel(hero->modelPath);
+    }
 }
 
 /// Presents the heroes one after another, each once the previous has answered.
@@ -178,9 +193,11 @@ void GachaResultUI::_hidePanel() {
         menu.setOverlayOptions(OverlayOption::FullScreenMenuCurrency);
     }
     GachaUI::instance().setCanvasEnabled(true);
-    // A repeat that is already scheduled must not roll, unseen, once the result has gone.
+    // A repeat that is already scheduled must not roll, unseen, once the result has gone, nor a roll's cards show.
     setAutoToggle(false);
     repeatTask = {};
+    shownRoll.reset();
+    modelsAhead = {};
     AnimatedAsyncPopupPanelElement::_hidePanel();
 }
 
@@ -208,6 +225,8 @@ void GachaResultUI::showGachaResult(const RewardData& rewardData, std::set<std::
         gachaFinish();
         return;
     }
+    // A frame on, clear of the frame that opens the result.
+    modelsAhead = cancelWhenDropped(NextFrame::execute([cards, newIds] { prepareModels(cards, newIds); }));
     if (!isSkipAnimation_)
         return revealCards(cards, std::move(newIds));
 
@@ -311,7 +330,9 @@ void GachaResultUI::gacha(const std::string& pageId, int index, const StackableI
     outcome.onComplete(roll.guard([this, fail](const Validation<GachaUtil::Outcome>& result) {
         if (result.hasException())
             return fail();
-        showGachaResult(result.value().rewards, result.value().newCharacterIds);
+        // The roll's frame only rolls: the cards come in the next, as they do for a roll of the screen.
+        ResultPopups::inquireAtNextStep(
+            shownRoll, [this, outcome = result.value()] { showGachaResult(outcome.rewards, outcome.newCharacterIds); });
         PlayerSaveService::forceSaveToCloud(true);
     }));
 }

@@ -108,7 +108,9 @@ private:
     Registration repeatTask;
     bool isBackRegistered = false; ///< with the menu frame's back button, while shown
     Lifetime roll;
+    Lifetime shownRoll; ///< a roll of the popup's own buttons, until its cards show at the next step
     Lifetime presenting;
+    Registration modelsAhead;
 };
 
 /// Announces each level that a gacha group has reached, after the result that reached it.

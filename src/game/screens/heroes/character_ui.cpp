@@ -143,7 +143,10 @@ CharacterUI::~CharacterUI() {
 
 void CharacterUI::buildLists() {
     releaseLists();
-    const auto owned = gallery().characterMap();
+    listedHeroes = MutableMap<std::string, CharacterItemPtr>::create(gallery().characterMap()->entries());
+    galleryWatch = gallery().characterMap()->onAnyChange(
+        [this](const std::string& id, const CharacterItemPtr&, const CharacterItemPtr&) { heroChanged(id); });
+    const auto owned = listedHeroes;
     characterItemsInFormation = charactersInFormation->lookup(owned);
 
     std::vector<Row> notOwned;
@@ -163,6 +166,9 @@ void CharacterUI::buildLists() {
 }
 
 void CharacterUI::releaseLists() {
+    galleryWatch = {};
+    listing = {};
+    unlisted.clear();
     characterList.release();
     emptyReg = {};
     if (cache && cache != noFilterCache)
@@ -174,9 +180,51 @@ void CharacterUI::releaseLists() {
     if (characterItemsInFormation)
         characterItemsInFormation->unregister();
     characterItemsInFormation = nullptr;
+    listedHeroes = nullptr;
+}
+
+void CharacterUI::heroChanged(const std::string& characterId) {
+    // Shown, or asked to show since the last hide; a screen never shown has never been enabled.
+    const PropertyValue shown = getProperty(BinderProperty::enable);
+    if (!shown.isNull() && shown.as<bool>()) {
+        listAllHeroes();
+        return listHero(characterId);
+    }
+    if (std::find(unlisted.begin(), unlisted.end(), characterId) == unlisted.end())
+        unlisted.push_back(characterId);
+    if (!listing)
+        listing = cancelWhenDropped(NextFrame::execute([this] { listSomeHeroes(); }, hiddenChangeDelay));
+}
+
+void CharacterUI::listHero(const std::string& characterId) {
+    if (!listedHeroes)
+        return;
+    const std::optional<CharacterItemPtr> hero = gallery().characterMap()->tryGetValue(characterId);
+    if (!hero || !*hero)
+        return listedHeroes->removeIfPresent(characterId);
+    if (listedHeroes->valueOr(characterId) != *hero)
+        listedHeroes->upsert(characterId, *hero);
+}
+
+void CharacterUI::listSomeHeroes() {
+    listing = {};
+    for (int left = heroesListedPerFrame; left > 0 && !unlisted.empty(); --left) {
+        const std::string id = unlisted.front();
+        unlisted.erase(unlisted.begin());
+        listHero(id);
+    }
+    if (!unlisted.empty())
+        listing = cancelWhenDropped(NextFrame::execute([this] { listSomeHeroes(); }));
+}
+
+void CharacterUI::listAllHeroes() {
+    listing = {};
+    for (const std::string& id : std::exchange(unlisted, {}))
+        listHero(id);
 }
 
 void CharacterUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    listAllHeroes();
     UIPanelElement::onPanelShown(stateParam, prevState);
     refreshAdvanceAllButton();
 
@@ -256,8 +304,8 @@ void CharacterUI::onRefreshFilter(const CharacterSortingFilterElement::Filter& f
     const auto all =
         KeyedSet<std::string, Row>::create(std::move(notOwned), [](const Row& row) { return row->characterId(); });
     cache = CharacterListCache::create(
-        gallery().characterMap()->filterBy(passes), all, characterItemsInFormation->filterBy(passes),
-        charactersInFormation, [this](const CharacterItem& hero) { return createElement(hero); },
+        listedHeroes->filterBy(passes), all, characterItemsInFormation->filterBy(passes), charactersInFormation,
+        [this](const CharacterItem& hero) { return createElement(hero); },
         [this](const CharacterItem& hero) { return createFormationElement(hero); });
     refreshCharacterList();
 }

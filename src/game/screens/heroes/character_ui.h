@@ -94,9 +94,21 @@ private:
     std::shared_ptr<CharacterItemElement> createFormationElement(const CharacterItem& character);
     std::shared_ptr<CharacterItemElement> createElement(const CharacterInfo& info);
     void setUpRow(CharacterItemElement& row, const std::string& characterId, bool inactive, bool inFormation);
+    /// The list takes in a change of the gallery at once while the screen shows or is asked to, and otherwise later.
+    void heroChanged(const std::string& characterId);
+    /// The gallery's hero, or its absence, into `listedHeroes`.
+    void listHero(const std::string& characterId);
+    /// A few of the heroes changed while hidden, and the rest over the frames after.
+    void listSomeHeroes();
+    void listAllHeroes();
 
     /// Frames after the screen shows, clear of its opening, in which the advance-all popup's view is made.
     static constexpr int resultViewDelay = 30;
+    /// While the screen is hidden, what the gallery gains or changes reaches the list these many frames later, clear of
+    /// the frames that show what brought it (a summon's result) and of those in which the formation's hidden list
+    /// readies its cards, and a few heroes a frame.
+    static constexpr int hiddenChangeDelay = 40;
+    static constexpr int heroesListedPerFrame = 3;
 
     StateButtonElement<ActiveInactiveState>& advanceAllButton;
     ToggleElement& ownedOnlyToggle;
@@ -107,6 +119,11 @@ private:
     UIElement& emptyText;
 
     std::shared_ptr<ObservableSet<std::string>> charactersInFormation;
+    /// The owned heroes as the list has them, which it follows in place of the gallery.
+    MutableMapPtr<std::string, CharacterItemPtr> listedHeroes;
+    std::vector<std::string> unlisted; ///< changed in the gallery while hidden, in the order they changed
+    Registration galleryWatch;
+    Registration listing;
     SeqPtr<CharacterItemPtr> characterItemsInFormation;
     std::vector<std::string> candidates;
     Registration characterCountReg;

@@ -466,6 +466,29 @@ TEST_F(GachaScreensTest, ARepeatPaysAsAtThePressUntilThatCurrencyRunsOut) {
     EXPECT_EQ(rolls("open"), 3);
 }
 
+TEST_F(GachaScreensTest, ARollOfTheResultsOwnButtonsShowsItsCardsInTheFrameAfterIt) {
+    give({"currency(hardCurrency,30)"});
+    showResult();
+    finishReveal();
+    runSeconds(0.3);
+    ASSERT_EQ(result().state(), GachaResultUI::State::finish);
+    result().gacha("open", 0, tenGems());
+    EXPECT_EQ(gems(), 20); // paid in the roll's frame
+    EXPECT_EQ(result().state(), GachaResultUI::State::finish);
+    runFrames(1);
+    EXPECT_EQ(result().state(), GachaResultUI::State::manual); // revealing its cards
+
+    // Hiding the result in the roll's frame calls its cards off; the roll stands.
+    finishReveal();
+    runSeconds(0.3);
+    result().gacha("open", 0, tenGems());
+    result().hidePanel();
+    runSeconds(0.5);
+    EXPECT_EQ(gems(), 10);
+    EXPECT_EQ(result().state(), GachaResultUI::State::finish);
+    EXPECT_EQ(rolls("open"), 2);
+}
+
 TEST_F(GachaScreensTest, ARepeatStopsWhenTheRollWouldBePaidAtAnotherPrice) {
     give({"currency(hardCurrency,50)"});
     showResult();

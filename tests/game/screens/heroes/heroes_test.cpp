@@ -343,6 +343,33 @@ TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce
     EXPECT_EQ(text(list, "advanceAllButton", "state"), "inactive");
 }
 
+TEST_F(HeroScreens, AHiddenListTakesInNewHeroesAWhileAfterTheirFrameAndAtOnceWhenItShows) {
+    CharacterUI& list = CharacterUI::instance();
+    enterState(GameStateID::Landing);
+    invoke(at(list, "ownedOnlyToggle"), BinderProperty::toggle, {true});
+    ASSERT_TRUE(list.shownCharacterIds().empty());
+
+    give({"character(knight)", "character(archer)"});
+    EXPECT_TRUE(list.shownCharacterIds().empty()); // not in the frame that brought them
+    runSeconds(0.6);
+    EXPECT_TRUE(list.shownCharacterIds().empty());
+    runSeconds(0.2);
+    EXPECT_EQ(list.shownCharacterIds(), (std::vector<std::string>{"knight", "archer"}));
+
+    list.hidePanel();
+    give({"character(pikemen)"});
+    list.showPanel();
+    runFrames(2);
+    EXPECT_EQ(list.shownCharacterIds(), (std::vector<std::string>{"knight", "archer", "pikemen"}));
+    give({"characterShard(archer,10)"});
+    ASSERT_FALSE(gallery().advanceCharacterStar("archer").hasException());
+    const auto rows = list.shownRows();
+    const auto archer = std::ranges::find(rows, "archer", &CharacterItemElement::characterId);
+    ASSERT_NE(archer, rows.end());
+    EXPECT_EQ(text(**archer, "star", "state"), "2"); // while shown, at once
+    EXPECT_EQ(errorsShown, 0);
+}
+
 TEST_F(HeroScreens, AdvanceAllSavesWhatAdvancingEachListedHeroInTurnSaves) {
     give({"character(knight)", "character(archer)", "characterShard(knight,30)", "characterShard(archer,10)"});
     save();
