@@ -134,6 +134,35 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
     }
 }
 
+TEST_F(WindowDeviceTest, ALargeExpectedPageIsMadeOnceItsMemoryIsFaultedInAndShowsOnlyItsRasters) {
+    // Too large to be kept as a spare or made ahead, so each is made anew.
+    constexpr int side = 2048;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto page = Texture::create(side, side);
+        page->fill(Bitmap(side, side), Texture::Filled::clear);
+        page->update(side - 8, side - 8, Bitmap(8, 8, white));
+        device->expect(page);
+        int made = -1;
+        for (int frame = 0; frame <= 45 && !device->hasReadied(*page); ++frame) {
+            device->startFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            device->present();
+            if (device->lastFrameWork().texturesMade > 0)
+                made = frame;
+        }
+        ASSERT_TRUE(device->hasReadied(*page));
+        EXPECT_GE(made, 1) << "after a frame that faulted its memory in";
+
+        drawFrom(page);
+        ASSERT_FALSE(page->hasPixels());
+        const Bitmap& shown = page->bitmap();
+        EXPECT_EQ(shown.at(side - 4, side - 4), white);
+        for (const auto& [x, y] : {std::pair(0, 0), std::pair(side - 9, side - 9), std::pair(1000, 1500)})
+            EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
+    }
+}
+
 TEST_F(WindowDeviceTest, APageDrawnFromBeforeItsCopyIsClearComesAcrossOverFramesEachShowingItsRastersRight) {
     leaveARedPage(); // red rows and all
 
