@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -160,6 +161,47 @@ TEST_F(WindowDeviceTest, ALargeExpectedPageIsMadeOnceItsMemoryIsFaultedInAndShow
         EXPECT_EQ(shown.at(side - 4, side - 4), white);
         for (const auto& [x, y] : {std::pair(0, 0), std::pair(side - 9, side - 9), std::pair(1000, 1500)})
             EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
+    }
+}
+
+/// The memory that the process holds, in bytes; 0 where that is not known.
+std::int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    std::int64_t resident = 0;
+    return statm >> size >> resident ? resident * 4096 : 0;
+}
+
+TEST_F(WindowDeviceTest, TheMemoryOfALargePageMadeInMemoryAheadGoesBackToTheSystemOnceThePageGoes) {
+    // Frames that leave room after them, which a wait for the display's refresh in showing them would take.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    openDevice();
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    constexpr int side = 2048;
+    constexpr std::int64_t pageBytes = std::int64_t{side} * side * 4;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto page = Texture::create(side, side);
+        page->fill(Bitmap(side, side), Texture::Filled::clear);
+        device->expect(page);
+        for (int frame = 0; frame <= 45 && !device->hasReadied(*page); ++frame)
+            showFrame();
+        ASSERT_TRUE(device->hasReadied(*page));
+        drawFrom(page);
+        const std::int64_t withPage = residentBytes();
+        if (withPage == 0)
+            GTEST_SKIP() << "Cannot tell what memory the process holds";
+        // Blocks taken after the page's, which keep the heap from giving back its top with it.
+        std::vector<std::unique_ptr<char[]>> later;
+        for (int i = 0; i < 100; ++i)
+            later.push_back(std::make_unique<char[]>(1000));
+
+        // Frames that draw from another texture, so that none holds the page.
+        page.reset();
+        const auto other = Texture::create(Bitmap(8, 8, white));
+        for (int frame = 0; frame < 5; ++frame)
+            drawFrom(other);
+        EXPECT_LT(residentBytes(), withPage - pageBytes * 3 / 4);
     }
 }
 
