@@ -568,6 +568,7 @@ const std::string& empowered() {
 /// second after it, and told a frame at a time.
 [[gnu::noinline]] void frameAfterTap(GameRun& game) {
     game.runFrame();
+    benchmark::ClobberMemory(); // not left by a jump, so that a count can be taken after each of them
 }
 
 [[gnu::noinline]] void secondAfterTap(GameRun& game) {
@@ -579,6 +580,7 @@ const std::string& empowered() {
 [[gnu::noinline]] void pointerFrame(GameRun& game, Engine::HostEvent::Kind kind, Engine::Vec2 point) {
     game.host().inject({.kind = kind, .position = point});
     game.runFrame();
+    benchmark::ClobberMemory();
 }
 
 /// A tap as the player's hands make it, a frame at a time: the press, the release that runs the click, and the frame
