@@ -1,5 +1,6 @@
 #include "game/screens/states/views_ahead.h"
 
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "ui/core/scope.h"
 #include "ui/panels/panel.h"
@@ -26,10 +27,12 @@ class ViewsAheadTest : public UITest {
 protected:
     ViewsAheadTest() {
         machine.registerStates<PlainState<UI_Home>, PlainState<UI_Shop>>(GameStateMachine::gameplayGroup);
-        for (auto [path, panel] : {std::pair<const char*, UIPanelElement*>{"Settings", &settings},
-                                   {"Stages", &stages},
-                                   {"Notice", &notice}}) {
-            addTemplate(path, "{}");
+        addTemplate("Row", "{}");
+        for (auto [path, panel, yaml] :
+             {std::tuple<const char*, UIPanelElement*, const char*>{"Settings", &settings, "{}"},
+              {"Stages", &stages, "children: {Rows: {CanvasListBinder: {subUITemplate: '@Row', preload: 2}}}"},
+              {"Notice", &notice, "{}"}}) {
+            addTemplate(path, yaml);
             UIRoot::instance().attachUI(path, *panel);
         }
         ahead.lead(UI_Home, {&settings, &stages});
@@ -64,6 +67,10 @@ TEST_F(ViewsAheadTest, AScreenThatHasSettledMakesTheViewsItLeadsToHiddenOneAFram
     EXPECT_EQ(frames[1], frames[0] + 1);
     const ZuScope* view = made(settings);
     EXPECT_FALSE(view->sceneObject().activeSelf());
+    // The second, with the copies that its list asks for ahead.
+    const Engine::SceneObject* shelf = Engine::Scene::instance().find("listGOPool");
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->children().size(), 2u);
 
     settings.showPanel();
     runFrames(1);
