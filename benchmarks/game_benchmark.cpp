@@ -568,6 +568,7 @@ const std::string& empowered() {
 /// second after it, and told a frame at a time.
 [[gnu::noinline]] void frameAfterTap(GameRun& game) {
     game.runFrame();
+    benchmark::ClobberMemory(); // not left by a jump, so that a count can be taken after each of them
 }
 
 [[gnu::noinline]] void secondAfterTap(GameRun& game) {
@@ -579,14 +580,17 @@ const std::string& empowered() {
 [[gnu::noinline]] void pointerFrame(GameRun& game, Engine::HostEvent::Kind kind, Engine::Vec2 point) {
     game.host().inject({.kind = kind, .position = point});
     game.runFrame();
+    benchmark::ClobberMemory();
 }
 
 /// A tap as the player's hands make it, a frame at a time: the press, the release that runs the click, and the frame
-/// after it.
-[[gnu::noinline]] void tapFrames(GameRun& game, Engine::Vec2 point) {
+/// after it. A press held for `heldSeconds` has the frames of the hold between them, at sixty a second.
+[[gnu::noinline]] void tapFrames(GameRun& game, Engine::Vec2 point, double heldSeconds = 0) {
     using Kind = Engine::HostEvent::Kind;
     game.host().inject({.kind = Kind::PointerMove, .position = point});
     pointerFrame(game, Kind::PointerDown, point);
+    for (int frame = 0; frame < static_cast<int>(heldSeconds * 60); ++frame)
+        frameAfterTap(game);
     pointerFrame(game, Kind::PointerUp, point);
     frameAfterTap(game);
 }
@@ -614,9 +618,10 @@ struct EmpoweredRun {
 /// The frames of one tap on a screen of the menu, on the screen's first opening since the launch of the game: the
 /// screen is opened and settles, the taps of `before` are made a second and a half apart, and then the tap on `tapped`:
 /// the time reported is the longest of its frames (the press, the release that runs its click, and the one after),
-/// "worstAfter" the longest frame of the second that follows, a popup's opening included.
+/// "worstAfter" the longest frame of the second that follows, a popup's opening included. With `heldSeconds` the press
+/// is held that long, and the hold's frames are the tap's.
 void screenTap(benchmark::State& state, const std::string& screen, const std::vector<std::string>& before,
-               const std::string& tapped) {
+               const std::string& tapped, double heldSeconds = 0) {
     for (auto _ : state) {
         state.PauseTiming();
         EmpoweredRun run(screen);
@@ -628,7 +633,7 @@ void screenTap(benchmark::State& state, const std::string& screen, const std::ve
         }
         const Engine::Vec2 point = player.reach(tapped);
         game.takeFrameTimes();
-        tapFrames(game, point);
+        tapFrames(game, point, heldSeconds);
         const std::vector<float> tap = game.takeFrameTimes();
         secondAfterTap(game);
         const std::vector<float> after = game.takeFrameTimes();
@@ -659,6 +664,33 @@ BENCHMARK_CAPTURE(screenTap, traitsReset, "UI_Traits",
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(screenTap, relicsSummonMultiple, "UI_Relics", {}, "summonMultipleRelicsButton")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Taps that open a screen or a popup for the first time since the launch, from the screen that leads to it.
+BENCHMARK_CAPTURE(screenTap, teamHeroDetail, "UI_Formation", {}, "FormationUI/detailButton")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, heroesPets, "UI_Character", {}, "HomeMenuUI/menuBar/Tab[3]")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, traitsRelics, "UI_Traits", {}, "HomeMenuUI/menuBar/Tab[2]")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, homeStages, "UI_Home", {}, "HomeUI/stageProgressButton")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, homeSettings, "UI_Home", {}, "HomeUI/settingButton")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+// The hold on a fighter's slot that shows its stats: the second fighter, as the first has fallen by then.
+BENCHMARK_CAPTURE(screenTap, homeFighterStats, "UI_Home", {}, "HomeUI/FormationSlot[2]", 1.5)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

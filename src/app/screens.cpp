@@ -49,6 +49,7 @@
 #include "game/screens/stages/stage_select_ui.h"
 #include "game/screens/states/battle_states.h"
 #include "game/screens/states/screen_state.h"
+#include "game/screens/states/views_ahead.h"
 #include "game/screens/traits/trait_popups.h"
 #include "game/screens/traits/trait_ui.h"
 #include "game/screens/widgets/item_popups.h"
@@ -159,6 +160,20 @@ void installLinks() {
     const auto notices = std::make_shared<GameNotices>();
     RewardDispatcher::setNoticePresenter(notices);
     ShowTooltipOnButtonClick::setPresenter(notices);
+}
+
+/// The views that a tap on a screen opens and that no screen makes ahead itself: the home screen's stage list,
+/// settings and a fighter's stats, a hero's page from the lists of heroes, and the screens behind the menu bar's tabs.
+void leadViewsAhead() {
+    ViewsAhead& ahead = ViewsAhead::instance();
+    ahead.lead(GameStateID::UI_Home,
+               {&StageSelectUI::instance(), &SettingUI::instance(), &CharacterStatUI::instance()});
+    for (const GameStateID heroes : {GameStateID::UI_Character, GameStateID::UI_Formation})
+        ahead.lead(heroes, {&CharacterDetailUI::instance(), &PetUI::instance()});
+    ahead.lead(GameStateID::UI_Codex, {&PetUI::instance()});
+    for (const GameStateID powers : {GameStateID::UI_Traits, GameStateID::UI_Influence})
+        ahead.lead(powers, {&RelicUI::instance()});
+    ahead.follow(GameStateMachine::instance());
 }
 
 } // namespace
@@ -335,6 +350,8 @@ void attachUIs() {
 
     // The guide's pointers.
     attach<Tutorial::GuideUI>("UI/GuideUI");
+
+    leadViewsAhead();
 }
 
 } // namespace Kelvo::Marchfall

@@ -38,7 +38,6 @@
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/asset/template_preload.h"
 #include "runtime/scheduler/schedulers.h"
-#include "ui/lists/list_binder.h"
 #include "ui/panels/ui_root.h"
 
 #include <array>
@@ -311,15 +310,8 @@ void GachaUI::preparePopupViews(std::size_t index) {
         const std::string& path = popups[index]->panelPath();
         if (isBlank(path) || UIRoot::instance().findPanel(path))
             continue;
-        // Hidden until the popup is shown, with the copies that its lists ask for ahead, such as the result's cards; a
-        // load that fails is tried again then.
-        UIRoot::instance()
-            .loadPanel(path, false)
-            .onSuccess([](const Engine::Handle<Engine::SceneObject>& view) {
-                if (view)
-                    preloadListCopies(*view);
-            })
-            .onFailure([] {});
+        // Hidden until the popup is shown, with the copies that its lists ask for ahead, such as the result's cards.
+        ResultPopups::prepareView(*popups[index]);
         popupViews = cancelWhenDropped(NextFrame::execute([this, index] { preparePopupViews(index + 1); }));
         return;
     }

@@ -15,8 +15,8 @@ namespace Kelvo::Marchfall::UI {
 /// asked for in the frame after the tap, so that the tap's frame neither opens it nor reads and builds its view.
 namespace ResultPopups {
 
-/// Makes the panel's view, hidden, unless it is there or on its way. A load that fails is tried again when the panel
-/// is shown.
+/// Makes the panel's view, hidden, unless it is there or on its way, with the copies that its lists ask for ahead
+/// (`preload`), such as the rows of a first view. A load that fails is tried again when the panel is shown.
 void prepareView(const UIPanelElement& panel);
 
 /// Calls `inquire` at the routines' next step, which comes in the frame after a tap and after the steps that the tap's
