@@ -10,10 +10,13 @@
 #include "platform/cloud/kv_cloud_save.h"
 #include "platform/login/desktop_identity.h"
 #include "platform/login/kv_cloud_authentication.h"
+#include "runtime/threading/thread_util.h"
 #include "support/late_game_document.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <thread>
 
 // The cloud save against the development server on a loopback port, each beside the local save of the same document
 // in the same run, as the ratio of their times.
@@ -67,6 +70,31 @@ public:
             await(PlayerSaveService::Sync().syncPlayerData(false));
         });
     }
+    /// Signs in again with the kept session frame by frame, as the next start does: the longest frame, in
+    /// milliseconds, which is the one that takes the answer in and keeps the new session. Written files land before
+    /// it returns, so that no sign-in's frames meet the writes of the one before.
+    double signInFrame() {
+        const auto service = std::make_shared<AccountService>(
+            server.url(), Paths::join(Engine::Device::instance().dataFolder(), "account_session.json"));
+        const auto account = std::make_shared<KvCloudAuthentication>(service);
+        KelvoService::instance().setAuth(account);
+        KelvoService::instance().setCloud(std::make_shared<KvCloudSave>(service, account));
+        Future<BackEndLoginResult> signIn = account->loginByCache();
+        signIn.onComplete([] {});
+        double longest = 0;
+        while (!signIn.isCompleted()) {
+            longest = std::max(longest, timed([this] { runFrames(); }));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!signIn.value().isLinkedAndNoException())
+            throwError<InvalidOperationException>("The kept session did not sign in");
+        ThreadUtil::waitForWorkers();
+        return longest;
+    }
+    /// A frame with nothing to take in, in milliseconds.
+    double idleFrame() {
+        return timed([this] { runFrames(); });
+    }
     void forgetLog() { log.clear(); }
 
 private:
@@ -103,6 +131,24 @@ void signInAndSyncLatePlayer(benchmark::State& state) {
     besideTheLocalSave(state, &SignedInLatePlayer::signInAndSync);
 }
 BENCHMARK(signInAndSyncLatePlayer)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// The frame of a sign-in with the kept session, beside a frame with nothing to do.
+void signInFrame(benchmark::State& state) {
+    double signIn = 0, idle = 0;
+    {
+        SignedInLatePlayer player;
+        for (auto _ : state) {
+            signIn += player.signInFrame();
+            idle += player.idleFrame();
+        }
+        player.forgetLog();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["sign_in_frame_ms"] = signIn / runs;
+    state.counters["idle_frame_ms"] = idle / runs;
+    state.counters["ratio_to_idle"] = idle > 0 ? signIn / idle : 0;
+}
+BENCHMARK(signInFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void cloudSaveLatePlayer(benchmark::State& state) {
     besideTheLocalSave(state, &SignedInLatePlayer::cloudSave);
