@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <string>
 #include <thread>
 
 // The cloud save against the development server on a loopback port, each beside the local save of the same document
@@ -110,21 +111,28 @@ private:
     Marchfall::ServerProcess server;
 };
 
-/// Times the cloud's work and the local save in turns, and reports their ratio.
-void besideTheLocalSave(benchmark::State& state, double (SignedInLatePlayer::*cloudWork)()) {
-    double cloud = 0, local = 0;
+using Work = double (SignedInLatePlayer::*)();
+
+/// Times `work` and its anchor in turns, and reports each by its name, with their ratio as "ratio_to_" the anchor's.
+void inTurns(benchmark::State& state, Work work, const std::string& name, Work anchor, const std::string& anchorName) {
+    double worked = 0, anchored = 0;
     {
         SignedInLatePlayer player;
         for (auto _ : state) {
-            cloud += (player.*cloudWork)();
-            local += player.localSave();
+            worked += (player.*work)();
+            anchored += (player.*anchor)();
         }
         player.forgetLog();
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["cloud_ms"] = cloud / runs;
-    state.counters["local_ms"] = local / runs;
-    state.counters["ratio_to_local"] = local > 0 ? cloud / local : 0;
+    state.counters[name + "_ms"] = worked / runs;
+    state.counters[anchorName + "_ms"] = anchored / runs;
+    state.counters["ratio_to_" + anchorName] = anchored > 0 ? worked / anchored : 0;
+}
+
+/// Times the cloud's work and the local save in turns.
+void besideTheLocalSave(benchmark::State& state, Work cloudWork) {
+    inTurns(state, cloudWork, "cloud", &SignedInLatePlayer::localSave, "local");
 }
 
 void signInAndSyncLatePlayer(benchmark::State& state) {
@@ -134,19 +142,7 @@ BENCHMARK(signInAndSyncLatePlayer)->Unit(benchmark::kMillisecond)->Iterations(20
 
 /// The frame of a sign-in with the kept session, beside a frame with nothing to do.
 void signInFrame(benchmark::State& state) {
-    double signIn = 0, idle = 0;
-    {
-        SignedInLatePlayer player;
-        for (auto _ : state) {
-            signIn += player.signInFrame();
-            idle += player.idleFrame();
-        }
-        player.forgetLog();
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["sign_in_frame_ms"] = signIn / runs;
-    state.counters["idle_frame_ms"] = idle / runs;
-    state.counters["ratio_to_idle"] = idle > 0 ? signIn / idle : 0;
+    inTurns(state, &SignedInLatePlayer::signInFrame, "sign_in_frame", &SignedInLatePlayer::idleFrame, "idle_frame");
 }
 BENCHMARK(signInFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
