@@ -58,13 +58,18 @@ public:
                                                                           SaveOption::NotRequireCloudConflictCheck));
         });
     }
-    /// Signs in again with the session kept on the machine, as the next start does, and syncs.
-    double signInAndSync() {
+    /// The account as the next start makes it, with the session kept on the machine, in place of the one before.
+    std::shared_ptr<KvCloudAuthentication> nextStart() {
         const auto service = std::make_shared<AccountService>(
             server.url(), Paths::join(Engine::Device::instance().dataFolder(), "account_session.json"));
-        const auto account = std::make_shared<KvCloudAuthentication>(service);
+        auto account = std::make_shared<KvCloudAuthentication>(service);
         KelvoService::instance().setAuth(account);
         KelvoService::instance().setCloud(std::make_shared<KvCloudSave>(service, account));
+        return account;
+    }
+    /// Signs in again with the session kept on the machine, as the next start does, and syncs.
+    double signInAndSync() {
+        const auto account = nextStart();
         return timed([&] {
             if (!await(account->loginByCache()).isLinkedAndNoException())
                 throwError<InvalidOperationException>("The kept session did not sign in");
@@ -75,11 +80,7 @@ public:
     /// milliseconds, which is the one that takes the answer in and keeps the new session. Written files land before
     /// it returns, so that no sign-in's frames meet the writes of the one before.
     double signInFrame() {
-        const auto service = std::make_shared<AccountService>(
-            server.url(), Paths::join(Engine::Device::instance().dataFolder(), "account_session.json"));
-        const auto account = std::make_shared<KvCloudAuthentication>(service);
-        KelvoService::instance().setAuth(account);
-        KelvoService::instance().setCloud(std::make_shared<KvCloudSave>(service, account));
+        const auto account = nextStart();
         Future<BackEndLoginResult> signIn = account->loginByCache();
         signIn.onComplete([] {});
         double longest = 0;
