@@ -10,10 +10,14 @@
 #include "platform/cloud/kv_cloud_save.h"
 #include "platform/login/desktop_identity.h"
 #include "platform/login/kv_cloud_authentication.h"
+#include "runtime/threading/thread_util.h"
 #include "support/late_game_document.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <string>
+#include <thread>
 
 // The cloud save against the development server on a loopback port, each beside the local save of the same document
 // in the same run, as the ratio of their times.
@@ -54,18 +58,44 @@ public:
                                                                           SaveOption::NotRequireCloudConflictCheck));
         });
     }
-    /// Signs in again with the session kept on the machine, as the next start does, and syncs.
-    double signInAndSync() {
+    /// The account as the next start makes it, with the session kept on the machine, in place of the one before.
+    std::shared_ptr<KvCloudAuthentication> nextStart() {
         const auto service = std::make_shared<AccountService>(
             server.url(), Paths::join(Engine::Device::instance().dataFolder(), "account_session.json"));
-        const auto account = std::make_shared<KvCloudAuthentication>(service);
+        auto account = std::make_shared<KvCloudAuthentication>(service);
         KelvoService::instance().setAuth(account);
         KelvoService::instance().setCloud(std::make_shared<KvCloudSave>(service, account));
+        return account;
+    }
+    /// Signs in again with the session kept on the machine, as the next start does, and syncs.
+    double signInAndSync() {
+        const auto account = nextStart();
         return timed([&] {
             if (!await(account->loginByCache()).isLinkedAndNoException())
                 throwError<InvalidOperationException>("The kept session did not sign in");
             await(PlayerSaveService::Sync().syncPlayerData(false));
         });
+    }
+    /// Signs in again with the kept session frame by frame, as the next start does: the longest frame, in
+    /// milliseconds, which is the one that takes the answer in and keeps the new session. Written files land before
+    /// it returns, so that no sign-in's frames meet the writes of the one before.
+    double signInFrame() {
+        const auto account = nextStart();
+        Future<BackEndLoginResult> signIn = account->loginByCache();
+        signIn.onComplete([] {});
+        double longest = 0;
+        while (!signIn.isCompleted()) {
+            longest = std::max(longest, timed([this] { runFrames(); }));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!signIn.value().isLinkedAndNoException())
+            throwError<InvalidOperationException>("The kept session did not sign in");
+        ThreadUtil::waitForWorkers();
+        return longest;
+    }
+    /// A frame with nothing to take in, in milliseconds.
+    double idleFrame() {
+        return timed([this] { runFrames(); });
     }
     void forgetLog() { log.clear(); }
 
@@ -82,27 +112,40 @@ private:
     Marchfall::ServerProcess server;
 };
 
-/// Times the cloud's work and the local save in turns, and reports their ratio.
-void besideTheLocalSave(benchmark::State& state, double (SignedInLatePlayer::*cloudWork)()) {
-    double cloud = 0, local = 0;
+using Work = double (SignedInLatePlayer::*)();
+
+/// Times `work` and its anchor in turns, and reports each by its name, with their ratio as "ratio_to_" the anchor's.
+void inTurns(benchmark::State& state, Work work, const std::string& name, Work anchor, const std::string& anchorName) {
+    double worked = 0, anchored = 0;
     {
         SignedInLatePlayer player;
         for (auto _ : state) {
-            cloud += (player.*cloudWork)();
-            local += player.localSave();
+            worked += (player.*work)();
+            anchored += (player.*anchor)();
         }
         player.forgetLog();
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["cloud_ms"] = cloud / runs;
-    state.counters["local_ms"] = local / runs;
-    state.counters["ratio_to_local"] = local > 0 ? cloud / local : 0;
+    state.counters[name + "_ms"] = worked / runs;
+    state.counters[anchorName + "_ms"] = anchored / runs;
+    state.counters["ratio_to_" + anchorName] = anchored > 0 ? worked / anchored : 0;
+}
+
+/// Times the cloud's work and the local save in turns.
+void besideTheLocalSave(benchmark::State& state, Work cloudWork) {
+    inTurns(state, cloudWork, "cloud", &SignedInLatePlayer::localSave, "local");
 }
 
 void signInAndSyncLatePlayer(benchmark::State& state) {
     besideTheLocalSave(state, &SignedInLatePlayer::signInAndSync);
 }
 BENCHMARK(signInAndSyncLatePlayer)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// The frame of a sign-in with the kept session, beside a frame with nothing to do.
+void signInFrame(benchmark::State& state) {
+    inTurns(state, &SignedInLatePlayer::signInFrame, "sign_in_frame", &SignedInLatePlayer::idleFrame, "idle_frame");
+}
+BENCHMARK(signInFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void cloudSaveLatePlayer(benchmark::State& state) {
     besideTheLocalSave(state, &SignedInLatePlayer::cloudSave);

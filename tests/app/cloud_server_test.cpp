@@ -16,6 +16,7 @@
 #include "platform/login/desktop_identity.h"
 #include "platform/login/kv_cloud_authentication.h"
 #include "platform/login/link_handler.h"
+#include "runtime/threading/thread_util.h"
 
 #include <gmock/gmock.h>
 
@@ -129,6 +130,7 @@ TEST_F(CloudServerTest, AServerThatDiesOrASessionThatEndsLosesNeitherCopy) {
     KvCloudAuthentication nextStart(std::make_shared<AccountService>(server.url(), sessionFile("machine")));
     const BackEndLoginResult refused = await(nextStart.loginByCache());
     EXPECT_TRUE(isKelvoErrorDef(refused.exception, KelvoServiceException::auth_cloud_unhandled));
+    ThreadUtil::waitForWorkers(); // the session file is written away from the frame
     EXPECT_FALSE(Files::exists(sessionFile("machine"))) << "a session the server ended is forgotten";
 
     ASSERT_TRUE(link(machine).isLinkedAndNoException());

@@ -18,6 +18,7 @@
 #include "platform/login/online_platform_service.h"
 #include "platform/support/account_stand_in.h"
 #include "platform/support/local_sign_in.h"
+#include "runtime/threading/thread_util.h"
 #include "runtime/time/synchronized_time.h"
 
 #include <filesystem>
@@ -97,13 +98,16 @@ TEST_F(CloudSaveTest, TheSessionIsKeptOnTheMachineUnreadableToOthersAndSignsTheS
     EXPECT_EQ(standIn.calls("/account/signInAnonymously"), 0) << "nothing is asked without a kept session";
 
     const std::string playerId = signIn();
+    EXPECT_TRUE(await(auth()->loginByCache()).isLinkedAndNoException()) << "a second sign-in, with the kept session";
     EXPECT_TRUE(auth()->externalIdentityStatus().getValue().isLinkedBy(Provider::Facebook, "fb-1"));
+    // Made before the session file is surely written, as at a restart: it reads the newer of the two sessions.
+    KvCloudAuthentication nextStart(std::make_shared<AccountService>(standIn.root(), sessionFile()));
+    ThreadUtil::waitForWorkers();
     EXPECT_EQ(std::filesystem::status(sessionFile()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     for (const std::string& line : log.messages)
         EXPECT_THAT(line, Not(HasSubstr("session-"))) << "the session's secret is never logged";
 
-    KvCloudAuthentication nextStart(std::make_shared<AccountService>(standIn.root(), sessionFile()));
     EXPECT_TRUE(nextStart.isCachedLoginFlowAvailable());
     const BackEndLoginResult again = await(nextStart.loginByCache());
     EXPECT_TRUE(again.isLinkedAndNoException());
@@ -114,6 +118,7 @@ TEST_F(CloudSaveTest, TheSessionIsKeptOnTheMachineUnreadableToOthersAndSignsTheS
     const BackEndLoginResult refused = await(afterExpiry.loginByCache());
     EXPECT_FALSE(refused.requestPlatformLinked);
     EXPECT_TRUE(isKelvoErrorDef(refused.exception, KelvoServiceException::auth_cloud_unhandled));
+    ThreadUtil::waitForWorkers();
     EXPECT_FALSE(Files::exists(sessionFile())) << "a session the service refuses is forgotten";
     EXPECT_FALSE(afterExpiry.isCachedLoginFlowAvailable());
     log.clear();
@@ -371,6 +376,7 @@ TEST_F(LinkTest, KeepingThisMachinesSaveSignsTheAccountOutAgainAndLeavesBothCopi
     EXPECT_FALSE(result.requestPlatformLinked);
     EXPECT_TRUE(isKelvoErrorDef(result.exception, KelvoServiceException::cloud_save_conflict_login_canceled));
     EXPECT_FALSE(auth()->isBackEndLoggedIn());
+    ThreadUtil::waitForWorkers();
     EXPECT_FALSE(Files::exists(sessionFile())) << "signed out with the credentials forgotten";
     EXPECT_EQ(facebook->logOuts, 1);
     ASSERT_EQ(shown.size(), 1u);

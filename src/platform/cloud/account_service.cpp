@@ -1,6 +1,5 @@
 #include "platform/cloud/account_service.h"
 
-#include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/throw_error.h"
@@ -46,16 +45,17 @@ std::optional<std::int64_t> optionalLong(const Json& item, std::string_view key)
 AccountServiceException::AccountServiceException(int status, int code, std::string message)
     : Exception(std::move(message)), status(status), code(code) {}
 
-AccountService::AccountService(std::string root, std::string sessionFile)
-    : root(std::move(root)), sessionFile(std::move(sessionFile)) {
+AccountService::AccountService(std::string root, const std::string& sessionFile)
+    : root(std::move(root)), sessionFile(sessionFile) {
     readKeptSession();
 }
 
 void AccountService::readKeptSession() {
-    if (sessionFile.empty() || !Files::exists(sessionFile))
-        return;
     try {
-        const Json saved = Json::parse(Files::readText(sessionFile));
+        const std::optional<std::string> text = sessionFile.read();
+        if (!text)
+            return;
+        const Json saved = Json::parse(*text);
         kept = {saved.getString("playerId"), saved.getString("sessionToken"), saved.getLong("expiresAt")};
     } catch (const Exception& error) {
         // Without it the player signs in afresh; the account itself is kept by the service.
@@ -166,23 +166,16 @@ Future<std::map<std::string, AccountCloudItem>> AccountService::loadItems(const 
 void AccountService::keep(Session session) {
     kept = std::move(session);
     signedIn = true;
-    if (sessionFile.empty())
-        return;
-    try {
-        Files::writePrivateText(sessionFile, Json::object({{"playerId", kept.playerId},
-                                                           {"sessionToken", kept.sessionToken},
-                                                           {"expiresAt", kept.expiresAt}})
-                                                 .dump());
-    } catch (const Exception& error) {
-        LogUtil::logWarning("The account session could not be kept: " + error.message());
-    }
+    // Making the file last waits for the disk, so it is written on a worker; a failure is logged there.
+    sessionFile.write(
+        Json::object({{"playerId", kept.playerId}, {"sessionToken", kept.sessionToken}, {"expiresAt", kept.expiresAt}})
+            .dump());
 }
 
 void AccountService::forget() {
     kept = {};
     signedIn = false;
-    if (!sessionFile.empty())
-        Files::remove(sessionFile);
+    sessionFile.remove();
 }
 
 } // namespace Kelvo::Platform

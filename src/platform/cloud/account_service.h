@@ -2,6 +2,7 @@
 
 #include "core/exception.h"
 #include "core/futures/future.h"
+#include "platform/cloud/session_file.h"
 #include "platform/namespaces.h"
 
 #include <map>
@@ -55,7 +56,7 @@ struct AccountCloudItem {
 /// one refused for the session (401) also ends the session in memory.
 class AccountService {
 public:
-    AccountService(std::string root, std::string sessionFile);
+    AccountService(std::string root, const std::string& sessionFile);
 
     bool isSignedIn() const { return signedIn; }
     const std::string& playerId() const { return kept.playerId; }
@@ -94,7 +95,7 @@ private:
     void readKeptSession();
 
     std::string root;
-    std::string sessionFile;
+    SessionFile sessionFile; ///< Written away from the frame; read from memory while a write is pending.
     Session kept;
     bool signedIn = false;
     /// Ends with the service, so that an answer that comes later changes nothing.
