@@ -398,7 +398,7 @@ public:
         // Over the moving battle the bars and the menu around it stay as they were. Where most of it changed over a
         // still start that is worth keeping, the whole is drawn, as keeping it needs the start drawn everywhere.
         if (!isSized || !isCurrent || changed >= area || (changed >= area * 3 / 4 && isStillWorthMaking(list))) {
-            drawWholeOverStill(list, background, filled);
+            drawWholeOverStill(list, background, filled, isSized);
             return;
         }
         const std::size_t from = still.triangles;
@@ -468,8 +468,9 @@ public:
     }
 
     /// Draws the whole list into the window: from the still start where it holds some of its first triangles, or
-    /// keeping those first triangles as the still start where that is worth it.
-    void drawWholeOverStill(const DrawList& list, Rgba8 background, std::int64_t filled) {
+    /// keeping those first triangles as the still start where that is worth it and the window is the list's size
+    /// (`isSized`): one of another size holds only part of what they drew, or more.
+    void drawWholeOverStill(const DrawList& list, Rgba8 background, std::int64_t filled, bool isSized) {
         chooseFiltering(list);
         const PixelRect whole{0, 0, static_cast<int>(list.size().x), static_cast<int>(list.size().y)};
         const SDL_Rect all = toSdl(whole);
@@ -485,7 +486,7 @@ public:
         work.redrawnPixels += filled;
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_RenderClear(renderer.get());
-        if (!isStillWorthMaking(list)) {
+        if (!isSized || !isStillWorthMaking(list)) {
             drawBatches(list, std::nullopt);
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             return;

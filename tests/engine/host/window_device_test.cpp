@@ -730,6 +730,58 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
     }
 }
 
+TEST_F(WindowDeviceTest, AStillStartIsNotTakenFromAWindowOfAnotherSizeThanItsPicture) {
+    // Pictures filling the window several times over, under a plain one that fades in; the window shrinks for a
+    // frame drawn for its old size, and is its size again for the next.
+    Bitmap page(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            page.at(x, y) = {std::uint8_t(x * 15), std::uint8_t(y * 13), 90, 255};
+    }
+    const auto listOf = [&](std::uint8_t fade, const std::shared_ptr<Texture>& texture) {
+        DrawList list;
+        list.reset(64, 64);
+        for (int layer = 0; layer < 3; ++layer) {
+            Mesh beneath;
+            beneath.addQuad({0.25f - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 160},
+                            {0.1f * float(layer), 0}, {1, 1});
+            list.draw(beneath, texture, {});
+        }
+        Mesh dim;
+        dim.addQuad({0, 0, 64, 64}, {20, 10, 30, fade});
+        list.drawSolid(dim, {});
+        return list;
+    };
+    const auto resize = [&](int side) {
+        SDL_SetWindowSize(window.get(), side, side);
+        int width = 0;
+        int height = 0;
+        for (int attempt = 0; attempt < 50 && width != side; ++attempt) {
+            SDL_PumpEvents();
+            SDL_GetRendererOutputSize(SDL_GetRenderer(window.get()), &width, &height);
+            if (width != side)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return width == side && height == side;
+    };
+    auto texture = Texture::create(page);
+    device->setFramesWatched(false); // what the device makes after a frame it makes at once
+    drawnOver(listOf(30, texture), {20, 30, 40, 255});
+    if (device->lastFrameWork().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    if (!resize(48))
+        GTEST_SKIP() << "The window cannot be made smaller here";
+    device->startFrame();
+    device->draw(listOf(70, texture), nullptr, {20, 30, 40, 255});
+    device->present();
+    if (!resize(64))
+        GTEST_SKIP() << "The window cannot be made its size again here";
+    const Bitmap shown = drawnOver(listOf(110, texture), {20, 30, 40, 255});
+    openDevice();
+    const Bitmap whole = drawnOver(listOf(110, Texture::create(page)), {20, 30, 40, 255});
+    EXPECT_TRUE(std::ranges::equal(shown.pixels(), whole.pixels()));
+}
+
 TEST_F(WindowDeviceTest, PicturesFromTwoTexturesInTurnKeepTheirOrderWhereTheyOverlap) {
     constexpr Rgba8 blue{0, 0, 255, 255};
     constexpr Rgba8 background{20, 30, 40, 255};
