@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <fmt/core.h>
@@ -30,6 +31,74 @@ constexpr auto inlinePowersOfTen = [] {
 
 bool fits64(__int128 value) {
     return value == static_cast<std::int64_t>(value);
+}
+
+// The blocks of values past the inline limbs. Up to `BigInt::cachedLimbs` limbs a block has the next power of two of
+// them (at least 16), and each thread keeps a few freed blocks of each size for the values it makes next: the
+// amounts of a late game are made and dropped every frame.
+constexpr std::size_t smallestBlock = 16;
+constexpr int blockSizes = 3; // 16, 32 and 64 limbs
+static_assert(smallestBlock << (blockSizes - 1) == BigInt::cachedLimbs && smallestBlock > BigInt::inlineLimbs);
+constexpr int keptBlocks = 8;
+
+struct BlockCache {
+    std::array<std::array<BigInt::Limb*, keptBlocks>, blockSizes> blocks;
+    std::array<int, blockSizes> counts;
+    bool drainAtExit; // the guard below is armed
+    bool closed;      // the thread's guard has drained the cache: blocks go straight back to the heap
+};
+// Trivially destructible, so a value freed after the guard (a static one, on the main thread) still finds it.
+thread_local constinit BlockCache blockCache{};
+
+struct BlockCacheGuard {
+    BlockCacheGuard() = default;
+    BlockCacheGuard(const BlockCacheGuard&) = delete;
+    ~BlockCacheGuard() {
+        for (int size = 0; size < blockSizes; ++size) {
+            for (int index = 0; index < blockCache.counts[size]; ++index) {
+                delete[] blockCache.blocks[size][index];
+            }
+            blockCache.counts[size] = 0;
+        }
+        blockCache.closed = true;
+    }
+};
+thread_local BlockCacheGuard blockCacheGuard;
+
+/// The index of the size of block that holds `limbs`, or -1 past the cached sizes.
+int blockSize(std::int64_t limbs) {
+    if (limbs > BigInt::cachedLimbs) {
+        return -1;
+    }
+    return std::bit_width(static_cast<std::size_t>(std::max<std::int64_t>(limbs, smallestBlock) - 1)) -
+           std::bit_width(smallestBlock - 1);
+}
+
+std::size_t blockLimbs(std::int64_t limbs) {
+    const int size = blockSize(limbs);
+    return size < 0 ? static_cast<std::size_t>(limbs) : smallestBlock << size;
+}
+
+BigInt::Limb* acquireBlock(std::int64_t limbs) {
+    const int size = blockSize(limbs);
+    if (size >= 0 && blockCache.counts[size] > 0) {
+        return blockCache.blocks[size][--blockCache.counts[size]];
+    }
+    return new BigInt::Limb[blockLimbs(limbs)];
+}
+
+void releaseBlock(BigInt::Limb* block, std::int64_t limbs) noexcept {
+    const int size = blockSize(limbs);
+    if (size < 0 || blockCache.closed || blockCache.counts[size] == keptBlocks) {
+        delete[] block;
+        return;
+    }
+    if (!blockCache.drainAtExit) {
+        // Naming the guard constructs it on this thread, which then drains the cache as the thread ends.
+        static_cast<void>(&blockCacheGuard);
+        blockCache.drainAtExit = true;
+    }
+    blockCache.blocks[size][blockCache.counts[size]++] = block;
 }
 
 } // namespace
@@ -57,65 +126,56 @@ private:
     std::array<Limb, 2> own;
 };
 
-/// A result's limbs, written in place: inline when they can be, and on the heap only past `inlineLimbs`.
-class BigInt::Builder {
-public:
-    /// Room for a magnitude of at most `capacity` limbs.
-    explicit Builder(mp_size_t capacity) : capacity(capacity) {
+BigInt::Limb* BigInt::reserve(std::int64_t capacity) {
+    if (capacity <= inlineLimbs) {
+        return inlineStorage;
+    }
+    heap = acquireBlock(capacity);
+    length = static_cast<std::int32_t>(capacity); // so that the block is freed as one of its size
+    return heap;
+}
+
+void BigInt::settle(std::int64_t capacity, std::int64_t size, bool negative) {
+    Limb* const written = capacity > inlineLimbs ? heap : inlineStorage;
+    while (size > 0 && written[size - 1] == 0) {
+        --size;
+    }
+    const auto release = [&] {
         if (capacity > inlineLimbs) {
-            result.heap = new Limb[static_cast<std::size_t>(capacity)];
+            releaseBlock(written, capacity);
+        }
+    };
+    if (size <= 2) {
+        const UInt128 magnitude = size == 0   ? 0
+                                  : size == 1 ? written[0]
+                                              : static_cast<UInt128>(written[1]) << 64 | written[0];
+        const auto value = static_cast<Int128>(negative ? -magnitude : magnitude);
+        if (magnitude == 0 || (value < 0) == negative) {
+            release();
+            length = 0;
+            small = value;
+            return;
         }
     }
-    Builder(const Builder&) = delete;
-    ~Builder() {
+    if (size <= inlineLimbs) {
         if (capacity > inlineLimbs) {
-            delete[] result.heap;
+            std::copy_n(written, size, inlineStorage);
+            release();
         }
+    } else if (blockLimbs(size) != blockLimbs(capacity)) {
+        // A block of the size the limbs need, taken before the reserved one is let go so that a failure leaves
+        // this value whole.
+        Limb* const block = acquireBlock(size);
+        std::copy_n(written, size, block);
+        release();
+        heap = block;
     }
-
-    mp_limb_t* limbs() { return capacity > inlineLimbs ? result.heap : result.inlineStorage; }
-
-    /// The value of the first `size` limbs, with the sign given: back to `small` when it fits, and inline when the
-    /// heap is no longer needed.
-    BigInt finish(mp_size_t size, bool negative) {
-        mp_limb_t* const written = limbs();
-        while (size > 0 && written[size - 1] == 0) {
-            --size;
-        }
-        if (size <= 2) {
-            const UInt128 magnitude = size == 0   ? 0
-                                      : size == 1 ? written[0]
-                                                  : static_cast<UInt128>(written[1]) << 64 | written[0];
-            const auto value = static_cast<Int128>(negative ? -magnitude : magnitude);
-            if (magnitude == 0 || (value < 0) == negative) {
-                return inlined(value);
-            }
-        }
-        BigInt value;
-        value.length = static_cast<std::int32_t>(negative ? -size : size);
-        if (size <= inlineLimbs) {
-            std::copy_n(written, size, value.inlineStorage);
-        } else if (size == capacity) {
-            value.heap = std::exchange(result.heap, nullptr);
-            capacity = 0;
-        } else {
-            value.heap = new Limb[static_cast<std::size_t>(size)];
-            std::copy_n(written, size, value.heap);
-        }
-        return value;
-    }
-
-private:
-    mp_size_t capacity;
-    union Storage {
-        Limb inlineStorage[inlineLimbs];
-        Limb* heap;
-    } result;
-};
+    length = static_cast<std::int32_t>(negative ? -size : size);
+}
 
 void BigInt::copyLimbs(const BigInt& other) {
     if (onHeap()) {
-        heap = new Limb[static_cast<std::size_t>(limbCount())];
+        heap = acquireBlock(limbCount());
         std::copy_n(other.heap, limbCount(), heap);
     } else {
         std::copy_n(other.inlineStorage, limbCount(), inlineStorage);
@@ -155,7 +215,7 @@ void BigInt::moveLimbs(BigInt& other) noexcept {
 }
 
 void BigInt::releaseHeap() noexcept {
-    delete[] heap;
+    releaseBlock(heap, limbCount());
 }
 
 BigInt BigInt::fromDouble(double value) {
@@ -174,12 +234,13 @@ BigInt BigInt::fromDouble(double value) {
     const int shift = exponent - 64;
     const mp_size_t low = shift / 64;
     const int bits = shift % 64;
-    Builder result(low + 2);
-    mp_limb_t* const limbs = result.limbs();
+    BigInt result;
+    Limb* const limbs = result.reserve(low + 2);
     std::fill_n(limbs, low, 0);
     limbs[low] = mantissa << bits;
     limbs[low + 1] = bits == 0 ? 0 : mantissa >> (64 - bits);
-    return result.finish(low + 2, value < 0);
+    result.settle(low + 2, low + 2, value < 0);
+    return result;
 }
 
 BigInt BigInt::parse(std::string_view text) {
@@ -219,9 +280,11 @@ std::optional<BigInt> BigInt::tryParse(std::string_view text) {
         digits[position] = static_cast<unsigned char>(text[position] - '0');
     }
     // A limb holds any 19 digits, as 10^19 < 2^64.
-    Builder result(static_cast<mp_size_t>(text.size() / 19 + 1));
-    const mp_size_t size = mpn_set_str(result.limbs(), digits, text.size(), 10);
-    return result.finish(size, negative);
+    const auto capacity = static_cast<std::int64_t>(text.size() / 19 + 1);
+    BigInt result;
+    const mp_size_t size = mpn_set_str(result.reserve(capacity), digits, text.size(), 10);
+    result.settle(capacity, size, negative);
+    return result;
 }
 
 BigInt BigInt::pow(const BigInt& base, int exponent) {
@@ -335,46 +398,55 @@ BigInt BigInt::addSigned(const BigInt& a, const BigInt& b, bool bNegative) {
     const bool aNegative = a.sign() < 0;
     if (first.size == 0 || aNegative == bNegative) {
         const bool longer = first.size >= second.size;
-        const Magnitude& x = longer ? first : second;
-        const Magnitude& y = longer ? second : first;
-        Builder result(x.size + 1);
-        mp_limb_t* const limbs = result.limbs();
-        if (y.size == 0) {
-            std::copy_n(x.data, x.size, limbs);
-            limbs[x.size] = 0;
-        } else {
-            limbs[x.size] = mpn_add(limbs, x.data, x.size, y.data, y.size);
-        }
-        return result.finish(x.size + 1, bNegative);
+        return addMagnitudes(longer ? first : second, longer ? second : first, bNegative);
     }
     // Opposite signs: the smaller magnitude from the larger, which gives the sign.
     const int order = compareMagnitudes(first, second);
-    if (order == 0) {
-        return 0;
+    return order >= 0 ? subtractMagnitudes(first, second, aNegative) : subtractMagnitudes(second, first, bNegative);
+}
+
+// Each of these makes its result in place and returns it as the one value it names, so that it is not moved.
+
+BigInt BigInt::addMagnitudes(const Magnitude& x, const Magnitude& y, bool negative) {
+    BigInt result;
+    Limb* const limbs = result.reserve(x.size + 1);
+    if (y.size == 0) {
+        std::copy_n(x.data, x.size, limbs);
+        limbs[x.size] = 0;
+    } else {
+        limbs[x.size] = mpn_add(limbs, x.data, x.size, y.data, y.size);
     }
-    const Magnitude& x = order > 0 ? first : second;
-    const Magnitude& y = order > 0 ? second : first;
-    Builder result(x.size);
-    mpn_sub(result.limbs(), x.data, x.size, y.data, y.size);
-    return result.finish(x.size, order > 0 ? aNegative : bNegative);
+    result.settle(x.size + 1, x.size + 1, negative);
+    return result;
+}
+
+/// `x` is at least `y`; equal magnitudes give zero.
+BigInt BigInt::subtractMagnitudes(const Magnitude& x, const Magnitude& y, bool negative) {
+    BigInt result;
+    Limb* const limbs = result.reserve(x.size);
+    mpn_sub(limbs, x.data, x.size, y.data, y.size);
+    result.settle(x.size, x.size, negative);
+    return result;
 }
 
 BigInt BigInt::multiplyLarge(const BigInt& a, const BigInt& b) {
     const Magnitude first(a);
     const Magnitude second(b);
+    BigInt result;
     if (first.size == 0 || second.size == 0) {
-        return 0;
+        return result;
     }
     const bool longer = first.size >= second.size;
     const Magnitude& x = longer ? first : second;
     const Magnitude& y = longer ? second : first;
-    Builder result(x.size + y.size);
+    Limb* const limbs = result.reserve(x.size + y.size);
     if (x.data == y.data) {
-        mpn_sqr(result.limbs(), x.data, x.size);
+        mpn_sqr(limbs, x.data, x.size);
     } else {
-        mpn_mul(result.limbs(), x.data, x.size, y.data, y.size);
+        mpn_mul(limbs, x.data, x.size, y.data, y.size);
     }
-    return result.finish(x.size + y.size, (a.sign() < 0) != (b.sign() < 0));
+    result.settle(x.size + y.size, x.size + y.size, (a.sign() < 0) != (b.sign() < 0));
+    return result;
 }
 
 BigInt BigInt::divide(const BigInt& a, const BigInt& b) {
@@ -388,7 +460,8 @@ BigInt BigInt::divide(const BigInt& a, const BigInt& b) {
             return 0;
         }
         const mp_size_t size = dividend.size - divisor.size + 1;
-        Builder quotient(size);
+        BigInt quotient;
+        Limb* const limbs = quotient.reserve(size);
         std::array<mp_limb_t, std::size_t{4} * inlineLimbs> shortRemainder;
         std::vector<mp_limb_t> longRemainder;
         mp_limb_t* remainder = shortRemainder.data();
@@ -396,8 +469,9 @@ BigInt BigInt::divide(const BigInt& a, const BigInt& b) {
             longRemainder.resize(static_cast<std::size_t>(divisor.size));
             remainder = longRemainder.data();
         }
-        mpn_tdiv_qr(quotient.limbs(), remainder, 0, dividend.data, dividend.size, divisor.data, divisor.size);
-        return quotient.finish(size, (a.sign() < 0) != (b.sign() < 0));
+        mpn_tdiv_qr(limbs, remainder, 0, dividend.data, dividend.size, divisor.data, divisor.size);
+        quotient.settle(size, size, (a.sign() < 0) != (b.sign() < 0));
+        return quotient;
     }
     if (b.small == -1) {
         return -a; // the one quotient that can overflow

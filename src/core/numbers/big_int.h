@@ -13,13 +13,16 @@ namespace ZuEngine {
 /// A signed integer of any size: health, attack, prices and balances.
 ///
 /// A value that fits 128 bits is held and computed as one machine integer. A larger one is an array of 64-bit limbs,
-/// held inline up to `inlineLimbs` of them (about 230 decimal digits) and only past that on the heap, so the amounts
-/// of a late game are computed without allocating. Division truncates toward zero, and a zero divisor throws
+/// held inline up to `inlineLimbs` of them (about 230 decimal digits) and past that in a block of its own. Blocks of
+/// up to `cachedLimbs` limbs (about 1,200 digits, the product of two of the largest amounts a save holds) come in a
+/// few sizes and are kept for reuse by the thread that freed them, so once a thread has computed such amounts it
+/// computes them again without allocating. Division truncates toward zero, and a zero divisor throws
 /// DivideByZeroException.
 class BigInt {
 public:
     using Limb = std::uint64_t;
     static constexpr int inlineLimbs = 12;
+    static constexpr int cachedLimbs = 64;
 
     BigInt() : small(0) {}
     template <std::integral T>
@@ -116,7 +119,6 @@ public:
 private:
     using Int128 = __int128;
     class Magnitude;
-    class Builder;
 
     static BigInt inlined(Int128 value) {
         BigInt result;
@@ -127,6 +129,8 @@ private:
     static BigInt subtractLarge(const BigInt& a, const BigInt& b);
     /// `a` plus the magnitude of `b` with the sign given.
     static BigInt addSigned(const BigInt& a, const BigInt& b, bool bNegative);
+    static BigInt addMagnitudes(const Magnitude& x, const Magnitude& y, bool negative);
+    static BigInt subtractMagnitudes(const Magnitude& x, const Magnitude& y, bool negative);
     static BigInt multiplyLarge(const BigInt& a, const BigInt& b);
     static BigInt divide(const BigInt& a, const BigInt& b);
     static int compareLarge(const BigInt& a, const BigInt& b);
@@ -135,6 +139,12 @@ private:
     bool onHeap() const { return length > inlineLimbs || length < -inlineLimbs; }
     int limbCount() const { return length < 0 ? -length : length; }
     const Limb* limbs() const { return onHeap() ? heap : inlineStorage; }
+    /// Makes this zero value room for a magnitude of `capacity` limbs and returns where to write them; `settle`
+    /// with the same capacity then makes it the value of the limbs written.
+    Limb* reserve(std::int64_t capacity);
+    /// Takes the first `size` limbs written, with the sign given: back to `small` when they fit, and inline or in a
+    /// smaller block when the one reserved is more than they need.
+    void settle(std::int64_t capacity, std::int64_t size, bool negative);
     void copyLimbs(const BigInt& other);
     void moveLimbs(BigInt& other) noexcept;
     void releaseHeap() noexcept;
@@ -145,7 +155,7 @@ private:
     union {
         Int128 small;
         Limb inlineStorage[inlineLimbs];
-        Limb* heap; // while there are more than `inlineLimbs` limbs, exactly as many as there are
+        Limb* heap; // while there are more than `inlineLimbs` limbs: a block of `blockLimbs(limbCount())`
     };
 };
 

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace ZuEngine {
 namespace {
@@ -63,6 +64,73 @@ TEST(BigInt, KeepsEveryDigitOfLongValues) {
     EXPECT_LT(-big, -limit);
     EXPECT_GT(big, limit);
     EXPECT_EQ(BigInt(-limit).hash(), (-limit * 2 / 2).hash());
+}
+
+/// The decimal digits of 2^exponent, doubled digit by digit.
+std::string powerOfTwo(int exponent) {
+    std::string digits = "1"; // lowest digit first
+    for (int step = 0; step < exponent; ++step) {
+        int carry = 0;
+        for (char& digit : digits) {
+            const int doubled = (digit - '0') * 2 + carry;
+            digit = static_cast<char>('0' + doubled % 10);
+            carry = doubled / 10;
+        }
+        if (carry != 0) {
+            digits += '1';
+        }
+    }
+    return {digits.rbegin(), digits.rend()};
+}
+
+TEST(BigInt, CarriesAndBorrowsAcrossItsStorageSizes) {
+    // Powers of two at the edges of the inline limbs and of each size of block, and past the largest one kept.
+    for (const int bits : {767, 768, 1023, 1024, 1025, 2047, 2048, 4095, 4096, 4097, 5000}) {
+        SCOPED_TRACE(bits);
+        const BigInt power = BigInt::pow(2, bits);
+        const BigInt below = power - 1;
+        EXPECT_EQ(power.toString(), powerOfTwo(bits));
+        EXPECT_EQ(below + 1, power);
+        EXPECT_EQ((-power + below).toString(), "-1");
+        EXPECT_EQ(power - below, 1);
+        EXPECT_TRUE((power - power).isZero());
+        EXPECT_EQ((below - power).sign(), -1);
+        EXPECT_EQ(below * below + below * 2 + 1, power * power);
+        EXPECT_EQ((-below * below).toString(), "-" + (below * below).toString());
+        EXPECT_EQ(power * power / power, power);
+        EXPECT_EQ(power * 0, 0);
+
+        BigInt copy = below;
+        BigInt moved = std::move(copy);
+        // A value moved from is zero, and stays usable.
+        // NOLINTNEXTLINE(bugprone-use-after-move,clang-analyzer-cplusplus.Move): what is tested
+        EXPECT_TRUE(copy.isZero());
+        EXPECT_EQ(moved, below);
+        copy = moved;
+        copy += 1;
+        EXPECT_EQ(copy, power);
+        moved = std::move(copy);
+        EXPECT_EQ(copy + 5, 5); // NOLINT(bugprone-use-after-move,clang-analyzer-cplusplus.Move): what is tested
+        EXPECT_EQ(moved, power);
+        moved = 3;
+        EXPECT_EQ(moved * below + below, below * 4);
+    }
+}
+
+TEST(BigInt, ValuesOutliveTheThreadThatMadeThem) {
+    std::vector<BigInt> made;
+    std::thread worker([&] {
+        BigInt scratch = BigInt::pow10(400);
+        for (int round = 0; round < 20; ++round) {
+            scratch = scratch * 3 + BigInt::pow10(300 + round);
+        }
+        made.push_back(scratch);
+        made.push_back(scratch * scratch);
+    });
+    worker.join();
+    EXPECT_EQ(made[1], made[0] * made[0]);
+    EXPECT_EQ(made[0].toString().size(), 410);
+    made.clear();
 }
 
 TEST(BigInt, ConversionsAreChecked) {
