@@ -984,7 +984,7 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             drawnFrame(game);
     };
     double worst = 0, processor = 0, batches = 0, filled = 0, scaled = 0, redrawn = 0;
-    int frames = 0;
+    int frames = 0, iterations = 0, texturesMade = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RunSettings settings = settingsFor(scene == DriverScene::AdvanceAll ? freshCollector() : collector());
@@ -1051,8 +1051,10 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             filled += screens(work.filledPixels);
             scaled += screens(work.scaledPixels);
             redrawn += screens(work.redrawnPixels);
+            texturesMade += work.texturesMade;
             ++frames;
         }
+        ++iterations;
         state.SetIterationTime(total / framesShown / 1000);
         state.PauseTiming();
         if (!popup.empty() && findShown(popup).empty()) {
@@ -1064,6 +1066,8 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
         state.ResumeTiming();
     }
     state.counters["worst"] = worst;
+    // Textures the device made while the popup came up, as a page of pictures grows: each a copy made in a frame.
+    state.counters["made"] = iterations > 0 ? double(texturesMade) / iterations : 0;
     for (const auto& [name, sum] :
          {std::pair{"processor", processor}, std::pair{"batches", batches}, std::pair{"filled", filled},
           std::pair{"scaled", scaled}, std::pair{"redrawn", redrawn}})
