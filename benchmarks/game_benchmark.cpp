@@ -950,8 +950,20 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
 
 /// What a window's graphics driver is asked to draw: a screen over the battle, or a popup that comes up over one: a
 /// hero's page over the heroes' list or over the team's screen, the heroes' advance-all result, or the notice of
-/// rewards over the side dungeons, as a sweep shows it.
-enum class DriverScene { Home, HeroPage, AdvanceAll, HeroDetail, RewardNotice };
+/// rewards over the side dungeons, as a sweep shows it; or a screen that the player looks at, the heroes' list or the
+/// pets' collection, from its fourth second on, or from the back key that closes a popup over it (a hero's page, the
+/// pets' collection effects), which fades out over the whole screen.
+enum class DriverScene {
+    Home,
+    HeroPage,
+    AdvanceAll,
+    HeroDetail,
+    RewardNotice,
+    Heroes,
+    Pets,
+    HeroesAfterPage,
+    PetsAfterPopup
+};
 
 /// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
 /// draws them, at the window's size and without waiting for the display's refresh: the time reported is the average
@@ -1031,6 +1043,23 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             press(player.reach("DungeonCard"));
             drawnFor(game, 2);
             popup = "RewardNoticeUI";
+        } else if (scene == DriverScene::Heroes || scene == DriverScene::Pets) {
+            Shortcuts::goTo(scene == DriverScene::Heroes ? "UI_Character" : "UI_Pet", {});
+            drawnFor(game, 3);
+            popup = scene == DriverScene::Heroes ? "CharacterUI" : "PetUI";
+        } else if (scene == DriverScene::HeroesAfterPage || scene == DriverScene::PetsAfterPopup) {
+            const bool isHeroes = scene == DriverScene::HeroesAfterPage;
+            Shortcuts::goTo(isHeroes ? "UI_Character" : "UI_Pet", {});
+            drawnFor(game, 3);
+            press(player.reach(isHeroes ? "HeroRow" : "collectionEffectButton"));
+            drawnFor(game, 2);
+            if (findShown(isHeroes ? "CharacterDetailUI" : "PetCollectionEffectUI").empty()) {
+                state.ResumeTiming();
+                state.SkipWithError("the popup to close did not come");
+                break;
+            }
+            player.pressKey(Engine::Key::Escape); // taken in the first frame measured
+            popup = isHeroes ? "CharacterUI" : "PetUI";
         }
         if (tapped)
             press(*tapped);
@@ -1087,6 +1116,19 @@ BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, heroes, DriverScene::Heroes)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, pets, DriverScene::Pets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
