@@ -140,6 +140,9 @@ public:
                 mixVoice(*voice, out, masterGlideFrames());
         // A mix shorter than the glide leaves the master gain where it got to, and the next goes on from there.
         heardMasterGain = masterGainAt(static_cast<int>(out.size()) / channels);
+        // A sum of loud sounds is clipped here rather than wrapped by the output.
+        for (float& value : out)
+            value = std::clamp(value, -1.f, 1.f);
     }
 
     const int frequency;
@@ -354,9 +357,6 @@ private:
     static void fill(void* card, Uint8* stream, int length) {
         const std::span<float> out(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float));
         static_cast<SoundCard*>(card)->mixer->mix(out);
-        // A sum of loud sounds is clipped here rather than wrapped by the output.
-        for (float& value : out)
-            value = std::clamp(value, -1.f, 1.f);
     }
 
     SDL_AudioDeviceID id = 0;
@@ -383,8 +383,8 @@ std::shared_ptr<AudioDevice> openSoundCard() {
     return std::make_shared<AudioDevice>();
 }
 
-std::shared_ptr<LoopbackAudioDevice> LoopbackAudioDevice::open(int frequency) {
-    return std::make_shared<Loopback>(std::make_shared<Mixer>(frequency, 1));
+std::shared_ptr<LoopbackAudioDevice> LoopbackAudioDevice::open(int frequency, int channels) {
+    return std::make_shared<Loopback>(std::make_shared<Mixer>(frequency, channels));
 }
 
 } // namespace Engine
