@@ -9,6 +9,8 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -106,5 +108,66 @@ BENCHMARK(soundLoadFrames)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
+
+/// A second of a tone that a mix of `voices` plays at once: quiet, so that the sum stays well within full scale, or so
+/// loud that it goes far above.
+std::shared_ptr<AudioSamples> toneOf(int frequency, int voices, bool loud) {
+    auto samples = std::make_shared<AudioSamples>();
+    samples->frequency = frequency;
+    samples->channels = 1;
+    samples->frames = frequency;
+    samples->values.resize(static_cast<std::size_t>(frequency));
+    const double level = loud ? 20000 : 16000.0 / voices;
+    for (int frame = 0; frame < frequency; ++frame)
+        samples->values[static_cast<std::size_t>(frame)] =
+            static_cast<std::int16_t>(level * std::sin(frame * 2 * std::numbers::pi * 440 / frequency));
+    return samples;
+}
+
+/// One buffer of the sound card's mix, a period of 1024 stereo frames, of mono sounds started a wave apart, so that
+/// they add up (range 2). The first argument is the number of voices, the second whether their sum is loud. Beside it
+/// the anchor (range 0): the same voices' values added into a buffer as floats in a plain loop, without resampling or
+/// gains.
+void mixBuffer(benchmark::State& state) {
+    constexpr int frequency = 44100;
+    constexpr int frames = 1024;
+    constexpr int wave = frequency / 440; // to a frame
+    const int voices = static_cast<int>(state.range(0));
+    const auto samples = toneOf(frequency, voices, state.range(1) == 1);
+    const bool mix = state.range(2) == 1;
+    const auto device = LoopbackAudioDevice::open(frequency, 2);
+    const auto startOf = [&](int voice) { return voice * wave; };
+    std::vector<std::unique_ptr<AudioVoice>> playing(static_cast<std::size_t>(voices));
+    for (int voice = 0; voice < voices; ++voice)
+        playing[static_cast<std::size_t>(voice)] = device->play(samples, startOf(voice), 1);
+    std::vector<float> sum(std::size_t(2) * frames);
+    int round = 0;
+    for (auto _ : state) {
+        // Every voice starts again before its sound runs out.
+        if (++round * frames >= frequency - startOf(voices) - frames) {
+            round = 0;
+            for (int voice = 0; voice < voices; ++voice)
+                playing[static_cast<std::size_t>(voice)]->seek(startOf(voice));
+        }
+        if (mix) {
+            benchmark::DoNotOptimize(device->render(2 * frames));
+        } else {
+            std::ranges::fill(sum, 0.f);
+            for (int voice = 0; voice < voices; ++voice) {
+                const std::span values(samples->values.data() + std::ptrdiff_t(round) * frames + startOf(voice),
+                                       frames);
+                for (std::size_t frame = 0; frame < values.size(); ++frame) {
+                    const float value = values[frame] * 0.6f / 32768.f;
+                    sum[2 * frame] += value;
+                    sum[2 * frame + 1] += value;
+                }
+            }
+            benchmark::DoNotOptimize(sum.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * frames);
+}
+BENCHMARK(mixBuffer)->ArgsProduct({{4, 32}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/host/sound_card.h"
 
 #include "core/log.h"
+#include "engine/application.h"
 #include "engine/time.h"
 
 #include <SDL.h>
@@ -32,6 +33,18 @@ constexpr float monoOnStereoGain = 0.5957f;
 /// A change of gain glides over this many output frames, so that it makes no click; so do a voice's start and its
 /// stop, which would otherwise jump from or to the middle of a wave.
 constexpr int gainGlideFrames = 64;
+
+/// Where the mix starts to be limited. A sum that stays at or below it is heard exactly as it is; a louder one is
+/// brought down at once, by a gain that lets its peaks rise ever more slowly towards full scale and never reach it, so
+/// that it is neither clipped nor flattened.
+constexpr float limitedAbove = 0.9f;
+/// The limiter's gain comes back as the peak it follows decays, by e over this long: tens of milliseconds, so that it
+/// neither pumps with each wave nor holds a loud moment's quiet for long.
+constexpr double limiterRecoverySeconds = 0.04;
+
+/// An output lost again this soon after it was opened is not opened again before this long has passed; meanwhile the
+/// voices keep their time on the frame loop's clock.
+constexpr double reopenSeconds = 5;
 
 /// What the sound card is asked for. It may answer with another rate, which the mixer then resamples to.
 constexpr int cardFrequency = 44100;
@@ -70,16 +83,69 @@ struct VoiceState {
     bool released = false;
 };
 
+/// Keeps a mix within full scale without clipping it: a gain that follows the mix's peak, falling at once where the
+/// peak rises above `limitedAbove` and coming back as it decays. The channels of a frame share the gain, so that a
+/// sound stays where it is heard between them.
+class Limiter {
+public:
+    explicit Limiter(int frequency)
+        : recovery(static_cast<float>(std::exp(-1.0 / (limiterRecoverySeconds * frequency)))) {}
+
+    void apply(std::span<float> out, int channels) {
+        // Most mixes never come near the limit: one look over the values, which the compiler can make wide, finds so.
+        if (followed == 0) {
+            bool loud = false;
+            for (const float value : out)
+                loud |= std::abs(value) > limitedAbove;
+            if (!loud)
+                return;
+        }
+        for (std::size_t frame = 0; frame < out.size(); frame += static_cast<std::size_t>(channels)) {
+            float* const values = &out[frame];
+            float peak = 0;
+            for (int channel = 0; channel < channels; ++channel)
+                peak = std::max(peak, std::abs(values[channel]));
+            peak = std::max(peak, followed * recovery);
+            if (peak <= limitedAbove) {
+                // Below the limit the gain is one whatever the peak followed was: forgetting it keeps the decay from
+                // running into the slow denormal numbers over a long quiet.
+                followed = 0;
+                continue;
+            }
+            followed = peak;
+            const float gain = gainFor(peak);
+            // The clamp only takes what rounding may add to a peak that is all but full scale.
+            for (int channel = 0; channel < channels; ++channel)
+                values[channel] = std::clamp(values[channel] * gain, -1.f, 1.f);
+        }
+    }
+
+private:
+    /// The gain that brings a peak above the limit, by `over`, to `limitedAbove + room * over / (room + over)`, where
+    /// `room` is what lies between the limit and full scale: as steep as the peak at the limit, ever flatter above it,
+    /// halfway to full scale where the peak is above the limit by the room, and never at full scale. Worked out in one
+    /// division, as it is for every frame of a loud mix.
+    static float gainFor(float peak) {
+        constexpr float room = 1 - limitedAbove;
+        const float over = peak - limitedAbove;
+        return (limitedAbove * (room + over) + room * over) / (peak * (room + over));
+    }
+
+    const float recovery; ///< how much of the peak followed is left a frame later
+    float followed = 0;   ///< the peak the gain follows; none while the mix is below the limit
+};
+
 /// Adds voices of 16-bit sounds into float frames at one rate, on whatever thread asks for them: a sound card's own
 /// or the caller's. Each voice is resampled linearly from its sound's rate.
 class Mixer {
 public:
-    Mixer(int frequency, int channels) : frequency(frequency), channels(channels) {}
+    Mixer(int frequency, int channels) : frequency(frequency), channels(channels), limiter(frequency) {}
 
     /// Null when every voice is taken. The voice rises to its gain from silence.
     std::shared_ptr<VoiceState> add(std::shared_ptr<const Buffer> buffer, int startFrame, float gain) {
         std::vector<std::shared_ptr<VoiceState>> ended;
         const std::lock_guard lock(mutex);
+        followClockLocked();
         dropReleasedLocked(ended);
         if (voices.size() >= mostVoices)
             return nullptr;
@@ -96,6 +162,7 @@ public:
     void release(std::shared_ptr<VoiceState> voice) {
         std::vector<std::shared_ptr<VoiceState>> ended;
         const std::lock_guard lock(mutex);
+        followClockLocked();
         voice->released = true;
         glideLocked(*voice, 0);
         if (!voice->playing || voice->gain == 0)
@@ -106,6 +173,7 @@ public:
     template <typename Action>
     auto with(Action&& action) {
         const std::lock_guard lock(mutex);
+        followClockLocked();
         return action();
     }
 
@@ -121,12 +189,28 @@ public:
 
     void setMasterGain(float gain) {
         const std::lock_guard lock(mutex);
+        followClockLocked();
         masterGain = std::max(gain, 0.f);
         masterStep = (masterGain - heardMasterGain) / gainGlideFrames;
     }
     void setPaused(bool value) {
         const std::lock_guard lock(mutex);
+        followClockLocked();
         paused = value;
+    }
+
+    /// With no output to mix for, the voices keep their time on the frame loop's unscaled clock from now on, as the
+    /// silent device's do, and end when their sounds would have. Only for the main thread, as is all that follows the
+    /// clock, and only while no output mixes.
+    void keepTimeOnTheClock() {
+        const std::lock_guard lock(mutex);
+        clockedTo = Time::unscaledTime();
+    }
+    /// An output mixes again, and moves the voices on as it does.
+    void keepTimeByTheMix() {
+        const std::lock_guard lock(mutex);
+        followClockLocked();
+        clockedTo.reset();
     }
 
     /// Writes `out.size() / channels` frames, advancing every voice that plays; silence while paused.
@@ -140,12 +224,51 @@ public:
                 mixVoice(*voice, out, masterGlideFrames());
         // A mix shorter than the glide leaves the master gain where it got to, and the next goes on from there.
         heardMasterGain = masterGainAt(static_cast<int>(out.size()) / channels);
+        limiter.apply(out, channels);
     }
 
     const int frequency;
     const int channels;
 
 private:
+    /// Moves the voices on by the time the clock has run since they last were, while they keep time on it.
+    void followClockLocked() {
+        if (!clockedTo)
+            return;
+        const auto frames = static_cast<std::int64_t>((Time::unscaledTime() - *clockedTo) * frequency);
+        if (frames <= 0)
+            return;
+        *clockedTo += static_cast<double>(frames) / frequency;
+        if (paused)
+            return;
+        for (const auto& voice : voices)
+            if (voice->playing)
+                skipVoice(*voice, frames);
+        heardMasterGain = masterGain;
+        masterStep = 0;
+    }
+
+    /// Moves the voice on by `frames` without mixing it, as a mix would: its gain glides, and it ends where its sound
+    /// runs out or, stopped, where it has glided to silence.
+    void skipVoice(VoiceState& voice, std::int64_t frames) const {
+        const Buffer& buffer = *voice.buffer;
+        const double step = static_cast<double>(buffer.frequency) / frequency;
+        const double left = buffer.frames - voice.position;
+        std::int64_t moved = std::min(frames, left > 0 ? static_cast<std::int64_t>(std::ceil(left / step)) : 0);
+        const std::int64_t glide =
+            voice.gain == voice.targetGain
+                ? 0
+                : (voice.glideStep == 0 ? 1
+                                        : static_cast<std::int64_t>(std::ceil(std::abs(voice.targetGain - voice.gain) /
+                                                                              std::abs(voice.glideStep))));
+        if (voice.released)
+            moved = std::min(moved, glide);
+        voice.position += static_cast<double>(moved) * step;
+        voice.gain = moved >= glide ? voice.targetGain : voice.gain + voice.glideStep * static_cast<float>(moved);
+        if (moved < frames)
+            voice.playing = false;
+    }
+
     /// Moves the released voices that have ended into `ended`, which the caller destroys once the lock is let go.
     void dropReleasedLocked(std::vector<std::shared_ptr<VoiceState>>& ended) {
         const auto done = std::stable_partition(voices.begin(), voices.end(),
@@ -211,11 +334,14 @@ private:
     }
 
     std::mutex mutex;
+    Limiter limiter;
     std::vector<std::shared_ptr<VoiceState>> voices;
     float masterGain = 1;
     float heardMasterGain = 1; ///< where the master gain was at the end of the last mix, from which it glides
     float masterStep = 0;      ///< a frame's change of the master gain until it reaches `masterGain`
     bool paused = false;
+    /// While the voices keep time on the clock, the moment they have been moved on to.
+    std::optional<double> clockedTo;
 };
 
 /// Plays on a voice of the mixer, which it is given already added.
@@ -312,7 +438,9 @@ private:
     bool toldOfNoVoice = false;
 };
 
-/// The machine's sound output, fed by the mixer on the output's own thread.
+/// The machine's sound output, fed by the mixer on the output's own thread. An output that goes away, as headphones
+/// unplugged or a sound server that restarts take it, is replaced by the machine's default one; while none plays, the
+/// voices keep their time on the frame loop's clock, so that the game goes on as it would without sound.
 class SoundCard final : public Device<AudioDevice> {
 public:
     /// Null when the machine has no sound output.
@@ -320,19 +448,9 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return nullptr;
         auto card = std::shared_ptr<SoundCard>(new SoundCard);
-        SDL_AudioSpec wanted{};
-        wanted.freq = cardFrequency;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = cardChannels;
-        wanted.samples = cardPeriodFrames;
-        wanted.callback = &SoundCard::fill;
-        wanted.userdata = card.get();
-        SDL_AudioSpec given{};
-        card->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (card->id == 0)
+        if (!card->openOutput())
             return nullptr;
-        card->mixer = std::make_shared<Mixer>(given.freq, cardChannels);
-        SDL_PauseAudioDevice(card->id, 0);
+        card->startOutput();
         return card;
     }
     SoundCard(const SoundCard&) = delete;
@@ -342,24 +460,90 @@ public:
         // whole, that has closed the output already, and its number may be another's.
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0)
             return;
-        SDL_CloseAudioDevice(id);
+        if (id != 0)
+            SDL_CloseAudioDevice(id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    void setPaused(bool paused) override { SDL_PauseAudioDevice(id, paused ? 1 : 0); }
+    void setPaused(bool value) override {
+        paused = value;
+        mixer->setPaused(paused);
+        if (id != 0)
+            SDL_PauseAudioDevice(id, paused ? 1 : 0);
+    }
 
 private:
     SoundCard() : Device(nullptr) {}
 
+    /// Opens the default output, paused. The first sets the rate that the mixer keeps; a later one is asked for that
+    /// rate, which SDL converts to where the output has another. Answers whether one opened.
+    bool openOutput() {
+        SDL_AudioSpec wanted{};
+        wanted.freq = mixer ? mixer->frequency : cardFrequency;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = cardChannels;
+        wanted.samples = cardPeriodFrames;
+        wanted.callback = &SoundCard::fill;
+        wanted.userdata = this;
+        SDL_AudioSpec given{};
+        id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, mixer ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (id == 0)
+            return false;
+        if (!mixer)
+            mixer = std::make_shared<Mixer>(given.freq, cardChannels);
+        return true;
+    }
+
+    /// Lets the output mix, unless the game is paused, and looks at it every frame from now on.
+    void startOutput() {
+        mixer->keepTimeByTheMix();
+        SDL_PauseAudioDevice(id, paused ? 1 : 0);
+        if (!outputWatch)
+            outputWatch = Application::instance().addSystem(Phase::Input, [this] { watchOutput(); });
+    }
+
+    /// Replaces an output that SDL has given up on, which it reports as stopped (and with a removed device's event).
+    /// SDL goes on asking a lost output for its mix at its pace, but plays none of it, and would so for the rest of
+    /// the game.
+    void watchOutput() {
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) // the window has ended SDL
+            return;
+        if (id != 0) {
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+                return;
+            SDL_CloseAudioDevice(id);
+            id = 0;
+            mixer->keepTimeOnTheClock();
+        }
+        // An output that fails as soon as it opens is not opened again in every frame.
+        const double now = Time::unscaledTime();
+        const bool mayOpen = !lastOpened || now - *lastOpened >= reopenSeconds;
+        if (mayOpen)
+            lastOpened = now;
+        if (mayOpen && openOutput()) {
+            startOutput();
+            tellOnce(toldOfReopening, "The sound output was lost: playing on the default output again.");
+        } else {
+            tellOnce(toldOfSilence, "The sound output was lost and no other plays: playing silently.");
+        }
+    }
+
+    static void tellOnce(bool& told, const char* message) {
+        if (!std::exchange(told, true))
+            LogUtil::logWarning(message);
+    }
+
     static void fill(void* card, Uint8* stream, int length) {
         const std::span<float> out(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float));
         static_cast<SoundCard*>(card)->mixer->mix(out);
-        // A sum of loud sounds is clipped here rather than wrapped by the output.
-        for (float& value : out)
-            value = std::clamp(value, -1.f, 1.f);
     }
 
-    SDL_AudioDeviceID id = 0;
+    SDL_AudioDeviceID id = 0; ///< none while no output plays
+    bool paused = false;
+    std::optional<double> lastOpened; ///< when an output was last opened in place of a lost one
+    bool toldOfReopening = false;
+    bool toldOfSilence = false;
+    Registration outputWatch;
 };
 
 class Loopback final : public Device<LoopbackAudioDevice> {
@@ -383,8 +567,8 @@ std::shared_ptr<AudioDevice> openSoundCard() {
     return std::make_shared<AudioDevice>();
 }
 
-std::shared_ptr<LoopbackAudioDevice> LoopbackAudioDevice::open(int frequency) {
-    return std::make_shared<Loopback>(std::make_shared<Mixer>(frequency, 1));
+std::shared_ptr<LoopbackAudioDevice> LoopbackAudioDevice::open(int frequency, int channels) {
+    return std::make_shared<Loopback>(std::make_shared<Mixer>(frequency, channels));
 }
 
 } // namespace Engine

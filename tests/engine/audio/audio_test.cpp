@@ -489,18 +489,21 @@ TEST_F(AudioTest, VoicesBeyondTheDevicesSourcesKeepTimeSilentlyAndAreToldOfOnce)
     const auto device = LoopbackAudioDevice::open(rate);
     AudioListener::instance().setDevice(device);
     const auto clip = loadedClip(1);
+    // Quiet enough that the sum of all stays within full scale, and so counts the voices heard.
+    constexpr float gain = 1.f / 1024;
     std::vector<std::unique_ptr<AudioVoice>> voices;
     while (log.warnings.empty() && voices.size() < 4096)
-        voices.push_back(device->play(clip->samples(), 0, 1));
+        voices.push_back(device->play(clip->samples(), 0, gain));
     ASSERT_EQ(log.warnings.size(), 1U) << "the device never ran out of sources";
     const std::size_t heard = voices.size() - 1;
     for (int more = 0; more < 3; ++more)
-        voices.push_back(device->play(clip->samples(), 0, 1));
+        voices.push_back(device->play(clip->samples(), 0, gain));
     EXPECT_EQ(log.warnings.size(), 1U);
 
     // The mix is that of the voices that got a source, and the others end on time without the device rendering.
     EXPECT_TRUE(std::ranges::all_of(voices, &AudioVoice::isPlaying));
-    EXPECT_NEAR(std::ranges::max(device->render(rate / 10)), 0.25f * static_cast<float>(heard), 0.01f * heard);
+    EXPECT_NEAR(std::ranges::max(device->render(rate / 10)), 0.25f * gain * static_cast<float>(heard),
+                0.01f * gain * static_cast<float>(heard));
     runSeconds(1.1);
     EXPECT_EQ(std::ranges::count_if(voices, &AudioVoice::isPlaying), heard);
 }
