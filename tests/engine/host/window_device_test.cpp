@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -131,6 +132,76 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
         EXPECT_EQ(shown.at(4, 4), white);
         for (const auto& [x, y] : {std::pair(8, 0), std::pair(0, 8), std::pair(500, 600), std::pair(1023, 1023)})
             EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
+    }
+}
+
+TEST_F(WindowDeviceTest, ALargeExpectedPageIsMadeOnceItsMemoryIsFaultedInAndShowsOnlyItsRasters) {
+    // Too large to be kept as a spare or made ahead, so each is made anew.
+    constexpr int side = 2048;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto page = Texture::create(side, side);
+        page->fill(Bitmap(side, side), Texture::Filled::clear);
+        page->update(side - 8, side - 8, Bitmap(8, 8, white));
+        device->expect(page);
+        int made = -1;
+        for (int frame = 0; frame <= 45 && !device->hasReadied(*page); ++frame) {
+            device->startFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            device->present();
+            if (device->lastFrameWork().texturesMade > 0)
+                made = frame;
+        }
+        ASSERT_TRUE(device->hasReadied(*page));
+        EXPECT_GE(made, 1) << "after a frame that faulted its memory in";
+
+        drawFrom(page);
+        ASSERT_FALSE(page->hasPixels());
+        const Bitmap& shown = page->bitmap();
+        EXPECT_EQ(shown.at(side - 4, side - 4), white);
+        for (const auto& [x, y] : {std::pair(0, 0), std::pair(side - 9, side - 9), std::pair(1000, 1500)})
+            EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
+    }
+}
+
+/// The memory that the process holds, in bytes; 0 where that is not known.
+std::int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    std::int64_t resident = 0;
+    return statm >> size >> resident ? resident * 4096 : 0;
+}
+
+TEST_F(WindowDeviceTest, TheMemoryOfALargePageMadeInMemoryAheadGoesBackToTheSystemOnceThePageGoes) {
+    // Frames that leave room after them, which a wait for the display's refresh in showing them would take.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    openDevice();
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    constexpr int side = 2048;
+    constexpr std::int64_t pageBytes = std::int64_t{side} * side * 4;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto page = Texture::create(side, side);
+        page->fill(Bitmap(side, side), Texture::Filled::clear);
+        device->expect(page);
+        for (int frame = 0; frame <= 45 && !device->hasReadied(*page); ++frame)
+            showFrame();
+        ASSERT_TRUE(device->hasReadied(*page));
+        drawFrom(page);
+        const std::int64_t withPage = residentBytes();
+        if (withPage == 0)
+            GTEST_SKIP() << "Cannot tell what memory the process holds";
+        // Blocks taken after the page's, which keep the heap from giving back its top with it.
+        std::vector<std::unique_ptr<char[]>> later;
+        for (int i = 0; i < 100; ++i)
+            later.push_back(std::make_unique<char[]>(1000));
+
+        // Frames that draw from another texture, so that none holds the page.
+        page.reset();
+        const auto other = Texture::create(Bitmap(8, 8, white));
+        for (int frame = 0; frame < 5; ++frame)
+            drawFrom(other);
+        EXPECT_LT(residentBytes(), withPage - pageBytes * 3 / 4);
     }
 }
 
