@@ -58,6 +58,14 @@ void trimHeap() {
 #endif
 }
 
+std::int64_t heapFreeBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    return static_cast<std::int64_t>(mallinfo2().fordblks);
+#else
+    return 0;
+#endif
+}
+
 std::int64_t pageFaultsSoFar() {
 #ifdef ENGINE_COUNTS_PAGE_FAULTS
     rusage usage{};

@@ -15,6 +15,10 @@ void giveLargeBlocksMemoryOfTheirOwn();
 /// has been freed: unlike memory of its own, it stays with the heap otherwise. Takes a millisecond or two.
 void trimHeap();
 
+/// The bytes that the heap holds in free blocks, in all its arenas, whether their memory has gone back to the system
+/// or not; 0 where that is not known. Takes as long as going through the heap's lists of free blocks.
+std::int64_t heapFreeBytes();
+
 /// The faults that the process has taken so far on pages of memory that it had not used yet; 0 where that is not known.
 std::int64_t pageFaultsSoFar();
 

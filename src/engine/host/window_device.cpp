@@ -1145,20 +1145,34 @@ private:
         constexpr int framesForRoom = 600;
         // 1.5 ms in a small program; a game's heap has more to go through.
         constexpr double firstGuess = 3;
-        if (++framesTrimAwaited < framesForRoom && room < (trimming.isKnown() ? trimming.worst() : firstGuess))
+        if (++framesTrimAwaited < framesForRoom &&
+            (room < (trimming.isKnown() ? trimming.worst() : firstGuess) || !hasCopyMemoryComeBack()))
             return;
         const Clock::time_point start = Clock::now();
         trimHeap();
         trimming.add(millisecondsSince(start));
         isHeapToTrim = false;
         framesTrimAwaited = 0;
+        copyMemoryToComeBack = 0;
+    }
+
+    /// Whether the memory of the copy made in memory ahead that went last is free in the heap by now. A driver that
+    /// draws on threads of its own frees a texture's memory once the work that drew from it is let go, which may be
+    /// frames after the texture went; a trim before that would leave the memory with the heap. What else the game
+    /// takes and frees meanwhile moves the heap's free bytes by far less than a page's.
+    bool hasCopyMemoryComeBack() const {
+        return copyMemoryToComeBack == 0 || heapFreeBytes() - heapFreeBeforeCopyWent >= copyMemoryToComeBack * 3 / 4;
     }
 
     void keepSpare(TexturePtr texture) {
         TexturesAhead::Shape shape;
         if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0) {
             // Too large to keep, it goes, and its memory may have come from the heap, which keeps it unless told.
-            isHeapToTrim |= isMadeInMemoryAhead(shape);
+            if (isMadeInMemoryAhead(shape)) {
+                heapFreeBeforeCopyWent = heapFreeBytes();
+                copyMemoryToComeBack = shape.bytes();
+                isHeapToTrim = true;
+            }
             ahead.cameOrWent(shape);
             spares.keep(shape, std::move(texture));
             // What second copies ahead borrowed of the spares' room goes back to them.
@@ -1198,6 +1212,10 @@ private:
     /// Whether memory that a copy took from the heap may be free in it now, and for how many frames it has been.
     bool isHeapToTrim = false;
     int framesTrimAwaited = 0;
+    /// The bytes of the copy made in memory ahead that went last since the heap was trimmed, and what the heap held
+    /// free before it went.
+    std::int64_t copyMemoryToComeBack = 0;
+    std::int64_t heapFreeBeforeCopyWent = 0;
     RecentWorst trimming;
     /// What clearing a band of a copy took of late, in ms.
     RecentWorst clearingBand;
