@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <utility>
 
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
 #include <malloc.h>
+// The heap's own figures, which tell whether it is the one that serves the program's blocks.
+#define ENGINE_KNOWS_THE_HEAP 1
 #endif
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
@@ -17,7 +19,7 @@ namespace {
 
 constexpr std::int64_t pageBytes = 4096;
 
-#ifdef __GLIBC__
+#ifdef ENGINE_KNOWS_THE_HEAP
 /// Blocks of at least this many bytes get memory of their own.
 constexpr int ownMemoryBytes = 1 << 20;
 /// How much the heap keeps free at its top before it gives that back to the system: the heap's own default.
@@ -39,28 +41,58 @@ public:
     HeapServesLargeBlocks(const HeapServesLargeBlocks&) = delete;
     HeapServesLargeBlocks& operator=(const HeapServesLargeBlocks&) = delete;
 };
+
+/// Whether the heap whose settings and figures these are serves the program's blocks, rather than an allocator put in
+/// its place (as the sanitizers' is), which heeds none of them: a block taken from it shows in its figures.
+bool isHeapInUse() {
+    static const bool isInUse = [] {
+        constexpr std::size_t probe = std::size_t{64} << 10;
+        // Three tries, as another thread that frees blocks meanwhile can hide the probe's bytes in the figures.
+        for (int tries = 0; tries < 3; ++tries) {
+            const struct mallinfo2 before = mallinfo2();
+            void* volatile const block = std::malloc(probe); // not left out as unused
+            const struct mallinfo2 after = mallinfo2();
+            std::free(block);
+            if (block && after.uordblks + after.hblkhd >= before.uordblks + before.hblkhd + probe)
+                return true;
+        }
+        return false;
+    }();
+    return isInUse;
+}
 #else
 constexpr std::int64_t slack = 0;
 #endif
 
 } // namespace
 
+bool heapTakesSettings() {
+#ifdef ENGINE_KNOWS_THE_HEAP
+    return isHeapInUse();
+#else
+    return false;
+#endif
+}
+
 void giveLargeBlocksMemoryOfTheirOwn() {
-#ifdef __GLIBC__
+#ifdef ENGINE_KNOWS_THE_HEAP
+    if (!isHeapInUse())
+        return;
     mallopt(M_MMAP_THRESHOLD, ownMemoryBytes);
     mallopt(M_TRIM_THRESHOLD, keptAtTop);
 #endif
 }
 
 void trimHeap() {
-#ifdef __GLIBC__
-    malloc_trim(0);
+#ifdef ENGINE_KNOWS_THE_HEAP
+    if (isHeapInUse())
+        malloc_trim(0);
 #endif
 }
 
 std::int64_t heapFreeBytes() {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
-    return static_cast<std::int64_t>(mallinfo2().fordblks);
+#ifdef ENGINE_KNOWS_THE_HEAP
+    return isHeapInUse() ? static_cast<std::int64_t>(mallinfo2().fordblks) : 0;
 #else
     return 0;
 #endif
@@ -76,8 +108,8 @@ std::int64_t pageFaultsSoFar() {
 }
 
 bool MemoryAhead::canHold(std::int64_t bytes) {
-#ifdef __GLIBC__
-    return bytes >= ownMemoryBytes && bytes + slack <= largestServed;
+#ifdef ENGINE_KNOWS_THE_HEAP
+    return bytes >= ownMemoryBytes && bytes + slack <= largestServed && isHeapInUse();
 #else
     (void)bytes;
     return false;
@@ -85,7 +117,7 @@ bool MemoryAhead::canHold(std::int64_t bytes) {
 }
 
 MemoryAhead::MemoryAhead(std::int64_t bytes) : bytes_(bytes) {
-#ifdef __GLIBC__
+#ifdef ENGINE_KNOWS_THE_HEAP
     if (!canHold(bytes))
         return;
     // Where the heap would put a block of that size now, which is where it will put the driver's as the memory is
@@ -138,7 +170,7 @@ bool MemoryAhead::touch(std::int64_t pages) {
 }
 
 void MemoryAhead::handOver(const std::function<void()>& allocating) {
-#ifdef __GLIBC__
+#ifdef ENGINE_KNOWS_THE_HEAP
     if (memory) {
         const HeapServesLargeBlocks heap;
         release();

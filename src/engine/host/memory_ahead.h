@@ -6,6 +6,11 @@
 
 namespace Engine {
 
+/// Whether the program's blocks come from a heap that can be told how to serve large blocks and asked what it holds;
+/// not where another allocator stands in for it, as under the sanitizers. Where it cannot, the functions below do
+/// nothing, or tell 0, and `MemoryAhead` holds no block.
+bool heapTakesSettings();
+
 /// Has the heap give blocks of a megabyte or more memory of their own, which goes back to the system as each is freed:
 /// a driver that draws without a card takes its textures from the heap, which would otherwise keep their memory after
 /// them. Where the heap cannot be told so, nothing changes.

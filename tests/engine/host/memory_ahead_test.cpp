@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
 #include <malloc.h>
+#define ENGINE_KNOWS_THE_HEAP 1
 #endif
 
 namespace Engine {
@@ -15,16 +16,31 @@ namespace {
 
 constexpr std::int64_t largePage = std::int64_t{2048} * 2048 * 4; // 16 MB, a sprite page of 2048 by 2048
 
-#ifdef __GLIBC__
+#ifdef ENGINE_KNOWS_THE_HEAP
 
-TEST(MemoryAhead, HoldsBlocksThatTheHeapCanBeToldToServeItself) {
+/// For what needs the heap's settings to hold: another allocator put in the heap's place heeds none of them.
+class MemoryAheadInTheHeap : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!heapTakesSettings())
+            GTEST_SKIP() << "The program's blocks do not come from the heap";
+    }
+};
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(MemoryAhead, FindsTheHeapServingTheProgramsBlocksWhereNoSanitizerStandsInForIt) {
+    EXPECT_TRUE(heapTakesSettings()) << "else the large pages' memory would never be made ahead";
+}
+#endif
+
+TEST_F(MemoryAheadInTheHeap, HoldsBlocksThatTheHeapCanBeToldToServeItself) {
     for (const auto& [bytes, isHeld] :
          {std::pair(std::int64_t{100} << 10, false), std::pair(std::int64_t{4} << 20, true), std::pair(largePage, true),
           std::pair(std::int64_t{32} << 20, false)})
         EXPECT_EQ(MemoryAhead::canHold(bytes), isHeld) << bytes;
 }
 
-TEST(MemoryAhead, FaultsInItsPagesAPartAtATime) {
+TEST_F(MemoryAheadInTheHeap, FaultsInItsPagesAPartAtATime) {
     MemoryAhead memory(largePage);
     ASSERT_NE(memory.data(), nullptr);
     const std::int64_t pages = memory.pagesLeft();
@@ -43,7 +59,7 @@ TEST(MemoryAhead, FaultsInItsPagesAPartAtATime) {
     EXPECT_TRUE(moved.isReady());
 }
 
-TEST(MemoryAhead, HandsItsMemoryToTheLargeBlockAskedForMeanwhileAndLargeBlocksGetMemoryOfTheirOwnAfter) {
+TEST_F(MemoryAheadInTheHeap, HandsItsMemoryToTheLargeBlockAskedForMeanwhileAndLargeBlocksGetMemoryOfTheirOwnAfter) {
     giveLargeBlocksMemoryOfTheirOwn();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -82,13 +98,18 @@ TEST(MemoryAhead, HandsItsMemoryToTheLargeBlockAskedForMeanwhileAndLargeBlocksGe
     }
 }
 
-#else
-
-TEST(MemoryAhead, IsNotUsedWhereTheHeapCannotBeToldHowToServeLargeBlocks) {
-    EXPECT_FALSE(MemoryAhead::canHold(largePage));
-}
-
 #endif
+
+TEST(MemoryAhead, HoldsNoBlockWhereTheHeapCannotBeToldHowToServeLargeBlocks) {
+    if (heapTakesSettings())
+        GTEST_SKIP() << "The heap takes its settings here";
+    EXPECT_FALSE(MemoryAhead::canHold(largePage));
+    const MemoryAhead memory(largePage);
+    EXPECT_EQ(memory.data(), nullptr);
+    EXPECT_FALSE(memory.isReady());
+    EXPECT_EQ(memory.pagesLeft(), 0);
+    EXPECT_EQ(heapFreeBytes(), 0);
+}
 
 } // namespace
 } // namespace Engine

@@ -181,6 +181,8 @@ TEST_F(WindowDeviceTest, TheMemoryOfALargePageMadeInMemoryAheadGoesBackToTheSyst
     SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
     constexpr int side = 2048;
     constexpr std::int64_t pageBytes = std::int64_t{side} * side * 4;
+    if (!MemoryAhead::canHold(pageBytes))
+        GTEST_SKIP() << "The heap cannot be told how to serve the page's memory here";
     constexpr int rounds = 3;
     int keptByDriver = 0;
     for (int round = 0; round < rounds; ++round) {
