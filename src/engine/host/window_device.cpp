@@ -1,6 +1,7 @@
 #include "engine/host/window_device.h"
 
 #include "engine/host/drawing_work.h"
+#include "engine/host/memory_ahead.h"
 #include "engine/host/textures_ahead.h"
 
 #include "core/log.h"
@@ -11,9 +12,6 @@
 #include "engine/render/texture.h"
 
 #include <SDL.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -32,7 +30,6 @@
 namespace Engine {
 namespace {
 
-constexpr int largeBlock = 1 << 20;
 /// What the textures made ahead may hold at most: a sprite page of the middle size, or two of the first. Pages start
 /// small and seldom grow to the largest size, so one of those is not worth its memory held in advance.
 constexpr std::int64_t bytesAhead = std::int64_t{8} << 20;
@@ -96,6 +93,25 @@ bool isPixelForPixel(const DrawList& list, const DrawBatch& batch) {
         }
     }
     return true;
+}
+
+/// Memory being faulted in for the card's copy of an expected texture.
+struct Prepared {
+    std::weak_ptr<Texture> texture;
+    MemoryAhead memory;
+    /// Faulted in after each frame however busy the machine: all of them within the frames that a copy waits at least,
+    /// some 1.7 ms a frame for a page of 2048 by 2048.
+    std::int64_t leastPages = 0;
+};
+
+/// The memory that a new texture of `bytes` would take: the first that is all faulted in, or else the first of its
+/// size.
+template <typename Memories>
+auto memoryAheadFor(Memories& memories, std::int64_t bytes) {
+    const auto fits = [&](const Prepared& each) { return each.memory.bytes() == bytes; };
+    const auto ready =
+        std::ranges::find_if(memories, [&](const Prepared& each) { return fits(each) && each.memory.isReady(); });
+    return ready != memories.end() ? ready : std::ranges::find_if(memories, fits);
 }
 
 class GpuDevice final : public WindowDevice {
@@ -610,10 +626,12 @@ public:
             return;
         // While nobody watches the frames, waiting for one to show first gains nothing: what is expected now may be
         // for the first frame that a player sees.
-        if (!areFramesWatched)
+        if (!areFramesWatched) {
             makeCopy(texture);
-        else
-            expected.push_back({texture, ExpectedWait(roomAfterShowing.mostOfLate())});
+            return;
+        }
+        expected.push_back({texture, ExpectedWait(roomAfterShowing.mostOfLate())});
+        prepareMemory(texture);
     }
 
     bool hasReadied(const Texture& texture) const override {
@@ -635,9 +653,11 @@ public:
             const double busy = std::chrono::duration<double, std::milli>(shown - frameStart).count();
             double room = roomAfterShowing.frameShown(busy);
             room = makeExpected(room);
+            room = touchMemoryAhead(room);
             room = clearInBands(room);
             room = keepStillTexture(areFramesWatched ? room : stillMakingMilliseconds);
             makeAhead(room);
+            trimInRoom(room);
         }
         for (auto entry = copies.begin(); entry != copies.end();) {
             if (entry->second.original.expired()) {
@@ -931,11 +951,12 @@ private:
             ready.erase(made);
             return taken;
         }
+        const bool handsMemoryOver = memoryAheadFor(preparing, shape.bytes()) != preparing.end();
         const Clock::time_point start = Clock::now();
         TexturePtr copy = make(shape);
         if (copy) {
             const double milliseconds = millisecondsSince(start);
-            costs[shape.bytes()].add(milliseconds);
+            (handsMemoryOver ? costsWithMemoryAhead : costs)[shape.bytes()].add(milliseconds);
             ahead.madeOnDemand(shape, milliseconds);
         }
         return copy;
@@ -979,6 +1000,13 @@ private:
         const TexturesAhead::Shape shape = shapeOf(texture);
         if (spares.holds(shape) || ahead.isReady(shape))
             return 0;
+        if (const auto memory = memoryAheadFor(preparing, shape.bytes());
+            memory != preparing.end() && memory->memory.isReady()) {
+            if (const auto known = costsWithMemoryAhead.find(shape.bytes()); known != costsWithMemoryAhead.end())
+                return (known->second.*judged)();
+            // Clearing memory that is mapped already goes at some 12 MB a millisecond.
+            return static_cast<double>(shape.bytes()) / (12 << 20);
+        }
         if (const auto known = costs.find(shape.bytes()); known != costs.end())
             return (known->second.*judged)();
         // A driver without a card takes about a millisecond for each megabyte of a new texture.
@@ -1009,11 +1037,27 @@ private:
     /// Whether the card's copy of `texture` can be made current by clearing it and bringing the changes alone.
     static bool isClearable(const Texture& texture) { return texture.isClearBesideChanges(); }
 
+    /// Makes a texture, in memory faulted in ahead for one of its size where there is some.
     TexturePtr make(TexturesAhead::Shape shape) {
         const Clock::time_point start = Clock::now();
-        TexturePtr copy(
-            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, shape.kind, shape.width, shape.height),
-            SDL_DestroyTexture);
+        TexturePtr copy(nullptr, SDL_DestroyTexture);
+        const auto making = [&] {
+            copy.reset(
+                SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, shape.kind, shape.width, shape.height));
+        };
+        if (const auto memory = memoryAheadFor(preparing, shape.bytes()); memory != preparing.end()) {
+            MemoryAhead handed = std::move(memory->memory);
+            preparing.erase(memory);
+            const std::int64_t untouched = handed.pagesLeft();
+            const std::int64_t touched = handed.touchedPages();
+            const std::int64_t faultsBefore = pageFaultsSoFar();
+            handed.handOver(making);
+            // Where the heap gave the driver another block, which faults in pages anew, or none was made, the memory
+            // is free in the heap.
+            isHeapToTrim |= !copy || pageFaultsSoFar() - faultsBefore - untouched > touched / 2;
+        } else {
+            making();
+        }
         ++work.texturesMade;
         work.makingMilliseconds += millisecondsSince(start);
         if (!copy) {
@@ -1039,9 +1083,96 @@ private:
             ready.push_back({plan->shape, std::move(copy)});
     }
 
+    /// Whether a copy of that shape is made in memory faulted in ahead when it is expected: one too large to be kept as
+    /// a spare or made ahead, whose making would otherwise fault in more memory than the room after a frame has time
+    /// for (12 to 18 ms for a page of 2048 by 2048 on the software driver, where clearing memory that is mapped already
+    /// takes 1 to 2).
+    static bool isMadeInMemoryAhead(TexturesAhead::Shape shape) {
+        return shape.bytes() > largestSpare && MemoryAhead::canHold(shape.bytes());
+    }
+
+    /// Starts to fault in the memory for an expected texture's copy, unless one of its size is at hand.
+    void prepareMemory(const std::shared_ptr<Texture>& texture) {
+        const TexturesAhead::Shape shape = shapeOf(*texture);
+        if (!isMadeInMemoryAhead(shape) || spares.holds(shape) || ahead.isReady(shape) ||
+            std::ranges::any_of(preparing, [&](const Prepared& each) { return each.texture.lock() == texture; }))
+            return;
+        MemoryAhead memory(shape.bytes());
+        if (!memory.data())
+            return;
+        const std::int64_t frames = ExpectedWait::framesWaiting - 1; // the last of them makes the copy first
+        const std::int64_t leastPages = (memory.pagesLeft() + frames - 1) / frames;
+        preparing.push_back({texture, std::move(memory), leastPages});
+    }
+
+    /// Goes on faulting in the memory for expected copies in the `room` after showing a frame, and gives the room left.
+    /// Memory whose texture went, or has its copy by now, goes back to the heap. Some pages go in any case, so that a
+    /// page's memory is all there before its copy is made all the same however busy the machine.
+    double touchMemoryAhead(double room) {
+        std::erase_if(preparing, [&](const Prepared& each) {
+            const std::shared_ptr<Texture> texture = each.texture.lock();
+            const auto copy = texture ? copies.find(texture.get()) : copies.end();
+            const bool isWanted = texture && (copy == copies.end() || copy->second.original.lock() != texture);
+            isHeapToTrim |= !isWanted;
+            return !isWanted;
+        });
+        bool isFirst = true;
+        for (Prepared& each : preparing) {
+            if (each.memory.isReady())
+                continue;
+            if (room <= 0 && !isFirst)
+                break;
+            const auto inRoom = static_cast<std::int64_t>(std::max(room, 0.0) / touchingPerPage);
+            const std::int64_t pages = std::exchange(isFirst, false) ? std::max(inRoom, each.leastPages) : inRoom;
+            const std::int64_t before = each.memory.pagesLeft();
+            const Clock::time_point start = Clock::now();
+            each.memory.touch(pages);
+            const double milliseconds = millisecondsSince(start);
+            room -= milliseconds;
+            if (const std::int64_t touched = before - each.memory.pagesLeft(); touched > 0)
+                touchingPerPage = (touchingPerPage + 3 * milliseconds / static_cast<double>(touched)) / 4;
+        }
+        return room;
+    }
+
+    /// Has the heap give back to the system what it holds free, once the memory of a copy made in memory ahead may
+    /// have gone back to it, in the `room` after a frame that has time for it, or after ten seconds all the same.
+    void trimInRoom(double room) {
+        // Not while memory is faulted in for a copy: a block that the heap holds free, mapped, may be what it gives the
+        // driver for it, as well as the memory ahead.
+        if (!isHeapToTrim || !preparing.empty())
+            return;
+        constexpr int framesForRoom = 600;
+        // 1.5 ms in a small program; a game's heap has more to go through.
+        constexpr double firstGuess = 3;
+        if (++framesTrimAwaited < framesForRoom &&
+            (room < (trimming.isKnown() ? trimming.worst() : firstGuess) || !hasCopyMemoryComeBack()))
+            return;
+        const Clock::time_point start = Clock::now();
+        trimHeap();
+        trimming.add(millisecondsSince(start));
+        isHeapToTrim = false;
+        framesTrimAwaited = 0;
+        copyMemoryToComeBack = 0;
+    }
+
+    /// Whether the memory of the copy made in memory ahead that went last is free in the heap by now. A driver that
+    /// draws on threads of its own frees a texture's memory once the work that drew from it is let go, which may be
+    /// frames after the texture went; a trim before that would leave the memory with the heap. What else the game
+    /// takes and frees meanwhile moves the heap's free bytes by far less than a page's.
+    bool hasCopyMemoryComeBack() const {
+        return copyMemoryToComeBack == 0 || heapFreeBytes() - heapFreeBeforeCopyWent >= copyMemoryToComeBack * 3 / 4;
+    }
+
     void keepSpare(TexturePtr texture) {
         TexturesAhead::Shape shape;
         if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0) {
+            // Too large to keep, it goes, and its memory may have come from the heap, which keeps it unless told.
+            if (isMadeInMemoryAhead(shape)) {
+                heapFreeBeforeCopyWent = heapFreeBytes();
+                copyMemoryToComeBack = shape.bytes();
+                isHeapToTrim = true;
+            }
             ahead.cameOrWent(shape);
             spares.keep(shape, std::move(texture));
             // What second copies ahead borrowed of the spares' room goes back to them.
@@ -1070,8 +1201,22 @@ private:
     };
     /// Textures to be drawn soon whose copies are still to be made, the first announced first.
     std::vector<Expected> expected;
-    /// What making a texture of so many bytes took of late, whether asked for or made ahead.
+    /// What making a texture of so many bytes took of late, whether asked for or made ahead; and made in memory that
+    /// was faulted in ahead.
     std::unordered_map<std::int64_t, RecentWorst> costs;
+    std::unordered_map<std::int64_t, RecentWorst> costsWithMemoryAhead;
+    /// The memory being faulted in for the copies of expected textures, the first announced first.
+    std::vector<Prepared> preparing;
+    /// What faulting in a page of memory took of late, in ms: a running mean, at first what the software driver takes.
+    double touchingPerPage = 0.003;
+    /// Whether memory that a copy took from the heap may be free in it now, and for how many frames it has been.
+    bool isHeapToTrim = false;
+    int framesTrimAwaited = 0;
+    /// The bytes of the copy made in memory ahead that went last since the heap was trimmed, and what the heap held
+    /// free before it went.
+    std::int64_t copyMemoryToComeBack = 0;
+    std::int64_t heapFreeBeforeCopyWent = 0;
+    RecentWorst trimming;
     /// What clearing a band of a copy took of late, in ms.
     RecentWorst clearingBand;
     /// Textures whose copies, made ahead, are being cleared a band at a time, the first made first.
@@ -1184,11 +1329,7 @@ private:
 } // namespace
 
 std::unique_ptr<WindowDevice> createWindowDevice(SDL_Window& window) {
-#ifdef __GLIBC__
-    // A driver that draws without a card takes its textures from the heap, which would keep their memory after them:
-    // large blocks get memory of their own, which goes back to the system when they are freed.
-    mallopt(M_MMAP_THRESHOLD, largeBlock);
-#endif
+    giveLargeBlocksMemoryOfTheirOwn();
     constexpr Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
     RendererPtr renderer(SDL_CreateRenderer(&window, -1, flags), SDL_DestroyRenderer);
     if (renderer && SDL_SetRenderDrawBlendMode(renderer.get(), premultipliedBlending()) == 0) {

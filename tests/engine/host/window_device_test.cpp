@@ -1,5 +1,7 @@
 #include "engine/host/window_device.h"
 
+#include "engine/host/memory_ahead.h"
+
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -132,6 +135,91 @@ TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageT
         for (const auto& [x, y] : {std::pair(8, 0), std::pair(0, 8), std::pair(500, 600), std::pair(1023, 1023)})
             EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
     }
+}
+
+TEST_F(WindowDeviceTest, ALargeExpectedPageIsMadeOnceItsMemoryIsFaultedInAndShowsOnlyItsRasters) {
+    // Too large to be kept as a spare or made ahead, so each is made anew.
+    constexpr int side = 2048;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto page = Texture::create(side, side);
+        page->fill(Bitmap(side, side), Texture::Filled::clear);
+        page->update(side - 8, side - 8, Bitmap(8, 8, white));
+        device->expect(page);
+        int made = -1;
+        for (int frame = 0; frame <= 45 && !device->hasReadied(*page); ++frame) {
+            device->startFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            device->present();
+            if (device->lastFrameWork().texturesMade > 0)
+                made = frame;
+        }
+        ASSERT_TRUE(device->hasReadied(*page));
+        EXPECT_GE(made, 1) << "after a frame that faulted its memory in";
+
+        drawFrom(page);
+        ASSERT_FALSE(page->hasPixels());
+        const Bitmap& shown = page->bitmap();
+        EXPECT_EQ(shown.at(side - 4, side - 4), white);
+        for (const auto& [x, y] : {std::pair(0, 0), std::pair(side - 9, side - 9), std::pair(1000, 1500)})
+            EXPECT_EQ(shown.at(x, y), clear) << x << "," << y;
+    }
+}
+
+/// The memory that the process holds, in bytes; 0 where that is not known.
+std::int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    std::int64_t resident = 0;
+    return statm >> size >> resident ? resident * 4096 : 0;
+}
+
+TEST_F(WindowDeviceTest, TheMemoryOfALargePageMadeInMemoryAheadGoesBackToTheSystemOnceThePageGoes) {
+    // Frames that leave room after them, which a wait for the display's refresh in showing them would take.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    openDevice();
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    constexpr int side = 2048;
+    constexpr std::int64_t pageBytes = std::int64_t{side} * side * 4;
+    if (!MemoryAhead::canHold(pageBytes))
+        GTEST_SKIP() << "The heap cannot be told how to serve the page's memory here";
+    constexpr int rounds = 3;
+    int keptByDriver = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        auto page = Texture::create(side, side);
+        page->fill(Bitmap(side, side), Texture::Filled::clear);
+        device->expect(page);
+        for (int frame = 0; frame <= 45 && !device->hasReadied(*page); ++frame)
+            showFrame();
+        ASSERT_TRUE(device->hasReadied(*page));
+        drawFrom(page);
+        const std::int64_t withPage = residentBytes();
+        if (withPage == 0)
+            GTEST_SKIP() << "Cannot tell what memory the process holds";
+        // Blocks taken after the page's, which keep the heap from giving back its top with it.
+        std::vector<std::unique_ptr<char[]>> later;
+        for (int i = 0; i < 100; ++i)
+            later.push_back(std::make_unique<char[]>(1000));
+
+        // Frames that draw from another texture, so that none holds the page. A driver that draws on threads of its
+        // own frees the page's memory once it lets go of the work that drew from it, which on a busy machine may be
+        // frames later, or not until it is busy again: until then the memory is the driver's, not the heap's.
+        const std::int64_t heapFreeWithPage = heapFreeBytes();
+        page.reset();
+        const auto other = Texture::create(Bitmap(8, 8, white));
+        const std::int64_t withoutPage = withPage - pageBytes * 3 / 4;
+        // The heap is trimmed in a frame with room for it, and within 600 frames in any case.
+        for (int frame = 0; frame <= 600 && residentBytes() >= withoutPage; ++frame)
+            drawFrom(other);
+        if (residentBytes() >= withoutPage && heapFreeBytes() - heapFreeWithPage < pageBytes * 3 / 4) {
+            ++keptByDriver;
+            continue;
+        }
+        EXPECT_LT(residentBytes(), withoutPage);
+    }
+    // Where the device kept its copy of the page, the driver would seem to keep the memory every time.
+    EXPECT_LE(keptByDriver, 1);
 }
 
 TEST_F(WindowDeviceTest, APageDrawnFromBeforeItsCopyIsClearComesAcrossOverFramesEachShowingItsRastersRight) {

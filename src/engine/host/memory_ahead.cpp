@@ -1,0 +1,191 @@
+#include "engine/host/memory_ahead.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+#include <malloc.h>
+// The heap's own figures, which tell whether it is the one that serves the program's blocks.
+#define ENGINE_KNOWS_THE_HEAP 1
+#endif
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#define ENGINE_COUNTS_PAGE_FAULTS 1
+#endif
+
+namespace Engine {
+namespace {
+
+constexpr std::int64_t pageBytes = 4096;
+
+#ifdef ENGINE_KNOWS_THE_HEAP
+/// Blocks of at least this many bytes get memory of their own.
+constexpr int ownMemoryBytes = 1 << 20;
+/// How much the heap keeps free at its top before it gives that back to the system: the heap's own default.
+constexpr int keptAtTop = 128 << 10;
+/// The largest block that the heap can be told to serve itself rather than give memory of its own.
+constexpr std::int64_t largestServed = std::int64_t{4} * 1024 * 1024 * std::int64_t{sizeof(long)};
+/// Taken beyond the bytes asked for: what a driver adds to a texture's pixels, and room for a few small blocks that
+/// the heap may cut from the memory before the large one.
+constexpr std::int64_t slack = pageBytes;
+
+/// While it lasts, the heap serves large blocks itself and keeps what is free at its top, rather than give it back.
+class HeapServesLargeBlocks {
+public:
+    HeapServesLargeBlocks() {
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * largestServed));
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestServed));
+    }
+    ~HeapServesLargeBlocks() { giveLargeBlocksMemoryOfTheirOwn(); }
+    HeapServesLargeBlocks(const HeapServesLargeBlocks&) = delete;
+    HeapServesLargeBlocks& operator=(const HeapServesLargeBlocks&) = delete;
+};
+
+/// Whether the heap whose settings and figures these are serves the program's blocks, rather than an allocator put in
+/// its place (as the sanitizers' is), which heeds none of them: a block taken from it shows in its figures.
+bool isHeapInUse() {
+    static const bool isInUse = [] {
+        constexpr std::size_t probe = std::size_t{64} << 10;
+        // Three tries, as another thread that frees blocks meanwhile can hide the probe's bytes in the figures.
+        for (int tries = 0; tries < 3; ++tries) {
+            const struct mallinfo2 before = mallinfo2();
+            void* volatile const block = std::malloc(probe); // not left out as unused
+            const struct mallinfo2 after = mallinfo2();
+            std::free(block);
+            if (block && after.uordblks + after.hblkhd >= before.uordblks + before.hblkhd + probe)
+                return true;
+        }
+        return false;
+    }();
+    return isInUse;
+}
+#else
+constexpr std::int64_t slack = 0;
+#endif
+
+} // namespace
+
+bool heapTakesSettings() {
+#ifdef ENGINE_KNOWS_THE_HEAP
+    return isHeapInUse();
+#else
+    return false;
+#endif
+}
+
+void giveLargeBlocksMemoryOfTheirOwn() {
+#ifdef ENGINE_KNOWS_THE_HEAP
+    if (!isHeapInUse())
+        return;
+    mallopt(M_MMAP_THRESHOLD, ownMemoryBytes);
+    mallopt(M_TRIM_THRESHOLD, keptAtTop);
+#endif
+}
+
+void trimHeap() {
+#ifdef ENGINE_KNOWS_THE_HEAP
+    if (isHeapInUse())
+        malloc_trim(0);
+#endif
+}
+
+std::int64_t heapFreeBytes() {
+#ifdef ENGINE_KNOWS_THE_HEAP
+    return isHeapInUse() ? static_cast<std::int64_t>(mallinfo2().fordblks) : 0;
+#else
+    return 0;
+#endif
+}
+
+std::int64_t pageFaultsSoFar() {
+#ifdef ENGINE_COUNTS_PAGE_FAULTS
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<std::int64_t>(usage.ru_minflt) : 0;
+#else
+    return 0;
+#endif
+}
+
+bool MemoryAhead::canHold(std::int64_t bytes) {
+#ifdef ENGINE_KNOWS_THE_HEAP
+    return bytes >= ownMemoryBytes && bytes + slack <= largestServed && isHeapInUse();
+#else
+    (void)bytes;
+    return false;
+#endif
+}
+
+MemoryAhead::MemoryAhead(std::int64_t bytes) : bytes_(bytes) {
+#ifdef ENGINE_KNOWS_THE_HEAP
+    if (!canHold(bytes))
+        return;
+    // Where the heap would put a block of that size now, which is where it will put the driver's as the memory is
+    // handed over: the free block that fits best.
+    const HeapServesLargeBlocks heap;
+    memory = static_cast<std::byte*>(std::malloc(static_cast<std::size_t>(bytes + slack)));
+#endif
+}
+
+MemoryAhead::~MemoryAhead() {
+    release();
+}
+
+MemoryAhead::MemoryAhead(MemoryAhead&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, 0)), memory(std::exchange(other.memory, nullptr)),
+      touched(std::exchange(other.touched, 0)) {}
+
+MemoryAhead& MemoryAhead::operator=(MemoryAhead&& other) noexcept {
+    if (this != &other) {
+        release();
+        bytes_ = std::exchange(other.bytes_, 0);
+        memory = std::exchange(other.memory, nullptr);
+        touched = std::exchange(other.touched, 0);
+    }
+    return *this;
+}
+
+std::int64_t MemoryAhead::pageCount() const {
+    if (!memory)
+        return 0;
+    // The pages that the block reaches into, which need not start at a page's start.
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t firstPage = start - start % pageBytes;
+    return static_cast<std::int64_t>((start + static_cast<std::uintptr_t>(bytes_ + slack) - firstPage + pageBytes - 1) /
+                                     pageBytes);
+}
+
+bool MemoryAhead::touch(std::int64_t pages) {
+    const std::int64_t until = std::min(pageCount(), touched + std::max<std::int64_t>(pages, 0));
+    // The first page may start before the block does: its part of the block is written at the block's start.
+    const auto misalignment = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(memory) % pageBytes);
+    for (; touched < until; ++touched) {
+        // A write maps the page, where a read would only map the system's page of zeros; through a volatile pointer
+        // it is not left out for writing what is there.
+        const std::int64_t offset = touched == 0 ? 0 : touched * pageBytes - misalignment;
+        auto* const byte = static_cast<volatile std::byte*>(memory + offset);
+        *byte = std::byte{0};
+    }
+    return isReady();
+}
+
+void MemoryAhead::handOver(const std::function<void()>& allocating) {
+#ifdef ENGINE_KNOWS_THE_HEAP
+    if (memory) {
+        const HeapServesLargeBlocks heap;
+        release();
+        allocating();
+        return;
+    }
+#endif
+    release();
+    allocating();
+}
+
+void MemoryAhead::release() {
+    std::free(std::exchange(memory, nullptr));
+    touched = 0;
+    bytes_ = 0;
+}
+
+} // namespace Engine
