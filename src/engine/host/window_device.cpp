@@ -319,6 +319,11 @@ public:
             if (draw.isOpaque)
                 setBlending(draw.texture, blending);
         }
+        // The parts hold their batches' textures: kept past the drawing, they would keep a page that its cache has let
+        // go, and its copy on the card, for as long as no later list is drawn in part.
+        for (DrawBatch& part : std::span(trimmed).first(trimmedCount))
+            part = {};
+        trimmedCount = 0;
     }
 
     /// Of a batch drawn whole, the pixels that it may fill within `area`: around all of its vertices.

@@ -747,6 +747,42 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
     }
 }
 
+TEST_F(WindowDeviceTest, APageDrawnInPartOverAStillStartIsNotHeldOnceItsListsHaveGone) {
+    // Pictures filling the window several times over and one over them that fades in, all from one page, so that
+    // the still start ends within the page's batch and each frame draws that batch in two parts.
+    Bitmap pixels(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            pixels.at(x, y) = {std::uint8_t(x * 15), std::uint8_t(y * 13), 90, 255};
+    }
+    const auto listOf = [](std::uint8_t fade, const std::shared_ptr<Texture>& texture) {
+        DrawList list;
+        list.reset(64, 64);
+        Mesh mesh;
+        for (int layer = 0; layer < 3; ++layer)
+            mesh.addQuad({0.25f - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 160},
+                         {0.1f * float(layer), 0}, {1, 1});
+        mesh.addQuad({0, 0, 64, 64}, {fade, fade, fade, fade}, {0, 0}, {0.5f, 0.5f});
+        list.draw(mesh, texture, {});
+        return list;
+    };
+    device->startCountingDrawing();
+    device->setFramesWatched(false); // what the device makes after a frame it makes at once
+    auto page = Texture::create(pixels);
+    const std::weak_ptr<Texture> watched = page;
+    bool wasKept = false;
+    for (const std::uint8_t fade : {30, 70, 110, 150, 190}) {
+        drawnOver(listOf(fade, page), {20, 30, 40, 255});
+        const DeviceWork work = device->lastFrameWork();
+        if (work.changedPixels == 0)
+            GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+        wasKept = wasKept || work.redrawnPixels < work.filledPixels / 2;
+    }
+    ASSERT_TRUE(wasKept) << "the still start was never drawn from";
+    page.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(WindowDeviceTest, AStillStartIsNotTakenFromAWindowOfAnotherSizeThanItsPicture) {
     // Pictures filling the window several times over, under a plain one that fades in; the window shrinks for a
     // frame drawn for its old size, and is its size again for the next.
