@@ -949,10 +949,11 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
 }
 
 /// What a window's graphics driver is asked to draw: a screen over the battle, or a popup that comes up over one: a
-/// hero's page over the heroes' list or over the team's screen, the heroes' advance-all result, or the notice of
-/// rewards over the side dungeons, as a sweep shows it; or a screen that the player looks at, the heroes' list or the
-/// pets' collection, from its fourth second on, or from the back key that closes a popup over it (a hero's page, the
-/// pets' collection effects), which fades out over the whole screen.
+/// hero's page over the heroes' list or over the team's screen, the heroes' advance-all result, the notice of rewards
+/// over the side dungeons, as a sweep shows it, or the chances of a summoning page over the summoning screen; or a
+/// screen that the player looks at, the heroes' list or the pets' collection, from its fourth second on, or the
+/// summoning screen as its tab opens it; or from the back key that closes a popup over a screen (a hero's page, the
+/// pets' collection effects, the chances of a summoning page), which fades out over the whole screen.
 enum class DriverScene {
     Home,
     HeroPage,
@@ -962,7 +963,10 @@ enum class DriverScene {
     Heroes,
     Pets,
     HeroesAfterPage,
-    PetsAfterPopup
+    PetsAfterPopup,
+    Summon,
+    SummonRates,
+    SummonRatesClosing
 };
 
 /// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
@@ -1060,6 +1064,27 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             }
             player.pressKey(Engine::Key::Escape); // taken in the first frame measured
             popup = isHeroes ? "CharacterUI" : "PetUI";
+        } else if (scene == DriverScene::Summon) {
+            Shortcuts::goTo("UI_Gacha", {}); // its pictures are on the device then
+            drawnFor(game, 3);
+            Shortcuts::goTo("UI_Formation", {});
+            drawnFor(game, 3);
+            tapped = player.reach("navigationBar/Tabs/UI_Gacha");
+            popup = "GachaUI";
+        } else if (scene == DriverScene::SummonRates || scene == DriverScene::SummonRatesClosing) {
+            openedBefore("UI_Gacha", "MusterPanel/Rates/detailButton");
+            popup = "GachaDropRateUI";
+            if (scene == DriverScene::SummonRatesClosing) {
+                press(*std::exchange(tapped, std::nullopt));
+                drawnFor(game, 2);
+                if (findShown(popup).empty()) {
+                    state.ResumeTiming();
+                    state.SkipWithError("the popup to close did not come");
+                    break;
+                }
+                player.pressKey(Engine::Key::Escape); // taken in the first frame measured
+                popup = "GachaUI";
+            }
         }
         if (tapped)
             press(*tapped);
@@ -1129,6 +1154,18 @@ BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, summon, DriverScene::Summon)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
