@@ -952,7 +952,8 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
 /// hero's page over the heroes' list or over the team's screen, the heroes' advance-all result, or the notice of
 /// rewards over the side dungeons, as a sweep shows it; or a screen that the player looks at, the heroes' list or the
 /// pets' collection, from its fourth second on, or from the back key that closes a popup over it (a hero's page, the
-/// pets' collection effects), which fades out over the whole screen.
+/// pets' collection effects), which fades out over the whole screen; or a side dungeon, its boss moving, from its
+/// third second on.
 enum class DriverScene {
     Home,
     HeroPage,
@@ -962,7 +963,8 @@ enum class DriverScene {
     Heroes,
     Pets,
     HeroesAfterPage,
-    PetsAfterPopup
+    PetsAfterPopup,
+    SideDungeon
 };
 
 /// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
@@ -1060,6 +1062,12 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             }
             player.pressKey(Engine::Key::Escape); // taken in the first frame measured
             popup = isHeroes ? "CharacterUI" : "PetUI";
+        } else if (scene == DriverScene::SideDungeon) {
+            Shortcuts::goTo("UI_Challenge", {});
+            drawnFor(game, 3);
+            press(player.reach("DungeonCard"));
+            drawnFor(game, 2);
+            popup = "SideDungeonDetailUI";
         }
         if (tapped)
             press(*tapped);
@@ -1129,6 +1137,10 @@ BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
