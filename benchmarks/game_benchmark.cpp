@@ -953,7 +953,8 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
 /// over the side dungeons, as a sweep shows it, or the chances of a summoning page over the summoning screen; or a
 /// screen that the player looks at, the heroes' list or the pets' collection, from its fourth second on, or the
 /// summoning screen as its tab opens it; or from the back key that closes a popup over a screen (a hero's page, the
-/// pets' collection effects, the chances of a summoning page), which fades out over the whole screen.
+/// pets' collection effects, the chances of a summoning page), which fades out over the whole screen; or a side
+/// dungeon, its boss moving, from its third second on.
 enum class DriverScene {
     Home,
     HeroPage,
@@ -966,7 +967,8 @@ enum class DriverScene {
     PetsAfterPopup,
     Summon,
     SummonRates,
-    SummonRatesClosing
+    SummonRatesClosing,
+    SideDungeon
 };
 
 /// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
@@ -1085,6 +1087,12 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
                 player.pressKey(Engine::Key::Escape); // taken in the first frame measured
                 popup = "GachaUI";
             }
+        } else if (scene == DriverScene::SideDungeon) {
+            Shortcuts::goTo("UI_Challenge", {});
+            drawnFor(game, 3);
+            press(player.reach("DungeonCard"));
+            drawnFor(game, 2);
+            popup = "SideDungeonDetailUI";
         }
         if (tapped)
             press(*tapped);
@@ -1166,6 +1174,10 @@ BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -164,8 +164,12 @@ std::optional<Vec2i> largerPage(Vec2i size) {
 } // namespace
 
 PixelRect SpriteCache::Page::reserve(int width, int height) {
+    return reserveOn(shelves, {texture->width(), texture->height()}, width, height);
+}
+
+PixelRect SpriteCache::reserveOn(std::vector<Shelf>& shelves, Vec2i page, int width, int height) {
     for (Shelf& shelf : shelves) {
-        if (height <= shelf.height && shelf.height <= height * 3 / 2 + 8 && shelf.filled + width <= texture->width())
+        if (height <= shelf.height && shelf.height <= height * 3 / 2 + 8 && shelf.filled + width <= page.x)
             return {std::exchange(shelf.filled, shelf.filled + width), shelf.y, width, height};
     }
     const int shelfHeight = (height + 7) / 8 * 8;
@@ -182,8 +186,8 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
             shelves.insert(freeRow + 1, rest);
         return {0, taken.y, width, height};
     }
-    const int y = usedHeight();
-    if (y + shelfHeight <= texture->height()) {
+    const int y = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+    if (y + shelfHeight <= page.y) {
         shelves.push_back({y, shelfHeight, width});
         return {0, y, width, height};
     }
@@ -191,8 +195,7 @@ PixelRect SpriteCache::Page::reserve(int width, int height) {
     // order between repackings, and rows opened for one height are otherwise left two thirds empty.
     Shelf* roomy = nullptr;
     for (Shelf& shelf : shelves) {
-        if (height <= shelf.height && shelf.filled + width <= texture->width() &&
-            (!roomy || shelf.height < roomy->height))
+        if (height <= shelf.height && shelf.filled + width <= page.x && (!roomy || shelf.height < roomy->height))
             roomy = &shelf;
     }
     if (!roomy)
@@ -236,6 +239,8 @@ void SpriteCache::beginFrame(bool coarse) {
     const bool overflowed = std::exchange(isOverflowing, false);
     const std::int64_t overflowing = std::exchange(pixelsOverflowing, 0);
     makeAgainWhatWasLost();
+    if (std::exchange(areOrdersToBeFitted, false))
+        expectRoomForOrders();
     if (isCompacting) {
         if (!compaction && !mailbox->compactedPage && frame - compactingSince > framesBetweenSweeps) {
             // Its answer never came, as the queue was emptied: the page may fill and try again.
@@ -246,6 +251,9 @@ void SpriteCache::beginFrame(bool coarse) {
             continueCompacting(false);
         }
     } else if (retiring.empty() && areaOf(expectedPageSize) > areaOf(pageSize)) {
+        // What has not been drawn for a while goes first, as it would before a repack that a full page starts, and as
+        // the size expected for what was ordered was judged without it.
+        dropUnused(framesKeptWhenFull);
         growForExpected(std::exchange(expectedPageSize, {}));
     } else if (retiring.empty()) {
         expectedPageSize = {}; // the pages hold it already
@@ -448,9 +456,14 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
         return;
     const Vec2i size = pixelsFor(sprite, level);
     const PixelRect withEdges{0, 0, size.x + 2, size.y + 2};
+    const bool isSharedOrder = isShared(withEdges);
     orders.push_back({.level = level,
-                      .sharedPixels = isShared(withEdges) ? areaOf({withEdges.width, withEdges.height}) : 0,
+                      .sharedPixels = isSharedOrder ? areaOf({withEdges.width, withEdges.height}) : 0,
+                      .sharedSize = isSharedOrder ? Vec2i(withEdges.width, withEdges.height) : Vec2i(0),
                       .ordered = frame});
+    // Whether the pages need to grow for it is judged as the next frame begins, with what stays on them then.
+    if (isSharedOrder && !pages.empty())
+        areOrdersToBeFitted = true;
     if (pages.empty()) {
         // So that the first pixels have somewhere to go when they come: a page that all that has been ordered fits on,
         // ordered again larger while none of it has come, as a screen full of new pictures would otherwise fill a
@@ -722,6 +735,90 @@ std::int64_t SpriteCache::orderedPixels() const {
             pixelCount += order.sharedPixels;
     }
     return pixelCount;
+}
+
+std::vector<Vec2i> SpriteCache::sharedOrderSizes() const {
+    std::vector<Vec2i> sizes;
+    for (const auto& [key, orders] : mailbox->orders) {
+        for (const Order& order : orders) {
+            if (order.sharedPixels > 0)
+                sizes.push_back(order.sharedSize);
+        }
+    }
+    std::ranges::stable_sort(sizes, std::greater(), [](Vec2i size) { return size.y; });
+    return sizes;
+}
+
+bool SpriteCache::rowsTakeOrders() const {
+    std::vector<std::vector<Shelf>> rows;
+    for (const Page& page : pages)
+        rows.push_back(page.shelves);
+    for (const Vec2i size : sharedOrderSizes()) {
+        bool isTaken = false;
+        for (std::size_t i = 0; i < pages.size() && !isTaken; ++i) {
+            const Vec2i page(pages[i].texture->width(), pages[i].texture->height());
+            isTaken = !reserveOn(rows[i], page, size.x, size.y).isEmpty();
+        }
+        if (!isTaken)
+            return false;
+    }
+    return true;
+}
+
+bool SpriteCache::repackTakesOrders(Vec2i size, bool isAfresh) const {
+    // What has not been drawn for a while goes before the pages are repacked.
+    std::vector<Vec2i> held;
+    for (const auto& [key, sizes] : rasters) {
+        for (const Raster& raster : sizes) {
+            if (isShared(raster.area) && frame - raster.lastUsed <= framesKeptWhenFull)
+                held.emplace_back(raster.area.width, raster.area.height);
+        }
+    }
+    std::ranges::stable_sort(held, std::greater(), [](Vec2i each) { return each.y; });
+    const std::vector<Vec2i> ordered = sharedOrderSizes();
+    const auto takesAll = [&](std::vector<Shelf>& shelves, const std::vector<Vec2i>& sizes) {
+        return std::ranges::all_of(sizes,
+                                   [&](Vec2i each) { return !reserveOn(shelves, size, each.x, each.y).isEmpty(); });
+    };
+    if (!isAfresh) {
+        // A repack moves what it holds a few rasters a frame, and what has been ordered goes on the new page as it
+        // comes: the one may come before the other, and either way round will do.
+        std::vector<Shelf> heldFirst;
+        std::vector<Shelf> orderedFirst;
+        return (takesAll(heldFirst, held) && takesAll(heldFirst, ordered)) ||
+               (takesAll(orderedFirst, ordered) && takesAll(orderedFirst, held));
+    }
+    // Packed afresh, row after row the tallest first, each row taking what follows for as long as it is wide enough;
+    // what was ordered waits until that is done.
+    std::vector<Shelf> shelves;
+    for (const Vec2i each : held) {
+        if (shelves.empty() || shelves.back().filled + each.x > size.x) {
+            const int y = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+            const int shelfHeight = (each.y + 7) / 8 * 8;
+            if (y + shelfHeight > size.y)
+                return false;
+            shelves.push_back({y, shelfHeight, 0});
+        }
+        shelves.back().filled += each.x;
+    }
+    return takesAll(shelves, ordered);
+}
+
+void SpriteCache::expectRoomForOrders() {
+    if (pages.empty() || !retiring.empty() || isCompacting || rowsTakeOrders())
+        return;
+    // A single page packed afresh in its place may make the room, as it would once the orders find it full.
+    if (pages.size() == 1 && repackTakesOrders(pageSize, true))
+        return;
+    // The least page that a repack would take all of them onto, and that the rule for a repack after an overflow
+    // would take too; where none would, pages of the largest size spill over, as they would after an overflow.
+    const Vec2i least = pageSizeAfterOverflow(0);
+    for (const Vec2i size : pageSizes()) {
+        if (areaOf(size) > areaOf(pageSize) && areaOf(size) >= areaOf(least) && repackTakesOrders(size, false)) {
+            expectedPageSize = largerOf(expectedPageSize, size);
+            return;
+        }
+    }
 }
 
 Vec2i SpriteCache::pageSizeAfterOverflow(std::int64_t overflowing) const {

@@ -130,11 +130,14 @@ private:
         /// How far down its shelves reach.
         int usedHeight() const { return shelves.empty() ? 0 : shelves.back().y + shelves.back().height; }
     };
+    /// Where a raster of that size goes on a page of that size with those rows; empty if there is no room.
+    static PixelRect reserveOn(std::vector<Shelf>& shelves, Vec2i page, int width, int height);
     /// Pixels ordered from the workers: with their margin and look, once they have come.
     struct Order {
         int level = 0;
         /// What its raster will take of a shared page, with its margin; 0 for one that gets a texture of its own.
         std::int64_t sharedPixels = 0;
+        Vec2i sharedSize{}; ///< the same as a width and a height
         std::optional<Bitmap> pixels;
         PixelRect opaque; ///< of `pixels`, as in a raster
         std::int64_t ordered = 0;
@@ -206,6 +209,17 @@ private:
     std::int64_t sharedPixels() const;
     /// How many of those the rasters ordered and not yet stored will add, arrived or not.
     std::int64_t orderedPixels() const;
+    /// The sizes of the shared rasters ordered and not yet stored, with their margins, the tallest first.
+    std::vector<Vec2i> sharedOrderSizes() const;
+    /// Whether the rows of the pages as they are leave room for all of those.
+    bool rowsTakeOrders() const;
+    /// Whether a repack onto a page of that size, or a page packed afresh in its place, would leave room for them
+    /// beside the shared rasters drawn of late, as those are laid out first.
+    bool repackTakesOrders(Vec2i size, bool isAfresh) const;
+    /// Asks for a larger page ahead, from this frame on, where the rasters ordered would find the pages full and
+    /// packing the page afresh would not make room for them: the page would otherwise be packed afresh for nothing, and
+    /// grow only once that has failed, while the pictures that are to go on it wait.
+    void expectRoomForOrders();
     /// The page size to repack onto once the pages are full: one that what is stored and what found the pages full
     /// in this frame would fill half of at most, and that all that is still to come fits on too, so that pages that
     /// fill while many pictures are on their way grow once rather than a step at a time.
@@ -283,6 +297,8 @@ private:
     std::int64_t pixelsOverflowing = 0;
     /// The page size that `expect` asked for while a repack was under way, until it has ended; none while zero.
     Vec2i expectedPageSize{};
+    /// Whether shared rasters have been ordered since the frame began, for `expectRoomForOrders` in the next.
+    bool areOrdersToBeFitted = false;
     /// The sprites and sizes counted while measuring, by key and level.
     std::set<std::pair<std::uint64_t, int>> measured;
     std::int64_t measuredPixels_ = 0;

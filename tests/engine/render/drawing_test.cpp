@@ -1000,6 +1000,44 @@ TEST_F(CoarseSpriteCache, SizesAPageForWhatIsOrderedAsWellAsForWhatHasCome) {
         << "a page that fills again soon after it grew grows again, rather than spill onto another of its size first";
 }
 
+TEST_F(CoarseSpriteCache, OrdersALargerPageAsSoonAsWhatIsOrderedCouldFindNoRowEvenPackedAfresh) {
+    std::vector<Sprite> six; // two to a row, three rows: a page of the first size with a strip left at the bottom
+    for (int i = 0; i < 6; ++i)
+        six.push_back(flagOfSize({400, 300 + 0.001f * float(i)}));
+    SpriteCache cache(std::chrono::nanoseconds(1));
+    std::vector<Vec2i> ordered;
+    showOnOnePage(cache, six, ordered);
+    ASSERT_THAT(ordered, ElementsAre(Vec2i(1024)));
+
+    const Sprite small = flagOfSize({60, 40});
+    cache.beginFrame(true);
+    EXPECT_EQ(cache.findInTime(small, 1, SpriteLook::Normal), nullptr);
+    cache.beginFrame(true);
+    EXPECT_EQ(cache.takeOrderedPage(), nullptr) << "the end of a row takes it";
+
+    // Too tall for the strip and too wide for the ends of the rows, and more than packing the page afresh could make
+    // room for: the page that takes them all is ordered the frame after, before their pixels have come, rather than
+    // once they have found the page full and it has been packed afresh for nothing.
+    std::vector<Sprite> large;
+    for (int i = 0; i < 3; ++i)
+        large.push_back(flagOfSize({600, 600 + 0.001f * float(i)}));
+    cache.beginFrame(true);
+    for (const Sprite& sprite : large)
+        EXPECT_EQ(cache.findInTime(sprite, 1, SpriteLook::Normal), nullptr);
+    cache.beginFrame(true);
+    const std::shared_ptr<Texture> page = cache.takeOrderedPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Vec2i(page->width(), page->height()), Vec2i(2048));
+
+    std::vector<Sprite> shown = six;
+    shown.push_back(small);
+    shown.insert(shown.end(), large.begin(), large.end());
+    showOnOnePage(cache, shown, ordered);
+    EXPECT_THAT(ordered, ElementsAre(Vec2i(1024))) << "no page between, nor after it";
+    for (const Sprite& sprite : shown)
+        EXPECT_TRUE(showsFlag(*cache.findInTime(sprite, 1, SpriteLook::Normal)));
+}
+
 TEST_F(CoarseSpriteCache, MeasuresEachSizeOnceWithoutOrderingIt) {
     SpriteCache cache;
     const Sprite sprite = flagOfSize({100, 80});
