@@ -181,7 +181,6 @@ public:
         Copy& copy = copies[target.get()];
         SDL_SetRenderTarget(renderer.get(), copy.texture.get());
         copy.content = ++contents;
-        chooseFiltering(list);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
         for (const PixelRect& region : regions) {
@@ -204,7 +203,6 @@ public:
 
     /// Clears the current target and draws the list into it.
     void drawWhole(const DrawList& list, Rgba8 background) {
-        chooseFiltering(list);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_RenderClear(renderer.get());
         drawBatches(list, std::nullopt);
@@ -214,16 +212,26 @@ public:
     /// Draws the list's batches into the current target, or of those that may fill some of `region` only that part.
     /// A driver that draws on the processor spends some 20 us on each call however little it fills, and a list of
     /// rows alternates between the sprites' page and the glyphs' page from one picture to the next: a batch is drawn
-    /// in the call of an earlier one that it could share, from the same texture within the same clip and blended alike,
-    /// where nothing drawn between the two overlaps it. Each pixel then meets the same triangles in the same order.
+    /// in the call of an earlier one that it could share, from the same texture within the same clip, blended and
+    /// filtered alike, where nothing drawn between the two overlaps it. Each pixel then meets the same triangles in the
+    /// same order.
+    ///
+    /// Such a driver also takes a third less time over a pixel that takes the nearest texel than over one it filters,
+    /// and less again over one it need not blend: the stretches of a batch that the list finds filtered from texels of
+    /// one colour alone (`DrawList::uniformRuns`), as the middles of the frames of a screen's panels are, are drawn
+    /// apart from the rest of it, taking the nearest texel, and unblended where they are opaque; as are the batches
+    /// that meet their texture pixel for pixel. Either gives the pixels that filtering would.
     ///
     /// Only the triangles from the list's `fromTriangle`th on, counted through all its batches, are drawn, and of
     /// those only the first `triangleCount`.
     void drawBatches(const DrawList& list, std::optional<PixelRect> region, std::size_t fromTriangle = 0,
                      std::size_t triangleCount = std::numeric_limits<std::size_t>::max()) {
         const auto batches = list.batches();
+        const auto runs = list.uniformRuns();
         drawCount = 0;
         trimmedCount = 0;
+        pieces.clear();
+        pieces.reserve(batches.size() + 2 * runs.size() + 2); // so that the draws can point at them
         const std::size_t toTriangle =
             fromTriangle + std::min(triangleCount, std::numeric_limits<std::size_t>::max() - fromTriangle);
         std::size_t batchStart = 0; // of the batch's first triangle, among all of them
@@ -254,37 +262,42 @@ public:
             SDL_Texture* const texture = batch.texture ? copyOf(batch.texture) : nullptr;
             if (batch.texture && std::ranges::find(drawnFrom, batch.texture.get()) == drawnFrom.end())
                 drawnFrom.push_back(batch.texture.get());
-            // Where a change covers a strip of the window, most triangles of a batch lie outside it: they would all be
-            // clipped away, though the driver would still take each of their corners through its stages.
-            const bool isWhole = !region;
-            const PixelRect bounds = isWhole ? boundsWithin(list, batch, within) : trianglesWithin(list, batch, within);
-            if (bounds.isEmpty())
-                continue;
-            const auto shown = std::span(draws).first(drawCount);
-            const auto joined = std::ranges::find_if(shown.rbegin(), shown.rend(), [&](const Draw& draw) {
-                return draw.drawsLike(texture, within, batch.isOpaque) || overlaps(draw.bounds, bounds);
+            // The batch, or its stretches that are uniform and large enough to be worth a call of their own, and those
+            // between them.
+            const int end = batch.firstIndex + batch.indexCount;
+            auto run = std::ranges::upper_bound(runs, batch.firstIndex, {}, [](const DrawList::UniformRun& each) {
+                return each.firstIndex + each.indexCount;
             });
-            if (joined != shown.rend() && joined->drawsLike(texture, within, batch.isOpaque)) {
-                if (joined->whole)
-                    joined->takeIndices(list, std::exchange(joined->whole, nullptr));
-                if (isWhole)
-                    joined->takeIndices(list, &batch);
-                else
-                    joined->indices.insert(joined->indices.end(), batchIndices.begin(), batchIndices.end());
-                joined->bounds = boundsOf(joined->bounds, bounds);
+            const auto nextWorthIt = [&] {
+                while (run != runs.end() && run->firstIndex < end && !isWorthDrawingApart(list, batch, *run))
+                    ++run;
+                return run != runs.end() && run->firstIndex < end;
+            };
+            if (!nextWorthIt()) {
+                place(list, batch, texture, within, region, batch.isOpaque, isPixelForPixel(list, batch), true);
                 continue;
             }
-            if (drawCount == draws.size())
-                draws.emplace_back();
-            Draw& draw = draws[drawCount++];
-            draw.texture = texture;
-            draw.clip = within;
-            draw.isOpaque = batch.isOpaque;
-            draw.bounds = bounds;
-            draw.whole = isWhole ? &batch : nullptr;
-            draw.indices.clear();
-            if (!isWhole)
-                draw.indices.assign(batchIndices.begin(), batchIndices.end());
+            for (int at = batch.firstIndex; at < end;) {
+                const bool isRun = nextWorthIt();
+                const int plainEnd = isRun ? std::max(at, run->firstIndex) : end;
+                const auto add = [&](int from, int to, bool isUniform, bool isOpaque) {
+                    DrawBatch& piece = pieces.emplace_back(batch);
+                    piece.firstIndex = from;
+                    piece.indexCount = to - from;
+                    piece.isOpaque = isOpaque;
+                    place(list, piece, texture, within, region, isOpaque, isUniform || isPixelForPixel(list, piece),
+                          false);
+                };
+                if (plainEnd > at)
+                    add(at, plainEnd, false, batch.isOpaque);
+                at = plainEnd;
+                if (isRun) {
+                    const int runEnd = std::min(end, run->firstIndex + run->indexCount);
+                    add(at, runEnd, true, batch.isOpaque || run->isOpaque);
+                    at = runEnd;
+                    ++run;
+                }
+            }
         }
         constexpr int stride = sizeof(DrawVertex);
         for (const Draw& draw : std::span(draws).first(drawCount)) {
@@ -294,6 +307,7 @@ public:
             // the blend mode as each draw is queued; textures are left blending for the next.
             if (draw.isOpaque)
                 setBlending(draw.texture, SDL_BLENDMODE_NONE);
+            useFiltering(draw.texture, draw.isNearest);
             // The renderer is given the vertices that the triangles use, from the first of them.
             std::span<const int> indices;
             int firstVertex = 0;
@@ -319,11 +333,91 @@ public:
             if (draw.isOpaque)
                 setBlending(draw.texture, blending);
         }
-        // The parts hold their batches' textures: kept past the drawing, they would keep a page that its cache has let
-        // go, and its copy on the card, for as long as no later list is drawn in part.
+        // The parts and pieces hold their batches' textures: kept past the drawing, they would keep a page that its
+        // cache has let go, and its copy on the card, for as long as no later list is drawn in part.
         for (DrawBatch& part : std::span(trimmed).first(trimmedCount))
             part = {};
         trimmedCount = 0;
+        pieces.clear();
+    }
+
+    /// Adds a batch, or a piece of one, to the draws: to an earlier one that it can share (see `drawBatches`), or as
+    /// one of its own. `isOnly` where it is the whole of its batch, whose vertices are all its own.
+    void place(const DrawList& list, const DrawBatch& batch, SDL_Texture* texture, PixelRect within,
+               std::optional<PixelRect> region, bool isOpaque, bool isNearest, bool isOnly) {
+        // Where a change covers a strip of the window, most triangles of a batch lie outside it: they would all be
+        // clipped away, though the driver would still take each of their corners through its stages.
+        const bool isWhole = !region;
+        const PixelRect bounds = !isWhole ? trianglesWithin(list, batch, within)
+                                 : isOnly ? boundsWithin(list, batch, within)
+                                          : cornersWithin(list, batch, within);
+        if (bounds.isEmpty())
+            return;
+        isNearest = isNearest && choosesFiltering && texture;
+        const auto shown = std::span(draws).first(drawCount);
+        const auto joined = std::ranges::find_if(shown.rbegin(), shown.rend(), [&](const Draw& draw) {
+            return draw.drawsLike(texture, within, isOpaque, isNearest) || overlaps(draw.bounds, bounds);
+        });
+        if (joined != shown.rend() && joined->drawsLike(texture, within, isOpaque, isNearest)) {
+            if (joined->whole)
+                joined->takeIndices(list, std::exchange(joined->whole, nullptr));
+            if (isWhole)
+                joined->takeIndices(list, &batch);
+            else
+                joined->indices.insert(joined->indices.end(), batchIndices.begin(), batchIndices.end());
+            joined->bounds = boundsOf(joined->bounds, bounds);
+            return;
+        }
+        if (drawCount == draws.size())
+            draws.emplace_back();
+        Draw& draw = draws[drawCount++];
+        draw.texture = texture;
+        draw.clip = within;
+        draw.isOpaque = isOpaque;
+        draw.isNearest = isNearest;
+        draw.bounds = bounds;
+        draw.whole = isWhole ? &batch : nullptr;
+        draw.indices.clear();
+        if (!isWhole)
+            draw.indices.assign(batchIndices.begin(), batchIndices.end());
+    }
+
+    /// Whether the triangles of a uniform run within a batch fill enough to be worth a call of their own: a sixteenth
+    /// of the target, as a call costs a software driver about as much as taking the nearest texel spares it over some
+    /// tens of thousands of pixels, a sixteenth of a phone's window.
+    static bool isWorthDrawingApart(const DrawList& list, const DrawBatch& batch, const DrawList::UniformRun& run) {
+        const double leastPixels = double(list.size().x) * double(list.size().y) / 16;
+        const int from = std::max(run.firstIndex, batch.firstIndex);
+        const int to = std::min(run.firstIndex + run.indexCount, batch.firstIndex + batch.indexCount);
+        const std::span<const DrawVertex> vertices = list.vertices().subspan(std::size_t(batch.firstVertex));
+        const std::span<const int> indices = list.indices();
+        double area = 0;
+        for (auto i = std::size_t(from); i + 2 < std::size_t(to); i += 3) {
+            const DrawVertex& a = vertices[std::size_t(indices[i])];
+            const DrawVertex& b = vertices[std::size_t(indices[i + 1])];
+            const DrawVertex& c = vertices[std::size_t(indices[i + 2])];
+            area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+            if (area >= leastPixels)
+                return true;
+        }
+        return false;
+    }
+
+    /// Of a batch drawn whole, the pixels that it may fill within `area`: around the corners of its triangles.
+    static PixelRect cornersWithin(const DrawList& list, const DrawBatch& batch, PixelRect area) {
+        if (batch.indexCount < 3)
+            return {};
+        const std::span<const DrawVertex> vertices = list.vertices().subspan(std::size_t(batch.firstVertex));
+        DrawVertex low{.x = std::numeric_limits<float>::max(), .y = std::numeric_limits<float>::max()};
+        DrawVertex high{.x = std::numeric_limits<float>::lowest(), .y = std::numeric_limits<float>::lowest()};
+        for (const int index : list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount))) {
+            const DrawVertex& vertex = vertices[std::size_t(index)];
+            low.x = std::min(low.x, vertex.x);
+            low.y = std::min(low.y, vertex.y);
+            high.x = std::max(high.x, vertex.x);
+            high.y = std::max(high.y, vertex.y);
+        }
+        return intersection(pixelsAround(low, high, high), area);
     }
 
     /// Of a batch drawn whole, the pixels that it may fill within `area`: around all of its vertices.
@@ -409,7 +503,6 @@ public:
         const std::size_t from = still.triangles;
         if (countsDrawing)
             countRedrawing(list, changes, work, from);
-        chooseFiltering(list);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         for (const PixelRect& region : changes) {
             const SDL_Rect area = toSdl(region);
@@ -476,7 +569,6 @@ public:
     /// keeping those first triangles as the still start where that is worth it and the window is the list's size
     /// (`isSized`): one of another size holds only part of what they drew, or more.
     void drawWholeOverStill(const DrawList& list, Rgba8 background, std::int64_t filled, bool isSized) {
-        chooseFiltering(list);
         const PixelRect whole{0, 0, static_cast<int>(list.size().x), static_cast<int>(list.size().y)};
         const SDL_Rect all = toSdl(whole);
         if (still.triangles > 0) {
@@ -535,41 +627,22 @@ public:
         return room - millisecondsSince(start);
     }
 
-    /// Has the card's copy of each texture that the list draws from take the nearest texel where every batch that
-    /// draws from it meets it pixel for pixel, and filter it otherwise. A texture holds one way for all the drawing
-    /// from it that is queued, so what was queued is sent on first.
-    void chooseFiltering(const DrawList& list) {
-        if (!choosesFiltering)
+    /// Has the card's copy of a texture take the nearest texel, or filter. A texture holds one way for all the drawing
+    /// from it that is queued, so what was queued is sent on first where that changes.
+    void useFiltering(SDL_Texture* texture, bool isNearest) {
+        if (!choosesFiltering || !texture)
             return;
-        filtering.clear();
-        for (const DrawBatch& batch : list.batches()) {
-            if (!batch.texture)
-                continue;
-            SDL_Texture* const texture = copyOf(batch.texture);
-            if (!texture)
-                continue;
-            const bool isNearest = isPixelForPixel(list, batch);
-            const auto known = std::ranges::find(filtering, texture, &Filtering::texture);
-            if (known == filtering.end())
-                filtering.push_back({texture, isNearest});
-            else
-                known->isNearest &= isNearest;
-        }
-        bool isSent = false;
-        for (const Filtering& each : filtering) {
-            const SDL_ScaleMode wanted = each.isNearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-            SDL_ScaleMode mode = SDL_ScaleModeLinear;
-            if (SDL_GetTextureScaleMode(each.texture, &mode) == 0 && mode == wanted)
-                continue;
-            if (!std::exchange(isSent, true))
-                SDL_RenderFlush(renderer.get());
-            SDL_SetTextureScaleMode(each.texture, wanted);
-            // That binds the texture to the driver behind the renderer's back, which would go on taking another one
-            // for bound and draw the next batch from it from this one; binding and letting go of it through the
-            // renderer sets that right.
-            if (SDL_GL_BindTexture(each.texture, nullptr, nullptr) == 0)
-                SDL_GL_UnbindTexture(each.texture);
-        }
+        const SDL_ScaleMode wanted = isNearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        if (SDL_GetTextureScaleMode(texture, &mode) == 0 && mode == wanted)
+            return;
+        SDL_RenderFlush(renderer.get());
+        SDL_SetTextureScaleMode(texture, wanted);
+        // That binds the texture to the driver behind the renderer's back, which would go on taking another one for
+        // bound and draw the next batch from it from this one; binding and letting go of it through the renderer sets
+        // that right.
+        if (SDL_GL_BindTexture(texture, nullptr, nullptr) == 0)
+            SDL_GL_UnbindTexture(texture);
     }
 
     /// Whether what the window showed is still there to draw over once it has been shown. Shows two frames in
@@ -1261,24 +1334,19 @@ private:
 
         Vec2 size() const { return Vec2(static_cast<float>(width), static_cast<float>(height)); }
     } still;
-    /// How the textures of the list being drawn are to be sampled, kept for its memory.
-    struct Filtering {
-        SDL_Texture* texture = nullptr;
-        bool isNearest = false;
-    };
-    std::vector<Filtering> filtering;
     /// Consecutive batches, or batches that may be drawn as if they were, that are drawn in one call.
     struct Draw {
         SDL_Texture* texture = nullptr;
         PixelRect clip;
         bool isOpaque = false;
-        PixelRect bounds; ///< of the pixels that its triangles may fill, within the clip
+        bool isNearest = false; ///< takes the nearest texel rather than filtering
+        PixelRect bounds;       ///< of the pixels that its triangles may fill, within the clip
         /// A batch drawn alone and whole, or null where `indices` holds the triangles.
         const DrawBatch* whole = nullptr;
         std::vector<int> indices; ///< counted from the list's first vertex
 
-        bool drawsLike(SDL_Texture* other, PixelRect otherClip, bool otherIsOpaque) const {
-            return texture == other && clip == otherClip && isOpaque == otherIsOpaque;
+        bool drawsLike(SDL_Texture* other, PixelRect otherClip, bool otherIsOpaque, bool otherIsNearest) const {
+            return texture == other && clip == otherClip && isOpaque == otherIsOpaque && isNearest == otherIsNearest;
         }
         /// Adds all the triangles of a batch.
         void takeIndices(const DrawList& list, const DrawBatch* batch) {
@@ -1293,6 +1361,8 @@ private:
     /// The batches of which only some triangles are drawn: at most the first and the last of those drawn.
     std::array<DrawBatch, 2> trimmed;
     std::size_t trimmedCount = 0;
+    /// The pieces of batches drawn apart, by whether they are uniform; reserved ahead, as the draws point at them.
+    std::vector<DrawBatch> pieces;
     /// The triangles of the batch being added to them, and those of a draw as the renderer is given them.
     std::vector<int> batchIndices;
     std::vector<int> drawnIndices;

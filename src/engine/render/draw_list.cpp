@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace Engine {
 namespace {
@@ -141,6 +142,7 @@ void DrawList::reset(int newWidth, int newHeight) {
     covers.clear();
     spritesTaken.clear();
     coversFound.clear();
+    uniformRuns_.clear();
     isCut = false;
 }
 
@@ -220,7 +222,11 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
     if (!raster)
         return;
     const Mark before = mark();
-    append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend);
+    const Uniform uniform{{raster->area.x + raster->uniform.x, raster->area.y + raster->uniform.y,
+                           raster->uniform.width, raster->uniform.height},
+                          raster->uniformColor};
+    append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend,
+           raster->uniform.isEmpty() ? nullptr : &uniform);
     // What a caller has said is opaque throughout it covers itself.
     if (findingCovers && !drawingOpaque && !raster->opaque.isEmpty())
         hideUnderOpaqueTexels(before, {raster->area.x + raster->opaque.x, raster->area.y + raster->opaque.y,
@@ -237,8 +243,10 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
 }
 
 void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
-                      const Color& tint, BlendMode blend) {
+                      const Color& tint, BlendMode blend, const Uniform* uniform) {
     if (shape.indices.empty() || clips.back().isEmpty() || !(tint.a > faintest))
+        return;
+    if (uniform && texture && appendSplit(shape, texture, uvOrigin, uvSize, tint, blend, *uniform))
         return;
     DrawBatch& batch = batchFor(texture, clips.back(), drawingOpaque);
     // Grown once and written in place: this is the innermost loop of every frame.
@@ -263,6 +271,95 @@ void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& textur
     }
     batch.vertexCount += static_cast<int>(shape.vertices.size());
     batch.indexCount += static_cast<int>(shape.indices.size());
+}
+
+bool DrawList::appendSplit(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
+                           const Color& tint, BlendMode blend, const Uniform& uniform) {
+    enum Kind : std::uint8_t { Plain, Alike, AlikeOpaque, Unseen };
+    const Vec2 texels(float(texture->width()), float(texture->height()));
+    const auto texelOf = [&](const Vertex& vertex) {
+        return (uvOrigin + Vec2(clamp01(vertex.uv.x), clamp01(vertex.uv.y)) * uvSize) * texels;
+    };
+    // A pixel filtered at a position of so many texels blends, on each axis, the texel half a texel before it and the
+    // next one; a little more is allowed for a device that works positions out less exactly.
+    constexpr float reach = 0.5f + 1.0f / 32;
+    const PixelRect& alike = uniform.texels;
+    const bool isTransparent = uniform.color == Rgba8{};
+    const bool mayBeOpaque = uniform.color.a == 255 && blend == BlendMode::Normal && tint.a >= 1;
+    triangleKinds.clear();
+    bool isAnyAlike = false;
+    for (std::size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
+        const Vertex& a = shape.vertices[std::size_t(shape.indices[i])];
+        const Vertex& b = shape.vertices[std::size_t(shape.indices[i + 1])];
+        const Vertex& c = shape.vertices[std::size_t(shape.indices[i + 2])];
+        const Vec2 ta = texelOf(a), tb = texelOf(b), tc = texelOf(c);
+        const Vec2 least = glm::min(ta, glm::min(tb, tc)) - reach;
+        const Vec2 most = glm::max(ta, glm::max(tb, tc)) + reach;
+        const bool isWithin = std::floor(least.x) >= float(alike.x) && std::floor(least.y) >= float(alike.y) &&
+                              std::floor(most.x) < float(alike.x + alike.width) &&
+                              std::floor(most.y) < float(alike.y + alike.height);
+        Kind kind = Plain;
+        if (isWithin && isTransparent)
+            kind = Unseen;
+        else if (isWithin)
+            kind = mayBeOpaque && a.color.a == 255 && b.color.a == 255 && c.color.a == 255 ? AlikeOpaque : Alike;
+        isAnyAlike |= kind != Plain;
+        triangleKinds.push_back(kind);
+    }
+    if (!isAnyAlike)
+        return false;
+    // All the vertices, as for any shape, and the triangles but those that draw nothing, in their order; stretches of
+    // uniform ones are noted for the device.
+    DrawBatch& batch = batchFor(texture, clips.back(), drawingOpaque);
+    const int offset = batch.vertexCount;
+    for (std::size_t t = 0; t < triangleKinds.size(); ++t) {
+        const auto kind = Kind(triangleKinds[t]);
+        if (kind == Unseen)
+            continue;
+        const int at = static_cast<int>(indices_.size());
+        for (std::size_t corner = 3 * t; corner < 3 * t + 3; ++corner)
+            indices_.push_back(shape.indices[corner] + offset);
+        batch.indexCount += 3;
+        if (kind != Plain)
+            noteUniform(uniformRuns_, {at, 3, drawingOpaque || kind == AlikeOpaque});
+    }
+    vertices_.reserve(vertices_.size() + shape.vertices.size());
+    for (const Vertex& vertex : shape.vertices) {
+        const Vec2 position = shape.toPixels.apply(vertex.position);
+        vertices_.push_back({position.x, float(height) - position.y, shade(vertex.color, tint, blend),
+                             uvOrigin.x + clamp01(vertex.uv.x) * uvSize.x,
+                             uvOrigin.y + clamp01(vertex.uv.y) * uvSize.y});
+    }
+    batch.vertexCount += static_cast<int>(shape.vertices.size());
+    return true;
+}
+
+void DrawList::noteUniform(std::vector<UniformRun>& runs, const UniformRun& run) {
+    if (!runs.empty() && runs.back().firstIndex + runs.back().indexCount == run.firstIndex &&
+        runs.back().isOpaque == run.isOpaque) {
+        runs.back().indexCount += run.indexCount;
+        return;
+    }
+    runs.push_back(run);
+}
+
+void DrawList::noteUniformCopied(std::vector<UniformRun>& runs, std::span<const UniformRun> from, int firstIndex,
+                                 int endIndex, int to) {
+    const auto first = std::ranges::upper_bound(from, firstIndex, {},
+                                                [](const UniformRun& run) { return run.firstIndex + run.indexCount; });
+    for (auto run = first; run != from.end() && run->firstIndex < endIndex; ++run) {
+        const int begin = std::max(run->firstIndex, firstIndex);
+        const int end = std::min(run->firstIndex + run->indexCount, endIndex);
+        if (begin < end)
+            noteUniform(runs, {to + begin - firstIndex, end - begin, run->isOpaque});
+    }
+}
+
+std::span<const DrawList::UniformRun> DrawList::uniformRuns() const {
+    if (covers.empty())
+        return uniformRuns_;
+    cut();
+    return cutUniformRuns;
 }
 
 void DrawList::hideBefore(Mark from) {
@@ -457,10 +554,13 @@ void DrawList::cut() const {
     if (isCut)
         return;
     isCut = true;
-    if (isCutAsBefore())
+    if (isCutAsBefore()) {
+        mapUniformRuns(); // which may differ, though the triangles are where they were
         return;
+    }
     cutIndices.assign(indices_.begin(), indices_.begin() + shownFrom_.indices);
     cutBatches.clear();
+    cutSegments.clear();
     const int lastCover = std::ranges::max(covers, {}, &Cover::index).index;
     const auto firstCut = batches_.begin() + std::ptrdiff_t(firstShown);
     const auto lastCut = std::ranges::find_if(firstCut, batches_.end(),
@@ -615,6 +715,7 @@ void DrawList::cut() const {
                     int to = from + 3;
                     for (++each; each != groupEnd && each->index == to && isKept(*each); ++each)
                         to += 3;
+                    cutSegments.push_back({from, to, static_cast<int>(cutIndices.size())});
                     cutIndices.insert(cutIndices.end(), indices_.begin() + from, indices_.begin() + to);
                 }
                 const int count = static_cast<int>(cutIndices.size()) - start;
@@ -676,9 +777,22 @@ void DrawList::cut() const {
     for (auto batch = lastCut; batch != batches_.end(); ++batch) {
         DrawBatch& copy = cutBatches.emplace_back(*batch);
         copy.firstIndex = static_cast<int>(cutIndices.size());
+        cutSegments.push_back({batch->firstIndex, batch->firstIndex + batch->indexCount, copy.firstIndex});
         cutIndices.insert(cutIndices.end(), indices_.begin() + batch->firstIndex,
                           indices_.begin() + batch->firstIndex + batch->indexCount);
     }
+    mapUniformRuns();
+}
+
+void DrawList::mapUniformRuns() const {
+    cutUniformRuns.clear();
+    if (uniformRuns_.empty())
+        return;
+    for (const CutSegment& segment : cutSegments)
+        noteUniformCopied(cutUniformRuns, uniformRuns_, segment.from, segment.to, segment.at);
+    // Segments are copied in the order of the cut, which keeps that of the triangles but for the runs cut around a
+    // hole, whose parts follow each other.
+    std::ranges::sort(cutUniformRuns, {}, &UniformRun::firstIndex);
 }
 
 void DrawList::replay(const DrawList& source, Mark from, Mark to) {
@@ -782,6 +896,7 @@ void DrawList::replayPart(const DrawList& source, Mark from, Mark to, std::optio
         DrawBatch& into = batchFor(batch.texture, batch.clip, isOpaque.value_or(batch.isOpaque));
         const int shift = into.vertexCount - (firstVertex - batch.firstVertex);
         const std::size_t at = indices_.size();
+        noteUniformCopied(uniformRuns_, source.uniformRuns_, firstIndex, endIndex, static_cast<int>(at));
         indices_.resize(at + static_cast<std::size_t>(endIndex - firstIndex));
         std::ranges::transform(source.indices_.begin() + firstIndex, source.indices_.begin() + endIndex,
                                indices_.begin() + std::ptrdiff_t(at), [shift](int index) { return index + shift; });

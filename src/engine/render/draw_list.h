@@ -142,6 +142,17 @@ public:
     std::span<const int> indices() const;
     /// Those that can be seen, in order.
     std::span<const DrawBatch> batches() const;
+    /// Stretches of `indices`, within the batches, whose triangles fill only pixels filtered from texels of one colour
+    /// alone, as the stretched middle of a frame does: a device may take the nearest texel for them, which gives the
+    /// same pixels, and draw those said to be opaque without blending. In order, none overlapping another.
+    struct UniformRun {
+        int firstIndex = 0;
+        int indexCount = 0;
+        bool isOpaque = false;
+
+        bool operator==(const UniformRun&) const = default;
+    };
+    std::span<const UniformRun> uniformRuns() const;
 
 private:
     struct Shape;
@@ -150,8 +161,18 @@ private:
     /// Takes the upright quads drawn from `from` on, of a picture whose texels within `opaque` are all opaque, as
     /// covers of the pixels that they fill from those texels alone.
     void hideUnderOpaqueTexels(Mark from, const PixelRect& opaque);
+    /// Texels of a texture that are all of one colour, as a raster's `uniform` part on its page.
+    struct Uniform {
+        PixelRect texels;
+        Rgba8 color;
+    };
     void append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
-                const Color& tint, BlendMode blend);
+                const Color& tint, BlendMode blend, const Uniform* uniform = nullptr);
+    /// As `append`, for a shape some of whose triangles are filtered from `uniform` texels alone: those are noted as
+    /// `uniformRuns`, opaque where the texels and the vertices are, and those of transparent texels, which would draw
+    /// nothing, are left out. False, with nothing done, where none is.
+    bool appendSplit(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
+                     const Color& tint, BlendMode blend, const Uniform& uniform);
     DrawBatch& batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip, bool isOpaque);
     void replayHiding(const DrawList& source, Mark from, Mark to);
     /// With the batches' own opacity, or that given.
@@ -198,11 +219,30 @@ private:
     std::vector<Cover> covers; ///< the largest, in no order
     bool drawingOpaque = false;
     bool findingCovers = false;
+    /// Of the triangles of the shape being split, what each is drawn as; kept for their memory.
+    std::vector<std::uint8_t> triangleKinds;
+    /// In `indices_`.
+    std::vector<UniformRun> uniformRuns_;
+    /// Adds a run, joined to the last where it follows it.
+    static void noteUniform(std::vector<UniformRun>& runs, const UniformRun& run);
+    /// Adds the parts of `from` between two indices, copied to `to` on.
+    static void noteUniformCopied(std::vector<UniformRun>& runs, std::span<const UniformRun> from, int firstIndex,
+                                  int endIndex, int to);
 
     // What the device is given when covers hide parts of the list, built when it is first asked for.
     mutable bool isCut = false;
     mutable std::vector<int> cutIndices;
     mutable std::vector<DrawBatch> cutBatches;
+    /// Where the cut copied the indices from: `from` to `to` in `indices_`, to `at` on in `cutIndices`.
+    struct CutSegment {
+        int from = 0;
+        int to = 0;
+        int at = 0;
+    };
+    mutable std::vector<CutSegment> cutSegments;
+    mutable std::vector<UniformRun> cutUniformRuns;
+    /// Brings `cutUniformRuns` up to date with the cut.
+    void mapUniformRuns() const;
     /// Consecutive triangles partly under the same cover, and how many pixels cutting them around it spares.
     struct Run {
         const Cover* cover = nullptr; ///< null for those under none

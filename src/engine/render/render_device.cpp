@@ -24,8 +24,13 @@ void warmUp(RenderDevice& device) {
     DrawList list;
     const auto drawInto = [&](const std::shared_ptr<Texture>& into, const std::shared_ptr<Texture>& shown) {
         list.reset(other, other);
-        for (const auto& texture : textures)
-            list.draw(quad, texture, Affine());
+        // Blended and not, as opaque pictures are drawn; those of the textures' own size take the nearest texel.
+        for (const bool isOpaque : {false, true}) {
+            list.drawOpaque(isOpaque);
+            for (const auto& texture : textures)
+                list.draw(quad, texture, Affine());
+        }
+        list.drawOpaque(false);
         list.draw(quad, shown, Affine());
         device.draw(list, into, Rgba8{});
     };

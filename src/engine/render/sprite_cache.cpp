@@ -11,6 +11,7 @@
 #include <ctime>
 #include <limits>
 #include <numeric>
+#include <tuple>
 #include <unordered_set>
 
 namespace Engine {
@@ -106,6 +107,48 @@ PixelRect opaquePartOf(const Bitmap& bitmap) {
         }
     }
     return opaque;
+}
+
+/// The largest rectangle of pixels that are all alike, with their colour: where filtering gives that colour alone, so
+/// that a device may take the nearest texel there, or leave out what would draw nothing. Empty if it is narrower than 3
+/// pixels either way, as a filtered pixel reaches a texel to each side.
+std::pair<PixelRect, Rgba8> uniformPartOf(const Bitmap& bitmap) {
+    const int width = bitmap.width();
+    PixelRect uniform;
+    Rgba8 color;
+    // Row by row, how many pixels like it reach up from each; within each stretch of the row that is alike, the largest
+    // rectangle that stands on it is found from those heights with a stack of rising ones, as for the opaque part.
+    std::vector<int> heights(static_cast<std::size_t>(width), 0);
+    std::vector<int> rising;
+    std::int64_t largest = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < width; ++x)
+            heights[std::size_t(x)] = y > 0 && bitmap.at(x, y) == bitmap.at(x, y - 1) ? heights[std::size_t(x)] + 1 : 1;
+        for (int start = 0; start < width;) {
+            int end = start + 1;
+            while (end < width && bitmap.at(end, y) == bitmap.at(start, y))
+                ++end;
+            rising.clear();
+            for (int x = start; x <= end; ++x) { // past the stretch the height is 0, which empties the stack
+                const int here = x < end ? heights[std::size_t(x)] : 0;
+                while (!rising.empty() && heights[std::size_t(rising.back())] >= here) {
+                    const int height = heights[std::size_t(rising.back())];
+                    rising.pop_back();
+                    const int left = rising.empty() ? start : rising.back() + 1;
+                    if (const std::int64_t area = std::int64_t{height} * (x - left);
+                        area > largest && height >= 3 && x - left >= 3) {
+                        largest = area;
+                        uniform = {left, y - height + 1, x - left, height};
+                        color = bitmap.at(start, y);
+                    }
+                }
+                if (x < end)
+                    rising.push_back(x);
+            }
+            start = end;
+        }
+    }
+    return {uniform, color};
 }
 
 Vec2i pixelsFor(const Sprite& sprite, int level) {
@@ -474,18 +517,20 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     // Written by the job before its answer is posted, and read by the answer.
     auto took = std::make_shared<std::chrono::nanoseconds>();
     auto opaque = std::make_shared<PixelRect>();
+    auto uniform = std::make_shared<std::pair<PixelRect, Rgba8>>();
     PictureWorkers::instance().submit(
-        [document = sprite.document(size.x, size.y), size, look, took, opaque] {
+        [document = sprite.document(size.x, size.y), size, look, took, opaque, uniform] {
             const auto start = threadTime();
             Bitmap pixels = Sprite::rasterise(document, size.x, size.y);
             applyLook(pixels, look);
             Bitmap result = withMargin(pixels);
             *took = threadTime() - start;
             *opaque = opaquePartOf(result);
+            *uniform = uniformPartOf(result);
             return result;
         },
-        [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size, took,
-         opaque](Bitmap pixels) {
+        [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size, took, opaque,
+         uniform](Bitmap pixels) {
             const auto box = weakMailbox.lock();
             if (!box)
                 return;
@@ -499,6 +544,7 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
                     // A worker that failed has logged why; the sprite shows as nothing, as it would have in the frame.
                     order.pixels = pixels.width() > 0 ? std::move(pixels) : withMargin(Bitmap(1, 1));
                     order.opaque = *opaque; // none where the job failed
+                    std::tie(order.uniform, order.uniformColor) = *uniform;
                     order.arrived = box->frame;
                     return;
                 }
@@ -523,7 +569,10 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
 
     // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.
     const auto start = std::chrono::steady_clock::now();
-    Raster raster{.opaque = delivered->opaque, .level = delivered->level};
+    Raster raster{.opaque = delivered->opaque,
+                  .uniform = delivered->uniform,
+                  .uniformColor = delivered->uniformColor,
+                  .level = delivered->level};
     const bool isStored = store(raster, *delivered->pixels, mayWait);
     if (isStored) {
         orders->second.erase(delivered);
@@ -550,7 +599,8 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     applyLook(pixels, look);
 
     Bitmap withEdges = withMargin(pixels);
-    Raster raster{.opaque = opaquePartOf(withEdges), .level = level};
+    const auto [uniform, uniformColor] = uniformPartOf(withEdges);
+    Raster raster{.opaque = opaquePartOf(withEdges), .uniform = uniform, .uniformColor = uniformColor, .level = level};
     const auto made = std::chrono::steady_clock::now();
     if (isMade)
         mailbox->costs[sprite.fingerprint()] = {made - start, areaOf(size)};

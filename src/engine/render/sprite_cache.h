@@ -35,6 +35,10 @@ public:
         PixelRect area; ///< with a margin of one pixel that repeats the edge
         /// Within `area`, margin included: the largest rectangle of pixels that are all opaque; empty if none is.
         PixelRect opaque;
+        /// Within `area`, margin included: the largest rectangle of pixels that are all alike, `uniformColor`, as the
+        /// middle of a frame of one colour is; empty if there is none of at least 3 by 3.
+        PixelRect uniform;
+        Rgba8 uniformColor;
         int level = 0; ///< it has 2^(level / 2) pixels to the art pixel
         std::int64_t lastUsed = 0;
     };
@@ -140,6 +144,8 @@ private:
         Vec2i sharedSize{}; ///< the same as a width and a height
         std::optional<Bitmap> pixels;
         PixelRect opaque; ///< of `pixels`, as in a raster
+        PixelRect uniform;
+        Rgba8 uniformColor;
         std::int64_t ordered = 0;
         std::int64_t arrived = 0;
     };

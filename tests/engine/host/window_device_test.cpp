@@ -868,5 +868,72 @@ TEST_F(WindowDeviceTest, PicturesFromTwoTexturesInTurnKeepTheirOrderWhereTheyOve
     }
 }
 
+TEST_F(WindowDeviceTest, TheUniformMiddlesOfStretchedFramesShowAsFilteredBlendedAndWholeTheyWould) {
+    // Frames of one colour inside a rim, stretched, over a picture in many colours and alphas, so that a middle taking
+    // a texel from beyond it, drawn unblended where it is not opaque, or left out where it shows, would show.
+    const Sprite card({.size = {24, 24},
+                       .pivot = {0, 0},
+                       .border = {10, 10, 10, 10},
+                       .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff4dc" stroke="#2b1d33" )"
+                                 R"(stroke-width="2"/>)"});
+    const Sprite hud({.size = {24, 24},
+                      .pivot = {0, 0},
+                      .border = {10, 10, 10, 10},
+                      .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#241a36" )"
+                                R"(fill-opacity=".84"/>)"});
+    const Sprite rim({.size = {24, 24},
+                      .pivot = {0, 0},
+                      .border = {10, 10, 10, 10},
+                      .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="none" stroke="#fff3a8" )"
+                                R"(stroke-width="3"/>)"});
+    Bitmap pixels(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const auto alpha = std::uint8_t(120 + 8 * x);
+            pixels.at(x, y) = {std::uint8_t(x * 17 * alpha / 255), std::uint8_t(y * 13 * alpha / 255),
+                               std::uint8_t((x * y) % alpha), alpha};
+        }
+    }
+    const auto under = Texture::create(pixels);
+    SpriteCache sprites;
+    sprites.beginFrame(false);
+    struct Framed {
+        const Sprite& sprite;
+        Rect rect;
+        Paint paint;
+    };
+    const Framed frames[]{{card, {2.5f, 3.25f, 40.5f, 27.3f}, {}},
+                          {hud, {20.2f, 30.6f, 41, 30}, {}},
+                          {rim, {4, 33.5f, 35.7f, 28}, {}},
+                          {card, {30.7f, 1.5f, 31, 26}, {.tint = {0.8f, 1, 0.6f, 0.7f}}}};
+    // As drawn, or with each frame's mesh drawn from its raster as any picture is, none of it uniform.
+    const auto draw = [&](bool asSprites) {
+        DrawList list;
+        list.reset(64, 64);
+        list.useSprites(sprites);
+        Mesh whole;
+        whole.addQuad({0, 0, 64, 64}, {255, 255, 255, 255});
+        list.draw(whole, under, {});
+        for (const Framed& each : frames) {
+            Mesh mesh;
+            mesh.addSliced(each.sprite, each.rect, {255, 255, 255, 255}, 0.6f, true);
+            if (asSprites) {
+                list.draw(mesh, each.sprite, {}, each.paint);
+                continue;
+            }
+            const SpriteCache::Raster& raster = sprites.find(each.sprite, 0.6f, SpriteLook::Normal);
+            for (Vertex& vertex : mesh.vertices)
+                vertex.uv = raster.uvOrigin + vertex.uv * raster.uvSize;
+            list.draw(mesh, raster.texture, {}, each.paint);
+        }
+        EXPECT_EQ(list.uniformRuns().empty(), !asSprites);
+        return drawnOver(list, {20, 30, 40, 255});
+    };
+    const Bitmap plain = draw(false);
+    const Bitmap uniform = draw(true);
+    ASSERT_EQ(uniform.width(), 64);
+    EXPECT_TRUE(std::ranges::equal(uniform.pixels(), plain.pixels()));
+}
+
 } // namespace
 } // namespace Engine

@@ -528,5 +528,112 @@ TEST(DrawList, AListDrawnAgainIsCutAsAFreshOneWouldBe) {
     EXPECT_GT(drawn.batches().size(), 2u);
 }
 
+/// The places of the vertices of the triangles in the list's uniform runs, and whether each run says it is opaque.
+std::vector<std::pair<Vec2, bool>> uniformCorners(const DrawList& list) {
+    std::vector<std::pair<Vec2, bool>> corners;
+    const auto runs = list.uniformRuns();
+    for (const DrawBatch& batch : list.batches()) {
+        for (int at = batch.firstIndex; at < batch.firstIndex + batch.indexCount; ++at) {
+            for (const DrawList::UniformRun& run : runs) {
+                if (at >= run.firstIndex && at < run.firstIndex + run.indexCount) {
+                    const int vertexAt = batch.firstVertex + list.indices()[std::size_t(at)];
+                    const DrawVertex& vertex = list.vertices()[std::size_t(vertexAt)];
+                    corners.push_back({{vertex.x, vertex.y}, run.isOpaque});
+                }
+            }
+        }
+    }
+    return corners;
+}
+
+TEST(DrawList, TheUniformMiddleOfAStretchedFrameIsNotedAndATransparentOneIsLeftOut) {
+    // A card of one colour inside a rim, and a rim alone; 24 art pixels with borders of 10, drawn 100 by 80 pixels.
+    const Sprite card({.size = {24, 24},
+                       .pivot = {0, 0},
+                       .border = {10, 10, 10, 10},
+                       .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff4dc" stroke="#2b1d33" )"
+                                 R"(stroke-width="2"/>)"});
+    const Sprite rim({.size = {24, 24},
+                      .pivot = {0, 0},
+                      .border = {10, 10, 10, 10},
+                      .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="none" stroke="#2b1d33" )"
+                                R"(stroke-width="2"/>)"});
+    const Rect middle{10.0f, 10.0f, 80.0f, 60.0f}; // of the frame, from its bottom left
+    struct Case {
+        const char* name;
+        const Sprite& sprite;
+        bool isSliced;
+        Paint paint;
+        int triangles; ///< given to the device
+        int uniform;   ///< of those, noted as uniform
+        bool isOpaque;
+    };
+    const Case cases[]{
+        {"card", card, true, {}, 18, 2, true},
+        {"faded card", card, true, {.tint = {1, 1, 1, 0.5f}}, 18, 2, false},
+        {"added card", card, true, {.blend = BlendMode::Additive}, 18, 2, false},
+        {"rim", rim, true, {}, 16, 0, false},
+        {"card at its own size", card, false, {}, 2, 0, false},
+    };
+    for (const Case& each : cases) {
+        SpriteCache cache;
+        cache.beginFrame(false);
+        DrawList list;
+        list.reset(200, 200);
+        list.useSprites(cache);
+        Mesh mesh;
+        if (each.isSliced)
+            mesh.addSliced(each.sprite, {0, 0, 100, 80}, {}, 1, true);
+        else
+            mesh.addQuad({0, 0, 24, 24}, {});
+        list.draw(mesh, each.sprite, Affine::translation({20, 30}), each.paint);
+        ASSERT_EQ(list.batches().size(), 1u) << each.name;
+        EXPECT_EQ(list.batches()[0].indexCount, 3 * each.triangles) << each.name;
+        const auto corners = uniformCorners(list);
+        EXPECT_EQ(corners.size(), std::size_t(3 * each.uniform)) << each.name;
+        for (const auto& [place, isOpaque] : corners) {
+            // On the target, from its top left.
+            EXPECT_TRUE(place.x >= 20 + middle.x && place.x <= 20 + middle.xMax()) << each.name;
+            EXPECT_TRUE(place.y >= 200 - 30 - middle.yMax() && place.y <= 200 - 30 - middle.y) << each.name;
+            EXPECT_EQ(isOpaque, each.isOpaque) << each.name;
+        }
+    }
+
+    // Replayed, and cut around a cover drawn over part of the frame, the runs go with their triangles.
+    SpriteCache cache;
+    cache.beginFrame(false);
+    DrawList source;
+    source.reset(200, 200);
+    source.useSprites(cache);
+    const auto under = stripes();
+    source.draw(quad({0, 0, 200, 200}), under, {});
+    const DrawList::Mark from = source.mark();
+    Mesh mesh;
+    mesh.addSliced(card, {0, 0, 100, 80}, {}, 1, true);
+    source.draw(mesh, card, Affine::translation({20, 30}));
+    source.draw(mesh, card, Affine::translation({20, 115}));
+    const DrawList::Mark to = source.mark();
+    const auto expected = uniformCorners(source);
+    ASSERT_EQ(expected.size(), 12u);
+    DrawList replayed;
+    replayed.reset(200, 200);
+    replayed.useSprites(cache);
+    replayed.draw(quad({0, 0, 5, 5}), under, {});
+    replayed.replay(source, from, to);
+    EXPECT_EQ(uniformCorners(replayed), expected);
+    const std::size_t uncutBatches = replayed.batches().size() + 1;
+    const DrawList::Mark cover = replayed.mark();
+    replayed.draw(quad({0, 60, 200, 70}), under, {}); // over the bottom of the upper frame, the top of the lower
+    replayed.hideUnder(cover, {0, 60, 200, 70}, true);
+    ASSERT_GT(replayed.batches().size(), uncutBatches); // cut around the cover
+    for (const auto& [place, isOpaque] : uniformCorners(replayed)) {
+        const bool isInUpper = place.y >= 200 - 115 - middle.yMax() && place.y <= 200 - 115 - middle.y;
+        const bool isInLower = place.y >= 200 - 30 - middle.yMax() && place.y <= 200 - 30 - middle.y;
+        EXPECT_TRUE(isInUpper || isInLower);
+        EXPECT_TRUE(isOpaque);
+    }
+    EXPECT_EQ(uniformCorners(replayed).size(), 12u); // each middle, cut or not
+}
+
 } // namespace
 } // namespace Engine

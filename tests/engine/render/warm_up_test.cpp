@@ -19,14 +19,14 @@ bool isPowerOfTwo(int side) {
 /// Draws as the software device does, and notes what each batch drew into and from.
 class NotingDevice final : public RenderDevice {
 public:
-    /// Into the screen, from a render target, and whether the sides of the texture are powers of two.
-    using Use = std::tuple<bool, bool, bool, bool>;
+    /// Into the screen, from a render target, whether the sides of the texture are powers of two, and unblended.
+    using Use = std::tuple<bool, bool, bool, bool, bool>;
 
     void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
         for (const DrawBatch& batch : list.batches()) {
             const Texture& texture = *batch.texture;
-            uses.insert(
-                {!target, texture.isRenderTarget(), isPowerOfTwo(texture.width()), isPowerOfTwo(texture.height())});
+            uses.insert({!target, texture.isRenderTarget(), isPowerOfTwo(texture.width()),
+                         isPowerOfTwo(texture.height()), batch.isOpaque});
         }
         software.draw(list, target, background);
         if (target)
@@ -50,9 +50,11 @@ TEST(WarmUp, DrawsWithEveryKindOfTextureIntoEveryKindOfTargetAndLeavesNothingToS
 
     for (const bool intoScreen : {true, false}) {
         for (const bool evenWidth : {true, false}) {
-            for (const bool evenHeight : {true, false})
-                EXPECT_TRUE(device.uses.contains({intoScreen, false, evenWidth, evenHeight}))
-                    << intoScreen << evenWidth << evenHeight;
+            for (const bool evenHeight : {true, false}) {
+                for (const bool isOpaque : {false, true})
+                    EXPECT_TRUE(device.uses.contains({intoScreen, false, evenWidth, evenHeight, isOpaque}))
+                        << intoScreen << evenWidth << evenHeight << isOpaque;
+            }
         }
         EXPECT_TRUE(std::ranges::any_of(device.uses, [&](const NotingDevice::Use& use) {
             return std::get<0>(use) == intoScreen && std::get<1>(use);
