@@ -1,5 +1,5 @@
+#include "core/destroy_singletons.h"
 #include "core/io/files.h"
-#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/audio/audio_device.h"
 #include "engine/content/resources.h"
@@ -56,7 +56,7 @@ void firstPlay(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(voice);
     }
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(firstPlay)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
@@ -78,7 +78,7 @@ void loadSound(benchmark::State& state) {
             benchmark::DoNotOptimize(Files::readBytes(path));
         }
     }
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(loadSound)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
@@ -101,7 +101,7 @@ void soundLoadFrames(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(asked + loadingFrames()).count());
         benchmark::DoNotOptimize(clip);
     }
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(soundLoadFrames)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})

@@ -1,5 +1,5 @@
 #include "app/game.h"
-#include "core/singleton.h"
+#include "core/destroy_singletons.h"
 #include "core/throw_error.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
@@ -82,7 +82,7 @@ void loadScreens(benchmark::State& state) {
     std::size_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Singletons::destroyAll();
+        destroySingletons();
         Kelvo::Marchfall::registerComponents(Engine::ComponentRegistry::instance());
         std::vector<std::string> screens;
         for (const std::string& path : Engine::Resources::instance().list(Engine::Resources::templateExtension)) {
@@ -129,7 +129,7 @@ void openScreenBundles(benchmark::State& state) {
         for (const char* name : {"ui", "atlases", "skeletons", "template"})
             benchmark::DoNotOptimize(ContentBundle::fromFile(root + "/" + name + ".bundle"));
     }
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(openScreenBundles)->Unit(benchmark::kMillisecond);
 

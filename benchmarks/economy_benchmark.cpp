@@ -1,4 +1,4 @@
-#include "core/singleton.h"
+#include "core/destroy_singletons.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/drop_pool_manager.h"
 #include "framework/economy/reward_data.h"
@@ -30,7 +30,7 @@ void rollDropsOfManyKills(benchmark::State& state) {
             stacks.push_back(GameItemFactory::decodeAs<StackableItem>(drop)->cloneWithScaleUp(count));
         benchmark::DoNotOptimize(RewardData(GameItemExtension::collapse(stacks)));
     }
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(rollDropsOfManyKills)->Unit(benchmark::kMillisecond);
 
@@ -43,7 +43,7 @@ void countKillAmongObjectives(benchmark::State& state) {
     for (auto _ : state)
         StatisticsController::instance().useFeature("EnemyKill-wolf");
     objectives.clear();
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(countKillAmongObjectives);
 

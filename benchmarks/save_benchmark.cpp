@@ -1,8 +1,8 @@
+#include "core/destroy_singletons.h"
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/numbers/big_int.h"
-#include "core/singleton.h"
 #include "core/support/temporary_folder.h"
 #include "framework/player_data/local_user_data.h"
 #include "framework/player_data/save_files.h"
@@ -24,7 +24,7 @@ void snapshotLateGameSave(benchmark::State& state) {
         length = document.serializeToJson().size();
     }
     state.counters["bytes"] = static_cast<double>(length);
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(snapshotLateGameSave)->Unit(benchmark::kMillisecond);
 
@@ -38,7 +38,7 @@ void writeAndLoadLateGameSave(benchmark::State& state) {
         SaveFiles::write({path}, text);
         benchmark::DoNotOptimize(SaveFiles::load({path}));
     }
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(writeAndLoadLateGameSave)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-#include "core/singleton.h"
+#include "core/destroy_singletons.h"
 #include "engine/application.h"
 #include "engine/device/preference_store.h"
 #include "engine/scene/component_class.h"
@@ -34,7 +34,7 @@ void frameBesideInactiveObjects(benchmark::State& state) {
 
     for (auto _ : state)
         application.runFrame();
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(frameBesideInactiveObjects)->Arg(0)->Arg(20'000)->Iterations(50'000)->Unit(benchmark::kMicrosecond);
 
@@ -50,7 +50,7 @@ void instantiateAndDestroy(benchmark::State& state) {
         original.instantiate().destroy();
         Application::instance().runFrame();
     }
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(instantiateAndDestroy)->Unit(benchmark::kMicrosecond);
 
@@ -74,7 +74,7 @@ void preferencesSave(benchmark::State& state, bool waitsForTheDisk) {
         PreferenceStore::waitUntilWritten();
         state.ResumeTiming();
     }
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK_CAPTURE(preferencesSave, saved, false)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(preferencesSave, flushed, true)->Iterations(300)->Unit(benchmark::kMicrosecond);

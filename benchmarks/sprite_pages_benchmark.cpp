@@ -1,4 +1,4 @@
-#include "core/singleton.h"
+#include "core/destroy_singletons.h"
 #include "core/threading/main_thread.h"
 #include "engine/application.h"
 #include "engine/host/window_device.h"
@@ -113,7 +113,7 @@ void pagePackedAfresh(benchmark::State& state) {
     state.counters["mostPixelsInAFrame"] = mostPixels;
     state.counters["pixelsBroughtAcross"] = allPixels / iterations;
     Application::instance().shutDown();
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(pagePackedAfresh)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/features/support/features_test.h"
+#include "game/info/stage_info.h"
 #include "game/stats/reward_drop_modifier.h"
 
 #include <benchmark/benchmark.h>

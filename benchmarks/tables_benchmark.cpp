@@ -1,4 +1,4 @@
-#include "core/singleton.h"
+#include "core/destroy_singletons.h"
 #include "game/info/support/shipped_tables.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +10,7 @@ void loadAllTables(benchmark::State& state) {
     for (auto _ : state) {
         Kelvo::Marchfall::loadShippedTables();
         state.PauseTiming();
-        ZuEngine::Singletons::destroyAll();
+        ZuEngine::destroySingletons();
         state.ResumeTiming();
     }
 }

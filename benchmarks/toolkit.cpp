@@ -1,4 +1,4 @@
-#include "core/singleton.h"
+#include "core/destroy_singletons.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/render/renderer.h"
@@ -46,7 +46,7 @@ void frame() {
 /// A frame, up to its triangles, of a screen of that many cells in which the given number of labels change. The
 /// empty screen is the anchor: a still one should cost about as much.
 void canvasFrame(benchmark::State& state) {
-    Singletons::destroyAll();
+    destroySingletons();
     const std::vector<Text*> labels = buildScreen(static_cast<int>(state.range(0)));
     int value = 1000;
     std::int64_t redrawn = 0;
@@ -67,7 +67,7 @@ void canvasFrame(benchmark::State& state) {
     // The share of the frames measured in which the canvases were drawn again rather than kept: none when still.
     state.counters["redrawn"] = benchmark::Counter(double(redrawn), benchmark::Counter::kAvgIterations);
     Application::instance().shutDown();
-    Singletons::destroyAll();
+    destroySingletons();
 }
 BENCHMARK(canvasFrame)
     ->ArgNames({"cells", "changed"})

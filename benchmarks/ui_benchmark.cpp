@@ -1,4 +1,4 @@
-#include "core/singleton.h"
+#include "core/destroy_singletons.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component_class.h"
@@ -36,12 +36,12 @@ SceneObject& makeBar() {
 
 void endGame() {
     Application::instance().shutDown();
-    Singletons::destroyAll();
+    destroySingletons();
 }
 
 /// A frame, up to its triangles, in which a virtualized list of that many items scrolls by half a row.
 void scrolledListFrame(benchmark::State& state) {
-    Singletons::destroyAll();
+    destroySingletons();
     std::vector<std::shared_ptr<SimpleBar>> bars;
     for (int i = 0; i < state.range(0); ++i)
         bars.emplace_back(std::make_shared<SimpleBar>(0, 100))->setCurrent(i % 100);
@@ -77,7 +77,7 @@ BENCHMARK(scrolledListFrame)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecon
 
 /// Three writes, of which one reaches a binder.
 void barWrite(benchmark::State& state) {
-    Singletons::destroyAll();
+    destroySingletons();
     SimpleBar bar(0, 100);
     makeBar().getComponent<ZuScope>()->setProperty(bar.map());
     Application::instance().runFrame();

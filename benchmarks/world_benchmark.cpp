@@ -1,6 +1,6 @@
+#include "core/destroy_singletons.h"
 #include "core/io/files.h"
 #include "core/random.h"
-#include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/scene/component_class.h"
@@ -39,7 +39,7 @@ struct Crowd {
     }
     ~Crowd() {
         Application::instance().shutDown();
-        Singletons::destroyAll();
+        destroySingletons();
     }
 
     std::vector<SceneObject*> units;

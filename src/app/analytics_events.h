@@ -1,8 +1,11 @@
 #pragma once
 
-#include "core/time/date_time.h"
 #include "framework/game_states/game_state_id.h"
 #include "game/info/namespaces.h"
+
+namespace ZuEngine {
+class TimeSpan;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 

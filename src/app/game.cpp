@@ -4,7 +4,7 @@
 #include "app/launch.h"
 #include "app/session_recorder.h"
 #include "app/wiring.h"
-#include "core/singleton.h"
+#include "core/destroy_singletons.h"
 #include "devtools/components.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "engine/application.h"
@@ -57,7 +57,7 @@ void startGame(const LaunchOptions& options) {
 void endGame() {
     if (Engine::Application::hasInstance())
         Engine::Application::instance().shutDown();
-    Singletons::destroyAll();
+    destroySingletons();
 }
 
 } // namespace Kelvo::Marchfall

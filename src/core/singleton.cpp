@@ -1,5 +1,6 @@
 #include "core/singleton.h"
 
+#include "core/destroy_singletons.h"
 #include "core/throw_error.h"
 
 namespace ZuEngine {
@@ -24,9 +25,10 @@ void Singletons::create(Slot& slot, const std::type_info& type, void* (*make)(),
     slot.older = std::exchange(newest(), &slot);
 }
 
-void Singletons::destroyAll() {
-    while (Slot* slot = newest()) {
-        newest() = slot->older;
+void destroySingletons() {
+    using Slot = Singletons::Slot;
+    while (Slot* slot = Singletons::newest()) {
+        Singletons::newest() = slot->older;
         slot->destroy(slot->object);
         *slot = {};
     }

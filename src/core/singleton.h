@@ -5,7 +5,8 @@
 namespace ZuEngine {
 
 /// Owns every process-wide object. Each is made on first use and all are destroyed together, newest first, so that
-/// shutdown is orderly and every test starts a fresh game. Main thread only.
+/// shutdown is orderly and every test starts a fresh game. Main thread only. `destroySingletons`, in
+/// "core/destroy_singletons.h", ends them.
 ///
 /// A class with a private constructor or destructor names `friend class ZuEngine::Singletons;`.
 class Singletons {
@@ -26,9 +27,9 @@ public:
         return static_cast<T*>(slotOf<T>().object);
     }
 
-    static void destroyAll();
-
 private:
+    friend void destroySingletons();
+
     struct Slot {
         void* object = nullptr;
         void (*destroy)(void*) = nullptr;

@@ -1,8 +1,8 @@
 #include "content/tables/table_pass.h"
 
 #include "content/build.h"
+#include "core/destroy_singletons.h"
 #include "core/io/files.h"
-#include "core/singleton.h"
 #include "engine/content/resources.h"
 #include "engine/device/device.h"
 #include "engine/support/engine_test.h"
@@ -60,7 +60,7 @@ CharacterSkillInfo: [{characterId: knight, skillIdx: 3, statInfos: *stars}])");
     source("text/system/loading.yaml", "Loading: Loading...");
     ASSERT_THAT(compile(), IsEmpty());
 
-    Singletons::destroyAll();
+    destroySingletons();
     Engine::Resources::instance().setFolder(folder + "/out");
     loadShippedTables();
     EXPECT_EQ(ClientDropPoolInfo::manager().at("a").dropInfo[1].end, 5);

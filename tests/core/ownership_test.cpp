@@ -1,3 +1,4 @@
+#include "core/destroy_singletons.h"
 #include "core/errors.h"
 #include "core/lifetime.h"
 #include "core/singleton.h"
@@ -46,7 +47,7 @@ TEST(Singletons, OutliveThoseThatUsedThemFirstAndStartAfresh) {
     for (int game = 0; game < 2; ++game) {
         Clerk::instance();
         EXPECT_EQ(Ledger::instance().entries, 1);
-        Singletons::destroyAll();
+        destroySingletons();
         EXPECT_FALSE(Clerk::hasInstance());
     }
 }

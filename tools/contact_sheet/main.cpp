@@ -1,9 +1,9 @@
 // Draws compiled art into a PNG, so that it can be looked at without starting the game. See docs/art.md.
 
 #include "app/game.h"
+#include "core/destroy_singletons.h"
 #include "core/io/files.h"
 #include "core/log.h"
-#include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
@@ -207,6 +207,6 @@ int main(int argc, char** argv) { // NOLINT(bugprone-exception-escape): a fault 
         Files::writeText(options.output, encodePng(picture));
     });
     Application::instance().shutDown();
-    Singletons::destroyAll();
+    destroySingletons();
     return succeeded ? 0 : 1;
 }

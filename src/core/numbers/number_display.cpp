@@ -1,5 +1,6 @@
 #include "core/numbers/number_display.h"
 
+#include "core/numbers/big_int.h"
 #include "core/throw_error.h"
 
 #include <algorithm>

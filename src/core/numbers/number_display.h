@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/numbers/big_int.h"
-
 #include <cstdint>
 #include <string>
 
 namespace ZuEngine {
+
+class BigInt;
 
 /// An amount as the player sees it. Up to `maxLength` digits (at least three) are shown plainly. Longer numbers show
 /// their three leading digits, cut and never rounded, with a suffix per factor of 1000: "1.23k", "45m", "6b", "7t",

@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "framework/namespaces.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 
 namespace ZuGameEngine {

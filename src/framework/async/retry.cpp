@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "runtime/scheduler/schedulers.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 
 #include <cmath>
 #include <fmt/core.h>

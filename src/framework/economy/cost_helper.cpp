@@ -1,6 +1,7 @@
 #include "framework/economy/cost_helper.h"
 
 #include "core/log.h"
+#include "core/numbers/big_int.h"
 #include "core/text/strings.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"

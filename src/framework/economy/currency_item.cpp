@@ -1,5 +1,6 @@
 #include "framework/economy/currency_item.h"
 
+#include "core/numbers/big_int.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/map.h"
 #include "core/text/parse.h"
@@ -8,6 +9,16 @@
 #include "framework/tables/records/currency_info.h"
 
 namespace ZuGameEngine {
+
+/// A currency whose amounts are of any size.
+class BigIntCurrencyItem final : public ItemKind<BigIntCurrencyItem, BigIntStackableItem>, public ICurrencyItem {
+public:
+    static constexpr const char* ITEM_TYPE = ItemTypes::Currency;
+    using ItemKind::ItemKind;
+
+    std::string displayAmount() const override;
+    std::string getDisplayAmount(int maxLength) const override;
+};
 
 std::shared_ptr<ICurrencyItem> ICurrencyItem::create(const std::string& templateId, const BigInt& amount) {
     // A save may hold a huge amount of a currency that the tables have since dropped.

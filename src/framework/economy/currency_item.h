@@ -10,7 +10,8 @@ struct EnergyInfo;
 
 namespace ZuGameEngine {
 
-/// An amount of a currency. Its record's `useBigInt` decides between the two kinds below, so make one with `create`.
+/// An amount of a currency. Its record's `useBigInt` decides between a 32-bit `CurrencyItem` and one of any size, which
+/// only `create` and `decode` make, so make one with `create`.
 class ICurrencyItem : public virtual StackableItem, public IDisplayableItem {
 public:
     /// Throws an `InvalidCastException` when the amount does not fit a 32-bit currency.
@@ -36,15 +37,6 @@ public:
     static constexpr const char* ITEM_TYPE = ItemTypes::Currency;
     using ItemKind::ItemKind;
 
-    std::string getDisplayAmount(int maxLength) const override;
-};
-
-class BigIntCurrencyItem final : public ItemKind<BigIntCurrencyItem, BigIntStackableItem>, public ICurrencyItem {
-public:
-    static constexpr const char* ITEM_TYPE = ItemTypes::Currency;
-    using ItemKind::ItemKind;
-
-    std::string displayAmount() const override;
     std::string getDisplayAmount(int maxLength) const override;
 };
 

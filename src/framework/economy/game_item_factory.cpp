@@ -3,6 +3,7 @@
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/nesting_guard.h"
+#include "core/numbers/big_int.h"
 #include "core/random.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"

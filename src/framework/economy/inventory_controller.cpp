@@ -1,6 +1,7 @@
 #include "framework/economy/inventory_controller.h"
 
 #include "core/log.h"
+#include "core/numbers/big_int.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
@@ -165,6 +166,18 @@ BigInt InventoryController::ownedAmount(const std::string& type, const std::stri
     const StackableItemPtr owned = tryGetStackableItem(type, templateId);
     return owned ? owned->bigAmount() : BigInt();
 }
+
+template <class TAmount>
+TAmount InventoryController::getStackableItemAmount(const std::string& type, const std::string& templateId,
+                                                    bool updateEnergy) {
+    if constexpr (std::is_same_v<TAmount, int>)
+        return ownedAmount(type, templateId, updateEnergy).clampToInt();
+    else
+        return ownedAmount(type, templateId, updateEnergy);
+}
+
+template int InventoryController::getStackableItemAmount<int>(const std::string&, const std::string&, bool);
+template BigInt InventoryController::getStackableItemAmount<BigInt>(const std::string&, const std::string&, bool);
 
 bool InventoryController::hasEnoughStackable(const std::string& type, const std::string& templateId,
                                              const BigInt& amount) {

@@ -62,12 +62,7 @@ public:
     }
     /// As a `BigInt`, or as the nearest `int`.
     template <class TAmount = BigInt>
-    TAmount getStackableItemAmount(const std::string& type, const std::string& templateId, bool updateEnergy = false) {
-        if constexpr (std::is_same_v<TAmount, int>)
-            return ownedAmount(type, templateId, updateEnergy).clampToInt();
-        else
-            return ownedAmount(type, templateId, updateEnergy);
-    }
+    TAmount getStackableItemAmount(const std::string& type, const std::string& templateId, bool updateEnergy = false);
     bool hasEnoughStackable(const std::string& type, const std::string& templateId, const BigInt& amount);
 
     /// The live stacks of one type, by template id.

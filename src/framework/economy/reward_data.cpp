@@ -2,6 +2,7 @@
 
 #include "core/containers/container_errors.h"
 #include "core/json/json.h"
+#include "core/numbers/big_int.h"
 #include "framework/economy/stackable_item.h"
 
 #include <map>

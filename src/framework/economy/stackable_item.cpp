@@ -92,8 +92,16 @@ double StackableItem::getAmount() const {
     return std::clamp(bigAmount().toDouble(), Limits::lowest(), Limits::max());
 }
 
+std::string StackableItem::getAmountString() const {
+    return bigAmount().toString();
+}
+
 Json StackableItem::getAmountJson() const {
     return bigAmount();
+}
+
+bool StackableItem::isZero() const {
+    return bigAmount().isZero();
 }
 
 std::shared_ptr<StackableItem> StackableItem::cloneWithIncrement(const StackableItem& item) const {
@@ -135,6 +143,11 @@ std::string StackableItem::encode(const GameItem& item) {
 template <class TAmount>
 StackableItemOf<TAmount>::StackableItemOf(std::string templateId, TAmount amount) : amount_(std::move(amount)) {
     setTemplateId(std::move(templateId));
+}
+
+template <class TAmount>
+BigInt StackableItemOf<TAmount>::bigAmount() const {
+    return amount_;
 }
 
 template <class TAmount>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/numbers/big_int.h"
 #include "framework/economy/game_item.h"
 
 #include <functional>
 
 namespace ZuEngine {
+class BigInt;
 class Registration;
-}
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -25,9 +25,9 @@ public:
     virtual BigInt bigAmount() const = 0;
     /// At most the largest finite double.
     double getAmount() const;
-    std::string getAmountString() const final { return bigAmount().toString(); }
+    std::string getAmountString() const final;
     Json getAmountJson() const;
-    bool isZero() const final { return bigAmount().isZero(); }
+    bool isZero() const final;
     /// Negative, zero or positive, as this amount is below, at or above the other's.
     virtual int compareAmount(const StackableItem& item) const = 0;
 
@@ -61,7 +61,7 @@ public:
     explicit StackableItemOf(std::string templateId, TAmount amount = {});
 
     const TAmount& amount() const { return amount_; }
-    BigInt bigAmount() const final { return amount_; }
+    BigInt bigAmount() const final;
     int compareAmount(const StackableItem& item) const final;
 
     void increment(const IStackableItem& item) final;
@@ -85,8 +85,9 @@ private:
     TAmount amount_;
 };
 
+// Both kinds are instantiated in stackable_item.cpp, which defines their members. Only the `int` kind is declared so
+// here: declaring the `BigInt` one would need the whole `BigInt` in every file that includes this one.
 extern template class StackableItemOf<int>;
-extern template class StackableItemOf<BigInt>;
 using IntStackableItem = StackableItemOf<int>;
 using BigIntStackableItem = StackableItemOf<BigInt>;
 

@@ -1,5 +1,6 @@
 #include "framework/energy/energy_controller.h"
 
+#include "core/numbers/big_int.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "framework/economy/currency_item.h"

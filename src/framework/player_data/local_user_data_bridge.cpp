@@ -7,6 +7,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
 #include "framework/player_data/save_files.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/threading/thread_util.h"
 

@@ -1,5 +1,6 @@
 #include "framework/protocol/protocol.h"
 
+#include "core/numbers/big_int.h"
 #include "core/text/localization_key.h"
 #include "core/throw_error.h"
 #include "core/time/date_time.h"

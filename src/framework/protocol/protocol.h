@@ -2,7 +2,6 @@
 
 #include "core/enum_names.h"
 #include "core/json/json.h"
-#include "core/numbers/big_int.h"
 #include "core/numbers/math.h"
 #include "core/values/guid.h"
 #include "framework/namespaces.h"
@@ -13,6 +12,7 @@
 #include <optional>
 
 namespace ZuEngine {
+class BigInt;
 class DateTime;
 struct Hash128;
 struct LocalizationImageUrl;

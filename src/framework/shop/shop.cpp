@@ -8,6 +8,7 @@
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/dynamic_shop_info.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 

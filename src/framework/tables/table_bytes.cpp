@@ -1,5 +1,6 @@
 #include "framework/tables/table_bytes.h"
 
+#include "core/numbers/big_int.h"
 #include "core/numbers/math.h"
 #include "core/text/strings.h"
 

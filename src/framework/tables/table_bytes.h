@@ -2,11 +2,14 @@
 
 #include "core/exception.h"
 #include "core/io/files.h"
-#include "core/numbers/big_int.h"
 #include "framework/namespaces.h"
 
 #include <bit>
 #include <cstring>
+
+namespace ZuEngine {
+class BigInt;
+}
 
 namespace ZuGameEngine {
 

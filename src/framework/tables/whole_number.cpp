@@ -1,5 +1,6 @@
 #include "framework/tables/whole_number.h"
 
+#include "core/numbers/big_int.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 

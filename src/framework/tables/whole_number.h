@@ -1,7 +1,13 @@
 #pragma once
 
-#include "core/numbers/big_int.h"
 #include "framework/namespaces.h"
+
+#include <optional>
+#include <string_view>
+
+namespace ZuEngine {
+class BigInt;
+}
 
 namespace ZuGameEngine {
 

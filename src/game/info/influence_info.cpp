@@ -1,5 +1,6 @@
 #include "game/info/influence_info.h"
 
+#include "core/numbers/big_int.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "framework/tables/whole_number.h"

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/containers/property_block.h"
-#include "core/numbers/big_int.h"
 #include "framework/tables/config_info.h"
 #include "game/info/influence_type.h"
 #include "game/info/namespaces.h"
+
+namespace ZuEngine {
+class BigInt;
+}
 
 namespace Kelvo::Marchfall::Info {
 

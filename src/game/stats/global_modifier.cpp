@@ -7,6 +7,7 @@
 #include "core/text/localization_key.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "game/stats/unit_stat.h"
 #include "game/stats/unit_stat_component.h"
 
 #include <algorithm>
@@ -136,6 +137,14 @@ bool GlobalModifier::ConditionModifierData::operator==(const ConditionModifierDa
 
 std::size_t GlobalModifier::ConditionModifierData::hash() const {
     return hashOf(actionSkillId, skillActionType);
+}
+
+bool GlobalModifier::isExpired() const {
+    return statModifier->isExpired();
+}
+
+void GlobalModifier::setExpired() const {
+    statModifier->setExpired();
 }
 
 void GlobalModifier::applyModifier(UnitStatComponent& statComponent) const {

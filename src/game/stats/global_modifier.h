@@ -5,9 +5,9 @@
 #include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "game/info/character_type.h"
-#include "game/stats/unit_stat.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +15,8 @@ namespace Kelvo::Marchfall::Dungeon {
 
 class GlobalModifier;
 class UnitStatComponent;
+class UnitStatModifier;
+using UnitStatModifierPtr = std::shared_ptr<UnitStatModifier>;
 using GlobalModifierPtr = std::shared_ptr<const GlobalModifier>;
 
 /// A bonus to one stat that the player's progress grants to the units they field. One object serves every unit that
@@ -91,8 +93,8 @@ public:
 
     void applyModifier(UnitStatComponent& statComponent) const;
     void removeModifier(UnitStatComponent& statComponent) const;
-    bool isExpired() const { return statModifier->isExpired(); }
-    void setExpired() const { statModifier->setExpired(); }
+    bool isExpired() const;
+    void setExpired() const;
 
     const Stat stat;
     const UnitStatModifierPtr statModifier;

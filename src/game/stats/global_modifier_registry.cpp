@@ -7,6 +7,8 @@
 #include "framework/game_states/game_state_machine.h"
 #include "game/info/character_info.h"
 #include "game/info/squad_info.h"
+#include "game/stats/unit_stat.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 

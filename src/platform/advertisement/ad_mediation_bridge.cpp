@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "core/log.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/threading/thread_util.h"
 

@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/time.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/time/game_clock.h"
 #include "runtime/time/synchronized_time.h"
 

@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/scheduler.h"
-#include "core/time/date_time.h"
 #include "runtime/namespaces.h"
 
 #include <cstdint>
@@ -11,6 +10,10 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+namespace ZuEngine {
+class DateTime;
+}
 
 namespace ZuRuntime {
 
@@ -110,12 +113,12 @@ private:
     }
 };
 
-/// The base of the schedulers whose time is a number of seconds.
+/// The base of the schedulers whose time is a number of seconds. Those on the clock, `DateTimeScheduler` and
+/// `SynchronizedScheduler`, are in "runtime/scheduler/date_time_schedulers.h".
 using EngineTimeScheduler = EngineScheduler<double>;
 
 extern template class EngineScheduler<double>;
 extern template class EngineScheduler<std::int64_t>;
-extern template class EngineScheduler<DateTime, double>;
 
 /// On game time, which follows the engine's time scale.
 class FrameTimeScheduler : public EngineTimeScheduler {
@@ -165,33 +168,6 @@ public:
 
 protected:
     void onFrame() override { advance(); }
-};
-
-/// On the device's clock, read in UTC so that a change of time zone cannot hold up a task. Delays are seconds.
-class DateTimeScheduler : public EngineScheduler<DateTime, double> {
-public:
-    static DateTimeScheduler& Shared();
-    DateTime currentTime() const override;
-
-    using EngineScheduler::addTask;
-    /// At a reading of the device's wall clock.
-    TaskCancelAction addTask(DateTime localTarget, Callback callback);
-
-protected:
-    void onFrame() override { advance(); }
-};
-
-/// On the server's clock. Nothing runs before the first synchronisation. Delays are seconds.
-class SynchronizedScheduler : public EngineScheduler<DateTime, double> {
-public:
-    static SynchronizedScheduler& Shared();
-    DateTime currentTime() const override;
-
-    using EngineScheduler::addTask;
-    TaskCancelAction addTask(DateTime target, Callback callback);
-
-protected:
-    void onFrame() override;
 };
 
 /// On the accumulated time of a clock; it stands still without one.

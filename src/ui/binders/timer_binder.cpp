@@ -2,6 +2,7 @@
 
 #include "core/numbers/math.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "engine/scene/component_class.h"
 #include "engine/ui/text.h"
 #include "ui/binders/components.h"

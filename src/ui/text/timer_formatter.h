@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/text/localization_key.h"
-#include "core/time/date_time.h"
 #include "ui/namespaces.h"
 
 #include <boost/describe/enum.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace ZuEngine {
+class TimeSpan;
+} // namespace ZuEngine
 
 namespace ZuRuntime::UI {
 

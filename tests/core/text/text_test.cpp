@@ -1,5 +1,5 @@
+#include "core/destroy_singletons.h"
 #include "core/errors.h"
-#include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
@@ -141,14 +141,14 @@ TEST(RichText, TemplatesHaveASlotPerVariable) {
 }
 
 TEST(LocalizationKey, IsResolvedLate) {
-    Singletons::destroyAll();
+    destroySingletons();
     const LocalizationKey key("title");
     EXPECT_EQ(key.toString(), "title");
     LocalizationKey::setGetFunction(toUpper);
     EXPECT_EQ(formatText("{0}!", key), "TITLE!");
     EXPECT_EQ(LocalizationKey(" ").toString(), "NULL");
     EXPECT_EQ(LocalizationImageUrl("icon_loc.png").localized(), "icon.png");
-    Singletons::destroyAll();
+    destroySingletons();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "engine/support/engine_test.h"
 
 #include "content/templates/template_library.h"
+#include "core/destroy_singletons.h"
 #include "core/io/files.h"
-#include "core/singleton.h"
 #include "core/threading/main_thread.h"
 #include "engine/components.h"
 #include "engine/content/resources.h"
@@ -38,7 +38,7 @@ const TemplateLibrary& gameTemplates() {
 } // namespace
 
 EngineTest::EngineTest() {
-    Singletons::destroyAll();
+    destroySingletons();
     MainThreadUtils::captureEngineThreadInfo();
     Application::instance();
     registerEngineComponents(registry());
@@ -46,7 +46,7 @@ EngineTest::EngineTest() {
 
 EngineTest::~EngineTest() {
     Application::instance().shutDown();
-    Singletons::destroyAll();
+    destroySingletons();
     EXPECT_THAT(log.problems(), testing::IsEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "core/numbers/big_int.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/collections.h"
 #include "engine/scene/component_class.h"

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/numbers/big_int.h"
 #include "core/observable/map.h"
 #include "core/random.h"
 #include "framework/economy/cost_helper.h"

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/numbers/big_int.h"
 #include "core/random.h"
 #include "framework/economy/command_text_builder.h"
 #include "framework/economy/command_util.h"

@@ -1,5 +1,5 @@
+#include "core/destroy_singletons.h"
 #include "core/errors.h"
-#include "core/singleton.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/feature_info.h"
@@ -117,7 +117,7 @@ TEST_F(GameStates, EachKindAnswersItsLatestLivingStateUntilARestart) {
     EXPECT_EQ(OtherState::instance(), nullptr);
     EXPECT_EQ(ScriptedState::instance(), &gacha);
     // The machine and its states go after the record of the latest ones, and must not bring it back.
-    Singletons::destroyAll();
+    destroySingletons();
     EXPECT_EQ(ScriptedState::instance(), nullptr);
 }
 

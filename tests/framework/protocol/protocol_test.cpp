@@ -1,5 +1,6 @@
 #include "core/containers/ordered_map.h"
 #include "core/errors.h"
+#include "core/numbers/big_int.h"
 #include "core/time/date_time.h"
 #include "framework/protocol/protocol.h"
 #include "framework/statistics/statistics_type.h"

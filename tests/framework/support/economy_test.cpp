@@ -1,6 +1,7 @@
 #include "framework/support/economy_test.h"
 
 #include "core/exception.h"
+#include "core/numbers/big_int.h"
 #include "core/random.h"
 #include "core/text/strings.h"
 #include "framework/statistics/statistics_controller.h"

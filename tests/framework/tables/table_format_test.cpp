@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/json/json.h"
+#include "core/numbers/big_int.h"
 #include "core/text/strings.h"
 #include "framework/support/tables.h"
 #include "framework/tables/packed_binary_serializer.h"

@@ -1,4 +1,5 @@
 #include "core/exception.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/idle_scheduler.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/support/runtime_test.h"

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "core/numbers/big_int.h"
 #include "game/battle/effects/target.h"
 
 #include <functional>
+
+namespace ZuEngine {
+class BigInt;
+}
 
 namespace Kelvo::Marchfall::Dungeon {
 

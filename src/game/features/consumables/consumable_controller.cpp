@@ -1,6 +1,7 @@
 #include "game/features/consumables/consumable_controller.h"
 
 #include "core/log.h"
+#include "core/numbers/big_int.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
@@ -21,6 +22,7 @@
 #include "game/features/stages/stage_util.h"
 #include "game/info/consumable_info.h"
 #include "game/stats/global_modifier.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 

@@ -3,10 +3,14 @@
 #include "core/events/registration.h"
 #include "core/observable/fwd.h"
 #include "framework/conditions/fwd.h"
-#include "game/info/stage_info.h"
+#include "game/info/namespaces.h"
 
 #include <string>
 #include <vector>
+
+namespace Kelvo::Marchfall::Info {
+struct LoseSuggestionInfo;
+}
 
 namespace Kelvo::Marchfall {
 

@@ -1,6 +1,7 @@
 #include "game/features/dishes/daily_dish_controller.h"
 
 #include "core/log.h"
+#include "core/numbers/big_int.h"
 #include "core/observable/follow_entries.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
@@ -16,6 +17,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/stats/global_modifier.h"
 #include "game/stats/reward_drop_modifier.h"
+#include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/text/localization_key.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "runtime/language/language_manager.h"
 
 #include <array>

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/time/date_time.h"
 #include "engine/math/color.h"
 #include "framework/tables/records/localization_info.h"
 #include "game/info/character_type.h"
 #include "game/info/enemy_type.h"
+
+namespace ZuEngine {
+class DateTime;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 

@@ -1,5 +1,6 @@
 #include "game/features/influence/influence_controller.h"
 
+#include "core/numbers/big_int.h"
 #include "core/observable/follow_entries.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
@@ -54,6 +55,10 @@ Json encode(const InfluencePtr& record) {
 
 std::unique_ptr<IInfluenceService> IInfluenceService::createDefault() {
     return std::make_unique<DummyInfluenceService>();
+}
+
+BigInt InfluenceRecord::getModifierValue() const {
+    return getModifierValue(type, tier, levelRecord.level());
 }
 
 BigInt InfluenceRecord::getModifierValue(InfluenceType type, int tier, int level) {

@@ -15,7 +15,7 @@ namespace Kelvo::Marchfall {
 /// How far one stat's influence has come: a tier, and a level within it.
 struct InfluenceRecord {
     /// What it adds to the stat of every hero.
-    BigInt getModifierValue() const { return getModifierValue(type, tier, levelRecord.level()); }
+    BigInt getModifierValue() const;
     static BigInt getModifierValue(InfluenceType type, int tier, int level);
     /// The share of that which the tier's levels have added.
     BigInt getIncrementedValue() const;

@@ -1,5 +1,6 @@
 #include "game/features/items/upgrade_costs.h"
 
+#include "core/numbers/big_int.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
 

@@ -10,6 +10,7 @@
 #include "framework/economy/arguments.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "game/info/stage_info.h"
 #include "game/stats/reward_drop_modifier.h"
 
 #include <cmath>

@@ -1,10 +1,16 @@
 #pragma once
 
-#include "core/time/date_time.h"
-
 #include "core/random.h"
 #include "framework/economy/reward_data.h"
-#include "game/info/stage_info.h"
+#include "game/info/namespaces.h"
+
+namespace ZuEngine {
+class TimeSpan;
+} // namespace ZuEngine
+
+namespace Kelvo::Marchfall::Info {
+struct StageInfo;
+}
 
 namespace Kelvo::Marchfall::Dungeon {
 

@@ -1,14 +1,21 @@
 #pragma once
 
 #include "framework/economy/quote.h"
-#include "game/info/enemy_info.h"
-#include "game/info/stage_info.h"
+#include "game/info/namespaces.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace ZuEngine {
 class Registration;
 }
+
+namespace Kelvo::Marchfall::Info {
+struct EnemyInfo;
+struct StageInfo;
+struct WorldInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::Dungeon::StageUtil {
 

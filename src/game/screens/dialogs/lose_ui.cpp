@@ -2,6 +2,7 @@
 
 #include "core/futures/future_aborted.h"
 #include "core/singleton.h"
+#include "game/info/stage_info.h"
 #include "game/screens/dialogs/defeat_notice_ui.h"
 
 #include "core/log.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/battle/world/battle_presenter.h"
-#include "game/info/stage_info.h"
+#include "game/info/namespaces.h"
 #include "game/screens/dialogs/muted_popup.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/display.h"
@@ -9,6 +9,10 @@
 #include "ui/elements/state.h"
 
 #include <map>
+
+namespace Kelvo::Marchfall::Info {
+struct LoseSuggestionInfo;
+}
 
 namespace Kelvo::Marchfall::UI {
 

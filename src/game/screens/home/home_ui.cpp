@@ -43,6 +43,7 @@
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/potion_ui.h"
 #include "game/screens/widgets/cell.h"
+#include "game/stats/unit_stat_component.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 

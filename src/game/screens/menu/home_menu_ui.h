@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/numbers/big_int_float.h"
 #include "framework/formation/formation_record.h"
 #include "framework/game_states/game_state_id.h"
 #include "game/features/display/system_message.h"
@@ -17,6 +16,10 @@
 
 #include <map>
 #include <set>
+
+namespace ZuEngine {
+class BigIntFloat;
+}
 
 namespace Kelvo::Marchfall::UI {
 

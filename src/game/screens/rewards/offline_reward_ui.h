@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/futures/future_control.h"
-#include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/item_lists.h"
 #include "ui/panels/animated_popup.h"
+
+namespace ZuEngine {
+class TimeSpan;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::UI {
 

@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "core/log.h"
+#include "core/numbers/big_int.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

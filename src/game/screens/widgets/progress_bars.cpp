@@ -2,6 +2,7 @@
 
 #include "core/exception.h"
 #include "core/log.h"
+#include "core/numbers/big_int.h"
 #include "core/numbers/math.h"
 #include "core/observable/collections.h"
 #include "core/throw_error.h"

@@ -4,6 +4,7 @@
 #include "core/numbers/number_display.h"
 #include "core/text/format.h"
 #include "game/battle/enemies/enemy_stat.h"
+#include "game/stats/unit_stat_component.h"
 
 #include <fmt/core.h>
 

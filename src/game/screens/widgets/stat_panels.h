@@ -1,11 +1,15 @@
 #pragma once
 
-#include "game/stats/unit_stat_component.h"
+#include "game/info/namespaces.h"
 #include "ui/elements/state.h"
+
+#include <vector>
 
 namespace Kelvo::Marchfall::Dungeon {
 struct EnemyStat;
-}
+class UnitStatComponent;
+struct UnitStatTemplate;
+} // namespace Kelvo::Marchfall::Dungeon
 
 namespace Kelvo::Marchfall::UI {
 

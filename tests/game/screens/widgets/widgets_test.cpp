@@ -18,6 +18,7 @@
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/stat_panels.h"
 #include "game/screens/widgets/tabs.h"
+#include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::UI {
 namespace {
