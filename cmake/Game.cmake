@@ -19,10 +19,12 @@ add_test(NAME play_window COMMAND xvfb-run --auto-servernum python3 ${CMAKE_SOUR
 # The window system's own libraries keep a few allocations until exit; the headless play tests check our leaks.
 set_tests_properties(play_window PROPERTIES LABELS slow TIMEOUT 900 ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
 
-# A session played by hand in the window, with what it records replayed by the scripted player onto the same save.
+# A session played by hand in the window, with what it records replayed by the scripted player onto the same save. It
+# plays with settings of its own (without the analytics journal), which the replay takes from the recording.
 add_test(NAME play_recorded_window
          COMMAND xvfb-run --auto-servernum python3 ${CMAKE_SOURCE_DIR}/tests/play/recorded_window.py
-                 $<TARGET_FILE:marchfall> $<TARGET_FILE:playtest> ${CMAKE_SOURCE_DIR}/tests/playtest/saves/mid_game.json)
+                 $<TARGET_FILE:marchfall> $<TARGET_FILE:playtest> ${CMAKE_SOURCE_DIR}/tests/playtest/saves/mid_game.json
+                 --settings ${CMAKE_SOURCE_DIR}/tests/play/recorded_window_settings.json)
 set_tests_properties(play_recorded_window PROPERTIES LABELS slow TIMEOUT 900 ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
 
 # A few kills of the game at random moments; tests/play/kills.py makes as many as it is told.

@@ -50,7 +50,7 @@ void startGame(const LaunchOptions& options) {
     connectAnimatedModels(launch.settings);
     registerComponents(Engine::ComponentRegistry::instance());
     if (!options.recordFile.empty())
-        SessionRecorder::instance().start(options.recordFile);
+        SessionRecorder::instance().start(options.recordFile, options.settingsFile);
     Engine::Scene::instance().load("Scenes/Main");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/widgets.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/core.h>
 #include <iomanip>
 #include <random>
@@ -123,7 +124,7 @@ std::string pathTo(const SceneObject& object, Reach reach) {
 
 } // namespace
 
-void SessionRecorder::start(const std::string& file) {
+void SessionRecorder::start(const std::string& file, const std::string& settingsFile) {
     out.open(file, std::ios::trunc);
     if (!out)
         throwError<IOException>("Cannot write the session to " + file);
@@ -135,8 +136,11 @@ void SessionRecorder::start(const std::string& file) {
     Random::instance().seed(seed);
     const Engine::Vec2i size = Engine::Application::instance().screenSize();
     line("# Recorded by the game. Replay it on a copy of the data folder as it was at the start:");
-    line(fmt::format("# playtest --seed {} --clock {} --size {}x{} --data-dir COPY {}", seed,
-                     clockText(DeviceClock::instance().utcNow()), size.x, size.y, word(file)));
+    // The settings too, which change how the game starts and plays; by a path that holds wherever the replay runs.
+    const std::string settings =
+        settingsFile.empty() ? "" : " --settings " + word(std::filesystem::absolute(settingsFile).string());
+    line(fmt::format("# playtest --seed {} --clock {} --size {}x{} --data-dir COPY{} {}", seed,
+                     clockText(DeviceClock::instance().utcNow()), size.x, size.y, settings, word(file)));
     frameWatch = Engine::Application::instance().addSystem(Engine::Phase::Input, [this] { step(); });
 }
 

@@ -32,9 +32,10 @@ public:
     SessionRecorder& operator=(const SessionRecorder&) = delete;
     SessionRecorder() = default;
 
-    /// Before the game's scene is loaded, so that each press is named before anything has answered it. Throws an
-    /// `IOException` when the file cannot be written.
-    void start(const std::string& file);
+    /// Before the game's scene is loaded, so that each press is named before anything has answered it. The first lines
+    /// name the settings file that the game was started with, if any, for the replay. Throws an `IOException` when the
+    /// file cannot be written.
+    void start(const std::string& file, const std::string& settingsFile = {});
     ~SessionRecorder();
 
 private:

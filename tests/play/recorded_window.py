@@ -1,18 +1,19 @@
 """A session played by hand in the real window, with --record, replays under playtest to the same save.
 
-Usage: xvfb-run python3 recorded_window.py MARCHFALL PLAYTEST SAVE.json
+Usage: xvfb-run python3 recorded_window.py MARCHFALL PLAYTEST SAVE.json [--settings FILE]
 
 SAVE.json is the save to start from, as its JSON. The session goes through the heroes, where it scrolls the list, and the
-team, where it drags a card onto a slot, and back home; SIGTERM ends it, and the game saves on the way out.
+team, where it drags a card onto a slot, and back home; SIGTERM ends it, and the game saves on the way out. The game
+plays with the settings of FILE when one is named, and so does the replay, as the recording's first lines name them.
 """
 
+import argparse
 import json
 import os
 import pathlib
 import shlex
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -78,8 +79,10 @@ class Pointer:
 class Game:
     """The game in its window, and its log, which tells when it has entered a screen."""
 
-    def __init__(self, program, folder, recording):
+    def __init__(self, program, folder, recording, settings=None):
         command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--record", recording, "--log", "all"]
+        if settings:
+            command += ["--settings", settings]
         self.log = folder.parent / "game.log"
         self.output = open(self.log, "w")
         self.process = subprocess.Popen(command, stdout=self.output, stderr=subprocess.STDOUT,
@@ -104,8 +107,8 @@ class Game:
             time.sleep(0.5)
 
 
-def play_by_hand(program, folder, recording):
-    game = Game(program, folder, recording)
+def play_by_hand(program, folder, recording, settings=None):
+    game = Game(program, folder, recording, settings)
     try:
         game.until_entered("UI_Home")
         time.sleep(1)
@@ -136,16 +139,28 @@ def play_by_hand(program, folder, recording):
     assert not errors, errors
 
 
+def replay_words(recording):
+    """The command that the recording's first lines give for its replay, as words."""
+    header = next(line for line in recording.read_text().splitlines() if line.startswith("# playtest "))
+    return shlex.split(header[2:])
+
+
 def replay(playtest, folder, recording):
     """Plays the recording with what its first lines say, on `folder` in place of the copy they speak of."""
-    header = next(line for line in recording.read_text().splitlines() if line.startswith("# playtest "))
-    words = shlex.split(header[2:])
+    words = replay_words(recording)
     words[words.index("--data-dir") + 1] = str(folder)
     subprocess.run([playtest, *words[1:]], check=True, timeout=600)
 
 
 def main():
-    program, playtest, start = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3]).read_text()
+    parser = argparse.ArgumentParser(description=__doc__.partition("\n")[0])
+    parser.add_argument("marchfall")
+    parser.add_argument("playtest")
+    parser.add_argument("save", type=pathlib.Path, help="the save to start from, as its JSON")
+    parser.add_argument("--settings", type=pathlib.Path, help="a JSON object whose members replace the game's settings")
+    arguments = parser.parse_args()
+    program, playtest, start = arguments.marchfall, arguments.playtest, arguments.save.read_text()
+    settings = arguments.settings.resolve() if arguments.settings else None
     with tempfile.TemporaryDirectory() as temporary:
         root = pathlib.Path(temporary)
         played, replayed, recording = root / "played", root / "replayed", root / "session.play"
@@ -153,11 +168,14 @@ def main():
             folder.mkdir()
             write_save(folder, start)
 
-        play_by_hand(program, played, recording)
+        play_by_hand(program, played, recording, settings)
         script = recording.read_text()
         print(script)
         for command in ("\ntap UI_Character\n", "\nswipe ", "\ndrag ", "\nback\n"):
             assert command in script, f"the recording lacks {command.strip()}"
+        words = replay_words(recording)
+        named = words[words.index("--settings") + 1] if "--settings" in words else None
+        assert named == (str(settings) if settings else None), f"the session played with the settings {named}"
         replay(playtest, replayed, recording)
 
         assert read_save(played) != json.loads(start), "the session changed nothing"

@@ -128,6 +128,31 @@ TEST_F(ScriptTest, ErrorsThatTheRunToleratesFailNothingButHideNoOtherErrorOfTheS
                 Optional(HasSubstr("test:2: tap Grumble: the game logged an error: ouch")));
 }
 
+// The shortcuts work on the player's data and the main battle: before the game has them, a step says what must come
+// first, where it used to fail deep inside the game.
+TEST(ScriptOnTheGameTest, AShortcutBeforeTheGameHasStartedAsksForPlayFirst) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"autoplay 1", "test:1: autoplay 1: autoplay needs the game started, and it is still in "},
+        {"until state TutorialCinematic 60\nautoplay 1", "autoplay needs the game started, and it is still in "
+                                                         "TutorialCinematic: play must come first"},
+        {"give currency(softCurrency,1)", "give needs the game started"},
+        {"play\nrestart\nprogress world_1-3", "test:3: progress world_1-3: progress needs the game started, and it "
+                                              "is still in Restart"},
+        {"play\ngive currency(softCurrency,1)\nuntil has currency(softCurrency,1) 0", nullptr},
+    };
+    for (const auto& [text, failure] : cases) {
+        SCOPED_TRACE(text);
+        std::istringstream script(text);
+        std::ostringstream output;
+        const std::optional<std::string> failed =
+            playScript(script, "test", {.clock = DateTime::parse("2027-01-04T12:00:00Z")}, output);
+        if (failure)
+            EXPECT_THAT(failed, Optional(HasSubstr(failure)));
+        else
+            EXPECT_EQ(failed, std::nullopt);
+    }
+}
+
 TEST(CommandLineTest, RefusesAnEmptyDataFolder) {
     for (const std::vector<const char*>& arguments :
          {std::vector<const char*>{"game", "--data-dir", ""}, std::vector<const char*>{"game", "--data-dir", " "}}) {

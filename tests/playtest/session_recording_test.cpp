@@ -153,5 +153,18 @@ TEST_F(SessionRecording, APressReplaysItsReleaseInTheFrameOfTheSession) {
     }
 }
 
+// A session played with settings of its own replays only with them: its first lines name them, wherever it is replayed.
+TEST_F(SessionRecording, TheFirstLinesNameTheSettingsThatTheSessionPlayedWith) {
+    const std::string recording = Paths::join(scratch.dataFolder(), "session.play");
+    const std::string settings = Paths::join(scratch.dataFolder(), "my settings.json");
+    Files::writeText(settings, R"({"bootstrapOption": ["LoadGameInfos", "UseLocalImages"]})");
+    ASSERT_EQ(play("wait 0.5",
+                   {.launch = {.dataFolder = played.dataFolder(), .settingsFile = settings, .recordFile = recording},
+                    .clock = savedAt}),
+              std::nullopt);
+    EXPECT_THAT(Files::readText(recording), HasSubstr(fmt::format(" --data-dir COPY --settings \"{}\" ",
+                                                                  std::filesystem::absolute(settings).string())));
+}
+
 } // namespace
 } // namespace Playtest

@@ -140,6 +140,9 @@ public:
             {"boss", &Interpreter::boss},         {"close", &Interpreter::close},
             {"copies", &Interpreter::copies},
         };
+        // These work on the player's data and the main battle, which the game has only once it is past its start.
+        static constexpr std::string_view shortcuts[] = {"give", "progress", "count",   "goto",
+                                                         "save", "boss",     "autoplay"};
         if (!words.any())
             return;
         const std::string name = words.word("a command");
@@ -147,6 +150,8 @@ public:
                                           [&](const auto& known) { return known.first == name; });
         if (command == std::end(commands))
             throw StepFailure("there is no such command");
+        if (std::ranges::find(shortcuts, name) != std::end(shortcuts))
+            Shortcuts::expectStarted(name);
         (this->*command->second)(words);
         if (words.any())
             throw StepFailure(fmt::format("'{}' is one word too many", words.word("")));

@@ -19,6 +19,8 @@
 #include "playtest/screen.h"
 #include "ui/panels/panel.h"
 
+#include <fmt/core.h>
+
 namespace Playtest::Shortcuts {
 
 using namespace Dungeon;
@@ -70,6 +72,14 @@ void reachHome(GameRun& game, Player& player) {
             closeTopPopup(player);
         game.runFor(step);
     }
+}
+
+void expectStarted(std::string_view command) {
+    // The start-up, the opening and the restart's chain come before every state of play, home's first.
+    const GameStateID state = GameStateMachine::instance().currentState();
+    if (state < GameStateID::UI_Home)
+        throw StepFailure(fmt::format("{} needs the game started, and it is still in {}: play must come first", command,
+                                      toStr(state)));
 }
 
 void give(const std::string& itemString) {

@@ -2,11 +2,16 @@
 
 #include "playtest/player.h"
 
+#include <string_view>
+
 /// What a script does and asks past the screens.
 namespace Playtest::Shortcuts {
 
 /// Waits for the home screen over a running battle, and closes the popups that come up on the way.
 void reachHome(GameRun& game, Player& player);
+/// Fails the step that `command` begins unless the game is past its start, its opening battle and any soft restart,
+/// on the home screen or beyond: before that the player's data, the tables and the main battle are not all there.
+void expectStarted(std::string_view command);
 
 void give(const std::string& itemString);
 /// At least that amount of a stack, or that hero.
