@@ -7,6 +7,7 @@
 #include "engine/device/device.h"
 #include "engine/support/engine_test.h"
 #include "framework/tables/records/drop_pool_info.h"
+#include "framework/tables/records/level_table_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/support/shipped_tables.h"
 

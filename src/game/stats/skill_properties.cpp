@@ -1,5 +1,6 @@
 #include "game/stats/skill_properties.h"
 
+#include "core/containers/property_block.h"
 #include "core/log.h"
 #include "core/text/parse.h"
 

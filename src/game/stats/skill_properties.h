@@ -1,8 +1,13 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "engine/math/vector.h"
 #include "game/info/status_effect_type.h"
+
+#include <string>
+
+namespace ZuEngine {
+class PropertyBlock;
+}
 
 /// Reads a skill's numbers from its `extraData`. A missing key never stops a skill: it is logged, and the default is
 /// used. A value that is no number is logged too, and gives 0.

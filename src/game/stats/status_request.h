@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "core/enum_flags.h"
 #include "game/info/status_effect_type.h"
 

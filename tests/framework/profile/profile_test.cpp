@@ -3,6 +3,7 @@
 #include "framework/profile/user_profile_controller.h"
 #include "framework/support/player_data_test.h"
 #include "framework/support/tables.h"
+#include "framework/tables/records/level_table_info.h"
 
 namespace ZuGameEngine {
 namespace {

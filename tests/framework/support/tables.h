@@ -9,7 +9,6 @@
 
 #include "core/values/pair.h"
 #include "framework/tables/config_info.h"
-#include "framework/tables/records/level_table_info.h"
 
 namespace Engine {
 class ContentNode;

@@ -1,5 +1,6 @@
 #include "game/stats/status_request.h"
 
+#include "core/containers/property_block.h"
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/skill_properties.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "engine/content/content_check.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/pets/pet_unit_controller.h"
@@ -9,6 +8,10 @@
 #include <boost/describe/class.hpp>
 #include <string>
 #include <vector>
+
+namespace ZuEngine {
+class PropertyBlock;
+}
 
 namespace Kelvo::Marchfall::Info {
 struct PetSkillInfo;

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "engine/content/content_check.h"
 #include "game/battle/units/animated_state.h"
 
 #include <optional>
+
+namespace ZuEngine {
+class PropertyBlock;
+}
 
 namespace Kelvo::Marchfall::Info {
 struct CharacterSkillInfo;

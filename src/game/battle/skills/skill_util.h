@@ -1,12 +1,15 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "game/battle/effects/target.h"
 #include "game/stats/status_request.h"
 #include "game/stats/unit_class.h"
 
 #include <boost/container/small_vector.hpp>
 #include <functional>
+
+namespace ZuEngine {
+class PropertyBlock;
+}
 
 namespace Kelvo::Marchfall::Dungeon {
 class CharacterController;

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "game/battle/units/combat_state.h"
+
+namespace ZuEngine {
+class PropertyBlock;
+}
 
 namespace Kelvo::Marchfall::Info {
 struct CharacterSkillInfo;

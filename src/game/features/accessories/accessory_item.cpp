@@ -7,6 +7,7 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/protocol/protocol.h"
 #include "game/features/items/starred_item.h"
+#include "game/features/items/upgrade_costs.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {

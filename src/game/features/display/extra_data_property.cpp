@@ -1,5 +1,6 @@
 #include "game/features/display/extra_data_property.h"
 
+#include "core/containers/property_block.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "game/info/namespaces.h"
+
+namespace ZuEngine {
+class PropertyBlock;
+}
 
 namespace Kelvo::Marchfall::ExtraDataProperty {
 

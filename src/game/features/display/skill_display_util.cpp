@@ -1,5 +1,6 @@
 #include "game/features/display/skill_display_util.h"
 
+#include "core/containers/property_block.h"
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"

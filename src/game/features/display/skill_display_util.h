@@ -1,12 +1,15 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "core/futures/validation.h"
 #include "game/info/namespaces.h"
 #include "game/stats/status_request.h"
 
 #include <functional>
 #include <map>
+
+namespace ZuEngine {
+class PropertyBlock;
+}
 
 namespace Kelvo::Marchfall {
 

@@ -1,5 +1,6 @@
 #include "game/features/heroes/character_item.h"
 
+#include "game/features/items/upgrade_costs.h"
 #include "game/info/squad_info.h"
 
 namespace Kelvo::Marchfall {
@@ -8,6 +9,10 @@ CharacterItem::CharacterItem(const std::string& templateId) : CharacterItem(Char
 
 CharacterItem::CharacterItem(const CharacterInfo& info)
     : ItemKind(info.characterId, info.levelTable, info.starLevelTable) {}
+
+ShardOwner CharacterItem::shardOwner() const {
+    return {ItemTypes::CharacterShard, templateId()};
+}
 
 int CharacterItem::getSquadUnitCount() const {
     if (characterInfo().squadTable.empty()) // a hero marches alone

@@ -20,7 +20,7 @@ public:
     virtual int getSquadUnitCount() const;
 
     bool predictable() const override { return true; }
-    ShardOwner shardOwner() const override { return {ItemTypes::CharacterShard, templateId()}; }
+    ShardOwner shardOwner() const override;
     int rarity() const override { return characterInfo().rarity; }
     std::string displayIconName() const override { return characterInfo().iconName; }
     LocalizationKey displayName() const override { return characterInfo().displayName; }

@@ -8,6 +8,7 @@
 #include "framework/errors/error_message.h"
 #include "framework/protocol/protocol.h"
 #include "framework/tables/records/level_table_info.h"
+#include "game/features/items/upgrade_costs.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {

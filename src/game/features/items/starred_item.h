@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/time/date_time.h"
+#include "framework/economy/fwd.h"
 #include "framework/economy/game_item.h"
 #include "framework/economy/quote.h"
-#include "game/features/items/upgrade_costs.h"
+#include "framework/levels/level_record.h"
+#include "game/info/namespaces.h"
 
 namespace Kelvo::Marchfall {
+
+struct ShardOwner;
 
 /// A hero or a pet: owned once, it climbs one table of levels and another of stars, for currency and its own shards.
 class StarredItem : public GameItem, public IDisplayableItem {

@@ -16,7 +16,7 @@ public:
     const PetInfo& petInfo() const { return PetInfo::manager().at(templateId()); }
 
     bool predictable() const override { return false; }
-    ShardOwner shardOwner() const override { return {ItemTypes::PetShard, templateId()}; }
+    ShardOwner shardOwner() const override;
     int rarity() const override { return petInfo().rarity; }
     std::string displayIconName() const override { return petInfo().iconName; }
     LocalizationKey displayName() const override { return petInfo().displayName; }

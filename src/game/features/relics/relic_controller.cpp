@@ -14,6 +14,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/features/items/starred_item.h"
+#include "game/features/items/upgrade_costs.h"
 #include "game/features/notifications/notification_path.h"
 
 namespace Kelvo::Marchfall {

@@ -1,6 +1,7 @@
 #include "game/screens/widgets/character_elements.h"
 
 #include "game/features/items/stacks.h"
+#include "game/features/items/upgrade_costs.h"
 #include "game/features/notifications/notification_path.h"
 
 namespace Kelvo::Marchfall::UI {

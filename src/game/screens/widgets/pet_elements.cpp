@@ -1,6 +1,7 @@
 #include "game/screens/widgets/pet_elements.h"
 
 #include "game/features/items/stacks.h"
+#include "game/features/items/upgrade_costs.h"
 
 namespace Kelvo::Marchfall::UI {
 

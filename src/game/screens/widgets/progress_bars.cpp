@@ -8,6 +8,7 @@
 #include "core/throw_error.h"
 #include "framework/economy/inventory_controller.h"
 #include "game/features/items/starred_item.h"
+#include "game/features/items/upgrade_costs.h"
 
 #include <algorithm>
 

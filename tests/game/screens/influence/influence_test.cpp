@@ -1,6 +1,7 @@
 #include "framework/options/options_controller.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
+#include "framework/tables/records/level_table_info.h"
 #include "game/features/display/system_message.h"
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"

@@ -1,5 +1,6 @@
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
+#include "framework/tables/records/level_table_info.h"
 #include "game/features/display/system_message.h"
 #include "game/features/modifiers/modifier_sources.h"
 #include "game/features/pets/pet_gallery_controller.h"

@@ -1,6 +1,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
+#include "framework/tables/records/level_table_info.h"
 #include "game/features/support/features_test.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/dialogs/common_dialogs.h"

@@ -1,6 +1,7 @@
 // The ability shapes, and every hero's and squad's ability: most as a row over a shape, the rest as classes of their
 // own.
 
+#include "core/containers/property_block.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/formation/unit_group.h"
 #include "game/battle/skills/abilities/ability_templates.h"

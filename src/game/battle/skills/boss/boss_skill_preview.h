@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "game/battle/skills/boss/boss_skill_state.h"
 
 // The warning before a boss's skill: a lead-in, then a marker on the ground for the row's `previewDuration`, and then
 // the skill strikes the points that the marker fixed, wherever its target has gone meanwhile.
+
+namespace ZuEngine {
+class PropertyBlock;
+}
 
 namespace Kelvo::Marchfall::Dungeon {
 

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "core/containers/property_block.h"
 #include "engine/content/content_check.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/info/status_effect_type.h"
 #include "game/stats/unit_class.h"
 
 #include <limits>
+
+namespace ZuEngine {
+class PropertyBlock;
+}
 
 namespace Kelvo::Marchfall::Dungeon {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/property_block.h"
 #include "engine/content/content_check.h"
 #include "game/battle/skills/passive_skill.h"
 #include "game/info/status_effect_type.h"
