@@ -954,7 +954,7 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
 /// screen that the player looks at, the heroes' list or the pets' collection, from its fourth second on, or the
 /// summoning screen as its tab opens it; or from the back key that closes a popup over a screen (a hero's page, the
 /// pets' collection effects, the chances of a summoning page), which fades out over the whole screen; or a side
-/// dungeon, its boss moving, from its third second on.
+/// dungeon, its boss moving, from its third second on; or the team's screen standing, from its fourth second on.
 enum class DriverScene {
     Home,
     HeroPage,
@@ -968,7 +968,9 @@ enum class DriverScene {
     Summon,
     SummonRates,
     SummonRatesClosing,
-    SideDungeon
+    SideDungeon,
+    // The team's screen standing, from its fourth second on.
+    Team
 };
 
 /// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
@@ -1094,6 +1096,11 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             drawnFor(game, 2);
             popup = "SideDungeonDetailUI";
         }
+        if (scene == DriverScene::Team) {
+            Shortcuts::goTo("UI_Formation", {});
+            drawnFor(game, 3);
+            popup = "FormationUI";
+        }
         if (tapped)
             press(*tapped);
         state.ResumeTiming();
@@ -1181,6 +1188,7 @@ BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Playtest

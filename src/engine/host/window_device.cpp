@@ -493,7 +493,8 @@ public:
         if (isSized)
             still.wanted = list.size();
         // However much changed, what did not is kept: the changes never overlap, so drawing them fills no more than
-        // drawing the whole, and the calls for each batch again in each change cost next to nothing beside the pixels.
+        // drawing the whole, and where the calls for each batch again in each change would cost more than the still
+        // pixels between them, they are drawn as one (`joinedForDrawing`).
         // Over the moving battle the bars and the menu around it stay as they were. Where most of it changed over a
         // still start that is worth keeping, the whole is drawn, as keeping it needs the start drawn everywhere.
         if (!isSized || !isCurrent || changed >= area || (changed >= area * 3 / 4 && isStillWorthMaking(list))) {
@@ -501,10 +502,11 @@ public:
             return;
         }
         const std::size_t from = still.triangles;
+        const std::span<const PixelRect> regions = joinedForDrawing(list, changes, from);
         if (countsDrawing)
-            countRedrawing(list, changes, work, from);
+            countRedrawing(list, regions, work, from);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
-        for (const PixelRect& region : changes) {
+        for (const PixelRect& region : regions) {
             const SDL_Rect area = toSdl(region);
             SDL_RenderSetClipRect(renderer.get(), &area);
             if (from > 0) {
@@ -517,6 +519,98 @@ public:
             drawBatches(list, region, from);
         }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    /// The changes as they are best drawn: each is filled and has every batch that reaches it drawn again in it, in a
+    /// call of its own, which costs a driver that draws on the processor about as much as twenty thousand pixels (0.04
+    /// ms a call, 2 ms a million pixels). Changes close together, which the same batches reach, are cheaper drawn as
+    /// one rectangle around them, with the still pixels between: two are joined, with any others that the rectangle
+    /// around them meets, wherever that costs less than drawing them apart, the most saved first. Of the list's
+    /// triangles, those before its `fromTriangle`th are not drawn again. The rectangles given never overlap, as the
+    /// changes do not.
+    std::span<const PixelRect> joinedForDrawing(const DrawList& list, std::span<const PixelRect> changes,
+                                                std::size_t fromTriangle) {
+        constexpr std::int64_t pixelsACall = 20000;
+        joined.assign(changes.begin(), changes.end());
+        if (joined.size() < 2)
+            return joined;
+        // Where each batch drawn again may fill.
+        reaching.clear();
+        std::size_t batchStart = 0;
+        const auto batches = list.batches();
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            batchStart += std::size_t(std::max(batches[i].indexCount, 0) / 3);
+            if (batchStart > fromTriangle && !drawn.boundsOf(i).isEmpty())
+                reaching.push_back(drawn.boundsOf(i));
+        }
+        const auto areaOf = [](const PixelRect& rect) { return std::int64_t{rect.width} * rect.height; };
+        const auto costOf = [&](const PixelRect& region) {
+            std::int64_t cost = pixelsACall + areaOf(region); // filling it
+            for (const PixelRect& bounds : reaching) {
+                if (const PixelRect within = intersection(bounds, region); !within.isEmpty())
+                    cost += pixelsACall + areaOf(within);
+            }
+            return cost;
+        };
+        joinedCosts.clear();
+        for (const PixelRect& region : joined)
+            joinedCosts.push_back(costOf(region));
+        // The rectangle around two and every other that it comes to meet, and what drawing those apart costs.
+        const auto around = [&](std::size_t first, std::size_t second, std::int64_t& apart) {
+            PixelRect bounds = boundsOf(joined[first], joined[second]);
+            taken.assign(joined.size(), false);
+            taken[first] = taken[second] = true;
+            apart = joinedCosts[first] + joinedCosts[second];
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (std::size_t k = 0; k < joined.size(); ++k) {
+                    if (!taken[k] && overlaps(joined[k], bounds)) {
+                        taken[k] = true;
+                        apart += joinedCosts[k];
+                        bounds = boundsOf(bounds, joined[k]);
+                        grew = true;
+                    }
+                }
+            }
+            return bounds;
+        };
+        while (joined.size() > 1) {
+            std::int64_t mostSaved = 0;
+            std::size_t bestFirst = 0, bestSecond = 0;
+            std::int64_t bestCost = 0;
+            for (std::size_t first = 0; first + 1 < joined.size(); ++first) {
+                for (std::size_t second = first + 1; second < joined.size(); ++second) {
+                    std::int64_t apart = 0;
+                    const PixelRect bounds = around(first, second, apart);
+                    // Filling the rectangle around them alone may cost more than drawing them apart.
+                    if (pixelsACall + areaOf(bounds) >= apart - mostSaved)
+                        continue;
+                    const std::int64_t together = costOf(bounds);
+                    if (apart - together > mostSaved) {
+                        mostSaved = apart - together;
+                        bestFirst = first;
+                        bestSecond = second;
+                        bestCost = together;
+                    }
+                }
+            }
+            if (mostSaved == 0)
+                break;
+            std::int64_t apart = 0;
+            const PixelRect bounds = around(bestFirst, bestSecond, apart);
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < joined.size(); ++k) {
+                if (!taken[k]) {
+                    joined[kept] = joined[k];
+                    joinedCosts[kept++] = joinedCosts[k];
+                }
+            }
+            joined.resize(kept);
+            joinedCosts.resize(kept);
+            joined.push_back(bounds);
+            joinedCosts.push_back(bestCost);
+        }
+        return joined;
     }
 
     /// Lets the still start go unless the list drawn now begins with the `same` triangles as the one before, for at
@@ -1318,6 +1412,12 @@ private:
     std::atomic<bool> shownIsLost = false; ///< heard on whichever thread tells of it
     DrawnFrame drawn;
     std::vector<DrawnFrame::Source> sources; ///< of the batches drawn, kept for their memory
+    /// For `joinedForDrawing`, kept for their memory: the rectangles drawn again, what each costs, which of them a
+    /// join takes in, and where the batches drawn again may fill.
+    std::vector<PixelRect> joined;
+    std::vector<std::int64_t> joinedCosts;
+    std::vector<bool> taken;
+    std::vector<PixelRect> reaching;
     /// The window's pixels as the first triangles of a list drawn into it left them, kept while the lists that follow
     /// begin with the same triangles: under a popup that fades in over a still screen, or anything that moves over
     /// one, the still part is drawn as one copy of its pixels rather than all the pictures that made them, which a

@@ -17,6 +17,12 @@ std::int64_t areaOf(const PixelRect& rect) {
     return rect.isEmpty() ? 0 : std::int64_t{rect.width} * rect.height;
 }
 
+/// Whether the rectangle around two fills at most an eighth more than they do.
+bool isWorthJoining(const PixelRect& a, const PixelRect& b) {
+    const std::int64_t apart = areaOf(a) + areaOf(b);
+    return areaOf(Engine::boundsOf(a, b)) * 8 <= apart * 9;
+}
+
 bool contains(const PixelRect& outer, const PixelRect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
@@ -204,9 +210,10 @@ void DrawnFrame::add(PixelRect rect) {
         return;
     if (std::ranges::any_of(regions, [&](const PixelRect& region) { return contains(region, rect); }))
         return;
-    // Regions that overlap become one, so that no pixel is drawn twice; a region only ever grows, which keeps it right.
+    // Regions that overlap become one, so that no pixel is drawn twice, and so do those whose bounds take in little
+    // more than they do; a region only ever grows, which keeps it right.
     for (auto region = regions.begin(); region != regions.end();) {
-        if (!intersection(*region, rect).isEmpty()) {
+        if (!intersection(*region, rect).isEmpty() || isWorthJoining(*region, rect)) {
             rect = Engine::boundsOf(*region, rect);
             regions.erase(region);
             region = regions.begin();

@@ -23,8 +23,9 @@ public:
         bool operator==(const Source&) const = default;
     };
 
-    /// How many rectangles the changes are gathered into at most.
-    static constexpr std::size_t mostRegions = 4;
+    /// How many rectangles the changes are gathered into at most: enough for the figures that stand about a screen
+    /// and breathe, each apart, where fewer would take the still pixels between them in.
+    static constexpr std::size_t mostRegions = 16;
 
     /// Where drawing `list`, from `sources` (one for each of its batches) over `background`, would change the picture
     /// that the list kept last left; then keeps `list` in its place. All of the picture when none is kept, when its

@@ -84,11 +84,11 @@ protected:
         device->present();
     }
 
-    /// What the window shows now.
-    Bitmap readWindow() {
-        Bitmap shown(64, 64);
+    /// What the window shows now, of `side` pixels square.
+    Bitmap readWindow(int side = 64) {
+        Bitmap shown(side, side);
         EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window.get()), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                       shown.pixels().data(), 64 * int(sizeof(Rgba8))),
+                                       shown.pixels().data(), side * int(sizeof(Rgba8))),
                   0);
         return shown;
     }
@@ -683,6 +683,133 @@ TEST_F(WindowDeviceTest, RedrawingOnlyWhatChangedLeavesEachFrameAsAFullRedrawWou
         } else
             EXPECT_LT(changed[i], 64 * 64 / 3);
     }
+}
+
+TEST_F(WindowDeviceTest, ManySmallChangesApartAndOverlappingLeaveEachFrameAsAFullRedrawWouldDrawIt) {
+    // A screen of a larger window, pictures over pictures, on which small things change all about it at once, as
+    // the marks that pulse on a screen's buttons and the figures that stand breathing on it do; and two pictures
+    // that move across each other.
+    constexpr int side = 512;
+    SDL_SetWindowSize(window.get(), side, side);
+    openDevice();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window.get()), &width, &height);
+    if (width != side || height != side)
+        GTEST_SKIP() << "The window did not take the size asked for";
+    Bitmap page(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const auto alpha = std::uint8_t(x < 16 ? 255 : 100 + y * 5);
+            page.at(x, y) = {std::uint8_t(x * 8 * alpha / 255), std::uint8_t(y * 7 * alpha / 255),
+                             std::uint8_t((x * 3 + y) % alpha), alpha};
+        }
+    }
+    struct Frame {
+        const char* what;
+        float markSize = 10;     ///< of each mark, all about the window
+        float cornerSize = 8;    ///< of the marks in the corners, far apart
+        float gatheredSize = 10; ///< of the marks gathered close together
+        float movingX = 40.5f;   ///< of two pictures that pass over each other
+        float otherX = 300.25f;
+    };
+    std::vector<Frame> frames{{"first"}};
+    const auto next = [&](const char* what, auto change) {
+        Frame frame = frames.back();
+        frame.what = what;
+        change(frame);
+        frames.push_back(frame);
+    };
+    next("the marks all about grew", [](Frame& frame) { frame.markSize = 13.5f; });
+    next("they shrank back", [](Frame& frame) { frame.markSize = 10; });
+    next("the marks in the corners grew", [](Frame& frame) { frame.cornerSize = 11; });
+    next("the marks close together grew", [](Frame& frame) { frame.gatheredSize = 12.25f; });
+    next("two pictures came over each other", [](Frame& frame) {
+        frame.movingX = 150.5f;
+        frame.otherX = 170.75f;
+    });
+    next("they passed and the marks grew", [](Frame& frame) {
+        frame.movingX = 190.25f;
+        frame.otherX = 120;
+        frame.markSize = 12;
+        frame.cornerSize = 9.5f;
+        frame.gatheredSize = 11;
+    });
+    next("nothing changed", [](Frame&) {});
+
+    // Where the marks all about lie, and those close together.
+    std::vector<Vec2> apart;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column)
+            apart.push_back({20.5f + 150 * float(column), 15.25f + 155 * float(row)});
+    }
+    const std::vector<Vec2> corners{{2.5f, 3}, {497, 2.25f}, {3.75f, 498}, {496.5f, 497}};
+    const std::vector<Vec2> gathered{{250, 250}, {268, 252}, {286, 249}, {259, 268}};
+    const auto listOf = [&](const Frame& frame, const std::shared_ptr<Texture>& texture) {
+        DrawList list;
+        list.reset(side, side);
+        Mesh ground;
+        ground.addQuad({0, 0, side, side}, {30, 60, 120, 255});
+        list.drawSolid(ground, {});
+        Mesh panels; // pictures filling most of the window, stretched and blended
+        for (int i = 0; i < 3; ++i)
+            panels.addQuad({10.5f + 60 * float(i), 5.25f + 40 * float(i), 300, 380}, {255, 255, 255, 200}, {0.5f, 0},
+                           {1, 1});
+        list.draw(panels, texture, {});
+        Mesh moving;
+        moving.addQuad({frame.movingX, 200.5f, 60, 45}, {255, 255, 255, 255}, {0, 0}, {0.5f, 0.7f});
+        moving.addQuad({frame.otherX, 210.25f, 50.5f, 40}, {255, 255, 255, 230}, {0.3f, 0.2f}, {0.9f, 0.9f});
+        list.draw(moving, texture, {});
+        Mesh marks;
+        for (const Vec2& at : apart)
+            marks.addQuad({at.x, at.y, frame.markSize, frame.markSize}, {250, 40, 40, 255});
+        for (const Vec2& at : corners)
+            marks.addQuad({at.x, at.y, frame.cornerSize, frame.cornerSize}, {40, 250, 40, 255});
+        for (const Vec2& at : gathered)
+            marks.addQuad({at.x, at.y, frame.gatheredSize, frame.gatheredSize}, {250, 200, 40, 255});
+        list.drawSolid(marks, {});
+        Mesh letters; // over the marks, in a clip
+        for (int i = 0; i < 30; ++i)
+            letters.addQuad({5.5f + 16 * float(i), 18, 12, 16}, {255, 255, 255, 220}, {0.25f * float(i % 4), 0.5f},
+                            {0.25f * float(i % 4) + 0.2f, 0.8f});
+        list.pushClip({0, 0, side, 300});
+        list.draw(letters, texture, {});
+        list.popClip();
+        return list;
+    };
+    const Rgba8 background{20, 30, 40, 255};
+    device->startCountingDrawing();
+    auto texture = Texture::create(page);
+    std::vector<Bitmap> shown;
+    std::vector<DeviceWork> work;
+    for (const Frame& frame : frames) {
+        device->startFrame();
+        device->draw(listOf(frame, texture), nullptr, background);
+        shown.push_back(readWindow(side));
+        device->present();
+        work.push_back(device->lastFrameWork());
+    }
+    texture.reset();
+    if (work.front().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(frames[i].what);
+        openDevice();
+        device->startFrame();
+        device->draw(listOf(frames[i], Texture::create(page)), nullptr, background);
+        const Bitmap whole = readWindow(side);
+        device->present();
+        EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
+    }
+    // What changed is told about as closely as what moved, not as the rectangles around marks far apart: sixteen
+    // marks of 15 by 15 pixels around them at most, where the window has 262,144; and whatever is drawn again
+    // around them fills no more than drawing the whole would.
+    EXPECT_LE(work[1].changedPixels, 16 * 15 * 15);
+    EXPECT_LE(work[1].redrawnPixels, work[1].filledPixels);
+    EXPECT_LE(work[3].changedPixels, 4 * 12 * 12);
+    EXPECT_LE(work[4].changedPixels, 40 * 40);
+    // Marks as far apart as the corners are not drawn again as one rectangle around them.
+    EXPECT_LT(work[3].redrawnPixels, work[3].filledPixels / 4);
+    EXPECT_EQ(work.back().changedPixels, 0);
 }
 
 TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFullRedrawWouldDrawIt) {
