@@ -954,7 +954,9 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
 /// screen that the player looks at, the heroes' list or the pets' collection, from its fourth second on, or the
 /// summoning screen as its tab opens it; or from the back key that closes a popup over a screen (a hero's page, the
 /// pets' collection effects, the chances of a summoning page), which fades out over the whole screen; or a side
-/// dungeon, its boss moving, from its third second on; or the team's screen standing, from its fourth second on.
+/// dungeon, its boss moving, from its third second on; or the team's screen standing, from its fourth second on; or a
+/// hero's page over the team's screen again, after a round of other screens since it was first opened
+/// (`HeroDetailAfterRound`).
 enum class DriverScene {
     Home,
     HeroPage,
@@ -970,7 +972,8 @@ enum class DriverScene {
     SummonRatesClosing,
     SideDungeon,
     // The team's screen standing, from its fourth second on.
-    Team
+    Team,
+    HeroDetailAfterRound
 };
 
 /// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
@@ -1101,6 +1104,19 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             drawnFor(game, 3);
             popup = "FormationUI";
         }
+        // The hero's page over the team's screen again, after a round of other screens: the sprite cache repacks its
+        // pages as the page's pictures come back, on a worker, while the first frames of the popup are drawn.
+        if (scene == DriverScene::HeroDetailAfterRound) {
+            openedBefore("UI_Formation", "FormationUI/detailButton");
+            for (const char* screen : {"UI_Character", "UI_Gacha", "UI_Pet", "UI_Relics", "UI_Shop", "UI_Challenge"}) {
+                Shortcuts::goTo(screen, {});
+                drawnFor(game, 4);
+            }
+            Shortcuts::goTo("UI_Formation", {});
+            drawnFor(game, 3);
+            tapped = player.reach("FormationUI/detailButton");
+            popup = "CharacterDetailUI";
+        }
         if (tapped)
             press(*tapped);
         state.ResumeTiming();
@@ -1181,6 +1197,10 @@ BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfterRound)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -122,6 +122,10 @@ public:
         SDL_RendererInfo info;
         choosesFiltering =
             SDL_GetRendererInfo(this->renderer.get(), &info) == 0 && std::string_view(info.name).starts_with("opengl");
+        if (choosesFiltering) {
+            copyFromWindow = reinterpret_cast<CopyFromWindow>(SDL_GL_GetProcAddress("glCopyTexSubImage2D"));
+            driverError = reinterpret_cast<DriverError>(SDL_GL_GetProcAddress("glGetError"));
+        }
     }
 
     ~GpuDevice() override {
@@ -141,6 +145,7 @@ public:
     /// or the frame is shown, so it is sent on at once. Then finds whether the window keeps what it showed.
     void prepareDrawing() {
         warmUp(*this);
+        warmUpStill();
         SDL_RenderFlush(renderer.get());
         keepsShown = keepsWhatItShows();
     }
@@ -510,7 +515,7 @@ public:
             const SDL_Rect area = toSdl(region);
             SDL_RenderSetClipRect(renderer.get(), &area);
             if (from > 0) {
-                SDL_RenderCopy(renderer.get(), still.texture.get(), &area, &area);
+                copyStill(area);
             } else {
                 SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
                 SDL_RenderFillRect(renderer.get(), &area);
@@ -669,7 +674,7 @@ public:
             if (countsDrawing)
                 countRedrawing(list, std::span(&whole, 1), work, still.triangles);
             SDL_RenderSetClipRect(renderer.get(), &all);
-            SDL_RenderCopy(renderer.get(), still.texture.get(), &all, &all);
+            copyStill(all);
             drawBatches(list, std::nullopt, still.triangles);
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             return;
@@ -683,19 +688,88 @@ public:
             return;
         }
         // The window holds the same start as the list before it drew, and only that, once those triangles are
-        // drawn: it is read back as it is, and so shows just what drawing them again would.
+        // drawn: it is taken as it is, and so shows just what drawing them again would.
         const std::size_t same = drawn.sameStart();
         drawBatches(list, std::nullopt, 0, same);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
-        std::vector<std::uint32_t> pixels(std::size_t(whole.width) * std::size_t(whole.height));
-        const int pitch = whole.width * int(sizeof(std::uint32_t));
-        if (SDL_RenderReadPixels(renderer.get(), &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) == 0 &&
-            SDL_UpdateTexture(still.texture.get(), &all, pixels.data(), pitch) == 0) {
+        if (takeFromWindow(still.texture.get(), whole.width, whole.height, still.isUpsideDown)) {
             still.triangles = same;
             still.framesKept = 0;
         }
         drawBatches(list, std::nullopt, same);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    /// Has a still start's texture (`createStill`) take the window's pixels, `width` by `height` from its top left:
+    /// within the driver where it draws through one that can copy them across itself, as a copy of its own is one pass
+    /// over the pixels; a driver that draws on the processor otherwise has the renderer read them back into memory,
+    /// turning them into another order of bytes, and bring them across again, which takes longer and twice their
+    /// memory, mapped anew each time. Tells whether the texture's rows then hold the window's `isUpsideDown`.
+    bool takeFromWindow(SDL_Texture* texture, int width, int height, bool& isUpsideDown) {
+        if (copyFromWindow && driverError) {
+            // The driver's copy goes from its bottom row up, and rows of the texture count from the top as the
+            // renderer draws from it: so it holds the window upside down.
+            SDL_RenderFlush(renderer.get());
+            float across = 0;
+            float down = 0;
+            if (SDL_GL_BindTexture(texture, &across, &down) == 0) {
+                // Only a texture of just its size, addressed from 0 to 1 across, as a driver that takes any size gives
+                // one, is copied into so: not one padded out to a power of two, nor one addressed by its pixels.
+                const bool isPlain = across == 1 && down == 1;
+                // Errors left from the renderer's own calls go first, so that only this copy's are heard after it.
+                for (int error = 0; isPlain && error < mostDriverErrors && driverError() != 0; ++error) {
+                }
+                if (isPlain)
+                    copyFromWindow(plainTexture, 0, 0, 0, 0, 0, width, height);
+                const bool isCopied = isPlain && driverError() == 0;
+                SDL_GL_UnbindTexture(texture);
+                if (isCopied) {
+                    isUpsideDown = true;
+                    return true;
+                }
+            }
+        }
+        const SDL_Rect all{0, 0, width, height};
+        std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+        const int pitch = width * int(sizeof(std::uint32_t));
+        isUpsideDown = false;
+        return SDL_RenderReadPixels(renderer.get(), &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) == 0 &&
+               SDL_UpdateTexture(texture, &all, pixels.data(), pitch) == 0;
+    }
+
+    /// A texture for a still start: of the window's size, taking the nearest texel and drawn unblended.
+    TexturePtr createStill(int width, int height) {
+        TexturePtr texture(
+            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height),
+            SDL_DestroyTexture);
+        if (texture && (SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest) != 0 ||
+                        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE) != 0))
+            texture.reset();
+        return texture;
+    }
+
+    /// Has the driver build what taking a still start from the window and drawing it back take, before the first
+    /// frame, as `warmUp` does for the rest: building it first took a popup's opening some 30 ms.
+    void warmUpStill() {
+        constexpr int side = 6;
+        const TexturePtr texture = createStill(side, side);
+        bool isUpsideDown = false;
+        if (!texture || !takeFromWindow(texture.get(), side, side, isUpsideDown))
+            return;
+        const SDL_Rect area{0, 0, side, side};
+        SDL_RenderCopyEx(renderer.get(), texture.get(), &area, &area, 0, nullptr,
+                         isUpsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(renderer.get());
+    }
+
+    /// Copies the still start's pixels of `area` into the same place in the window.
+    void copyStill(const SDL_Rect& area) {
+        if (!still.isUpsideDown) {
+            SDL_RenderCopy(renderer.get(), still.texture.get(), &area, &area);
+            return;
+        }
+        const SDL_Rect from{area.x, still.height - area.y - area.h, area.w, area.h};
+        SDL_RenderCopyEx(renderer.get(), still.texture.get(), &from, &area, 0, nullptr, SDL_FLIP_VERTICAL);
     }
 
     /// Makes the texture for a still start of the window's size after showing a frame that leaves `room` for it, and
@@ -708,12 +782,8 @@ public:
             return room;
         const Clock::time_point start = Clock::now();
         const Vec2i size(static_cast<int>(still.wanted.x), static_cast<int>(still.wanted.y));
-        still.texture.reset(
-            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size.x, size.y));
+        still.texture = createStill(size.x, size.y);
         still.triangles = 0;
-        if (still.texture && (SDL_SetTextureScaleMode(still.texture.get(), SDL_ScaleModeNearest) != 0 ||
-                              SDL_SetTextureBlendMode(still.texture.get(), SDL_BLENDMODE_NONE) != 0))
-            still.texture.reset();
         still.width = still.texture ? size.x : 0;
         still.height = still.texture ? size.y : 0;
         if (!still.texture)
@@ -1431,6 +1501,8 @@ private:
         int framesKept = 0;   ///< since it was last made
         int framesToWait = 0; ///< before another is made
         Vec2 wanted;          ///< the window's size, which its texture is made for
+        /// Whether its rows hold the window's from the bottom up, as the driver's own copy leaves them.
+        bool isUpsideDown = false;
 
         Vec2 size() const { return Vec2(static_cast<float>(width), static_cast<float>(height)); }
     } still;
@@ -1468,6 +1540,15 @@ private:
     std::vector<int> drawnIndices;
     /// Whether textures drawn pixel for pixel take the nearest texel.
     bool choosesFiltering = false;
+    /// The driver's calls that copy from the window into the texture bound and tell of a call that failed, where the
+    /// renderer draws through a driver that has them.
+    using CopyFromWindow = void (*)(unsigned target, int level, int toX, int toY, int x, int y, int width, int height);
+    using DriverError = unsigned (*)();
+    static constexpr unsigned plainTexture = 0x0DE1;
+    /// A driver keeps at most one error of each kind until it is asked for them.
+    static constexpr int mostDriverErrors = 8;
+    CopyFromWindow copyFromWindow = nullptr;
+    DriverError driverError = nullptr;
 };
 
 class SurfaceDevice final : public WindowDevice {

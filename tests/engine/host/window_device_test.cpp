@@ -814,7 +814,9 @@ TEST_F(WindowDeviceTest, ManySmallChangesApartAndOverlappingLeaveEachFrameAsAFul
 
 TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFullRedrawWouldDrawIt) {
     // Pictures filling the window several times over, blended, under a plain picture that fades in frame by frame,
-    // as a popup's dimming does over the screen beneath it; then the pictures beneath change, and stay again.
+    // as a popup's dimming does over the screen beneath it; then a picture over them moves from the top of the window
+    // to its bottom, redrawn only where it was and is; then the pictures beneath change, and stay again. They differ
+    // in each row and column, so that what is copied from the wrong place shows.
     Bitmap page(16, 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -826,10 +828,15 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
     struct Frame {
         std::uint8_t fade = 0;
         float beneathX = 0.25f;
+        Vec2 body{10.5f, 20.25f};
     };
     std::vector<Frame> frames;
     for (int i = 0; i < 6; ++i)
         frames.push_back({std::uint8_t(30 + 40 * i), 0.25f});
+    const std::size_t firstMoved = frames.size();
+    for (const Vec2 body : {Vec2(4.5f, 1.25f), Vec2(9, 5.5f), Vec2(20.25f, 30), Vec2(21, 40.5f)})
+        frames.push_back({230, 0.25f, body});
+    const std::size_t firstChanged = frames.size();
     for (int i = 0; i < 5; ++i)
         frames.push_back({std::uint8_t(20 + 45 * i), 3.5f});
     const auto listOf = [&](const Frame& frame, const std::shared_ptr<Texture>& texture) {
@@ -845,7 +852,8 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
         dim.addQuad({0, 0, 64, 64}, {20, 10, 30, frame.fade});
         list.drawSolid(dim, {});
         Mesh body;
-        body.addQuad({10.5f, 20.25f, 40, 22}, {frame.fade, frame.fade, frame.fade, frame.fade}, {0, 0}, {0.5f, 0.5f});
+        body.addQuad({frame.body.x, frame.body.y, 40, 22}, {frame.fade, frame.fade, frame.fade, frame.fade}, {0, 0},
+                     {0.5f, 0.5f});
         list.draw(body, texture, {});
         return list;
     };
@@ -864,7 +872,11 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
     // Once kept, the pictures beneath are no longer drawn, until they change; a start that lasted so short a while is
     // not kept again at once.
     EXPECT_LT(work[3].redrawnPixels, work[3].filledPixels / 2);
-    EXPECT_GE(work[6].redrawnPixels, work[6].filledPixels);
+    for (std::size_t i = firstMoved + 1; i < firstChanged; ++i) {
+        EXPECT_LT(work[i].changedPixels, 64 * 64 * 3 / 4);
+        EXPECT_LT(work[i].redrawnPixels, work[i].filledPixels / 3);
+    }
+    EXPECT_GE(work[firstChanged].redrawnPixels, work[firstChanged].filledPixels);
     EXPECT_GE(work.back().redrawnPixels, work.back().filledPixels);
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(i);
