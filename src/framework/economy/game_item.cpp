@@ -1,5 +1,6 @@
 #include "framework/economy/game_item.h"
 
+#include "core/enum_names.h"
 #include "core/json/json.h"
 #include "core/text/localization_key.h"
 #include "core/throw_error.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/hash.h"
 #include "framework/namespaces.h"
 
@@ -42,22 +41,6 @@ public:
 
     std::vector<TValue> records;
 };
-
-/// A key as messages print it.
-template <class TKey>
-std::string infoKeyText(const TKey& key) {
-    if constexpr (std::is_same_v<TKey, std::string>) {
-        return key;
-    } else if constexpr (std::is_enum_v<TKey>) {
-        return enumToString(key);
-    } else if constexpr (std::is_integral_v<TKey>) {
-        return std::to_string(key);
-    } else if constexpr (requires { key.toString(); }) {
-        return key.toString();
-    } else {
-        return "(" + infoKeyText(key.first) + ", " + infoKeyText(key.second) + ")";
-    }
-}
 
 /// A read-only table, whatever its record type. It is filled once, and its records stay where they are from then on.
 class IConfigInfoManager {
@@ -120,7 +103,7 @@ public:
     const TValue* get(const TKey& key) const {
         const TValue* record = tryGetValue(key);
         if (!record) {
-            logMissingKey(infoKeyText(key));
+            logMissingKey(keyText(key));
         }
         return record;
     }
@@ -129,7 +112,7 @@ public:
     const TValue& at(const TKey& key) const {
         const TValue* record = tryGetValue(key);
         if (!record) {
-            throwMissingKey(infoKeyText(key));
+            throwMissingKey(keyText(key));
         }
         return *record;
     }
@@ -166,13 +149,16 @@ protected:
 
 private:
     virtual TKey indexKey(const TValue& record) const { return record._key(); }
+    /// The key as messages print it. Defined in info_key_text.h, which the record's layout includes, so that naming
+    /// an enumerator key is compiled where the table is made and not wherever it is read.
+    virtual std::string keyText(const TKey& key) const;
 
     void initialize(RecordList& list) final {
         std::vector<TValue>& records = dynamic_cast<TypedRecordList<TValue>&>(list).records;
         decltype(positions) found(records.size());
         for (const TValue& record : records) {
             if (!found.try_emplace(indexKey(record), found.size()).second) {
-                throwDuplicateKey(infoKeyText(indexKey(record)));
+                throwDuplicateKey(keyText(indexKey(record)));
             }
         }
         positions.swap(found);

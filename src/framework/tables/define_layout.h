@@ -10,6 +10,7 @@
 // It is used in the record type's namespace, where `layoutNamespace` holds what error messages put before its name.
 
 #include "core/singleton.h"
+#include "framework/tables/info_key_text.h"
 #include "framework/tables/value_types.h"
 
 namespace ZuGameEngine {

@@ -8,6 +8,7 @@
 #include "core/values/pair.h"
 #include "engine/content/content_node.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/info_key_text.h"
 #include "framework/tables/record_layout.h"
 #include "framework/tables/table_bytes.h"
 

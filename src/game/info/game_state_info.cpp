@@ -1,5 +1,6 @@
 #include "game/info/game_state_info.h"
 
+#include "core/enum_names.h"
 #include "core/log.h"
 
 namespace Kelvo::Marchfall::Info {

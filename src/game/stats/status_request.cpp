@@ -1,5 +1,6 @@
 #include "game/stats/status_request.h"
 
+#include "core/enum_names.h"
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/text/parse.h"

@@ -1,5 +1,6 @@
 #include "platform/analytics/analytics_bridges.h"
 
+#include "core/enum_names.h"
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"

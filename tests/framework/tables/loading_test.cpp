@@ -10,6 +10,7 @@
 #include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/localization_info.h"
 #include "framework/tables/records/mission_info.h"
+#include "framework/tables/records/whitelist_info.h"
 
 #include <gmock/gmock.h>
 
@@ -84,6 +85,27 @@ TEST_F(TableLoading, ADuplicateKeyInstallsNothingButAFailedIndexLeavesTheRecords
     EXPECT_THAT(failureOf(loadBytes<MissionInfo>("[{missionId: m, costs: ['currency(gem']}]")),
                 HasSubstr("Invalid Command: "));
     EXPECT_TRUE(MissionInfo::manager().containsKey("m"));
+}
+
+TEST_F(TableLoading, AnEnumeratorKeyIsNamedInWhatAMissOrADuplicateReports) {
+    auto& whitelist = StatisticsWhitelistInfo::manager();
+    EXPECT_EQ(whitelist.get(StatisticsType::Statistics_UseFeature), nullptr);
+    EXPECT_THROW(whitelist.at(StatisticsType::Statistics_CompleteMission), KeyNotFoundException);
+    EXPECT_THAT(log.errors, ElementsAre("Key not found in Manager: Statistics_UseFeature",
+                                        "Key not found in Manager: Statistics_CompleteMission"));
+    log.clear();
+
+    StatisticsWhitelistInfo row;
+    row.type = StatisticsType::Statistics_SpendCost;
+    TypedRecordList<StatisticsWhitelistInfo> rows;
+    rows.records = {row, row};
+    try {
+        whitelist.replaceRecords(rows);
+        ADD_FAILURE() << "a duplicate key was taken";
+    } catch (const Exception& error) {
+        EXPECT_THAT(error.message(), HasSubstr("Statistics_SpendCost"));
+    }
+    EXPECT_EQ(whitelist.count(), 0);
 }
 
 TEST_F(TableLoading, TheSourceReportsEveryFailureThroughItsFutureInALaterFrame) {

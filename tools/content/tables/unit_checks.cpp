@@ -4,6 +4,7 @@
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "framework/tables/info_key_text.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"

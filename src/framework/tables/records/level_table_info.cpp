@@ -1,5 +1,7 @@
 #include "framework/tables/records/level_table_info.h"
 
+#include "core/enum_names.h"
+
 namespace ZuGameEngine {
 
 std::string toStr(LevelingMethod method) {

@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "core/text/rich_text.h"
+#include "framework/tables/info_key_text.h"
 #include "runtime/language/language_manager.h"
 
 #include <fmt/core.h>

@@ -1,5 +1,6 @@
 #include "framework/tables/records/tutorial_info.h"
 
+#include "core/enum_names.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 

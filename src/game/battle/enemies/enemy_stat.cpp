@@ -1,5 +1,6 @@
 #include "game/battle/enemies/enemy_stat.h"
 
+#include "core/enum_names.h"
 #include "core/throw_error.h"
 #include "game/info/stage_info.h"
 #include "game/stats/unit_stat_component.h"

@@ -1,6 +1,7 @@
 #include "game/battle/status/status_factory.h"
 
 #include "core/containers/property_block.h"
+#include "core/enum_names.h"
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"

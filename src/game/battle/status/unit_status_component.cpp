@@ -1,5 +1,6 @@
 #include "game/battle/status/unit_status_component.h"
 
+#include "core/enum_names.h"
 #include "core/errors.h"
 #include "core/log.h"
 #include "game/battle/effects/targeting_stats.h"

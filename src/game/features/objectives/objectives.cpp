@@ -1,6 +1,7 @@
 #include "game/features/objectives/objectives.h"
 
 #include "core/containers/lists.h"
+#include "core/enum_names.h"
 #include "core/observable/collections.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
