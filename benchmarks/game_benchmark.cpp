@@ -936,6 +936,10 @@ double threadMilliseconds() {
 struct WindowFrameCost {
     double driver = 0;
     double processor = 0;
+    /// Of `driver`, the time in the drawing calls. A driver that draws on threads of its own is waited for in the
+    /// first call that needs what they are still drawing (a target drawn into earlier in the frame, say), which can be
+    /// any call that sends the queued drawing on, so the split says where the waiting fell rather than what it cost.
+    double drawing = 0;
 };
 
 /// Draws a frame with a window's device and shows it.
@@ -945,7 +949,8 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
     Engine::Renderer& renderer = Engine::Renderer::instance();
     renderer.render(device, size.x, size.y);
     const auto driver = renderer.stats().drawingTime + renderer.stats().presentingTime;
-    return {std::chrono::duration<double, std::milli>(driver).count(), threadMilliseconds() - processorBefore};
+    return {std::chrono::duration<double, std::milli>(driver).count(), threadMilliseconds() - processorBefore,
+            std::chrono::duration<double, std::milli>(renderer.stats().drawingTime).count()};
 }
 
 /// What a window's graphics driver is asked to draw: a screen over the battle, or a popup that comes up over one: a
@@ -982,6 +987,7 @@ enum class DriverScene {
 /// what the frames asked of the device on average ("batches", and in screens "filled", "scaled", "redrawn"). A hero's
 /// page is opened once before, so that its pictures are made and the device holds them. The home screen, its frames
 /// over the battle, is the anchor. Needs a display: under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+/// "drawing" is the average frame's time in the drawing calls, the rest of it going in showing the frame.
 void popupDriver(benchmark::State& state, DriverScene scene) {
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int framesShown = 60;
@@ -1006,7 +1012,7 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
         for (int frame = 0; frame < int(seconds * 60); ++frame)
             drawnFrame(game);
     };
-    double worst = 0, processor = 0, batches = 0, filled = 0, scaled = 0, redrawn = 0;
+    double worst = 0, processor = 0, drawing = 0, batches = 0, filled = 0, scaled = 0, redrawn = 0;
     int frames = 0, iterations = 0, texturesMade = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -1130,6 +1136,7 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             const WindowFrameCost cost = drawnFrame(game);
             total += cost.driver;
             processor += cost.processor;
+            drawing += cost.drawing;
             worst = std::max(worst, cost.driver);
             const Engine::DeviceWork& work = Engine::Renderer::instance().stats().device;
             batches += work.batches;
@@ -1154,8 +1161,8 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     // Textures the device made while the popup came up, as a page of pictures grows: each a copy made in a frame.
     state.counters["made"] = iterations > 0 ? double(texturesMade) / iterations : 0;
     for (const auto& [name, sum] :
-         {std::pair{"processor", processor}, std::pair{"batches", batches}, std::pair{"filled", filled},
-          std::pair{"scaled", scaled}, std::pair{"redrawn", redrawn}})
+         {std::pair{"processor", processor}, std::pair{"drawing", drawing}, std::pair{"batches", batches},
+          std::pair{"filled", filled}, std::pair{"scaled", scaled}, std::pair{"redrawn", redrawn}})
         state.counters[name] = frames > 0 ? sum / frames : 0;
 }
 BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
