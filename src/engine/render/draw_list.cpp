@@ -114,6 +114,16 @@ Rgba8 shade(Color32 color, const Color& tint, BlendMode blend) {
 
 } // namespace
 
+template <typename Raster>
+DrawList::Uniform DrawList::partsOnPage(const Raster& raster) {
+    const auto onPage = [&](const PixelRect& part) {
+        return part.isEmpty() ? PixelRect{}
+                              : PixelRect{raster.area.x + part.x, raster.area.y + part.y, part.width, part.height};
+    };
+    return {onPage(raster.uniform), raster.uniformColor, onPage(raster.opaque), onPage(raster.alikeRows),
+            onPage(raster.alikeColumns)};
+}
+
 PixelRect pixelsAround(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
     const auto [left, right] = std::minmax({a.x, b.x, c.x});
     const auto [top, bottom] = std::minmax({a.y, b.y, c.y});
@@ -209,8 +219,9 @@ void DrawList::drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& 
     }
     const SpriteCache::Raster& white = sprites->solid();
     noteSpriteTaken(true, sprites->standInsThisFrame());
+    const Uniform uniform = partsOnPage(white);
     append({mesh.vertices, mesh.indices, toPixels}, white.texture, white.uvOrigin, white.uvSize, paint.tint,
-           paint.blend);
+           paint.blend, &uniform);
 }
 
 void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint) {
@@ -222,11 +233,8 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
     if (!raster)
         return;
     const Mark before = mark();
-    const Uniform uniform{{raster->area.x + raster->uniform.x, raster->area.y + raster->uniform.y,
-                           raster->uniform.width, raster->uniform.height},
-                          raster->uniformColor};
-    append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend,
-           raster->uniform.isEmpty() ? nullptr : &uniform);
+    const Uniform uniform = partsOnPage(*raster);
+    append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend, &uniform);
     // What a caller has said is opaque throughout it covers itself.
     if (findingCovers && !drawingOpaque && !raster->opaque.isEmpty())
         hideUnderOpaqueTexels(before, {raster->area.x + raster->opaque.x, raster->area.y + raster->opaque.y,
@@ -283,9 +291,20 @@ bool DrawList::appendSplit(const Shape& shape, const std::shared_ptr<Texture>& t
     // A pixel filtered at a position of so many texels blends, on each axis, the texel half a texel before it and the
     // next one; a little more is allowed for a device that works positions out less exactly.
     constexpr float reach = 0.5f + 1.0f / 32;
+    // How far from a whole number of texels a pixel's corner may lie and still meet its texel pixel for pixel, as the
+    // window's device judges whole batches.
+    constexpr float closeness = 1e-3f;
     const PixelRect& alike = uniform.texels;
     const bool isTransparent = uniform.color == Rgba8{};
-    const bool mayBeOpaque = uniform.color.a == 255 && blend == BlendMode::Normal && tint.a >= 1;
+    const bool mayBeOpaque = blend == BlendMode::Normal && tint.a >= 1;
+    const auto spans = [](const PixelRect& rect, float least, float most, bool isAcross) {
+        const int start = isAcross ? rect.x : rect.y;
+        const int end = start + (isAcross ? rect.width : rect.height);
+        return !rect.isEmpty() && std::floor(least) >= float(start) && std::floor(most) < float(end);
+    };
+    const auto within = [&](const PixelRect& rect, Vec2 least, Vec2 most) {
+        return spans(rect, least.x, most.x, true) && spans(rect, least.y, most.y, false);
+    };
     triangleKinds.clear();
     bool isAnyAlike = false;
     for (std::size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
@@ -295,14 +314,32 @@ bool DrawList::appendSplit(const Shape& shape, const std::shared_ptr<Texture>& t
         const Vec2 ta = texelOf(a), tb = texelOf(b), tc = texelOf(c);
         const Vec2 least = glm::min(ta, glm::min(tb, tc)) - reach;
         const Vec2 most = glm::max(ta, glm::max(tb, tc)) + reach;
-        const bool isWithin = std::floor(least.x) >= float(alike.x) && std::floor(least.y) >= float(alike.y) &&
-                              std::floor(most.x) < float(alike.x + alike.width) &&
-                              std::floor(most.y) < float(alike.y + alike.height);
+        // On the target, from its top left, as the texels are from the page's.
+        const auto toTarget = [&](const Vertex& vertex) {
+            const Vec2 position = shape.toPixels.apply(vertex.position);
+            return Vec2(position.x, float(height) - position.y);
+        };
+        const Vec2 pa = toTarget(a), pb = toTarget(b), pc = toTarget(c);
+        // Along an axis, each pixel's middle falls on a texel's middle where the texels lie a whole number of them
+        // from the pixels at each corner, the same number at all three.
+        const auto meets = [&](int axis) {
+            const float offset = std::round(ta[axis] - pa[axis]);
+            return std::abs(ta[axis] - pa[axis] - offset) < closeness &&
+                   std::abs(tb[axis] - pb[axis] - offset) < closeness &&
+                   std::abs(tc[axis] - pc[axis] - offset) < closeness;
+        };
+        const bool isUniform = within(alike, least, most);
+        const bool isNearestAlike = isUniform || ((meets(0) || spans(uniform.alikeColumns, least.x, most.x, true)) &&
+                                                  (meets(1) || spans(uniform.alikeRows, least.y, most.y, false)));
         Kind kind = Plain;
-        if (isWithin && isTransparent)
+        if (isUniform && isTransparent) {
             kind = Unseen;
-        else if (isWithin)
-            kind = mayBeOpaque && a.color.a == 255 && b.color.a == 255 && c.color.a == 255 ? AlikeOpaque : Alike;
+        } else if (isNearestAlike) {
+            const bool isOpaqueTexels = isUniform ? uniform.color.a == 255 : within(uniform.opaque, least, most);
+            kind = mayBeOpaque && isOpaqueTexels && a.color.a == 255 && b.color.a == 255 && c.color.a == 255
+                       ? AlikeOpaque
+                       : Alike;
+        }
         isAnyAlike |= kind != Plain;
         triangleKinds.push_back(kind);
     }

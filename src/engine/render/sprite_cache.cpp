@@ -151,6 +151,58 @@ std::pair<PixelRect, Rgba8> uniformPartOf(const Bitmap& bitmap) {
     return {uniform, color};
 }
 
+/// What a raster knows of its own pixels, for drawing them cheaply: its opaque and uniform parts and its bands of
+/// alike rows and columns.
+struct Parts {
+    PixelRect opaque;
+    PixelRect uniform;
+    Rgba8 uniformColor;
+    PixelRect alikeRows;
+    PixelRect alikeColumns;
+};
+
+/// The longest stretch of consecutive rows, or of columns with `isAcross`, each alike with the one before, as a band
+/// of the bitmap; empty where it is narrower than 3, as a filtered pixel reaches a texel to each side.
+PixelRect alikeBandOf(const Bitmap& bitmap, bool isAcross) {
+    const int count = isAcross ? bitmap.width() : bitmap.height();
+    const auto isLikeLast = [&](int at) {
+        if (!isAcross) {
+            const auto row =
+                bitmap.pixels().subspan(std::size_t(at) * std::size_t(bitmap.width()), std::size_t(bitmap.width()));
+            const auto last =
+                bitmap.pixels().subspan(std::size_t(at - 1) * std::size_t(bitmap.width()), std::size_t(bitmap.width()));
+            return std::ranges::equal(row, last);
+        }
+        for (int y = 0; y < bitmap.height(); ++y) {
+            if (!(bitmap.at(at, y) == bitmap.at(at - 1, y)))
+                return false;
+        }
+        return true;
+    };
+    int bestStart = 0, bestLength = 0;
+    for (int start = 0; start < count;) {
+        int end = start + 1;
+        while (end < count && isLikeLast(end))
+            ++end;
+        if (end - start > bestLength)
+            std::tie(bestStart, bestLength) = std::pair(start, end - start);
+        start = end;
+    }
+    if (bestLength < 3)
+        return {};
+    return isAcross ? PixelRect{bestStart, 0, bestLength, bitmap.height()}
+                    : PixelRect{0, bestStart, bitmap.width(), bestLength};
+}
+
+Parts partsOf(const Bitmap& withEdges) {
+    const auto [uniform, uniformColor] = uniformPartOf(withEdges);
+    return {.opaque = opaquePartOf(withEdges),
+            .uniform = uniform,
+            .uniformColor = uniformColor,
+            .alikeRows = alikeBandOf(withEdges, false),
+            .alikeColumns = alikeBandOf(withEdges, true)};
+}
+
 Vec2i pixelsFor(const Sprite& sprite, int level) {
     const auto pixels = [level](float length) {
         return static_cast<int>(std::clamp(std::round(length * std::exp2(float(level) / 2)), 1.0f, longestSide));
@@ -516,21 +568,19 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     }
     // Written by the job before its answer is posted, and read by the answer.
     auto took = std::make_shared<std::chrono::nanoseconds>();
-    auto opaque = std::make_shared<PixelRect>();
-    auto uniform = std::make_shared<std::pair<PixelRect, Rgba8>>();
+    auto parts = std::make_shared<Parts>();
     PictureWorkers::instance().submit(
-        [document = sprite.document(size.x, size.y), size, look, took, opaque, uniform] {
+        [document = sprite.document(size.x, size.y), size, look, took, parts] {
             const auto start = threadTime();
             Bitmap pixels = Sprite::rasterise(document, size.x, size.y);
             applyLook(pixels, look);
             Bitmap result = withMargin(pixels);
             *took = threadTime() - start;
-            *opaque = opaquePartOf(result);
-            *uniform = uniformPartOf(result);
+            *parts = partsOf(result);
             return result;
         },
-        [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size, took, opaque,
-         uniform](Bitmap pixels) {
+        [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size, took,
+         parts](Bitmap pixels) {
             const auto box = weakMailbox.lock();
             if (!box)
                 return;
@@ -543,8 +593,12 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
                 if (order.level == level && !order.pixels) {
                     // A worker that failed has logged why; the sprite shows as nothing, as it would have in the frame.
                     order.pixels = pixels.width() > 0 ? std::move(pixels) : withMargin(Bitmap(1, 1));
-                    order.opaque = *opaque; // none where the job failed
-                    std::tie(order.uniform, order.uniformColor) = *uniform;
+                    // None where the job failed.
+                    order.opaque = parts->opaque;
+                    order.uniform = parts->uniform;
+                    order.uniformColor = parts->uniformColor;
+                    order.alikeRows = parts->alikeRows;
+                    order.alikeColumns = parts->alikeColumns;
                     order.arrived = box->frame;
                     return;
                 }
@@ -572,6 +626,8 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     Raster raster{.opaque = delivered->opaque,
                   .uniform = delivered->uniform,
                   .uniformColor = delivered->uniformColor,
+                  .alikeRows = delivered->alikeRows,
+                  .alikeColumns = delivered->alikeColumns,
                   .level = delivered->level};
     const bool isStored = store(raster, *delivered->pixels, mayWait);
     if (isStored) {
@@ -599,8 +655,13 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     applyLook(pixels, look);
 
     Bitmap withEdges = withMargin(pixels);
-    const auto [uniform, uniformColor] = uniformPartOf(withEdges);
-    Raster raster{.opaque = opaquePartOf(withEdges), .uniform = uniform, .uniformColor = uniformColor, .level = level};
+    const Parts parts = partsOf(withEdges);
+    Raster raster{.opaque = parts.opaque,
+                  .uniform = parts.uniform,
+                  .uniformColor = parts.uniformColor,
+                  .alikeRows = parts.alikeRows,
+                  .alikeColumns = parts.alikeColumns,
+                  .level = level};
     const auto made = std::chrono::steady_clock::now();
     if (isMade)
         mailbox->costs[sprite.fingerprint()] = {made - start, areaOf(size)};

@@ -39,6 +39,11 @@ public:
         /// middle of a frame of one colour is; empty if there is none of at least 3 by 3.
         PixelRect uniform;
         Rgba8 uniformColor;
+        /// Within `area`, margin included: the most rows in a row that are all alike, across the whole width, as in the
+        /// middle band of a frame whose fill is of one colour; and the most columns so, as in a gradient that runs
+        /// from top to bottom. Empty where there are not 3 such.
+        PixelRect alikeRows;
+        PixelRect alikeColumns;
         int level = 0; ///< it has 2^(level / 2) pixels to the art pixel
         std::int64_t lastUsed = 0;
     };
@@ -146,6 +151,8 @@ private:
         PixelRect opaque; ///< of `pixels`, as in a raster
         PixelRect uniform;
         Rgba8 uniformColor;
+        PixelRect alikeRows;
+        PixelRect alikeColumns;
         std::int64_t ordered = 0;
         std::int64_t arrived = 0;
     };
