@@ -8,12 +8,16 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace Engine {
 namespace {
 
 constexpr std::array quadIndices{0, 1, 2, 2, 3, 0};
 constexpr float faintest = 1.0f / 512;
+/// The most pixels that a frame stretched along one axis is rasterised at along it: what the sprite pages take.
+constexpr int largestStretch = 1022;
 /// A plain fill over at least this share of the target is drawn from no texture.
 constexpr std::int64_t largeFillShare = 8;
 
@@ -97,6 +101,68 @@ float unitsPerArtPixel(const Mesh& mesh, const Sprite& sprite) {
             return std::sqrt(area / artArea);
     }
     return 1;
+}
+
+/// Where a sprite is drawn upright, whole, over a whole number of pixels from a whole pixel along an axis that it
+/// stretches evenly along, so that a raster of as many pixels along it would meet the target one for one: those
+/// numbers, with the pixels to the art pixel along the other axis where that is left to the sprite's levels. A
+/// picture without a border counts where that holds along both axes, as a portrait drawn between two of its sizes;
+/// a frame where it holds along the one axis that its border leaves to stretch, as a backdrop's gradient. None where
+/// it is drawn otherwise, or more finely than its detail allows.
+std::optional<std::pair<Vec2i, float>> stretchOf(const Mesh& mesh, const Sprite& sprite, const Affine& toPixels,
+                                                 int targetHeight) {
+    if (toPixels.b != 0 || toPixels.c != 0)
+        return std::nullopt;
+    const Border& border = sprite.border();
+    const std::array isEven{border.left == 0 && border.right == 0, border.top == 0 && border.bottom == 0};
+    if (sprite.hasBorder() && isEven[0] == isEven[1])
+        return std::nullopt;
+    constexpr float closeness = 1e-3f;
+    const auto isWhole = [](float value) { return std::abs(value - std::round(value)) < closeness; };
+    Vec2 least = toPixels.apply(mesh.vertices.front().position), most = least;
+    Vec2 leastUv = mesh.vertices.front().uv, mostUv = leastUv;
+    for (const Vertex& vertex : mesh.vertices) {
+        const Vec2 position = toPixels.apply(vertex.position);
+        least = glm::min(least, position);
+        most = glm::max(most, position);
+        leastUv = glm::min(leastUv, vertex.uv);
+        mostUv = glm::max(mostUv, vertex.uv);
+    }
+    // From the target's top left, as a device counts its pixels.
+    const Vec2 start(least.x, float(targetHeight) - most.y);
+    const float detail = sprite.definition().detail;
+    Vec2i stretch(0);
+    for (const int axis : {0, 1}) {
+        const float length = most[axis] - least[axis];
+        if (isEven[axis] && leastUv[axis] == 0 && mostUv[axis] == 1 && length >= 1 && length <= float(largestStretch) &&
+            isWhole(length) && isWhole(start[axis]) && (detail <= 0 || length <= detail * sprite.size()[axis]))
+            stretch[axis] = static_cast<int>(std::round(length));
+    }
+    if (!sprite.hasBorder())
+        return stretch.x > 0 && stretch.y > 0 ? std::optional(std::pair(stretch, 0.0f)) : std::nullopt;
+    const int axis = isEven[0] ? 0 : 1;
+    const int other = 1 - axis;
+    if (stretch[axis] == 0)
+        return std::nullopt;
+    // Along the other axis, the first triangle's pixels to its art pixels, as for any mesh.
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::array corners{&mesh.vertices[std::size_t(mesh.indices[i])],
+                                 &mesh.vertices[std::size_t(mesh.indices[i + 1])],
+                                 &mesh.vertices[std::size_t(mesh.indices[i + 2])]};
+        float low = corners[0]->position[other], high = low, lowUv = corners[0]->uv[other], highUv = lowUv;
+        for (const Vertex* corner : corners) {
+            low = std::min(low, corner->position[other]);
+            high = std::max(high, corner->position[other]);
+            lowUv = std::min(lowUv, corner->uv[other]);
+            highUv = std::max(highUv, corner->uv[other]);
+        }
+        const float scale = std::abs(other == 0 ? toPixels.a : toPixels.d);
+        if (high > low && highUv > lowUv) {
+            stretch[other] = 0;
+            return std::pair(stretch, scale * (high - low) / ((highUv - lowUv) * sprite.size()[other]));
+        }
+    }
+    return std::nullopt;
 }
 
 float scaleOf(const Affine& map) {
@@ -187,9 +253,14 @@ void DrawList::draw(const Sprite& sprite, const Affine& toPixels, const Paint& p
 }
 
 void DrawList::draw(const Mesh& mesh, const Sprite& sprite, const Affine& toPixels, const Paint& paint) {
-    if (!mesh.isEmpty())
-        drawSprite({mesh.vertices, mesh.indices, toPixels}, sprite, scaleOf(toPixels) * unitsPerArtPixel(mesh, sprite),
-                   paint);
+    if (mesh.isEmpty())
+        return;
+    const float density = scaleOf(toPixels) * unitsPerArtPixel(mesh, sprite);
+    if (const auto stretched = stretchOf(mesh, sprite, toPixels, height))
+        drawSprite({mesh.vertices, mesh.indices, toPixels}, sprite, stretched->second > 0 ? stretched->second : density,
+                   paint, stretched->first);
+    else
+        drawSprite({mesh.vertices, mesh.indices, toPixels}, sprite, density, paint);
 }
 
 void DrawList::draw(const Mesh& mesh, const std::shared_ptr<Texture>& texture, const Affine& toPixels,
@@ -224,11 +295,12 @@ void DrawList::drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& 
            paint.blend, &uniform);
 }
 
-void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint) {
+void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint, Vec2i stretch) {
     if (!(density > 0 && paint.tint.a > faintest))
         return;
     const int standIns = sprites->standInsThisFrame();
-    const auto* raster = sprites->findInTime(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal);
+    const auto* raster =
+        sprites->findInTime(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal, stretch);
     noteSpriteTaken(raster != nullptr, standIns);
     if (!raster)
         return;
@@ -242,7 +314,7 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
 
     if (paint.flash.a > faintest) {
         const int flashStandIns = sprites->standInsThisFrame();
-        const auto* cover = sprites->findInTime(sprite, density, SpriteLook::Silhouette);
+        const auto* cover = sprites->findInTime(sprite, density, SpriteLook::Silhouette, stretch);
         noteSpriteTaken(cover != nullptr, flashStandIns);
         if (cover)
             append(shape, cover->texture, cover->uvOrigin, cover->uvSize,

@@ -160,7 +160,8 @@ public:
 private:
     struct Shape;
 
-    void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint);
+    /// `stretch` as the sprite cache takes it.
+    void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint, Vec2i stretch = {});
     /// Takes the upright quads drawn from `from` on, of a picture whose texels within `opaque` are all opaque, as
     /// covers of the pixels that they fill from those texels alone.
     void hideUnderOpaqueTexels(Mark from, const PixelRect& opaque);

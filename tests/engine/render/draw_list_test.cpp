@@ -575,6 +575,7 @@ TEST(DrawList, TrianglesThatTheNearestTexelDrawsAsFilteringDoesAreNotedAndTransp
                            .shapes = R"(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">)"
                                      R"(<stop offset="0" stop-color="#102040"/><stop offset="1" stop-color="#603080"/>)"
                                      R"svg(</linearGradient></defs><rect width="8" height="16" fill="url(#g)"/>)svg"});
+    const Sprite picture({.size = {24, 24}, .pivot = {0, 0}, .shapes = card.definition().shapes});
     struct Case {
         const char* name;
         const Sprite& sprite;
@@ -596,9 +597,15 @@ TEST(DrawList, TrianglesThatTheNearestTexelDrawsAsFilteringDoesAreNotedAndTransp
         // Half a pixel across: only the middle, and the top and bottom edges, which are alike across.
         {"card between pixels", card, {0, 0, 100, 80}, {20.5f, 30}, {}, 18, 6, 2},
         {"card at its own size between pixels", card, {}, {20.5f, 30}, {}, 2, 0, 0},
-        // The gradient's middle is alike across; down, it meets its texels at its own height alone.
+        // The gradient's middle is alike across; down, it is rasterised at the height it is drawn at, which meets its
+        // texels where that is a whole number of pixels.
         {"backdrop", backdrop, {0, 0, 60, 16}, {20, 30}, {}, 6, 6, 6},
-        {"stretched backdrop", backdrop, {0, 0, 60, 40}, {20, 30}, {}, 6, 0, 0},
+        {"stretched backdrop", backdrop, {0, 0, 60, 40}, {20, 30}, {}, 6, 6, 6},
+        {"backdrop stretched between pixels", backdrop, {0, 0, 60, 40.5f}, {20, 30}, {}, 6, 0, 0},
+        // A picture is rasterised at the size it is drawn at, where that is a whole number of pixels from a whole
+        // pixel, rather than between two of its levels.
+        {"picture between its sizes", picture, {0, 0, 30, 30}, {20, 30}, {}, 2, 2, 0},
+        {"picture between its sizes and pixels", picture, {0, 0, 30, 30}, {20, 30.25f}, {}, 2, 0, 0},
     };
     for (const Case& each : cases) {
         SpriteCache cache;
@@ -607,8 +614,10 @@ TEST(DrawList, TrianglesThatTheNearestTexelDrawsAsFilteringDoesAreNotedAndTransp
         list.reset(200, 200);
         list.useSprites(cache);
         Mesh mesh;
-        if (!each.rect.isEmpty())
+        if (!each.rect.isEmpty() && each.sprite.hasBorder())
             mesh.addSliced(each.sprite, each.rect, {}, 1, true);
+        else if (!each.rect.isEmpty())
+            mesh.addQuad(each.rect, {});
         else
             mesh.addQuad({0, 0, each.sprite.size().x, each.sprite.size().y}, {});
         list.draw(mesh, each.sprite, Affine::translation(each.at), each.paint);
