@@ -875,10 +875,8 @@ TEST_F(CoarseSpriteCache, ShowsTheNearestSizeWhileTheRightOneIsOnItsWay) {
 TEST_F(CoarseSpriteCache, RasterisesAStretchAtItsOwnPixelsAndShowsTheSpritesOwnSizeMeanwhile) {
     SpriteCache cache;
     const std::vector<Sprite> sprites{flagOfSize({100, 100})};
-    drawAll(cache, sprites);
-    awaitPictures();
-    ASSERT_EQ(drawAll(cache, sprites), 1);
-    const SpriteCache::Raster own = *cache.findInTime(sprites[0], 1, SpriteLook::Normal);
+    cache.beginFrame(false);
+    const SpriteCache::Raster own = cache.find(sprites[0], 1, SpriteLook::Normal);
     ASSERT_EQ(own.area.width, 102);
 
     // Stretched down to 160 pixels: the sprite's own size stands in until the stretch has come, which is not kept.
