@@ -1007,14 +1007,32 @@ TEST_F(WindowDeviceTest, PicturesFromTwoTexturesInTurnKeepTheirOrderWhereTheyOve
     }
 }
 
+/// A picture in many colours and alphas to draw over, so that a pixel that takes another texel than it should shows.
+std::shared_ptr<Texture> manyColoursAndAlphas() {
+    Bitmap pixels(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const auto alpha = std::uint8_t(120 + 8 * x);
+            pixels.at(x, y) = {std::uint8_t(x * 17 * alpha / 255), std::uint8_t(y * 13 * alpha / 255),
+                               std::uint8_t((x * y) % alpha), alpha};
+        }
+    }
+    return Texture::create(pixels);
+}
+
+/// A card of one colour inside a rim, of 24 art pixels with borders of 10.
+Sprite cardOfOneFill() {
+    return Sprite({.size = {24, 24},
+                   .pivot = {0, 0},
+                   .border = {10, 10, 10, 10},
+                   .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff4dc" stroke="#2b1d33" )"
+                             R"(stroke-width="2"/>)"});
+}
+
 TEST_F(WindowDeviceTest, TheUniformMiddlesOfStretchedFramesShowAsFilteredBlendedAndWholeTheyWould) {
     // Frames of one colour inside a rim, stretched, over a picture in many colours and alphas, so that a middle taking
     // a texel from beyond it, drawn unblended where it is not opaque, or left out where it shows, would show.
-    const Sprite card({.size = {24, 24},
-                       .pivot = {0, 0},
-                       .border = {10, 10, 10, 10},
-                       .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff4dc" stroke="#2b1d33" )"
-                                 R"(stroke-width="2"/>)"});
+    const Sprite card = cardOfOneFill();
     const Sprite hud({.size = {24, 24},
                       .pivot = {0, 0},
                       .border = {10, 10, 10, 10},
@@ -1025,15 +1043,7 @@ TEST_F(WindowDeviceTest, TheUniformMiddlesOfStretchedFramesShowAsFilteredBlended
                       .border = {10, 10, 10, 10},
                       .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="none" stroke="#fff3a8" )"
                                 R"(stroke-width="3"/>)"});
-    Bitmap pixels(16, 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const auto alpha = std::uint8_t(120 + 8 * x);
-            pixels.at(x, y) = {std::uint8_t(x * 17 * alpha / 255), std::uint8_t(y * 13 * alpha / 255),
-                               std::uint8_t((x * y) % alpha), alpha};
-        }
-    }
-    const auto under = Texture::create(pixels);
+    const auto under = manyColoursAndAlphas();
     SpriteCache sprites;
     sprites.beginFrame(false);
     struct Framed {
@@ -1078,11 +1088,7 @@ TEST_F(WindowDeviceTest, FramesPicturesAndFillsMetPixelForPixelAlongAnAxisShowAs
     // Frames of one fill at their own scale, a gradient stretched across and down, a picture between two of its sizes
     // and a small plain fill, at whole pixels, over a picture in many colours and alphas, so that a texel taken from
     // beside the one that filtering gives would show.
-    const Sprite card({.size = {24, 24},
-                       .pivot = {0, 0},
-                       .border = {10, 10, 10, 10},
-                       .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff4dc" stroke="#2b1d33" )"
-                                 R"(stroke-width="2"/>)"});
+    const Sprite card = cardOfOneFill();
     const Sprite backdrop(
         {.size = {8, 16},
          .pivot = {0, 0},
@@ -1093,15 +1099,7 @@ TEST_F(WindowDeviceTest, FramesPicturesAndFillsMetPixelForPixelAlongAnAxisShowAs
     const Sprite picture({.size = {24, 24},
                           .pivot = {0, 0},
                           .shapes = R"(<circle cx="12" cy="12" r="10" fill="#3a8" stroke="#123" stroke-width="3"/>)"});
-    Bitmap pixels(16, 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const auto alpha = std::uint8_t(120 + 8 * x);
-            pixels.at(x, y) = {std::uint8_t(x * 17 * alpha / 255), std::uint8_t(y * 13 * alpha / 255),
-                               std::uint8_t((x * y) % alpha), alpha};
-        }
-    }
-    const auto under = Texture::create(pixels);
+    const auto under = manyColoursAndAlphas();
     SpriteCache sprites;
     sprites.beginFrame(false);
     // Each drawing, with the raster that the list takes for it, as the sprite cache gives it.
