@@ -8,12 +8,16 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace Engine {
 namespace {
 
 constexpr std::array quadIndices{0, 1, 2, 2, 3, 0};
 constexpr float faintest = 1.0f / 512;
+/// The most pixels that a frame stretched along one axis is rasterised at along it: what the sprite pages take.
+constexpr int largestStretch = 1022;
 /// A plain fill over at least this share of the target is drawn from no texture.
 constexpr std::int64_t largeFillShare = 8;
 
@@ -99,6 +103,68 @@ float unitsPerArtPixel(const Mesh& mesh, const Sprite& sprite) {
     return 1;
 }
 
+/// Where a sprite is drawn upright, whole, over a whole number of pixels from a whole pixel along an axis that it
+/// stretches evenly along, so that a raster of as many pixels along it would meet the target one for one: those
+/// numbers, with the pixels to the art pixel along the other axis where that is left to the sprite's levels. A
+/// picture without a border counts where that holds along both axes, as a portrait drawn between two of its sizes;
+/// a frame where it holds along the one axis that its border leaves to stretch, as a backdrop's gradient. None where
+/// it is drawn otherwise, or more finely than its detail allows.
+std::optional<std::pair<Vec2i, float>> stretchOf(const Mesh& mesh, const Sprite& sprite, const Affine& toPixels,
+                                                 int targetHeight) {
+    if (toPixels.b != 0 || toPixels.c != 0)
+        return std::nullopt;
+    const Border& border = sprite.border();
+    const std::array isEven{border.left == 0 && border.right == 0, border.top == 0 && border.bottom == 0};
+    if (sprite.hasBorder() && isEven[0] == isEven[1])
+        return std::nullopt;
+    constexpr float closeness = 1e-3f;
+    const auto isWhole = [](float value) { return std::abs(value - std::round(value)) < closeness; };
+    Vec2 least = toPixels.apply(mesh.vertices.front().position), most = least;
+    Vec2 leastUv = mesh.vertices.front().uv, mostUv = leastUv;
+    for (const Vertex& vertex : mesh.vertices) {
+        const Vec2 position = toPixels.apply(vertex.position);
+        least = glm::min(least, position);
+        most = glm::max(most, position);
+        leastUv = glm::min(leastUv, vertex.uv);
+        mostUv = glm::max(mostUv, vertex.uv);
+    }
+    // From the target's top left, as a device counts its pixels.
+    const Vec2 start(least.x, float(targetHeight) - most.y);
+    const float detail = sprite.definition().detail;
+    Vec2i stretch(0);
+    for (const int axis : {0, 1}) {
+        const float length = most[axis] - least[axis];
+        if (isEven[axis] && leastUv[axis] == 0 && mostUv[axis] == 1 && length >= 1 && length <= float(largestStretch) &&
+            isWhole(length) && isWhole(start[axis]) && (detail <= 0 || length <= detail * sprite.size()[axis]))
+            stretch[axis] = static_cast<int>(std::round(length));
+    }
+    if (!sprite.hasBorder())
+        return stretch.x > 0 && stretch.y > 0 ? std::optional(std::pair(stretch, 0.0f)) : std::nullopt;
+    const int axis = isEven[0] ? 0 : 1;
+    const int other = 1 - axis;
+    if (stretch[axis] == 0)
+        return std::nullopt;
+    // Along the other axis, the first triangle's pixels to its art pixels, as for any mesh.
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::array corners{&mesh.vertices[std::size_t(mesh.indices[i])],
+                                 &mesh.vertices[std::size_t(mesh.indices[i + 1])],
+                                 &mesh.vertices[std::size_t(mesh.indices[i + 2])]};
+        float low = corners[0]->position[other], high = low, lowUv = corners[0]->uv[other], highUv = lowUv;
+        for (const Vertex* corner : corners) {
+            low = std::min(low, corner->position[other]);
+            high = std::max(high, corner->position[other]);
+            lowUv = std::min(lowUv, corner->uv[other]);
+            highUv = std::max(highUv, corner->uv[other]);
+        }
+        const float scale = std::abs(other == 0 ? toPixels.a : toPixels.d);
+        if (high > low && highUv > lowUv) {
+            stretch[other] = 0;
+            return std::pair(stretch, scale * (high - low) / ((highUv - lowUv) * sprite.size()[other]));
+        }
+    }
+    return std::nullopt;
+}
+
 float scaleOf(const Affine& map) {
     return std::sqrt(std::abs(map.determinant()));
 }
@@ -113,6 +179,16 @@ Rgba8 shade(Color32 color, const Color& tint, BlendMode blend) {
 }
 
 } // namespace
+
+template <typename Raster>
+DrawList::Uniform DrawList::partsOnPage(const Raster& raster) {
+    const auto onPage = [&](const PixelRect& part) {
+        return part.isEmpty() ? PixelRect{}
+                              : PixelRect{raster.area.x + part.x, raster.area.y + part.y, part.width, part.height};
+    };
+    return {onPage(raster.uniform), raster.uniformColor, onPage(raster.opaque), onPage(raster.alikeRows),
+            onPage(raster.alikeColumns)};
+}
 
 PixelRect pixelsAround(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
     const auto [left, right] = std::minmax({a.x, b.x, c.x});
@@ -177,9 +253,14 @@ void DrawList::draw(const Sprite& sprite, const Affine& toPixels, const Paint& p
 }
 
 void DrawList::draw(const Mesh& mesh, const Sprite& sprite, const Affine& toPixels, const Paint& paint) {
-    if (!mesh.isEmpty())
-        drawSprite({mesh.vertices, mesh.indices, toPixels}, sprite, scaleOf(toPixels) * unitsPerArtPixel(mesh, sprite),
-                   paint);
+    if (mesh.isEmpty())
+        return;
+    const float density = scaleOf(toPixels) * unitsPerArtPixel(mesh, sprite);
+    if (const auto stretched = stretchOf(mesh, sprite, toPixels, height))
+        drawSprite({mesh.vertices, mesh.indices, toPixels}, sprite, stretched->second > 0 ? stretched->second : density,
+                   paint, stretched->first);
+    else
+        drawSprite({mesh.vertices, mesh.indices, toPixels}, sprite, density, paint);
 }
 
 void DrawList::draw(const Mesh& mesh, const std::shared_ptr<Texture>& texture, const Affine& toPixels,
@@ -209,24 +290,23 @@ void DrawList::drawSolid(const Mesh& mesh, const Affine& toPixels, const Paint& 
     }
     const SpriteCache::Raster& white = sprites->solid();
     noteSpriteTaken(true, sprites->standInsThisFrame());
+    const Uniform uniform = partsOnPage(white);
     append({mesh.vertices, mesh.indices, toPixels}, white.texture, white.uvOrigin, white.uvSize, paint.tint,
-           paint.blend);
+           paint.blend, &uniform);
 }
 
-void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint) {
+void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint, Vec2i stretch) {
     if (!(density > 0 && paint.tint.a > faintest))
         return;
     const int standIns = sprites->standInsThisFrame();
-    const auto* raster = sprites->findInTime(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal);
+    const auto* raster =
+        sprites->findInTime(sprite, density, paint.isGrey ? SpriteLook::Grey : SpriteLook::Normal, stretch);
     noteSpriteTaken(raster != nullptr, standIns);
     if (!raster)
         return;
     const Mark before = mark();
-    const Uniform uniform{{raster->area.x + raster->uniform.x, raster->area.y + raster->uniform.y,
-                           raster->uniform.width, raster->uniform.height},
-                          raster->uniformColor};
-    append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend,
-           raster->uniform.isEmpty() ? nullptr : &uniform);
+    const Uniform uniform = partsOnPage(*raster);
+    append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend, &uniform);
     // What a caller has said is opaque throughout it covers itself.
     if (findingCovers && !drawingOpaque && !raster->opaque.isEmpty())
         hideUnderOpaqueTexels(before, {raster->area.x + raster->opaque.x, raster->area.y + raster->opaque.y,
@@ -234,7 +314,7 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
 
     if (paint.flash.a > faintest) {
         const int flashStandIns = sprites->standInsThisFrame();
-        const auto* cover = sprites->findInTime(sprite, density, SpriteLook::Silhouette);
+        const auto* cover = sprites->findInTime(sprite, density, SpriteLook::Silhouette, stretch);
         noteSpriteTaken(cover != nullptr, flashStandIns);
         if (cover)
             append(shape, cover->texture, cover->uvOrigin, cover->uvSize,
@@ -283,9 +363,20 @@ bool DrawList::appendSplit(const Shape& shape, const std::shared_ptr<Texture>& t
     // A pixel filtered at a position of so many texels blends, on each axis, the texel half a texel before it and the
     // next one; a little more is allowed for a device that works positions out less exactly.
     constexpr float reach = 0.5f + 1.0f / 32;
+    // How far from a whole number of texels a pixel's corner may lie and still meet its texel pixel for pixel, as the
+    // window's device judges whole batches.
+    constexpr float closeness = 1e-3f;
     const PixelRect& alike = uniform.texels;
     const bool isTransparent = uniform.color == Rgba8{};
-    const bool mayBeOpaque = uniform.color.a == 255 && blend == BlendMode::Normal && tint.a >= 1;
+    const bool mayBeOpaque = blend == BlendMode::Normal && tint.a >= 1;
+    const auto spans = [](const PixelRect& rect, float least, float most, bool isAcross) {
+        const int start = isAcross ? rect.x : rect.y;
+        const int end = start + (isAcross ? rect.width : rect.height);
+        return !rect.isEmpty() && std::floor(least) >= float(start) && std::floor(most) < float(end);
+    };
+    const auto within = [&](const PixelRect& rect, Vec2 least, Vec2 most) {
+        return spans(rect, least.x, most.x, true) && spans(rect, least.y, most.y, false);
+    };
     triangleKinds.clear();
     bool isAnyAlike = false;
     for (std::size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
@@ -295,14 +386,32 @@ bool DrawList::appendSplit(const Shape& shape, const std::shared_ptr<Texture>& t
         const Vec2 ta = texelOf(a), tb = texelOf(b), tc = texelOf(c);
         const Vec2 least = glm::min(ta, glm::min(tb, tc)) - reach;
         const Vec2 most = glm::max(ta, glm::max(tb, tc)) + reach;
-        const bool isWithin = std::floor(least.x) >= float(alike.x) && std::floor(least.y) >= float(alike.y) &&
-                              std::floor(most.x) < float(alike.x + alike.width) &&
-                              std::floor(most.y) < float(alike.y + alike.height);
+        // On the target, from its top left, as the texels are from the page's.
+        const auto toTarget = [&](const Vertex& vertex) {
+            const Vec2 position = shape.toPixels.apply(vertex.position);
+            return Vec2(position.x, float(height) - position.y);
+        };
+        const Vec2 pa = toTarget(a), pb = toTarget(b), pc = toTarget(c);
+        // Along an axis, each pixel's middle falls on a texel's middle where the texels lie a whole number of them
+        // from the pixels at each corner, the same number at all three.
+        const auto meets = [&](int axis) {
+            const float offset = std::round(ta[axis] - pa[axis]);
+            return std::abs(ta[axis] - pa[axis] - offset) < closeness &&
+                   std::abs(tb[axis] - pb[axis] - offset) < closeness &&
+                   std::abs(tc[axis] - pc[axis] - offset) < closeness;
+        };
+        const bool isUniform = within(alike, least, most);
+        const bool isNearestAlike = isUniform || ((meets(0) || spans(uniform.alikeColumns, least.x, most.x, true)) &&
+                                                  (meets(1) || spans(uniform.alikeRows, least.y, most.y, false)));
         Kind kind = Plain;
-        if (isWithin && isTransparent)
+        if (isUniform && isTransparent) {
             kind = Unseen;
-        else if (isWithin)
-            kind = mayBeOpaque && a.color.a == 255 && b.color.a == 255 && c.color.a == 255 ? AlikeOpaque : Alike;
+        } else if (isNearestAlike) {
+            const bool isOpaqueTexels = isUniform ? uniform.color.a == 255 : within(uniform.opaque, least, most);
+            kind = mayBeOpaque && isOpaqueTexels && a.color.a == 255 && b.color.a == 255 && c.color.a == 255
+                       ? AlikeOpaque
+                       : Alike;
+        }
         isAnyAlike |= kind != Plain;
         triangleKinds.push_back(kind);
     }

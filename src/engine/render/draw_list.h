@@ -142,9 +142,12 @@ public:
     std::span<const int> indices() const;
     /// Those that can be seen, in order.
     std::span<const DrawBatch> batches() const;
-    /// Stretches of `indices`, within the batches, whose triangles fill only pixels filtered from texels of one colour
-    /// alone, as the stretched middle of a frame does: a device may take the nearest texel for them, which gives the
-    /// same pixels, and draw those said to be opaque without blending. In order, none overlapping another.
+    /// Stretches of `indices`, within the batches, whose triangles fill only pixels that taking the nearest texel gives
+    /// as filtering does: those filtered from texels of one colour alone, as the stretched middle of a frame is, and
+    /// those that meet their texels pixel for pixel along each axis, or along one, where the texels they reach are
+    /// alike along the other, as the stretched edges of a frame of one fill and a stretched gradient are. A device may
+    /// take the nearest texel for them, and draw those said to be opaque without blending. In order, none overlapping
+    /// another.
     struct UniformRun {
         int firstIndex = 0;
         int indexCount = 0;
@@ -157,20 +160,28 @@ public:
 private:
     struct Shape;
 
-    void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint);
+    /// `stretch` as the sprite cache takes it.
+    void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint, Vec2i stretch = {});
     /// Takes the upright quads drawn from `from` on, of a picture whose texels within `opaque` are all opaque, as
     /// covers of the pixels that they fill from those texels alone.
     void hideUnderOpaqueTexels(Mark from, const PixelRect& opaque);
-    /// Texels of a texture that are all of one colour, as a raster's `uniform` part on its page.
+    /// What a raster knows of its texels, as its parts on its page (`SpriteCache::Raster`): where they are all of one
+    /// colour, and which, all opaque, and the bands of rows and of columns alike.
     struct Uniform {
         PixelRect texels;
         Rgba8 color;
+        PixelRect opaque;
+        PixelRect alikeRows;
+        PixelRect alikeColumns;
     };
+    /// Of a raster of the sprite cache.
+    template <typename Raster>
+    static Uniform partsOnPage(const Raster& raster);
     void append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
                 const Color& tint, BlendMode blend, const Uniform* uniform = nullptr);
-    /// As `append`, for a shape some of whose triangles are filtered from `uniform` texels alone: those are noted as
-    /// `uniformRuns`, opaque where the texels and the vertices are, and those of transparent texels, which would draw
-    /// nothing, are left out. False, with nothing done, where none is.
+    /// As `append`, for a shape some of whose triangles the nearest texel draws as filtering does (`uniformRuns`):
+    /// those are noted, opaque where the texels and the vertices are, and those of transparent `uniform` texels,
+    /// which would draw nothing, are left out. False, with nothing done, where none is.
     bool appendSplit(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
                      const Color& tint, BlendMode blend, const Uniform& uniform);
     DrawBatch& batchFor(const std::shared_ptr<Texture>& texture, const PixelRect& clip, bool isOpaque);

@@ -22,6 +22,7 @@ constexpr int smallestPage = 1024;
 constexpr int largestPage = 4096;
 constexpr int largestSharedSide = 1024;
 constexpr int largestSharedArea = 640 * 640;
+constexpr int tallestThinShared = 512;
 constexpr float longestSide = 2400;
 constexpr float tolerance = 1.08f;
 constexpr float leastDensity = 1.0f / 16;
@@ -151,11 +152,74 @@ std::pair<PixelRect, Rgba8> uniformPartOf(const Bitmap& bitmap) {
     return {uniform, color};
 }
 
-Vec2i pixelsFor(const Sprite& sprite, int level) {
-    const auto pixels = [level](float length) {
+/// What a raster knows of its own pixels, for drawing them cheaply: its opaque and uniform parts and its bands of
+/// alike rows and columns.
+struct Parts {
+    PixelRect opaque;
+    PixelRect uniform;
+    Rgba8 uniformColor;
+    PixelRect alikeRows;
+    PixelRect alikeColumns;
+};
+
+/// The longest stretch of consecutive rows, or of columns with `isAcross`, each alike with the one before, as a band
+/// of the bitmap; empty where it is narrower than 3, as a filtered pixel reaches a texel to each side.
+PixelRect alikeBandOf(const Bitmap& bitmap, bool isAcross) {
+    const int count = isAcross ? bitmap.width() : bitmap.height();
+    const auto isLikeLast = [&](int at) {
+        if (!isAcross) {
+            const auto row =
+                bitmap.pixels().subspan(std::size_t(at) * std::size_t(bitmap.width()), std::size_t(bitmap.width()));
+            const auto last =
+                bitmap.pixels().subspan(std::size_t(at - 1) * std::size_t(bitmap.width()), std::size_t(bitmap.width()));
+            return std::ranges::equal(row, last);
+        }
+        for (int y = 0; y < bitmap.height(); ++y) {
+            if (!(bitmap.at(at, y) == bitmap.at(at - 1, y)))
+                return false;
+        }
+        return true;
+    };
+    int bestStart = 0, bestLength = 0;
+    for (int start = 0; start < count;) {
+        int end = start + 1;
+        while (end < count && isLikeLast(end))
+            ++end;
+        if (end - start > bestLength)
+            std::tie(bestStart, bestLength) = std::pair(start, end - start);
+        start = end;
+    }
+    if (bestLength < 3)
+        return {};
+    return isAcross ? PixelRect{bestStart, 0, bestLength, bitmap.height()}
+                    : PixelRect{0, bestStart, bitmap.width(), bestLength};
+}
+
+Parts partsOf(const Bitmap& withEdges) {
+    const auto [uniform, uniformColor] = uniformPartOf(withEdges);
+    return {.opaque = opaquePartOf(withEdges),
+            .uniform = uniform,
+            .uniformColor = uniformColor,
+            .alikeRows = alikeBandOf(withEdges, false),
+            .alikeColumns = alikeBandOf(withEdges, true)};
+}
+
+Vec2i pixelsFor(const Sprite& sprite, int level, Vec2i stretch = {}) {
+    const auto pixels = [level](float length, int stretched) {
+        if (stretched > 0)
+            return static_cast<int>(std::fmin(float(stretched), longestSide));
         return static_cast<int>(std::clamp(std::round(length * std::exp2(float(level) / 2)), 1.0f, longestSide));
     };
-    return {pixels(sprite.size().x), pixels(sprite.size().y)};
+    return {pixels(sprite.size().x, stretch.x), pixels(sprite.size().y, stretch.y)};
+}
+
+/// The stretch asked for, but on an axis where the level has as many pixels already: there the level's own raster
+/// serves, rather than a copy of it.
+Vec2i neededStretch(const Sprite& sprite, int level, Vec2i stretch) {
+    if (stretch == Vec2i(0))
+        return stretch;
+    const Vec2i own = pixelsFor(sprite, level);
+    return {stretch.x == own.x ? 0 : stretch.x, stretch.y == own.y ? 0 : stretch.y};
 }
 
 /// Whether a raster of `level` serves one wanted at `wanted`: a little larger is fine, smaller is not.
@@ -163,8 +227,12 @@ int misfit(int level, int wanted) {
     return level >= wanted ? level - wanted : 2 * (wanted - level);
 }
 
+/// Whether a raster goes onto a shared page: one not too large, nor so tall and thin that the row that it opens on the
+/// page, which only others nearly as tall can share, would stay nearly empty, as a backdrop rasterised at the height of
+/// the screen would leave it.
 bool isShared(PixelRect area) {
-    return area.width * area.height <= largestSharedArea && std::max(area.width, area.height) <= largestSharedSide;
+    return area.width * area.height <= largestSharedArea && std::max(area.width, area.height) <= largestSharedSide &&
+           !(area.height > tallestThinShared && area.width * 8 < area.height);
 }
 
 std::int64_t areaOf(Vec2i size) {
@@ -336,49 +404,59 @@ void SpriteCache::beginFrame(bool coarse) {
     continueRepacking();
 }
 
-const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density, SpriteLook look) {
+const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch) {
     const int level = levelFor(sprite, density);
-    const std::uint64_t key = keyOf(sprite, look);
+    stretch = neededStretch(sprite, level, stretch);
+    const std::uint64_t key = keyOf(sprite, look, stretch);
     std::vector<Raster>& sizes = rasters[key];
     Raster* raster = fitting(sizes, level);
     if (!raster)
         raster = takeDelivery(sizes, key, level, false);
     if (!raster)
-        raster = &sizes.emplace_back(*rasterise(sprite, level, look, false));
+        raster = &sizes.emplace_back(*rasterise(sprite, level, look, false, stretch));
     raster->lastUsed = frame;
     lastFound_ = {key, raster->level};
     return *raster;
 }
 
-const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float density, SpriteLook look) {
+const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float density, SpriteLook look,
+                                                   Vec2i stretch) {
     if (measuringOnly) {
-        measure(sprite, density, look);
+        measure(sprite, density, look, stretch);
         return nullptr;
     }
     if (orderingOnly) {
-        prepare(sprite, density, look);
+        prepare(sprite, density, look, stretch);
         return nullptr;
     }
     if (!mayBeCoarse)
-        return &find(sprite, density, look);
+        return &find(sprite, density, look, stretch);
     const int level = levelFor(sprite, density);
-    const std::uint64_t key = keyOf(sprite, look);
+    stretch = neededStretch(sprite, level, stretch);
+    const std::uint64_t key = keyOf(sprite, look, stretch);
     std::vector<Raster>& sizes = rasters[key];
     Raster* raster = fitting(sizes, level);
     if (!raster && !isOutOfTime())
         raster = takeDelivery(sizes, key, level, true);
-    if (!raster && sizes.empty() && !isOutOfTime() && isCheapToMake(sprite, level)) {
-        if (std::optional<Raster> made = rasterise(sprite, level, look, true))
+    if (!raster && sizes.empty() && !isOutOfTime() && isCheapToMake(sprite, level, stretch)) {
+        if (std::optional<Raster> made = rasterise(sprite, level, look, true, stretch))
             raster = &sizes.emplace_back(std::move(*made));
     }
+    std::uint64_t foundKey = key;
     if (!raster) {
-        order(sprite, key, level, look);
+        order(sprite, key, level, look, stretch);
         raster = nearest(sizes, level);
         ++standIns;
+        // For a stretch still to come, the sprite's own sizes stand in as they are; none is ordered for it.
+        if (const auto own = rasters.find(keyOf(sprite, look));
+            !raster && stretch != Vec2i(0) && own != rasters.end()) {
+            raster = nearest(own->second, level);
+            foundKey = own->first;
+        }
     }
     if (raster) {
         raster->lastUsed = frame;
-        lastFound_ = {key, raster->level};
+        lastFound_ = {foundKey, raster->level};
     }
     return raster;
 }
@@ -393,8 +471,8 @@ void SpriteCache::markUsed(const Use& use) {
     }
 }
 
-bool SpriteCache::isCheapToMake(const Sprite& sprite, int level) const {
-    const std::int64_t pixelCount = areaOf(pixelsFor(sprite, level));
+bool SpriteCache::isCheapToMake(const Sprite& sprite, int level, Vec2i stretch) const {
+    const std::int64_t pixelCount = areaOf(pixelsFor(sprite, level, stretch));
     const auto cost = mailbox->costs.find(sprite.fingerprint());
     if (cost == mailbox->costs.end()) // taken to cost as much as a frame makes at most
         return pixelCount <= largestUnknownMadeInFrame && timeSpent + costliestMadeInFrame <= timePerFrame;
@@ -409,12 +487,13 @@ std::chrono::nanoseconds SpriteCache::takingInTime(std::int64_t pixels) const {
     return std::chrono::nanoseconds(std::llround(takingInPerPixel * double(pixels)));
 }
 
-void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look) {
+void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch) {
     const int level = levelFor(sprite, density);
-    const std::uint64_t key = keyOf(sprite, look);
+    stretch = neededStretch(sprite, level, stretch);
+    const std::uint64_t key = keyOf(sprite, look, stretch);
     const auto sizes = rasters.find(key);
     if (sizes == rasters.end() || !fitting(sizes->second, level))
-        order(sprite, key, level, look);
+        order(sprite, key, level, look, stretch);
 }
 
 void SpriteCache::setMeasuringOnly(bool value) {
@@ -424,11 +503,12 @@ void SpriteCache::setMeasuringOnly(bool value) {
         measuredPixels_ = measuredNewPixels_ = 0;
 }
 
-void SpriteCache::measure(const Sprite& sprite, float density, SpriteLook look) {
+void SpriteCache::measure(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch) {
     const int level = levelFor(sprite, density);
-    const Vec2i size = pixelsFor(sprite, level);
+    stretch = neededStretch(sprite, level, stretch);
+    const Vec2i size = pixelsFor(sprite, level, stretch);
     const PixelRect withEdges{0, 0, size.x + 2, size.y + 2};
-    const std::uint64_t key = keyOf(sprite, look);
+    const std::uint64_t key = keyOf(sprite, look, stretch);
     if (!isShared(withEdges) || !measured.emplace(key, level).second)
         return;
     const std::int64_t pixelCount = areaOf({withEdges.width, withEdges.height});
@@ -493,11 +573,11 @@ SpriteCache::Raster* SpriteCache::nearest(std::vector<Raster>& sizes, int level)
     return best;
 }
 
-void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look) {
+void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch) {
     std::vector<Order>& orders = mailbox->orders[key];
     if (std::ranges::any_of(orders, [level](const Order& order) { return misfit(order.level, level) <= 1; }))
         return;
-    const Vec2i size = pixelsFor(sprite, level);
+    const Vec2i size = pixelsFor(sprite, level, stretch);
     const PixelRect withEdges{0, 0, size.x + 2, size.y + 2};
     const bool isSharedOrder = isShared(withEdges);
     orders.push_back({.level = level,
@@ -516,21 +596,19 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     }
     // Written by the job before its answer is posted, and read by the answer.
     auto took = std::make_shared<std::chrono::nanoseconds>();
-    auto opaque = std::make_shared<PixelRect>();
-    auto uniform = std::make_shared<std::pair<PixelRect, Rgba8>>();
+    auto parts = std::make_shared<Parts>();
     PictureWorkers::instance().submit(
-        [document = sprite.document(size.x, size.y), size, look, took, opaque, uniform] {
+        [document = sprite.document(size.x, size.y), size, look, took, parts] {
             const auto start = threadTime();
             Bitmap pixels = Sprite::rasterise(document, size.x, size.y);
             applyLook(pixels, look);
             Bitmap result = withMargin(pixels);
             *took = threadTime() - start;
-            *opaque = opaquePartOf(result);
-            *uniform = uniformPartOf(result);
+            *parts = partsOf(result);
             return result;
         },
-        [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size, took, opaque,
-         uniform](Bitmap pixels) {
+        [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size, took,
+         parts](Bitmap pixels) {
             const auto box = weakMailbox.lock();
             if (!box)
                 return;
@@ -543,8 +621,12 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
                 if (order.level == level && !order.pixels) {
                     // A worker that failed has logged why; the sprite shows as nothing, as it would have in the frame.
                     order.pixels = pixels.width() > 0 ? std::move(pixels) : withMargin(Bitmap(1, 1));
-                    order.opaque = *opaque; // none where the job failed
-                    std::tie(order.uniform, order.uniformColor) = *uniform;
+                    // None where the job failed.
+                    order.opaque = parts->opaque;
+                    order.uniform = parts->uniform;
+                    order.uniformColor = parts->uniformColor;
+                    order.alikeRows = parts->alikeRows;
+                    order.alikeColumns = parts->alikeColumns;
                     order.arrived = box->frame;
                     return;
                 }
@@ -572,6 +654,8 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     Raster raster{.opaque = delivered->opaque,
                   .uniform = delivered->uniform,
                   .uniformColor = delivered->uniformColor,
+                  .alikeRows = delivered->alikeRows,
+                  .alikeColumns = delivered->alikeColumns,
                   .level = delivered->level};
     const bool isStored = store(raster, *delivered->pixels, mayWait);
     if (isStored) {
@@ -590,17 +674,22 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
 }
 
 std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, int level, SpriteLook look,
-                                                          bool mayWait) {
+                                                          bool mayWait, Vec2i stretch) {
     // The whole of it counts, the upload as well as the drawing: it is what the frame waits for.
     const auto start = std::chrono::steady_clock::now();
-    const Vec2i size = pixelsFor(sprite, level);
+    const Vec2i size = pixelsFor(sprite, level, stretch);
     Bitmap pixels(1, 1);
     const bool isMade = LogUtil::logFailures([&] { pixels = sprite.rasterise(size.x, size.y); });
     applyLook(pixels, look);
 
     Bitmap withEdges = withMargin(pixels);
-    const auto [uniform, uniformColor] = uniformPartOf(withEdges);
-    Raster raster{.opaque = opaquePartOf(withEdges), .uniform = uniform, .uniformColor = uniformColor, .level = level};
+    const Parts parts = partsOf(withEdges);
+    Raster raster{.opaque = parts.opaque,
+                  .uniform = parts.uniform,
+                  .uniformColor = parts.uniformColor,
+                  .alikeRows = parts.alikeRows,
+                  .alikeColumns = parts.alikeColumns,
+                  .level = level};
     const auto made = std::chrono::steady_clock::now();
     if (isMade)
         mailbox->costs[sprite.fingerprint()] = {made - start, areaOf(size)};

@@ -39,6 +39,11 @@ public:
         /// middle of a frame of one colour is; empty if there is none of at least 3 by 3.
         PixelRect uniform;
         Rgba8 uniformColor;
+        /// Within `area`, margin included: the most rows in a row that are all alike, across the whole width, as in the
+        /// middle band of a frame whose fill is of one colour; and the most columns so, as in a gradient that runs
+        /// from top to bottom. Empty where there are not 3 such.
+        PixelRect alikeRows;
+        PixelRect alikeColumns;
         int level = 0; ///< it has 2^(level / 2) pixels to the art pixel
         std::int64_t lastUsed = 0;
     };
@@ -53,13 +58,15 @@ public:
     void beginFrame(bool mayBeCoarse);
 
     /// The sprite with about `density` pixels to the art pixel, rasterised at once if need be. The answer is good
-    /// until the next call.
-    const Raster& find(const Sprite& sprite, float density, SpriteLook look);
+    /// until the next call. On an axis where `stretch` is more than 0 it has exactly that many pixels instead, for a
+    /// sprite drawn stretched evenly along it over as many, so that its pixels meet the target's one for one.
+    const Raster& find(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch = {});
     /// As `find`, but a coarse frame waits for nothing: a size that is not there yet is ordered from the workers, and
     /// meanwhile the nearest size stands in, or null for a sprite that has none; only a cheap sprite that has none is
     /// made at once, if it fits in what the frame's time has left. A screen full of new pictures thus
-    /// comes in a frame or two later instead of in one long frame.
-    const Raster* findInTime(const Sprite& sprite, float density, SpriteLook look);
+    /// comes in a frame or two later instead of in one long frame. A stretched size that is not there yet has the
+    /// sprite's own size stand in, as found without the stretch.
+    const Raster* findInTime(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch = {});
     /// Which size of which sprite a drawing took its pixels from.
     struct Use {
         std::uint64_t key = 0;
@@ -77,7 +84,7 @@ public:
     /// has them is not to be kept.
     int standInsThisFrame() const { return standIns; }
     /// Orders the pixels of a sprite that is about to be drawn, so that they are there when it is.
-    void prepare(const Sprite& sprite, float density, SpriteLook look);
+    void prepare(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch = {});
     /// While set, `findInTime` only orders what is missing, as `prepare` does, and answers null: for walking what is
     /// about to be shown without drawing it.
     void setOrderingOnly(bool value) { orderingOnly = value; }
@@ -146,6 +153,8 @@ private:
         PixelRect opaque; ///< of `pixels`, as in a raster
         PixelRect uniform;
         Rgba8 uniformColor;
+        PixelRect alikeRows;
+        PixelRect alikeColumns;
         std::int64_t ordered = 0;
         std::int64_t arrived = 0;
     };
@@ -173,8 +182,10 @@ private:
         std::int64_t frame = 0;
     };
 
-    static std::uint64_t keyOf(const Sprite& sprite, SpriteLook look) {
-        return sprite.fingerprint() + static_cast<std::uint64_t>(look);
+    static std::uint64_t keyOf(const Sprite& sprite, SpriteLook look, Vec2i stretch = {}) {
+        return sprite.fingerprint() + static_cast<std::uint64_t>(look) +
+               static_cast<std::uint64_t>(stretch.x) * 0x9e3779b97f4a7c15ULL +
+               static_cast<std::uint64_t>(stretch.y) * 0xc2b2ae3d27d4eb4fULL;
     }
     bool isOutOfTime() const { return mayBeCoarse && timeSpent >= timePerFrame; }
     /// Whether a step that takes about that long may be taken in the frame, if what it spends on pixels is to stay
@@ -187,16 +198,16 @@ private:
     static Raster* fitting(std::vector<Raster>& sizes, int level);
     static Raster* nearest(std::vector<Raster>& sizes, int level);
     /// Whether a coarse frame may make that size of the sprite itself, from what its last rasterisation took.
-    bool isCheapToMake(const Sprite& sprite, int level) const;
+    bool isCheapToMake(const Sprite& sprite, int level, Vec2i stretch) const;
     /// About how long storing a worker's raster of that many pixels takes, as the last ones took.
     std::chrono::nanoseconds takingInTime(std::int64_t pixels) const;
-    void measure(const Sprite& sprite, float density, SpriteLook look);
+    void measure(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch);
     /// Unless something that would serve has been ordered already.
-    void order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look);
+    void order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch);
     /// Null if the page that it needs is not there yet.
     Raster* takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait);
     /// Empty if it needs a new page while that may not be made in the frame.
-    std::optional<Raster> rasterise(const Sprite& sprite, int level, SpriteLook look, bool mayWait);
+    std::optional<Raster> rasterise(const Sprite& sprite, int level, SpriteLook look, bool mayWait, Vec2i stretch);
     /// False, and nothing done, if it needs a new page while that may not be made in the frame. Unshared pixels are
     /// moved into a texture of their own.
     bool store(Raster& raster, Bitmap& pixels, bool mayWait);

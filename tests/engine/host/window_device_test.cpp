@@ -1007,14 +1007,32 @@ TEST_F(WindowDeviceTest, PicturesFromTwoTexturesInTurnKeepTheirOrderWhereTheyOve
     }
 }
 
+/// A picture in many colours and alphas to draw over, so that a pixel that takes another texel than it should shows.
+std::shared_ptr<Texture> manyColoursAndAlphas() {
+    Bitmap pixels(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const auto alpha = std::uint8_t(120 + 8 * x);
+            pixels.at(x, y) = {std::uint8_t(x * 17 * alpha / 255), std::uint8_t(y * 13 * alpha / 255),
+                               std::uint8_t((x * y) % alpha), alpha};
+        }
+    }
+    return Texture::create(pixels);
+}
+
+/// A card of one colour inside a rim, of 24 art pixels with borders of 10.
+Sprite cardOfOneFill() {
+    return Sprite({.size = {24, 24},
+                   .pivot = {0, 0},
+                   .border = {10, 10, 10, 10},
+                   .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff4dc" stroke="#2b1d33" )"
+                             R"(stroke-width="2"/>)"});
+}
+
 TEST_F(WindowDeviceTest, TheUniformMiddlesOfStretchedFramesShowAsFilteredBlendedAndWholeTheyWould) {
     // Frames of one colour inside a rim, stretched, over a picture in many colours and alphas, so that a middle taking
     // a texel from beyond it, drawn unblended where it is not opaque, or left out where it shows, would show.
-    const Sprite card({.size = {24, 24},
-                       .pivot = {0, 0},
-                       .border = {10, 10, 10, 10},
-                       .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff4dc" stroke="#2b1d33" )"
-                                 R"(stroke-width="2"/>)"});
+    const Sprite card = cardOfOneFill();
     const Sprite hud({.size = {24, 24},
                       .pivot = {0, 0},
                       .border = {10, 10, 10, 10},
@@ -1025,15 +1043,7 @@ TEST_F(WindowDeviceTest, TheUniformMiddlesOfStretchedFramesShowAsFilteredBlended
                       .border = {10, 10, 10, 10},
                       .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="none" stroke="#fff3a8" )"
                                 R"(stroke-width="3"/>)"});
-    Bitmap pixels(16, 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const auto alpha = std::uint8_t(120 + 8 * x);
-            pixels.at(x, y) = {std::uint8_t(x * 17 * alpha / 255), std::uint8_t(y * 13 * alpha / 255),
-                               std::uint8_t((x * y) % alpha), alpha};
-        }
-    }
-    const auto under = Texture::create(pixels);
+    const auto under = manyColoursAndAlphas();
     SpriteCache sprites;
     sprites.beginFrame(false);
     struct Framed {
@@ -1072,6 +1082,79 @@ TEST_F(WindowDeviceTest, TheUniformMiddlesOfStretchedFramesShowAsFilteredBlended
     const Bitmap uniform = draw(true);
     ASSERT_EQ(uniform.width(), 64);
     EXPECT_TRUE(std::ranges::equal(uniform.pixels(), plain.pixels()));
+}
+
+TEST_F(WindowDeviceTest, FramesPicturesAndFillsMetPixelForPixelAlongAnAxisShowAsFilteredTheyWould) {
+    // Frames of one fill at their own scale, a gradient stretched across and down, a picture between two of its sizes
+    // and a small plain fill, at whole pixels, over a picture in many colours and alphas, so that a texel taken from
+    // beside the one that filtering gives would show.
+    const Sprite card = cardOfOneFill();
+    const Sprite backdrop(
+        {.size = {8, 16},
+         .pivot = {0, 0},
+         .border = {2, 0, 2, 0},
+         .shapes = R"(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">)"
+                   R"(<stop offset="0" stop-color="#102040"/><stop offset="1" stop-color="#c03080" )"
+                   R"svg(stop-opacity=".6"/></linearGradient></defs><rect width="8" height="16" fill="url(#g)"/>)svg"});
+    const Sprite picture({.size = {24, 24},
+                          .pivot = {0, 0},
+                          .shapes = R"(<circle cx="12" cy="12" r="10" fill="#3a8" stroke="#123" stroke-width="3"/>)"});
+    const auto under = manyColoursAndAlphas();
+    SpriteCache sprites;
+    sprites.beginFrame(false);
+    // Each drawing, with the raster that the list takes for it, as the sprite cache gives it.
+    struct Drawn {
+        const Sprite& sprite;
+        Rect rect;
+        float density;
+        Vec2i stretch;
+    };
+    // The second card lies half a pixel across, where only its middle and its top and bottom edges meet their texels.
+    const Drawn drawings[]{{card, {2, 3, 40, 27}, 1, {}},
+                           {card, {30.5f, 1, 32, 22}, 1, {}},
+                           {backdrop, {30, 20, 33, 41}, 1, {0, 41}},
+                           {picture, {4, 34, 30, 30}, 1.25f, {30, 30}}};
+    // As drawn, or with each mesh drawn from its raster as any picture is, none of it in uniform runs.
+    const auto draw = [&](bool asSprites) {
+        DrawList list;
+        list.reset(64, 64);
+        list.useSprites(sprites);
+        Mesh whole;
+        whole.addQuad({0, 0, 64, 64}, {255, 255, 255, 255});
+        list.draw(whole, under, {});
+        for (const Drawn& each : drawings) {
+            Mesh mesh;
+            if (each.sprite.hasBorder())
+                mesh.addSliced(each.sprite, each.rect, {255, 255, 255, 255}, 1, true);
+            else
+                mesh.addQuad(each.rect, {255, 255, 255, 255});
+            if (asSprites) {
+                list.draw(mesh, each.sprite, {});
+                continue;
+            }
+            const SpriteCache::Raster& raster =
+                sprites.find(each.sprite, each.density, SpriteLook::Normal, each.stretch);
+            for (Vertex& vertex : mesh.vertices)
+                vertex.uv = raster.uvOrigin + vertex.uv * raster.uvSize;
+            list.draw(mesh, raster.texture, {});
+        }
+        Mesh fill;
+        fill.addQuad({44, 2, 18, 16}, {255, 255, 255, 255});
+        if (asSprites) {
+            list.drawSolid(fill, {}, {.tint = {0.9f, 0.4f, 0.2f, 1}});
+        } else {
+            const SpriteCache::Raster& white = sprites.solid();
+            for (Vertex& vertex : fill.vertices)
+                vertex.uv = white.uvOrigin + vertex.uv * white.uvSize;
+            list.draw(fill, white.texture, {}, {.tint = {0.9f, 0.4f, 0.2f, 1}});
+        }
+        EXPECT_EQ(list.uniformRuns().empty(), !asSprites);
+        return drawnOver(list, {20, 30, 40, 255});
+    };
+    const Bitmap plain = draw(false);
+    const Bitmap nearest = draw(true);
+    ASSERT_EQ(nearest.width(), 64);
+    EXPECT_TRUE(std::ranges::equal(nearest.pixels(), plain.pixels()));
 }
 
 } // namespace

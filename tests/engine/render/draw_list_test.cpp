@@ -546,7 +546,17 @@ std::vector<std::pair<Vec2, bool>> uniformCorners(const DrawList& list) {
     return corners;
 }
 
-TEST(DrawList, TheUniformMiddleOfAStretchedFrameIsNotedAndATransparentOneIsLeftOut) {
+/// How many of the list's triangles its uniform runs hold, and how many of those are said to be opaque.
+std::pair<int, int> nearestTriangles(const DrawList& list) {
+    int noted = 0, opaque = 0;
+    for (const DrawList::UniformRun& run : list.uniformRuns()) {
+        noted += run.indexCount / 3;
+        opaque += run.isOpaque ? run.indexCount / 3 : 0;
+    }
+    return {noted, opaque};
+}
+
+TEST(DrawList, TrianglesThatTheNearestTexelDrawsAsFilteringDoesAreNotedAndTransparentMiddlesLeftOut) {
     // A card of one colour inside a rim, and a rim alone; 24 art pixels with borders of 10, drawn 100 by 80 pixels.
     const Sprite card({.size = {24, 24},
                        .pivot = {0, 0},
@@ -558,22 +568,44 @@ TEST(DrawList, TheUniformMiddleOfAStretchedFrameIsNotedAndATransparentOneIsLeftO
                       .border = {10, 10, 10, 10},
                       .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="none" stroke="#2b1d33" )"
                                 R"(stroke-width="2"/>)"});
-    const Rect middle{10.0f, 10.0f, 80.0f, 60.0f}; // of the frame, from its bottom left
+    // A gradient from top to bottom that stretches across, as a backdrop does.
+    const Sprite backdrop({.size = {8, 16},
+                           .pivot = {0, 0},
+                           .border = {2, 0, 2, 0},
+                           .shapes = R"(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">)"
+                                     R"(<stop offset="0" stop-color="#102040"/><stop offset="1" stop-color="#603080"/>)"
+                                     R"svg(</linearGradient></defs><rect width="8" height="16" fill="url(#g)"/>)svg"});
+    const Sprite picture({.size = {24, 24}, .pivot = {0, 0}, .shapes = card.definition().shapes});
     struct Case {
         const char* name;
         const Sprite& sprite;
-        bool isSliced;
+        Rect rect; ///< sliced into it, or an empty one for the sprite at its own size
+        Vec2 at;
         Paint paint;
         int triangles; ///< given to the device
-        int uniform;   ///< of those, noted as uniform
-        bool isOpaque;
+        int noted;     ///< of those, in uniform runs
+        int opaque;    ///< of those, said to be opaque
     };
     const Case cases[]{
-        {"card", card, true, {}, 18, 2, true},
-        {"faded card", card, true, {.tint = {1, 1, 1, 0.5f}}, 18, 2, false},
-        {"added card", card, true, {.blend = BlendMode::Additive}, 18, 2, false},
-        {"rim", rim, true, {}, 16, 0, false},
-        {"card at its own size", card, false, {}, 2, 0, false},
+        // The corners meet their texels pixel for pixel, the edges do across and are alike along, the middle is one
+        // colour and opaque.
+        {"card", card, {0, 0, 100, 80}, {20, 30}, {}, 18, 18, 2},
+        {"faded card", card, {0, 0, 100, 80}, {20, 30}, {.tint = {1, 1, 1, 0.5f}}, 18, 18, 0},
+        {"added card", card, {0, 0, 100, 80}, {20, 30}, {.blend = BlendMode::Additive}, 18, 18, 0},
+        {"rim", rim, {0, 0, 100, 80}, {20, 30}, {}, 16, 16, 0},
+        {"card at its own size", card, {}, {20, 30}, {}, 2, 2, 0},
+        // Half a pixel across: only the middle, and the top and bottom edges, which are alike across.
+        {"card between pixels", card, {0, 0, 100, 80}, {20.5f, 30}, {}, 18, 6, 2},
+        {"card at its own size between pixels", card, {}, {20.5f, 30}, {}, 2, 0, 0},
+        // The gradient's middle is alike across; down, it is rasterised at the height it is drawn at, which meets its
+        // texels where that is a whole number of pixels.
+        {"backdrop", backdrop, {0, 0, 60, 16}, {20, 30}, {}, 6, 6, 6},
+        {"stretched backdrop", backdrop, {0, 0, 60, 40}, {20, 30}, {}, 6, 6, 6},
+        {"backdrop stretched between pixels", backdrop, {0, 0, 60, 40.5f}, {20, 30}, {}, 6, 0, 0},
+        // A picture is rasterised at the size it is drawn at, where that is a whole number of pixels from a whole
+        // pixel, rather than between two of its levels.
+        {"picture between its sizes", picture, {0, 0, 30, 30}, {20, 30}, {}, 2, 2, 0},
+        {"picture between its sizes and pixels", picture, {0, 0, 30, 30}, {20, 30.25f}, {}, 2, 0, 0},
     };
     for (const Case& each : cases) {
         SpriteCache cache;
@@ -582,23 +614,29 @@ TEST(DrawList, TheUniformMiddleOfAStretchedFrameIsNotedAndATransparentOneIsLeftO
         list.reset(200, 200);
         list.useSprites(cache);
         Mesh mesh;
-        if (each.isSliced)
-            mesh.addSliced(each.sprite, {0, 0, 100, 80}, {}, 1, true);
+        if (!each.rect.isEmpty() && each.sprite.hasBorder())
+            mesh.addSliced(each.sprite, each.rect, {}, 1, true);
+        else if (!each.rect.isEmpty())
+            mesh.addQuad(each.rect, {});
         else
-            mesh.addQuad({0, 0, 24, 24}, {});
-        list.draw(mesh, each.sprite, Affine::translation({20, 30}), each.paint);
+            mesh.addQuad({0, 0, each.sprite.size().x, each.sprite.size().y}, {});
+        list.draw(mesh, each.sprite, Affine::translation(each.at), each.paint);
         ASSERT_EQ(list.batches().size(), 1u) << each.name;
         EXPECT_EQ(list.batches()[0].indexCount, 3 * each.triangles) << each.name;
-        const auto corners = uniformCorners(list);
-        EXPECT_EQ(corners.size(), std::size_t(3 * each.uniform)) << each.name;
-        for (const auto& [place, isOpaque] : corners) {
-            // On the target, from its top left.
-            EXPECT_TRUE(place.x >= 20 + middle.x && place.x <= 20 + middle.xMax()) << each.name;
-            EXPECT_TRUE(place.y >= 200 - 30 - middle.yMax() && place.y <= 200 - 30 - middle.y) << each.name;
-            EXPECT_EQ(isOpaque, each.isOpaque) << each.name;
-        }
+        EXPECT_EQ(nearestTriangles(list), std::pair(each.noted, each.opaque)) << each.name;
     }
 
+    // A small plain fill takes the white patch's texels, which are all alike.
+    SpriteCache plainCache;
+    plainCache.beginFrame(false);
+    DrawList plain;
+    plain.reset(200, 200);
+    plain.useSprites(plainCache);
+    plain.drawSolid(quad({10, 10, 30, 20}), {});
+    plain.drawSolid(quad({50, 10, 30, 20}), {}, {.tint = {1, 1, 1, 0.5f}});
+    EXPECT_EQ(nearestTriangles(plain), std::pair(4, 2));
+
+    const Rect middle{10.0f, 10.0f, 80.0f, 60.0f}; // of the card, from its bottom left
     // Replayed, and cut around a cover drawn over part of the frame, the runs go with their triangles.
     SpriteCache cache;
     cache.beginFrame(false);
@@ -614,7 +652,7 @@ TEST(DrawList, TheUniformMiddleOfAStretchedFrameIsNotedAndATransparentOneIsLeftO
     source.draw(mesh, card, Affine::translation({20, 115}));
     const DrawList::Mark to = source.mark();
     const auto expected = uniformCorners(source);
-    ASSERT_EQ(expected.size(), 12u);
+    ASSERT_EQ(expected.size(), 2u * 18 * 3); // each frame whole
     DrawList replayed;
     replayed.reset(200, 200);
     replayed.useSprites(cache);
@@ -626,13 +664,16 @@ TEST(DrawList, TheUniformMiddleOfAStretchedFrameIsNotedAndATransparentOneIsLeftO
     replayed.draw(quad({0, 60, 200, 70}), under, {}); // over the bottom of the upper frame, the top of the lower
     replayed.hideUnder(cover, {0, 60, 200, 70}, true);
     ASSERT_GT(replayed.batches().size(), uncutBatches); // cut around the cover
+    std::size_t opaqueCorners = 0;
     for (const auto& [place, isOpaque] : uniformCorners(replayed)) {
-        const bool isInUpper = place.y >= 200 - 115 - middle.yMax() && place.y <= 200 - 115 - middle.y;
-        const bool isInLower = place.y >= 200 - 30 - middle.yMax() && place.y <= 200 - 30 - middle.y;
+        // The frames' own triangles, and of those only their middles' are opaque.
+        const Rect& frame = isOpaque ? middle : Rect{0, 0, 100, 80};
+        const bool isInUpper = place.y >= 200 - 115 - frame.yMax() && place.y <= 200 - 115 - frame.y;
+        const bool isInLower = place.y >= 200 - 30 - frame.yMax() && place.y <= 200 - 30 - frame.y;
         EXPECT_TRUE(isInUpper || isInLower);
-        EXPECT_TRUE(isOpaque);
+        opaqueCorners += isOpaque ? 1 : 0;
     }
-    EXPECT_EQ(uniformCorners(replayed).size(), 12u); // each middle, cut or not
+    EXPECT_EQ(opaqueCorners, 12u); // each middle, cut or not
 }
 
 } // namespace

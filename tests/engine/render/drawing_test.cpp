@@ -872,6 +872,42 @@ TEST_F(CoarseSpriteCache, ShowsTheNearestSizeWhileTheRightOneIsOnItsWay) {
     EXPECT_GT(cache.findInTime(sprites[0], 4, SpriteLook::Normal)->area.width, 3 * small);
 }
 
+TEST_F(CoarseSpriteCache, RasterisesAStretchAtItsOwnPixelsAndShowsTheSpritesOwnSizeMeanwhile) {
+    SpriteCache cache;
+    const std::vector<Sprite> sprites{flagOfSize({100, 100})};
+    cache.beginFrame(false);
+    const SpriteCache::Raster own = cache.find(sprites[0], 1, SpriteLook::Normal);
+    ASSERT_EQ(own.area.width, 102);
+
+    // Stretched down to 160 pixels: the sprite's own size stands in until the stretch has come, which is not kept.
+    cache.beginFrame(true);
+    const SpriteCache::Raster* standIn = cache.findInTime(sprites[0], 1, SpriteLook::Normal, {0, 160});
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->area, own.area);
+    EXPECT_EQ(cache.standInsThisFrame(), 1);
+    awaitPictures();
+    cache.beginFrame(true);
+    const SpriteCache::Raster* stretched = cache.findInTime(sprites[0], 1, SpriteLook::Normal, {0, 160});
+    ASSERT_NE(stretched, nullptr);
+    EXPECT_EQ(stretched->area.width, 102);
+    EXPECT_EQ(stretched->area.height, 162);
+    EXPECT_TRUE(showsFlag(*stretched));
+    EXPECT_EQ(cache.standInsThisFrame(), 0);
+
+    // A stretch to the pixels that the sprite's own size has already is that size.
+    EXPECT_EQ(cache.findInTime(sprites[0], 1, SpriteLook::Normal, {100, 0})->area, own.area);
+    EXPECT_EQ(cache.standInsThisFrame(), 0);
+
+    // One so tall and thin that it would hold a row of the page nearly alone gets a texture of its own.
+    const std::vector<Sprite> strip{flagOfSize({10, 100})};
+    cache.beginFrame(false);
+    const SpriteCache::Raster& tall = cache.find(strip[0], 1, SpriteLook::Normal, {0, 900});
+    EXPECT_EQ(tall.area, (PixelRect{0, 0, 12, 902}));
+    EXPECT_NE(tall.texture, own.texture);
+    EXPECT_TRUE(showsFlag(tall));
+    EXPECT_EQ(cache.pageCount(), 1u);
+}
+
 TEST_F(CoarseSpriteCache, RepacksAPageAtATimeAndKeepsEveryPictureWhole) {
     repackForty(showsFlag);
 }
