@@ -494,7 +494,11 @@ public:
         shownIsCurrent = isSized;
         const std::int64_t area = std::int64_t{width} * height;
         work.changedPixels += changed;
-        keepStillWhile(list, isSized ? drawn.alikeStart() : 0);
+        // A still start in which something moved is brought up to date there only while most of the window changes,
+        // as under a fading popup: over a few small changes, redrawing them from the first triangle costs less than
+        // drawing the start again and taking it into the copy each frame.
+        const std::size_t kept = changed >= area / 4 ? drawn.alikeStart() : drawn.sameStart();
+        keepStillWhile(list, isSized ? kept : 0);
         if (isSized)
             still.wanted = list.size();
         const std::vector<PixelRect> stillChanges = refreshStill(list, background);
@@ -654,6 +658,7 @@ public:
         }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
         std::vector<SDL_Rect> areas;
+        areas.reserve(mended.size());
         for (const PixelRect& region : mended)
             areas.push_back(toSdl(region));
         if (!takeFromWindow(still.texture.get(), areas, still.height, still.isUpsideDown, true))
@@ -735,8 +740,8 @@ public:
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             return;
         }
-        // The window holds the list's start, which the one before began alike with,, and only that, once those triangles are
-        // drawn: it is taken as it is, and so shows just what drawing them again would.
+        // The window holds the list's start, which the one before began alike with, and only that, once those
+        // triangles are drawn: it is taken as it is, and so shows just what drawing them again would.
         const std::size_t same = drawn.alikeStart();
         drawBatches(list, std::nullopt, 0, same);
         SDL_RenderSetClipRect(renderer.get(), nullptr);

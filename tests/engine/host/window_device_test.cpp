@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <tuple>
