@@ -494,9 +494,14 @@ public:
         shownIsCurrent = isSized;
         const std::int64_t area = std::int64_t{width} * height;
         work.changedPixels += changed;
-        keepStillWhile(list, isSized ? drawn.sameStart() : 0);
+        // A still start in which something moved is brought up to date there only while most of the window changes,
+        // as under a fading popup: over a few small changes, redrawing them from the first triangle costs less than
+        // drawing the start again and taking it into the copy each frame.
+        const std::size_t kept = changed >= area / 4 ? drawn.alikeStart() : drawn.sameStart();
+        keepStillWhile(list, isSized ? kept : 0);
         if (isSized)
             still.wanted = list.size();
+        const std::vector<PixelRect> stillChanges = refreshStill(list, background);
         // However much changed, what did not is kept: the changes never overlap, so drawing them fills no more than
         // drawing the whole, and where the calls for each batch again in each change would cost more than the still
         // pixels between them, they are drawn as one (`joinedForDrawing`).
@@ -506,8 +511,15 @@ public:
             drawWholeOverStill(list, background, filled, isSized);
             return;
         }
+        // What the still start was mended in shows only that start now, and is drawn over again where no change
+        // takes it in already.
+        std::vector<PixelRect> redrawn = changes;
+        for (const PixelRect& mended : stillChanges) {
+            if (std::ranges::none_of(changes, [&](const PixelRect& region) { return contains(region, mended); }))
+                redrawn.push_back(mended);
+        }
         const std::size_t from = still.triangles;
-        const std::span<const PixelRect> regions = joinedForDrawing(list, changes, from);
+        const std::span<const PixelRect> regions = joinedForDrawing(list, redrawn, from);
         if (countsDrawing)
             countRedrawing(list, regions, work, from);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
@@ -618,8 +630,49 @@ public:
         return joined;
     }
 
-    /// Lets the still start go unless the list drawn now begins with the `same` triangles as the one before, for at
-    /// least as many as it holds.
+    /// Brings the still start to what the list drawn now begins with where its first triangles moved or changed
+    /// colour since the list before, drawing them there in the window and reading those pixels back; gives where it
+    /// did so, which the window shows only that start in then. The still start goes when a read fails.
+    std::vector<PixelRect> refreshStill(const DrawList& list, Rgba8 background) {
+        if (still.triangles == 0)
+            return {};
+        std::vector<PixelRect> mended = drawn.startChanges(still.triangles);
+        if (mended.empty())
+            return mended;
+        if (countsDrawing) {
+            // The start's triangles there: all of them, less those past it.
+            DeviceWork start;
+            countRedrawing(list, mended, start, 0);
+            DeviceWork past;
+            countRedrawing(list, mended, past, still.triangles);
+            work.redrawnPixels += start.redrawnPixels - past.redrawnPixels;
+        }
+        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
+        for (const PixelRect& region : mended) {
+            const SDL_Rect area = toSdl(region);
+            SDL_RenderSetClipRect(renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(renderer.get(), blending);
+            drawBatches(list, region, 0, still.triangles);
+        }
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        std::vector<SDL_Rect> areas;
+        areas.reserve(mended.size());
+        for (const PixelRect& region : mended)
+            areas.push_back(toSdl(region));
+        if (!takeFromWindow(still.texture.get(), areas, still.height, still.isUpsideDown, true))
+            still.triangles = 0;
+        return mended;
+    }
+
+    static bool contains(const PixelRect& outer, const PixelRect& inner) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    }
+
+    /// Lets the still start go unless the list drawn now begins alike with the one before (`DrawnFrame::alikeStart`)
+    /// for at least as many triangles as it holds.
     void keepStillWhile(const DrawList& list, std::size_t same) {
         if (still.triangles == 0 || (same >= still.triangles && list.size() == still.size()))
             return;
@@ -633,7 +686,7 @@ public:
     /// window over again to be kept as a picture of their own. A frame that would keep them without the texture to
     /// keep them in has it made after it is shown.
     bool isStillWorthMaking(const DrawList& list) {
-        const std::size_t same = drawn.sameStart();
+        const std::size_t same = drawn.alikeStart();
         if (still.triangles > 0 || same == 0 || still.framesToWait > 0)
             return false;
         // About what they fill: each triangle's area, as far as its bounds lie within its clip.
@@ -687,12 +740,12 @@ public:
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             return;
         }
-        // The window holds the same start as the list before it drew, and only that, once those triangles are
-        // drawn: it is taken as it is, and so shows just what drawing them again would.
-        const std::size_t same = drawn.sameStart();
+        // The window holds the list's start, which the one before began alike with, and only that, once those
+        // triangles are drawn: it is taken as it is, and so shows just what drawing them again would.
+        const std::size_t same = drawn.alikeStart();
         drawBatches(list, std::nullopt, 0, same);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
-        if (takeFromWindow(still.texture.get(), whole.width, whole.height, still.isUpsideDown)) {
+        if (takeFromWindow(still.texture.get(), std::span(&all, 1), whole.height, still.isUpsideDown)) {
             still.triangles = same;
             still.framesKept = 0;
         }
@@ -700,13 +753,16 @@ public:
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }
 
-    /// Has a still start's texture (`createStill`) take the window's pixels, `width` by `height` from its top left:
-    /// within the driver where it draws through one that can copy them across itself, as a copy of its own is one pass
-    /// over the pixels; a driver that draws on the processor otherwise has the renderer read them back into memory,
-    /// turning them into another order of bytes, and bring them across again, which takes longer and twice their
-    /// memory, mapped anew each time. Tells whether the texture's rows then hold the window's `isUpsideDown`.
-    bool takeFromWindow(SDL_Texture* texture, int width, int height, bool& isUpsideDown) {
-        if (copyFromWindow && driverError) {
+    /// Has a still start's texture (`createStill`), of the window's `height`, take the window's pixels in `areas`,
+    /// each into the same place: within the driver where it draws through one that can copy them across itself, as a
+    /// copy of its own is one pass over the pixels; a driver that draws on the processor otherwise has the renderer
+    /// read them back into memory, turning them into another order of bytes, and bring them across again, which takes
+    /// longer and twice their memory, mapped anew each time. Tells whether the texture's rows then hold the window's
+    /// `isUpsideDown`; where the texture keeps some of what it held (`isMending`), the pixels go across the way its
+    /// rows already run, or not at all.
+    bool takeFromWindow(SDL_Texture* texture, std::span<const SDL_Rect> areas, int height, bool& isUpsideDown,
+                        bool isMending = false) {
+        if (copyFromWindow && driverError && (!isMending || isUpsideDown)) {
             // The driver's copy goes from its bottom row up, and rows of the texture count from the top as the
             // renderer draws from it: so it holds the window upside down.
             SDL_RenderFlush(renderer.get());
@@ -719,8 +775,11 @@ public:
                 // Errors left from the renderer's own calls go first, so that only this copy's are heard after it.
                 for (int error = 0; isPlain && error < mostDriverErrors && driverError() != 0; ++error) {
                 }
-                if (isPlain)
-                    copyFromWindow(plainTexture, 0, 0, 0, 0, 0, width, height);
+                for (const SDL_Rect& area : areas) {
+                    const int row = height - area.y - area.h; // of its bottom, counted from the window's
+                    if (isPlain)
+                        copyFromWindow(plainTexture, 0, area.x, row, area.x, row, area.w, area.h);
+                }
                 const bool isCopied = isPlain && driverError() == 0;
                 SDL_GL_UnbindTexture(texture);
                 if (isCopied) {
@@ -728,13 +787,18 @@ public:
                     return true;
                 }
             }
+            if (isMending)
+                return false;
         }
-        const SDL_Rect all{0, 0, width, height};
-        std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
-        const int pitch = width * int(sizeof(std::uint32_t));
         isUpsideDown = false;
-        return SDL_RenderReadPixels(renderer.get(), &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) == 0 &&
-               SDL_UpdateTexture(texture, &all, pixels.data(), pitch) == 0;
+        for (const SDL_Rect& area : areas) {
+            std::vector<std::uint32_t> pixels(std::size_t(area.w) * std::size_t(area.h));
+            const int pitch = area.w * int(sizeof(std::uint32_t));
+            if (SDL_RenderReadPixels(renderer.get(), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0 ||
+                SDL_UpdateTexture(texture, &area, pixels.data(), pitch) != 0)
+                return false;
+        }
+        return true;
     }
 
     /// A texture for a still start: of the window's size, taking the nearest texel and drawn unblended.
@@ -754,9 +818,9 @@ public:
         constexpr int side = 6;
         const TexturePtr texture = createStill(side, side);
         bool isUpsideDown = false;
-        if (!texture || !takeFromWindow(texture.get(), side, side, isUpsideDown))
-            return;
         const SDL_Rect area{0, 0, side, side};
+        if (!texture || !takeFromWindow(texture.get(), std::span(&area, 1), side, isUpsideDown))
+            return;
         SDL_RenderCopyEx(renderer.get(), texture.get(), &area, &area, 0, nullptr,
                          isUpsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         SDL_RenderFlush(renderer.get());

@@ -40,9 +40,11 @@ std::vector<PixelRect> DrawnFrame::changesFor(const DrawList& list, std::span<co
     if (!isKept || !wasKept || before.width != now.width || before.height != now.height ||
         before.background != now.background) {
         sameStart_ = 0;
+        alikeStart_ = 0;
+        differing.clear();
         return {whole};
     }
-    sameStart_ = countSameStart();
+    countStarts();
 
     regions.clear();
     const std::vector<Batch>& old = before.batches;
@@ -99,9 +101,12 @@ void DrawnFrame::keep(const DrawList& list, std::span<const Source> sources, Rgb
     }
 }
 
-std::size_t DrawnFrame::countSameStart() const {
+void DrawnFrame::countStarts() {
     // Both lists are walked triangle by triangle, as a batch may end elsewhere in one than in the other.
-    std::size_t same = 0;
+    differing.clear();
+    const std::int64_t mostDiffering = std::int64_t{now.width} * now.height / 4;
+    std::int64_t differs = 0;
+    std::size_t alike = 0;
     std::size_t oldBatch = 0, freshBatch = 0;
     int oldTriangle = 0, freshTriangle = 0;
     const auto next = [](const std::vector<Batch>& batches, std::size_t& batch, int& triangle) {
@@ -114,13 +119,34 @@ std::size_t DrawnFrame::countSameStart() const {
     while (next(before.batches, oldBatch, oldTriangle) && next(now.batches, freshBatch, freshTriangle)) {
         const Batch& old = before.batches[oldBatch];
         const Batch& fresh = now.batches[freshBatch];
-        if (!old.drawsLike(fresh) || !isSameTriangle(old, fresh, oldTriangle, freshTriangle))
+        if (!old.drawsLike(fresh))
             break;
-        ++same;
+        if (!isSameTriangle(old, fresh, oldTriangle, freshTriangle)) {
+            const PixelRect was = triangleBounds(before, old, oldTriangle);
+            const PixelRect is = triangleBounds(now, fresh, freshTriangle);
+            differs += areaOf(was) + areaOf(is);
+            if (differs > mostDiffering)
+                break;
+            differing.push_back({alike, was});
+            differing.push_back({alike, is});
+        }
+        ++alike;
         ++oldTriangle;
         ++freshTriangle;
     }
-    return same;
+    alikeStart_ = alike;
+    sameStart_ = differing.empty() ? alike : differing.front().triangle;
+}
+
+std::vector<PixelRect> DrawnFrame::startChanges(std::size_t triangles) const {
+    std::vector<PixelRect> changes;
+    const PixelRect whole{0, 0, now.width, now.height};
+    for (const Differing& each : differing) {
+        if (each.triangle >= triangles)
+            break;
+        addTo(changes, intersection(each.bounds, whole));
+    }
+    return changes;
 }
 
 void DrawnFrame::compareBetween(std::span<const Batch> old, std::span<const Batch> fresh) {
@@ -199,40 +225,44 @@ bool DrawnFrame::isSameTriangle(const Batch& old, const Batch& fresh, int oldTri
     return true;
 }
 
-void DrawnFrame::addTriangle(const Kept& list, const Batch& batch, int triangle) {
+PixelRect DrawnFrame::triangleBounds(const Kept& list, const Batch& batch, int triangle) const {
     const int* corners = &list.indices[batch.firstIndex + triangle * 3];
     const DrawVertex* vertices = &list.vertices[batch.firstVertex];
-    add(intersection(pixelsAround(vertices[corners[0]], vertices[corners[1]], vertices[corners[2]]), batch.clip));
+    return intersection(pixelsAround(vertices[corners[0]], vertices[corners[1]], vertices[corners[2]]), batch.clip);
 }
 
-void DrawnFrame::add(PixelRect rect) {
+void DrawnFrame::addTriangle(const Kept& list, const Batch& batch, int triangle) {
+    add(triangleBounds(list, batch, triangle));
+}
+
+void DrawnFrame::addTo(std::vector<PixelRect>& into, PixelRect rect) {
     if (rect.isEmpty())
         return;
-    if (std::ranges::any_of(regions, [&](const PixelRect& region) { return contains(region, rect); }))
+    if (std::ranges::any_of(into, [&](const PixelRect& region) { return contains(region, rect); }))
         return;
     // Regions that overlap become one, so that no pixel is drawn twice, and so do those whose bounds take in little
     // more than they do; a region only ever grows, which keeps it right.
-    for (auto region = regions.begin(); region != regions.end();) {
+    for (auto region = into.begin(); region != into.end();) {
         if (!intersection(*region, rect).isEmpty() || isWorthJoining(*region, rect)) {
             rect = Engine::boundsOf(*region, rect);
-            regions.erase(region);
-            region = regions.begin();
+            into.erase(region);
+            region = into.begin();
         } else {
             ++region;
         }
     }
-    if (regions.size() < mostRegions) {
-        regions.push_back(rect);
+    if (into.size() < mostRegions) {
+        into.push_back(rect);
         return;
     }
     // Too many: the one that grows least takes it in, and then those it has come to overlap.
     const auto growth = [&](const PixelRect& region) {
         return areaOf(Engine::boundsOf(region, rect)) - areaOf(region);
     };
-    const auto nearest = std::ranges::min_element(regions, {}, growth);
+    const auto nearest = std::ranges::min_element(into, {}, growth);
     const PixelRect grown = Engine::boundsOf(*nearest, rect);
-    regions.erase(nearest);
-    add(grown);
+    into.erase(nearest);
+    addTo(into, grown);
 }
 
 } // namespace Engine

@@ -38,6 +38,13 @@ public:
     /// picture of the same size. What those draw is the same in both, pixel for pixel, however they are batched.
     /// None when no list was kept before.
     std::size_t sameStart() const { return sameStart_; }
+    /// How many triangles the list kept last begins with that pair one to one with those the one kept before began
+    /// with, drawn the same way, though some may have moved or changed colour: as long as those that differ cover no
+    /// more than a quarter of the picture, counting where each was and where it is. At least `sameStart`.
+    std::size_t alikeStart() const { return alikeStart_; }
+    /// Where what the first `triangles` of the list kept last draw differs from what the same number of the one
+    /// kept before drew; elsewhere the two starts leave the same pixels. No more than `alikeStart` triangles.
+    std::vector<PixelRect> startChanges(std::size_t triangles) const;
 
 private:
     struct Batch {
@@ -63,8 +70,9 @@ private:
     };
 
     void keep(const DrawList& list, std::span<const Source> sources, Rgba8 background);
-    /// Counts the triangles at the start of the list kept now that are those the list kept before starts with.
-    std::size_t countSameStart() const;
+    /// Counts the triangles that `sameStart` and `alikeStart` tell of, keeping the bounds of those that differ
+    /// within the alike start.
+    void countStarts();
     /// Adds what differs between the batches of the list kept before and those kept now that lie between those that
     /// they begin and end alike with.
     void compareBetween(std::span<const Batch> old, std::span<const Batch> fresh);
@@ -74,13 +82,22 @@ private:
     /// Adds the pixels that all the triangles of a batch may fill, of the list kept before or now.
     void addAll(const Kept& list, const Batch& batch);
     void addTriangle(const Kept& list, const Batch& batch, int triangle);
-    void add(PixelRect rect);
+    void add(PixelRect rect) { addTo(regions, rect); }
+    static void addTo(std::vector<PixelRect>& into, PixelRect rect);
+    PixelRect triangleBounds(const Kept& list, const Batch& batch, int triangle) const;
     bool isSameTriangle(const Batch& before, const Batch& now, int triangleBefore, int triangleNow) const;
 
     Kept before;
     Kept now;
     bool isKept = false;
     std::size_t sameStart_ = 0;
+    std::size_t alikeStart_ = 0;
+    /// Of the triangles counted in `alikeStart`, those that differ: where each was and is, by its place in the list.
+    struct Differing {
+        std::size_t triangle = 0;
+        PixelRect bounds;
+    };
+    std::vector<Differing> differing;
     std::vector<PixelRect> regions;
     /// For `compareBetween`: how many pairs of batches that draw alike can be kept from each pair of places on.
     std::vector<std::uint16_t> pairsFrom;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -812,11 +813,8 @@ TEST_F(WindowDeviceTest, ManySmallChangesApartAndOverlappingLeaveEachFrameAsAFul
     EXPECT_EQ(work.back().changedPixels, 0);
 }
 
-TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFullRedrawWouldDrawIt) {
-    // Pictures filling the window several times over, blended, under a plain picture that fades in frame by frame,
-    // as a popup's dimming does over the screen beneath it; then a picture over them moves from the top of the window
-    // to its bottom, redrawn only where it was and is; then the pictures beneath change, and stay again. They differ
-    // in each row and column, so that what is copied from the wrong place shows.
+/// A picture with its own alpha across it, which pictures blended from it show.
+Bitmap blendedPage() {
     Bitmap page(16, 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -825,6 +823,47 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
                              std::uint8_t(alpha / 2), alpha};
         }
     }
+    return page;
+}
+
+/// A small picture among those beneath, after the first of them.
+struct Badge {
+    float x = 0;
+    std::uint8_t green = 0;
+};
+
+/// Three pictures from `texture` filling a 64-pixel window several times over, from `beneathX`, under a plain one
+/// and a picture at `fade`, as a popup's dimming and body fade over the screen beneath it.
+DrawList fadingOver(const std::shared_ptr<Texture>& texture, std::uint8_t fade, float beneathX,
+                    Vec2 bodyAt = {10.5f, 20.25f}, std::optional<Badge> badge = std::nullopt) {
+    DrawList list;
+    list.reset(64, 64);
+    for (int layer = 0; layer < 3; ++layer) {
+        Mesh beneath;
+        beneath.addQuad({beneathX - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
+                        {0.1f * float(layer), 0}, {1, 1});
+        list.draw(beneath, texture, {});
+        if (layer == 0 && badge) {
+            Mesh small;
+            small.addQuad({badge->x, 40.5f, 9, 7}, {40, badge->green, 60, 255}, {0.2f, 0.3f}, {0.4f, 0.5f});
+            list.draw(small, texture, {});
+        }
+    }
+    Mesh dim;
+    dim.addQuad({0, 0, 64, 64}, {20, 10, 30, fade});
+    list.drawSolid(dim, {});
+    Mesh body;
+    body.addQuad({bodyAt.x, bodyAt.y, 40, 22}, {fade, fade, fade, fade}, {0, 0}, {0.5f, 0.5f});
+    list.draw(body, texture, {});
+    return list;
+}
+
+TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFullRedrawWouldDrawIt) {
+    // Pictures filling the window several times over, blended, under a plain picture that fades in frame by frame,
+    // as a popup's dimming does over the screen beneath it; then a picture over them moves from the top of the window
+    // to its bottom, redrawn only where it was and is; then the pictures beneath change, and stay again. They differ
+    // in each row and column, so that what is copied from the wrong place shows.
+    const Bitmap page = blendedPage();
     struct Frame {
         std::uint8_t fade = 0;
         float beneathX = 0.25f;
@@ -840,22 +879,7 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
     for (int i = 0; i < 5; ++i)
         frames.push_back({std::uint8_t(20 + 45 * i), 3.5f});
     const auto listOf = [&](const Frame& frame, const std::shared_ptr<Texture>& texture) {
-        DrawList list;
-        list.reset(64, 64);
-        for (int layer = 0; layer < 3; ++layer) {
-            Mesh beneath;
-            beneath.addQuad({frame.beneathX - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
-                            {0.1f * float(layer), 0}, {1, 1});
-            list.draw(beneath, texture, {});
-        }
-        Mesh dim;
-        dim.addQuad({0, 0, 64, 64}, {20, 10, 30, frame.fade});
-        list.drawSolid(dim, {});
-        Mesh body;
-        body.addQuad({frame.body.x, frame.body.y, 40, 22}, {frame.fade, frame.fade, frame.fade, frame.fade}, {0, 0},
-                     {0.5f, 0.5f});
-        list.draw(body, texture, {});
-        return list;
+        return fadingOver(texture, frame.fade, frame.beneathX, frame.body);
     };
     device->startCountingDrawing();
     auto texture = Texture::create(page);
@@ -920,6 +944,50 @@ TEST_F(WindowDeviceTest, APageDrawnInPartOverAStillStartIsNotHeldOnceItsListsHav
     ASSERT_TRUE(wasKept) << "the still start was never drawn from";
     page.reset();
     EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(WindowDeviceTest, AStillStartWithALittleMovingInItIsMendedWhereItMovedAsAFadingPictureGoes) {
+    // Pictures filling the window several times over, with a small one among them that moves every frame, as a
+    // pressed row springs back; over them a plain picture shown for a while and then fading out, as a popup that
+    // closes over the screen beneath it; and once, the small picture beneath changes its colour instead.
+    const Bitmap page = blendedPage();
+    struct Frame {
+        std::uint8_t fade = 0;
+        float badgeX = 0;
+        std::uint8_t badgeGreen = 200;
+    };
+    std::vector<Frame> frames;
+    for (int i = 0; i < 3; ++i)
+        frames.push_back({230, 5.0f + float(i)});
+    for (int i = 0; i < 6; ++i)
+        frames.push_back({std::uint8_t(230 - 38 * i), 8.5f + 1.25f * float(i)});
+    frames.push_back({10, 16.0f, 90});
+    frames.push_back({0, 16.0f, 90});
+    const auto listOf = [&](const Frame& frame, const std::shared_ptr<Texture>& texture) {
+        return fadingOver(texture, frame.fade, 0.25f, {10.5f, 20.25f}, Badge{frame.badgeX, frame.badgeGreen});
+    };
+    device->startCountingDrawing();
+    auto texture = Texture::create(page);
+    std::vector<Bitmap> shown;
+    std::vector<DeviceWork> work;
+    device->setFramesWatched(false); // what the device makes after a frame it makes at once
+    for (const Frame& frame : frames) {
+        shown.push_back(drawnOver(listOf(frame, texture), {20, 30, 40, 255}));
+        work.push_back(device->lastFrameWork());
+    }
+    texture.reset();
+    if (work.front().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    // Kept from the fading out's first frame on, which draws them whole, the pictures beneath are drawn again only
+    // where the small one was and is.
+    for (std::size_t i = 5; i < frames.size(); ++i)
+        EXPECT_LT(work[i].redrawnPixels, work[i].filledPixels / 2) << i;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        openDevice();
+        const Bitmap whole = drawnOver(listOf(frames[i], Texture::create(page)), {20, 30, 40, 255});
+        EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
+    }
 }
 
 TEST_F(WindowDeviceTest, AStillStartIsNotTakenFromAWindowOfAnotherSizeThanItsPicture) {
