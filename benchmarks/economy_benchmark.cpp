@@ -1,4 +1,5 @@
 #include "core/destroy_singletons.h"
+#include "core/futures/validation.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/drop_pool_manager.h"
 #include "framework/economy/reward_data.h"

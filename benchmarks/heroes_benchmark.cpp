@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "framework/support/tables.h"
 #include "game/features/features.h"
 #include "game/features/support/features_test.h"

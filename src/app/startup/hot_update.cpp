@@ -1,6 +1,7 @@
 #include "app/startup/hot_update.h"
 
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 

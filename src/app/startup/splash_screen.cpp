@@ -1,5 +1,6 @@
 #include "app/startup/splash_screen.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "engine/input/input.h"
 #include "engine/math/color.h"

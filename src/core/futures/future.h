@@ -4,16 +4,13 @@
 
 namespace ZuEngine {
 
-template <typename T = Nothing>
-class Promise;
-
 /// The read side of a result that arrives once, as a value or as an error; `Future<>` has no value.
 /// Copies refer to the same result. A default-constructed future is empty and may only be tested or assigned.
 ///
 /// Callbacks run on the spot when the outcome is known, otherwise inside the call that completes the promise, and
 /// what they throw escapes to that caller. Any of them may leave out its parameter. They can outlive whoever attached
 /// them, so one that captures `this` is wrapped in `Lifetime::guard` or goes through a `FutureControl`.
-template <typename T = Nothing>
+template <typename T>
 class Future {
 public:
     using Value = T;

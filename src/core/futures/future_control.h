@@ -8,7 +8,7 @@ namespace ZuEngine {
 /// Keeps only the latest of a series of requests: one that is still pending when the next is set, or on `clear`, is
 /// aborted and its result is never applied. Nothing is called once the control is destroyed, so the callbacks of a
 /// member control may capture `this`.
-template <typename T = Nothing>
+template <typename T>
 class FutureControl {
 public:
     FutureControl() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error_ptr.h"
+#include "core/futures/fwd.h"
 
 #include <concepts>
 #include <optional>
@@ -23,7 +24,7 @@ namespace detail {
 ///
 ///     if (!owned) return SanityCheckException("CHARACTER_NOT_OWNED");
 ///     return Validation<>::success();
-template <typename T = Nothing>
+template <typename T>
 class Validation {
 public:
     Validation(T value) : value_(std::move(value)) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/relay.h"
+#include "core/events/fwd.h"
 #include "core/lifetime.h"
 #include "devtools/test_scene/unit_preload.h"
 #include "game/battle/enemies/boss_camp.h"

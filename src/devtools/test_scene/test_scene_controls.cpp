@@ -1,5 +1,6 @@
 #include "devtools/test_scene/test_scene_controls.h"
 
+#include "core/futures/future.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "devtools/test_scene/test_enemy_camp.h"
 #include "devtools/test_scene/test_formation_group.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/containers/ordered_map.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "game/info/namespaces.h"
 
 namespace Kelvo::Marchfall::Dungeon {

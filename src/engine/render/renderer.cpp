@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/application.h"
@@ -22,6 +23,11 @@ Rgba8 pixelOf(const Color& color) {
 }
 
 } // namespace
+
+struct Renderer::AwaitedPage {
+    Promise<> promise;
+    int framesLeft;
+};
 
 Renderer& Renderer::instance() {
     return Singletons::get<Renderer>();

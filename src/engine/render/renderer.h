@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_device.h"
 
@@ -168,10 +168,7 @@ private:
         bool begun = false; ///< this frame
     };
     /// Those that `expectWorldSprites` has yet to answer.
-    struct AwaitedPage {
-        Promise<> promise;
-        int framesLeft;
-    };
+    struct AwaitedPage;
     /// Where a view drew in a list.
     struct Drawn {
         const View* view;

@@ -1,6 +1,7 @@
 #include "framework/async/retry.h"
 
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "runtime/scheduler/date_time_schedulers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/namespaces.h"
 
 /// Repeats a failing operation after pauses that double each time. A cancellation is never repeated.

@@ -7,7 +7,7 @@
 //         return std::make_shared<WatchedCondition>([id] { return isCleared(id); }, watchKey(quests(), id));
 //     });
 
-#include "core/events/registration.h"
+#include "core/events/fwd.h"
 #include "core/observable/change_scope.h"
 #include "core/time/date_time.h"
 #include "framework/conditions/condition.h"

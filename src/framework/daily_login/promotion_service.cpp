@@ -1,5 +1,7 @@
 #include "framework/daily_login/promotion_service.h"
 
+#include "core/futures/future.h"
+
 namespace ZuGameEngine {
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/services/service.h"
 

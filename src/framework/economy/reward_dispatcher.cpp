@@ -1,6 +1,7 @@
 #include "framework/economy/reward_dispatcher.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
 #include "framework/economy/inventory_controller.h"

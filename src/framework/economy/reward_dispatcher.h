@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/text/localization_key.h"
 #include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"

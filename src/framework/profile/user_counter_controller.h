@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/events/fwd.h"
+#include "core/futures/fwd.h"
 #include "core/observable/keyed_set.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"

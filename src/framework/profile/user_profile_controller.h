@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/throw_error.h"
 #include "core/time/date_time.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/observable/keyed_set.h"
 #include "core/values/guid.h"
 #include "framework/conditions/condition.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/json/json.h"
 #include "framework/errors/error_resolution.h"
 #include "framework/services/service.h"

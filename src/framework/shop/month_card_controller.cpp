@@ -1,5 +1,6 @@
 #include "framework/shop/month_card_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/economy/reward_dispatcher.h"

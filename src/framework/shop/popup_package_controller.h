@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/observable/keyed_set.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/tables/records/product_info.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 #include "framework/statistics/statistics_type.h"

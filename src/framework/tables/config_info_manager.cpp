@@ -1,6 +1,7 @@
 #include "framework/tables/config_info_manager.h"
 
 #include "core/containers/container_errors.h"
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/log.h"
 #include "core/throw_error.h"

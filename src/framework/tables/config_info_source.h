@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/tables/config_info_manager.h"
 
 namespace ZuGameEngine {

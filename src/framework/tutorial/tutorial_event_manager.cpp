@@ -1,5 +1,7 @@
 #include "framework/tutorial/tutorial_event_manager.h"
 
+#include "core/events/registration.h"
+#include "core/events/relay.h"
 #include "core/singleton.h"
 
 namespace ZuGameEngine {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/relay.h"
+#include "core/events/fwd.h"
 #include "framework/namespaces.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/game_states/game_state_id.h"
 #include "framework/tutorial/tutorial_state_id.h"
 #include "runtime/state/state_machine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/registration.h"
+#include "core/events/fwd.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"
 #include "core/time/date_time.h"

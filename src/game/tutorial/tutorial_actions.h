@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/registration.h"
+#include "core/events/fwd.h"
 #include "core/lifetime.h"
 #include "framework/conditions/fwd.h"
 #include "framework/tutorial/tutorial_state.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/lifetime.h"
 #include "platform/analytics/analytics_controller.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/exception.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "platform/cloud/session_file.h"
 #include "platform/namespaces.h"
 

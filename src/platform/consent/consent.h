@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "platform/namespaces.h"
 
 #include <boost/describe/enum.hpp>

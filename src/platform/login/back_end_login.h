@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error_ptr.h"
 #include "platform/login/online_platform.h"
 
 #include <map>

@@ -1,6 +1,7 @@
 #include "platform/login/desktop_identity.h"
 
 #include "core/enum_names.h"
+#include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/singleton.h"

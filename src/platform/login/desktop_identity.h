@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "platform/login/online_platform.h"
 

@@ -1,6 +1,7 @@
 #include "platform/login/online_platform.h"
 
 #include "core/enum_names.h"
+#include "core/futures/future.h"
 #include "core/hash.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/time/date_time.h"
 #include "core/variable.h"
 #include "platform/consent/consent.h"

@@ -1,5 +1,6 @@
 #include "runtime/bundles/content_bundle.h"
 
+#include "core/futures/future.h"
 #include "core/throw_error.h"
 #include "engine/content/content_error.h"
 #include "runtime/threading/routine_executor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/io/files.h"
 #include "engine/content/resources.h"
 #include "runtime/namespaces.h"

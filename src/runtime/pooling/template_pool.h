@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/enum_names.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/pooling/component_pool.h"
 
@@ -116,10 +116,10 @@ public:
     TemplatePoolManager& operator=(const TemplatePoolManager&) = delete;
 
     /// Makes sure that the pool exists and has made `count` clones. `T` is the component they are known by.
-    /// `canExpire` counts only for a new pool.
+    /// `canExpire` counts only for a new pool. Answers a `Future<TemplatePool*>`, which is deduced so that the
+    /// future's header is needed only where this is called.
     template <typename T>
-    Future<TemplatePool*> preloadAsset(const std::string& subAssetPath, int count, bool canExpire = true,
-                                       bool showLoading = false) {
+    auto preloadAsset(const std::string& subAssetPath, int count, bool canExpire = true, bool showLoading = false) {
         return preloadAsset(Engine::TypeQuery::of<T>(), subAssetPath, count, canExpire, showLoading);
     }
 

@@ -1,5 +1,6 @@
 #include "runtime/threading/routine_executor.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "engine/scene/component.h"
 #include "runtime/namespaces.h"
 

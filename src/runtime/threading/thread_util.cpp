@@ -1,5 +1,6 @@
 #include "runtime/threading/thread_util.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/singleton.h"
 

@@ -1,5 +1,6 @@
 #include "ui/core/binder.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "engine/scene/scene_object.h"
 

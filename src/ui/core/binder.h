@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "ui/core/binder_property.h"
 #include "ui/core/scope.h"
 

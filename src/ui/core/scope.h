@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/registration.h"
+#include "core/events/fwd.h"
 #include "core/observable/fwd.h"
 #include "engine/scene/component.h"
 #include "ui/core/property_value.h"

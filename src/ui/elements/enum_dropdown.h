@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/fwd.h"
 #include "ui/core/element.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "engine/render/sprite.h"
 #include "ui/core/binder.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "engine/scene/scene_object.h"
 #include "ui/core/binder.h"
 #include "ui/core/list_item.h"

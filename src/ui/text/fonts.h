@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/events/fwd.h"
+#include "core/futures/fwd.h"
 #include "engine/scene/handle.h"
 #include "engine/text/font.h"
 #include "runtime/language/language_manager.h"

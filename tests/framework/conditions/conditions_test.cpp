@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/collections.h"

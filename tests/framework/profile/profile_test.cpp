@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/observable/seq.h"
 #include "framework/profile/user_counter_controller.h"
 #include "framework/profile/user_profile_controller.h"

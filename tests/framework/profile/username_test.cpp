@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/profile/user_profile_controller.h"

@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/player_data_test.h"

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "framework/tables/web_request_config_info_source.h"
 
 #include "core/json/json.h"

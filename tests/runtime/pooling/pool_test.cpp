@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "runtime/pooling/not_initialized_exception.h"
 #include "runtime/pooling/scene_object_pool.h"
 #include "runtime/pooling/template_pool.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "game/battle/effects/target.h"
 #include "runtime/pooling/template_pool.h"
 

@@ -1,5 +1,6 @@
 #include "game/battle/feedback/combat_drop.h"
 
+#include "core/futures/future.h"
 #include "engine/scene/component_class.h"
 #include "engine/world/sprite_renderer.h"
 #include "framework/economy/currency_item.h"

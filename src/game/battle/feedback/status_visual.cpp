@@ -1,5 +1,6 @@
 #include "game/battle/feedback/status_visual.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/ui/animation.h"

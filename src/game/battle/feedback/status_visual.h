@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/battle/effects/projectile.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "engine/scene/component.h"
 #include "game/battle/fwd.h"
 #include "game/battle/world/battle_context.h"

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"

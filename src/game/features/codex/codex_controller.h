@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/observable/keyed_set.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/events/smart_event.h"
-#include "core/futures/validation.h"
+#include "core/events/fwd.h"
+#include "core/futures/fwd.h"
 #include "core/observable/keyed_set.h"
 #include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"

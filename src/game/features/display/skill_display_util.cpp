@@ -2,6 +2,7 @@
 
 #include "core/containers/property_block.h"
 #include "core/errors.h"
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/command.h"

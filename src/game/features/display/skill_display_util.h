@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/validation.h"
+#include "core/futures/fwd.h"
 #include "game/info/namespaces.h"
 #include "game/stats/status_request.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"
 #include "framework/economy/quote.h"

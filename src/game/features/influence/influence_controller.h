@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/events/fwd.h"
+#include "core/futures/fwd.h"
 #include "core/observable/keyed_set.h"
 #include "framework/economy/quote.h"
 #include "framework/levels/level_record.h"

@@ -1,6 +1,7 @@
 #include "game/features/items/starred_item.h"
 
 #include "core/exception.h"
+#include "core/futures/validation.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "framework/economy/cost_helper.h"

@@ -1,5 +1,6 @@
 #include "game/features/rating/rating_prompt.h"
 
+#include "core/futures/validation.h"
 #include "core/text/strings.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/game_item_factory.h"

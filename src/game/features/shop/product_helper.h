@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/validation.h"
+#include "core/futures/fwd.h"
 #include "framework/economy/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/notifications/notification_controller.h"

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/events/registration.h"
-#include "core/events/smart_event.h"
+#include "core/events/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/variable.h"
 #include "framework/formation/formation_record.h"

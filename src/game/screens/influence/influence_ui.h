@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/registration.h"
+#include "core/events/fwd.h"
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_single_seq.h"
 #include "game/features/influence/influence_controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/state_param.h"
 #include "game/features/consumables/consumable_controller.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/info/namespaces.h"
 #include "ui/anim/tweens.h"
 #include "ui/binders/stateful_binder.h"

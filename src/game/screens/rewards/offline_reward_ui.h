@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future_control.h"
+#include "core/futures/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/info/namespaces.h"

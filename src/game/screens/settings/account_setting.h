@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/registration.h"
+#include "core/events/fwd.h"
 #include "core/lifetime.h"
 #include "game/screens/widgets/currency_elements.h"
 #include "game/screens/widgets/states.h"

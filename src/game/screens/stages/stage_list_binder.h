@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/registration.h"
+#include "core/events/fwd.h"
 #include "game/info/namespaces.h"
 #include "ui/lists/infinite_lists.h"
 

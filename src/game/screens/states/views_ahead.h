@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/registration.h"
+#include "core/events/fwd.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/info/namespaces.h"
 

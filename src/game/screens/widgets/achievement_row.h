@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/states.h"

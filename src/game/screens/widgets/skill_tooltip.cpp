@@ -1,5 +1,6 @@
 #include "game/screens/widgets/skill_tooltip.h"
 
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/text/format.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/text/localization_key.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"

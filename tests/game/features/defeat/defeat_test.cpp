@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/views/views.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/statistics/statistics_controller.h"

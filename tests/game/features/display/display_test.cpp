@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/futures/validation.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/features/display/resolvers.h"
 #include "game/features/display/skill_display_util.h"

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/mission/mission_controller.h"

@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/observable/seq.h"
 #include "framework/feature/feature_unlock_controller.h"
 #include "framework/formation/formation_controller.h"

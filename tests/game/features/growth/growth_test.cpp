@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"

@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/seq.h"
 #include "framework/economy/inventory_controller.h"

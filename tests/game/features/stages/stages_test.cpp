@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/futures/validation.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/statistics/statistic_keys.h"

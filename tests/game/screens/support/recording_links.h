@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/widgets/widget_links.h"
