@@ -20,6 +20,9 @@ add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wn
 if(MARCHFALL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
+    # Instrumented programs hold so many pointers in their data that relocating them for any load address would make
+    # the relocations the largest part of each executable: they are linked for one address.
+    add_link_options(-no-pie)
 endif()
 
 find_program(MOLD mold)
