@@ -940,6 +940,8 @@ struct WindowFrameCost {
     /// first call that needs what they are still drawing (a target drawn into earlier in the frame, say), which can be
     /// any call that sends the queued drawing on, so the split says where the waiting fell rather than what it cost.
     double drawing = 0;
+    /// Of `processor`, spent after the frame was shown drawing render textures for the next one.
+    double ahead = 0;
 };
 
 /// Draws a frame with a window's device and shows it.
@@ -950,7 +952,8 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
     renderer.render(device, size.x, size.y);
     const auto driver = renderer.stats().drawingTime + renderer.stats().presentingTime;
     return {std::chrono::duration<double, std::milli>(driver).count(), threadMilliseconds() - processorBefore,
-            std::chrono::duration<double, std::milli>(renderer.stats().drawingTime).count()};
+            std::chrono::duration<double, std::milli>(renderer.stats().drawingTime).count(),
+            std::chrono::duration<double, std::milli>(renderer.stats().drawingAheadTime).count()};
 }
 
 /// What a window's graphics driver is asked to draw: a screen over the battle, or a popup that comes up over one: a
@@ -987,7 +990,9 @@ enum class DriverScene {
 /// what the frames asked of the device on average ("batches", and in screens "filled", "scaled", "redrawn"). A hero's
 /// page is opened once before, so that its pictures are made and the device holds them. The home screen, its frames
 /// over the battle, is the anchor. Needs a display: under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
-/// "drawing" is the average frame's time in the drawing calls, the rest of it going in showing the frame.
+/// "drawing" is the average frame's time in the drawing calls, the rest of it going in showing the frame; "ahead" the
+/// time after showing it spent drawing a figure's render texture for the next frame, which the driver's time leaves out
+/// and "processor" counts.
 void popupDriver(benchmark::State& state, DriverScene scene) {
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int framesShown = 60;
@@ -1012,7 +1017,7 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
         for (int frame = 0; frame < int(seconds * 60); ++frame)
             drawnFrame(game);
     };
-    double worst = 0, processor = 0, drawing = 0, batches = 0, filled = 0, scaled = 0, redrawn = 0;
+    double worst = 0, processor = 0, drawing = 0, ahead = 0, batches = 0, filled = 0, scaled = 0, redrawn = 0;
     int frames = 0, iterations = 0, texturesMade = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -1137,6 +1142,7 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             total += cost.driver;
             processor += cost.processor;
             drawing += cost.drawing;
+            ahead += cost.ahead;
             worst = std::max(worst, cost.driver);
             const Engine::DeviceWork& work = Engine::Renderer::instance().stats().device;
             batches += work.batches;
@@ -1161,8 +1167,9 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     // Textures the device made while the popup came up, as a page of pictures grows: each a copy made in a frame.
     state.counters["made"] = iterations > 0 ? double(texturesMade) / iterations : 0;
     for (const auto& [name, sum] :
-         {std::pair{"processor", processor}, std::pair{"drawing", drawing}, std::pair{"batches", batches},
-          std::pair{"filled", filled}, std::pair{"scaled", scaled}, std::pair{"redrawn", redrawn}})
+         {std::pair{"processor", processor}, std::pair{"drawing", drawing}, std::pair{"ahead", ahead},
+          std::pair{"batches", batches}, std::pair{"filled", filled}, std::pair{"scaled", scaled},
+          std::pair{"redrawn", redrawn}})
         state.counters[name] = frames > 0 ? sum / frames : 0;
 }
 BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

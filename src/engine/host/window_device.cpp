@@ -125,6 +125,7 @@ public:
         if (choosesFiltering) {
             copyFromWindow = reinterpret_cast<CopyFromWindow>(SDL_GL_GetProcAddress("glCopyTexSubImage2D"));
             driverError = reinterpret_cast<DriverError>(SDL_GL_GetProcAddress("glGetError"));
+            flushDriver = reinterpret_cast<FlushDriver>(SDL_GL_GetProcAddress("glFlush"));
         }
     }
 
@@ -196,6 +197,20 @@ public:
         SDL_SetRenderDrawBlendMode(renderer.get(), blending);
         drawBatches(list, std::nullopt);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    void drawAhead(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        const Clock::time_point start = Clock::now();
+        std::swap(work, shownWork); // the frame just shown asked for it
+        draw(list, target, background);
+        // Leaving the texture sends what was drawn into it on to the driver's threads, which fill it while the next
+        // frame is made.
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+        SDL_RenderFlush(renderer.get());
+        if (flushDriver)
+            flushDriver();
+        work.afterShownMilliseconds += millisecondsSince(start);
+        std::swap(work, shownWork);
     }
 
     bool holds(const Texture& target) const override {
@@ -1604,15 +1619,17 @@ private:
     std::vector<int> drawnIndices;
     /// Whether textures drawn pixel for pixel take the nearest texel.
     bool choosesFiltering = false;
-    /// The driver's calls that copy from the window into the texture bound and tell of a call that failed, where the
-    /// renderer draws through a driver that has them.
+    /// The driver's calls that copy from the window into the texture bound, tell of a call that failed and send what
+    /// was drawn on to be filled, where the renderer draws through a driver that has them.
     using CopyFromWindow = void (*)(unsigned target, int level, int toX, int toY, int x, int y, int width, int height);
     using DriverError = unsigned (*)();
+    using FlushDriver = void (*)();
     static constexpr unsigned plainTexture = 0x0DE1;
     /// A driver keeps at most one error of each kind until it is asked for them.
     static constexpr int mostDriverErrors = 8;
     CopyFromWindow copyFromWindow = nullptr;
     DriverError driverError = nullptr;
+    FlushDriver flushDriver = nullptr;
 };
 
 class SurfaceDevice final : public WindowDevice {

@@ -118,6 +118,12 @@ public:
         const PictureWorkers::Pause pause;
         device->drawOver(list, target, regions, background);
     }
+    void drawAhead(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        if (countsDrawing)
+            device->startCountingDrawing();
+        const PictureWorkers::Pause pause;
+        device->drawAhead(list, target, background);
+    }
     bool holds(const Texture& target) const override { return device->holds(target); }
     void present() override {
         const PictureWorkers::Pause pause;

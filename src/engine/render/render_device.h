@@ -54,6 +54,13 @@ public:
                           std::span<const PixelRect> /*regions*/, Rgba8 background) {
         draw(list, target, background);
     }
+    /// As `draw`, into a render texture, after the frame was shown, for the next frame to draw from: a device whose
+    /// driver fills pixels on threads of its own sends the drawing on at once, so that they fill the texture while the
+    /// next frame is made rather than while that frame waits for it. What it costs is counted with the frame just
+    /// shown, as work done after it was shown (`DeviceWork::afterShownMilliseconds`).
+    virtual void drawAhead(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) {
+        draw(list, target, background);
+    }
     /// Whether its copy of a render texture still holds what it last drew into it.
     virtual bool holds(const Texture& /*target*/) const { return false; }
     /// Shows what was drawn on the screen.

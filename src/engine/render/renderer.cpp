@@ -59,14 +59,37 @@ void Renderer::remove(View& view) {
 }
 
 void Renderer::render(RenderDevice& device, int width, int height) {
-    renderFrame(&device, width, height, true);
+    renderFrame(&device, width, height, true, true);
     const auto start = std::chrono::steady_clock::now();
     device.present();
     const auto presenting = std::chrono::steady_clock::now() - start;
-    stats_.device = device.lastFrameWork();
     const auto afterShown = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double, std::milli>(stats_.device.afterShownMilliseconds));
+        std::chrono::duration<double, std::milli>(device.lastFrameWork().afterShownMilliseconds));
     stats_.presentingTime = std::max(presenting - afterShown, std::chrono::steady_clock::duration::zero());
+    drawAhead(device);
+    stats_.device = device.lastFrameWork();
+}
+
+void Renderer::drawAhead(RenderDevice& device) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [drawn, fill] : std::exchange(ahead, {})) {
+        const auto found = std::ranges::find(targets, drawn, &std::unique_ptr<Target>::get);
+        if (found == targets.end())
+            continue;
+        Target& target = **found;
+        const auto drawsFrom = [&](const Target& other) {
+            return &other != &target &&
+                   std::ranges::any_of(other.lists[other.current].batches(),
+                                       [&](const DrawBatch& batch) { return batch.texture == target.texture; });
+        };
+        if (std::ranges::none_of(targets, [&](const auto& other) { return drawsFrom(*other); })) {
+            // Nothing showed it: the texture keeps an older drawing, and is drawn whole in the frame that shows it.
+            target.filledBy = nullptr;
+            continue;
+        }
+        device.drawAhead(target.lists[target.current], target.texture, fill);
+    }
+    stats_.drawingAheadTime = std::chrono::steady_clock::now() - start;
 }
 
 Bitmap Renderer::screenshot(int width, int height) {
@@ -96,8 +119,9 @@ void Renderer::renderForHost() {
         render(*device, host.screenSize().x, host.screenSize().y);
 }
 
-const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int height, bool coarse) {
+const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int height, bool coarse, bool mayDrawAhead) {
     stats_ = {};
+    ahead.clear();
     mayBeCoarse = coarse;
     frameDevice = device;
     GlyphCache::instance().beginFrame(coarse);
@@ -118,7 +142,7 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
     for (const auto& target : targets)
         target->isUsed = false;
     for (const auto& texture : textures)
-        renderTarget(device, texture, texture->width(), texture->height());
+        renderTarget(device, texture, texture->width(), texture->height(), mayDrawAhead);
     const Target& screen = renderTarget(device, nullptr, width, height);
     std::erase_if(targets, [](const auto& target) { return !target->isUsed; });
     // A page that a cache is about to switch to is the device's to ready in a frame with room, not in the one that
@@ -217,7 +241,7 @@ bool Renderer::drawWhole(View& view, DrawList& list, const View::LastDrawing& la
 }
 
 Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width,
-                                         int height) {
+                                         int height, bool mayDrawAhead) {
     auto found = std::ranges::find(targets, texture, &Target::texture);
     if (found == targets.end()) {
         found = targets.insert(targets.end(), std::make_unique<Target>());
@@ -251,6 +275,11 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
                        ? drawn.isHidden
                        : !drawn.isHidden && drawn.whole && drawn.view != draft.view && drawn.view->drawsAsBefore();
     }
+    // Only a texture that holds this device's last drawing of the same views can show it for a frame more.
+    bool isLate = mayDrawAhead && texture && device && target.filledBy == device && device->holds(*texture) &&
+                  target.size == size && std::ranges::all_of(target.drawn, &Drawn::whole) &&
+                  std::ranges::equal(target.drawn, shown, {}, &Drawn::view) &&
+                  std::ranges::all_of(shown, &View::showsAFrameLate);
     if (!asBefore) {
         std::vector<Drawn> filled = target.drawn;
         const Vec2i filledSize = target.size;
@@ -275,7 +304,13 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     stats_.triangles += static_cast<int>((list.indices().size() - std::size_t(list.shownFrom().indices)) / 3);
     // A new list built without a device to draw it leaves the texture holding an older one.
     const RenderDevice* filledBefore = std::exchange(target.filledBy, device || !asBefore ? device : target.filledBy);
-    if (device) {
+    // What it draws now differs from what the texture holds only in where its vertices lie.
+    isLate = isLate && !asBefore && target.size == size &&
+             target.lists[target.current].liesWithin(target.lists[1 - target.current],
+                                                     std::numeric_limits<float>::infinity());
+    if (device && isLate) {
+        ahead.emplace_back(&target, pixelOf(background.value_or(Color::clear())));
+    } else if (device) {
         const Rgba8 fill = pixelOf(background.value_or(texture ? Color::clear() : emptyScreen));
         const std::span<const PixelRect> within =
             texture && shown.size() == 1 ? shown.front()->drawnWithin() : std::span<const PixelRect>();

@@ -52,6 +52,12 @@ public:
     /// (a texture, a colour, a texture coordinate, a clip, a triangle more or less) has it drawn again. None for a view
     /// that cannot tell, or that keeps no pixels.
     virtual float standsWithin() const { return 0; }
+    /// Whether the render texture that it draws into may show, on the screen, what it drew one frame before, where
+    /// what it draws now differs from that only in where its vertices lie, as a figure's own animation does. The
+    /// texture is then drawn after the frame is shown, for the next (`RenderDevice::drawAhead`), and not at all
+    /// while nothing on the screen draws from it. A view that draws anything else, or that shows on the screen
+    /// itself, says no.
+    virtual bool showsAFrameLate() const { return false; }
     /// Called at the start of each frame, before any view is asked for its target or draws, with the screen's size.
     /// A view may add others here.
     virtual void prepareView(Vec2i /*screenSize*/) {}
@@ -80,6 +86,8 @@ struct RenderStats {
     /// graphics driver that works on the processor this is most of a frame.
     std::chrono::nanoseconds drawingTime{};
     std::chrono::nanoseconds presentingTime{};
+    /// Spent drawing render textures for the next frame after this one was shown (`View::showsAFrameLate`).
+    std::chrono::nanoseconds drawingAheadTime{};
     /// What the device did for the frame, as far as it counts it.
     DeviceWork device;
 };
@@ -197,7 +205,8 @@ private:
     };
 
     void renderForHost();
-    const DrawList& renderFrame(RenderDevice* device, int width, int height, bool coarse);
+    /// Where the frame is shown by `render`, render textures may be left to draw after it (`drawAhead`).
+    const DrawList& renderFrame(RenderDevice* device, int width, int height, bool coarse, bool mayDrawAhead = false);
     /// Prepares the views for the frame, and finds out whether the screen's cover of the last frame still covers all
     /// that it covered then (`screenCovered`): the views that it hid are prepared only if it does not.
     void prepareViews(Vec2i size);
@@ -208,7 +217,12 @@ private:
     bool drawWhole(View& view, DrawList& list, const View::LastDrawing& last = {});
     /// The view's sprites, begun for this frame.
     SpriteCache& beginSprites(const View& view);
-    Target& renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width, int height);
+    /// `mayDrawAhead` lets a render texture whose views show it a frame late be drawn after the frame is shown.
+    Target& renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width, int height,
+                         bool mayDrawAhead = false);
+    /// Draws the render textures left for after the frame is shown that the frame drew from, and leaves the others to
+    /// be drawn whole once they are shown again.
+    void drawAhead(RenderDevice& device);
     /// Leaves `hidden` undrawn.
     void build(Target& target, Vec2i size, std::span<const View* const> hidden);
     /// Whether the list just built for a render texture may be left undrawn, as the texture holds what the list before
@@ -226,6 +240,8 @@ private:
     bool mayBeCoarse = true;             ///< in this frame
     RenderDevice* frameDevice = nullptr; ///< that draws this frame, if any
     std::vector<std::unique_ptr<Target>> targets;
+    /// Render textures to draw once the frame is shown, with their backgrounds.
+    std::vector<std::pair<const Target*, Rgba8>> ahead;
     DrawList preparing; ///< what `drawUnseen` draws into
     Draft draft;
     bool screenCovered = false; ///< in this frame, by the screen's `Target::cover`

@@ -25,6 +25,10 @@ public:
     const std::shared_ptr<Texture>& targetTexture() const;
     void setTargetTexture(std::shared_ptr<Texture> texture) { target = std::move(texture); }
 
+    /// Into a texture: whether the screen may show what it drew a frame before while what it shows only moves
+    /// (`View::showsAFrameLate`), as for a figure whose picture a panel shows.
+    void setShownAFrameLate(bool late) { shownAFrameLate = late; }
+
     /// Screen points are pixels from the bottom left of what it draws into.
     Vec2 worldToScreenPoint(Vec2 point) const { return worldToPixels(pixelSize()).apply(point); }
     Vec2 screenToWorldPoint(Vec2 point) const { return worldToPixels(pixelSize()).inverse().apply(point); }
@@ -38,6 +42,7 @@ private:
     int viewDepth() const override { return std::min(depth, overlayDepth - 1); }
     std::shared_ptr<Texture> viewTarget() const override { return targetTexture(); }
     float standsWithin() const override { return target ? standsWithin_ : 0; }
+    bool showsAFrameLate() const override { return target && shownAFrameLate; }
     std::optional<Color> viewBackground() const override { return background; }
     void prepareView(Vec2i screenSize) override;
     void prepareHidden() override;
@@ -55,6 +60,7 @@ private:
     Vec2i targetSize{};
     /// Into a texture: how far, in its pixels, what it shows may move before the texture is drawn again.
     float standsWithin_ = 0;
+    bool shownAFrameLate = false;
     mutable std::shared_ptr<Texture> target;
     std::vector<Item> items; // kept for its memory
     Vec2 itemsPixels{};      ///< the size of the target that `items` were collected for

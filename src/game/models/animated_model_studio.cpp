@@ -118,6 +118,8 @@ void AnimatedModelRenderProperty::initialize() {
     if (!camera)
         return;
     camera->setCullingMask(1 << ModelLayer());
+    // A figure's pose may reach the screen a frame late, so that its picture is filled while the next frame is made.
+    camera->setShownAFrameLate(true);
     setRenderingEnabled(false);
 }
 

@@ -692,6 +692,88 @@ TEST_F(PictureView, StandsUntilWhatItShowsHasMovedFarEnoughFromWhatTheTextureHol
     EXPECT_EQ(drawsAfterFrame(device), 5);
 }
 
+/// Tells, of each list it is given, whether it was drawn in the frame or after it was shown, and holds every render
+/// texture that it drew into.
+class OrderingDevice final : public RenderDevice {
+public:
+    void draw(const DrawList& /*list*/, const std::shared_ptr<Texture>& target, Rgba8 /*background*/) override {
+        events.push_back(target ? "texture" : "screen");
+        if (target)
+            held.insert(target.get());
+    }
+    void drawAhead(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+        draw(list, target, background);
+        events.back() = "texture ahead";
+    }
+    bool holds(const Texture& target) const override { return held.contains(&target); }
+    void present() override { events.push_back("shown"); }
+
+    std::vector<std::string> events;
+    std::set<const Texture*> held;
+};
+
+/// A render texture of a figure that the screen may show a frame late, and a panel on the screen that shows it.
+class LatePicture : public PictureView {
+protected:
+    struct Panel final : View {
+        explicit Panel(LatePicture& owner) : owner(owner) { Renderer::instance().add(*this); }
+        ~Panel() { Renderer::remove(*this); }
+        int viewDepth() const override { return 1; }
+        void drawView(DrawList& list) override {
+            if (!owner.isShown)
+                return;
+            Mesh mesh;
+            mesh.addQuad({0, 0, 32, 32}, Color::white().toBytes());
+            list.draw(mesh, owner.target, Affine());
+        }
+        LatePicture& owner;
+    };
+
+    bool showsAFrameLate() const override { return late; }
+
+    /// What the device was given in one more frame.
+    std::vector<std::string> frame(OrderingDevice& device) {
+        device.events.clear();
+        Renderer::instance().render(device, 32, 32);
+        return device.events;
+    }
+
+    Panel panel{*this};
+    bool late = true;
+    bool isShown = true;
+};
+
+TEST_F(LatePicture, IsDrawnAfterTheFrameIsShownWhileOnlyWhereItsVerticesLieChanges) {
+    using Events = std::vector<std::string>;
+    const Events inFrame{"texture", "screen", "shown"};
+    const Events ahead{"screen", "shown", "texture ahead"};
+    OrderingDevice device;
+    EXPECT_EQ(frame(device), inFrame); // nothing held yet
+    offset = 6;
+    EXPECT_EQ(frame(device), ahead);
+    offset = 9;
+    EXPECT_EQ(frame(device), ahead);
+    tint = Color{1, 1, 1, 0.5f}; // not a move: shown in its own frame
+    EXPECT_EQ(frame(device), inFrame);
+    EXPECT_EQ(frame(device), (Events{"screen", "shown"})); // as it was: nothing to draw
+
+    // Nothing shows it: it is not drawn, and once shown again it is drawn in that frame.
+    isShown = false;
+    offset = 12;
+    EXPECT_EQ(frame(device), (Events{"screen", "shown"}));
+    isShown = true;
+    offset = 13;
+    EXPECT_EQ(frame(device), inFrame);
+
+    late = false;
+    offset = 15;
+    EXPECT_EQ(frame(device), inFrame);
+    OrderingDevice another; // which holds none of it
+    late = true;
+    offset = 17;
+    EXPECT_EQ(frame(another), inFrame);
+}
+
 /// The sprite cache of coarse frames, which wait for the picture workers.
 class CoarseSpriteCache : public EngineTest {
 protected:
