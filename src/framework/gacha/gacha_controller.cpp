@@ -1,5 +1,6 @@
 #include "framework/gacha/gacha_controller.h"
 
+#include "core/lifetime.h"
 #include "core/observable/change_scope.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
@@ -214,7 +215,7 @@ Future<RewardData> GachaController::gacha(const std::string& pageId, int index) 
 
     return ServiceManager::getService<IGachaService>()
         ->gacha(pageId, index)
-        .flatmap([this, &info, cost = quote.costs.front(), login = lifetime.token()](const GachaResult& result) {
+        .flatmap([this, &info, cost = quote.costs.front(), login = lifetime().token()](const GachaResult& result) {
             if (!login.isAlive())
                 return futures::failure<RewardData>(futures::abort().exception());
             return Future<RewardData>(ZuFeatureProcessException::guard([&] {

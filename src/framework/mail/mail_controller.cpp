@@ -1,6 +1,7 @@
 #include "framework/mail/mail_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/lifetime.h"
 #include "core/singleton.h"
 #include "core/values/guid.h"
 #include "core/views/views.h"
@@ -124,7 +125,7 @@ void MailController::removeAllClaimedMails() {
 Future<> MailController::refreshMailbox() {
     return ServiceManager::getService<IMailService>()
         ->getMails()
-        .map([this, token = lifetime.token()](const std::vector<Mail>& fetched) {
+        .map([this, token = lifetime().token()](const std::vector<Mail>& fetched) {
             if (token.isAlive())
                 mailSet->upsertRange(fetched);
         })

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "framework/player_data/local_user_data.h"
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"

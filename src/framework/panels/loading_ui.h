@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
+#include "core/lifetime.h"
 #include "framework/namespaces.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/events/smart_event.h"
 #include "core/futures/validation.h"
+#include "core/lifetime.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/game_states/game_state_machine.h"
@@ -27,7 +28,7 @@ struct RestartSteps : Singleton<RestartSteps> {
 
 } // namespace
 
-FeatureController::FeatureController() {
+FeatureController::FeatureController() : lifetime_(std::make_unique<Lifetime>()) {
     RestartSteps& restart = RestartSteps::instance();
     const auto emptyIfAsked = [this] {
         if (clearsOnRestart())
@@ -39,6 +40,8 @@ FeatureController::FeatureController() {
     restartWatch = steps;
 }
 
+FeatureController::~FeatureController() = default;
+
 void FeatureController::initialize(const UserData& data) {
     release();
     empty();
@@ -48,7 +51,7 @@ void FeatureController::initialize(const UserData& data) {
 void FeatureController::release() {
     writeBacks.unregister();
     regs.unregister();
-    lifetime.reset();
+    lifetime_->reset();
 }
 
 void FeatureController::empty() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/lifetime.h"
 #include "core/observable/fwd.h"
 #include "framework/player_data/record_key.h"
 
@@ -10,6 +9,10 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+namespace ZuEngine {
+class Lifetime;
+}
 
 namespace ZuGameEngine {
 
@@ -30,7 +33,7 @@ public:
 
 protected:
     FeatureController();
-    virtual ~FeatureController() = default;
+    virtual ~FeatureController();
 
     virtual void load(const UserData& data) = 0;
     /// Forgets whatever `persist` does not look after. Runs before every `load` and on a soft restart, when the
@@ -66,7 +69,7 @@ protected:
 
     /// For the other listeners and callbacks that belong to the loaded data. Both end right after the write-back.
     RegistrationGroup regs;
-    Lifetime lifetime;
+    const Lifetime& lifetime() const { return *lifetime_; }
 
 private:
     static std::function<void()> memberWriter(UserData data, std::string key, std::string member,
@@ -74,6 +77,7 @@ private:
     void release();
     void empty();
 
+    std::unique_ptr<Lifetime> lifetime_;
     RegistrationGroup writeBacks;
     std::vector<std::function<void()>> emptiers;
     Registration restartWatch;

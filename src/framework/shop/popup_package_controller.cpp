@@ -1,5 +1,6 @@
 #include "framework/shop/popup_package_controller.h"
 
+#include "core/lifetime.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/threading/main_thread.h"
@@ -107,7 +108,7 @@ void PopupPackageController::load(const UserData&) {
     deferralStart = SynchronizedTime::now() + quietTimeAfterLogin;
     TutorialController::instance()
         .getTutorialFinishedFuture(TutorialTypes::MainTutorial)
-        .onComplete(lifetime.guard([this](const Validation<bool>& finished) {
+        .onComplete(lifetime().guard([this](const Validation<bool>& finished) {
             if (finished.hasException())
                 return;
             for (const PopupPackageInfo& info : PopupPackageInfo::manager().values())
@@ -170,7 +171,7 @@ void PopupPackageController::unlockPopupPackage(const PopupPackageInfo& info) {
     });
     if (const auto package = packages->tryGetValue(info.popupId)) {
         ++shownPopups;
-        displayPopup(*package, lifetime.guard([this] { --shownPopups; }));
+        displayPopup(*package, lifetime().guard([this] { --shownPopups; }));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "framework/shop/shop_controller.h"
 
 #include "core/futures/aggregate.h"
+#include "core/lifetime.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
@@ -239,7 +240,7 @@ Future<RewardData> ShopController::buyProduct(const ProductPtr& product, int amo
     if (bought.hasException())
         return futures::failure<RewardData>(bought.exception());
 
-    const auto announce = lifetime.guard(
+    const auto announce = lifetime().guard(
         [this, event = VirtualCurrencyBuyEventParam{product, amount, rewards.value()}] { productBought.fire(event); });
     (answer ? answer.asAny() : futures::success()).onSuccess([announce] { announce(); });
     return futures::success(rewards.value());
@@ -270,7 +271,7 @@ Future<> ShopController::refreshShopProducts(const std::string& shopId) {
     const Future<ShopRecord> answer = service().refreshShopProducts(shopId);
     if (!answer)
         return ZuException::reject(ErrorMessage::SHOP_REFRESH_NOT_SUPPORTED);
-    const Future<> refresh = answer.flatmap([this, info, costs, login = lifetime.token()](const ShopRecord& record) {
+    const Future<> refresh = answer.flatmap([this, info, costs, login = lifetime().token()](const ShopRecord& record) {
         if (!login.isAlive())
             return futures::abort();
         return Future<>(ZuFeatureProcessException::guard([&] { applyRefresh(*info, costs, record); }));

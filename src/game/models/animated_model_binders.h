@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future_control.h"
+#include "core/lifetime.h"
 #include "game/models/animated_model_studio.h"
 #include "ui/core/binder.h"
 

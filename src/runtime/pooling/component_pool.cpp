@@ -8,14 +8,16 @@ namespace ZuRuntime {
 
 void IRecyclable::assignPool(ComponentPoolBase& newPool) {
     pool = &newPool;
-    poolLife = newPool.lifetime.token();
+    if (!newPool.life)
+        newPool.life = std::make_shared<char>();
+    poolLife = newPool.life;
 }
 
 void IRecyclable::recycle() {
     if (inPool())
         return;
     auto& self = dynamic_cast<Engine::Component&>(*this);
-    if (poolLife.isAlive())
+    if (!poolLife.expired())
         return pool->pushUnsafe(self);
     setInPool(true);
     LogUtil::logFailures([&] { clear(); });
@@ -54,7 +56,7 @@ Engine::Component& ComponentPoolBase::popUnsafe() {
 }
 
 void ComponentPoolBase::dispose() {
-    lifetime.reset();
+    life.reset();
     pool.dispose();
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/pooling/recyclable.h"
 
 #include <functional>
+#include <memory>
 
 namespace ZuRuntime {
 
@@ -36,7 +37,7 @@ private:
     Item adopt(Engine::Component& item);
 
     ObjectPool<Item> pool;
-    Lifetime lifetime;
+    std::shared_ptr<void> life; // what its recyclables hold on to; made on first use and ended on dispose
 };
 
 template <typename T>

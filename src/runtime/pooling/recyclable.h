@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/lifetime.h"
 #include "core/pooling/object_pool.h"
 #include "engine/scene/component.h"
 #include "runtime/namespaces.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ZuRuntime {
 
@@ -35,7 +35,7 @@ public:
 
 private:
     ComponentPoolBase* pool = nullptr;
-    LifetimeToken poolLife;
+    std::weak_ptr<void> poolLife; // expires when the pool is disposed or destroyed
 };
 
 /// The usual base of pooled effects: active while in use. Derived classes reset their state in `clear`.

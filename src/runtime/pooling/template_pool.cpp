@@ -1,5 +1,6 @@
 #include "runtime/pooling/template_pool.h"
 
+#include "core/lifetime.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
 #include "runtime/asset/asset_manager.h"
@@ -24,7 +25,9 @@ void throwNotInitialized(const std::string& key) {
 
 TemplatePool::TemplatePool(Engine::Component& original, bool canExpire)
     : ComponentPoolBase([this]() -> Engine::Component& { return Engine::instantiate(*template_); }),
-      template_(&original), canExpire(canExpire) {}
+      template_(&original), canExpire(canExpire), suspensions(std::make_unique<Lifetime>()) {}
+
+TemplatePool::~TemplatePool() = default;
 
 void TemplatePool::preload(int size) {
     ComponentPoolBase::preload(size);
@@ -44,7 +47,7 @@ void TemplatePool::incrementAndFlushAgeGreaterThan(int limit) {
 std::function<void()> TemplatePool::suspendExpiry() {
     canExpire = false;
     ++suspendCount;
-    return suspensions.guard([this, resumed = std::make_shared<bool>(false)] {
+    return suspensions->guard([this, resumed = std::make_shared<bool>(false)] {
         if (!std::exchange(*resumed, true) && --suspendCount == 0)
             canExpire = true;
     });

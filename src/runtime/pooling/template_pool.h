@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace ZuEngine {
+class Lifetime;
+}
+
 namespace ZuRuntime {
 
 /// Throws a `NotInitializedException` for `key`.
@@ -19,6 +23,7 @@ namespace ZuRuntime {
 class TemplatePool : public ComponentPoolBase {
 public:
     TemplatePool(Engine::Component& template_, bool canExpire);
+    ~TemplatePool() override;
 
     /// Both throw `InvalidCastException` when the pooled component is no `T`.
     template <typename T>
@@ -50,7 +55,7 @@ private:
     bool canExpire;
     int age_ = 0;
     int suspendCount = 0;
-    Lifetime suspensions;
+    std::unique_ptr<Lifetime> suspensions;
 };
 
 /// Template pools by a key, which is a text or an enumeration. Pools stay where they are for the collection's life.

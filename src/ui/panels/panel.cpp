@@ -1,5 +1,6 @@
 #include "ui/panels/panel.h"
 
+#include "core/lifetime.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
@@ -91,16 +92,18 @@ bool OpenDetails::closeLatest() {
     return true;
 }
 
-UIPanelElement::UIPanelElement() {
+UIPanelElement::UIPanelElement() : pendingShow(std::make_unique<Lifetime>()) {
     UIElement::setEnabled(false);
 }
+
+UIPanelElement::~UIPanelElement() = default;
 
 void UIPanelElement::showPanel(StateParamPtr param, int prevState) {
     setEnabled(true);
     if (isBlank(panelPath_))
         throwError<InvalidOperationException>("UI panel has not been loaded or initialized.");
-    pendingShow.reset();
-    const auto notify = pendingShow.guard([this, param = std::move(param), prevState] {
+    pendingShow->reset();
+    const auto notify = pendingShow->guard([this, param = std::move(param), prevState] {
         if (enabled())
             onPanelShown(param, prevState);
     });

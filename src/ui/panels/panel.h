@@ -1,12 +1,14 @@
 #pragma once
 
-#include "core/lifetime.h"
 #include "core/state_param.h"
 #include "ui/core/stateful.h"
 
+#include <memory>
+
 namespace ZuEngine {
+class Lifetime;
 class Registration;
-}
+} // namespace ZuEngine
 
 namespace ZuRuntime::UI {
 
@@ -15,6 +17,7 @@ namespace ZuRuntime::UI {
 class UIPanelElement : public UIElement {
 public:
     UIPanelElement();
+    ~UIPanelElement() override;
 
     void initialize(std::string path) { panelPath_ = std::move(path); }
     const std::string& panelPath() const { return panelPath_; }
@@ -30,7 +33,7 @@ protected:
 
 private:
     std::string panelPath_;
-    Lifetime pendingShow;
+    std::unique_ptr<Lifetime> pendingShow; // ends the wait for the view of an earlier show
 };
 
 /// A panel with tabs or modes.

@@ -2,6 +2,7 @@
 
 #include "core/events/fwd.h"
 #include "core/futures/fwd.h"
+#include "core/lifetime.h"
 #include "engine/scene/handle.h"
 #include "engine/text/font.h"
 #include "runtime/language/language_manager.h"

@@ -65,6 +65,16 @@ TEST_F(PoolTest, ACloneThatOutlivesItsPoolIsDestroyedWhenRecycled) {
     EXPECT_EQ(sparksInScene(), 0u);
 }
 
+TEST_F(PoolTest, ACloneOfADisposedPoolIsDestroyedWhenRecycled) {
+    TemplatePool& pool = preload(1);
+    SimpleRecyclable& spark = take();
+    pool.dispose();
+    spark.recycle();
+    runFrames();
+    EXPECT_EQ(pool.count(), 0);
+    EXPECT_EQ(sparksInScene(), 0u);
+}
+
 TEST_F(PoolTest, AParticleEffectReturnsItselfWhenItHasPlayedOut) {
     addTemplate("Template/Spark",
                 "{ParticleSystemCallbackRecyclable: {}, ParticleEmitter: {duration: 1, lifetime: 1, rate: 20}}");

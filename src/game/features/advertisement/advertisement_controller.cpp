@@ -1,5 +1,6 @@
 #include "game/features/advertisement/advertisement_controller.h"
 
+#include "core/lifetime.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/singleton.h"
@@ -104,7 +105,7 @@ Future<RewardData> AdvertisementController::showAdvertisement(const std::string&
                                  : bridge                 ? bridge->showRewardedAdvertisement(id)
                                                           : notSupported();
     // A video that outlasts a soft restart belongs to a save that is no longer loaded.
-    return viewing.flatmap([this, id, token = lifetime.token()](bool rewardReceived) {
+    return viewing.flatmap([this, id, token = lifetime().token()](bool rewardReceived) {
         if (!rewardReceived || !token.isAlive())
             return futures::failure<RewardData>(AdvertisementAbortException());
         return Future(Validation<RewardData>::of([&] { return claimRewards(id); }));

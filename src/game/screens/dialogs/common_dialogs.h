@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
 #include "ui/core/sequence.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "core/state_param.h"
 #include "framework/conditions/fwd.h"
 #include "framework/gacha/gacha_controller.h"

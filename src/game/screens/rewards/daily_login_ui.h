@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "framework/daily_login/daily_login_controller.h"
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/item_lists.h"

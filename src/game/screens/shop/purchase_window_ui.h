@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifetime.h"
 #include "framework/economy/quote.h"
 #include "framework/shop/product.h"
 #include "game/features/shop/product_helper.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future_control.h"
+#include "core/lifetime.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/screens/states/overlay_option.h"
 #include "ui/panels/panel.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future_control.h"
+#include "core/lifetime.h"
 #include "game/screens/widgets/cost_buttons.h"
 
 namespace Kelvo::Marchfall::UI {

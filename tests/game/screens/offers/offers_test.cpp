@@ -1,3 +1,4 @@
+#include "core/lifetime.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/player_data/player_save_service.h"

@@ -1,3 +1,4 @@
+#include "core/lifetime.h"
 #include "core/observable/change_scope.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
