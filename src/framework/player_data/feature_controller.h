@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/lifetime.h"
-#include "core/observable/fwd.h"
 #include "framework/player_data/record_key.h"
 
 #include <functional>
@@ -10,6 +9,11 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+namespace ZuEngine {
+template <class K, class V>
+class KeyedSet;
+}
 
 namespace ZuGameEngine {
 
@@ -41,7 +45,7 @@ protected:
 
     /// Adds the stored records to the set, writes its later changes back, and empties it when the time comes.
     template <class K, class V>
-    void persist(const UserData& data, const KeyedSetPtr<K, V>& set,
+    void persist(const UserData& data, const std::shared_ptr<KeyedSet<K, V>>& set,
                  const std::type_identity_t<RecordCollection<V>>& stored);
 
     // The three steps of `persist`, for controllers that do something between them.
@@ -54,7 +58,7 @@ protected:
     static void loadRecords(const UserData& data, const std::string& key, const RecordKeyFn& recordKeyFn,
                             const std::function<bool(const Json& record)>& take);
     template <class K, class V>
-    void writeBackRecords(const UserData& data, const KeyedSetPtr<K, V>& set,
+    void writeBackRecords(const UserData& data, const std::shared_ptr<KeyedSet<K, V>>& set,
                           const std::type_identity_t<RecordCollection<V>>& stored);
 
     /// Keeps a listener that writes into the save. These are the first to end.
