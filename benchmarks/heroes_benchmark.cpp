@@ -2,6 +2,7 @@
 #include "framework/support/tables.h"
 #include "game/features/features.h"
 #include "game/features/support/features_test.h"
+#include "game/info/character_info.h"
 
 #include <benchmark/benchmark.h>
 

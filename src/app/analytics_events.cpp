@@ -8,6 +8,7 @@
 #include "framework/shop/shop_controller.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/influence/influence_controller.h"
 #include "game/features/pets/pet_gallery_controller.h"
 #include "platform/analytics/analytics_controller.h"

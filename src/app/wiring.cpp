@@ -9,6 +9,7 @@
 #include "engine/device/preference_store.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/economy/reward_mail.h"
 #include "framework/errors/error_handler.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/mail/mail_controller.h"

@@ -15,6 +15,7 @@
 #include "framework/protocol/protocol.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/influence/influence_controller.h"
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/relics/relic_controller.h"

@@ -19,10 +19,12 @@
 #include "game/features/formation/formation_capacity.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/features/stages/stage_util.h"
 #include "game/info/formation_info.h"
+#include "game/info/stage_info.h"
 
 #include <ostream>
 

@@ -15,7 +15,9 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/stages/stage_util.h"
+#include "game/info/stage_info.h"
 #include "playtest/screen.h"
 #include "ui/panels/panel.h"
 

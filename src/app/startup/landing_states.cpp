@@ -24,6 +24,7 @@
 #include "game/features/features.h"
 #include "game/features/stages/stage_param.h"
 #include "game/features/stages/stage_util.h"
+#include "game/info/stage_info.h"
 #include "game/models/animated_model_studio.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "ui/panels/ui_root.h"

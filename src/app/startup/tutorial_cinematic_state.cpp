@@ -16,6 +16,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/stages/stage_param.h"
+#include "game/info/stage_info.h"
 #include "game/tutorial/tutorial_util.h"
 #include "runtime/pooling/template_pool.h"
 #include "runtime/threading/thread_util.h"

@@ -8,6 +8,7 @@
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/economy/reward_mail.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 #include "framework/player_data/persisted_records.h"

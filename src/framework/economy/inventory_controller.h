@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
+#include "core/observable/fwd.h"
 #include "core/values/guid.h"
 #include "framework/economy/reward_data.h"
 #include "framework/economy/stackable_item.h"

@@ -1,4 +1,5 @@
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/economy/reward_mail.h"
 
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"

@@ -6,6 +6,7 @@
 #include "core/values/guid.h"
 #include "core/views/views.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/economy/reward_mail.h"
 #include "framework/errors/exceptions.h"
 #include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/observable/fwd.h"
 #include "framework/player_data/record_key.h"
 
 #include <functional>
@@ -12,6 +11,8 @@
 
 namespace ZuEngine {
 class Lifetime;
+template <class K, class V>
+class KeyedSet;
 }
 
 namespace ZuGameEngine {
@@ -44,7 +45,7 @@ protected:
 
     /// Adds the stored records to the set, writes its later changes back, and empties it when the time comes.
     template <class K, class V>
-    void persist(const UserData& data, const KeyedSetPtr<K, V>& set,
+    void persist(const UserData& data, const std::shared_ptr<KeyedSet<K, V>>& set,
                  const std::type_identity_t<RecordCollection<V>>& stored);
 
     // The three steps of `persist`, for controllers that do something between them.
@@ -57,7 +58,7 @@ protected:
     static void loadRecords(const UserData& data, const std::string& key, const RecordKeyFn& recordKeyFn,
                             const std::function<bool(const Json& record)>& take);
     template <class K, class V>
-    void writeBackRecords(const UserData& data, const KeyedSetPtr<K, V>& set,
+    void writeBackRecords(const UserData& data, const std::shared_ptr<KeyedSet<K, V>>& set,
                           const std::type_identity_t<RecordCollection<V>>& stored);
 
     /// Keeps a listener that writes into the save. These are the first to end.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json.h"
+#include "core/observable/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/player_data/user_data.h"
 

@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/economy/reward_mail.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"

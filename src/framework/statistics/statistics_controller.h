@@ -2,6 +2,7 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
+#include "core/observable/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 #include "framework/statistics/statistics_type.h"

@@ -9,6 +9,7 @@
 #include "framework/economy/not_enough_cost_exception.h"
 #include "framework/economy/prediction.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/economy/reward_mail.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/economy_test.h"
 #include "framework/support/tables.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/economy/reward_dispatcher.h"
+#include "framework/economy/reward_mail.h"
 #include "framework/mail/mail_controller.h"
 
 namespace ZuGameEngine {

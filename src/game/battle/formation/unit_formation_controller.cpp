@@ -13,8 +13,10 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/features/formation/hero_deploy_bonus.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/stages/stage_param.h"
+#include "game/info/stage_info.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 

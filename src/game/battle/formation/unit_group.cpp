@@ -11,6 +11,7 @@
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
+#include "game/features/heroes/character_item.h"
 #include "game/info/squad_info.h"
 
 #include <fmt/core.h>

@@ -7,6 +7,10 @@
 
 #include <boost/describe/enum.hpp>
 
+namespace ZuEngine {
+class BigInt;
+}
+
 namespace Kelvo::Marchfall::Dungeon {
 
 /// Which potion replaces the chosen one when that runs out. The highest grade is the smallest rarity number.

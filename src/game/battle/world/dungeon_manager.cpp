@@ -12,6 +12,7 @@
 #include "game/battle/world/stage_preloader.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/stages/stage_util.h"
+#include "game/info/stage_info.h"
 #include "runtime/pooling/template_pool.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -17,9 +17,11 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/info/character_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/pet_info.h"
+#include "game/info/stage_info.h"
 #include "runtime/threading/thread_util.h"
 
 namespace Kelvo::Marchfall::Dungeon {

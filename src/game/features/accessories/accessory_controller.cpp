@@ -13,6 +13,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/notifications/notification_path.h"
 
 namespace Kelvo::Marchfall {

@@ -6,6 +6,7 @@
 #include "framework/tables/records/mission_info.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/shop/new_indicator_controller.h"
+#include "game/info/consumable_info.h"
 #include "game/info/side_dungeon_info.h"
 
 namespace Kelvo::Marchfall {

@@ -7,6 +7,7 @@
 #include "framework/formation/formation_record.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/info/formation_info.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "framework/economy/arguments.h"
 #include "game/features/formation/formation_helper.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 
 #include <fmt/core.h>
 

@@ -13,6 +13,7 @@
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/items/upgrade_costs.h"
 #include "game/features/notifications/notification_path.h"
 

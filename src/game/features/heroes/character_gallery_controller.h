@@ -9,8 +9,9 @@
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
-#include "game/features/heroes/character_item.h"
+#include "game/features/heroes/fwd.h"
 #include "game/features/items/enough_watch.h"
+#include "game/info/character_type.h"
 
 #include <map>
 

@@ -5,6 +5,7 @@
 #include "core/throw_error.h"
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/info/character_stat_info.h"
 #include "game/info/squad_info.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/numbers/big_int_float.h"
-#include "game/features/heroes/character_item.h"
+#include "game/features/heroes/fwd.h"
 #include "game/stats/global_modifier.h"
 #include "game/stats/unit_stat_component.h"
 

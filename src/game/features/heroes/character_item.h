@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/features/heroes/fwd.h"
 #include "game/features/items/starred_item.h"
 #include "game/info/character_info.h"
 
@@ -29,7 +30,5 @@ public:
 private:
     explicit CharacterItem(const CharacterInfo& info);
 };
-
-using CharacterItemPtr = std::shared_ptr<const CharacterItem>;
 
 } // namespace Kelvo::Marchfall

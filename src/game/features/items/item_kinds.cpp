@@ -6,6 +6,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/items/stacks.h"
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/relics/relic_controller.h"

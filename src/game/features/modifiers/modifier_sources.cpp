@@ -16,6 +16,7 @@
 #include "game/features/relics/relic_helper.h"
 #include "game/features/traits/trait_controller.h"
 #include "game/features/traits/trait_helper.h"
+#include "game/info/character_info.h"
 #include "runtime/time/synchronized_time.h"
 
 #include <algorithm>

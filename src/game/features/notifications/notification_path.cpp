@@ -5,6 +5,7 @@
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "framework/tables/records/product_info.h"
+#include "game/info/consumable_info.h"
 #include "game/info/shop_catalog_info.h"
 
 namespace Kelvo::Marchfall::NotificationPath {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "framework/notifications/notification_controller.h"
-#include "game/info/consumable_info.h"
+#include "game/info/namespaces.h"
 
 namespace ZuGameEngine {
 struct IProductInfo;
+}
+
+namespace Kelvo::Marchfall::Info {
+enum class ConsumableCategory;
 }
 
 /// Where each red dot hangs. A monitor and a badge agree on a dot only because both build its path here.

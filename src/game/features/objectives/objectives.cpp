@@ -14,6 +14,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/stages/stage_util.h"
 #include "game/info/stage_info.h"
 

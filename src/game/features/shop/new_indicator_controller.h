@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/observable/fwd.h"
 #include "framework/economy/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/info/namespaces.h"

@@ -1,6 +1,8 @@
 #include "game/features/stages/stage_param.h"
 
 #include "framework/formation/formation_controller.h"
+#include "game/info/formation_info.h"
+#include "game/info/stage_info.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 

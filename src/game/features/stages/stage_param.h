@@ -2,10 +2,15 @@
 
 #include "core/state_param.h"
 #include "framework/formation/formation_record.h"
-#include "game/info/formation_info.h"
-#include "game/info/stage_info.h"
+#include "game/info/namespaces.h"
 
 #include <optional>
+
+namespace Kelvo::Marchfall::Info {
+struct FormationSizeInfo;
+struct StageInfo;
+struct WorldInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::Dungeon {
 

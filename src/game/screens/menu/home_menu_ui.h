@@ -3,7 +3,7 @@
 #include "framework/formation/formation_record.h"
 #include "framework/game_states/game_state_id.h"
 #include "game/features/display/system_message.h"
-#include "game/features/heroes/character_item.h"
+#include "game/features/heroes/fwd.h"
 #include "game/screens/states/overlay_option.h"
 #include "game/screens/widgets/currency_elements.h"
 #include "game/screens/widgets/notification_elements.h"

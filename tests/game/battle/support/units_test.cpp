@@ -5,6 +5,7 @@
 #include "game/battle/effects/layers.h"
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/squad_info.h"

@@ -10,6 +10,7 @@
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/info/stage_info.h"
 #include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {

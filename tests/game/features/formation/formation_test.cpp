@@ -10,6 +10,7 @@
 #include "game/features/formation/hero_deploy_bonus.h"
 #include "game/features/heroes/lobby_portrait.h"
 #include "game/features/support/features_test.h"
+#include "game/info/character_info.h"
 #include "game/info/formation_info.h"
 
 #include <gmock/gmock.h>

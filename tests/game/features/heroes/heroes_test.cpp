@@ -7,6 +7,7 @@
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/features.h"
 #include "game/features/heroes/character_helper.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/support/features_test.h"
 

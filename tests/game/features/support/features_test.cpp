@@ -7,6 +7,7 @@
 #include "framework/support/tables.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/features/features.h"
+#include "game/info/character_info.h"
 #include "game/info/character_stat_info.h"
 #include "game/info/support/shipped_tables.h"
 
