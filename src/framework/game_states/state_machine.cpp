@@ -1,5 +1,6 @@
 #include "framework/game_states/state_machine.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/enum_names.h"
 #include "core/log.h"
 #include "core/throw_error.h"
@@ -20,7 +21,10 @@ private:
 };
 
 template <class StateID>
-StateMachine<StateID>::StateMachine() = default;
+class StateMachine<StateID>::States : public OrderedMap<StateID, std::unique_ptr<FlowState>> {};
+
+template <class StateID>
+StateMachine<StateID>::StateMachine() : states(std::make_unique<States>()) {}
 
 template <class StateID>
 StateMachine<StateID>::~StateMachine() = default;
@@ -28,11 +32,11 @@ StateMachine<StateID>::~StateMachine() = default;
 template <class StateID>
 void StateMachine<StateID>::registerState(std::unique_ptr<FlowState> state, const std::string& groupName) {
     const StateID id = state->stateId();
-    if (states.contains(id))
+    if (states->contains(id))
         return;
     state->stateMachine = this;
     state->groupName_ = groupName;
-    states.add(id, std::move(state));
+    states->add(id, std::move(state));
 }
 
 template <class StateID>
@@ -86,7 +90,7 @@ void StateMachine<StateID>::clear() {
         activeState->doExit(StateID{});
         activeState = nullptr;
     }
-    for (const auto& [id, state] : states)
+    for (const auto& [id, state] : *states)
         state->cleanUp();
 }
 
@@ -99,7 +103,7 @@ GameFlowState<StateID>& StateMachine<StateID>::getState(StateID state) const {
 
 template <class StateID>
 GameFlowState<StateID>* StateMachine<StateID>::tryGetState(StateID state) const {
-    const auto* found = states.find(state);
+    const auto* found = states->find(state);
     return found ? found->get() : nullptr;
 }
 

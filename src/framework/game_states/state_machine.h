@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/containers/ordered_map.h"
 #include "core/events/relay.h"
 #include "core/state_param.h"
 #include "framework/game_states/game_state_id.h"
@@ -58,6 +57,9 @@ public:
 private:
     enum class Phase { Idle, Entering, Closed };
     class Change;
+    /// The registered states by id, in the order of registration. Held apart, as only the machine's own code walks
+    /// or searches them.
+    class States;
     struct Request {
         StateID state;
         StateParamPtr param;
@@ -68,7 +70,7 @@ private:
     Relay<StateID, StateID> beforeChange;
     Relay<StateID, StateID> changed;
     std::unordered_map<std::string, SharedData> groupSharedData;
-    OrderedMap<StateID, std::unique_ptr<FlowState>> states;
+    std::unique_ptr<States> states;
     FlowState* activeState = nullptr;
     std::optional<Request> queued;
     Phase phase = Phase::Idle;

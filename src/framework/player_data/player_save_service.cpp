@@ -1,5 +1,6 @@
 #include "framework/player_data/player_save_service.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -92,11 +93,15 @@ Future<LocalUserDataPtr> CloudBridge::fetchPlayerSaveData() {
         });
 }
 
-PlayerSaveService::PlayerSaveService() {
+class PlayerSaveService::SaveRequests : public OrderedMap<SaveOption, SaveRequest> {};
+
+PlayerSaveService::PlayerSaveService() : saveRequests(std::make_unique<SaveRequests>()) {
     queueTask = cancelWhenDropped(
         UnscaledFrameTimeScheduler::Shared().addRepeatingTask(0, queueInterval, [this] { savePlayerProcess(); }));
     schedulerPeriodicSave();
 }
+
+PlayerSaveService::~PlayerSaveService() = default;
 
 void PlayerSaveService::setCloudServices(std::shared_ptr<ICloudSaveBridge> store,
                                          std::shared_ptr<ICloudSignIn> signIn) {
@@ -122,17 +127,17 @@ PlayerSaveService::SaveFuture PlayerSaveService::executeAutoSave() {
 }
 
 PlayerSaveService::SaveFuture PlayerSaveService::savePlayerDataAsync(SaveOption options) {
-    if (SaveRequest* waiting = saveRequests.find(options)) {
+    if (SaveRequest* waiting = saveRequests->find(options)) {
         ++waiting->reusedSaveCount;
         return waiting->promise.future();
     }
-    return saveRequests.add(options, {}).promise.future();
+    return saveRequests->add(options, {}).promise.future();
 }
 
 void PlayerSaveService::savePlayerProcess() {
-    if (saveRequests.empty())
+    if (saveRequests->empty())
         return;
-    for (const auto& entry : std::exchange(saveRequests, {})) {
+    for (const auto& entry : std::exchange(*saveRequests, {})) {
         const SaveRequest& request = entry.second;
         LogUtil::logFailures([&] {
             request.promise.completeWith(

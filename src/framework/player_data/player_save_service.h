@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/containers/ordered_map.h"
 #include "core/enum_flags.h"
 #include "core/events/registration.h"
 #include "core/futures/fwd.h"
@@ -70,6 +69,7 @@ public:
     };
 
     PlayerSaveService();
+    ~PlayerSaveService();
 
     /// After a purchase, a summon or a won stage.
     static SaveFuture forceSaveToCloud(bool isSaveLocal);
@@ -102,6 +102,8 @@ private:
         Promise<CloudPlayerSaveResult> promise;
         int reusedSaveCount = 0;
     };
+    /// The waiting requests by their options, oldest first.
+    class SaveRequests;
 
     void savePlayerProcess();
     void schedulerPeriodicSave();
@@ -115,7 +117,7 @@ private:
     std::string unseenCloudCopyOf;
     /// Why the last save could not reach the cloud, once it has been said; empty while saves reach it.
     std::string skipSaid;
-    OrderedMap<SaveOption, SaveRequest> saveRequests;
+    std::unique_ptr<SaveRequests> saveRequests;
     bool autoSaveRequired = false;
     Registration queueTask;
     Registration periodicSaveTask;
