@@ -12,6 +12,7 @@
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <span>
 #include <sstream>
 
 namespace Playtest {
@@ -128,6 +129,22 @@ TEST_F(ScriptTest, ErrorsThatTheRunToleratesFailNothingButHideNoOtherErrorOfTheS
                 Optional(HasSubstr("test:2: tap Grumble: the game logged an error: ouch")));
 }
 
+/// Plays each script on the real game, from an empty folder, and expects it to fail saying that text, or to pass
+/// where there is none.
+void expectOutcomes(std::span<const std::pair<const char*, const char*>> cases) {
+    for (const auto& [text, failure] : cases) {
+        SCOPED_TRACE(text);
+        std::istringstream script(text);
+        std::ostringstream output;
+        const std::optional<std::string> failed =
+            playScript(script, "test", {.clock = DateTime::parse("2027-01-04T12:00:00Z")}, output);
+        if (failure)
+            EXPECT_THAT(failed, Optional(HasSubstr(failure)));
+        else
+            EXPECT_EQ(failed, std::nullopt);
+    }
+}
+
 // The shortcuts work on the player's data and the main battle: before the game has them, a step says what must come
 // first, where it used to fail deep inside the game.
 TEST(ScriptOnTheGameTest, AShortcutBeforeTheGameHasStartedAsksForPlayFirst) {
@@ -140,17 +157,22 @@ TEST(ScriptOnTheGameTest, AShortcutBeforeTheGameHasStartedAsksForPlayFirst) {
                                               "is still in Restart"},
         {"play\ngive currency(softCurrency,1)\nuntil has currency(softCurrency,1) 0", nullptr},
     };
-    for (const auto& [text, failure] : cases) {
-        SCOPED_TRACE(text);
-        std::istringstream script(text);
-        std::ostringstream output;
-        const std::optional<std::string> failed =
-            playScript(script, "test", {.clock = DateTime::parse("2027-01-04T12:00:00Z")}, output);
-        if (failure)
-            EXPECT_THAT(failed, Optional(HasSubstr(failure)));
-        else
-            EXPECT_EQ(failed, std::nullopt);
-    }
+    expectOutcomes(cases);
+}
+
+// A wait on the player's data given before the game has it waits for the game to start, for as long as it is told,
+// and an assertion there says that the game has not started yet, where both used to fail on the missing tables.
+TEST(ScriptOnTheGameTest, AWaitOnThePlayersDataBeforeTheGameHasStartedWaitsForIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"until has currency(softCurrency,0) 60\ngive currency(softCurrency,1)", nullptr},
+        {"until stage world_1-1 60", nullptr},
+        {"until lacks currency(softCurrency,1) 0", "test:1: until lacks currency(softCurrency,1) 0: the game is "
+                                                   "still in Bootstrapping, without the player's data: play must "
+                                                   "come first"},
+        {"until stage world_1-1 1", "test:1: until stage world_1-1 1: the game is still in "},
+        {"play\nuntil stage world_1-2 0", "test:2: until stage world_1-2 0: the stage is still world_1-1"},
+    };
+    expectOutcomes(cases);
 }
 
 TEST(CommandLineTest, RefusesAnEmptyDataFolder) {

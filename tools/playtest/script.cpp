@@ -168,15 +168,28 @@ private:
         const auto holdsInTime = [&](const std::function<bool()>& condition) {
             return game.runUntil(condition, words.numberOr(defaultTimeout, "SECONDS"));
         };
+        // The stage and the items are the player's data, which the game has only once it is past its start, the
+        // tables they are read by too: until then neither such a condition nor its opposite holds, so that a wait
+        // given before `play` waits for the game to start, and an assertion then fails saying why.
+        const auto holdsOnData = [&](const std::function<bool()>& condition,
+                                     const std::function<std::string()>& failure) {
+            if (holdsInTime([&] { return Shortcuts::isStarted() && condition(); }))
+                return;
+            if (!Shortcuts::isStarted())
+                throw StepFailure(fmt::format(
+                    "the game is still in {}, without the player's data: play must come first", gameStateName()));
+            throw StepFailure(failure());
+        };
         if (kind == "state") {
             if (!holdsInTime([&] { return gameStateName() == subject; }))
                 throw StepFailure("the state is still " + gameStateName());
         } else if (kind == "stage") {
-            if (!holdsInTime([&] { return Shortcuts::currentStage() == subject; }))
-                throw StepFailure("the stage is still " + Shortcuts::currentStage());
+            holdsOnData([&] { return Shortcuts::currentStage() == subject; },
+                        [] { return "the stage is still " + Shortcuts::currentStage(); });
         } else if (kind == "has" || kind == "lacks") {
-            if (!holdsInTime([&] { return Shortcuts::has(subject) == (kind == "has"); }))
-                throw StepFailure(kind == "has" ? "the player still lacks it" : "the player still has it");
+            holdsOnData(
+                [&] { return Shortcuts::has(subject) == (kind == "has"); },
+                [&] { return std::string(kind == "has" ? "the player still lacks it" : "the player still has it"); });
         } else if (kind == "shown" || kind == "hidden") {
             if (!holdsInTime([&] { return findShown(subject).empty() == (kind == "hidden"); }))
                 throw StepFailure(kind == "shown" ? "it is still not shown" : "it is still shown");

@@ -76,12 +76,15 @@ void reachHome(GameRun& game, Player& player) {
     }
 }
 
-void expectStarted(std::string_view command) {
+bool isStarted() {
     // The start-up, the opening and the restart's chain come before every state of play, home's first.
-    const GameStateID state = GameStateMachine::instance().currentState();
-    if (state < GameStateID::UI_Home)
+    return GameStateMachine::instance().currentState() >= GameStateID::UI_Home;
+}
+
+void expectStarted(std::string_view command) {
+    if (!isStarted())
         throw StepFailure(fmt::format("{} needs the game started, and it is still in {}: play must come first", command,
-                                      toStr(state)));
+                                      toStr(GameStateMachine::instance().currentState())));
 }
 
 void give(const std::string& itemString) {

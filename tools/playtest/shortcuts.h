@@ -9,8 +9,10 @@ namespace Playtest::Shortcuts {
 
 /// Waits for the home screen over a running battle, and closes the popups that come up on the way.
 void reachHome(GameRun& game, Player& player);
-/// Fails the step that `command` begins unless the game is past its start, its opening battle and any soft restart,
-/// on the home screen or beyond: before that the player's data, the tables and the main battle are not all there.
+/// Whether the game is past its start, its opening battle and any soft restart, on the home screen or beyond: before
+/// that the player's data, the tables and the main battle are not all there.
+bool isStarted();
+/// Fails the step that `command` begins unless the game is started, saying that `play` must come first.
 void expectStarted(std::string_view command);
 
 void give(const std::string& itemString);

@@ -220,6 +220,7 @@ public:
     }
 
     void startFrame() override { frameStart = Clock::now(); }
+    void failTakingFromWindow(int count) override { takesToFail = count; }
 
     /// Clears the current target and draws the list into it.
     void drawWhole(const DrawList& list, Rgba8 background) {
@@ -777,6 +778,10 @@ public:
     /// rows already run, or not at all.
     bool takeFromWindow(SDL_Texture* texture, std::span<const SDL_Rect> areas, int height, bool& isUpsideDown,
                         bool isMending = false) {
+        if (takesToFail > 0) {
+            --takesToFail;
+            return false;
+        }
         if (copyFromWindow && driverError && (!isMending || isUpsideDown)) {
             // The driver's copy goes from its bottom row up, and rows of the texture count from the top as the
             // renderer draws from it: so it holds the window upside down.
@@ -1630,6 +1635,7 @@ private:
     CopyFromWindow copyFromWindow = nullptr;
     DriverError driverError = nullptr;
     FlushDriver flushDriver = nullptr;
+    int takesToFail = 0; ///< of the window's pixels, as a test asked
 };
 
 class SurfaceDevice final : public WindowDevice {

@@ -930,6 +930,12 @@ DrawList::SpritesDrawn DrawList::spritesDrawn(Mark from, Mark to) const {
                                                 })};
 }
 
+std::span<const DrawList::SpriteTaken> DrawList::spritesTakenWithin(Mark from, Mark to) const {
+    if (from.sprites < 0 || from.sprites > to.sprites || to.sprites > std::ssize(spritesTaken))
+        return {};
+    return std::span(spritesTaken).subspan(std::size_t(from.sprites), std::size_t(to.sprites - from.sprites));
+}
+
 bool DrawList::SpritesDrawn::isAsNew() const {
     return cache && isWhole && cache->placesVersion() == places;
 }

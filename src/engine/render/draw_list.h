@@ -130,6 +130,17 @@ public:
         bool isAsNew() const;
     };
     SpritesDrawn spritesDrawn(Mark from, Mark to) const;
+    /// Which raster each sprite drawn took.
+    struct SpriteTaken {
+        SpriteCache* cache = nullptr;
+        std::uint64_t key = 0; ///< as the cache tells its rasters apart (`SpriteCache::Use`); 0 for none
+        int level = 0;
+        std::uint64_t places = 0; ///< the cache's `placesVersion` then
+        bool isWhole = false;     ///< neither missing nor standing in for another size
+    };
+    /// Those of the sprites drawn between two of its marks, in the order drawn; none where the marks are not of this
+    /// list.
+    std::span<const SpriteTaken> spritesTakenWithin(Mark from, Mark to) const;
 
     /// Whether it draws what `other` draws, each vertex but `pixels` away at most: of the same size, with the same
     /// batches and triangles, and vertices of the same colours and texture coordinates.
@@ -199,14 +210,7 @@ private:
     /// Notes the raster that the cache answered last, or that it answered none, and whether it stood in.
     void noteSpriteTaken(bool isFound, int standInsBefore);
 
-    /// What each drawing took and found, so that a copy of it can do the same: in the order drawn.
-    struct SpriteTaken {
-        SpriteCache* cache = nullptr;
-        std::uint64_t key = 0; ///< as the cache tells its rasters apart
-        int level = 0;
-        std::uint64_t places = 0; ///< the cache's `placesVersion` then
-        bool isWhole = false;     ///< neither missing nor standing in for another size
-    };
+    /// What each drawing found, so that a copy of it can do the same: in the order drawn.
     struct CoverFound {
         int from = 0; ///< where the drawing that found it began
         Cover cover;

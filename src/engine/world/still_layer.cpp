@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace Engine {
 namespace {
@@ -324,6 +325,8 @@ std::size_t StillLayer::prepare(std::vector<Item>& frameItems, Vec2i size, Vec2 
         isAdded = true;
     }
     isShown = true;
+    for (const DrawList::SpriteTaken& each : rastersShown)
+        each.cache->markUsed({each.key, each.level});
     return count;
 }
 
@@ -362,6 +365,7 @@ void StillLayer::release() {
     pieces.clear();
     redrawn.clear();
     drawnSprites = {};
+    rastersShown.clear();
     standingIn.clear();
 }
 
@@ -382,6 +386,7 @@ void StillLayer::drawView(DrawList& list) {
         pieces.clear();
         redrawn.clear();
         drawnSprites = {};
+        rastersShown.clear();
         standingIn.clear();
         return;
     }
@@ -406,6 +411,7 @@ void StillLayer::drawView(DrawList& list) {
         list.popClip();
     }
     drawnSprites = list.spritesDrawn(start, list.mark());
+    noteRastersShown(list.spritesTakenWithin(start, list.mark()), redrawn.empty());
     if (drawnSprites.cache && drawnSprites.cache->placesVersion() == drawnSprites.places) {
         standIns.gather(standingIn);
     } else {
@@ -414,6 +420,24 @@ void StillLayer::drawView(DrawList& list) {
         for (const Piece& piece : pieces)
             standingIn.push_back(piece.area);
     }
+}
+
+void StillLayer::noteRastersShown(std::span<const DrawList::SpriteTaken> taken, bool isWhole) {
+    // A drawing of parts leaves the rest of the texture as the drawings before made it.
+    if (isWhole)
+        rastersShown.clear();
+    for (const DrawList::SpriteTaken& each : taken) {
+        if (each.cache && each.key != 0)
+            rastersShown.push_back(each);
+    }
+    const auto identity = [](const DrawList::SpriteTaken& each) {
+        return std::tuple(each.cache, each.key, each.level);
+    };
+    std::sort(rastersShown.begin(), rastersShown.end(),
+              [&](const auto& a, const auto& b) { return identity(a) < identity(b); });
+    rastersShown.erase(std::unique(rastersShown.begin(), rastersShown.end(),
+                                   [&](const auto& a, const auto& b) { return identity(a) == identity(b); }),
+                       rastersShown.end());
 }
 
 } // namespace Engine

@@ -108,6 +108,8 @@ private:
     void forEachPiece(const Rect& area, const Visit& piece) const;
     /// Draws that area of the view into the texture, over what it holds.
     void redraw(const Rect& area);
+    /// Notes the rasters that a drawing into the texture took, which drew the whole of it or parts.
+    void noteRastersShown(std::span<const DrawList::SpriteTaken> taken, bool isWhole);
 
     std::shared_ptr<Texture> texture;
     bool isAdded = false;
@@ -127,6 +129,10 @@ private:
     std::vector<PixelRect> redrawn;
     /// How the last drawing into the texture took its sprites.
     DrawList::SpritesDrawn drawnSprites;
+    /// The rasters that the drawings that made what the texture holds took, each once: each frame that shows the
+    /// picture counts them as drawn, so that the sprite cache keeps them while the picture stands, for the frame in
+    /// which the layer is drawn again, as when the camera moves on.
+    std::vector<DrawList::SpriteTaken> rastersShown;
     /// Where that drawing left pixels that drawing the layer again would not give, as its sprites stood in or moved
     /// on their page, in rectangles of the view without its translation that do not overlap: the texture holds what
     /// the layer looks like elsewhere, as far as the device holds it.

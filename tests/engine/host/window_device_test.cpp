@@ -990,6 +990,42 @@ TEST_F(WindowDeviceTest, AStillStartWithALittleMovingInItIsMendedWhereItMovedAsA
     }
 }
 
+TEST_F(WindowDeviceTest, AStillStartThatTheDriverFailsToTakeOrMendLeavesEachFrameAsAFullRedrawWouldDrawIt) {
+    // Pictures filling the window several times over, with a small one among them that moves every frame, under a
+    // plain picture fading out. Taking the window's pixels fails in the frame that would first keep the still start,
+    // and again in one that mends it where the small picture moved: those frames draw without it, and it is kept
+    // again afterwards.
+    const Bitmap page = blendedPage();
+    const auto listOf = [&](int frame, const std::shared_ptr<Texture>& texture) {
+        const int out = std::max(frame - 2, 0);
+        return fadingOver(texture, std::uint8_t(230 - 20 * out), 0.25f, {10.5f, 20.25f},
+                          Badge{5.0f + 1.25f * float(frame), 200});
+    };
+    constexpr int frames = 11;
+    device->startCountingDrawing();
+    device->setFramesWatched(false); // what the device makes after a frame it makes at once
+    auto texture = Texture::create(page);
+    std::vector<Bitmap> shown;
+    std::vector<DeviceWork> work;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame == 3 || frame == 6)
+            device->failTakingFromWindow(1);
+        shown.push_back(drawnOver(listOf(frame, texture), {20, 30, 40, 255}));
+        work.push_back(device->lastFrameWork());
+    }
+    texture.reset();
+    if (work.front().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    EXPECT_GE(work[3].redrawnPixels, work[3].filledPixels);
+    EXPECT_LT(work.back().redrawnPixels, work.back().filledPixels / 2);
+    for (int frame = 0; frame < frames; ++frame) {
+        SCOPED_TRACE(frame);
+        openDevice();
+        const Bitmap whole = drawnOver(listOf(frame, Texture::create(page)), {20, 30, 40, 255});
+        EXPECT_TRUE(std::ranges::equal(shown[std::size_t(frame)].pixels(), whole.pixels()));
+    }
+}
+
 TEST_F(WindowDeviceTest, AStillStartIsNotTakenFromAWindowOfAnotherSizeThanItsPicture) {
     // Pictures filling the window several times over, under a plain one that fades in; the window shrinks for a
     // frame drawn for its old size, and is its size again for the next.

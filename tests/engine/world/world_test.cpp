@@ -7,6 +7,7 @@
 #include "engine/world/physics.h"
 #include "engine/world/sprite_renderer.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -595,6 +596,42 @@ children:
     const Bitmap far = device.software.screen();
     EXPECT_EQ(frame().over, 0);
     EXPECT_TRUE(samePixels(far, directly()));
+}
+
+TEST_F(WorldTest, APictureThatStandsKeepsItsSpritesForWhenTheLayerIsDrawnAgain) {
+    // The stone's sprite is far larger than a frame makes at once. While the picture stands the camera draws the
+    // walker in every frame, past the sprite cache's sweeps of what has not been drawn for a while; the frame in which
+    // the layer changes draws it directly, and has the stone's pixels at once only if the cache still holds them.
+    host().setScreenSize({160, 160});
+    SceneObject& root = instantiate(R"(
+children:
+  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
+  Ground: {SpriteRenderer: {size: 60, color: "a06020", sortingLayer: Background}}
+  Patch: {pos: [-1.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background, sortingOrder: 1}}
+  Stone: {pos: [-0.6, 0.3], SpriteRenderer: {size: [16, 12], sortingLayer: Background, sortingOrder: 2}}
+  Walker: {SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
+)");
+    std::string shapes = R"(<rect width="40" height="30" fill="#6a8f3c"/>)";
+    for (int i = 0; i < 24; ++i)
+        shapes += fmt::format(R"(<circle cx="{}" cy="{}" r="{}" fill="#f0d0a0" fill-opacity="0.5"/>)", 3 + i * 37 % 34,
+                              3 + i * 23 % 24, 2 + i % 5);
+    root.find("Stone")->getComponent<SpriteRenderer>()->setSprite(
+        std::make_shared<Sprite>(Sprite::Definition{.size = {40, 30}, .shapes = shapes}));
+    SpriteRenderer& patch = *root.find("Patch")->getComponent<SpriteRenderer>();
+    Transform& walker = root.find("Walker")->transform();
+    Renderer& renderer = Renderer::instance();
+    OverDrawingDevice device;
+    renderer.render(device, 160, 160); // orders the stone's pixels
+    awaitPictures();
+    for (int frame = 0; frame < 4000; ++frame) { // the triangles alone, which age the sprites just as much
+        walker.setPosition({float(frame % 50) / 10, 0});
+        renderer.record(160, 160);
+    }
+    EXPECT_EQ(renderer.stats().viewsDrawn, 1); // only the camera, over the picture
+    patch.setFlipX(true);
+    renderer.render(device, 160, 160);
+    const Bitmap shown = device.software.screen();
+    EXPECT_TRUE(samePixels(shown, renderer.screenshot(160, 160)));
 }
 
 TEST_F(WorldTest, OnlyTheTilesInViewAreDrawn) {
