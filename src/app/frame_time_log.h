@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/processor_load.h"
 #include "core/events/registration.h"
 #include "game/info/namespaces.h"
 
@@ -16,9 +17,10 @@ namespace Kelvo::Marchfall {
 /// the frame (`Engine::DeviceWork`: its uploads and the pixels they brought, those after the texture was drawn from,
 /// the textures it made and the milliseconds that took, the milliseconds it went on working after showing the frame,
 /// the targets, batches and vertices it drew, and the pixels it filled, of which so many were of scaled pictures and
-/// so many not opaque). A frame counts as shown when the device showed it, before any work of the device for later
-/// frames, which delays only the next frame's start. The first line of a launch names the
-/// columns, after a "#" line; a launch that starts the program again appends to the same file.
+/// so many not opaque), and how the processors were shared since the frame before (`ProcessorLoad`). A frame counts as
+/// shown when the device showed it, before any work of the device for later frames, which delays only the next frame's
+/// start. The first line of a launch names the columns, after a "#" line; a launch that starts the program again
+/// appends to the same file.
 ///
 /// The file is written through a buffer that is emptied about once a second, so that a script can follow it while
 /// the game runs.
@@ -44,6 +46,7 @@ private:
     std::ofstream out;
     Registration frameStart;
     Registration frameEnd;
+    ProcessorLoadReader processorLoad;
     Clock::time_point started;
     Clock::time_point lastShown;
     Clock::time_point lastFlush;

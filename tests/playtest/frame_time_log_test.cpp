@@ -6,6 +6,7 @@
 #include "engine/render/software_device.h"
 #include "playtest/game_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <sstream>
@@ -67,9 +68,16 @@ TEST(FrameTimeLog, WritesEveryShownFrameWithWhereTheGameWasAndAppendsEachLaunch)
         std::vector<std::string> fields = split(lines[start + 21], '\t');
         ASSERT_THAT(fields, SizeIs(columns));
         EXPECT_GT(tryParseDouble(fields[0]).value_or(0), 0);
-        EXPECT_NE(fields[4], "-");                               // a state of the start-up by then
-        for (std::size_t column = 7; column < columns; ++column) // what the device did, which this one does not count
+        EXPECT_NE(fields[4], "-"); // a state of the start-up by then
+        // What the device did, which this one does not count, then how the processors were shared, which is never
+        // below nothing.
+        const std::vector<std::string> names = split(lines[start + 1], '\t');
+        const auto shared = std::size_t(std::ranges::find(names, "driverRunning") - names.begin());
+        ASSERT_LT(shared, columns);
+        for (std::size_t column = 7; column < shared; ++column)
             EXPECT_EQ(tryParseDouble(fields[column]), 0.0) << column;
+        for (std::size_t column = shared; column < columns; ++column)
+            EXPECT_GE(tryParseDouble(fields[column]).value_or(-1), 0.0) << column;
     }
 }
 

@@ -56,6 +56,9 @@ struct PictureWorkers::State {
     };
 
     void work() {
+#ifdef __linux__
+        pthread_setname_np(pthread_self(), "pictures");
+#endif
         bool isBelowEveryone = isGivingWay;
         takeItsPlace(isBelowEveryone);
         std::unique_lock lock(mutex);

@@ -12,10 +12,33 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 namespace Engine {
 namespace {
 
 constexpr Color emptyScreen = Color::rgb(0x241a36);
+
+/// What the calling thread has used so far: its time on a processor and how often it gave up its processor to wait.
+struct ThreadUse {
+    std::chrono::nanoseconds processorTime{};
+    long waits = 0;
+
+    static ThreadUse now() {
+        ThreadUse use;
+#ifdef __linux__
+        rusage usage{};
+        if (getrusage(RUSAGE_THREAD, &usage) == 0) {
+            use.processorTime = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                                std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+            use.waits = usage.ru_nvcsw;
+        }
+#endif
+        return use;
+    }
+};
 
 Rgba8 pixelOf(const Color& color) {
     const Color32 bytes = (color * Color{color.a, color.a, color.a, 1}).toBytes();
@@ -60,9 +83,13 @@ void Renderer::remove(View& view) {
 
 void Renderer::render(RenderDevice& device, int width, int height) {
     renderFrame(&device, width, height, true, true);
+    const ThreadUse before = ThreadUse::now();
     const auto start = std::chrono::steady_clock::now();
     device.present();
     const auto presenting = std::chrono::steady_clock::now() - start;
+    const ThreadUse after = ThreadUse::now();
+    stats_.presentingProcessorTime = after.processorTime - before.processorTime;
+    stats_.presentingWaits = static_cast<int>(after.waits - before.waits);
     const auto afterShown = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double, std::milli>(device.lastFrameWork().afterShownMilliseconds));
     stats_.presentingTime = std::max(presenting - afterShown, std::chrono::steady_clock::duration::zero());

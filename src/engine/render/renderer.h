@@ -86,6 +86,10 @@ struct RenderStats {
     /// graphics driver that works on the processor this is most of a frame.
     std::chrono::nanoseconds drawingTime{};
     std::chrono::nanoseconds presentingTime{};
+    /// Of the presenting time, how long the drawing thread ran on a processor, and how often it waited for something
+    /// else (the driver's own threads, the display); zero where the system does not tell.
+    std::chrono::nanoseconds presentingProcessorTime{};
+    int presentingWaits = 0;
     /// Spent drawing render textures for the next frame after this one was shown (`View::showsAFrameLate`).
     std::chrono::nanoseconds drawingAheadTime{};
     /// What the device did for the frame, as far as it counts it.
