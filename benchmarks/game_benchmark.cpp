@@ -928,6 +928,18 @@ double threadMilliseconds() {
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
+/// A window of that size that does not wait for the display's refresh, or null when there is no display to open one
+/// on, the benchmark then skipped with the reason.
+std::unique_ptr<Engine::Host> benchmarkWindow(benchmark::State& state, Engine::Vec2i size) {
+    setenv("SDL_RENDER_VSYNC", "0", 0);
+    try {
+        return Engine::openWindow({.title = "benchmark", .size = size});
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
+
 /// What a frame drawn with a window's device cost, in milliseconds: the time in the device's drawing calls and in
 /// showing the frame, as the frame's times count the driver's, and the processor time of the thread that drew it. A
 /// driver that draws on the processor on threads of its own does most of its work on them; with none
@@ -997,14 +1009,9 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int framesShown = 60;
     const auto screens = [&](std::int64_t pixels) { return double(pixels) / (windowSize.x * windowSize.y); };
-    setenv("SDL_RENDER_VSYNC", "0", 0);
-    std::unique_ptr<Engine::Host> window;
-    try {
-        window = Engine::openWindow({.title = "benchmark", .size = windowSize});
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
+    const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
+    if (!window)
         return;
-    }
     Engine::RenderDevice& device = *window->renderDevice();
     device.startCountingDrawing();
     // A frame drawn by the window's device, as the window draws it.
@@ -1223,6 +1230,109 @@ BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+/// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
+/// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once
+/// before, so that its pictures are made; then it is opened and closed again `openings` times, and the time reported
+/// is the average of the first `openingFrames` frames after each tap, of the main thread's processor time less the
+/// driver's ("worst" the longest such frame), as a frame log counts its own work. "update" is the part that runs the
+/// game's frame (its routines, layout and the canvases' collecting), "render" the renderer's and the device's own
+/// work beside the driver: the driver's part is taken as its time, so on a busy machine that rest is a rough figure,
+/// and a profile of the run says better where it goes. Run with `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0
+/// 1080x1920x24'`.
+enum class OwnWorkScene { HeroPage, HeroDetail, SummonRates };
+
+void popupOwnWork(benchmark::State& state, OwnWorkScene scene) {
+    constexpr Engine::Vec2i windowSize{540, 960};
+    constexpr int openings = 6, openingFrames = 12;
+    const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
+    if (!window)
+        return;
+    auto& device = static_cast<Engine::WindowDevice&>(*window->renderDevice());
+    struct FrameWork {
+        double update = 0, render = 0;
+    };
+    const auto drawnFrame = [&](GameRun& game) {
+        window->takeEvents();
+        const double before = threadMilliseconds();
+        game.runFrame();
+        const double update = threadMilliseconds() - before;
+        const WindowFrameCost cost = windowFrame(device, windowSize);
+        return FrameWork{update, std::max(cost.processor - cost.driver, 0.0)};
+    };
+    const auto drawnFor = [&](GameRun& game, double seconds) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame)
+            drawnFrame(game);
+    };
+    struct Opened {
+        const char* screen;
+        const char* opener;
+        const char* popup;
+    };
+    const Opened opened = scene == OwnWorkScene::HeroPage ? Opened{"UI_Character", "HeroRow", "CharacterDetailUI"}
+                          : scene == OwnWorkScene::HeroDetail
+                              ? Opened{"UI_Formation", "FormationUI/detailButton", "CharacterDetailUI"}
+                              : Opened{"UI_Gacha", "MusterPanel/Rates/detailButton", "GachaDropRateUI"};
+    double total = 0, update = 0, render = 0, worst = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunSettings settings = settingsFor(collector());
+        settings.launch.screenSize = windowSize;
+        GameRun game(settings);
+        Player player(game);
+        settleAtHome(game, player);
+        game.setDrawing(false); // drawn by the window's device, once a frame
+        Shortcuts::goTo(opened.screen, {});
+        drawnFor(game, 3);
+        const auto tap = [&] {
+            const Engine::Vec2 point = player.reach(opened.opener);
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = point});
+            drawnFrame(game);
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
+        };
+        tap();
+        drawnFor(game, 2);
+        player.pressKey(Engine::Key::Escape);
+        drawnFor(game, 2);
+        bool isShown = true;
+        state.ResumeTiming();
+        for (int opening = 0; opening < openings && isShown; ++opening) {
+            state.PauseTiming();
+            tap();
+            state.ResumeTiming();
+            for (int frame = 0; frame < openingFrames; ++frame) {
+                const FrameWork work = drawnFrame(game);
+                update += work.update;
+                render += work.render;
+                total += work.update + work.render;
+                worst = std::max(worst, work.update + work.render);
+                ++frames;
+            }
+            state.PauseTiming();
+            isShown = !findShown(opened.popup).empty();
+            drawnFor(game, 1);
+            player.pressKey(Engine::Key::Escape);
+            drawnFor(game, 1.5);
+            state.ResumeTiming();
+        }
+        state.PauseTiming();
+        game.stop();
+        state.ResumeTiming();
+        if (!isShown) {
+            state.SkipWithError((std::string(opened.popup) + " did not come").c_str());
+            break;
+        }
+    }
+    state.counters["worst"] = worst;
+    state.counters["update"] = frames > 0 ? update / frames : 0;
+    state.counters["render"] = frames > 0 ? render / frames : 0;
+    state.counters["own"] = frames > 0 ? total / frames : 0;
+}
+BENCHMARK_CAPTURE(popupOwnWork, heroPage, OwnWorkScene::HeroPage)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupOwnWork, heroDetail, OwnWorkScene::HeroDetail)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupOwnWork, summonRates, OwnWorkScene::SummonRates)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Playtest
