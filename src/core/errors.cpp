@@ -94,6 +94,11 @@ void throwError(std::string message) {
     throw E(std::move(message));
 }
 
+template <class E>
+ErrorPtr newError(std::string message) {
+    return E(std::move(message));
+}
+
 template void throwError<Exception>(std::string);
 template void throwError<ArgumentException>(std::string);
 template void throwError<ArgumentNullException>(std::string);
@@ -113,5 +118,25 @@ template void throwError<OperationCanceledException>(std::string);
 template void throwError<IOException>(std::string);
 template void throwError<FileNotFoundException>(std::string);
 template void throwError<FileLoadException>(std::string);
+
+template ErrorPtr newError<Exception>(std::string);
+template ErrorPtr newError<ArgumentException>(std::string);
+template ErrorPtr newError<ArgumentNullException>(std::string);
+template ErrorPtr newError<ArgumentOutOfRangeException>(std::string);
+template ErrorPtr newError<IndexOutOfRangeException>(std::string);
+template ErrorPtr newError<InvalidOperationException>(std::string);
+template ErrorPtr newError<InvalidCastException>(std::string);
+template ErrorPtr newError<KeyNotFoundException>(std::string);
+template ErrorPtr newError<FormatException>(std::string);
+template ErrorPtr newError<OverflowException>(std::string);
+template ErrorPtr newError<DivideByZeroException>(std::string);
+template ErrorPtr newError<NullReferenceException>(std::string);
+template ErrorPtr newError<NotSupportedException>(std::string);
+template ErrorPtr newError<NotImplementedException>(std::string);
+template ErrorPtr newError<TimeoutException>(std::string);
+template ErrorPtr newError<OperationCanceledException>(std::string);
+template ErrorPtr newError<IOException>(std::string);
+template ErrorPtr newError<FileNotFoundException>(std::string);
+template ErrorPtr newError<FileLoadException>(std::string);
 
 } // namespace ZuEngine

@@ -5,6 +5,8 @@
 
 namespace ZuEngine {
 
+class ErrorPtr;
+
 // The kinds of error that `core/errors.h` defines, for code that only names them.
 class Exception;
 class AggregateException;
@@ -31,6 +33,12 @@ struct FileLoadException;
 /// a template that can fail needs none of the error types, and it exists for each kind above but the aggregate.
 template <class E>
 [[noreturn]] void throwError(std::string message);
+
+/// A new `E` that carries `message`, for code that reports or returns an error rather than throwing it:
+/// `LogUtil::logException(newError<KeyNotFoundException>("No such hero"))`. Out of line like `throwError`, and for the
+/// same kinds; the caller needs core/error_ptr.h to take the result.
+template <class E>
+ErrorPtr newError(std::string message);
 
 /// The readable, qualified name of a type, as messages of errors give it.
 std::string typeNameOf(const std::type_info& type);

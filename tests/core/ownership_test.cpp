@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/lifetime.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 
 #include <gmock/gmock.h>
 
@@ -18,6 +19,20 @@ TEST(ErrorPtr, KeepsTypeAndIdentityAcrossThrowAndCatch) {
     EXPECT_TRUE(error.is<ArgumentException>());
     EXPECT_FALSE(error.is<FormatException>());
     EXPECT_EQ(ErrorPtr::from(std::make_exception_ptr(std::runtime_error("foreign")))->message(), "foreign");
+}
+
+TEST(ErrorPtr, TheOutOfLineFactoriesMakeTheKindTheyName) {
+    const ErrorPtr made = newError<KeyNotFoundException>("no such key");
+    EXPECT_TRUE(made.is<KeyNotFoundException>());
+    EXPECT_FALSE(made.is<ArgumentException>());
+    EXPECT_EQ(made->message(), "no such key");
+    std::string caught;
+    try {
+        throwError<ArgumentOutOfRangeException>("too far");
+    } catch (const ArgumentException& error) {
+        caught = error.toString();
+    }
+    EXPECT_EQ(caught, "ZuEngine::ArgumentOutOfRangeException: too far");
 }
 
 TEST(Lifetime, GuardsStopAtResetAndAtDestruction) {

@@ -5,6 +5,7 @@
 #include "platform/login/cloud_account.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
+#include "playtest/step_failure.h"
 
 #include <chrono>
 #include <fmt/ranges.h>

@@ -16,6 +16,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
+#include "playtest/step_failure.h"
 
 #include <gtest/gtest.h>
 

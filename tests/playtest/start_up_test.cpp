@@ -7,6 +7,7 @@
 #include "framework/tables/records/game_setting_info.h"
 #include "game/audio/audio_studio.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/features/advertisement/advertisement_abort_exception.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/advertisement_info.h"
@@ -17,6 +18,7 @@
 #include "playtest/autoplayer.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
+#include "playtest/step_failure.h"
 #include "runtime/bundles/asset_bundle_loader.h"
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "content/fonts.h"
 
 #include "content/build.h"
+#include "core/exception.h"
 #include "core/io/files.h"
 #include "engine/text/font.h"
 #include "engine/text/font_face.h"

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "engine/content/content_error.h"
 #include "engine/content/content_node.h"
 
 #include <string>
+
+namespace Engine {
+class ContentError;
+}
 
 namespace ContentTools {
 

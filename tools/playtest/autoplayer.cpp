@@ -1,5 +1,6 @@
 #include "playtest/autoplayer.h"
 
+#include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "framework/achievement/achievement_controller.h"
 #include "framework/economy/cost_helper.h"

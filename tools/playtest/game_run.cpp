@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
+#include "playtest/step_failure.h"
 #include "runtime/threading/thread_util.h"
 
 #include <algorithm>

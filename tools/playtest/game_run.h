@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/game.h"
-#include "core/exception.h"
 #include "core/time/date_time.h"
 #include "engine/device/device.h"
 #include "engine/host.h"
@@ -19,11 +18,6 @@ namespace Playtest {
 
 using namespace ZuGameEngine;
 using namespace Kelvo::Marchfall;
-
-/// A step of a script that did not come out as it should.
-struct StepFailure : Exception {
-    using Exception::Exception;
-};
 
 struct RunSettings {
     LaunchOptions launch; ///< Without a data folder, an empty one is used and removed afterwards.

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "core/exception.h"
 #include "core/io/files.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

@@ -2,6 +2,7 @@
 
 #include "engine/input/event_system.h"
 #include "playtest/screen.h"
+#include "playtest/step_failure.h"
 #include "ui/core/scope.h"
 #include "ui/panels/panel.h"
 #include "ui/panels/ui_root.h"

@@ -20,6 +20,7 @@
 #include "playtest/player.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
+#include "playtest/step_failure.h"
 #include "ui/core/scope.h"
 #include "ui/core/unbound_keys.h"
 #include "ui/panels/panel.h"

@@ -19,6 +19,7 @@
 #include "game/features/stages/stage_util.h"
 #include "game/info/stage_info.h"
 #include "playtest/screen.h"
+#include "playtest/step_failure.h"
 #include "ui/panels/panel.h"
 
 #include <fmt/core.h>

@@ -1,6 +1,6 @@
 // The development server, or one of its administrative commands. See docs/server.md.
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 #include "server/admin.h"
 #include "server/server.h"
 

@@ -1,14 +1,14 @@
 #include "app/startup/hot_update.h"
 
-#include "core/errors.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 
 namespace Kelvo::Marchfall {
 
 Future<bool> DefaultHotUpdateBridge::forceHotUpdate(int, const std::string&, const std::string&) {
-    return futures::failure<bool>(NotSupportedException("Hot update is not supported"));
+    return futures::failure<bool>(newError<NotSupportedException>("Hot update is not supported"));
 }
 
 void DefaultHotUpdateBridge::backgroundHotUpdate(int, const std::string&, const std::string&) {

@@ -1,8 +1,8 @@
 #include "app/startup/states.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/panels/start_screens.h"
@@ -56,7 +56,7 @@ void TutorialCinematicState::_onEnter() {
     }
     LogUtil::log("start loading - world: " + worldId);
     if (!WorldInfo::manager().tryGetValue(worldId)) {
-        LogUtil::logException(KeyNotFoundException("WorldInfo not found: " + worldId));
+        LogUtil::logException(newError<KeyNotFoundException>("WorldInfo not found: " + worldId));
         return goToNextState();
     }
 
@@ -81,7 +81,7 @@ void TutorialCinematicState::startBattle(const Dungeon::StageParam& stage) {
 
     ComponentTutorialController* tutorial = TutorialController::instance().getTutorialController(MainTutorial);
     if (!tutorial)
-        throw InvalidOperationException("There is no controller for the tutorial " + std::string(MainTutorial));
+        throwError<InvalidOperationException>("There is no controller for the tutorial " + std::string(MainTutorial));
     // The tutorial takes over once the world has set up the heroes and its first phase, which would otherwise put
     // them back at their start.
     worldStartedReg = Dungeon::DungeonManager::getWorld()->onAfterStateChangeFromTo().subscribeOnce(

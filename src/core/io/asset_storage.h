@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/io/files.h"
 
 #include <string>
@@ -17,22 +17,6 @@ public:
     virtual bool exists(const std::string& path, const std::string& version) const = 0;
     /// Takes note of files that came by other ways than `addContent`.
     virtual void refresh() = 0;
-};
-
-enum class CacheStatus { Unavailable, OutDated, Available };
-
-/// One version of one file in a download cache.
-struct CacheFileData {
-    std::string path;
-    std::string version;
-
-    bool operator==(const CacheFileData&) const = default;
-};
-
-/// A file asked of a download cache, and what the cache held of it at that moment.
-struct CacheFileGetResult {
-    Future<Bytes> file;
-    CacheStatus status = CacheStatus::Unavailable;
 };
 
 } // namespace ZuEngine

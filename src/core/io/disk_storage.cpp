@@ -1,6 +1,6 @@
 #include "core/io/disk_storage.h"
 
-#include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/io/byte_inversion.h"
 #include "core/log.h"
 #include "core/text/strings.h"
@@ -30,7 +30,8 @@ Future<Bytes> DiskStorage::getContent(const std::string& path, const std::string
         const std::string fullName = getFullNameOfFile(path, version);
         if (!fileNames.contains(fullName)) {
             const std::string storage = split(typeNameOf(typeid(*this)), "::").back();
-            throw FileNotFoundException(fmt::format("Unable to retrieve file from storage {}: {}", storage, fullName));
+            throwError<FileNotFoundException>(
+                fmt::format("Unable to retrieve file from storage {}: {}", storage, fullName));
         }
         return readFileAsync(fullName);
     });
@@ -65,7 +66,7 @@ std::string DiskStorage::getFullNameOfFile(const std::string& path, const std::s
         name = fmt::format("{}={}{}", Paths::stem(name), version, Paths::extension(name));
     }
     if (!Paths::staysInside(name)) {
-        throw ArgumentException("Not a file of this storage: " + name);
+        throwError<ArgumentException>("Not a file of this storage: " + name);
     }
     return Paths::join(root, name);
 }
@@ -89,7 +90,7 @@ void CachedDiskStorage::writeContent(const std::string& fullName, ByteSpan bytes
 }
 
 void EncryptedDiskStorage::addContent(const std::string&, const std::string&, ByteSpan, bool) {
-    throw NotSupportedException("EncryptedDiskStorage.addContent not support");
+    throwError<NotSupportedException>("EncryptedDiskStorage.addContent not support");
 }
 
 Future<Bytes> EncryptedDiskStorage::readFileAsync(const std::string& fullName) {
@@ -97,11 +98,11 @@ Future<Bytes> EncryptedDiskStorage::readFileAsync(const std::string& fullName) {
 }
 
 Future<Bytes> DummyAssetStorage::getContent(const std::string&, const std::string&) {
-    return futures::failure<Bytes>(NotSupportedException("no disk access"));
+    return futures::failure<Bytes>(newError<NotSupportedException>("no disk access"));
 }
 
 void DummyAssetStorage::addContent(const std::string&, const std::string&, ByteSpan, bool) {
-    throw NotImplementedException("no disk access");
+    throwError<NotImplementedException>("no disk access");
 }
 
 } // namespace ZuEngine

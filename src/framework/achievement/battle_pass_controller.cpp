@@ -1,6 +1,7 @@
 #include "framework/achievement/battle_pass_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"

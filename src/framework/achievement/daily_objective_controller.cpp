@@ -1,6 +1,7 @@
 #include "framework/achievement/daily_objective_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "framework/economy/claims.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "framework/economy/fwd.h"
 #include "framework/errors/exceptions.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/exception.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
+#include "core/futures/validation.h"
 #include "framework/errors/error_message.h"
 #include "framework/errors/error_resolution.h"
 
@@ -32,7 +33,7 @@ public:
     }
     template <class T = Nothing>
     static Future<T> reject(std::string key) {
-        return futures::failure<T>(ZuException(std::move(key)));
+        return Future<T>(Validation<T>::failure(ZuException(std::move(key))));
     }
 };
 
@@ -60,7 +61,7 @@ public:
     }
     template <class T = Nothing, class KeyOrInner>
     static Future<T> reject(const KeyOrInner& cause) {
-        return futures::failure<T>(create(cause));
+        return Future<T>(Validation<T>::failure(create(cause)));
     }
 };
 
@@ -80,7 +81,7 @@ public:
     }
     template <class T = Nothing>
     static Future<T> reject(ErrorPtr inner) {
-        return futures::failure<T>(create(std::move(inner)));
+        return Future<T>(Validation<T>::failure(create(std::move(inner))));
     }
 
     /// Runs the changes of an operation: a `Validation` of what `apply` returns, or of what it throws, wrapped.

@@ -1,8 +1,9 @@
 #include "framework/feature/periodic_feature_controller.h"
 
-#include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 #include "framework/errors/exceptions.h"
 #include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
@@ -16,7 +17,7 @@ namespace {
 using Record = PeriodicFeatureSystemRecord;
 
 Future<bool> noBackEnd() {
-    return futures::failure<bool>(NotSupportedException("No service knows the feature periods"));
+    return futures::failure<bool>(newError<NotSupportedException>("No service knows the feature periods"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/formation/formation_controller.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"

@@ -1,5 +1,6 @@
 #include "framework/gacha/gacha_controller.h"
 
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
 #include "core/singleton.h"

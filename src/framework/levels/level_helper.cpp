@@ -1,8 +1,8 @@
 #include "framework/levels/level_helper.h"
 
-#include "core/errors.h"
 #include "core/numbers/math.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 #include "framework/errors/error_message.h"
 #include "framework/tables/records/level_table_info.h"
 
@@ -30,12 +30,12 @@ const CustomLevelUpgradeInfo& CustomLevelUpgradeInfoCache::getLevelInfo(const Le
 
 void LevelHelper::assertLevelingMethod(const LevelRecord& record, LevelingMethod method) {
     if (record.levelTable().levelingMethod != toStr(method))
-        throw Exception(ErrorMessage::INVALID_LEVELING_METHOD);
+        throwError<Exception>(ErrorMessage::INVALID_LEVELING_METHOD);
 }
 
 void LevelHelper::assertLevelIndex(const LevelRecord& record, int count) {
     if (saturatingAdd(record.levelIndex, count) > record.maxLevelIndex())
-        throw Exception(ErrorMessage::MAX_LEVEL_REACHED);
+        throwError<Exception>(ErrorMessage::MAX_LEVEL_REACHED);
 }
 
 std::span<const LevelUpgradeInfo> LevelHelper::getUpgradeRows(const LevelRecord& record, int count,

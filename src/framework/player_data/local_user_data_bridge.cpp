@@ -1,8 +1,8 @@
 #include "framework/player_data/local_user_data_bridge.h"
 
-#include "core/errors.h"
 #include "core/io/files.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/device/device.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
@@ -103,7 +103,7 @@ Future<bool> LocalUserDataBridge::saveLocalUserData() {
 
 void LocalUserDataBridge::startWrite(const Promise<bool>& promise) {
     if (!localUserData)
-        return promise.reject(InvalidOperationException("There is no local user data to save"));
+        return promise.reject(newError<InvalidOperationException>("There is no local user data to save"));
 
     const auto done = std::make_shared<std::promise<WriteReports>>();
     auto write = std::make_unique<Write>(Write{localUserData, promise, done->get_future()});

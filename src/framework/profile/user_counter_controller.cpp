@@ -1,5 +1,6 @@
 #include "framework/profile/user_counter_controller.h"
 
+#include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_single_seq.h"

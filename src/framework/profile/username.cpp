@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/text/strings.h"
 #include "engine/text/unicode.h"
 #include "framework/economy/cost_helper.h"

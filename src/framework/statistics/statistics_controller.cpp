@@ -1,6 +1,7 @@
 #include "framework/statistics/statistics_controller.h"
 
 #include "core/enum_names.h"
+#include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/observable/keyed_set.h"
 #include "core/observable/map_sequences.h"

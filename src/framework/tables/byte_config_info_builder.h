@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error_ptr.h"
 #include "core/io/asset_storage.h"
 #include "framework/tables/packed_binary_serializer.h"
 

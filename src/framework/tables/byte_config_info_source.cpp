@@ -1,6 +1,5 @@
 #include "framework/tables/byte_config_info_source.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/throw_error.h"
 #include "engine/content/resources.h"
@@ -59,7 +58,7 @@ Future<RecordListPtr> ByteConfigInfoSource::getConfigInfo(const RecordLayout& la
     const auto* request = dynamic_cast<const GetByteConfigInfoParam*>(&param);
     if (!request) {
         return futures::failure<RecordListPtr>(
-            ArgumentException("Invalid get config info param type: " + typeNameOf(typeid(param))));
+            newError<ArgumentException>("Invalid get config info param type: " + typeNameOf(typeid(param))));
     }
     const TableDecoder decode{serializer, &layout, request->dataPrefix, request->byteFileName};
     if (!request->infoData.empty()) {
@@ -94,7 +93,9 @@ Future<RecordListPtr> ByteConfigInfoSource::forgetUndecodable(const GetByteConfi
 }
 
 Future<Bytes> ByteConfigInfoSource::fetch(const GetByteConfigInfoParam& request) const {
-    const auto failure = [](std::string message) { return futures::failure<Bytes>(Exception(std::move(message))); };
+    const auto failure = [](std::string message) {
+        return futures::failure<Bytes>(newError<Exception>(std::move(message)));
+    };
     switch (request.location) {
     case ByteConfigInfoLocation::Local:
         if (!localStorage) {

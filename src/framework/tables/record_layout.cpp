@@ -4,6 +4,7 @@
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "engine/content/content_node.h"
+#include "framework/tables/serialization_exception.h"
 #include "framework/tables/table_bytes.h"
 
 #include <fmt/core.h>

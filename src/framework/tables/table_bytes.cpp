@@ -3,6 +3,7 @@
 #include "core/numbers/big_int.h"
 #include "core/numbers/math.h"
 #include "core/text/strings.h"
+#include "framework/tables/serialization_exception.h"
 
 #include <fmt/core.h>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/exception.h"
 #include "core/io/files.h"
 #include "framework/namespaces.h"
 
@@ -15,12 +14,8 @@ namespace ZuGameEngine {
 
 static_assert(std::endian::native == std::endian::little, "table files are little-endian, and numbers are copied raw");
 
-/// Bytes that do not follow the table file format.
-struct SerializationException : Exception {
-    using Exception::Exception;
-};
-
-/// Reads the basic values of a table file in one forward pass. Every read checks the bytes that remain.
+/// Reads the basic values of a table file in one forward pass. Every read checks the bytes that remain, and throws a
+/// `SerializationException` (serialization_exception.h) past their end.
 class TableReader {
 public:
     explicit TableReader(ByteSpan bytes) : rest(bytes) {}

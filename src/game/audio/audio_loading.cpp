@@ -1,8 +1,8 @@
 #include "game/audio/audio_loading.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 #include "runtime/threading/routine_executor.h"
 
 #include <fmt/core.h>
@@ -35,7 +35,7 @@ Future<AudioClipPtr> loadClip(const std::string& path, AssetLoadOption options) 
             if (!clip) {
                 const std::string message = "Audio file load failed: " + path;
                 LogUtil::logError(message);
-                return futures::failure<AudioClipPtr>(FileLoadException(message));
+                return futures::failure<AudioClipPtr>(newError<FileLoadException>(message));
             }
             Future<AudioClipPtr> data = loadData(clip, path);
             if (!hasFlag(options, AssetLoadOption::ForceLoadLocal))

@@ -1,10 +1,10 @@
 #include "game/audio/audio_studio.h"
 
-#include "core/errors.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/content/field_codecs.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
@@ -61,7 +61,7 @@ bool EngineAudioStudio::PlayOneShotCounter::admit(double now, double clipLength)
 
 Future<StudioHandle> EngineAudioStudio::create(const CreateParam& param) {
     if (isBlank(param.studioPath))
-        return futures::failure<StudioHandle>(ArgumentNullException("Invalid Audio Studio Path"));
+        return futures::failure<StudioHandle>(newError<ArgumentNullException>("Invalid Audio Studio Path"));
     if (instance()) {
         LogUtil::logWarning("Audio Studio already created, skip creation");
         return futures::success(StudioHandle(instance()));

@@ -1,9 +1,10 @@
 #include "game/stats/status_request.h"
 
 #include "core/enum_names.h"
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/text/parse.h"
+#include "core/throw_error.h"
 #include "game/info/status_effect_info.h"
 #include "game/stats/skill_properties.h"
 
@@ -58,7 +59,7 @@ Behaviour Behaviour::CreateCustom(Condition condition) {
 
 float Request::Param::getEffectValue(int index) const {
     if (index < 0 || index >= std::ssize(effectValues)) {
-        LogUtil::logException(IndexOutOfRangeException(
+        LogUtil::logException(newError<IndexOutOfRangeException>(
             fmt::format("getEffectValue: effectValues index out of range {}/{}", index, effectValues.size())));
     }
     return getOrDefault(effectValues, index, 0);
@@ -86,7 +87,7 @@ Request Factory::createRequest(Type type, int level, Behaviour behaviour, float 
                                const PropertyBlock& properties) {
     auto values = tryGetEffectValue(type, level, properties);
     if (!values) {
-        LogUtil::logException(KeyNotFoundException(fmt::format(
+        LogUtil::logException(newError<KeyNotFoundException>(fmt::format(
             "StatusEffect.Factory.createRequest: ({}, {}) No effect values found in StatusEffectInfo or skill property "
             "block",
             StatusEffectUtil::getGroupName(type), level)));

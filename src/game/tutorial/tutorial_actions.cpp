@@ -1,10 +1,10 @@
 #include "game/tutorial/tutorial_actions.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/ui/animation.h"
 #include "framework/conditions/condition.h"
 #include "framework/conditions/condition_factory.h"
@@ -39,13 +39,13 @@ std::optional<CooldownParam> parseCooldown(const std::string& param) {
     const std::size_t comma = param.find(',');
     const std::optional<int> index = tryParseInt(std::string_view(param).substr(0, comma));
     if (!index) {
-        LogUtil::logException(FormatException("Invalid skill ID: " + param));
+        LogUtil::logException(newError<FormatException>("Invalid skill ID: " + param));
         return std::nullopt;
     }
     const std::optional<float> seconds =
         comma == std::string::npos ? std::nullopt : tryParseFloat(std::string_view(param).substr(comma + 1));
     if (!seconds) {
-        LogUtil::logException(FormatException("Invalid cooldown value: " + param));
+        LogUtil::logException(newError<FormatException>("Invalid cooldown value: " + param));
         return std::nullopt;
     }
     return CooldownParam{*index, *seconds};
@@ -165,13 +165,13 @@ class SetFormationSkillCooldownActionHandler final : public ActionHandler {
             return;
         const auto& groups = DungeonManager::getFormation().unitGroups();
         if (cooldown->index < 0 || cooldown->index >= static_cast<int>(groups.size())) {
-            LogUtil::logException(
-                ArgumentOutOfRangeException(fmt::format("Formation index out of range: {}", cooldown->index)));
+            LogUtil::logException(newError<ArgumentOutOfRangeException>(
+                fmt::format("Formation index out of range: {}", cooldown->index)));
             return;
         }
         const UnitGroupPtr& group = groups[static_cast<std::size_t>(cooldown->index)];
         if (!group) {
-            LogUtil::logException(NullReferenceException(
+            LogUtil::logException(newError<NullReferenceException>(
                 fmt::format("Formation index {} does not have a valid unit group.", cooldown->index)));
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "framework/errors/exceptions.h"
 #include "platform/advertisement/advertisement_bridge.h"
 

@@ -1,5 +1,6 @@
 #include "platform/advertisement/dummy_advertisement_bridge.h"
 
+#include "core/futures/future.h"
 #include "platform/advertisement/ad_mediation_bridge.h"
 
 namespace Kelvo::Platform {

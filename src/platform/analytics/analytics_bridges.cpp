@@ -1,11 +1,11 @@
 #include "platform/analytics/analytics_bridges.h"
 
 #include "core/enum_names.h"
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/seq.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "engine/device/device.h"
 #include "framework/daily_login/daily_login_controller.h"
 #include "framework/profile/user_profile_controller.h"
@@ -264,7 +264,8 @@ void ZuAttributionBridge::initialize(const AnalyticsInitParam& param) {
         return LogUtil::logWarning("[Attribution]Already initialized");
     const auto* attribution = dynamic_cast<const AttributionInitParam*>(&param);
     if (!attribution)
-        return LogUtil::logException(ArgumentException("Attribution bridge init param not implemented (param)"));
+        return LogUtil::logException(
+            newError<ArgumentException>("Attribution bridge init param not implemented (param)"));
     isDebug = attribution->isDebug;
     appId = attribution->appId;
     attributionDevKey = attribution->attributionDevKey;

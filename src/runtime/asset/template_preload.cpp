@@ -1,8 +1,9 @@
 #include "runtime/asset/template_preload.h"
 
-#include "core/futures/future_aborted.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/threading/thread_util.h"
 
@@ -25,7 +26,7 @@ Future<> TemplatePreloadTicket::claimFuture() {
         if (claimed())
             claimPromise->completeWith(claimedClones.asAny());
         else if (released)
-            claimPromise->reject(FutureAbortedException::Shared());
+            claimPromise->reject(futures::abortedError());
     }
     return claimPromise->future();
 }
@@ -37,7 +38,7 @@ void TemplatePreloadTicket::release() {
     LogUtil::logFailures([&] {
         TemplatePreloadManager::instance().release(id);
         if (claimPromise)
-            claimPromise->reject(FutureAbortedException::Shared());
+            claimPromise->reject(futures::abortedError());
     });
 }
 
@@ -62,7 +63,7 @@ void TemplatePreloadManager::release(std::uint32_t id) {
     const auto entry = catalog.extract(id);
     if (!entry)
         return;
-    entry.mapped().template_.reject(FutureAbortedException::Shared());
+    entry.mapped().template_.reject(futures::abortedError());
     entry.mapped().clones.onSuccess([](const TemplateClones& clones) {
         MainThreadExecutor::submit([clones] {
             for (const auto& clone : clones) {
@@ -82,7 +83,7 @@ Future<TemplateHandle> TemplatePreloadManager::loadTemplate(const std::string& a
         .loadTemplateAsync(assetPath, AssetLoadOption::TrackAssetExist)
         .tryMap([assetPath](const TemplateHandle& loaded) {
             if (!loaded)
-                throw NullReferenceException("loaded template is null: " + assetPath);
+                throwError<NullReferenceException>("loaded template is null: " + assetPath);
         })
         .logFailureError("Failed to load template: " + assetPath, true);
 }

@@ -1,6 +1,7 @@
 #include "runtime/bundles/asset_bundle_loader.h"
 
 #include "core/futures/aggregate.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"

@@ -2,6 +2,7 @@
 
 #include "core/futures/fwd.h"
 #include "core/io/asset_storage.h"
+#include "core/io/cache_file.h"
 #include "core/values/hash128.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/bundles/asset_manifest.h"

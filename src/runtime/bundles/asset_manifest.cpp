@@ -1,6 +1,7 @@
 #include "runtime/bundles/asset_manifest.h"
 
 #include "core/futures/aggregate.h"
+#include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/singleton.h"

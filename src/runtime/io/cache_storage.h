@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/io/asset_storage.h"
+#include "core/io/cache_file.h"
 #include "runtime/namespaces.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ui/lists/reusable_templates.h"
 
-#include "core/futures/future_aborted.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/scene/scene_object.h"
@@ -19,7 +19,7 @@ Future<Handle<SceneObject>> ReusableTemplatePreloadManager::getTemplateInstance(
         load = TemplatePreloadManager::loadTemplate(assetPath);
     return load.tryMap([owner = Handle(&caller)](const TemplateHandle& loaded) {
         if (!owner)
-            FutureAbortedException::Shared().rethrow();
+            futures::abortedError().rethrow();
         UIResourceManager::instance().subscribe(loaded.get(), *owner);
         return Handle(&UIResourceManager::instance().getInstance(*loaded));
     });

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/io/byte_inversion.h"
 #include "core/io/disk_storage.h"
 #include "core/support/log_capture.h"

@@ -1,6 +1,7 @@
 #include "platform/advertisement/ad_mediation_bridge.h"
 #include "platform/advertisement/dummy_advertisement_bridge.h"
 
+#include "core/futures/future.h"
 #include "runtime/support/runtime_test.h"
 
 namespace Kelvo::Platform {

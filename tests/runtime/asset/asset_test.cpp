@@ -1,4 +1,5 @@
-#include "core/futures/future_aborted.h"
+#include "core/errors.h"
+#include "core/futures/future.h"
 #include "engine/render/texture.h"
 #include "runtime/asset/image_loader.h"
 #include "runtime/asset/sprite_atlas_manager.h"
@@ -88,7 +89,7 @@ TEST_F(AssetTest, UnclaimedClonesAreDestroyedOrNeverMade) {
     auto kept = preloads.request("Card", 2);
     const Future<> dropped = preloads.request("Card", 5)->claimFuture();
     runFrames(2);
-    EXPECT_TRUE(dropped.exception().is<FutureAbortedException>());
+    EXPECT_TRUE(futures::isAborted(dropped.exception()));
     const auto& clones = Engine::Scene::instance().find("TemplatePreloadManager")->children();
     EXPECT_EQ(clones.size(), 2u);
     kept.reset();
@@ -103,7 +104,7 @@ TEST_F(AssetTest, ATicketReleasedBeforeItsClaimWasAskedForSaysSoAtTheAsk) {
     const Future<> ready = ticket->claimFuture();
     runFrames(2);
     ASSERT_TRUE(ready.isCompleted());
-    EXPECT_TRUE(ready.exception().is<FutureAbortedException>());
+    EXPECT_TRUE(futures::isAborted(ready.exception()));
 }
 
 TEST_F(AssetTest, AFailedAtlasCanStillArriveAndTheFirstAtlasWithASpriteWins) {

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/bundles/fake_cache.h"
 #include "runtime/io/file_multiple_load_exception.h"

@@ -1,6 +1,7 @@
 #include "runtime/io/web_storage.h"
 
 #include "core/exception.h"
+#include "core/futures/future.h"
 #include "core/io/byte_inversion.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"

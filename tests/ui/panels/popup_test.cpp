@@ -1,4 +1,5 @@
-#include "core/futures/future_aborted.h"
+#include "core/errors.h"
+#include "core/futures/future.h"
 #include "engine/ui/canvas.h"
 #include "ui/panels/animated_popup.h"
 #include "ui/panels/ui_root.h"
@@ -206,7 +207,7 @@ TEST_F(PanelTest, APopupAnsweredBeforeItsViewLoadsNeverAppears) {
     const Future<bool> first = popup.enquire(), second = popup.enquire();
     popup.hideAndResolve(true);
     runFrames(5);
-    EXPECT_TRUE(first.exception().is<FutureAbortedException>());
+    EXPECT_TRUE(futures::isAborted(first.exception()));
     EXPECT_TRUE(second.value());
     EXPECT_FALSE(UIRoot::instance().findPanel("Test/Confirmation")->sceneObject().activeSelf());
     EXPECT_THAT(stack(), IsEmpty());

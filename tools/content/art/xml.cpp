@@ -32,6 +32,10 @@ struct TreeBuilder {
 
 } // namespace
 
+void XmlElement::fail(const std::string& reason) const {
+    throw ContentError(location, reason);
+}
+
 std::string XmlElement::attribute(const std::string& key) const {
     const auto found = attributes.find(key);
     return found == attributes.end() ? "" : found->second;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "content/yaml.h"
-#include "engine/content/content_error.h"
 
 #include <map>
 #include <string>
@@ -13,7 +12,7 @@ namespace ContentTools {
 struct XmlElement {
     /// Empty when it has no such attribute.
     std::string attribute(const std::string& key) const;
-    [[noreturn]] void fail(const std::string& reason) const { throw ContentError(location, reason); }
+    [[noreturn]] void fail(const std::string& reason) const;
 
     std::string name;
     std::map<std::string, std::string> attributes;

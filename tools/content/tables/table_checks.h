@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/tables/table_set.h"
+#include "core/exception.h"
 #include "core/text/strings.h"
 
 #include <fmt/core.h>

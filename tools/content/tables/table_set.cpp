@@ -1,6 +1,7 @@
 #include "content/tables/table_set.h"
 
 #include "core/enum_names.h"
+#include "core/exception.h"
 #include "core/text/strings.h"
 #include "framework/tables/records/game_setting_info.h"
 

@@ -1,7 +1,8 @@
 #include "game/battle/combat/hitbox.h"
 
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/scene/transform.h"
 #include "engine/world/physics.h"
 #include "game/battle/effects/targeting_stats.h"
@@ -24,7 +25,8 @@ void BoxHitbox::getContactsInArea(const CustomAreaTargetingStats& areaStats, Com
     if (const auto* box = dynamic_cast<const BoxAreaTargetingStats*>(&areaStats))
         Engine::Physics::overlapBox(transform().position(), box->size, box->layer, contacts);
     else
-        LogUtil::logException(ArgumentException("BoxHitbox.getContactsInArea: areaStats is not BoxAreaTargetingStats"));
+        LogUtil::logException(
+            newError<ArgumentException>("BoxHitbox.getContactsInArea: areaStats is not BoxAreaTargetingStats"));
 }
 
 void CircleHitbox::getContactsInArea(const CustomAreaTargetingStats& areaStats,
@@ -34,7 +36,7 @@ void CircleHitbox::getContactsInArea(const CustomAreaTargetingStats& areaStats,
         Engine::Physics::overlapCircle(transform().position(), sector->radius, sector->layer, contacts);
     else
         LogUtil::logException(
-            ArgumentException("CircleHitbox.getContactsInArea: areaStats is not SectorAreaTargetingStats"));
+            newError<ArgumentException>("CircleHitbox.getContactsInArea: areaStats is not SectorAreaTargetingStats"));
 }
 
 void SectorHitbox::getContactsInArea(const CustomAreaTargetingStats& areaStats,

@@ -1,7 +1,8 @@
 #include "game/battle/combat/skill_projectiles.h"
 
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/content/content_check.h"
 #include "engine/world/physics.h"
 #include "game/battle/effects/dungeon_scheduler.h"
@@ -30,9 +31,9 @@ std::shared_ptr<Kind> recordAs(const TargetingStatsPtr& record, const Projectile
     auto typed = std::dynamic_pointer_cast<Kind>(record);
     if (!typed) {
         const TargetingStats& given = *record;
-        LogUtil::logException(
-            ArgumentException(fmt::format("Invalid targeting stats type {} for {}",
-                                          boost::core::demangle(typeid(given).name()), projectile.description())));
+        LogUtil::logException(newError<ArgumentException>(fmt::format("Invalid targeting stats type {} for {}",
+                                                                      boost::core::demangle(typeid(given).name()),
+                                                                      projectile.description())));
     }
     return typed;
 }
@@ -41,7 +42,7 @@ template <class Record>
 const Record* findRow(const std::string& id, std::string_view what) {
     const Record* row = Record::manager().tryGetValue(id);
     if (!row) {
-        LogUtil::logException(KeyNotFoundException(
+        LogUtil::logException(newError<KeyNotFoundException>(
             fmt::format("ProjectileStaticSpawnBossEnemy.setParameters: {} ID not found: {}", what, id)));
     }
     return row;
@@ -74,7 +75,7 @@ void ProjectileStaticAreaDamage::checkContent(Engine::ContentCheck& check) const
 
 void ProjectileStaticAreaDamage::setParameters(const ActionEventParameters& parameters) {
     if (!hitbox) {
-        LogUtil::logException(ArgumentNullException("ProjectileStaticAreaDamageBase.Awake: hitbox is null"));
+        LogUtil::logException(newError<ArgumentNullException>("ProjectileStaticAreaDamageBase.Awake: hitbox is null"));
         return forceRecycle();
     }
     ActionEventParameters scaled = parameters;

@@ -1,8 +1,9 @@
 #include "game/battle/effects/modifier_control.h"
 
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/throw_error.h"
 #include "engine/scene/component_type.h"
 
 #include <algorithm>
@@ -36,8 +37,8 @@ std::unique_ptr<ModifierGroup> ModifierFactory::createGroup(ModifierGroupID grou
     const auto& constructors = Registry::instance().constructors;
     if (const auto found = constructors.find(groupId); found != constructors.end())
         return found->second();
-    throw KeyNotFoundException(fmt::format("Modifier Factory does not contains constructor for {} - groupId: {}",
-                                           "IModifierTarget", static_cast<int>(groupId)));
+    throwError<KeyNotFoundException>(fmt::format("Modifier Factory does not contains constructor for {} - groupId: {}",
+                                                 "IModifierTarget", static_cast<int>(groupId)));
 }
 
 bool ModifierList::add(ModifierPtr modifier, bool& dirty) {
@@ -85,7 +86,7 @@ void ModifierGroup::addModifier(ModifierPtr modifier) {
 void ModifierGroup::expireModifier(ModifierID uniqueId) {
     isDirty = true;
     if (uniqueId == ModifierID::None)
-        LogUtil::logException(ArgumentException("Invalid Modifier Uniqueid"));
+        LogUtil::logException(newError<ArgumentException>("Invalid Modifier Uniqueid"));
     else
         modifiers.remove(modifiers.find(uniqueId));
 }
@@ -114,7 +115,7 @@ void ModifierGroup::failType(const std::type_info& expected, const IModifierStat
     const std::string message = fmt::format("Incorrect Modifier Type - Expected:{}, Input:{}",
                                             Engine::shortTypeName(expected), Engine::shortTypeName(typeid(modifier)));
     LogUtil::logError(message);
-    throw InvalidCastException(message);
+    throwError<InvalidCastException>(message);
 }
 
 void ModifierControl::initialize(IModifierTarget& newTarget) {

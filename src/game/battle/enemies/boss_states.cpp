@@ -1,5 +1,6 @@
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/scene/component_class.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/wandering.h"
@@ -244,7 +245,7 @@ void BossAttackActionState::clear() {
 void BossAttackActionState::onSetUnit() {
     skillInfo = EnemySkillInfo::manager().tryGetValue({unit->enemyId(), skillIndex()});
     if (!skillInfo) {
-        LogUtil::logException(KeyNotFoundException(
+        LogUtil::logException(newError<KeyNotFoundException>(
             fmt::format("Cannot find skill info for boss ({}) skillIndex: {}", unit->enemyId(), skillIndex())));
     }
 }

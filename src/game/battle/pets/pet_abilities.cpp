@@ -1,6 +1,7 @@
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/throw_error.h"
 #include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/effects/dungeon_time.h"
@@ -35,7 +36,7 @@ void PetSkillState::start() {
     castStatInfo = nullptr;
     _skillInfo = PetSkillInfo::manager().tryGetValue({unit->petId(), skillIndex()});
     if (!_skillInfo) {
-        LogUtil::logException(ArgumentException(
+        LogUtil::logException(newError<ArgumentException>(
             fmt::format("Pet Skill not found for pet, petId: {}, skillIndex: {}", unit->petId(), skillIndex())));
     }
     if (readsStatuses() && statuses.empty())
@@ -60,7 +61,7 @@ const PetSkillStatInfo* PetSkillState::statInfo() const {
         return nullptr;
     if (const PetSkillStatInfo* row = _skillInfo->statInfos.find(unit->star()))
         return row;
-    LogUtil::logException(ArgumentOutOfRangeException(
+    LogUtil::logException(newError<ArgumentOutOfRangeException>(
         fmt::format("Pet Skill stat info not found for pet, petId: {}, skill index: {}, star: {}", unit->petId(),
                     skillIndex(), unit->star())));
     return _skillInfo->statInfos.empty() ? nullptr : &_skillInfo->statInfos.begin()->second;
@@ -96,7 +97,7 @@ void PetSkillState::_onEnterInner(Id prevState, const std::any& param) {
     if (_skillInfo && _skillInfo->cooldown) {
         unit->setSkillCooldown(*_skillInfo->cooldown);
     } else {
-        LogUtil::logException(ArgumentException(
+        LogUtil::logException(newError<ArgumentException>(
             fmt::format("Pet Skill cooldown is not set, petId: {}, skillIndex: {}", unit->petId(), skillIndex())));
     }
     currentCastActionIndex = 0;

@@ -1,7 +1,8 @@
 #include "game/battle/skills/passive_skill.h"
 
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/units/character_controller.h"
@@ -63,12 +64,12 @@ void CharacterPassiveSkill::setUnit(CharacterController& owner) {
     skillInfo = CharacterSkillInfo::manager().tryGetValue({owner.characterId(), skillIndex()});
     statInfo = skillInfo ? skillInfo->tryGetStatInfo(owner.star()) : nullptr;
     if (!skillInfo) {
-        LogUtil::logException(KeyNotFoundException(
+        LogUtil::logException(newError<KeyNotFoundException>(
             fmt::format("Cannot find skill info with key: ({}, {})", owner.characterId(), skillIndex())));
-        LogUtil::logException(KeyNotFoundException(
+        LogUtil::logException(newError<KeyNotFoundException>(
             fmt::format("Cannot find skill info for character skillIndex: {}, star: {}", skillIndex(), owner.star())));
     } else if (!statInfo) {
-        LogUtil::logException(KeyNotFoundException(fmt::format(
+        LogUtil::logException(newError<KeyNotFoundException>(fmt::format(
             "Cannot find skill stat info for character skillIndex: {}, star: {}", skillIndex(), owner.star())));
     }
 }
@@ -97,7 +98,7 @@ void BossPassiveSkill::setUnit(BossController& owner) {
         onUnitSet(*row);
         return;
     }
-    LogUtil::logException(KeyNotFoundException(
+    LogUtil::logException(newError<KeyNotFoundException>(
         fmt::format("Cannot find skill info for boss ({}) skillIndex: {}", owner.enemyId(), skillIndex())));
     onUnitSetWithoutRow();
 }

@@ -1,7 +1,8 @@
 #include "game/battle/status/protection_statuses.h"
 
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/status/unit_status_component.h"
@@ -100,7 +101,7 @@ void Revive::onAdd(UnitController& unit, int senderId) {
         boss->stateMachine().forceGoToState(BossStateId::Revive);
     else
         LogUtil::logException(
-            InvalidOperationException(fmt::format("type {} cannot apply revive status", unit.description())));
+            newError<InvalidOperationException>(fmt::format("type {} cannot apply revive status", unit.description())));
 }
 
 void RemoveStatus::onAdd(UnitController& unit, int senderId) {

@@ -2,9 +2,10 @@
 
 #include "core/containers/property_block.h"
 #include "core/enum_names.h"
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/throw_error.h"
 #include "game/battle/status/acting_statuses.h"
 #include "game/battle/status/control_statuses.h"
 #include "game/battle/status/protection_statuses.h"
@@ -134,7 +135,7 @@ public:
         static const TypeTable table;
         const auto index = static_cast<std::size_t>(type);
         if (index >= table.rows.size()) {
-            throw ArgumentOutOfRangeException(fmt::format(
+            throwError<ArgumentOutOfRangeException>(fmt::format(
                 "status effect type ({}) not handled in StatusEffect.Factory.addGroupStatus", static_cast<int>(type)));
         }
         return table.rows[index];
@@ -312,7 +313,7 @@ void addStatusToGroupIfNotNull(StatusEffectGroup* group, const StatusEffectGroup
                                InstancePtr status) {
     if (group)
         return group->add(addRequest, std::move(status));
-    LogUtil::logException(ArgumentNullException(
+    LogUtil::logException(newError<ArgumentNullException>(
         fmt::format("Factory.addStatusToGroupIfNotNull: group is null, cannot add status. addRequest=({}, {})",
                     addRequest.statusEffectLevel, addRequest.senderId)));
 }

@@ -1,7 +1,8 @@
 #include "game/battle/status/status_group.h"
 
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <boost/container/small_vector.hpp>
@@ -98,7 +99,7 @@ Rule ruleOf(Stacking stacking) {
     case Stacking::Barrier: return {Sender, hasMoreCharges, isStrongerAndLonger, isStrongerAndLonger};
     case Stacking::AllActive: break;
     }
-    throw ArgumentOutOfRangeException("This stacking has no single active status");
+    throwError<ArgumentOutOfRangeException>("This stacking has no single active status");
 }
 
 /// Statuses to call one by one, although each call may change the group.
@@ -375,7 +376,7 @@ void StatusEffectGroup::updateRequestMultiplier(const StatusEffect::UpdateMultip
 
 void StatusEffectCombinedGroup::addGroup(const std::string& groupId, std::shared_ptr<StatusEffectGroup> statusGroup) {
     if (getGroup(groupId)) {
-        return LogUtil::logException(InvalidOperationException(
+        return LogUtil::logException(newError<InvalidOperationException>(
             fmt::format("StatusEffectGroupCombination.addGroup: groupId {} already exists", groupId)));
     }
     multiplierType |= statusGroup->multiplierType;
@@ -388,7 +389,7 @@ StatusEffectGroup* StatusEffectCombinedGroup::getGroup(std::string_view groupId)
 }
 
 void StatusEffectCombinedGroup::add(const AddRequest& /*request*/, InstancePtr /*status*/) {
-    LogUtil::logException(InvalidOperationException("A status of one part cannot join a combined group"));
+    LogUtil::logException(newError<InvalidOperationException>("A status of one part cannot join a combined group"));
 }
 
 void StatusEffectCombinedGroup::update(float deltaTime) {

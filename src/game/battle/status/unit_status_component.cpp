@@ -1,8 +1,9 @@
 #include "game/battle/status/unit_status_component.h"
 
 #include "core/enum_names.h"
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/status/protection_statuses.h"
 #include "game/battle/status/status_factory.h"
@@ -55,7 +56,7 @@ void UnitStatusComponent::addToGroup(const std::string& groupName, Create create
 void UnitStatusComponent::applyEffect(const TargetingStats& targetingStats) {
     const StatusEffect::Request& request = targetingStats.statusRequest;
     if (!StatusEffect::Factory::hasGroup(request.type)) {
-        return LogUtil::logException(ArgumentException(
+        return LogUtil::logException(newError<ArgumentException>(
             fmt::format("UnitStatusComponent.tryAddStatus: group is null. groupName={}, statusRequest={}",
                         request.group, enumToString(request.type))));
     }

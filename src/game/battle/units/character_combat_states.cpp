@@ -1,7 +1,8 @@
 // The states of a character that has a target.
 
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/units/character_controller.h"
@@ -210,11 +211,11 @@ void CharacterAttackActionState::onSetUnit() {
     skillInfo = CharacterSkillInfo::manager().tryGetValue({unit->characterId(), skillIndex()});
     statInfo = skillInfo ? skillInfo->tryGetStatInfo(unit->star()) : nullptr;
     if (!skillInfo) {
-        LogUtil::logException(KeyNotFoundException(
+        LogUtil::logException(newError<KeyNotFoundException>(
             fmt::format("Cannot find skill info with key: ({}, {})", unit->characterId(), skillIndex())));
     }
     if (!statInfo) {
-        LogUtil::logException(KeyNotFoundException(
+        LogUtil::logException(newError<KeyNotFoundException>(
             fmt::format("Cannot find skill info for character skillIndex: {}, star: {}", skillIndex(), unit->star())));
     }
 }

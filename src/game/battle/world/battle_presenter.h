@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/economy/fwd.h"
 #include "game/battle/fwd.h"
 #include "game/battle/world/complete_status.h"
@@ -92,16 +92,13 @@ public:
     void showBossFailReminder() override {}
     void showLoginPanels() override {}
     void showFormationSlotUnlock() override {}
-    Future<> inquireStageEntry(const StageParam&) override { return futures::success(); }
-    Future<> inquireBossAppear(const WorldInfo&, const EnemyInfo&) override { return futures::success(); }
-    Future<> inquireStageComplete(const RewardData&) override { return futures::success(); }
-    Future<LoseResponse> inquireLose(CompleteStatus, const std::string&) override {
-        return futures::success(LoseResponse::RetryStage);
-    }
+    Future<> inquireStageEntry(const StageParam& stage) override;
+    Future<> inquireBossAppear(const WorldInfo& world, const EnemyInfo& boss) override;
+    Future<> inquireStageComplete(const RewardData& rewards) override;
+    Future<LoseResponse> inquireLose(CompleteStatus status, const std::string& group) override;
     void abortLose() override {}
-    Future<bool> inquireSideDungeonVictory(const MissionInfo&, const SideDungeonInfo&, const RewardData&) override {
-        return futures::success(false);
-    }
+    Future<bool> inquireSideDungeonVictory(const MissionInfo& mission, const SideDungeonInfo& dungeon,
+                                           const RewardData& rewards) override;
     void enterSideDungeonScreen() override {}
     void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>&, int) override {}
 };

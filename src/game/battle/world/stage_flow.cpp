@@ -1,6 +1,6 @@
 #include "game/battle/world/stage_flow.h"
 
-#include "core/futures/future_aborted.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/economy/reward_data.h"
@@ -31,6 +31,27 @@ void BattlePresenter::setActive(std::shared_ptr<BattlePresenter> presenter) {
     Installed<BattlePresenter>::set(std::move(presenter));
 }
 
+Future<> MutedBattlePresenter::inquireStageEntry(const StageParam&) {
+    return futures::success();
+}
+
+Future<> MutedBattlePresenter::inquireBossAppear(const WorldInfo&, const EnemyInfo&) {
+    return futures::success();
+}
+
+Future<> MutedBattlePresenter::inquireStageComplete(const RewardData&) {
+    return futures::success();
+}
+
+Future<LoseResponse> MutedBattlePresenter::inquireLose(CompleteStatus, const std::string&) {
+    return futures::success(LoseResponse::RetryStage);
+}
+
+Future<bool> MutedBattlePresenter::inquireSideDungeonVictory(const MissionInfo&, const SideDungeonInfo&,
+                                                             const RewardData&) {
+    return futures::success(false);
+}
+
 BattleSinks& BattleSinks::active() {
     return Installed<BattleSinks>::get("the battle's sinks");
 }
@@ -54,7 +75,7 @@ Future<> StageFlow::start(const StageParam& stage, std::function<void(WorldInsta
             ActionEventPool::instance().incrementAndFlushAgeGreaterThan(maxPoolAge);
         })
         .onFailure([](const ErrorPtr& error) {
-            if (!error.is<FutureAbortedException>())
+            if (!futures::isAborted(error))
                 LogUtil::logException(error);
         });
 }

@@ -1,6 +1,7 @@
 #include "game/battle/world/world_instance.h"
 
 #include "core/exception.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/statistics/statistic_keys.h"

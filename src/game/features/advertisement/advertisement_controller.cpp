@@ -14,6 +14,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "game/features/advertisement/advertisement_abort_exception.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/advertisement_info.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/errors.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "framework/conditions/fwd.h"
@@ -14,12 +13,6 @@
 #include <map>
 
 namespace Kelvo::Marchfall {
-
-/// The player closed the video before its end. It is neither logged nor shown.
-class AdvertisementAbortException final : public OperationCanceledException {
-public:
-    AdvertisementAbortException() : OperationCanceledException("The advertisement was closed") {}
-};
 
 /// Watching a side dungeon's video now, for an entry. It is refused with "ADVERTISEMENT_NOT_AVAILABLE" when the dungeon
 /// has no video, when today's claims have reached the dungeon's daily limit, or when the video's own condition is not

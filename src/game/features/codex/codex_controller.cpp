@@ -1,5 +1,6 @@
 #include "game/features/codex/codex_controller.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/views/views.h"

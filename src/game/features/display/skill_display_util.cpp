@@ -1,7 +1,6 @@
 #include "game/features/display/skill_display_util.h"
 
 #include "core/containers/property_block.h"
-#include "core/errors.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -9,6 +8,7 @@
 #include "core/text/format.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/tables/records/game_setting_info.h"
 
 #include <fmt/core.h>
@@ -21,7 +21,7 @@ Formatter numberFormatter(std::string (*show)(float)) {
     return [show](const std::string& value) {
         if (const auto number = tryParseFloat(value))
             return show(*number);
-        LogUtil::logException(FormatException("[SAFE] Property value is not a float: " + value));
+        LogUtil::logException(newError<FormatException>("[SAFE] Property value is not a float: " + value));
         return std::string();
     };
 }
@@ -43,13 +43,13 @@ Validation<std::string> fillTemplate(std::string_view body, const PropertyBlock&
     const std::string key = before(body, ':');
     const std::string* value = property.find(key);
     if (!value)
-        return KeyNotFoundException(fmt::format("Property key not found: {}, raw: {}", key, raw));
+        return newError<KeyNotFoundException>(fmt::format("Property key not found: {}, raw: {}", key, raw));
     if (key.size() == body.size())
         return *value;
     const std::string name = after(body, ':');
     const auto formatter = formatters.find(name);
     if (formatter == formatters.end())
-        return KeyNotFoundException(fmt::format("Formatter not found: {}, raw: {}", name, raw));
+        return newError<KeyNotFoundException>(fmt::format("Formatter not found: {}, raw: {}", name, raw));
     return formatter->second(*value);
 }
 
@@ -57,13 +57,13 @@ Mappings::value_type parseOne(const std::string& mapping) {
     const auto [name, args] = InfoUtil::parseCommand(mapping);
     const bool isLevel = name == "MapLv";
     if (!isLevel && name != "Map")
-        throw ArgumentOutOfRangeException("Unsupported mapping type: " + name);
+        throwError<ArgumentOutOfRangeException>("Unsupported mapping type: " + name);
     const auto type =
         args.size() >= (isLevel ? 2u : 3u) ? tryParseEnum<Dungeon::StatusEffect::Type>(args[0]) : std::nullopt;
     if (!type)
-        throw ArgumentException(fmt::format("Invalid mapping ({}), should be in format '{}'.", mapping,
-                                            isLevel ? "MapLv(statusType, propertyName)"
-                                                    : "Map(statusType, sourceProperty, targetProperty)"));
+        throwError<ArgumentException>(fmt::format("Invalid mapping ({}), should be in format '{}'.", mapping,
+                                                  isLevel ? "MapLv(statusType, propertyName)"
+                                                          : "Map(statusType, sourceProperty, targetProperty)"));
     return {*type, args[1], isLevel ? "statusEffectLevel" : args[2]};
 }
 
@@ -80,7 +80,7 @@ Validation<std::string> formatString(const PropertyBlock& property, std::string_
     for (std::size_t open; (open = rest.find('{')) != rest.npos;) {
         const std::size_t close = rest.find('}', open);
         if (close == rest.npos)
-            return ArgumentException(fmt::format("Unclosed property template: {}", rest.substr(open)));
+            return newError<ArgumentException>(fmt::format("Unclosed property template: {}", rest.substr(open)));
         auto filled = fillTemplate(rest.substr(open + 1, close - open - 1), property, raw, formatters);
         if (filled.hasException())
             return filled;

@@ -6,6 +6,7 @@
 #include "core/singleton.h"
 #include "framework/economy/not_enough_cost_exception.h"
 #include "framework/errors/error_handler.h"
+#include "game/features/display/system_message_exception.h"
 
 #include <fmt/core.h>
 

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "framework/errors/exceptions.h"
+#include "core/error_ptr.h"
 #include "game/info/namespaces.h"
 
-namespace Kelvo::Marchfall {
+#include <boost/describe/enum.hpp>
+#include <cstdint>
+#include <string>
 
-/// An error that the player sees as a toast rather than in a dialog.
-class SystemMessageException : public ZuException {
-public:
-    using ZuException::ZuException;
-};
+namespace Kelvo::Marchfall {
 
 /// Routes short messages to the one place on screen that shows them.
 namespace SystemMessage {

@@ -1,10 +1,10 @@
 #include "game/features/formation/hero_deploy_bonus.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "framework/economy/arguments.h"
 #include "game/features/formation/formation_helper.h"
 #include "game/features/heroes/character_gallery_controller.h"
@@ -40,12 +40,12 @@ void addAffectedSlots(std::set<int>& indices, const std::string& position, glm::
         return addLine(origin - glm::ivec2(argument(0), argument(1)), -glm::ivec2(argument(2), argument(3)),
                        argument(4));
     }
-    throw ArgumentOutOfRangeException("type");
+    throwError<ArgumentOutOfRangeException>("type");
 }
 
 std::optional<DeployBonusRequest> requestOf(const HeroDeployBonusSkillInfo& skill, const CharacterItemPtr& hero) {
     const auto missing = [](const std::string& what) {
-        LogUtil::logException(KeyNotFoundException("HeroDeployBonusInstance: " + what));
+        LogUtil::logException(newError<KeyNotFoundException>("HeroDeployBonusInstance: " + what));
         return std::nullopt;
     };
     if (!hero)

@@ -1,5 +1,6 @@
 #include "game/features/heroes/character_gallery_controller.h"
 
+#include "core/futures/future.h"
 #include "core/numbers/big_int.h"
 #include "core/singleton.h"
 #include "core/views/views.h"

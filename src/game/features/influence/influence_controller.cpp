@@ -1,5 +1,6 @@
 #include "game/features/influence/influence_controller.h"
 
+#include "core/futures/future.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/follow_entries.h"
 #include "core/singleton.h"

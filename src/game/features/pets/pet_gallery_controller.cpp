@@ -1,6 +1,7 @@
 #include "game/features/pets/pet_gallery_controller.h"
 
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/observable/collections.h"

@@ -9,7 +9,7 @@
 #include "framework/shop/shop_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/display/extra_data_property.h"
-#include "game/features/display/system_message.h"
+#include "game/features/display/system_message_exception.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/shop/new_indicator_controller.h"
 #include "game/info/advertisement_info.h"

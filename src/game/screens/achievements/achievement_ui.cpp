@@ -1,9 +1,9 @@
 #include "game/screens/achievements/achievement_ui.h"
 
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "core/views/views.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
@@ -37,7 +37,7 @@ const char* typePath(Type type) {
     case Type::Weekly: return NotificationPath::WeeklyAchievement;
     case Type::Repeated: return NotificationPath::RepeatedAchievement;
     }
-    throw ArgumentOutOfRangeException("Invalid achievement type");
+    throwError<ArgumentOutOfRangeException>("Invalid achievement type");
 }
 
 std::string nameOf(Type type) {
@@ -262,7 +262,7 @@ SeqPtr<std::shared_ptr<AchievementUI::ItemButtonElement>> AchievementUI::getAchi
             [](const RepeatedAchievementRecord& record) { return std::make_shared<ItemButtonElement>(record); });
         break;
     }
-    default: throw ArgumentOutOfRangeException("type");
+    default: throwError<ArgumentOutOfRangeException>("type");
     }
     achievementListDict[type] = rows;
     return rows;

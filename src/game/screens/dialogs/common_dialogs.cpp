@@ -1,8 +1,9 @@
 #include "game/screens/dialogs/common_dialogs.h"
 
-#include "core/futures/future_aborted.h"
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
+#include "core/throw_error.h"
 #include "framework/economy/currency_item.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/audio/audio_controller.h"
@@ -37,7 +38,7 @@ Future<bool> ConfirmCurrencyMessageUI::inquire(const std::string& title, const s
     for (const StackableItemPtr& item : currencyItem) {
         const auto currency = tryItemAs<ICurrencyItem>(item);
         if (!currency)
-            throw ArgumentException("Not a currency: " + (item ? item->toString() : std::string("null")));
+            throwError<ArgumentException>("Not a currency: " + (item ? item->toString() : std::string("null")));
         elements.push_back(std::make_shared<CurrencyElement>(*currency));
     }
     setProperty("title", title);
@@ -84,7 +85,7 @@ NewPlayerStoryUI::NewPlayerStoryUI() {
 
 Future<bool> NewPlayerStoryUI::inquire() {
     if (const auto earlier = std::exchange(promise, std::nullopt))
-        earlier->reject(FutureAbortedException::Shared());
+        earlier->reject(futures::abortedError());
     Future<bool> answer = promise.emplace().future();
     cancelAction = cancelWhenDropped(
         UnscaledFrameTimeScheduler::Shared().addTask(ANIM_DURATION, [this] { hideAndResolve(true); }));

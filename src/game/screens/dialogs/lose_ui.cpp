@@ -1,6 +1,6 @@
 #include "game/screens/dialogs/lose_ui.h"
 
-#include "core/futures/future_aborted.h"
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "game/info/stage_info.h"
 #include "game/screens/dialogs/defeat_notice_ui.h"
@@ -112,7 +112,7 @@ void LoseUI::abort() {
     timer.pause();
     setEnabled(false);
     if (const auto pending = std::exchange(promise, std::nullopt))
-        pending->reject(FutureAbortedException::Shared());
+        pending->reject(futures::abortedError());
 }
 
 ZU_SINGLETON_ACCESSORS(LoseUI)

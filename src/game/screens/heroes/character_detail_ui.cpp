@@ -7,6 +7,7 @@
 #include "framework/economy/currency_item.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
+#include "framework/errors/exceptions.h"
 #include "framework/feature/feature_unlock_controller.h"
 #include "framework/tables/records/feature_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"

@@ -1,7 +1,7 @@
 #include "game/screens/menu/top_bar_size.h"
 
-#include "core/errors.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/layout/screen_fitting.h"
 
@@ -67,7 +67,7 @@ void HomeMenuUITopBarSizeDeltaTweenBinder::executeState(const Setting& setting) 
     case Setting::Type::Reference:
         height = (setting.reference ? setting.reference->rect().height : 0) - parentHeight + setting.offset;
         break;
-    default: throw ArgumentOutOfRangeException("type");
+    default: throwError<ArgumentOutOfRangeException>("type");
     }
     if (myTween)
         myTween->start({0, height});

@@ -1,10 +1,10 @@
 #include "game/screens/offers/popup_bundle_ui.h"
 
 #include "core/enum_names.h"
-#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "core/views/views.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -139,7 +139,7 @@ void PopupBundleUI::PaginationElement::select(int index) {
     if (!seq || seq->empty())
         return;
     if (index < 0 || index >= seq->count()) {
-        LogUtil::logException(IndexOutOfRangeException(fmt::format("page index {} is out of range", index)));
+        LogUtil::logException(newError<IndexOutOfRangeException>(fmt::format("page index {} is out of range", index)));
         index = seq->count() - 1;
     }
     selected.select(*seq->at(index));

@@ -10,6 +10,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/error_handler.h"
+#include "framework/errors/error_message.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/tables/records/currency_info.h"
 #include "game/features/display/system_message.h"

@@ -1,7 +1,7 @@
 #include "game/screens/rewards/daily_login_ui.h"
 
 #include "core/futures/aggregate.h"
-#include "core/futures/future_aborted.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/economy/game_item_factory.h"
@@ -118,7 +118,7 @@ Future<bool> DailyLoginUI::inquireForClaim() {
         if (!record.isActive() || record.loginCount >= 1)
             continue;
         if (ErrorHandler::handleError(controller.unlockCalendar(record.calendarId)))
-            return futures::failure<bool>(FutureAbortedException::Shared());
+            return futures::failure<bool>(futures::abortedError());
     }
 
     std::vector<CalendarData> panels;

@@ -1,6 +1,6 @@
 #include "game/screens/states/overlay_option.h"
 
-#include "core/errors.h"
+#include "core/throw_error.h"
 
 namespace Kelvo::Marchfall::UI {
 
@@ -13,7 +13,7 @@ std::string toStr(OverlayOption::Flag option) {
     case OverlayOption::HardCurrency: return "HardCurrency";
     case OverlayOption::CombatPower: return "CombatPower";
     case OverlayOption::CustomCurrencyList: return "CustomCurrencyList";
-    default: throw ArgumentOutOfRangeException("option");
+    default: throwError<ArgumentOutOfRangeException>("option");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "game/battle/support/units_test.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/observable/mutable_map.h"
 #include "framework/support/tables.h"
 #include "game/battle/effects/action_event.h"

@@ -1,6 +1,6 @@
 #include "game/battle/support/battle_test.h"
 
-#include "core/futures/future_aborted.h"
+#include "core/futures/future.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/components.h"
@@ -67,7 +67,7 @@ Future<LoseResponse> RecordingPresenter::inquireLose(CompleteStatus, const std::
 
 void RecordingPresenter::abortLose() {
     if (!losePopup.isCompleted())
-        losePopup.reject(FutureAbortedException::Shared());
+        losePopup.reject(futures::abortedError());
 }
 
 Future<bool> RecordingPresenter::inquireSideDungeonVictory(const MissionInfo&, const SideDungeonInfo&,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "core/random.h"
 #include "game/battle/support/choices.h"
 #include "game/battle/support/recording_sinks.h"

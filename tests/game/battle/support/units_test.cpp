@@ -1,5 +1,6 @@
 #include "game/battle/support/units_test.h"
 
+#include "core/futures/future.h"
 #include "framework/support/tables.h"
 #include "game/battle/components.h"
 #include "game/battle/effects/layers.h"

@@ -1,6 +1,7 @@
 #include "framework/statistics/statistic_keys.h"
 #include "game/battle/support/battle_test.h"
 
+#include "core/futures/future.h"
 #include "core/random.h"
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/numbers/big_int.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/exceptions.h"

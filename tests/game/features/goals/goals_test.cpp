@@ -17,6 +17,7 @@
 #include "framework/tutorial/tutorial_controller.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/achievements/periodic_achievements.h"
+#include "game/features/advertisement/advertisement_abort_exception.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/features.h"
 #include "game/features/notifications/notification_path.h"

@@ -17,7 +17,7 @@
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/product_info.h"
 #include "framework/tutorial/tutorial_controller.h"
-#include "game/features/display/system_message.h"
+#include "game/features/display/system_message_exception.h"
 #include "game/features/features.h"
 #include "game/features/gacha/gacha_util.h"
 #include "game/features/shop/new_indicator_controller.h"

@@ -1,5 +1,5 @@
 #include "core/futures/aggregate.h"
-#include "core/futures/future_aborted.h"
+#include "core/futures/future.h"
 #include "framework/economy/reward_data.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/options/options_controller.h"
@@ -28,7 +28,7 @@ protected:
 
     template <class T>
     static bool isAborted(const Future<T>& answer) {
-        return answer.isFailure() && answer.exception().template is<FutureAbortedException>();
+        return answer.isFailure() && futures::isAborted(answer.exception());
     }
 };
 

@@ -1,5 +1,6 @@
-#include "core/errors.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 #include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
@@ -381,8 +382,8 @@ class Boss_ChallengeDungeon_1015AbilityState_4 final : public BossSkillState {
                 BossStateIdHelper::getBossSubSkillStateId(skillIndex(), singleAttackSubSkillIndex), fight);
     }
     void _doAction(const ActionEventHolderDelayed& /*action*/) override {
-        LogUtil::logException(
-            NotImplementedException("Boss_ChallengeDungeon_1015AbilityState_4._doAction should not be called"));
+        LogUtil::logException(newError<NotImplementedException>(
+            "Boss_ChallengeDungeon_1015AbilityState_4._doAction should not be called"));
     }
 
     int singleAttackSubSkillIndex = 1;

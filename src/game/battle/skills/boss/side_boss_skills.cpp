@@ -1,7 +1,7 @@
-#include "core/errors.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/numbers/big_int_float.h"
+#include "core/throw_error.h"
 #include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
@@ -310,7 +310,8 @@ private:
         spawnBossEnemyId = Props::ensureGetString(properties(), "spawnBossEnemyId", "");
         const EnemyInfo* companion = EnemyInfo::manager().tryGetValue(spawnBossEnemyId);
         if (!companion) {
-            LogUtil::logException(ArgumentException("Boss enemy not found for spawnBossEnemyId: " + spawnBossEnemyId));
+            LogUtil::logException(
+                newError<ArgumentException>("Boss enemy not found for spawnBossEnemyId: " + spawnBossEnemyId));
             return;
         }
         preloadFuture =
