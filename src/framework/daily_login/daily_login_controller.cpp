@@ -289,8 +289,8 @@ void DailyLoginController::addOfflineTime(TimeSpan timeSpan) {
 void DailyLoginController::followApplication() {
     Engine::Application& application = Engine::Application::instance();
     applicationWatches.unregister();
-    applicationWatches += application.onPause.subscribe([this](bool isPaused) { onPause(isPaused); });
-    applicationWatches += application.onFocus.subscribe([this](bool hasFocus) { onFocus(hasFocus); });
+    applicationWatches += application.onPause().subscribe([this](bool isPaused) { onPause(isPaused); });
+    applicationWatches += application.onFocus().subscribe([this](bool hasFocus) { onFocus(hasFocus); });
 }
 
 void DailyLoginController::onPause(bool isPaused) {
