@@ -1,5 +1,6 @@
 #include "framework/daily_login/daily_login_controller.h"
 
+#include "core/events/relay.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/singleton.h"
