@@ -1,6 +1,7 @@
 #include "engine/application.h"
 
 #include "core/events/event_fire_exception.h"
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/threading/main_thread.h"
@@ -29,13 +30,31 @@ struct Application::System {
     bool ended = false;
 };
 
-Application::Application() : host_(std::make_unique<WindowlessHost>()) {
+struct Application::Events {
+    SmartEvent<bool> pause;
+    SmartEvent<bool> focus;
+    SmartEvent<> quit;
+};
+
+Application::Application() : events(std::make_unique<Events>()), host_(std::make_unique<WindowlessHost>()) {
     if (!MainThreadUtils::isRunningOnEngineThread())
         MainThreadUtils::captureEngineThreadInfo();
 }
 
 Application::~Application() {
     MainThreadUtils::cancelAndResetTaskToken();
+}
+
+SmartEvent<bool>& Application::onPause() {
+    return events->pause;
+}
+
+SmartEvent<bool>& Application::onFocus() {
+    return events->focus;
+}
+
+SmartEvent<>& Application::onQuit() {
+    return events->quit;
 }
 
 void Application::setHost(std::unique_ptr<Host> host) {
@@ -92,7 +111,7 @@ void Application::drawNow() {
 void Application::shutDown() {
     quitting = true;
     if (!std::exchange(hasShutDown, true))
-        announce(&Component::onQuit, onQuit);
+        announce(&Component::onQuit, events->quit);
     Scene::instance().destroyAll();
 }
 
@@ -114,12 +133,12 @@ void Application::takeHostEvents() {
 
 void Application::setPaused(bool value) {
     if (std::exchange(paused, value) != value)
-        announce(&Component::onPause, onPause, value);
+        announce(&Component::onPause, events->pause, value);
 }
 
 void Application::setFocused(bool value) {
     if (std::exchange(focused, value) != value)
-        announce(&Component::onFocus, onFocus, value);
+        announce(&Component::onFocus, events->focus, value);
 }
 
 void Application::runPhase(Phase phase) {

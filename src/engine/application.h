@@ -1,13 +1,17 @@
 #pragma once
 
-#include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "engine/host.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+template <typename... Args>
+class SmartEvent;
+} // namespace ZuEngine
 
 namespace Engine {
 
@@ -62,12 +66,13 @@ public:
     bool isQuitting() const { return quitting; }
 
     // Fired after the components' own onPause, onFocus and onQuit.
-    SmartEvent<bool> onPause;
-    SmartEvent<bool> onFocus;
-    SmartEvent<> onQuit;
+    SmartEvent<bool>& onPause();
+    SmartEvent<bool>& onFocus();
+    SmartEvent<>& onQuit();
 
 private:
     struct System;
+    struct Events;
 
     void takeHostEvents();
     void setPaused(bool value);
@@ -76,6 +81,7 @@ private:
     void runFixedSteps();
     void settleLayout();
 
+    std::unique_ptr<Events> events;
     std::unique_ptr<Host> host_;
     std::array<std::vector<std::shared_ptr<System>>, static_cast<std::size_t>(Phase::Draw) + 1> systems;
     std::vector<HostEvent> input;

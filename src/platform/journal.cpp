@@ -1,6 +1,7 @@
 #include "platform/journal.h"
 
 #include "core/errors.h"
+#include "core/events/smart_event.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/time/date_time.h"
@@ -69,7 +70,7 @@ void Journal::writeAll(Queue& queue, std::uint64_t maxBytes) {
 
 Journal::Journal(std::string fileName, std::uint64_t maxBytes)
     : fileName(std::move(fileName)), maxBytes(maxBytes), queue(std::make_shared<Queue>()) {
-    pauseWatch = Engine::Application::instance().onPause.subscribe([this](bool) { flush(); });
+    pauseWatch = Engine::Application::instance().onPause().subscribe([this](bool) { flush(); });
 }
 
 Journal::~Journal() {

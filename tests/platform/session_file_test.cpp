@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "core/io/files.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
@@ -97,7 +98,7 @@ TEST_F(SessionFileTest, AWriteThatFailsKeepsTheOldFileAndIsWrittenAgainAtAPause)
 
     SessionFile next(path());
     EXPECT_EQ(next.read(), "session-secret");
-    Engine::Application::instance().onPause.fire(true);
+    Engine::Application::instance().onPause().fire(true);
     EXPECT_EQ(Files::readText(path()), "session-secret") << "written, and waited for, at the pause";
 
     {

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/text/localization_key.h"
+#include "core/variable.h"
 #include "engine/device/device.h"
 #include "framework/errors/service_exception.h"
 #include "framework/panels/local_confirmation_ui.h"

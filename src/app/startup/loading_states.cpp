@@ -137,16 +137,16 @@ Future<> loadLocalPanels() {
 void showLaterLoads(RegistrationGroup& hooks) {
     AssetManager& assets = AssetManager::instance();
     const auto isShown = std::make_shared<bool>(false); // a load may begin before the landing and end after it
-    hooks += assets.showLoadingAction.subscribe([isShown] {
+    hooks += assets.showLoadingAction().subscribe([isShown] {
         *isShown = GameStateMachine::instance().currentState() > GameStateID::TutorialCinematic;
         if (*isShown)
             MiniLoadingUI::instance().showPanel(true);
     });
-    hooks += assets.addLoadingAction.subscribe([isShown](const Future<>& load) {
+    hooks += assets.addLoadingAction().subscribe([isShown](const Future<>& load) {
         if (*isShown)
             MiniLoadingUI::instance().addLoadingFuture(load);
     });
-    hooks += assets.hideLoadingAction.subscribe([isShown] {
+    hooks += assets.hideLoadingAction().subscribe([isShown] {
         if (std::exchange(*isShown, false))
             MiniLoadingUI::instance().hidePanel();
     });

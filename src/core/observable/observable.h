@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/events/fwd.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +9,7 @@
 namespace ZuEngine {
 
 class ErrorPtr;
+class Registration;
 
 /// What all observable collections share whatever they hold: their lifetime and their link to their sources.
 ///

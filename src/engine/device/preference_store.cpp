@@ -1,5 +1,6 @@
 #include "engine/device/preference_store.h"
 
+#include "core/events/smart_event.h"
 #include "core/exception.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
@@ -23,7 +24,7 @@ PreferenceStore::PreferenceStore() : file(Paths::join(Device::instance().dataFol
         if (saveIsDue)
             save();
     });
-    pauseWatch = application.onPause.subscribe([this](bool) { flush(); });
+    pauseWatch = application.onPause().subscribe([this](bool) { flush(); });
 }
 
 PreferenceStore::~PreferenceStore() {

@@ -1,5 +1,6 @@
 #include "engine/input/event_system.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/application.h"
@@ -63,8 +64,8 @@ EventSystem::EventSystem() {
         for (const HostEvent& event : application.inputEvents())
             dispatch(event);
     });
-    watches += application.onPause.subscribe([this](bool) { cancelAll(); });
-    watches += application.onFocus.subscribe([this](bool hasFocus) {
+    watches += application.onPause().subscribe([this](bool) { cancelAll(); });
+    watches += application.onFocus().subscribe([this](bool hasFocus) {
         if (!hasFocus)
             cancelAll();
     });

@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "engine/application.h"
 
@@ -10,8 +11,8 @@ namespace Engine {
 Input::Input() {
     Application& application = Application::instance();
     watches += application.addSystem(Phase::Input, [this] { update(); });
-    watches += application.onPause.subscribe([this](bool) { releaseEverything(); });
-    watches += application.onFocus.subscribe([this](bool hasFocus) {
+    watches += application.onPause().subscribe([this](bool) { releaseEverything(); });
+    watches += application.onFocus().subscribe([this](bool hasFocus) {
         if (!hasFocus)
             releaseEverything();
     });

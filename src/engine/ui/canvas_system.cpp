@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_system.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/application.h"
@@ -46,7 +47,7 @@ DrawList::Mark operator-(const DrawList::Mark& a, const DrawList::Mark& b) {
 
 CanvasSystem::CanvasSystem() {
     Renderer::instance().add(*this);
-    fitting = LayoutSystem::instance().beforeLayout.subscribe([this] { fitCanvases(); });
+    fitting = LayoutSystem::instance().beforeLayout().subscribe([this] { fitCanvases(); });
 }
 
 CanvasSystem::~CanvasSystem() {

@@ -1,5 +1,6 @@
 #include "engine/ui/layout.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/application.h"
@@ -92,7 +93,15 @@ LayoutSizes settled(const LayoutSizes& sizes) {
 
 } // namespace
 
-LayoutSystem::LayoutSystem() : system(Application::instance().addSystem(Phase::Layout, [this] { flush(); })) {}
+LayoutSystem::LayoutSystem()
+    : beforeLayout_(std::make_unique<SmartEvent<>>()),
+      system(Application::instance().addSystem(Phase::Layout, [this] { flush(); })) {}
+
+LayoutSystem::~LayoutSystem() = default;
+
+SmartEvent<>& LayoutSystem::beforeLayout() {
+    return *beforeLayout_;
+}
 
 LayoutSizes LayoutSystem::sizesOf(const SceneObject& object, int axis) {
     return settled(strongestWishes(object, axis, std::numeric_limits<int>::min()));
@@ -129,7 +138,7 @@ void LayoutSystem::rebuildNow(SceneObject& object) {
 void LayoutSystem::flush() {
     if (std::exchange(rebuilding, true))
         return;
-    LogUtil::logFailures([&] { beforeLayout.fire(); });
+    LogUtil::logFailures([&] { beforeLayout_->fire(); });
     noticeChangedChildren();
     // What waited for the layout may change it again, and ask to wait once more: that much in one flush, and the
     // rest in the next.

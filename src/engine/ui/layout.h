@@ -1,11 +1,17 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/registration.h"
 #include "engine/scene/component.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace ZuEngine {
+template <typename... Args>
+class SmartEvent;
+}
 
 // Layout goes axis by axis, 0 (horizontal) before 1 (vertical), so that a height can depend on a width. On each axis
 // the elements are measured from the leaves up, and then the controllers place things from the root down.
@@ -62,6 +68,7 @@ public:
     LayoutSystem& operator=(const LayoutSystem&) = delete;
 
     LayoutSystem();
+    ~LayoutSystem();
 
     /// What the enabled elements of the object ask for together. Nothing is negative, and `preferred` is at least
     /// `min`.
@@ -80,7 +87,7 @@ public:
     /// that is running. What depends on laid-out sizes waits so for the frame's own layout instead of forcing one.
     void whenLaidOut(std::function<void()> action);
 
-    SmartEvent<> beforeLayout;
+    SmartEvent<>& beforeLayout();
 
 private:
     friend class LayoutGroup;
@@ -88,6 +95,7 @@ private:
     void noticeChangedChildren();
     void rebuildQueued();
 
+    std::unique_ptr<SmartEvent<>> beforeLayout_;
     std::vector<Handle<SceneObject>> queue;
     std::vector<Handle<SceneObject>> rebuilt; // in this flush, once for each time
     std::vector<Handle<LayoutGroup>> groups;  // the enabled ones, and some that no longer are

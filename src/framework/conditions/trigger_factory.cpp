@@ -1,5 +1,6 @@
 #include "framework/conditions/trigger_factory.h"
 
+#include "core/events/relay.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/command.h"

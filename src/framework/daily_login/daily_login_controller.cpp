@@ -1,5 +1,6 @@
 #include "framework/daily_login/daily_login_controller.h"
 
+#include "core/events/relay.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/singleton.h"
@@ -289,8 +290,8 @@ void DailyLoginController::addOfflineTime(TimeSpan timeSpan) {
 void DailyLoginController::followApplication() {
     Engine::Application& application = Engine::Application::instance();
     applicationWatches.unregister();
-    applicationWatches += application.onPause.subscribe([this](bool isPaused) { onPause(isPaused); });
-    applicationWatches += application.onFocus.subscribe([this](bool hasFocus) { onFocus(hasFocus); });
+    applicationWatches += application.onPause().subscribe([this](bool isPaused) { onPause(isPaused); });
+    applicationWatches += application.onFocus().subscribe([this](bool hasFocus) { onFocus(hasFocus); });
 }
 
 void DailyLoginController::onPause(bool isPaused) {

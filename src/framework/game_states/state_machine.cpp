@@ -2,6 +2,7 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/enum_names.h"
+#include "core/events/relay.h"
 #include "core/log.h"
 #include "core/throw_error.h"
 
@@ -24,10 +25,26 @@ template <class StateID>
 class StateMachine<StateID>::States : public OrderedMap<StateID, std::unique_ptr<FlowState>> {};
 
 template <class StateID>
-StateMachine<StateID>::StateMachine() : states(std::make_unique<States>()) {}
+struct StateMachine<StateID>::Signals {
+    Relay<StateID, StateID> beforeChange;
+    Relay<StateID, StateID> changed;
+};
+
+template <class StateID>
+StateMachine<StateID>::StateMachine() : signals(std::make_unique<Signals>()), states(std::make_unique<States>()) {}
 
 template <class StateID>
 StateMachine<StateID>::~StateMachine() = default;
+
+template <class StateID>
+auto StateMachine<StateID>::onBeforeChangeStateFromTo() const -> const ChangeSignal& {
+    return signals->beforeChange;
+}
+
+template <class StateID>
+auto StateMachine<StateID>::onChangedStateFromTo() const -> const ChangeSignal& {
+    return signals->changed;
+}
 
 template <class StateID>
 void StateMachine<StateID>::registerState(std::unique_ptr<FlowState> state, const std::string& groupName) {
@@ -69,7 +86,7 @@ void StateMachine<StateID>::enter(FlowState& target, StateParamPtr param) {
         LogUtil::log(fmt::format("Leaving {} to {}", enumToString(from), enumToString(to)));
         activeState->doExit(to);
     }
-    beforeChange.Dispatch(from, to);
+    signals->beforeChange.Dispatch(from, to);
 
     activeState = &target;
     phase = Phase::Entering;
@@ -77,7 +94,7 @@ void StateMachine<StateID>::enter(FlowState& target, StateParamPtr param) {
     target.doEnter(std::move(param), from);
 
     phase = Phase::Closed;
-    changed.Dispatch(from, to);
+    signals->changed.Dispatch(from, to);
 }
 
 template <class StateID>

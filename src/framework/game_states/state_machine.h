@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/relay.h"
 #include "core/state_param.h"
 #include "framework/game_states/game_state_id.h"
 
@@ -10,6 +9,12 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+template <typename... Args>
+class RelayLink;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -50,9 +55,9 @@ public:
     void clearSharedData(const std::string& groupName) { groupSharedData.erase(groupName); }
 
     /// (from, to): after the old state has exited and before the new one enters. The newest listener is called first.
-    const ChangeSignal& onBeforeChangeStateFromTo() const { return beforeChange; }
+    const ChangeSignal& onBeforeChangeStateFromTo() const;
     /// (from, to): after the new state has entered.
-    const ChangeSignal& onChangedStateFromTo() const { return changed; }
+    const ChangeSignal& onChangedStateFromTo() const;
 
 private:
     enum class Phase { Idle, Entering, Closed };
@@ -60,6 +65,7 @@ private:
     /// The registered states by id, in the order of registration. Held apart, as only the machine's own code walks
     /// or searches them.
     class States;
+    struct Signals;
     struct Request {
         StateID state;
         StateParamPtr param;
@@ -67,8 +73,7 @@ private:
 
     void enter(FlowState& target, StateParamPtr param);
 
-    Relay<StateID, StateID> beforeChange;
-    Relay<StateID, StateID> changed;
+    std::unique_ptr<Signals> signals; // before and after each change
     std::unordered_map<std::string, SharedData> groupSharedData;
     std::unique_ptr<States> states;
     FlowState* activeState = nullptr;

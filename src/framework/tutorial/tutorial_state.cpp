@@ -1,5 +1,6 @@
 #include "framework/tutorial/tutorial_state.h"
 
+#include "core/events/relay.h"
 #include "core/log.h"
 #include "engine/scene/component_class.h"
 #include "framework/game_states/game_state_machine.h"

@@ -1,5 +1,6 @@
 #include "game/tutorial/guide_ui.h"
 
+#include "core/events/relay.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "core/views/views.h"

@@ -1,6 +1,7 @@
 #include "platform/cloud/session_file.h"
 
 #include "core/error_ptr.h"
+#include "core/events/smart_event.h"
 #include "core/exception.h"
 #include "core/io/files.h"
 #include "core/log.h"
@@ -84,8 +85,8 @@ SessionFile::SessionFile(const std::string& path) {
         return;
     state = stateOf(path);
     Engine::Application& application = Engine::Application::instance();
-    pauseWatch = application.onPause.subscribe([this](bool) { flush(); });
-    quitWatch = application.onQuit.subscribe([this] { flush(); });
+    pauseWatch = application.onPause().subscribe([this](bool) { flush(); });
+    quitWatch = application.onQuit().subscribe([this] { flush(); });
 }
 
 std::optional<std::string> SessionFile::read() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
+#include "core/variable.h"
 #include "framework/player_data/cloud_save_bridge.h"
 #include "platform/login/back_end_login.h"
 #include "platform/namespaces.h"

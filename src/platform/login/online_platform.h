@@ -2,13 +2,17 @@
 
 #include "core/futures/fwd.h"
 #include "core/time/date_time.h"
-#include "core/variable.h"
 #include "platform/consent/consent.h"
 
 #include <boost/describe/enum.hpp>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace ZuEngine {
+template <class T>
+class IVariable;
+}
 
 namespace Kelvo::Platform {
 

@@ -5,6 +5,7 @@
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
 #include "core/throw_error.h"
+#include "core/variable.h"
 #include "framework/errors/service_exception.h"
 #include "framework/services/network_connection_checker.h"
 #include "platform/login/cloud_account.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/events/fwd.h"
 #include "core/futures/fwd.h"
+#include "core/variable.h"
 #include "platform/login/back_end_login.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "runtime/asset/asset_manager.h"
 
 #include "core/errors.h"
+#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
@@ -57,6 +58,28 @@ const Engine::AssetKind& templateAssetKind() {
     return kind;
 }
 
+struct AssetManager::LoadingEvents {
+    SmartEvent<> show;
+    SmartEvent<Future<>> add;
+    SmartEvent<> hide;
+};
+
+AssetManager::AssetManager() : loadingEvents(std::make_unique<LoadingEvents>()) {}
+
+AssetManager::~AssetManager() = default;
+
+SmartEvent<>& AssetManager::showLoadingAction() {
+    return loadingEvents->show;
+}
+
+SmartEvent<Future<>>& AssetManager::addLoadingAction() {
+    return loadingEvents->add;
+}
+
+SmartEvent<>& AssetManager::hideLoadingAction() {
+    return loadingEvents->hide;
+}
+
 bool AssetManager::TrackedLoad::isValid() const {
     if (!load.isSuccess())
         return !load.isCompleted();
@@ -76,7 +99,7 @@ AssetManager::AnyLoad AssetManager::load(const Engine::AssetKind& kind, const st
     }
 
     if (hasFlag(option, ShowLoading) && loadingCount++ == 0)
-        showLoadingAction.fire();
+        loadingEvents->show.fire();
     AnyLoad load = startLoad(kind, assetPath, option);
     if (hasFlag(option, TrackAssetExist))
         assetTracker[assetPath] = {&kind, load};
@@ -96,7 +119,7 @@ AssetManager::AnyLoad AssetManager::startLoad(const Engine::AssetKind& kind, con
 Future<> AssetManager::loadSceneAsync(const std::string& scenePath, LoadSceneMode mode, AssetLoadOption option) {
     if (hasFlag(option, ShowLoading)) {
         ++loadingCount;
-        showLoadingAction.fire();
+        loadingEvents->show.fire();
     }
     Future<> load = usesBundles(option, "Assets/" + scenePath)
                         ? bundles->loadSceneAsync("Assets/" + scenePath, mode, hasFlag(option, CacheBundle),
@@ -153,10 +176,10 @@ bool AssetManager::usesBundles(AssetLoadOption option, const std::string& bundle
 }
 
 void AssetManager::countUntilComplete(const Future<>& load) {
-    addLoadingAction.fire(load);
+    loadingEvents->add.fire(load);
     load.onComplete([this] {
         if (--loadingCount == 0)
-            hideLoadingAction.fire();
+            loadingEvents->hide.fire();
     });
 }
 

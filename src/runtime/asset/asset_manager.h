@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/enum_flags.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "engine/content/field_codecs.h"
 #include "runtime/namespaces.h"
@@ -9,6 +8,11 @@
 #include <map>
 #include <memory>
 #include <string>
+
+namespace ZuEngine {
+template <typename... Args>
+class SmartEvent;
+}
 
 namespace ZuRuntime {
 
@@ -62,7 +66,8 @@ public:
     static AssetManager& instance();
     static bool hasInstance();
 
-    AssetManager() = default;
+    AssetManager();
+    ~AssetManager();
     AssetManager(const AssetManager&) = delete;
     AssetManager& operator=(const AssetManager&) = delete;
 
@@ -94,13 +99,14 @@ public:
     static Future<bool> flushBundles();
 
     // For the loads with `ShowLoading`: the first begins, each one begins, the last ends.
-    SmartEvent<> showLoadingAction;
-    SmartEvent<Future<>> addLoadingAction;
-    SmartEvent<> hideLoadingAction;
+    SmartEvent<>& showLoadingAction();
+    SmartEvent<Future<>>& addLoadingAction();
+    SmartEvent<>& hideLoadingAction();
 
 private:
     using AnyLoad = Future<std::shared_ptr<void>>;
 
+    struct LoadingEvents;
     struct TrackedLoad {
         bool isValid() const;
 
@@ -113,6 +119,7 @@ private:
     bool usesBundles(AssetLoadOption option, const std::string& bundlePath) const;
     void countUntilComplete(const Future<>& load);
 
+    std::unique_ptr<LoadingEvents> loadingEvents;
     std::map<std::string, TrackedLoad> assetTracker;
     IBundleSource* bundles = nullptr;
     int loadingCount = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/io/cache_storage.h"
 

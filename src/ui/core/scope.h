@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/fwd.h"
 #include "core/observable/fwd.h"
 #include "engine/scene/component.h"
 #include "ui/core/property_value.h"
@@ -8,6 +7,10 @@
 
 #include <memory>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace ZuRuntime::UI {
 

@@ -1,5 +1,6 @@
 #include "ui/layout/screen_fitting.h"
 
+#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/input/event_system.h"
@@ -87,7 +88,7 @@ private:
 } // namespace
 
 ZuResolutionManager::ZuResolutionManager() : lastSize(screenSize()), lastSafeArea(safeArea()) {
-    watch = LayoutSystem::instance().beforeLayout.subscribe([this] {
+    watch = LayoutSystem::instance().beforeLayout().subscribe([this] {
         if (screenSize() != lastSize || safeArea() != lastSafeArea)
             trigger();
     });

@@ -1,5 +1,6 @@
 #include "ui/panels/panel.h"
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/log.h"
 #include "core/singleton.h"

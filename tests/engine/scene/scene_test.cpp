@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/singleton.h"
 #include "engine/scene/component_class.h"
 #include "engine/support/engine_test.h"

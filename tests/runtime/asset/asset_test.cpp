@@ -33,9 +33,9 @@ struct AssetTest : RuntimeTest {
 
 TEST_F(AssetTest, OverlappingLoadsShareOneIndicatorAndTrackedOnesShareTheLoad) {
     std::string heard;
-    const RegistrationGroup tokens{assets.showLoadingAction.subscribe([&] { heard += "("; }),
-                                   assets.addLoadingAction.subscribe([&](const Future<>&) { heard += "+"; }),
-                                   assets.hideLoadingAction.subscribe([&] { heard += ")"; })};
+    const RegistrationGroup tokens{assets.showLoadingAction().subscribe([&] { heard += "("; }),
+                                   assets.addLoadingAction().subscribe([&](const Future<>&) { heard += "+"; }),
+                                   assets.hideLoadingAction().subscribe([&] { heard += ")"; })};
     const auto first = assets.loadAssetAsync<Tuning>("Tuning", ShowLoading | TrackAssetExist);
     const auto second = assets.loadAssetAsync<Tuning>("Tuning", ShowLoading);
     const auto missing = assets.loadAssetAsync<Engine::SceneObject>("Missing", ShowLoading);

@@ -1,5 +1,6 @@
 #include "game/battle/world/battle_context.h"
 
+#include "core/events/relay.h"
 #include "core/observable/map.h"
 #include "core/random.h"
 #include "core/singleton.h"
@@ -31,11 +32,21 @@ struct PlayerOptions : Singleton<PlayerOptions> {
 
 } // namespace
 
+BattleOptions::BattleOptions() : changed(std::make_unique<Relay<>>()) {}
+
+BattleOptions::BattleOptions(const Choices& choices) : choices_(choices), changed(std::make_unique<Relay<>>()) {}
+
+BattleOptions::~BattleOptions() = default;
+
+const RelayLink<>& BattleOptions::onChanged() const {
+    return *changed;
+}
+
 void BattleOptions::set(const Choices& choices) {
     if (choices == choices_)
         return;
     choices_ = choices;
-    changed.Dispatch();
+    changed->Dispatch();
 }
 
 BattleContext BattleContext::ofGame() {

@@ -1,12 +1,17 @@
 #pragma once
 
-#include "core/events/relay.h"
 #include "framework/options/options_controller.h"
 #include "game/info/namespaces.h"
 
+#include <memory>
+
 namespace ZuEngine {
 class Random;
-}
+template <typename... Args>
+class Relay;
+template <typename... Args>
+class RelayLink;
+} // namespace ZuEngine
 
 namespace ZuRuntime {
 class GameClock;
@@ -40,8 +45,9 @@ public:
         bool operator==(const Choices&) const = default;
     };
 
-    BattleOptions() = default;
-    explicit BattleOptions(const Choices& choices) : choices_(choices) {}
+    BattleOptions();
+    explicit BattleOptions(const Choices& choices);
+    ~BattleOptions();
     BattleOptions(const BattleOptions&) = delete;
     BattleOptions& operator=(const BattleOptions&) = delete;
 
@@ -58,11 +64,11 @@ public:
 
     /// Announces the change, if there is one.
     void set(const Choices& choices);
-    const RelayLink<>& onChanged() const { return changed; }
+    const RelayLink<>& onChanged() const;
 
 private:
     Choices choices_;
-    Relay<> changed;
+    std::unique_ptr<Relay<>> changed;
 };
 
 /// What a battle takes from the game around it: the clock that drives the fight, the clock of its real-time phases,

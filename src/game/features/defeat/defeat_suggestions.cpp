@@ -1,5 +1,6 @@
 #include "game/features/defeat/defeat_suggestions.h"
 
+#include "core/events/relay.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"

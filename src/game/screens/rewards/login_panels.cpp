@@ -14,7 +14,7 @@ namespace {
 /// Follows the application's pause from the first showing on, for as long as the game runs.
 struct PauseWatch : Singleton<PauseWatch> {
     PauseWatch() {
-        reg = Engine::Application::instance().onPause.subscribe([](bool isPaused) {
+        reg = Engine::Application::instance().onPause().subscribe([](bool isPaused) {
             if (isPaused)
                 showUnpausePanels();
         });

@@ -1,5 +1,6 @@
 #include "game/screens/states/views_ahead.h"
 
+#include "core/events/relay.h"
 #include "core/singleton.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"

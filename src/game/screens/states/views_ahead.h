@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/info/namespaces.h"
 
