@@ -1,8 +1,22 @@
 #include "core/values/pair.h"
 
+#include "core/hash.h"
+
 #include <fmt/core.h>
 
 namespace ZuEngine {
+
+std::size_t StringPair::hash() const {
+    return hashOf(key, value);
+}
+
+std::size_t StringIntPair::hash() const {
+    return hashOf(key, value);
+}
+
+std::size_t IntPair::hash() const {
+    return hashOf(value1, value2);
+}
 
 std::string StringPair::toString() const {
     return fmt::format("[StringPair: key={}, value={}]", key, value);

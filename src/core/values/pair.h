@@ -1,11 +1,14 @@
 #pragma once
 
-#include "core/hash.h"
-
 #include <compare>
+#include <cstddef>
 #include <string>
 
 namespace ZuEngine {
+
+// Hashing a Pair or a Triplet takes core/hash.h, which defines this and the hash functors that call `hash()`.
+template <class... Parts>
+std::size_t hashOf(const Parts&... parts); // NOLINT(readability-redundant-declaration)
 
 /// Two values. Pairs are equal, ordered (first `a`, then `b`) and hashed as far as their members are.
 template <class A, class B>
@@ -44,7 +47,7 @@ struct StringPair {
     std::string value;
 
     auto operator<=>(const StringPair&) const = default;
-    std::size_t hash() const { return hashOf(key, value); }
+    std::size_t hash() const;
     std::string toString() const;
 };
 
@@ -54,7 +57,7 @@ struct StringIntPair {
     int value = 0;
 
     auto operator<=>(const StringIntPair&) const = default;
-    std::size_t hash() const { return hashOf(key, value); }
+    std::size_t hash() const;
     std::string toString() const;
 };
 
@@ -63,7 +66,7 @@ struct IntPair {
     int value2 = 0;
 
     auto operator<=>(const IntPair&) const = default;
-    std::size_t hash() const { return hashOf(value1, value2); }
+    std::size_t hash() const;
     std::string toString() const;
 };
 

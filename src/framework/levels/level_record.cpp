@@ -1,5 +1,6 @@
 #include "framework/levels/level_record.h"
 
+#include "core/hash.h"
 #include "core/numbers/math.h"
 #include "core/throw_error.h"
 #include "framework/tables/records/level_table_info.h"
@@ -61,6 +62,10 @@ std::strong_ordering LevelRecord::operator<=>(const LevelRecord& other) const {
     if (levelTableId != other.levelTableId)
         throwError<NotSupportedException>("Cannot compare different level tables");
     return std::pair(levelIndex, exp) <=> std::pair(other.levelIndex, other.exp);
+}
+
+std::size_t LevelRecord::hash() const {
+    return hashOf(levelTableId, levelIndex, exp);
 }
 
 } // namespace ZuGameEngine

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/hash.h"
 #include "framework/namespaces.h"
 
 #include <boost/describe/class.hpp>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,7 +46,7 @@ struct LevelRecord {
     bool operator==(const LevelRecord&) const = default;
     /// By index, then experience. Throws NotSupportedException for records of different tables.
     std::strong_ordering operator<=>(const LevelRecord& other) const;
-    std::size_t hash() const { return hashOf(levelTableId, levelIndex, exp); }
+    std::size_t hash() const;
 };
 BOOST_DESCRIBE_STRUCT(LevelRecord, (), (levelTableId, levelIndex, exp))
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/hash.h"
 #include "framework/namespaces.h"
+
+#include <cstddef>
 
 #include <memory>
 #include <string>
@@ -153,9 +154,17 @@ private:
     /// an enumerator key is compiled where the table is made and not wherever it is read.
     virtual std::string keyText(const TKey& key) const;
 
+    /// Hashes a key through the function that the table was made with, so that reading a table takes no hashing of its
+    /// own: `hashKey`, like `keyText`, is defined in info_key_text.h, where the table is made.
+    struct KeyHash {
+        std::size_t (*hash)(const TKey&) = nullptr;
+        std::size_t operator()(const TKey& key) const { return hash(key); }
+    };
+    static std::size_t hashKey(const TKey& key);
+
     void initialize(RecordList& list) final {
         std::vector<TValue>& records = dynamic_cast<TypedRecordList<TValue>&>(list).records;
-        decltype(positions) found(records.size());
+        decltype(positions) found(records.size(), KeyHash{&hashKey});
         for (const TValue& record : records) {
             if (!found.try_emplace(indexKey(record), found.size()).second) {
                 throwDuplicateKey(keyText(indexKey(record)));
@@ -175,7 +184,7 @@ private:
     }
 
     std::vector<TValue> infos;
-    std::unordered_map<TKey, std::size_t, Hash<TKey>> positions;
+    std::unordered_map<TKey, std::size_t, KeyHash> positions{0, KeyHash{&hashKey}};
 };
 
 } // namespace ZuGameEngine

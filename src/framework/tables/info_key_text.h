@@ -1,9 +1,10 @@
 #pragma once
 
-// How a table's keys read in messages. A key may be an enumerator, which is written as its name, so this is kept
-// apart from the tables themselves: only the code that defines a layout or checks rows needs it.
+// How a table's keys read in messages and hash. A key may be an enumerator, which is written as its name, so this is
+// kept apart from the tables themselves: only the code that defines a layout or checks rows needs it.
 
 #include "core/enum_names.h"
+#include "core/hash.h"
 #include "framework/tables/config_info_manager.h"
 
 #include <string>
@@ -30,6 +31,11 @@ std::string infoKeyText(const TKey& key) {
 template <class TKey, class TValue>
 std::string ConfigInfoManager<TKey, TValue>::keyText(const TKey& key) const {
     return infoKeyText(key);
+}
+
+template <class TKey, class TValue>
+std::size_t ConfigInfoManager<TKey, TValue>::hashKey(const TKey& key) {
+    return Hash<TKey>{}(key);
 }
 
 } // namespace ZuGameEngine

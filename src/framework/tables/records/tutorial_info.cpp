@@ -1,10 +1,15 @@
 #include "framework/tables/records/tutorial_info.h"
 
 #include "core/enum_names.h"
+#include "core/hash.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 
 namespace ZuGameEngine {
+
+std::size_t TutorialInfoKey::hash() const {
+    return hashOf(type, id);
+}
 
 TutorialInfoKey TutorialInfoKey::parse(std::string_view text) {
     if (text.find('_') == text.npos) {

@@ -13,7 +13,7 @@ struct TutorialInfoKey {
     /// Reads the text form back, splitting it at the first "_"; throws a `FormatException` when there is none.
     static TutorialInfoKey parse(std::string_view text);
     std::string toString() const { return type + "_" + id; }
-    std::size_t hash() const { return hashOf(type, id); }
+    std::size_t hash() const;
     bool operator==(const TutorialInfoKey&) const = default;
 };
 
