@@ -13,8 +13,8 @@ float turnSign(const Transform& parent) {
 } // namespace
 
 void Transform::setLocalPosition(Vec2 value) {
-    position_ = value - anchorPoint;
-    invalidate();
+    if (std::exchange(position_, value - anchorPoint) != value - anchorPoint)
+        invalidate();
 }
 
 void Transform::setLocalRotation(float degrees) {

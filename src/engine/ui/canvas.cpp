@@ -26,6 +26,15 @@ Vec2 screenSize() {
 
 } // namespace
 
+bool CanvasMember::isMet() const {
+    return CanvasSystem::hasMet(*this);
+}
+
+void CanvasMember::noteChangeIfMet() const {
+    if (isMet())
+        CanvasSystem::noteChange();
+}
+
 Affine CanvasState::toPixels(const Transform& transform) const {
     return warp * transform.localToWorld();
 }
@@ -60,7 +69,7 @@ void Canvas::fitScreen() {
 
 void Canvas::setSortingOrder(std::optional<int> value) {
     if (std::exchange(sortingOrder_, value) != value)
-        CanvasSystem::noteChange();
+        noteChangeIfMet();
 }
 
 void Canvas::onEnabled() {
@@ -80,7 +89,7 @@ void Canvas::onParentChanged() {
 }
 
 void Canvas::onFieldsChanged() {
-    CanvasSystem::noteChange();
+    noteChangeIfMet();
 }
 
 float CanvasScaler::scaleFor(Vec2 screenSize) const {
@@ -93,12 +102,12 @@ float CanvasScaler::scaleFor(Vec2 screenSize) const {
 
 void CanvasGroup::setAlpha(float value) {
     if (std::exchange(alpha_, value) != value)
-        CanvasSystem::noteChange();
+        noteChangeIfMet();
 }
 
 void CanvasGroup::setGrey(bool value) {
     if (std::exchange(grey_, value) != value)
-        CanvasSystem::noteChange();
+        noteChangeIfMet();
 }
 
 void CanvasGroup::onEnabled() {
@@ -110,7 +119,7 @@ void CanvasGroup::onDisabled() {
 }
 
 void CanvasGroup::onFieldsChanged() {
-    CanvasSystem::noteChange();
+    noteChangeIfMet();
 }
 
 bool CanvasGroup::allowsInteraction(const SceneObject& object) {
@@ -145,7 +154,7 @@ void Padding::readField(const ContentNode& node, const FieldContext&) {
 
 void RectMask::setPadding(const Padding& value) {
     if (std::exchange(padding_, value) != value)
-        CanvasSystem::noteChange();
+        noteChangeIfMet();
 }
 
 void RectMask::modifyCanvas(CanvasState& state) const {
@@ -165,11 +174,11 @@ void RectMask::onDisabled() {
 }
 
 void RectMask::onRectSizeChanged() {
-    CanvasSystem::noteChange();
+    noteChangeIfMet();
 }
 
 void RectMask::onFieldsChanged() {
-    CanvasSystem::noteChange();
+    noteChangeIfMet();
 }
 
 } // namespace Engine

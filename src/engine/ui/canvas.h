@@ -24,8 +24,32 @@ struct CanvasState {
     bool operator==(const CanvasState&) const = default;
 };
 
+/// A component that draws in a canvas or changes how others draw there, which the canvases' collection of what to draw
+/// notes as it meets it. One that their latest collection did not meet lies under a disabled canvas or an inactive
+/// object, or has come since: nothing is drawn of it, and what it draws from may change unnoted, as only a change that
+/// is noted by itself (a canvas, a graphic or an object switched on, a new parent) has it collected again.
+class CanvasMember {
+public:
+    /// Whether the canvases' latest collection met it, or may have: a change of what it draws from changes what they
+    /// draw or hit.
+    bool isMet() const;
+
+protected:
+    CanvasMember() = default;
+    CanvasMember(const CanvasMember&) = default;
+    CanvasMember& operator=(const CanvasMember&) = default;
+    ~CanvasMember() = default;
+
+    /// What the setters call: a change of what the canvases draw unless they did not meet it.
+    void noteChangeIfMet() const;
+
+private:
+    friend class CanvasSystem;
+    mutable std::uint64_t metIn = 0; ///< the count of collections as one last met it
+};
+
 /// A component that, while enabled, changes how its object and all below it are drawn or hit.
-struct ICanvasModifier {
+struct ICanvasModifier : CanvasMember {
     virtual void modifyCanvas(CanvasState& state) const = 0;
     /// False while what it does changes from one frame to the next by itself, as an animation does.
     virtual bool isSettled() const { return true; }
@@ -48,7 +72,7 @@ protected:
 
 /// Draws the graphics below it, parents first. A root canvas covers the screen and is scaled so that its world space
 /// is screen pixels. While a canvas is disabled nothing below it is drawn or hit, but everything keeps running.
-class Canvas : public Component {
+class Canvas : public Component, public CanvasMember {
 public:
     /// Whether the pointer hits anything below.
     bool raycasts = true;

@@ -52,6 +52,7 @@ CanvasSystem::CanvasSystem() {
 
 CanvasSystem::~CanvasSystem() {
     Renderer::remove(*this);
+    isCollectionWhole = false;
 }
 
 void CanvasSystem::add(Canvas& canvas) {
@@ -107,6 +108,8 @@ void CanvasSystem::collectIfChanged() {
 void CanvasSystem::collectAll() {
     const CollectionKey key = collectionKey(); // what changes while collecting is collected next time
     collectedFrom.reset();                     // until this collection is whole
+    isCollectionWhole = false;
+    ++collections;
     items.clear();
     collected.clear();
     hitSwitches.clear();
@@ -118,6 +121,7 @@ void CanvasSystem::collectAll() {
     }
     sortItems();
     collectedFrom = key;
+    isCollectionWhole = true;
 }
 
 void CanvasSystem::sortItems() {
@@ -150,6 +154,7 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
     if (const Canvas* canvas = object.getComponent<Canvas>()) {
         if (!canvas->enabled())
             return;
+        canvas->metIn = collections;
         state.takesHits &= canvas->raycasts;
         hitSwitches.push_back({Handle<const Component>(canvas), canvas, nullptr, canvas->raycasts});
         if (canvas->sortingOrder()) {
@@ -159,6 +164,7 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
     }
     for (const auto& component : components) {
         if (const auto* modifier = component->as<ICanvasModifier>(); modifier && component->enabled()) {
+            modifier->metIn = collections;
             modifier->modifyCanvas(state);
             settled = settled && modifier->isSettled();
             hitSwitches.push_back({Handle<const Component>(component.get()), nullptr, modifier, modifier->hitKey()});
@@ -167,6 +173,8 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
     for (const auto& component : components) {
         if (component->enabled() && component->as<IHitArea>()) {
             Graphic* graphic = component->as<Graphic>();
+            if (graphic)
+                graphic->metIn = collections;
             items.push_back({component.get(), graphic, state});
             collected.emplace_back(component.get());
             settled = settled && (!graphic || graphic->isSettled());

@@ -40,6 +40,8 @@ public:
     static void noteChange() { ++changes; }
     /// How many changes have been noted.
     static std::uint64_t changeCount() { return changes; }
+    /// Whether the latest collection met the component, or may have, as when it was cut short.
+    static bool hasMet(const CanvasMember& member) { return !isCollectionWhole || member.metIn == collections; }
 
     /// A root canvas is drawn from now on whenever it is enabled.
     void add(Canvas& canvas);
@@ -134,6 +136,9 @@ private:
     void prepareFaded();
 
     static inline std::uint64_t changes = 0;
+    /// How many collections have begun, and whether the latest has ended whole: until then everything counts as met.
+    static inline std::uint64_t collections = 0;
+    static inline bool isCollectionWhole = false;
 
     std::vector<Handle<Canvas>> roots; // oldest first
     std::vector<Item> items;           // back to front

@@ -112,6 +112,16 @@ std::uint64_t Graphic::opacityChanges() {
 }
 
 void Graphic::noteOwnChange() {
+    if (isMet()) {
+        notePresenceChange();
+        return;
+    }
+    // Out of sight, nothing is drawn again for it now; but a drawing that meets it again draws it afresh rather than
+    // copy what an older drawing made of it, even one that comes before any other change is noted.
+    changedAt_ = CanvasSystem::changeCount() + 1;
+}
+
+void Graphic::notePresenceChange() {
     CanvasSystem::noteChange();
     changedAt_ = CanvasSystem::changeCount();
 }
@@ -157,14 +167,14 @@ void Graphic::onEnabled() {
     LayoutComponent::onEnabled();
     if (!std::exchange(watching, true))
         transform().addWatcher(*this);
-    noteOwnChange();
+    notePresenceChange();
 }
 
 void Graphic::onDisabled() {
     LayoutComponent::onDisabled();
     if (std::exchange(watching, false))
         transform().removeWatcher(*this);
-    noteOwnChange();
+    notePresenceChange();
 }
 
 void Graphic::onRectSizeChanged() {
@@ -174,7 +184,7 @@ void Graphic::onRectSizeChanged() {
 
 void Graphic::onParentChanged() {
     LayoutComponent::onParentChanged();
-    noteOwnChange();
+    notePresenceChange();
 }
 
 void Graphic::onFieldsChanged() {
@@ -182,7 +192,7 @@ void Graphic::onFieldsChanged() {
 }
 
 void Graphic::onTransformInvalidated() {
-    CanvasSystem::noteChange();
+    noteChangeIfMet();
 }
 
 Paint Graphic::paintFor(const CanvasState& state) const {

@@ -16,7 +16,7 @@ namespace Engine {
 /// What it draws from changes only through its setters, which tell the canvases; so does a move of its transform,
 /// which it watches. A graphic of its own that draws from anything else calls `setVerticesDirty` when that changes,
 /// or answers false from `isSettled` while it moves by itself.
-class Graphic : public LayoutComponent, public IHitArea, public TransformWatcher {
+class Graphic : public LayoutComponent, public IHitArea, public TransformWatcher, public CanvasMember {
 public:
     bool raycastTarget = true;
     /// Narrows the area that is hit; negative values widen it.
@@ -66,7 +66,8 @@ public:
     void onTransformInvalidated() override;
 
 protected:
-    /// What a graphic's own setter calls when it draws differently from now on.
+    /// What a graphic's own setter calls when it draws differently from now on: unnoted, but for `changedAt`, when
+    /// the canvases' latest collection did not meet it.
     void noteOwnChange();
     /// The inherited paint with this graphic's colour and switches.
     Paint paintFor(const CanvasState& state) const;
@@ -77,6 +78,9 @@ protected:
     void applyModifiers(Mesh& mesh) const;
 
 private:
+    /// Its coming and going, which changes what the canvases collect: always noted.
+    void notePresenceChange();
+
     Color color_;
     bool grey_ = false;
     bool additive_ = false;

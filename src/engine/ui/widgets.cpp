@@ -51,7 +51,7 @@ bool Selectable::isHit(Vec2 point) const {
 
 void Selectable::setInteractable(bool value) {
     if (std::exchange(interactable_, value) != value)
-        CanvasSystem::noteChange();
+        noteChangeIfMet();
 }
 
 bool Selectable::isSettled() const {
@@ -63,7 +63,7 @@ void Selectable::setPressed(bool value) {
     if (std::exchange(pressed, value) == value)
         return;
     pressChangeTime = Time::unscaledTime();
-    CanvasSystem::noteChange();
+    noteChangeIfMet();
 }
 
 void Selectable::onPointerDown(PointerEvent& event) {
@@ -89,7 +89,7 @@ void Selectable::onDisabled() {
 }
 
 void Selectable::onFieldsChanged() {
-    CanvasSystem::noteChange();
+    noteChangeIfMet();
     refresh();
 }
 

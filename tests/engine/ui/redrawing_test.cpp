@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 
 #include <functional>
 
@@ -210,6 +211,85 @@ TEST_F(RedrawingTest, EveryChangeOfWhatIsDrawnIsDrawnAndAStillFrameIsKept) {
         root.destroy();
         host().setScreenSize({540, 960});
     }
+}
+
+TEST_F(RedrawingTest, WhatChangesOutOfSightDrawsNothingUntilItIsShownAsItIsNow) {
+    // A screen that another covers has its canvas switched off, and its animations run on.
+    constexpr const char* covered = R"yaml(
+anchor: fill
+children:
+  Shown: {pos: [0, 600], size: 100, Image: {color: ff00ff}}
+  Under:
+    anchor: fill
+    Canvas:
+    children:
+      Glow: {pos: [-200, 300], size: 120, CanvasGroup: {alpha: 0.5}, children: {Dot: {size: 80, Image: {color: 00ff00}}}}
+      Bar: {pos: [0, 0], size: [300, 40], Image: {color: ffff00, fill: Right}}
+      Name: {pos: [0, -200], size: [400, 100], Text: {text: Under, size: 48}}
+      Go: {pos: [200, 300], size: 120, Image: {color: 0000ff}, Button: {}}
+      View: {pos: [0, -500], size: 200, RectMask: {}, children: {Mark: {size: 300, Image: {color: ff8800}}}}
+  Away: {active: false, pos: [0, -700], size: 100, Image: {color: 00ffff}}
+)yaml";
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"colour", [this] { get<Image>("Dot").setColor(Color::white()); }},
+        {"fill", [this] { get<Image>("Bar").setFillAmount(0.75f); }},
+        {"text", [this] { get<Text>("Name").setText("Changed"); }},
+        {"alpha of a group", [this] { get<CanvasGroup>("Glow").setAlpha(0.9f); }},
+        {"a group's field written as an animation writes it",
+         [this] {
+             CanvasGroup& glow = get<CanvasGroup>("Glow");
+             *glow.findField("alpha").as<float>() = 0.2f;
+             glow.fieldsChanged();
+         }},
+        {"a move",
+         [this] {
+             object("Dot").rectTransform().setAnchoredPosition({30, 30});
+         }},
+        {"a scale",
+         [this] {
+             object("Glow").transform().setLocalScale({1.3f, 1.3f});
+         }},
+        {"mask padding",
+         [this] {
+             get<RectMask>("View").setPadding({20, 20, 20, 20});
+         }},
+        {"a button's switch", [this] { get<Button>("Go").setInteractable(false); }},
+        {"inactive", [this] { get<Image>("Away").setColor(Color::white()); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        SceneObject& root = show(covered);
+        get<Canvas>("Under").setEnabled(false);
+        frame();
+        const Frame before = frame();
+        EXPECT_EQ(before.viewsDrawn, 0);
+        change();
+        const Frame after = frame();
+        EXPECT_EQ(after.viewsDrawn, 0);
+        EXPECT_EQ(after.triangles, before.triangles);
+        // Shown again, it is drawn as it is now, as a drawing from scratch has it.
+        get<Canvas>("Under").setEnabled(true);
+        object("Away").setActive(true);
+        const Frame shown = frame();
+        EXPECT_EQ(shown.viewsDrawn, 1);
+        const Frame afresh = frameAfresh();
+        EXPECT_EQ(afresh.triangles, shown.triangles);
+        EXPECT_EQ(afresh.pixels, shown.pixels);
+        root.destroy();
+    }
+}
+
+TEST_F(RedrawingTest, AGraphicPutWhereItAlreadyIsDrawsNothing) {
+    show("children: {Card: {pos: [0, 100], size: 200, Image: {color: ff0000}}}");
+    Transform& card = object("Card").transform();
+    frame();
+    EXPECT_EQ(frame().viewsDrawn, 0);
+    for (int i = 0; i < 3; ++i) {
+        card.setPosition(card.position()); // as something that keeps it clear of others does every frame
+        EXPECT_EQ(frame().viewsDrawn, 0);
+    }
+    card.setPosition(card.position() + Vec2(10, 0));
+    EXPECT_EQ(frame().viewsDrawn, 1);
 }
 
 TEST_F(RedrawingTest, APressedButtonIsDrawnEachFrameWhileItDipsAndSpringsBack) {
