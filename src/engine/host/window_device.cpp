@@ -493,15 +493,24 @@ public:
                              list.size() == Vec2(static_cast<float>(width), static_cast<float>(height));
         // Changes to textures reach their copies first, as they change what the triangles that draw from them show.
         sources.clear();
+        textureChanges.clear();
         for (const DrawBatch& batch : list.batches()) {
             if (!batch.texture) {
                 sources.push_back({});
                 continue;
             }
             copyOf(batch.texture);
-            sources.push_back({batch.texture.get(), copies[batch.texture.get()].content});
+            const Copy& copy = copies[batch.texture.get()];
+            sources.push_back({batch.texture.get(), copy.content});
+            // Where it changed in this frame, for the triangles that draw from the rest of it.
+            const bool isTold = std::ranges::any_of(textureChanges, [&](const DrawnFrame::Change& change) {
+                return change.texture == batch.texture.get();
+            });
+            if (copy.changedTo == copy.content && copy.changedFrom != 0 && !isTold)
+                textureChanges.push_back({batch.texture.get(), copy.changedFrom, copy.changedTo, batch.texture->width(),
+                                          batch.texture->height(), copy.changedAreas});
         }
-        const std::vector<PixelRect> changes = drawn.changesFor(list, sources, background);
+        const std::vector<PixelRect> changes = drawn.changesFor(list, sources, background, textureChanges);
         std::int64_t changed = 0;
         for (const PixelRect& region : changes)
             changed += std::int64_t{region.width} * region.height;
@@ -1018,6 +1027,11 @@ private:
         /// Of a render texture's: whether it holds what was last drawn into it, which a new one and one that the
         /// driver lost do not.
         bool holdsDrawing = false;
+        /// Where pixels of the texture last came across, and the contents before and after: what drew from the rest
+        /// of it draws as it did. Of no use once `content` has moved on from `changedTo`.
+        std::uint64_t changedFrom = 0;
+        std::uint64_t changedTo = 0;
+        std::vector<PixelRect> changedAreas;
     };
     /// A texture made before a frame asked for it.
     struct Ready {
@@ -1053,6 +1067,7 @@ private:
             return copy.texture.get();
         }
         const int uploadsBefore = work.uploads;
+        uploadedAreas.clear();
         bool isCurrent = true;
         if (!copy.hasPixels && !copy.isFilling && isClearable(*texture)) {
             // While frames are watched, the rows not yet cleared are brought across from the texture's pixels after
@@ -1082,8 +1097,12 @@ private:
         }
         for (const Texture::Patch& patch : texture->takePatches())
             isCurrent &= upload(*texture, copy.texture.get(), patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
-        if (work.uploads != uploadsBefore)
+        if (work.uploads != uploadsBefore) {
+            copy.changedFrom = copy.content;
             copy.content = ++contents;
+            copy.changedTo = copy.content;
+            copy.changedAreas = uploadedAreas;
+        }
         // Pixels that did not reach the card stay where they are, and so do those of rows still to be brought.
         if (isCurrent && copy.hasPixels)
             letGoOfPixels(*texture, copy);
@@ -1111,6 +1130,7 @@ private:
         if (std::ranges::find(drawnFrom, &texture) != drawnFrom.end())
             ++work.uploadsAfterUse;
         const SDL_Rect place{x, y, area.width, area.height};
+        uploadedAreas.push_back({x, y, area.width, area.height});
         if (SDL_UpdateTexture(copy, &place, &pixels.at(area.x, area.y), pitchOf(pixels)) == 0)
             return true;
         LogUtil::logError(std::string("Cannot update a texture: ") + SDL_GetError());
@@ -1565,7 +1585,9 @@ private:
     bool shownIsCurrent = false;
     std::atomic<bool> shownIsLost = false; ///< heard on whichever thread tells of it
     DrawnFrame drawn;
-    std::vector<DrawnFrame::Source> sources; ///< of the batches drawn, kept for their memory
+    std::vector<DrawnFrame::Source> sources;        ///< of the batches drawn, kept for their memory
+    std::vector<DrawnFrame::Change> textureChanges; ///< of their textures, likewise
+    std::vector<PixelRect> uploadedAreas;           ///< where pixels came across since `copyOf` began
     /// For `joinedForDrawing`, kept for their memory: the rectangles drawn again, what each costs, which of them a
     /// join takes in, and where the batches drawn again may fill.
     std::vector<PixelRect> joined;
