@@ -977,6 +977,57 @@ TEST_F(WindowDeviceTest, AStillStartOutlastsPicturesThatComeOntoItsPageWhereItDr
     }
 }
 
+TEST_F(WindowDeviceTest, AStillStartTakesInThePlainPictureOverItOnceThatHasFadedIn) {
+    // Pictures filling the window several times over, under a plain picture that fades in, as a popup's dimming
+    // does, and stays; over them a picture that springs up and down each frame, over a third of the window. The
+    // start kept while the plain picture fades holds only what lies beneath it, and takes it in once it stays; or,
+    // where taking the window's pixels fails then, goes, every frame still drawn right.
+    for (const bool takingFails : {false, true}) {
+        SCOPED_TRACE(takingFails ? "taking fails" : "taking works");
+        openDevice();
+        const Bitmap page = blendedPage();
+        struct Frame {
+            std::uint8_t fade = 0;
+            Vec2 body{10.5f, 20.25f};
+        };
+        std::vector<Frame> frames;
+        for (int i = 0; i < 6; ++i)
+            frames.push_back({std::uint8_t(30 + 40 * i)});
+        for (int i = 0; i < 12; ++i)
+            frames.push_back({230, i % 2 == 0 ? Vec2(12.5f, 34.25f) : Vec2(10.5f, 20.25f)});
+        device->startCountingDrawing();
+        device->setFramesWatched(false); // what the device makes after a frame it makes at once
+        auto texture = Texture::create(page);
+        std::vector<Bitmap> shown;
+        std::vector<DeviceWork> work;
+        for (const Frame& frame : frames) {
+            if (takingFails && shown.size() == 8) // the still start was made while fading: the next take takes in more
+                device->failTakingFromWindow(1);
+            shown.push_back(drawnOver(fadingOver(texture, frame.fade, 0.25f, frame.body), {20, 30, 40, 255}));
+            work.push_back(device->lastFrameWork());
+        }
+        texture.reset();
+        if (work.front().changedPixels == 0)
+            GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+        // Once taken in, the plain picture is not blended again where the body was and is: less is drawn than that.
+        for (std::size_t i = frames.size() - 3; i < frames.size(); ++i) {
+            EXPECT_GT(work[i].changedPixels, 64 * 64 / 4) << i;
+            if (takingFails) // all the pictures beneath are drawn again there
+                EXPECT_GE(work[i].redrawnPixels, 3 * work[i].changedPixels) << i;
+            else
+                EXPECT_LT(work[i].redrawnPixels, work[i].changedPixels) << i;
+        }
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE(i);
+            openDevice();
+            const Bitmap whole =
+                drawnOver(fadingOver(Texture::create(page), frames[i].fade, 0.25f, frames[i].body), {20, 30, 40, 255});
+            EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
+        }
+        openDevice();
+    }
+}
+
 TEST_F(WindowDeviceTest, APageDrawnInPartOverAStillStartIsNotHeldOnceItsListsHaveGone) {
     // Pictures filling the window several times over and one over them that fades in, all from one page, so that
     // the still start ends within the page's batch and each frame draws that batch in two parts.
