@@ -976,7 +976,8 @@ WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
 /// pets' collection effects, the chances of a summoning page), which fades out over the whole screen; or a side
 /// dungeon, its boss moving, from its third second on; or the team's screen standing, from its fourth second on; or a
 /// hero's page over the team's screen again, after a round of other screens since it was first opened
-/// (`HeroDetailAfterRound`).
+/// (`HeroDetailAfterRound`); or the notice of what a reset of the traits gave back, over the traits screen
+/// (`TraitsNotice`).
 enum class DriverScene {
     Home,
     HeroPage,
@@ -993,7 +994,9 @@ enum class DriverScene {
     SideDungeon,
     // The team's screen standing, from its fourth second on.
     Team,
-    HeroDetailAfterRound
+    HeroDetailAfterRound,
+    // The notice of what a reset of the traits gave back, over the traits screen, from the moment it is asked for.
+    TraitsNotice
 };
 
 /// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
@@ -1135,9 +1138,19 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             tapped = player.reach("FormationUI/detailButton");
             popup = "CharacterDetailUI";
         }
+        // The traits screen standing, its pictures on the device, before its reset's notice comes up over it.
+        if (scene == DriverScene::TraitsNotice) {
+            Shortcuts::goTo("UI_Traits", {});
+            drawnFor(game, 3);
+            popup = "RewardNoticeUI";
+        }
         if (tapped)
             press(*tapped);
         state.ResumeTiming();
+        if (scene == DriverScene::TraitsNotice) // the orbs that the reset gave back
+            Kelvo::Marchfall::UI::RewardNoticeUI::instance()
+                .inquire(ZuGameEngine::Claims::give({"currency(MasteryOrb,60)"}))
+                .onFailure([] {});
         if (scene == DriverScene::RewardNotice) // as a sweep tells what it gave
             Kelvo::Marchfall::UI::RewardNoticeUI::instance()
                 .inquire(ZuGameEngine::Claims::give(
@@ -1230,6 +1243,10 @@ BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 /// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
 /// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once

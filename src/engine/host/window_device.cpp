@@ -41,6 +41,8 @@ constexpr double frameBudget = 1000.0 / 60;
 /// have passed; and its texture is made only after a frame that leaves this many milliseconds of room, as a software
 /// driver takes a while over a new texture's memory.
 constexpr int framesStillLastsAtLeast = 30;
+/// How many frames in a row the lists begin with more than a still start holds before it takes that in.
+constexpr int framesBeforeStillGrows = 4;
 constexpr double stillMakingMilliseconds = 4;
 
 using Clock = std::chrono::steady_clock;
@@ -493,15 +495,24 @@ public:
                              list.size() == Vec2(static_cast<float>(width), static_cast<float>(height));
         // Changes to textures reach their copies first, as they change what the triangles that draw from them show.
         sources.clear();
+        textureChanges.clear();
         for (const DrawBatch& batch : list.batches()) {
             if (!batch.texture) {
                 sources.push_back({});
                 continue;
             }
             copyOf(batch.texture);
-            sources.push_back({batch.texture.get(), copies[batch.texture.get()].content});
+            const Copy& copy = copies[batch.texture.get()];
+            sources.push_back({batch.texture.get(), copy.content});
+            // Where it changed in this frame, for the triangles that draw from the rest of it.
+            const bool isTold = std::ranges::any_of(textureChanges, [&](const DrawnFrame::Change& change) {
+                return change.texture == batch.texture.get();
+            });
+            if (copy.changedTo == copy.content && copy.changedFrom != 0 && !isTold)
+                textureChanges.push_back({batch.texture.get(), copy.changedFrom, copy.changedTo, batch.texture->width(),
+                                          batch.texture->height(), copy.changedAreas});
         }
-        const std::vector<PixelRect> changes = drawn.changesFor(list, sources, background);
+        const std::vector<PixelRect> changes = drawn.changesFor(list, sources, background, textureChanges);
         std::int64_t changed = 0;
         for (const PixelRect& region : changes)
             changed += std::int64_t{region.width} * region.height;
@@ -527,6 +538,8 @@ public:
             drawWholeOverStill(list, background, filled, isSized);
             return;
         }
+        if (growStill(list, background, changed))
+            return;
         // What the still start was mended in shows only that start now, and is drawn over again where no change
         // takes it in already.
         std::vector<PixelRect> redrawn = changes;
@@ -698,14 +711,9 @@ public:
             still.framesToWait = framesStillLastsAtLeast;
     }
 
-    /// Whether the triangles that the list drawn now begins with, and the one before began with, fill enough of the
-    /// window over again to be kept as a picture of their own. A frame that would keep them without the texture to
-    /// keep them in has it made after it is shown.
-    bool isStillWorthMaking(const DrawList& list) {
-        const std::size_t same = drawn.alikeStart();
-        if (still.triangles > 0 || same == 0 || still.framesToWait > 0)
-            return false;
-        // About what they fill: each triangle's area, as far as its bounds lie within its clip.
+    /// About what the list's triangles from the `from`th to before the `to`th fill, counted through all its batches:
+    /// each triangle's area, as far as its bounds lie within its clip.
+    static double fillOf(const DrawList& list, std::size_t from, std::size_t to) {
         double filled = 0;
         std::size_t triangles = 0;
         const auto vertices = list.vertices();
@@ -716,7 +724,9 @@ public:
                 const int vertex = batch.firstVertex + indices[static_cast<std::size_t>(place)];
                 return vertices[static_cast<std::size_t>(vertex)];
             };
-            for (int i = 0; i + 2 < batch.indexCount && triangles < same; i += 3, ++triangles) {
+            for (int i = 0; i + 2 < batch.indexCount && triangles < to; i += 3, ++triangles) {
+                if (triangles < from)
+                    continue;
                 const DrawVertex& a = corner(i);
                 const DrawVertex& b = corner(i + 1);
                 const DrawVertex& c = corner(i + 2);
@@ -727,8 +737,52 @@ public:
                 filled += std::min(area, double(bounds.width) * bounds.height);
             }
         }
+        return filled;
+    }
+
+    /// Takes into the still start the triangles after it that the lists have begun with alike for a while, where
+    /// those fill half the window or more and much of it changes each frame: a popup's dimming, which was not part of
+    /// the start while it faded in, is then copied with the screen beneath rather than blended again over every
+    /// change. What moves a little among them is mended as in the rest of the start (`refreshStill`). The whole
+    /// window is drawn in that frame, from the start as it was; true if it was.
+    bool growStill(const DrawList& list, Rgba8 background, std::int64_t changed) {
+        const std::size_t same = drawn.alikeStart();
         const double area = double(list.size().x) * double(list.size().y);
-        if (filled < area * 1.5)
+        if (still.triangles == 0 || same <= still.triangles || double(changed) < area / 4 ||
+            fillOf(list, still.triangles, same) < area / 2) {
+            still.framesLonger = 0;
+            return false;
+        }
+        // Only a longer start that stays a few frames, not one that goes again at once.
+        if (++still.framesLonger < framesBeforeStillGrows)
+            return false;
+        still.framesLonger = 0;
+        const PixelRect whole{0, 0, static_cast<int>(list.size().x), static_cast<int>(list.size().y)};
+        const SDL_Rect all = toSdl(whole);
+        if (countsDrawing)
+            countRedrawing(list, std::span(&whole, 1), work, still.triangles);
+        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
+        SDL_RenderSetClipRect(renderer.get(), &all);
+        copyStill(all);
+        drawBatches(list, std::nullopt, still.triangles, same - still.triangles);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        // The window holds the longer start alone now, as drawing it whole would leave it.
+        still.triangles =
+            takeFromWindow(still.texture.get(), std::span(&all, 1), whole.height, still.isUpsideDown) ? same : 0;
+        drawBatches(list, std::nullopt, same);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        return true;
+    }
+
+    /// Whether the triangles that the list drawn now begins with, and the one before began with, fill enough of the
+    /// window over again to be kept as a picture of their own. A frame that would keep them without the texture to
+    /// keep them in has it made after it is shown.
+    bool isStillWorthMaking(const DrawList& list) {
+        const std::size_t same = drawn.alikeStart();
+        if (still.triangles > 0 || same == 0 || still.framesToWait > 0)
+            return false;
+        const double area = double(list.size().x) * double(list.size().y);
+        if (fillOf(list, 0, same) < area * 1.5)
             return false;
         return still.texture && still.size() == list.size();
     }
@@ -1018,6 +1072,11 @@ private:
         /// Of a render texture's: whether it holds what was last drawn into it, which a new one and one that the
         /// driver lost do not.
         bool holdsDrawing = false;
+        /// Where pixels of the texture last came across, and the contents before and after: what drew from the rest
+        /// of it draws as it did. Of no use once `content` has moved on from `changedTo`.
+        std::uint64_t changedFrom = 0;
+        std::uint64_t changedTo = 0;
+        std::vector<PixelRect> changedAreas;
     };
     /// A texture made before a frame asked for it.
     struct Ready {
@@ -1053,6 +1112,7 @@ private:
             return copy.texture.get();
         }
         const int uploadsBefore = work.uploads;
+        uploadedAreas.clear();
         bool isCurrent = true;
         if (!copy.hasPixels && !copy.isFilling && isClearable(*texture)) {
             // While frames are watched, the rows not yet cleared are brought across from the texture's pixels after
@@ -1082,8 +1142,12 @@ private:
         }
         for (const Texture::Patch& patch : texture->takePatches())
             isCurrent &= upload(*texture, copy.texture.get(), patch.pixels, patch.pixels.bounds(), patch.x, patch.y);
-        if (work.uploads != uploadsBefore)
+        if (work.uploads != uploadsBefore) {
+            copy.changedFrom = copy.content;
             copy.content = ++contents;
+            copy.changedTo = copy.content;
+            copy.changedAreas = uploadedAreas;
+        }
         // Pixels that did not reach the card stay where they are, and so do those of rows still to be brought.
         if (isCurrent && copy.hasPixels)
             letGoOfPixels(*texture, copy);
@@ -1111,6 +1175,7 @@ private:
         if (std::ranges::find(drawnFrom, &texture) != drawnFrom.end())
             ++work.uploadsAfterUse;
         const SDL_Rect place{x, y, area.width, area.height};
+        uploadedAreas.push_back({x, y, area.width, area.height});
         if (SDL_UpdateTexture(copy, &place, &pixels.at(area.x, area.y), pitchOf(pixels)) == 0)
             return true;
         LogUtil::logError(std::string("Cannot update a texture: ") + SDL_GetError());
@@ -1565,7 +1630,9 @@ private:
     bool shownIsCurrent = false;
     std::atomic<bool> shownIsLost = false; ///< heard on whichever thread tells of it
     DrawnFrame drawn;
-    std::vector<DrawnFrame::Source> sources; ///< of the batches drawn, kept for their memory
+    std::vector<DrawnFrame::Source> sources;        ///< of the batches drawn, kept for their memory
+    std::vector<DrawnFrame::Change> textureChanges; ///< of their textures, likewise
+    std::vector<PixelRect> uploadedAreas;           ///< where pixels came across since `copyOf` began
     /// For `joinedForDrawing`, kept for their memory: the rectangles drawn again, what each costs, which of them a
     /// join takes in, and where the batches drawn again may fill.
     std::vector<PixelRect> joined;
@@ -1584,6 +1651,7 @@ private:
         std::size_t triangles = 0;
         int framesKept = 0;   ///< since it was last made
         int framesToWait = 0; ///< before another is made
+        int framesLonger = 0; ///< in a row, that the lists began with more that is worth taking in (`growStill`)
         Vec2 wanted;          ///< the window's size, which its texture is made for
         /// Whether its rows hold the window's from the bottom up, as the driver's own copy leaves them.
         bool isUpsideDown = false;

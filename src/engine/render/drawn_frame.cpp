@@ -1,6 +1,7 @@
 #include "engine/render/drawn_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -30,8 +31,10 @@ bool contains(const PixelRect& outer, const PixelRect& inner) {
 
 } // namespace
 
-std::vector<PixelRect> DrawnFrame::changesFor(const DrawList& list, std::span<const Source> sources, Rgba8 background) {
+std::vector<PixelRect> DrawnFrame::changesFor(const DrawList& list, std::span<const Source> sources, Rgba8 background,
+                                              std::span<const Change> textureChanges) {
     std::swap(before, now);
+    changed.assign(textureChanges.begin(), textureChanges.end());
     const bool wasKept = isKept;
     isKept = sources.size() == list.batches().size();
     if (isKept)
@@ -52,11 +55,11 @@ std::vector<PixelRect> DrawnFrame::changesFor(const DrawList& list, std::span<co
     // Batches that draw alike at the start and at the end are compared triangle by triangle; between them, those
     // at the same place are too, while there are as many before as now.
     std::size_t front = 0;
-    while (front < old.size() && front < fresh.size() && old[front].drawsLike(fresh[front]))
+    while (front < old.size() && front < fresh.size() && drawsLike(old[front], fresh[front]))
         ++front;
     std::size_t back = 0;
     while (back < old.size() - front && back < fresh.size() - front &&
-           old[old.size() - 1 - back].drawsLike(fresh[fresh.size() - 1 - back]))
+           drawsLike(old[old.size() - 1 - back], fresh[fresh.size() - 1 - back]))
         ++back;
     for (std::size_t i = 0; i < front; ++i)
         compare(old[i], fresh[i]);
@@ -119,7 +122,7 @@ void DrawnFrame::countStarts() {
     while (next(before.batches, oldBatch, oldTriangle) && next(now.batches, freshBatch, freshTriangle)) {
         const Batch& old = before.batches[oldBatch];
         const Batch& fresh = now.batches[freshBatch];
-        if (!old.drawsLike(fresh))
+        if (!drawsLike(old, fresh))
             break;
         if (!isSameTriangle(old, fresh, oldTriangle, freshTriangle)) {
             const PixelRect was = triangleBounds(before, old, oldTriangle);
@@ -168,7 +171,7 @@ void DrawnFrame::compareBetween(std::span<const Batch> old, std::span<const Batc
     pairsFrom.assign((rows + 1) * stride, 0);
     for (std::size_t i = rows; i-- > 0;) {
         for (std::size_t j = columns; j-- > 0;) {
-            pairsFrom[i * stride + j] = old[i].drawsLike(fresh[j])
+            pairsFrom[i * stride + j] = drawsLike(old[i], fresh[j])
                                             ? std::uint16_t(pairsFrom[(i + 1) * stride + j + 1] + 1)
                                             : std::max(pairsFrom[(i + 1) * stride + j], pairsFrom[i * stride + j + 1]);
         }
@@ -176,7 +179,7 @@ void DrawnFrame::compareBetween(std::span<const Batch> old, std::span<const Batc
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < rows || j < columns) {
-        if (i < rows && j < columns && old[i].drawsLike(fresh[j]) &&
+        if (i < rows && j < columns && drawsLike(old[i], fresh[j]) &&
             pairsFrom[i * stride + j] == pairsFrom[(i + 1) * stride + j + 1] + 1) {
             compare(old[i++], fresh[j++]);
         } else if (j == columns || (i < rows && pairsFrom[(i + 1) * stride + j] >= pairsFrom[i * stride + j + 1])) {
@@ -213,7 +216,22 @@ void DrawnFrame::compare(const Batch& old, const Batch& fresh) {
         addTriangle(now, fresh, triangle);
 }
 
+bool DrawnFrame::drawsLike(const Batch& old, const Batch& fresh) const {
+    if (old.clip != fresh.clip || old.isOpaque != fresh.isOpaque || old.source.texture != fresh.source.texture)
+        return false;
+    return old.source.content == fresh.source.content || changeOf(old, fresh) != nullptr;
+}
+
+const DrawnFrame::Change* DrawnFrame::changeOf(const Batch& old, const Batch& fresh) const {
+    const auto found = std::ranges::find_if(changed, [&](const Change& change) {
+        return change.texture == fresh.source.texture && change.from == old.source.content &&
+               change.to == fresh.source.content;
+    });
+    return found == changed.end() ? nullptr : &*found;
+}
+
 bool DrawnFrame::isSameTriangle(const Batch& old, const Batch& fresh, int oldTriangle, int freshTriangle) const {
+    const DrawVertex* corners[3] = {};
     for (int corner = 0; corner < 3; ++corner) {
         const DrawVertex& a =
             before.vertices[old.firstVertex + before.indices[old.firstIndex + oldTriangle * 3 + corner]];
@@ -221,8 +239,33 @@ bool DrawnFrame::isSameTriangle(const Batch& old, const Batch& fresh, int oldTri
             now.vertices[fresh.firstVertex + now.indices[fresh.firstIndex + freshTriangle * 3 + corner]];
         if (!isSameVertex(a, b))
             return false;
+        corners[corner] = &b;
     }
-    return true;
+    if (old.source.content == fresh.source.content)
+        return true;
+    // Drawn from a texture that changed in places: the same where it reaches none of them. Filtering reads the
+    // texels around those that the corners name, so a texel more is counted on each side.
+    const Change* change = changeOf(old, fresh);
+    if (change == nullptr)
+        return false;
+    float lowU = corners[0]->u, highU = lowU, lowV = corners[0]->v, highV = lowV;
+    for (const DrawVertex* corner : corners) {
+        lowU = std::min(lowU, corner->u);
+        highU = std::max(highU, corner->u);
+        lowV = std::min(lowV, corner->v);
+        highV = std::max(highV, corner->v);
+    }
+    const float width = static_cast<float>(change->width);
+    const float height = static_cast<float>(change->height);
+    // Clamped before they are turned into whole texels, so that no coordinate, however far out, overflows one.
+    const auto texel = [](float place, float size) { return std::clamp(place * size, -2.0f, size + 2); };
+    const int left = static_cast<int>(std::floor(texel(lowU, width))) - 1;
+    const int top = static_cast<int>(std::floor(texel(lowV, height))) - 1;
+    const int right = static_cast<int>(std::ceil(texel(highU, width))) + 1;
+    const int bottom = static_cast<int>(std::ceil(texel(highV, height))) + 1;
+    const PixelRect reached{left, top, right - left, bottom - top};
+    return std::ranges::none_of(change->areas,
+                                [&](const PixelRect& area) { return !intersection(area, reached).isEmpty(); });
 }
 
 PixelRect DrawnFrame::triangleBounds(const Kept& list, const Batch& batch, int triangle) const {

@@ -23,14 +23,29 @@ public:
         bool operator==(const Source&) const = default;
     };
 
+    /// Where a texture's pixels changed from one `content` to the next, of its texels from its top left: everywhere
+    /// else it shows what it showed. A triangle that draws only from texels away from those draws as it drew, so a
+    /// picture that comes onto a page that the screen draws from has only itself drawn again, and a still start that
+    /// draws from that page stays.
+    struct Change {
+        const void* texture = nullptr;
+        std::uint64_t from = 0;
+        std::uint64_t to = 0;
+        int width = 0;
+        int height = 0;
+        std::vector<PixelRect> areas;
+    };
+
     /// How many rectangles the changes are gathered into at most: enough for the figures that stand about a screen
     /// and breathe, each apart, where fewer would take the still pixels between them in.
     static constexpr std::size_t mostRegions = 16;
 
     /// Where drawing `list`, from `sources` (one for each of its batches) over `background`, would change the picture
     /// that the list kept last left; then keeps `list` in its place. All of the picture when none is kept, when its
-    /// size or background differ, or when there are more batches than sources.
-    std::vector<PixelRect> changesFor(const DrawList& list, std::span<const Source> sources, Rgba8 background);
+    /// size or background differ, or when there are more batches than sources. A source whose content is not that
+    /// of the list before counts whole, unless `changed` tells where it changed since.
+    std::vector<PixelRect> changesFor(const DrawList& list, std::span<const Source> sources, Rgba8 background,
+                                      std::span<const Change> changed = {});
     /// Of the list kept last, the pixels that its batch `index` may fill.
     PixelRect boundsOf(std::size_t index) const { return now.batches[index].bounds; }
     /// How many triangles the list kept last begins with that the one kept before it began with too, drawn the same
@@ -55,9 +70,6 @@ private:
         int firstIndex = 0;
         int indexCount = 0;
         PixelRect bounds; ///< of its triangles, within the clip
-        bool drawsLike(const Batch& other) const {
-            return source == other.source && clip == other.clip && isOpaque == other.isOpaque;
-        }
     };
     /// A list as kept: its triangles' vertices by value, as lists reuse their memory.
     struct Kept {
@@ -70,6 +82,12 @@ private:
     };
 
     void keep(const DrawList& list, std::span<const Source> sources, Rgba8 background);
+    /// Whether a batch of the list kept before and one of the list kept now draw alike: from the same texture, within
+    /// the same clip, as opaque; from the same content of it, or from one whose changes since are known (`changed`),
+    /// where only their triangles that reach those may draw otherwise.
+    bool drawsLike(const Batch& before, const Batch& now) const;
+    /// Of a batch drawn now whose texture's content changed since the list before, where; null where not known.
+    const Change* changeOf(const Batch& before, const Batch& now) const;
     /// Counts the triangles that `sameStart` and `alikeStart` tell of, keeping the bounds of those that differ
     /// within the alike start.
     void countStarts();
@@ -89,6 +107,7 @@ private:
 
     Kept before;
     Kept now;
+    std::vector<Change> changed;
     bool isKept = false;
     std::size_t sameStart_ = 0;
     std::size_t alikeStart_ = 0;

@@ -910,6 +910,124 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
     }
 }
 
+TEST_F(WindowDeviceTest, AStillStartOutlastsPicturesThatComeOntoItsPageWhereItDrawsFromNone) {
+    // Pictures from the left half of a page filling the window several times over, under a plain picture that fades
+    // in, as a popup's dimming does; meanwhile pictures come onto the page: into its right half, which nothing drawn
+    // reads, and later under the pictures beneath. Only the second has those drawn again.
+    const Bitmap left = blendedPage();
+    Bitmap page(32, 16);
+    page.copy(left, left.bounds(), 0, 0);
+    const Bitmap unread(4, 4, Rgba8{250, 10, 10, 255});
+    const Bitmap read(3, 3, Rgba8{10, 250, 60, 255});
+    struct Frame {
+        std::uint8_t fade = 0;
+        const Bitmap* patch = nullptr;
+        int patchX = 0;
+    };
+    std::vector<Frame> frames;
+    for (int i = 0; i < 9; ++i)
+        frames.push_back({std::uint8_t(30 + 25 * i)});
+    constexpr std::size_t unreadCame = 4;
+    constexpr std::size_t readCame = 7;
+    frames[unreadCame].patch = &unread;
+    frames[unreadCame].patchX = 24;
+    frames[readCame].patch = &read;
+    frames[readCame].patchX = 6;
+    const auto listOf = [](std::uint8_t fade, const std::shared_ptr<Texture>& texture) {
+        DrawList list;
+        list.reset(64, 64);
+        for (int layer = 0; layer < 3; ++layer) {
+            Mesh beneath;
+            beneath.addQuad({0.25f - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
+                            {0.05f * float(layer), 0}, {0.5f, 1});
+            list.draw(beneath, texture, {});
+        }
+        Mesh dim;
+        dim.addQuad({0, 0, 64, 64}, {20, 10, 30, fade});
+        list.drawSolid(dim, {});
+        return list;
+    };
+    device->startCountingDrawing();
+    device->setFramesWatched(false); // what the device makes after a frame it makes at once
+    auto texture = Texture::create(page);
+    std::vector<Bitmap> shown;
+    std::vector<DeviceWork> work;
+    std::vector<Bitmap> pages;
+    for (const Frame& frame : frames) {
+        if (frame.patch) {
+            texture->update(frame.patchX, 5, *frame.patch);
+            page.copy(*frame.patch, frame.patch->bounds(), frame.patchX, 5);
+        }
+        pages.push_back(page);
+        shown.push_back(drawnOver(listOf(frame.fade, texture), {20, 30, 40, 255}));
+        work.push_back(device->lastFrameWork());
+    }
+    texture.reset();
+    if (work.front().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    // Kept by the time the first picture comes, and still kept in that frame and the next.
+    for (std::size_t i = unreadCame - 1; i <= unreadCame + 1; ++i)
+        EXPECT_LT(work[i].redrawnPixels, work[i].filledPixels / 2) << i;
+    EXPECT_GE(work[readCame].redrawnPixels, work[readCame].filledPixels);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        openDevice();
+        const Bitmap whole = drawnOver(listOf(frames[i].fade, Texture::create(pages[i])), {20, 30, 40, 255});
+        EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
+    }
+}
+
+TEST_F(WindowDeviceTest, AStillStartTakesInThePlainPictureOverItOnceThatHasFadedIn) {
+    // Pictures filling the window several times over, under a plain picture that fades in, as a popup's dimming
+    // does, and stays; over them a picture that springs up and down each frame, over a third of the window. The
+    // start kept while the plain picture fades holds only what lies beneath it, and takes it in once it stays; or,
+    // where taking the window's pixels fails then, goes, every frame still drawn right.
+    for (const bool takingFails : {false, true}) {
+        SCOPED_TRACE(takingFails ? "taking fails" : "taking works");
+        openDevice();
+        const Bitmap page = blendedPage();
+        struct Frame {
+            std::uint8_t fade = 0;
+            Vec2 body{10.5f, 20.25f};
+        };
+        std::vector<Frame> frames;
+        for (int i = 0; i < 6; ++i)
+            frames.push_back({std::uint8_t(30 + 40 * i)});
+        for (int i = 0; i < 12; ++i)
+            frames.push_back({230, i % 2 == 0 ? Vec2(12.5f, 34.25f) : Vec2(10.5f, 20.25f)});
+        device->startCountingDrawing();
+        device->setFramesWatched(false); // what the device makes after a frame it makes at once
+        auto texture = Texture::create(page);
+        std::vector<Bitmap> shown;
+        std::vector<DeviceWork> work;
+        for (const Frame& frame : frames) {
+            if (takingFails && shown.size() == 8) // the still start was made while fading: the next take takes in more
+                device->failTakingFromWindow(1);
+            shown.push_back(drawnOver(fadingOver(texture, frame.fade, 0.25f, frame.body), {20, 30, 40, 255}));
+            work.push_back(device->lastFrameWork());
+        }
+        texture.reset();
+        if (work.front().changedPixels == 0)
+            GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+        // Once taken in, the plain picture is not blended again where the body was and is: less is drawn than that.
+        for (std::size_t i = frames.size() - 3; i < frames.size(); ++i) {
+            EXPECT_GT(work[i].changedPixels, 64 * 64 / 4) << i;
+            if (takingFails) // all the pictures beneath are drawn again there
+                EXPECT_GE(work[i].redrawnPixels, 3 * work[i].changedPixels) << i;
+            else
+                EXPECT_LT(work[i].redrawnPixels, work[i].changedPixels) << i;
+        }
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE(i);
+            openDevice();
+            const Bitmap whole =
+                drawnOver(fadingOver(Texture::create(page), frames[i].fade, 0.25f, frames[i].body), {20, 30, 40, 255});
+            EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
+        }
+        openDevice();
+    }
+}
+
 TEST_F(WindowDeviceTest, APageDrawnInPartOverAStillStartIsNotHeldOnceItsListsHaveGone) {
     // Pictures filling the window several times over and one over them that fades in, all from one page, so that
     // the still start ends within the page's batch and each frame draws that batch in two parts.

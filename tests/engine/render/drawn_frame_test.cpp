@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -101,6 +103,68 @@ TEST(DrawnFrame, TellsHowManyTrianglesAListBeginsWithThatTheOneBeforeBeganWithTo
             // Around where it was and is, in the picture's rows, which count from its top.
             EXPECT_EQ(changes[0], (PixelRect{4, 50, 12, 10}));
         }
+    }
+}
+
+TEST(DrawnFrame, APageThatChangedInPlacesHasOnlyWhatDrawsFromThoseDrawnAgain) {
+    // Two pictures from one page of 64 by 64 texels, the first from its texels 0 to 16 across and down, the second
+    // from 40 to 56, each drawn at its own size; and one from another texture after them.
+    const auto page = Texture::create(64, 64);
+    const auto other = Texture::create(4, 4);
+    const auto listOf = [&] {
+        DrawList list;
+        list.reset(128, 128);
+        Mesh first;
+        first.addQuad({0, 0, 16, 16}, {255, 255, 255, 255}, {0, 0}, {0.25f, 0.25f});
+        Mesh second;
+        second.addQuad({60, 60, 16, 16}, {255, 255, 255, 255}, {0.625f, 0.625f}, {0.875f, 0.875f});
+        Mesh last;
+        last.addQuad({100, 100, 8, 8}, {255, 255, 255, 255});
+        list.draw(first, page, {});
+        list.draw(second, page, {});
+        list.draw(last, other, {});
+        return list;
+    };
+    const auto sourcesOf = [&](const DrawList& list, std::uint64_t content) {
+        std::vector<DrawnFrame::Source> sources;
+        for (const DrawBatch& batch : list.batches())
+            sources.push_back({batch.texture.get(), batch.texture == page ? content : 1});
+        return sources;
+    };
+    const PixelRect first{0, 128 - 16, 16, 16}; // in the picture's rows, which count from its top
+    const PixelRect second{60, 128 - 76, 16, 16};
+    struct Case {
+        const char* what;
+        std::optional<PixelRect> changedTexels; ///< none where the page's change is not told
+        std::size_t same;
+        std::size_t alike;
+        std::vector<PixelRect> redrawn;
+    };
+    const std::vector<Case> cases{
+        {"texels that nothing draws from", PixelRect{24, 0, 8, 64}, 6, 6, {}},
+        {"texels under the second picture", PixelRect{44, 44, 4, 4}, 2, 6, {second}},
+        // Filtering at the first picture's edge reads the texel past it, but not the one past that.
+        {"the texel just past the first picture", PixelRect{16, 4, 1, 1}, 0, 6, {first}},
+        {"the texel after that", PixelRect{17, 4, 1, 1}, 6, 6, {}},
+        {"texels under both", PixelRect{10, 10, 40, 40}, 0, 6, {first, second}},
+        // The batch that the two share counts whole then.
+        {"a change that is not told", std::nullopt, 0, 0, {PixelRect{0, 128 - 76, 76, 76}}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        DrawnFrame drawn;
+        const DrawList before = listOf();
+        const Rgba8 background{0, 0, 0, 255};
+        drawn.changesFor(before, sourcesOf(before, 1), background);
+        const DrawList now = listOf();
+        std::vector<DrawnFrame::Change> changes;
+        if (each.changedTexels)
+            changes.push_back({page.get(), 1, 2, 64, 64, {*each.changedTexels}});
+        std::vector<PixelRect> redrawn = drawn.changesFor(now, sourcesOf(now, 2), background, changes);
+        EXPECT_EQ(drawn.sameStart(), each.same);
+        EXPECT_EQ(drawn.alikeStart(), each.alike);
+        std::ranges::sort(redrawn, {}, &PixelRect::x);
+        EXPECT_EQ(redrawn, each.redrawn);
     }
 }
 
