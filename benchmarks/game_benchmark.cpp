@@ -1233,7 +1233,8 @@ BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-/// A screen whose pictures all finish at once: the hero's page over the team's screen at its first opening, the
+/// A screen whose pictures all finish at once: the hero's page over the team's screen at its first opening, or at its
+/// second after a round of other screens (`afterRound`), whose pictures have gone from the sprite pages by then, the
 /// picture workers let finish all that its first two frames ordered before the third frame, drawn by a window's device
 /// at the window's size without the refresh's wait; beside it the home screen over the battle, the anchor, with no tap.
 /// The time is the average frame's of the first two seconds from the tap, each frame's being the main thread's
@@ -1242,7 +1243,9 @@ BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->UseManualTime()->Iterat
 /// software driver does all of its work on that thread. "uploadMost" is the most pixels, in thousands, that a frame
 /// brought across to the device's copies, "uploading" the longest that the device's calls bringing pixels across took
 /// in one, in ms, and "made" the textures made. Needs `xvfb-run -a -s '-screen 0 1080x1920x24'`.
-void picturesAtOnce(benchmark::State& state, bool isHome) {
+enum class AtOnce { Home, HeroDetail, AfterRound };
+void picturesAtOnce(benchmark::State& state, AtOnce scene) {
+    const bool isHome = scene == AtOnce::Home;
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int framesShown = 120;
     const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
@@ -1274,15 +1277,33 @@ void picturesAtOnce(benchmark::State& state, bool isHome) {
         };
         for (int frame = 0; frame < 120; ++frame)
             drawnFrame();
-        if (!isHome) {
-            Shortcuts::goTo("UI_Formation", {});
-            for (int frame = 0; frame < 180; ++frame)
+        const auto drawnFor = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame)
                 drawnFrame();
-            const Engine::Vec2 point = player.reach("FormationUI/detailButton");
+        };
+        // The press of a tap; its release comes with the next frame.
+        const auto press = [&](Engine::Vec2 point) {
             game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
             game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = point});
             drawnFrame();
             game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
+        };
+        if (scene == AtOnce::AfterRound) {
+            Shortcuts::goTo("UI_Formation", {});
+            drawnFor(180);
+            press(player.reach("FormationUI/detailButton"));
+            drawnFor(120);
+            player.pressKey(Engine::Key::Escape);
+            drawnFor(120);
+            for (const char* screen : {"UI_Character", "UI_Gacha", "UI_Pet", "UI_Relics", "UI_Shop", "UI_Challenge"}) {
+                Shortcuts::goTo(screen, {});
+                drawnFor(240);
+            }
+        }
+        if (!isHome) {
+            Shortcuts::goTo("UI_Formation", {});
+            drawnFor(180);
+            press(player.reach("FormationUI/detailButton"));
         }
         state.ResumeTiming();
         double sum = 0;
@@ -1318,8 +1339,15 @@ void picturesAtOnce(benchmark::State& state, bool isHome) {
     state.counters["uploading"] = uploading;
     state.counters["made"] = state.iterations() > 0 ? double(made) / double(state.iterations()) : 0;
 }
-BENCHMARK_CAPTURE(picturesAtOnce, home, true)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 /// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
 /// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once
