@@ -1253,8 +1253,8 @@ void picturesAtOnce(benchmark::State& state, AtOnce scene) {
         return;
     auto& device = static_cast<Engine::WindowDevice&>(*window->renderDevice());
     device.startCountingDrawing();
-    double total = 0, worst = 0, uploadMost = 0, uploading = 0;
-    int frames = 0, made = 0;
+    double worst = 0, uploadMost = 0, uploading = 0;
+    int made = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RunSettings settings = settingsFor(collector());
@@ -1321,9 +1321,7 @@ void picturesAtOnce(benchmark::State& state, AtOnce scene) {
             uploadMost = std::max(uploadMost, double(work.uploadedPixels) / 1000);
             uploading = std::max(uploading, work.uploadingMilliseconds);
             made += work.texturesMade;
-            ++frames;
         }
-        total += sum;
         state.SetIterationTime(sum / framesShown / 1000);
         state.PauseTiming();
         if (!isHome && findShown("CharacterDetailUI").empty()) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <thread>
 
@@ -312,6 +313,69 @@ BENCHMARK(pageUploads)
     ->UseManualTime()
     ->Iterations(40)
     ->Unit(benchmark::kMicrosecond);
+
+/// The window's device with new sprite pages of 2048 by 1024 expected one after another, the two before each staying,
+/// so that none finds a spare copy of its size, each as a screen opens: its first six frames are busy for the
+/// argument's milliseconds before they are shown, and those after it for 5. What the device makes after showing a
+/// frame (the expected page's copy, or a copy made ahead of its size, which the next page takes) holds back the start
+/// of the next. The time is the longest that a frame was held back and busy together, as a
+/// frame log counts a frame's busy time; "late" the frames of an iteration for which that was over a sixtieth of a
+/// second. Needs a display: `xvfb-run -a`.
+void pagesMadeAfterShowing(benchmark::State& state) {
+    // Without the refresh's wait, so that a frame is busy for as long as the argument says.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    const HiddenWindow window(state);
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    std::unique_ptr<WindowDevice>& device = window.device;
+    if (!device)
+        return;
+    device->startCountingDrawing();
+    const auto heavy = std::chrono::milliseconds(state.range(0));
+    constexpr auto light = std::chrono::milliseconds(5);
+    constexpr double budget = 1000.0 / 60;
+    double late = 0;
+    std::deque<std::shared_ptr<Texture>> staying;
+    // Answers the longest that a frame was held back and busy.
+    const auto expectAPage = [&] {
+        auto expected = Texture::create(2048, 1024);
+        expected->fill(Bitmap(2048, 1024), Texture::Filled::clear);
+        device->expect(expected);
+        staying.push_back(expected);
+        if (staying.size() > 3)
+            staying.pop_front();
+        double longest = 0;
+        double heldBack = 0;
+        // Until it is readied, and a few frames more, as copies ahead of its size follow it.
+        for (int frame = 0, after = 0; frame < 200 && after < 30; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            device->startFrame();
+            std::this_thread::sleep_for(frame < 6 ? heavy : light);
+            device->present();
+            const double own =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() -
+                device->lastFrameWork().afterShownMilliseconds;
+            longest = std::max(longest, heldBack + own);
+            late += heldBack + own > budget ? 1 : 0;
+            heldBack = device->lastFrameWork().afterShownMilliseconds;
+            if (device->hasReadied(*expected))
+                ++after;
+        }
+        return longest;
+    };
+    for (int i = 0; i < 8; ++i)
+        expectAPage(); // the device learns what each size's making takes
+    late = 0;
+    for (auto _ : state)
+        state.SetIterationTime(expectAPage() / 1000);
+    state.counters["late"] = late / double(state.iterations());
+}
+BENCHMARK(pagesMadeAfterShowing)
+    ->Arg(8)
+    ->Arg(9)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Iterations(16)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Engine

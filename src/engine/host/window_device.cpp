@@ -115,8 +115,8 @@ public:
     [[nodiscard]] RenderDevice::UploadCost cost() const { return {.perUpload = perUpload, .perPixel = perPixel}; }
 
 private:
-    static constexpr std::int64_t smallPiece = 32 * 32;
-    static constexpr std::int64_t largePiece = 128 * 128;
+    static constexpr std::int64_t smallPiece = std::int64_t{32} * 32;
+    static constexpr std::int64_t largePiece = std::int64_t{128} * 128;
     double perUpload = 10'000;
     double perPixel = 0.5;
 };

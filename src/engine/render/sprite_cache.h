@@ -24,7 +24,8 @@ enum class SpriteLook : std::uint8_t { Normal, Grey, Silhouette };
 /// nearest size it has meanwhile, or nothing. Each sprite's cost is judged before it is made, from what its last
 /// rasterisation took, on a worker or in a frame; one never made is cheap only if it is tiny. What a coarse frame does
 /// spend, on those, on taking in the workers' pixels and on repacking the pages, the device's bringing them across to
-/// its copies of the pages included, is bounded by measured time, and the memory of a new page comes from a worker too. Answers that arrive after the cache has gone are dropped.
+/// its copies of the pages included, is bounded by measured time, and the memory of a new page comes from a worker too.
+/// Answers that arrive after the cache has gone are dropped.
 class SpriteCache {
 public:
     /// Where a sprite's pixels are.
