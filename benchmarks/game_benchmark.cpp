@@ -1,8 +1,10 @@
+#include "core/threading/main_thread.h"
 #include "core/throw_error.h"
 #include "engine/application.h"
 #include "engine/host/drawing_work.h"
 #include "engine/host/window_device.h"
 #include "engine/host/window_host.h"
+#include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_data.h"
@@ -1244,6 +1246,120 @@ BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+/// A screen whose pictures all finish at once: the hero's page over the team's screen at its first opening, or at its
+/// second after a round of other screens (`afterRound`), whose pictures have gone from the sprite pages by then, the
+/// picture workers let finish all that its first two frames ordered before the third frame, drawn by a window's device
+/// at the window's size without the refresh's wait; beside it the home screen over the battle, the anchor, with no tap.
+/// The time is the average frame's of the first two seconds from the tap, each frame's being the main thread's
+/// processor time over the game's frame, its drawing and showing it, with what the device did after showing the frame
+/// before in place of its own, as that is what held the frame back ("worst" the longest). With `LP_NUM_THREADS=0` the
+/// software driver does all of its work on that thread. "uploadMost" is the most pixels, in thousands, that a frame
+/// brought across to the device's copies, "uploading" the longest that the device's calls bringing pixels across took
+/// in one, in ms, and "made" the textures made. Needs `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+enum class AtOnce { Home, HeroDetail, AfterRound };
+void picturesAtOnce(benchmark::State& state, AtOnce scene) {
+    const bool isHome = scene == AtOnce::Home;
+    constexpr Engine::Vec2i windowSize{540, 960};
+    constexpr int framesShown = 120;
+    const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
+    if (!window)
+        return;
+    auto& device = static_cast<Engine::WindowDevice&>(*window->renderDevice());
+    device.startCountingDrawing();
+    double worst = 0, uploadMost = 0, uploading = 0;
+    int made = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunSettings settings = settingsFor(collector());
+        settings.launch.screenSize = windowSize;
+        GameRun game(settings);
+        Player player(game);
+        settleAtHome(game, player);
+        game.setDrawing(false); // drawn by the window's device, once a frame
+        double afterBefore = 0;
+        // The frame's busy time, with the device's work after showing the frame before in place of its own.
+        const auto drawnFrame = [&] {
+            const double start = threadMilliseconds();
+            window->takeEvents();
+            game.runFrame();
+            windowFrame(device, windowSize);
+            const Engine::DeviceWork& work = Engine::Renderer::instance().stats().device;
+            const double busy = threadMilliseconds() - start - work.afterShownMilliseconds + afterBefore;
+            afterBefore = work.afterShownMilliseconds;
+            return busy;
+        };
+        for (int frame = 0; frame < 120; ++frame)
+            drawnFrame();
+        const auto drawnFor = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame)
+                drawnFrame();
+        };
+        // The press of a tap; its release comes with the next frame.
+        const auto press = [&](Engine::Vec2 point) {
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = point});
+            drawnFrame();
+            game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
+        };
+        if (scene == AtOnce::AfterRound) {
+            Shortcuts::goTo("UI_Formation", {});
+            drawnFor(180);
+            press(player.reach("FormationUI/detailButton"));
+            drawnFor(120);
+            player.pressKey(Engine::Key::Escape);
+            drawnFor(120);
+            for (const char* screen : {"UI_Character", "UI_Gacha", "UI_Pet", "UI_Relics", "UI_Shop", "UI_Challenge"}) {
+                Shortcuts::goTo(screen, {});
+                drawnFor(240);
+            }
+        }
+        if (!isHome) {
+            Shortcuts::goTo("UI_Formation", {});
+            drawnFor(180);
+            press(player.reach("FormationUI/detailButton"));
+        }
+        state.ResumeTiming();
+        double sum = 0;
+        for (int frame = 0; frame < framesShown; ++frame) {
+            if (frame == 2 && !isHome) {
+                state.PauseTiming();
+                Engine::PictureWorkers::waitUntilIdle();
+                ZuEngine::MainThreadUtils::drain();
+                state.ResumeTiming();
+            }
+            const double busy = drawnFrame();
+            const Engine::DeviceWork& work = Engine::Renderer::instance().stats().device;
+            sum += busy;
+            worst = std::max(worst, busy);
+            uploadMost = std::max(uploadMost, double(work.uploadedPixels) / 1000);
+            uploading = std::max(uploading, work.uploadingMilliseconds);
+            made += work.texturesMade;
+        }
+        state.SetIterationTime(sum / framesShown / 1000);
+        state.PauseTiming();
+        if (!isHome && findShown("CharacterDetailUI").empty()) {
+            state.ResumeTiming();
+            state.SkipWithError("the hero's page did not come");
+            break;
+        }
+        game.stop();
+        state.ResumeTiming();
+    }
+    state.counters["worst"] = worst;
+    state.counters["uploadMost"] = uploadMost;
+    state.counters["uploading"] = uploading;
+    state.counters["made"] = state.iterations() > 0 ? double(made) / double(state.iterations()) : 0;
+}
+BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

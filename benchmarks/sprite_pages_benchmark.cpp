@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <thread>
 
@@ -242,6 +243,139 @@ void expectedLargePage(benchmark::State& state) {
     state.counters["longestMakingMs"] = longestMaking;
 }
 BENCHMARK(expectedLargePage)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+/// What the window's device takes to bring pixels across to the copy of a sprite page of 2048 by 1024 whose pixels it
+/// holds: a piece of the argument's side written into the page (up to 1024, a piece of 1024 by 1024 at most), or with
+/// 0 the whole page filled anew, or with -1 a new page of about that size, whose copy is made first. The time is that
+/// of the driver's calls that bring the pixels across, from the device's own count (`uploading`), which a frame's
+/// drawing waits for; "made" is the time of making a new copy, "pixels" those brought across in one frame, and
+/// "nsPerPixel" the time over those. Needs a display: `xvfb-run -a`.
+void pageUploads(benchmark::State& state) {
+    const HiddenWindow window(state);
+    std::unique_ptr<WindowDevice>& device = window.device;
+    if (!device)
+        return;
+    device->startCountingDrawing();
+    const int piece = static_cast<int>(state.range(0));
+    constexpr Vec2i pageSize{2048, 1024};
+    // Draws a little of the page, which brings what changed in it across first.
+    const auto drawFrom = [&](const std::shared_ptr<Texture>& page) {
+        Mesh mesh;
+        mesh.addQuad({0, 0, 16, 16}, {}, {}, Vec2(16.0f / float(page->width()), 16.0f / float(page->height())));
+        DrawList list;
+        list.reset(64, 64);
+        list.draw(mesh, page, {});
+        device->startFrame();
+        device->draw(list, nullptr, {0, 0, 0, 255});
+        device->present();
+        return device->lastFrameWork();
+    };
+    const auto drawnPage = [&](Vec2i size, std::uint8_t shade) {
+        auto page = Texture::create(size.x, size.y);
+        page->fill(Bitmap(size.x, size.y, Rgba8{shade, 0, 0, 255}));
+        return page;
+    };
+    std::shared_ptr<Texture> page = drawnPage(pageSize, 1);
+    drawFrom(page);
+    double pixels = 0, making = 0, uploading = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        const auto shade = static_cast<std::uint8_t>(++frame);
+        if (piece < 0) {
+            page.reset(); // its copy is kept aside for a texture of its size, which the next is not
+            page = drawnPage({pageSize.x, pageSize.y - 8 * (frame % 64)}, shade);
+        } else if (piece == 0) {
+            page->fill(Bitmap(pageSize.x, pageSize.y, Rgba8{shade, 0, 0, 255}));
+        } else {
+            const int side = std::min(piece, pageSize.y);
+            page->update((frame * 97) % (pageSize.x - side), (frame * 61) % (pageSize.y - side + 1),
+                         Bitmap(side, side, Rgba8{shade, 0, 0, 255}));
+        }
+        const DeviceWork work = drawFrom(page);
+        state.SetIterationTime(work.uploadingMilliseconds / 1000);
+        pixels += double(work.uploadedPixels);
+        making += work.makingMilliseconds;
+        uploading += work.uploadingMilliseconds;
+    }
+    const auto iterations = double(state.iterations());
+    state.counters["pixels"] = pixels / iterations;
+    state.counters["made"] = making / iterations;
+    state.counters["nsPerPixel"] = pixels > 0 ? uploading * 1e6 / pixels : 0;
+}
+BENCHMARK(pageUploads)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Arg(0)
+    ->Arg(-1)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
+
+/// The window's device with new sprite pages of 2048 by 1024 expected one after another, the two before each staying,
+/// so that none finds a spare copy of its size, each as a screen opens: its first six frames are busy for the
+/// argument's milliseconds before they are shown, and those after it for 5. What the device makes after showing a
+/// frame (the expected page's copy, or a copy made ahead of its size, which the next page takes) holds back the start
+/// of the next. The time is the longest that a frame was held back and busy together, as a
+/// frame log counts a frame's busy time; "late" the frames of an iteration for which that was over a sixtieth of a
+/// second. Needs a display: `xvfb-run -a`.
+void pagesMadeAfterShowing(benchmark::State& state) {
+    // Without the refresh's wait, so that a frame is busy for as long as the argument says.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    const HiddenWindow window(state);
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    std::unique_ptr<WindowDevice>& device = window.device;
+    if (!device)
+        return;
+    device->startCountingDrawing();
+    const auto heavy = std::chrono::milliseconds(state.range(0));
+    constexpr auto light = std::chrono::milliseconds(5);
+    constexpr double budget = 1000.0 / 60;
+    double late = 0;
+    std::deque<std::shared_ptr<Texture>> staying;
+    // Answers the longest that a frame was held back and busy.
+    const auto expectAPage = [&] {
+        auto expected = Texture::create(2048, 1024);
+        expected->fill(Bitmap(2048, 1024), Texture::Filled::clear);
+        device->expect(expected);
+        staying.push_back(expected);
+        if (staying.size() > 3)
+            staying.pop_front();
+        double longest = 0;
+        double heldBack = 0;
+        // Until it is readied, and a few frames more, as copies ahead of its size follow it.
+        for (int frame = 0, after = 0; frame < 200 && after < 30; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            device->startFrame();
+            std::this_thread::sleep_for(frame < 6 ? heavy : light);
+            device->present();
+            const double own =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() -
+                device->lastFrameWork().afterShownMilliseconds;
+            longest = std::max(longest, heldBack + own);
+            late += heldBack + own > budget ? 1 : 0;
+            heldBack = device->lastFrameWork().afterShownMilliseconds;
+            if (device->hasReadied(*expected))
+                ++after;
+        }
+        return longest;
+    };
+    for (int i = 0; i < 8; ++i)
+        expectAPage(); // the device learns what each size's making takes
+    late = 0;
+    for (auto _ : state)
+        state.SetIterationTime(expectAPage() / 1000);
+    state.counters["late"] = late / double(state.iterations());
+}
+BENCHMARK(pagesMadeAfterShowing)
+    ->Arg(8)
+    ->Arg(9)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Iterations(16)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Engine

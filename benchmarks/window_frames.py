@@ -65,7 +65,8 @@ PLACE_COLUMNS = ["sinceShown", "busy", "drawing", "presenting", "state", "stage"
 # the pixels filled in screens of the usual size; "after" is the milliseconds that the device went on working after
 # showing the frame, which the frame's own times leave out and which delay the next frame's start.
 SCREEN = 540 * 960
-WORK_SHOWN = [("uploads", "uploads", 1, 0), ("kpx up", "uploaded", 1000, 0), ("late", "uploadsAfterUse", 1, 0),
+WORK_SHOWN = [("uploads", "uploads", 1, 0), ("kpx up", "uploaded", 1000, 0), ("up ms", "uploading", 1, 2),
+              ("late", "uploadsAfterUse", 1, 0),
               ("made", "texturesMade", 1, 0), ("after", "afterShown", 1, 2), ("targets", "targets", 1, 0),
               ("batches", "batches", 1, 0), ("kverts", "vertices", 1000, 1), ("screens", "filled", SCREEN, 2),
               ("scaled", "scaled", SCREEN, 2), ("faded", "faded", SCREEN, 2), ("redrawn", "redrawn", SCREEN, 2),

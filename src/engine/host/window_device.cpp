@@ -44,6 +44,11 @@ constexpr int framesStillLastsAtLeast = 30;
 /// How many frames in a row the lists begin with more than a still start holds before it takes that in.
 constexpr int framesBeforeStillGrows = 4;
 constexpr double stillMakingMilliseconds = 4;
+/// A new texture's making varies by half again from one of its size to the next (its memory faulted in, a busy
+/// machine): 5.5 ms for a page of 2048 by 1024 after one that took 8, 8 after one that took 5.5. After a frame is shown
+/// one is made only in room for that much more than its making took at the longest of late, as one that overruns the
+/// room holds back the next frame, where one that waits only shows its pictures a little later.
+constexpr double makingOverrun = 1.5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -96,6 +101,27 @@ bool isPixelForPixel(const DrawList& list, const DrawBatch& batch) {
     }
     return true;
 }
+
+/// What bringing pixels across to a copy takes, learnt from the uploads as they come: small pieces tell what a call
+/// costs however little it brings, larger ones what each pixel adds to that. Running means, so that the machine's load
+/// moves them; until a piece of either kind has come, what the software driver took on a shared machine: some 10 us a
+/// call, and 0.3 to 0.6 ns a pixel.
+class UploadTimes {
+public:
+    void add(std::int64_t pixels, double nanoseconds) {
+        if (pixels <= smallPiece)
+            perUpload = (7 * perUpload + nanoseconds) / 8;
+        else if (pixels >= largePiece)
+            perPixel = (7 * perPixel + std::max(0.0, nanoseconds - perUpload) / static_cast<double>(pixels)) / 8;
+    }
+    [[nodiscard]] RenderDevice::UploadCost cost() const { return {.perUpload = perUpload, .perPixel = perPixel}; }
+
+private:
+    static constexpr std::int64_t smallPiece = std::int64_t{32} * 32;
+    static constexpr std::int64_t largePiece = std::int64_t{128} * 128;
+    double perUpload = 10'000;
+    double perPixel = 0.5;
+};
 
 /// Memory being faulted in for the card's copy of an expected texture.
 struct Prepared {
@@ -1055,6 +1081,7 @@ public:
     }
 
     DeviceWork lastFrameWork() const override { return shownWork; }
+    UploadCost uploadCost() const override { return uploadTimes.cost(); }
 
 private:
     struct Copy {
@@ -1170,13 +1197,22 @@ private:
     }
 
     bool upload(const Texture& texture, SDL_Texture* copy, const Bitmap& pixels, PixelRect area, int x, int y) {
+        const std::int64_t pixelCount = std::int64_t{area.width} * area.height;
         ++work.uploads;
-        work.uploadedPixels += std::int64_t{area.width} * area.height;
-        if (std::ranges::find(drawnFrom, &texture) != drawnFrom.end())
+        work.uploadedPixels += pixelCount;
+        const bool isAfterUse = std::ranges::find(drawnFrom, &texture) != drawnFrom.end();
+        if (isAfterUse)
             ++work.uploadsAfterUse;
         const SDL_Rect place{x, y, area.width, area.height};
         uploadedAreas.push_back({x, y, area.width, area.height});
-        if (SDL_UpdateTexture(copy, &place, &pixels.at(area.x, area.y), pitchOf(pixels)) == 0)
+        const Clock::time_point start = Clock::now();
+        const bool isUploaded = SDL_UpdateTexture(copy, &place, &pixels.at(area.x, area.y), pitchOf(pixels)) == 0;
+        const double milliseconds = millisecondsSince(start);
+        work.uploadingMilliseconds += milliseconds;
+        // One after the texture was drawn from waits for that drawing first, which the frame pays for anyway.
+        if (isUploaded && !isAfterUse)
+            uploadTimes.add(pixelCount, milliseconds * 1e6);
+        if (isUploaded)
             return true;
         LogUtil::logError(std::string("Cannot update a texture: ") + SDL_GetError());
         return false;
@@ -1368,8 +1404,8 @@ private:
             waiting.wait.frameShown(room);
         for (auto waiting = expected.begin(); waiting != expected.end();) {
             const std::shared_ptr<Texture> texture = waiting->texture.lock();
-            const double slowest = costOfMaking(*texture, &RecentWorst::worst);
-            const double last = costOfMaking(*texture, &RecentWorst::latest);
+            const double slowest = makingOverrun * costOfMaking(*texture, &RecentWorst::worst);
+            const double last = makingOverrun * costOfMaking(*texture, &RecentWorst::latest);
             if (areFramesWatched && !waiting->wait.isTimeToMake(slowest, last, room)) {
                 ++waiting;
                 continue;
@@ -1462,7 +1498,8 @@ private:
 
     /// Makes one texture ahead, if one is wanted and the `room` after showing a frame has time for it.
     void makeAhead(double room) {
-        const std::optional<TexturesAhead::Plan> plan = ahead.toMake(frameBudget - room, spares.shapes(), spareRoom());
+        const std::optional<TexturesAhead::Plan> plan =
+            ahead.toMake(frameBudget - room / makingOverrun, spares.shapes(), spareRoom());
         if (!plan)
             return;
         for (const TexturesAhead::Shape& shape : plan->letGo)
@@ -1610,6 +1647,7 @@ private:
     RecentWorst trimming;
     /// What clearing a band of a copy took of late, in ms.
     RecentWorst clearingBand;
+    UploadTimes uploadTimes;
     /// Textures whose copies, made ahead, are being cleared a band at a time, the first made first.
     std::vector<std::weak_ptr<Texture>> clearing;
     Clock::time_point frameStart;

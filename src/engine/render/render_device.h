@@ -15,6 +15,7 @@ class Texture;
 struct DeviceWork {
     int uploads = 0; ///< pixels brought across to the card's copies of textures, in so many pieces
     std::int64_t uploadedPixels = 0;
+    double uploadingMilliseconds = 0; ///< in the driver's calls that bring them across
     /// Of those, pieces for a texture already drawn from into the same target in the frame: the driver finishes that
     /// drawing before it may change the texture.
     int uploadsAfterUse = 0;
@@ -79,6 +80,14 @@ public:
     /// What it did for the frame it showed last. A device that does not count says nothing; the lists' batches,
     /// vertices and pixels, which take a pass over their triangles, are counted only once asked for.
     virtual DeviceWork lastFrameWork() const { return {}; }
+    /// What bringing a texture's changed pixels across to its copy takes, as this device has measured it of late: so
+    /// much for each piece and so much more for each pixel in it. Nothing for a device that draws from the textures'
+    /// own pixels.
+    struct UploadCost {
+        double perUpload = 0; ///< nanoseconds
+        double perPixel = 0;  ///< nanoseconds
+    };
+    virtual UploadCost uploadCost() const { return {}; }
     /// From now on counts, for `lastFrameWork`, what the lists it draws ask of it.
     void startCountingDrawing() { countsDrawing = true; }
 

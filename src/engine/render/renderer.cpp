@@ -10,6 +10,7 @@
 #include "engine/text/glyph_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #ifdef __linux__
@@ -152,8 +153,10 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
     mayBeCoarse = coarse;
     frameDevice = device;
     GlyphCache::instance().beginFrame(coarse);
+    const RenderDevice::UploadCost upload = device ? device->uploadCost() : RenderDevice::UploadCost{};
     for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
         sprites->begun = false;
+        sprites->cache->setBringingAcross(std::chrono::nanoseconds(std::llround(upload.perUpload)), upload.perPixel);
         if (device)
             sprites->cache->checkOrderedPage([&](const Texture& page) { return device->hasReadied(page); });
     }

@@ -33,8 +33,9 @@ constexpr int framesBetweenSweeps = 1800;
 /// that has never been made, only if it is this small. Anything else comes from the workers, a frame later.
 constexpr auto costliestMadeInFrame = std::chrono::microseconds(100);
 constexpr int largestUnknownMadeInFrame = 32 * 32;
-/// What a page packed afresh moves to its new places in a coarse frame at most, in pixels, beyond its first raster: a
-/// device brings what moved across for the frame, which a driver without a card takes about half a millisecond over.
+/// What a page packed afresh moves to its new places in a coarse frame at most, in pixels, beyond its first raster,
+/// while no device has said what bringing them across takes: a device brings what moved across for the frame, which a
+/// driver without a card takes about half a millisecond over.
 constexpr std::int64_t mostMovedInFrame = std::int64_t{1024} * 512;
 
 /// The processor time that this thread has spent, which on a worker leaves out the time that it waited for the
@@ -478,13 +479,17 @@ bool SpriteCache::isCheapToMake(const Sprite& sprite, int level, Vec2i stretch) 
         return pixelCount <= largestUnknownMadeInFrame && timeSpent + costliestMadeInFrame <= timePerFrame;
     // What its last making took, for as many pixels at least: a smaller raster costs much the same to draw.
     const double scale = std::max(1.0, double(pixelCount) / double(std::max<std::int64_t>(cost->second.pixels, 1)));
-    const auto estimate =
-        std::chrono::nanoseconds(std::llround(double(cost->second.took.count()) * scale)) + takingInTime(pixelCount);
+    const auto estimate = std::chrono::nanoseconds(std::llround(double(cost->second.took.count()) * scale)) +
+                          takingInTime(pixelCount) + bringingAcrossTime(pixelCount);
     return estimate <= costliestMadeInFrame && timeSpent + estimate <= timePerFrame;
 }
 
 std::chrono::nanoseconds SpriteCache::takingInTime(std::int64_t pixels) const {
     return std::chrono::nanoseconds(std::llround(takingInPerPixel * double(pixels)));
+}
+
+std::chrono::nanoseconds SpriteCache::bringingAcrossTime(std::int64_t pixels) const {
+    return bringingPerPiece + std::chrono::nanoseconds(std::llround(bringingPerPixel * double(pixels)));
 }
 
 void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch) {
@@ -644,9 +649,12 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
         return nullptr;
     // Taking pixels in is what a coarse frame does most, so one that would not fit in what the frame has left waits
     // for a later frame; the first of a frame is always taken, whatever a repack has spent, as it is a picture that the
-    // screen lacks.
+    // screen lacks. Its cost is storing it and the device's bringing it across to its copy of the page, later in the
+    // frame, before the frame draws from the page: many pictures that come at once are thus taken over a few frames,
+    // in the order that the frames draw them, each shown as soon as it is taken.
     const std::int64_t pixelCount = std::int64_t{delivered->pixels->width()} * delivered->pixels->height();
-    if (mayWait && takenInThisFrame > 0 && timeSpent + takingInTime(pixelCount) > timePerFrame)
+    const std::chrono::nanoseconds bringing = bringingAcrossTime(pixelCount);
+    if (mayWait && takenInThisFrame > 0 && timeSpent + takingInTime(pixelCount) + bringing > timePerFrame)
         return nullptr;
 
     // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.
@@ -666,6 +674,7 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     const std::chrono::nanoseconds took = std::chrono::steady_clock::now() - start;
     timeSpent += took;
     if (isStored) {
+        timeSpent += bringing;
         ++takenInThisFrame;
         const double perPixel = double(took.count()) / double(std::max<std::int64_t>(pixelCount, 1));
         takingInPerPixel = takingInPerPixel > 0 ? (3 * takingInPerPixel + perPixel) / 4 : perPixel;
@@ -698,6 +707,8 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     if (!isStored && isOverflowing)
         pixelsOverflowing += pixelCount;
     timeSpent += std::chrono::steady_clock::now() - start;
+    if (isStored)
+        timeSpent += bringingAcrossTime(pixelCount);
     return isStored ? std::optional(std::move(raster)) : std::nullopt;
 }
 
@@ -1158,14 +1169,15 @@ bool SpriteCache::moveInTime(bool atOnce) {
     std::vector<std::size_t>& toMove = packing.toMove;
     std::int64_t movedPixels = 0;
     bool hasMovedAny = false;
-    // Whether a raster of that many pixels may still move in the frame.
+    // Whether a raster of that many pixels may still move in the frame: by what a device takes to bring what moved
+    // across, where it has said, and else by a guess in pixels.
     const auto mayMove = [&](std::int64_t pixelCount) {
         return !isBounded || !hasMovedAny ||
-               (movedPixels + pixelCount <= mostMovedInFrame &&
-                isFirstOrFits(takingInTime(pixelCount), timePerFrame / 2));
+               ((isBringingAcrossKnown() || movedPixels + pixelCount <= mostMovedInFrame) &&
+                isFirstOrFits(takingInTime(pixelCount) + bringingAcrossTime(pixelCount), timePerFrame / 2));
     };
     const auto moved = [&](std::int64_t pixelCount, std::chrono::steady_clock::time_point start) {
-        timeSpent += std::chrono::steady_clock::now() - start;
+        timeSpent += std::chrono::steady_clock::now() - start + bringingAcrossTime(pixelCount);
         movedPixels += pixelCount;
         hasMovedAny = true;
     };
@@ -1356,7 +1368,8 @@ void SpriteCache::continueRepacking() {
     // the rest stays on the old pages until a later one: the first move of a frame is always made, and any other only
     // if it would fit, as a large raster takes a while to copy.
     for (Raster* raster : kept) {
-        if (!isFirstOrFits(takingInTime(areaOf({raster->area.width, raster->area.height})), timePerFrame / 2))
+        const std::int64_t pixelCount = areaOf({raster->area.width, raster->area.height});
+        if (!isFirstOrFits(takingInTime(pixelCount) + bringingAcrossTime(pixelCount), timePerFrame / 2))
             return;
         const auto start = std::chrono::steady_clock::now();
         std::shared_ptr<Texture> texture;
@@ -1368,6 +1381,7 @@ void SpriteCache::continueRepacking() {
             raster->area = area;
             mapUvs(*raster);
             ++placesVersion_;
+            timeSpent += bringingAcrossTime(pixelCount);
         }
         timeSpent += std::chrono::steady_clock::now() - start;
         if (area.isEmpty())

@@ -23,8 +23,9 @@ enum class SpriteLook : std::uint8_t { Normal, Grey, Silhouette };
 /// A coarse frame rasterises only what is cheap itself: it orders what it lacks from the picture workers and shows the
 /// nearest size it has meanwhile, or nothing. Each sprite's cost is judged before it is made, from what its last
 /// rasterisation took, on a worker or in a frame; one never made is cheap only if it is tiny. What a coarse frame does
-/// spend, on those, on taking in the workers' pixels and on repacking the pages, is bounded by measured time, and the
-/// memory of a new page comes from a worker too. Answers that arrive after the cache has gone are dropped.
+/// spend, on those, on taking in the workers' pixels and on repacking the pages, the device's bringing them across to
+/// its copies of the pages included, is bounded by measured time, and the memory of a new page comes from a worker too.
+/// Answers that arrive after the cache has gone are dropped.
 class SpriteCache {
 public:
     /// Where a sprite's pixels are.
@@ -56,6 +57,15 @@ public:
 
     /// With `mayBeCoarse`, a frame that lacks pixels makes do with the sizes it has for the rest.
     void beginFrame(bool mayBeCoarse);
+    /// What bringing pixels stored on a page across to a device's copy of it takes, as the device has measured it: so
+    /// much for each piece and so much more for each pixel. The device brings across what a frame stored before it
+    /// draws from the page, so a coarse frame counts that with the rest of what it spends on pixels, and what would
+    /// not fit waits for the next frames. While it is nothing, as for a device that draws from the pages' own pixels,
+    /// only the moves of a page packed afresh are bounded, in pixels.
+    void setBringingAcross(std::chrono::nanoseconds perPiece, double perPixelNanoseconds) {
+        bringingPerPiece = perPiece;
+        bringingPerPixel = perPixelNanoseconds;
+    }
 
     /// The sprite with about `density` pixels to the art pixel, rasterised at once if need be. The answer is good
     /// until the next call. On an axis where `stretch` is more than 0 it has exactly that many pixels instead, for a
@@ -201,6 +211,9 @@ private:
     bool isCheapToMake(const Sprite& sprite, int level, Vec2i stretch) const;
     /// About how long storing a worker's raster of that many pixels takes, as the last ones took.
     std::chrono::nanoseconds takingInTime(std::int64_t pixels) const;
+    /// About how long a device takes to bring a piece of that many pixels across, as it measured (`setBringingAcross`).
+    std::chrono::nanoseconds bringingAcrossTime(std::int64_t pixels) const;
+    bool isBringingAcrossKnown() const { return bringingPerPiece.count() > 0 || bringingPerPixel > 0; }
     void measure(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch);
     /// Unless something that would serve has been ordered already.
     void order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch);
@@ -327,6 +340,8 @@ private:
     std::chrono::nanoseconds timePerFrame;
     std::chrono::nanoseconds timeSpent{}; ///< on pixels, in this frame
     double takingInPerPixel = 0;          ///< nanoseconds, a running mean of the workers' rasters stored
+    std::chrono::nanoseconds bringingPerPiece{};
+    double bringingPerPixel = 0; ///< nanoseconds
     /// Nanoseconds, a running mean of a page's pixels brought back from the device; to start with, what a driver
     /// without a card took.
     double readingBackPerPixel = 8;

@@ -937,6 +937,42 @@ TEST_F(CoarseSpriteCache, LeavesASpriteThatCostsMoreThanTheFrameHasLeftToTheWork
     EXPECT_EQ(cache.standInsThisFrame(), 0);
 }
 
+TEST_F(CoarseSpriteCache, CountsBringingPicturesAcrossAndTakesTheRestInTheNextFramesInTheOrderDrawn) {
+    const std::vector<Sprite> sprites = portraits(7);
+    // As a device that takes 20 ms over each piece that it brings across: two fit in the frame's 50.
+    SpriteCache cache(std::chrono::milliseconds(50));
+    cache.setBringingAcross(std::chrono::milliseconds(20), 0);
+    EXPECT_EQ(drawAll(cache, sprites), 0);
+    awaitPictures(); // they all come at once
+    std::vector<long> shownByFrame;
+    for (int frames = 0; frames < 20 && (shownByFrame.empty() || shownByFrame.back() < 7); ++frames) {
+        cache.beginFrame(true);
+        long shown = 0;
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            const SpriteCache::Raster* raster = cache.findInTime(sprites[i], 1, SpriteLook::Normal);
+            if (!raster)
+                continue;
+            EXPECT_EQ(long(i), shown) << "taken out of the order drawn";
+            EXPECT_TRUE(showsFlag(*raster));
+            ++shown;
+        }
+        shownByFrame.push_back(shown);
+    }
+    ASSERT_EQ(shownByFrame.back(), 7);
+    // One at least in each frame and two at most; what a frame took stays.
+    for (std::size_t frame = 0; frame < shownByFrame.size(); ++frame) {
+        const long before = frame == 0 ? 0 : shownByFrame[frame - 1];
+        EXPECT_GE(shownByFrame[frame] - before, 1) << frame;
+        EXPECT_LE(shownByFrame[frame] - before, 2) << frame;
+    }
+
+    // Without that cost the frame's time takes them all at once.
+    SpriteCache unbounded(std::chrono::milliseconds(50));
+    EXPECT_EQ(drawAll(unbounded, sprites), 0);
+    awaitPictures();
+    EXPECT_EQ(drawAll(unbounded, sprites), 7);
+}
+
 TEST_F(CoarseSpriteCache, ShowsTheNearestSizeWhileTheRightOneIsOnItsWay) {
     SpriteCache cache;
     const std::vector<Sprite> sprites{flagOfSize({100, 100})};
