@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "engine/application.h"
 #include "engine/time.h"
 #include "runtime/scheduler/date_time_schedulers.h"

@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
