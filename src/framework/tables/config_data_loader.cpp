@@ -1,5 +1,6 @@
 #include "framework/tables/config_data_loader.h"
 
+#include "core/enum_names.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/numbers/math.h"

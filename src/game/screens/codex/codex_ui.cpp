@@ -20,6 +20,7 @@
 #include "game/screens/widgets/item_popups.h"
 #include "game/screens/widgets/widget_links.h"
 #include "game/stats/global_modifier.h"
+#include "ui/core/property_value_enum.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <map>

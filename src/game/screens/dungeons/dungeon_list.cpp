@@ -20,6 +20,7 @@
 #include "game/screens/widgets/result_popups.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/binders/targets.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

@@ -10,6 +10,7 @@
 #include "game/features/stages/stage_param.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/home/formation_slot_sequence.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -31,6 +31,7 @@
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/stats/global_modifier.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -18,6 +18,7 @@
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/item_popups.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -39,6 +39,7 @@
 #include "runtime/asset/template_preload.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/time_window.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/panels/ui_root.h"
 
 #include <array>

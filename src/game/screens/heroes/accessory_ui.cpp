@@ -15,6 +15,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/info/character_info.h"
 #include "game/screens/widgets/cell.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

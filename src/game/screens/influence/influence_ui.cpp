@@ -15,6 +15,7 @@
 #include "game/features/display/system_message.h"
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

@@ -12,6 +12,7 @@
 #include "game/features/influence/influence_controller.h"
 #include "game/info/character_info.h"
 #include "game/screens/settings/account_setting.h"
+#include "ui/core/property_value_enum.h"
 
 #include <boost/describe/enum_to_string.hpp>
 

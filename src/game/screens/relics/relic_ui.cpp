@@ -22,6 +22,7 @@
 #include "game/screens/widgets/notification_elements.h"
 #include "game/stats/global_modifier.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 #include <fmt/core.h>

@@ -2,6 +2,7 @@
 
 #include "core/singleton.h"
 #include "game/features/traits/trait_controller.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

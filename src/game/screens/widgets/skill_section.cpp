@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/heroes/character_helper.h"
+#include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>
 

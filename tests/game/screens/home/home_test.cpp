@@ -22,6 +22,7 @@
 #include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
 #include "ui/core/property_map.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall::UI {

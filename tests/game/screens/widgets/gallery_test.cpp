@@ -28,6 +28,7 @@
 #include "game/screens/widgets/tabs.h"
 #include "game/screens/widgets/voice_button.h"
 #include "ui/binders/image_binder.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/panels/ui_root.h"
 
 #include <cstdlib>

@@ -20,6 +20,7 @@
 #include "game/screens/widgets/stat_panels.h"
 #include "game/screens/widgets/tabs.h"
 #include "game/stats/unit_stat_component.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 namespace {
