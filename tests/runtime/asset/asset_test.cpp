@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "engine/render/texture.h"
+#include "runtime/asset/asset_manager_impl.h"
 #include "runtime/asset/image_loader.h"
 #include "runtime/asset/sprite_atlas_manager.h"
 #include "runtime/asset/template_preload.h"

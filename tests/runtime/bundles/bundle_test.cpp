@@ -4,6 +4,7 @@
 #include "engine/content/content_error.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
+#include "runtime/asset/asset_manager_impl.h"
 #include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/io/persistent_cache_storage.h"
 #include "runtime/io/web_storage.h"

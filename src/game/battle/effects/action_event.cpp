@@ -1,5 +1,6 @@
 #include "game/battle/effects/action_event.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/content/content_check.h"
