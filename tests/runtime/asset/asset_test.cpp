@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/futures/future.h"
+#include "core/io/cache_file_result.h"
 #include "engine/render/texture.h"
 #include "runtime/asset/asset_manager_impl.h"
 #include "runtime/asset/image_loader.h"

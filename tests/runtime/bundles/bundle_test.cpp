@@ -1,6 +1,7 @@
 #include "content/templates/template_library.h"
 #include "content/yaml.h"
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "engine/content/content_error.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"

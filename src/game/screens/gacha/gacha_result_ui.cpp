@@ -17,6 +17,7 @@
 #include "game/screens/widgets/result_popups.h"
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/panels/async_popup_impl.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,6 +9,7 @@
 #include "framework/panels/loading_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/asset/template_preload.h"
+#include "ui/panels/async_popup_impl.h"
 
 namespace Kelvo::Marchfall::UI {
 
