@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/error_ptr.h"
+#include "core/futures/fwd.h"
 #include "framework/errors/error_resolution.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "game/features/accessories/accessory_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"

@@ -1,5 +1,6 @@
 #include "game/features/consumables/consumable_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/keyed_set.h"

@@ -1,5 +1,6 @@
 #include "game/features/dishes/daily_dish_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/follow_entries.h"

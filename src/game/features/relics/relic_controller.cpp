@@ -1,5 +1,6 @@
 #include "game/features/relics/relic_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/observable/follow_entries.h"
 #include "core/random.h"
 #include "core/singleton.h"

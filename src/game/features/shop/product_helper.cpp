@@ -1,5 +1,6 @@
 #include "game/features/shop/product_helper.h"
 
+#include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

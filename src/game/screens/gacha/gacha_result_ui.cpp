@@ -18,6 +18,7 @@
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/core/property_value_enum.h"
+#include "ui/panels/async_popup_impl.h"
 
 #include <algorithm>
 #include <climits>

@@ -10,6 +10,7 @@
 #include "game/screens/widgets/cell.h"
 #include "runtime/asset/template_preload.h"
 #include "ui/core/property_value_enum.h"
+#include "ui/panels/async_popup_impl.h"
 
 namespace Kelvo::Marchfall::UI {
 
