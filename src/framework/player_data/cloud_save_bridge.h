@@ -2,7 +2,6 @@
 
 #include "core/futures/future.h"
 #include "core/json/json.h"
-#include "core/time/date_time.h"
 #include "framework/namespaces.h"
 
 #include <optional>
@@ -19,18 +18,8 @@ struct CloudPlayerSaveResult {
     ErrorPtr exception; ///< Why a save that succeeded did not reach the cloud.
 };
 
-struct CloudFetchItem {
-    std::string key;
-    Json value;
-    std::string valueAsString;
-    std::optional<DateTime> created;
-    std::optional<DateTime> modified;
-};
-
-struct CloudPlayerSaveFetchResult {
-    ErrorPtr exception;
-    CloudFetchItem data;
-};
+/// In "framework/player_data/cloud_fetch_result.h".
+struct CloudPlayerSaveFetchResult;
 
 /// The player's entry in the online account's cloud store, which holds the cloud copy of the save.
 class ICloudSaveBridge {
