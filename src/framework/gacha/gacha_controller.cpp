@@ -23,6 +23,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"
+#include "framework/tables/records/timed_gacha_info.h"
 #include "runtime/time/synchronized_time.h"
 #include "runtime/time/time_window.h"
 

@@ -18,6 +18,7 @@ struct TimeWindow;
 namespace ZuGameEngine {
 
 class DateTimeCondition;
+struct TimedGachaInfo;
 
 struct GachaResult {
     RewardData rewards;

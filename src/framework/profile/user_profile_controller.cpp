@@ -80,6 +80,34 @@ MapPtr<std::string, ProfileValue> UserProfileController::profile() const {
     return values;
 }
 
+std::string UserProfileController::userId() const {
+    return getProfileData<std::string>(UserDataKey::userId);
+}
+
+std::string UserProfileController::username() const {
+    return getProfileData<std::string>(UserDataKey::username);
+}
+
+LevelRecord UserProfileController::levelRecord() const {
+    return getProfileData<LevelRecord>(UserDataKey::levelRecord);
+}
+
+std::string UserProfileController::lobbyPortrait() const {
+    return getProfileData<std::string>(UserDataKey::lobbyPortrait);
+}
+
+DateTime UserProfileController::createdAt() const {
+    return getProfileData<DateTime>(UserDataKey::createdAt);
+}
+
+std::string UserProfileController::experimentId() const {
+    return getProfileData<std::string>(UserDataKey::experimentId);
+}
+
+std::uint16_t UserProfileController::experimentIndex() const {
+    return getProfileData<std::uint16_t>(UserDataKey::experimentIndex);
+}
+
 ProfileValue UserProfileController::profileValueOr(const std::string& key, ProfileValue fallback) const {
     return values->valueOr(key, std::move(fallback));
 }

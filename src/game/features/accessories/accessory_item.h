@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/time/date_time.h"
 #include "framework/economy/game_item.h"
 #include "framework/levels/level_record.h"
 #include "game/info/accessory_info.h"
+
+#include <cstdint>
 
 namespace Kelvo::Marchfall {
 
@@ -34,7 +35,10 @@ public:
     std::string accessoryId;
     std::string characterId;
     LevelRecord levelRecord;
-    DateTime createdAt;
+
+private:
+    // When it was first owned, in the ticks of a DateTime, which this header need not define.
+    std::int64_t createdAtTicks;
 };
 
 using AccessoryItemPtr = std::shared_ptr<const AccessoryItem>;

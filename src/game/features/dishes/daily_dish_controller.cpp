@@ -19,6 +19,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/stats/global_modifier.h"
 #include "game/stats/reward_drop_modifier.h"
+#include "game/stats/reward_drop_request.h"
 #include "game/stats/timed_action.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/errors/error_handler.h"
 #include "framework/profile/user_profile_controller.h"

@@ -17,6 +17,7 @@
 #include "framework/tables/records/currency_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/product_info.h"
+#include "framework/tables/records/timed_gacha_info.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "game/features/display/system_message_exception.h"
 #include "game/features/features.h"
