@@ -82,14 +82,26 @@ bool CanvasSystem::isShown(const SceneObject& object) {
 }
 
 CanvasSystem::CollectionKey CanvasSystem::collectionKey() {
-    return {.changes = changes,
+    return {.changes = collectionChanges,
             .siblingOrder = SceneObject::siblingOrderVersion(),
             .arrangement = Transform::arrangementVersion(),
             .screen = Rect::fromMinMax({}, Application::instance().screenSize())};
 }
 
-bool CanvasSystem::collectionHolds() const {
-    if (!settled || collectedFrom != collectionKey())
+bool CanvasSystem::collectionHolds(bool forDrawing) const {
+    if (!settled || !collectedFrom)
+        return false;
+    CollectionKey key = collectionKey();
+    // Sizes and scales change nothing of what is collected but the clips of masks, which their handles tell, and the
+    // scale of the root canvases, which is compared. A hit test also collects after any change of the hierarchy.
+    if (forDrawing)
+        key.arrangement = collectedFrom->arrangement;
+    if (*collectedFrom != key)
+        return false;
+    const auto scaled = [](const std::pair<Handle<Canvas>, float>& root) {
+        return root.first && root.first->scaleFactor() == root.second;
+    };
+    if (forDrawing && !std::ranges::all_of(rootScales, scaled))
         return false;
     // Each handle is asked before what it stands for is read.
     const auto lives = [](const Handle<const Component>& component) { return bool(component); };
@@ -105,6 +117,20 @@ void CanvasSystem::collectIfChanged() {
         collectAll();
 }
 
+void CanvasSystem::collectForDrawing() {
+    if (collectionHolds(true)) {
+        // Whatever has been collected may have begun to move by itself since, unnoted.
+        const auto isSettled = [](const Item& item) { return !item.graphic || item.graphic->isSettled(); };
+        const auto modifierSettled = [](const HitSwitch& hitSwitch) {
+            return !hitSwitch.modifier || hitSwitch.modifier->isSettled();
+        };
+        settled = std::ranges::all_of(items, isSettled) && std::ranges::all_of(hitSwitches, modifierSettled);
+        if (settled)
+            return;
+    }
+    collectAll();
+}
+
 void CanvasSystem::collectAll() {
     const CollectionKey key = collectionKey(); // what changes while collecting is collected next time
     collectedFrom.reset();                     // until this collection is whole
@@ -113,11 +139,15 @@ void CanvasSystem::collectAll() {
     items.clear();
     collected.clear();
     hitSwitches.clear();
+    rootScales.clear();
     settled = true;
     screen = key.screen;
     for (const Handle<Canvas>& canvas : roots) {
-        if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot())
-            collect(canvas->sceneObject(), {.clip = screen, .scaleFactor = canvas->scaleFactor()});
+        if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot()) {
+            const float scale = canvas->scaleFactor();
+            rootScales.emplace_back(canvas, scale);
+            collect(canvas->sceneObject(), {.clip = screen, .scaleFactor = scale});
+        }
     }
     sortItems();
     collectedFrom = key;
@@ -213,7 +243,7 @@ void CanvasSystem::drawView(DrawList& list) {
 
 void CanvasSystem::drawViewAfter(DrawList& list, const LastDrawing& last) {
     drawnChanges = std::pair(changes, SceneObject::siblingOrderVersion()); // what drawing changes is drawn next time
-    collectAll();
+    collectForDrawing();
     drawnScreen = screen;
     drawnSettled = settled;
     // Only what this system drew last is copied: the renderer keeps the triangles of a view that it copied whole as

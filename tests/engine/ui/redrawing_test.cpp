@@ -292,6 +292,71 @@ TEST_F(RedrawingTest, AGraphicPutWhereItAlreadyIsDrawsNothing) {
     EXPECT_EQ(frame().viewsDrawn, 1);
 }
 
+TEST_F(RedrawingTest, WhatOnlyChangesHowAGraphicDrawsIsDrawnFromTheLastCollection) {
+    // Whether the frame after the change walks the hierarchy again.
+    const std::vector<std::tuple<const char*, std::function<void()>, bool>> changes{
+        {"colour", [this] { get<Image>("Panel").setColor(Color::white()); }, false},
+        {"text", [this] { get<Text>("Label").setText("Moved on"); }, false},
+        {"sprite", [this] { get<Image>("Panel").setSprite(Sprite::find("coin")); }, false},
+        {"a move",
+         [this] {
+             object("Holder").rectTransform().setAnchoredPosition({9, 9});
+         },
+         false},
+        {"a scale",
+         [this] {
+             object("Faded").transform().setLocalScale({1.5f, 1.5f});
+         },
+         false},
+        {"size by layout",
+         [this] {
+             object("First").rectTransform().setSizeDelta({160, 100});
+         },
+         false},
+        {"scrolling", [this] { get<ScrollRect>("List").setNormalizedPosition(1, 0.5f); }, false},
+        {"alpha of a group", [this] { get<CanvasGroup>("Faded").setAlpha(0.3f); }, true},
+        {"enabled", [this] { get<Image>("Panel").setEnabled(false); }, true},
+        {"active", [this] { object("Faded").setActive(false); }, true},
+        {"sorting order", [this] { get<Canvas>("Popup").setSortingOrder(-5); }, true},
+        {"sibling order", [this] { object("Panel").setAsLastSibling(); }, true},
+        {"a mask's move",
+         [this] {
+             object("List").rectTransform().setAnchoredPosition({0, -500});
+         },
+         true},
+    };
+    for (const auto& [name, change, walks] : changes) {
+        SCOPED_TRACE(name);
+        SceneObject& root = show(screen);
+        frame();
+        frame();
+        const std::uint64_t collections = CanvasSystem::collectionCount();
+        change();
+        const Frame after = frame();
+        EXPECT_EQ(after.viewsDrawn, 1);
+        EXPECT_EQ(CanvasSystem::collectionCount() > collections, walks);
+        // As a drawing from a collection of its own, with nothing copied, has it.
+        CanvasSystem::noteChange();
+        const Frame afresh = frameAfresh();
+        EXPECT_EQ(afresh.triangles, after.triangles);
+        EXPECT_EQ(afresh.pixels, after.pixels);
+        root.destroy();
+    }
+}
+
+TEST_F(RedrawingTest, AGraphicMovedWithoutANewCollectionIsHitWhereItIsNow) {
+    show("children: {Go: {pos: [0, 300], size: 200, Image: {color: ff0000}}}");
+    frame();
+    const Vec2 before = boundsOf("Go").center();
+    object("Go").rectTransform().setAnchoredPosition({0, -300});
+    frame();
+    CanvasSystem& canvases = CanvasSystem::instance();
+    EXPECT_TRUE(canvases.objectsAt(before).empty());
+    const std::vector<SceneObject*> hit = canvases.objectsAt(boundsOf("Go").center());
+    ASSERT_FALSE(hit.empty());
+    EXPECT_EQ(hit.front(), &object("Go"));
+}
+
 TEST_F(RedrawingTest, APressedButtonIsDrawnEachFrameWhileItDipsAndSpringsBack) {
     show("children: {Go: {size: 300, Image: {color: ff0000}, Button: {}}}");
     frame();
