@@ -89,7 +89,9 @@ CanvasSystem::CollectionKey CanvasSystem::collectionKey() {
 }
 
 bool CanvasSystem::collectionHolds(bool forDrawing) const {
-    if (!settled || !collectedFrom)
+    // A graphic that moves by itself is drawn again, from what the collection says of it; what a modifier that moves
+    // by itself gives those below it is collected again.
+    if (!(forDrawing ? modifiersSettled : settled) || !collectedFrom)
         return false;
     CollectionKey key = collectionKey();
     // Sizes and scales change nothing of what is collected but the clips of masks, which their handles tell, and the
@@ -119,14 +121,15 @@ void CanvasSystem::collectIfChanged() {
 
 void CanvasSystem::collectForDrawing() {
     if (collectionHolds(true)) {
-        // Whatever has been collected may have begun to move by itself since, unnoted.
+        // Whatever has been collected may have begun or ceased to move by itself since, unnoted.
         const auto isSettled = [](const Item& item) { return !item.graphic || item.graphic->isSettled(); };
         const auto modifierSettled = [](const HitSwitch& hitSwitch) {
             return !hitSwitch.modifier || hitSwitch.modifier->isSettled();
         };
-        settled = std::ranges::all_of(items, isSettled) && std::ranges::all_of(hitSwitches, modifierSettled);
-        if (settled)
+        if (std::ranges::all_of(hitSwitches, modifierSettled)) {
+            settled = std::ranges::all_of(items, isSettled);
             return;
+        }
     }
     collectAll();
 }
@@ -141,6 +144,7 @@ void CanvasSystem::collectAll() {
     hitSwitches.clear();
     rootScales.clear();
     settled = true;
+    modifiersSettled = true;
     screen = key.screen;
     for (const Handle<Canvas>& canvas : roots) {
         if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot()) {
@@ -196,7 +200,8 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
         if (const auto* modifier = component->as<ICanvasModifier>(); modifier && component->enabled()) {
             modifier->metIn = collections;
             modifier->modifyCanvas(state);
-            settled = settled && modifier->isSettled();
+            modifiersSettled = modifiersSettled && modifier->isSettled();
+            settled = settled && modifiersSettled;
             hitSwitches.push_back({Handle<const Component>(component.get()), nullptr, modifier, modifier->hitKey()});
         }
     }

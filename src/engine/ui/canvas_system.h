@@ -24,8 +24,8 @@ class Graphic;
 ///
 /// A frame that is drawn walks the hierarchy again only when what the canvases collect from it may have changed: their
 /// members coming and going, the canvases, groups, masks and widgets that they inherit from, the order of the siblings,
-/// the screen. Graphics that change how they draw by themselves, or move, leave the last collection standing, and a
-/// drawing of them draws only those again (`noteDrawingChange`).
+/// the screen. A graphic whose own look changes (`noteDrawingChange`), that moves, or that moves by itself as a figure
+/// does, leaves the last collection standing: the drawing draws it again and copies the rest.
 ///
 /// A hit test goes by the same notes: it answers from what was last collected while nothing has changed since. What
 /// it answers from is kept by handles, so that whatever has been destroyed meanwhile is never followed: its end alone
@@ -176,6 +176,8 @@ private:
     std::vector<const Graphic*> preparedFaded;
     Rect screen;
     bool settled = true; ///< false when something collected changes by itself from frame to frame
+    /// Of the groups, masks and widgets collected alone: what the items inherit from them changes by itself otherwise.
+    bool modifiersSettled = true;
     /// What the last frame was drawn from.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> drawnChanges; ///< and the order of the siblings
     Rect drawnScreen;

@@ -1,6 +1,7 @@
 #include "content/yaml.h"
 #include "engine/content/resources.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component_class.h"
 #include "engine/support/canvas_test.h"
 #include "engine/text/glyph_cache.h"
 #include "engine/ui/canvas_system.h"
@@ -326,6 +327,34 @@ TEST_F(RedrawingTest, AGraphicMovedWithoutANewCollectionIsHitWhereItIsNow) {
     const std::vector<SceneObject*> hit = canvases.objectsAt(boundsOf("Go").center());
     ASSERT_FALSE(hit.empty());
     EXPECT_EQ(hit.front(), &object("Go"));
+}
+
+/// A graphic that moves by itself, as a figure does: a square that steps on each time it is drawn.
+class Drifting final : public Graphic {
+public:
+    bool isSettled() const override { return false; }
+    void draw(DrawList& list, const CanvasState& state) override {
+        Mesh mesh;
+        mesh.addQuad({float(steps++), 0, 40, 40}, Color::white().toBytes());
+        list.drawSolid(mesh, state.toPixels(transform()), paintFor(state));
+    }
+
+    int steps = 0;
+};
+
+TEST_F(RedrawingTest, AGraphicThatMovesByItselfIsDrawnEachFrameFromTheLastCollection) {
+    show(screen);
+    object("Holder").addComponent<Drifting>();
+    frame();
+    Triangles previous = frame().triangles;
+    const std::uint64_t collections = CanvasSystem::collectionCount();
+    for (int i = 0; i < 3; ++i) {
+        const Frame drifted = frame();
+        EXPECT_EQ(drifted.viewsDrawn, 1);
+        EXPECT_NE(drifted.triangles, previous);
+        previous = drifted.triangles;
+    }
+    EXPECT_EQ(CanvasSystem::collectionCount(), collections);
 }
 
 TEST_F(RedrawingTest, APressedButtonIsDrawnEachFrameWhileItDipsAndSpringsBack) {
