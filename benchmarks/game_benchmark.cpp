@@ -466,6 +466,8 @@ BENCHMARK_CAPTURE(idleScreenFrame, achievements, "UI_Achievement")->Iterations(6
 BENCHMARK_CAPTURE(idleScreenFrame, dropRates, "UI_Gacha", "GachaUI/detailButton")
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
+// A hero's page standing over the heroes' list, its figure moving.
+BENCHMARK_CAPTURE(idleScreenFrame, heroPage, "UI_Character", "HeroRow")->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 /// Opens a hero's page from the heroes' list, as a player does, and lets it settle.
 void openHeroPage(GameRun& game, Player& player) {
