@@ -466,6 +466,8 @@ BENCHMARK_CAPTURE(idleScreenFrame, achievements, "UI_Achievement")->Iterations(6
 BENCHMARK_CAPTURE(idleScreenFrame, dropRates, "UI_Gacha", "GachaUI/detailButton")
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
+// A hero's page standing over the heroes' list, its figure moving.
+BENCHMARK_CAPTURE(idleScreenFrame, heroPage, "UI_Character", "HeroRow")->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 /// Opens a hero's page from the heroes' list, as a player does, and lets it settle.
 void openHeroPage(GameRun& game, Player& player) {
@@ -1371,11 +1373,11 @@ BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)
 /// driver's ("worst" the longest such frame), as a frame log counts its own work. "update" is the part that runs the
 /// game's frame (its routines, layout and the canvases' collecting), "render" the renderer's and the device's own
 /// work beside the driver: the driver's part is taken as its time, so on a busy machine that rest is a rough figure,
-/// and a profile of the run says better where it goes. Run with `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0
-/// 1080x1920x24'`.
+/// and a profile of the run says better where it goes. `standing` measures those frames once the popup has stood for
+/// two seconds after each tap. Run with `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
 enum class OwnWorkScene { HeroPage, HeroDetail, SummonRates };
 
-void popupOwnWork(benchmark::State& state, OwnWorkScene scene) {
+void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = false) {
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int openings = 6, openingFrames = 12;
     const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
@@ -1434,6 +1436,8 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene) {
         for (int opening = 0; opening < openings && isShown; ++opening) {
             state.PauseTiming();
             tap();
+            if (standing)
+                drawnFor(game, 2); // opened, and standing
             state.ResumeTiming();
             for (int frame = 0; frame < openingFrames; ++frame) {
                 const FrameWork work = drawnFrame(game);
@@ -1466,6 +1470,15 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene) {
 BENCHMARK_CAPTURE(popupOwnWork, heroPage, OwnWorkScene::HeroPage)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupOwnWork, heroDetail, OwnWorkScene::HeroDetail)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupOwnWork, summonRates, OwnWorkScene::SummonRates)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same popups once they have stood for two seconds, their opening over: what changes is their own animations and
+// those of the screen beside them, and the screens that they cover.
+BENCHMARK_CAPTURE(popupOwnWork, heroPageStanding, OwnWorkScene::HeroPage, true)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupOwnWork, summonRatesStanding, OwnWorkScene::SummonRates, true)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Playtest
