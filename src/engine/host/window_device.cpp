@@ -694,6 +694,10 @@ public:
         std::vector<PixelRect> mended = drawn.startChanges(still.triangles);
         if (mended.empty())
             return mended;
+        // Each is drawn with every batch of the start that reaches it, in calls of its own, as the changes are: those
+        // that cost less drawn as one, such as the marks that pulse down a list, are.
+        const std::span<const PixelRect> joinedMended = joinedForDrawing(list, mended, 0);
+        mended.assign(joinedMended.begin(), joinedMended.end());
         if (countsDrawing) {
             // The start's triangles there: all of them, less those past it.
             DeviceWork start;

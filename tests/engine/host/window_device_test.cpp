@@ -1108,6 +1108,58 @@ TEST_F(WindowDeviceTest, AStillStartWithALittleMovingInItIsMendedWhereItMovedAsA
     }
 }
 
+TEST_F(WindowDeviceTest, AStillStartWithMarksPulsingCloseTogetherInItIsMendedAroundThemAsAFadingPictureGoes) {
+    // As the test before, with a column of small pictures among those beneath that grow and shrink each frame, as the
+    // marks that pulse down a list do: the places they were and are are mended together where that costs less.
+    const Bitmap page = blendedPage();
+    const auto listOf = [&](int frame, const std::shared_ptr<Texture>& texture) {
+        const auto fade = std::uint8_t(frame < 3 ? 230 : std::max(230 - 38 * (frame - 2), 0));
+        DrawList list;
+        list.reset(64, 64);
+        for (int layer = 0; layer < 3; ++layer) {
+            Mesh beneath;
+            beneath.addQuad({0.25f - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
+                            {0.1f * float(layer), 0}, {1, 1});
+            list.draw(beneath, texture, {});
+            if (layer == 0) {
+                const float grown = frame % 2 == 0 ? 1.5f : 0;
+                for (int mark = 0; mark < 4; ++mark) {
+                    Mesh small;
+                    small.addQuad({50 - grown / 2, 6.5f + 12 * float(mark) - grown / 2, 5 + grown, 5 + grown},
+                                  {200, 40, 60, 255}, {0.2f, 0.3f}, {0.4f, 0.5f});
+                    list.draw(small, texture, {});
+                }
+            }
+        }
+        Mesh dim;
+        dim.addQuad({0, 0, 64, 64}, {20, 10, 30, fade});
+        list.drawSolid(dim, {});
+        return list;
+    };
+    constexpr int frames = 10;
+    device->startCountingDrawing();
+    device->setFramesWatched(false); // what the device makes after a frame it makes at once
+    auto texture = Texture::create(page);
+    std::vector<Bitmap> shown;
+    std::vector<DeviceWork> work;
+    for (int frame = 0; frame < frames; ++frame) {
+        shown.push_back(drawnOver(listOf(frame, texture), {20, 30, 40, 255}));
+        work.push_back(device->lastFrameWork());
+    }
+    texture.reset();
+    if (work.front().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    // Kept as the fading out goes, the pictures beneath are drawn again only around the marks.
+    for (int frame = 5; frame < frames; ++frame)
+        EXPECT_LT(work[frame].redrawnPixels, work[frame].filledPixels / 2) << frame;
+    for (int frame = 0; frame < frames; ++frame) {
+        SCOPED_TRACE(frame);
+        openDevice();
+        const Bitmap whole = drawnOver(listOf(frame, Texture::create(page)), {20, 30, 40, 255});
+        EXPECT_TRUE(std::ranges::equal(shown[frame].pixels(), whole.pixels()));
+    }
+}
+
 TEST_F(WindowDeviceTest, AStillStartThatTheDriverFailsToTakeOrMendLeavesEachFrameAsAFullRedrawWouldDrawIt) {
     // Pictures filling the window several times over, with a small one among them that moves every frame, under a
     // plain picture fading out. Taking the window's pixels fails in the frame that would first keep the still start,
