@@ -1,5 +1,6 @@
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
+#include "core/time/date_time.h"
 #include "core/variable.h"
 #include "engine/device/device.h"
 #include "framework/errors/service_exception.h"

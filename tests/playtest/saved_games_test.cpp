@@ -12,6 +12,7 @@
 #include "framework/mission/mission_controller.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/user_data.h"
+#include "framework/player_data/user_profile_data.h"
 #include "framework/protocol/protocol.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "engine/device/preference_store.h"
 #include "framework/backend/server_request_client.h"
 #include "framework/errors/error_handler.h"

@@ -3,6 +3,7 @@
 #include "app/client_settings.h"
 #include "core/io/asset_storage.h"
 #include "core/lifetime.h"
+#include "core/time/date_time.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/player_data/user_data.h"
 #include "framework/tutorial/tutorial_state_id.h"

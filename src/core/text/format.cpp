@@ -3,6 +3,7 @@
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -225,6 +226,8 @@ std::optional<std::string> formatItem(std::string_view item, std::span<const For
 
 } // namespace
 
+FormatArg::FormatArg(DateTime time) : value(Instant{time.ticks()}) {}
+
 std::string FormatArg::format(std::string_view format) const {
     if (const auto* integer = std::get_if<BigInt>(&value)) {
         return formatInteger(*integer, format);
@@ -235,8 +238,9 @@ std::string FormatArg::format(std::string_view format) const {
     if (const auto* real = std::get_if<double>(&value)) {
         return formatReal(*real, doubleDigits, format);
     }
-    if (const auto* time = std::get_if<DateTime>(&value)) {
-        return format.empty() ? time->toString() : time->toString(format);
+    if (const auto* instant = std::get_if<Instant>(&value)) {
+        const DateTime time = DateTime::fromTicks(instant->ticks);
+        return format.empty() ? time.toString() : time.toString(format);
     }
     return std::get<std::string>(value);
 }

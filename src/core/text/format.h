@@ -2,10 +2,11 @@
 
 #include "core/enum_names.h"
 #include "core/numbers/big_int.h"
-#include "core/time/date_time.h"
+#include "core/time/fwd.h"
 
 #include <array>
 #include <concepts>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ public:
     FormatArg(BigInt number) : value(std::move(number)) {}
     FormatArg(float number) : value(number) {}
     FormatArg(double number) : value(number) {}
-    FormatArg(DateTime time) : value(time) {}
+    FormatArg(DateTime time);
     template <NamedEnum E>
     FormatArg(E enumerator) : value(enumToString(enumerator)) {}
     template <class T>
@@ -46,7 +47,12 @@ public:
     std::string format(std::string_view format = {}) const;
 
 private:
-    std::variant<std::string, BigInt, float, double, DateTime> value;
+    // A date, by its ticks, so that this header needs only the declaration of DateTime.
+    struct Instant {
+        std::int64_t ticks;
+    };
+
+    std::variant<std::string, BigInt, float, double, Instant> value;
 };
 
 /// `formatNumber(0.125f, "P1")` is "12.5%".

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "framework/services/deployment_stage.h"
 #include "runtime/time/synchronized_time.h"
 

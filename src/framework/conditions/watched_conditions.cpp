@@ -1,5 +1,6 @@
 #include "framework/conditions/watched_conditions.h"
 
+#include "core/time/date_time.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"

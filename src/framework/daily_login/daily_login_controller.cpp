@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "engine/application.h"
 #include "framework/conditions/condition_factory.h"
@@ -18,6 +19,7 @@
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "runtime/time/synchronized_time.h"
 
 #include <fmt/core.h>
 

@@ -3,6 +3,7 @@
 #include "core/numbers/big_int.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/player_data/user_data.h"

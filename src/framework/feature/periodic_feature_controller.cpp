@@ -4,11 +4,13 @@
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "framework/errors/exceptions.h"
 #include "framework/player_data/persisted_records.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "runtime/time/synchronized_time.h"
+#include "runtime/time/time_window.h"
 
 namespace ZuGameEngine {
 

@@ -6,6 +6,7 @@
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
@@ -22,6 +23,8 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"
+#include "runtime/time/synchronized_time.h"
+#include "runtime/time/time_window.h"
 
 #include <fmt/core.h>
 

@@ -10,7 +10,10 @@
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 #include "framework/tables/records/gacha_info.h"
-#include "runtime/time/synchronized_time.h"
+
+namespace ZuRuntime {
+struct TimeWindow;
+}
 
 namespace ZuGameEngine {
 

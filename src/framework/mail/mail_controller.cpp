@@ -3,6 +3,7 @@
 #include "core/containers/lists.h"
 #include "core/lifetime.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "core/values/guid.h"
 #include "core/views/views.h"
 #include "framework/economy/reward_dispatcher.h"

@@ -2,6 +2,7 @@
 
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
+#include "core/time/date_time.h"
 #include "framework/panels/local_confirmation_ui.h"
 
 #include <fmt/core.h>

@@ -1,6 +1,7 @@
 #include "framework/player_data/local_user_data.h"
 
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "framework/player_data/persisted_records.h"
 #include "framework/player_data/total_play_timer.h"
 #include "framework/protocol/protocol.h"
@@ -33,8 +34,12 @@ LocalUserData::LocalUserData(Json data, bool isNewData) : data_(std::move(data))
     version_ = data_.getString(VERSION);
     if (isNewData)
         return;
-    timestamp_ = Protocol::getObject<DateTime>(data_, LAST_TIMESTAMP);
+    timestampTicks_ = Protocol::getObject<DateTime>(data_, LAST_TIMESTAMP).ticks();
     totalPlayTime_ = Protocol::getObject<std::uint64_t>(data_, TOTAL_PLAY_TIME);
+}
+
+DateTime LocalUserData::timestamp() const {
+    return DateTime::fromTicks(timestampTicks_);
 }
 
 const Json* LocalUserData::getSingletonRecord(std::string_view key) const {

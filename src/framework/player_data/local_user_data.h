@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/json/json.h"
-#include "core/time/date_time.h"
+#include "core/time/fwd.h"
 #include "framework/namespaces.h"
 #include "framework/player_data/record_key.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -29,7 +30,7 @@ public:
     const Json& data() const { return data_; }
     bool isNewData() const { return isNewData_; }
     /// When, and by which client version, it had been saved at the time it was loaded.
-    DateTime timestamp() const { return timestamp_; }
+    DateTime timestamp() const;
     const std::string& version() const { return version_; }
     /// In seconds.
     std::uint64_t totalPlayTime() const { return totalPlayTime_; }
@@ -73,7 +74,8 @@ private:
     std::unordered_map<std::string, Positions> recordCollectionIndices;
     bool isNewData_;
     bool dirty = false;
-    DateTime timestamp_;
+    // In ticks, so that the header needs only the declaration of DateTime.
+    std::int64_t timestampTicks_ = 0;
     std::string version_;
     std::uint64_t totalPlayTime_ = 0;
     std::string sourcePath_;

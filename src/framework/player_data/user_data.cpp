@@ -1,7 +1,9 @@
 #include "framework/player_data/user_data.h"
 
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "framework/player_data/persisted_records.h"
+#include "framework/player_data/user_profile_data.h"
 #include "framework/protocol/protocol.h"
 
 namespace ZuGameEngine {
@@ -41,7 +43,18 @@ std::optional<Json> merge(const Json* server, const Json* local, const UserData:
 
 } // namespace
 
-UserData::UserData(Json serverData, LocalUserDataPtr localData) : local(std::move(localData)) {
+struct UserData::Login {
+    Json serverData;
+    std::optional<UserProfileData> profile;
+    std::optional<ExperimentData> experiment;
+    std::string sessionToken;
+    DateTime timestamp = DateTime::utcNow();
+    DateTime lastSaveTimestamp;
+    bool isNewData = false;
+};
+
+UserData::UserData(Json serverData, LocalUserDataPtr localData)
+    : login(std::make_shared<Login>()), local(std::move(localData)) {
     const Json& server = login->serverData = std::move(serverData);
     if (const auto record = getSingletonRecord("profile")) {
         login->profile = Protocol::fromJson<UserProfileData>(*record);
@@ -64,11 +77,43 @@ UserData::UserData(Json serverData, LocalUserDataPtr localData) : local(std::mov
         local ? local->timestamp() : Protocol::getObject<DateTime>(server, LocalUserData::LAST_TIMESTAMP);
 }
 
-UserData::UserData(const std::string& userId) {
+UserData::UserData(const std::string& userId) : login(std::make_shared<Login>()) {
     UserProfileData& profile = login->profile.emplace();
     profile.userId = profile.username = userId;
     profile.createdAt = login->timestamp;
     login->isNewData = true;
+}
+
+const std::optional<UserProfileData>& UserData::profile() const {
+    return login->profile;
+}
+
+const std::optional<ExperimentData>& UserData::experiment() const {
+    return login->experiment;
+}
+
+std::string UserData::userId() const {
+    return profile() ? profile()->userId : "";
+}
+
+std::string UserData::experimentId() const {
+    return experiment() ? experiment()->experimentId : "";
+}
+
+const std::string& UserData::sessionToken() const {
+    return login->sessionToken;
+}
+
+DateTime UserData::timestamp() const {
+    return login->timestamp;
+}
+
+DateTime UserData::lastSaveTimestamp() const {
+    return login->lastSaveTimestamp;
+}
+
+bool UserData::isNewData() const {
+    return login->isNewData;
 }
 
 bool UserData::isSingletonRecordExist(std::string_view key) const {

@@ -1,22 +1,14 @@
 #pragma once
 
-#include "framework/levels/level_record.h"
 #include "framework/player_data/local_user_data.h"
+
+#include <boost/describe/class.hpp>
 
 #include <optional>
 
 namespace ZuGameEngine {
 
-/// The "profile" record.
-struct UserProfileData {
-    std::string userId;
-    std::string username;
-    LevelRecord levelRecord;
-    std::optional<std::string> lobbyPortrait;
-    DateTime createdAt;
-    std::optional<std::string> currentStage;
-};
-BOOST_DESCRIBE_STRUCT(UserProfileData, (), (userId, username, levelRecord, lobbyPortrait, createdAt, currentStage))
+struct UserProfileData;
 
 /// The "experiment" record.
 struct ExperimentData {
@@ -41,15 +33,16 @@ public:
     explicit UserData(const std::string& userId);
 
     /// These are as they were at login.
-    const std::optional<UserProfileData>& profile() const { return login->profile; }
-    const std::optional<ExperimentData>& experiment() const { return login->experiment; }
-    std::string userId() const { return profile() ? profile()->userId : ""; }
-    std::string experimentId() const { return experiment() ? experiment()->experimentId : ""; }
-    const std::string& sessionToken() const { return login->sessionToken; }
+    /// The record is in "framework/player_data/user_profile_data.h".
+    const std::optional<UserProfileData>& profile() const;
+    const std::optional<ExperimentData>& experiment() const;
+    std::string userId() const;
+    std::string experimentId() const;
+    const std::string& sessionToken() const;
     /// The server's time, or else the device's.
-    DateTime timestamp() const { return login->timestamp; }
-    DateTime lastSaveTimestamp() const { return login->lastSaveTimestamp; }
-    bool isNewData() const { return login->isNewData; }
+    DateTime timestamp() const;
+    DateTime lastSaveTimestamp() const;
+    bool isNewData() const;
     /// The client version that last saved the local part.
     std::string version() const { return local ? local->version() : ""; }
 
@@ -83,17 +76,9 @@ public:
     std::string toString() const;
 
 private:
-    struct Login {
-        Json serverData;
-        std::optional<UserProfileData> profile;
-        std::optional<ExperimentData> experiment;
-        std::string sessionToken;
-        DateTime timestamp = DateTime::utcNow();
-        DateTime lastSaveTimestamp;
-        bool isNewData = false;
-    };
+    struct Login;
 
-    std::shared_ptr<Login> login = std::make_shared<Login>();
+    std::shared_ptr<Login> login;
     LocalUserDataPtr local;
 };
 

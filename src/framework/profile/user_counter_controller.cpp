@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "core/json/json.h"
+#include "core/numbers/saturating.h"
 #include "core/observable/keyed_set.h"
 #include "core/observable/mutable_single_seq.h"
 #include "core/singleton.h"

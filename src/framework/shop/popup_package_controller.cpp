@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/threading/main_thread.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/trigger_factory.h"

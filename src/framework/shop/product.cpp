@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
 #include "framework/shop/shop_controller.h"

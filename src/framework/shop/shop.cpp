@@ -3,6 +3,7 @@
 #include "core/observable/collections.h"
 #include "core/text/parse.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/protocol/protocol.h"
 #include "framework/shop/shop_controller.h"

@@ -5,6 +5,7 @@
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/cost_helper.h"

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"

@@ -7,6 +7,7 @@
 #include "core/text/localization_key.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "game/stats/timed_action.h"
 #include "game/stats/unit_stat.h"
 #include "game/stats/unit_stat_component.h"
 

@@ -3,7 +3,7 @@
 #include "core/events/fwd.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"
-#include "core/time/date_time.h"
+#include "core/time/fwd.h"
 #include "game/info/character_type.h"
 
 #include <functional>
@@ -57,12 +57,8 @@ public:
         float skillValue = 0;
     };
 
-    /// `Type(skillId,value,seconds)`.
-    struct TimedAction {
-        std::string id;
-        GlobalModifierPtr modifier;
-        TimeSpan duration;
-    };
+    /// `Type(skillId,value,seconds)`, defined in "game/stats/timed_action.h".
+    struct TimedAction;
 
     /// One kind of character that a bonus reaches.
     struct ConditionKey {

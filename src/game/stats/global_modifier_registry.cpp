@@ -3,6 +3,7 @@
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/info/character_info.h"

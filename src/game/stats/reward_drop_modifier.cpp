@@ -6,6 +6,7 @@
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "framework/game_states/game_state_machine.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"

@@ -6,6 +6,7 @@
 #include "core/observable/seq.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "engine/device/device.h"
 #include "framework/daily_login/daily_login_controller.h"
 #include "framework/profile/user_profile_controller.h"

@@ -1,5 +1,6 @@
 #include "platform/cloud/kv_cloud_save.h"
 
+#include "core/time/date_time.h"
 #include "framework/errors/service_exception.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/platform_controller.h"

@@ -3,6 +3,7 @@
 #include "core/events/registration.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "engine/application.h"
 #include "engine/time.h"
 #include "runtime/scheduler/date_time_schedulers.h"

@@ -2,6 +2,8 @@
 
 #include "core/events/smart_event.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
+#include "runtime/time/time_window.h"
 
 namespace ZuRuntime {
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/time/date_time.h"
+#include "core/time/fwd.h"
 #include "runtime/namespaces.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace ZuEngine {
@@ -10,42 +11,6 @@ class Registration;
 }
 
 namespace ZuRuntime {
-
-/// The server-time window of a record that starts and expires.
-struct TimeWindow {
-    DateTime startTime;
-    DateTime expiryTime;
-
-    /// The start is included and the expiry is not.
-    bool isActive() const;
-    /// Negative after the expiry.
-    double remainingSeconds() const;
-};
-
-/// Anything with a `startTime` and an `expiryTime`, each a field or a function. No base class is needed, so table
-/// rows and saved records stay plain structs.
-template <typename T>
-concept ITimed = requires {
-    std::mem_fn(&T::startTime);
-    std::mem_fn(&T::expiryTime);
-};
-
-namespace ITimedExtension {
-
-template <ITimed T>
-TimeWindow windowOf(const T& timed) {
-    return {std::invoke(&T::startTime, timed), std::invoke(&T::expiryTime, timed)};
-}
-
-bool isActive(const ITimed auto& timed) {
-    return windowOf(timed).isActive();
-}
-
-double remainingSeconds(const ITimed auto& timed) {
-    return windowOf(timed).remainingSeconds();
-}
-
-} // namespace ITimedExtension
 
 /// The server's clock: the device's UTC clock, corrected by the offset measured at the last login. Daily resets,
 /// expiries, cooldowns and offline time are all computed on it. Every time here is UTC unless it is called local.
@@ -68,7 +33,6 @@ TimeSpan timeUntil(DateTime serverTime);
 TimeSpan timeSince(DateTime serverTime);
 /// The start is included and the end is not.
 bool isBetween(DateTime serverStartTime, DateTime serverEndTime);
-using ITimedExtension::isActive;
 
 DateTime startOfDay();
 DateTime endOfDay();

@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "runtime/language/language_manager.h"
 
 #include <cmath>

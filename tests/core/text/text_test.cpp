@@ -6,6 +6,7 @@
 #include "core/text/parse.h"
 #include "core/text/rich_text.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

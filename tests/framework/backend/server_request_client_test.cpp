@@ -1,5 +1,6 @@
 #include "framework/backend/server_request_client.h"
 
+#include "core/time/date_time.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
 #include "framework/errors/error_resolution_flags.h"

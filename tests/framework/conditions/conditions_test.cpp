@@ -2,6 +2,7 @@
 #include "core/numbers/big_int.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/collections.h"
+#include "core/time/date_time.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"

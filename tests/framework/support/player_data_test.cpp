@@ -2,6 +2,7 @@
 
 #include "core/exception.h"
 #include "core/io/byte_inversion.h"
+#include "core/time/date_time.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/player_data/local_user_data_bridge.h"
 #include "runtime/time/synchronized_time.h"

@@ -1,10 +1,12 @@
 #include "core/exception.h"
+#include "core/time/date_time.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/idle_scheduler.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/support/runtime_test.h"
 #include "runtime/time/game_clock.h"
 #include "runtime/time/synchronized_time.h"
+#include "runtime/time/time_window.h"
 
 #include <gmock/gmock.h>
 

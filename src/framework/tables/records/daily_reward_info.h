@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/containers/ordered_map.h"
 #include "core/containers/property_block.h"
 #include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
-#include "runtime/time/synchronized_time.h"
+#include "runtime/time/time_window.h"
 
 namespace ZuGameEngine {
 

@@ -3,6 +3,7 @@
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/protocol/protocol.h"

@@ -3,6 +3,7 @@
 #include "core/containers/lists.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/economy/claims.h"
 #include "framework/player_data/persisted_records.h"

@@ -7,6 +7,7 @@
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/drop_pool_manager.h"
@@ -22,9 +23,11 @@
 #include "game/features/stages/stage_util.h"
 #include "game/info/consumable_info.h"
 #include "game/stats/global_modifier.h"
+#include "game/stats/timed_action.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
+#include "runtime/time/time_window.h"
 
 #include <fmt/core.h>
 

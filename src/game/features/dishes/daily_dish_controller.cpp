@@ -5,6 +5,7 @@
 #include "core/observable/follow_entries.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
@@ -17,9 +18,11 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/stats/global_modifier.h"
 #include "game/stats/reward_drop_modifier.h"
+#include "game/stats/timed_action.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
+#include "runtime/time/time_window.h"
 
 namespace Kelvo::Marchfall {
 

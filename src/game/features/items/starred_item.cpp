@@ -4,6 +4,7 @@
 #include "core/futures/validation.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
+#include "core/time/date_time.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/error_message.h"
@@ -22,7 +23,7 @@ void clampToTable(LevelRecord& record) {
 
 StarredItem::StarredItem(std::string templateId, const std::string& levelTable, const std::string& starLevelTable)
     : GameItem(std::move(templateId)), levelRecord(levelTable), starLevelRecord(starLevelTable),
-      createdAt(SynchronizedTime::now()) {}
+      createdAtTicks(SynchronizedTime::now().ticks()) {}
 
 StackableList StarredItem::costsOfSteps(const LevelRecord& from, int count) const {
     const auto costsOf = [owner = shardOwner()](const LevelUpgradeInfo& row) {
@@ -124,7 +125,7 @@ Json StarredItem::toJson() const {
     Json json = GameItem::toJson();
     json.set("levelRecord", Protocol::toJson(levelRecord));
     json.set("starLevelRecord", Protocol::toJson(starLevelRecord));
-    json.set("createdAt", Protocol::toJson(createdAt));
+    json.set("createdAt", Protocol::toJson(DateTime::fromTicks(createdAtTicks)));
     return json;
 }
 
@@ -132,7 +133,9 @@ void StarredItem::readJson(const Json& stored) {
     levelRecord = Protocol::getObject<std::optional<LevelRecord>>(stored, "levelRecord").value_or(levelRecord);
     starLevelRecord =
         Protocol::getObject<std::optional<LevelRecord>>(stored, "starLevelRecord").value_or(starLevelRecord);
-    createdAt = Protocol::getObject<std::optional<DateTime>>(stored, "createdAt").value_or(createdAt);
+    createdAtTicks = Protocol::getObject<std::optional<DateTime>>(stored, "createdAt")
+                         .value_or(DateTime::fromTicks(createdAtTicks))
+                         .ticks();
     clampToTable(levelRecord);
     clampToTable(starLevelRecord);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/time/date_time.h"
 #include "framework/economy/fwd.h"
 #include "framework/economy/game_item.h"
 #include "framework/economy/quote.h"
 #include "framework/levels/level_record.h"
 #include "game/info/namespaces.h"
+
+#include <cstdint>
 
 namespace Kelvo::Marchfall {
 
@@ -59,13 +60,15 @@ public:
 
     LevelRecord levelRecord;
     LevelRecord starLevelRecord;
-    DateTime createdAt;
 
     StarredItem(std::string templateId, const std::string& levelTable, const std::string& starLevelTable);
 
 private:
     StackableList costsOfSteps(const LevelRecord& from, int count) const;
     StackableItemPtr shardCostAt(const LevelRecord& record) const;
+
+    // When it was first owned, in the ticks of a DateTime, which this header need not define.
+    std::int64_t createdAtTicks;
 };
 
 /// For a stored record whose table has since become shorter. Throws KeyNotFoundException when the table is gone.

@@ -6,6 +6,7 @@
 #include "core/observable/follow_entries.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
+#include "core/time/date_time.h"
 #include "framework/economy/currency_item.h"
 #include "framework/subscription/subscription_controller.h"
 #include "game/features/codex/codex_controller.h"

@@ -1,6 +1,7 @@
 #include "game/features/shop/subscription_offers.h"
 
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tables/records/product_info.h"

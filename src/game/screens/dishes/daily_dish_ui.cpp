@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "core/text/rich_text.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"

@@ -38,6 +38,7 @@
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/asset/template_preload.h"
 #include "runtime/scheduler/schedulers.h"
+#include "runtime/time/time_window.h"
 #include "ui/panels/ui_root.h"
 
 #include <array>

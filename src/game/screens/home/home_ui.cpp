@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/economy/reward_data.h"
 #include "framework/economy/reward_dispatcher.h"

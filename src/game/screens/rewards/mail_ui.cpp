@@ -1,6 +1,7 @@
 #include "game/screens/rewards/mail_ui.h"
 
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"

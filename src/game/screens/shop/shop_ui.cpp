@@ -7,6 +7,7 @@
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"

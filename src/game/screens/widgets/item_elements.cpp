@@ -3,6 +3,7 @@
 #include "core/observable/collections.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "framework/economy/currency_item.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/features/items/stacks.h"

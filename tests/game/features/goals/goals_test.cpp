@@ -1,4 +1,5 @@
 #include "core/observable/collections.h"
+#include "core/time/date_time.h"
 #include "framework/achievement/achievement_controller.h"
 #include "framework/achievement/battle_pass_controller.h"
 #include "framework/achievement/daily_objective_controller.h"
@@ -26,6 +27,7 @@
 #include "game/info/advertisement_info.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/info/support/shipped_tables.h"
+#include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {
 namespace {

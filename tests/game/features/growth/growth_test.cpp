@@ -1,5 +1,6 @@
 #include "core/futures/future.h"
 #include "core/observable/collections.h"
+#include "core/time/date_time.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"

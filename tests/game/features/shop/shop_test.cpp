@@ -1,5 +1,6 @@
 #include "core/random.h"
 #include "core/support/log_capture.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/currency_item.h"

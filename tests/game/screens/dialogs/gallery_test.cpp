@@ -2,6 +2,7 @@
 // each at the tallest, the usual and the widest shape there.
 
 #include "core/io/files.h"
+#include "core/time/date_time.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/renderer.h"
 #include "framework/economy/game_item_factory.h"

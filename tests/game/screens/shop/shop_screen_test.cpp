@@ -1,4 +1,5 @@
 #include "core/support/log_capture.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/panels/loading_ui.h"
