@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/fwd.h"
 #include "core/throw_error.h"
 #include "core/time/fwd.h"
 #include "framework/levels/level_record.h"
@@ -9,7 +8,19 @@
 #include "framework/profile/world_stage.h"
 #include "framework/services/service.h"
 
+#include <memory>
 #include <variant>
+
+namespace ZuEngine {
+template <class K, class V>
+class Map;
+template <class K, class V>
+class MutableMap;
+template <class T>
+class MutableSingleSeq;
+template <class T>
+class SingleSeq;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -48,7 +59,7 @@ public:
 
     UserProfileController();
 
-    MapPtr<std::string, ProfileValue> profile() const;
+    std::shared_ptr<Map<std::string, ProfileValue>> profile() const;
     /// The zero of `T` for an absent key. Where it is instantiated, "core/time/date_time.h" must be included too.
     /// Throws InvalidCastException for a value of another type.
     template <class T>
@@ -89,7 +100,7 @@ private:
 
     ProfileValue profileValueOr(const std::string& key, ProfileValue fallback) const;
 
-    MutableMapPtr<std::string, ProfileValue> values;
+    std::shared_ptr<MutableMap<std::string, ProfileValue>> values;
     std::function<bool(const std::string&)> characterValidPredicate;
 };
 
@@ -108,14 +119,14 @@ public:
 
     VipController();
 
-    SingleSeqPtr<LevelRecord> levelRecord() const;
+    std::shared_ptr<SingleSeq<LevelRecord>> levelRecord() const;
     int vipLevel() const;
     void grantVipExp(int exp);
 
 private:
     void load(const UserData& data) override;
 
-    MutableSingleSeqPtr<LevelRecord> record;
+    std::shared_ptr<MutableSingleSeq<LevelRecord>> record;
 };
 
 } // namespace ZuGameEngine

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 #include "framework/statistics/statistics_type.h"
 
+#include <memory>
+
 namespace ZuEngine {
 template <typename... Args>
 class Event;
+template <class K, class V>
+class Map;
+template <class T>
+class Seq;
 } // namespace ZuEngine
 
 namespace ZuGameEngine {
@@ -40,8 +45,9 @@ public:
     StatisticsController();
     ~StatisticsController() override;
 
-    MapPtr<std::string, double> getStatisticsMap(StatisticsType type, bool daily = false) const;
-    SeqPtr<std::pair<std::string, double>> getStatisticsPairs(StatisticsType type, bool daily = false) const;
+    std::shared_ptr<Map<std::string, double>> getStatisticsMap(StatisticsType type, bool daily = false) const;
+    std::shared_ptr<Seq<std::pair<std::string, double>>> getStatisticsPairs(StatisticsType type,
+                                                                            bool daily = false) const;
     std::optional<double> tryGetStatisticsValue(StatisticsType type, const std::string& key, bool daily = false) const;
     double getStatisticsValue(StatisticsType type, const std::string& key, bool daily = false) const;
     /// Overwrites the counter of one scope only.

@@ -2,7 +2,6 @@
 
 #include "core/futures/fwd.h"
 #include "core/observable/change_scope.h"
-#include "core/observable/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
@@ -13,8 +12,13 @@
 #include "game/info/character_type.h"
 
 #include <map>
+#include <memory>
 
 namespace ZuEngine {
+template <class K, class V>
+class KeyedSet;
+template <class K, class V>
+class Map;
 template <typename... Args>
 class Event;
 template <typename... Args>
@@ -40,7 +44,7 @@ public:
     CharacterGalleryController(const CharacterGalleryController&) = delete;
     CharacterGalleryController& operator=(const CharacterGalleryController&) = delete;
 
-    using CharacterMap = MapPtr<std::string, CharacterItemPtr>;
+    using CharacterMap = std::shared_ptr<Map<std::string, CharacterItemPtr>>;
     class Monitor;
 
     CharacterGalleryController();
@@ -88,7 +92,7 @@ public:
 private:
     void load(const UserData& data) override;
 
-    KeyedSetPtr<std::string, CharacterItemPtr> characterSet;
+    std::shared_ptr<KeyedSet<std::string, CharacterItemPtr>> characterSet;
     std::map<CharacterType, CharacterMap> characterTypeGroup;
     std::map<CharacterClass, CharacterMap> characterClassGroup;
     std::optional<StackableList> resetLevelCosts;
