@@ -1,4 +1,6 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/io/cache_file_result.h"
 #include "engine/render/texture.h"
