@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/futures/fwd.h"
 #include "core/lifetime.h"
 

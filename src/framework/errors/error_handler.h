@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/futures/fwd.h"
 #include "framework/errors/error_resolution.h"
 

@@ -1,6 +1,7 @@
 #include "framework/mail/mail_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
@@ -90,6 +91,10 @@ Validation<> MailController::createMail(Mail mail) {
     mail.isClaimed = false;
     mailSet->add(mail);
     return Validation<>::success();
+}
+
+Future<RewardData> MailController::collectMail(const std::string& mailId) {
+    return collectMails({mailId});
 }
 
 Future<RewardData> MailController::collectMails(const std::vector<std::string>& mailIds) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/observable/keyed_set.h"
 #include "core/text/localization_key.h"
 #include "core/time/date_time.h"
@@ -67,7 +67,7 @@ public:
     /// Adds a mail of rewards that `RewardDispatcher` sent, under a new id.
     void receive(const RewardMail& sent);
 
-    Future<RewardData> collectMail(const std::string& mailId) { return collectMails({mailId}); }
+    Future<RewardData> collectMail(const std::string& mailId);
     Future<RewardData> collectMails(const std::vector<std::string>& mailIds);
     Future<RewardData> collectAllMails();
     void removeAllClaimedMails();

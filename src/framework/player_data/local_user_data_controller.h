@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "framework/player_data/local_user_data.h"

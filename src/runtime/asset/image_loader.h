@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/error_ptr.h"
+#include "core/futures/fwd.h"
 #include "engine/render/sprite.h"
 #include "runtime/asset/texture_manager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/error_ptr.h"
+#include "core/futures/fwd.h"
 #include "runtime/asset/asset_manager.h"
 #include "ui/namespaces.h"
 

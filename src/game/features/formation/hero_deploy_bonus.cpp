@@ -1,5 +1,6 @@
 #include "game/features/formation/hero_deploy_bonus.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"

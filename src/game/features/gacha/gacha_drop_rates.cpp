@@ -1,5 +1,6 @@
 #include "game/features/gacha/gacha_drop_rates.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/text/command.h"
 #include "core/throw_error.h"

@@ -6,6 +6,7 @@
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/support/battle_test.h"
+#include "game/battle/support/recording_presenter.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/info/enemy_info.h"
 #include "game/info/side_dungeon_info.h"
