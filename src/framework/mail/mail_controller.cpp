@@ -3,6 +3,7 @@
 #include "core/containers/lists.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "core/values/guid.h"
@@ -54,6 +55,10 @@ MailController::MailController()
     const auto schedule = [this](const std::string&, const Mail& mail, const auto&...) { scheduleExpiry(mail); };
     expiryWatch = mailSet->subscribe(
         schedule, [this](const std::string& id, const Mail&) { expiryTasks.erase(id); }, schedule);
+}
+
+MapPtr<std::string, Mail> MailController::mails() const {
+    return mailSet;
 }
 
 void MailController::load(const UserData& data) {

@@ -112,6 +112,10 @@ void ConsumableController::load(const UserData& data) {
     writeBackRecords(data, recordSet, stored);
 }
 
+MapPtr<std::string, ConsumableRecord> ConsumableController::consumableRecordMap() const {
+    return recordSet;
+}
+
 int ConsumableController::maxConsumeAmount() {
     return GameSettingInfo::manager().getAsInt("maxConsumeAmount");
 }

@@ -2,6 +2,7 @@
 
 #include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/observable/map.h"
 #include "core/text/command.h"
 #include "core/throw_error.h"
 #include "framework/economy/game_item.h"

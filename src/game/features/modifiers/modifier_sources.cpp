@@ -19,6 +19,7 @@
 #include "game/features/traits/trait_helper.h"
 #include "game/info/character_info.h"
 #include "game/stats/reward_drop_request.h"
+#include "game/info/pet_info.h"
 #include "runtime/time/synchronized_time.h"
 
 #include <algorithm>

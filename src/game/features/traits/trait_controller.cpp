@@ -49,6 +49,10 @@ void TraitController::load(const UserData& data) {
     writeBackRecords(data, traitSet, stored);
 }
 
+MapPtr<std::string, TraitPtr> TraitController::traitMap() const {
+    return traitSet;
+}
+
 TraitController::UnlockQuote TraitController::quoteUnlockTrait(const std::string& traitId, int levelInc) const {
     UnlockQuote quote;
     quote.traitId = traitId;

@@ -14,6 +14,7 @@
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/display/system_message.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/accessory_info.h"
 #include "game/info/character_info.h"
 #include "game/screens/widgets/cell.h"
 #include "ui/core/property_value_enum.h"

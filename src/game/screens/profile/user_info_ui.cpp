@@ -1,6 +1,7 @@
 #include "game/screens/profile/user_info_ui.h"
 
 #include "core/log.h"
+#include "core/observable/mutable_map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
@@ -138,6 +139,10 @@ void UserInfoUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     setGlobalModifierList();
     setFilterButtonLabel(_filterType);
     endFilterSelection();
+}
+
+const Map<UserInfoUI::ModifyStatType, BigIntFloat>& UserInfoUI::modifierMap() const {
+    return *modifiers;
 }
 
 void UserInfoUI::setGlobalModifierList() {

@@ -3,6 +3,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/mission/mission_controller.h"
 #include "framework/support/tables.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/support/battle_test.h"

@@ -3,6 +3,7 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/mission/mission_controller.h"
 #include "framework/support/tables.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/features/dungeons/side_dungeon_unlocks.h"
 #include "game/features/support/features_test.h"

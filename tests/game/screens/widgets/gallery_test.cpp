@@ -22,6 +22,7 @@
 #include "game/screens/widgets/item_popups.h"
 #include "game/screens/widgets/option_elements.h"
 #include "game/screens/widgets/quantity_picker.h"
+#include "game/screens/widgets/selection_bar.h"
 #include "game/screens/widgets/skill_section.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/stat_panels.h"

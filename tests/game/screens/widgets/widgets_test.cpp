@@ -17,6 +17,7 @@
 #include "game/screens/widgets/product_buttons.h"
 #include "game/screens/widgets/quantity_picker.h"
 #include "game/screens/widgets/result_popups.h"
+#include "game/screens/widgets/selection_bar.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/stat_panels.h"
 #include "game/screens/widgets/tabs.h"
