@@ -182,8 +182,9 @@ void settleAtHome(GameRun& game, Player& player) {
     game.runFor(3);
 }
 
-/// How a screen is opened from the home screen, or the battle behind it changed.
-enum class Opening { Tap, Shortcut, StageRestart, StageChange, SoftRestart };
+/// How a screen is opened from the home screen, or the battle behind it changed. `Notice` asks the notice of rewards
+/// for what the opener names, as a reset of the traits gives its orbs back.
+enum class Opening { Tap, Shortcut, StageRestart, StageChange, SoftRestart, Notice };
 
 /// A frame of a screen's opening. Kept out of line, and not left by a jump, so that an instruction count can be
 /// limited to those frames and taken after each of them.
@@ -217,7 +218,8 @@ void openingTap(GameRun& game, Engine::Vec2 point) {
 /// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
 /// a path to wait for, the screen is shown once its state is the current one. A stage change goes to the first stage of
 /// the next world, with its new scenery and enemies; a soft restart waits for the home screen to come back. A popup of
-/// a screen is tapped open over that screen (`over`), once it has been shown for a few seconds.
+/// a screen is tapped open over that screen (`over`), once it has been shown for a few seconds; so is the notice of
+/// rewards asked for, as the traits' reset asks for it over their screen.
 void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath,
                   const std::string& over = "") {
     for (auto _ : state) {
@@ -241,6 +243,10 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
             Shortcuts::clearStagesBefore(opener);
         else if (opening == Opening::SoftRestart)
             GameStateMachine::instance().restartGame();
+        else if (opening == Opening::Notice)
+            Kelvo::Marchfall::UI::RewardNoticeUI::instance()
+                .inquire(ZuGameEngine::Claims::give({opener}))
+                .onFailure([] {});
         else
             Shortcuts::fightBoss();
         if (opening == Opening::SoftRestart)
@@ -285,6 +291,9 @@ BENCHMARK_CAPTURE(firstOpening, stages, Opening::Tap, "HomeUI/stageProgressButto
     ->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, summonDropRates, Opening::Tap, "GachaUI/detailButton", "GachaDropRateUI/Rates",
                   "UI_Gacha")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, traitsNotice, Opening::Notice, "currency(MasteryOrb,60)", "RewardNoticeUI", "UI_Traits")
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, stageRestart, Opening::StageRestart, "", "")->UseManualTime()->Iterations(3);
