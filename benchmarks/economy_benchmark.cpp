@@ -1,3 +1,4 @@
+#include "core/containers/ordered_map.h"
 #include "core/destroy_singletons.h"
 #include "core/futures/validation.h"
 #include "framework/conditions/condition_factory.h"

@@ -1,5 +1,6 @@
 #include "core/containers/property_block.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/log.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
@@ -22,6 +23,93 @@ T numberOrLog(std::optional<T> number, const std::string& key) {
 }
 
 } // namespace
+
+PropertyBlock::PropertyBlock() = default;
+
+PropertyBlock::PropertyBlock(std::initializer_list<std::pair<const std::string, std::string>> entries)
+    : storage(std::make_unique<Entries>(entries)) {}
+
+PropertyBlock::PropertyBlock(const PropertyBlock& other)
+    : storage(other.storage ? std::make_unique<Entries>(*other.storage) : nullptr) {}
+
+PropertyBlock::PropertyBlock(PropertyBlock&& other) noexcept = default;
+
+PropertyBlock& PropertyBlock::operator=(const PropertyBlock& other) {
+    return *this = PropertyBlock(other);
+}
+
+PropertyBlock& PropertyBlock::operator=(PropertyBlock&& other) noexcept = default;
+
+PropertyBlock::~PropertyBlock() = default;
+
+const PropertyBlock::Entries& PropertyBlock::entries() const {
+    static const Entries none;
+    return storage ? *storage : none;
+}
+
+PropertyBlock::Entries& PropertyBlock::entries() {
+    if (!storage) {
+        storage = std::make_unique<Entries>();
+    }
+    return *storage;
+}
+
+std::size_t PropertyBlock::size() const {
+    return storage ? storage->size() : 0;
+}
+
+bool PropertyBlock::contains(const std::string& key) const {
+    return storage && storage->contains(key);
+}
+
+const std::string* PropertyBlock::find(const std::string& key) const {
+    return storage ? storage->find(key) : nullptr;
+}
+
+std::string* PropertyBlock::find(const std::string& key) {
+    return storage ? storage->find(key) : nullptr;
+}
+
+const std::string& PropertyBlock::at(const std::string& key) const {
+    return entries().at(key);
+}
+
+std::string& PropertyBlock::operator[](const std::string& key) {
+    return entries()[key];
+}
+
+std::string PropertyBlock::getOrElse(const std::string& key, std::string defaultValue) const {
+    const std::string* value = find(key);
+    return value ? *value : std::move(defaultValue);
+}
+
+std::string& PropertyBlock::add(const std::string& key, std::string value) {
+    return entries().add(key, std::move(value));
+}
+
+bool PropertyBlock::tryAdd(const std::string& key, std::string value) {
+    return entries().tryAdd(key, std::move(value));
+}
+
+std::string& PropertyBlock::set(const std::string& key, std::string value) {
+    return entries().set(key, std::move(value));
+}
+
+bool PropertyBlock::erase(const std::string& key) {
+    return storage && storage->erase(key);
+}
+
+void PropertyBlock::clear() {
+    storage.reset();
+}
+
+std::vector<std::string> PropertyBlock::keys() const {
+    return entries().keys();
+}
+
+bool PropertyBlock::operator==(const PropertyBlock& other) const {
+    return entries() == other.entries();
+}
 
 std::string PropertyBlock::getString(const std::string& key) const {
     if (const std::string* value = find(key)) {

@@ -1,5 +1,6 @@
 #include "framework/economy/drop_pool_manager.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/log.h"
 #include "core/nesting_guard.h"
 #include "core/numbers/math.h"

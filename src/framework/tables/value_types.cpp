@@ -1,5 +1,6 @@
 #include "framework/tables/value_types.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/numbers/big_int.h"
 #include "core/text/parse.h"
 #include "framework/tables/whole_number.h"
@@ -236,7 +237,7 @@ void Codec<PropertyBlock>::read(TableReader& reader, PropertyBlock& block) {
 
 void Codec<PropertyBlock>::write(TableWriter& writer, const PropertyBlock& block) {
     writer.writeCount(block.size());
-    for (const auto& [key, value] : block) {
+    for (const auto& [key, value] : block.entries()) {
         writer.writeString(key);
         writer.writeString(value);
     }

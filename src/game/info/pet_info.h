@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/ordered_map.h"
 #include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
 #include "game/info/effect_level_info.h"

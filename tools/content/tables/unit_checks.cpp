@@ -1,6 +1,7 @@
 // Heroes, pets and enemies must have a row for every level, star and status that they can reach.
 
 #include "content/tables/table_checks.h"
+#include "core/containers/ordered_map.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
@@ -55,7 +56,7 @@ void needStatus(const RowCheck<Record>& check, std::string_view member, StatusEf
 
 template <class Record>
 void checkNamedStatuses(const RowCheck<Record>& check, std::string_view member, const PropertyBlock& parameters) {
-    for (const auto& [key, value] : parameters) {
+    for (const auto& [key, value] : parameters.entries()) {
         if (before(key, '_') != statusLevelKey || key == statusLevelKey) {
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/containers/ordered_map.h"
 #include "core/containers/property_block.h"
 #include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"

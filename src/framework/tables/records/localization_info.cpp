@@ -1,5 +1,6 @@
 #include "framework/tables/records/localization_info.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"

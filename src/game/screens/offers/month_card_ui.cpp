@@ -1,5 +1,6 @@
 #include "game/screens/offers/month_card_ui.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
@@ -77,7 +78,7 @@ MonthCardUI::ItemElement::ItemElement(const MonthCardInfo& info) {
     rewardList.setItems(displayable(row->rewards));
     dailyRewardList.setItems(displayable(info.dailyRewards));
     std::vector<std::pair<std::string, std::shared_ptr<UIElement>>> tags;
-    for (const auto& [key, value] : row->extraData) {
+    for (const auto& [key, value] : row->extraData.entries()) {
         if (key.ends_with("Tag") && isFlagOn(value))
             tags.emplace_back(key, std::make_shared<UIElement>());
     }
