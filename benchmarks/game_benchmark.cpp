@@ -6,6 +6,7 @@
 #include "engine/host/window_host.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas_system.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_data.h"
 #include "framework/game_states/game_state_machine.h"
@@ -448,7 +449,8 @@ BENCHMARK_CAPTURE(advanceAll, heroesAfterTeam, "UI_Character", "advanceAllButton
 
 /// A frame of a screen that the player only looks at, over the battle, up to its triangles: the game's own work,
 /// without the pixels. The screen is opened from the home screen (a popup over the screen named `over`) and has been
-/// shown for a few seconds. The home screen itself is the anchor.
+/// shown for a few seconds. The home screen itself is the anchor. "collections" is how often a frame walked the
+/// canvases' hierarchy to collect what they draw.
 void idleScreenFrame(benchmark::State& state, const std::string& screen, const std::string& popupButton = "") {
     GameRun game(settingsFor(returningPlayer()));
     Player player(game);
@@ -461,11 +463,14 @@ void idleScreenFrame(benchmark::State& state, const std::string& screen, const s
         game.runFor(3);
     }
     int viewsDrawn = 0;
+    const std::uint64_t collectionsBefore = Engine::CanvasSystem::collectionCount();
     for (auto _ : state) {
         idleFrame(game);
         viewsDrawn += Engine::Renderer::instance().stats().viewsDrawn;
     }
     state.counters["viewsDrawn"] = benchmark::Counter(viewsDrawn, benchmark::Counter::kAvgIterations);
+    state.counters["collections"] = benchmark::Counter(
+        double(Engine::CanvasSystem::collectionCount() - collectionsBefore), benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = static_cast<double>(Engine::Renderer::instance().stats().triangles);
 }
 BENCHMARK_CAPTURE(idleScreenFrame, home, "")->Iterations(600)->Unit(benchmark::kMicrosecond);
@@ -1383,7 +1388,8 @@ BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)
 /// game's frame (its routines, layout and the canvases' collecting), "render" the renderer's and the device's own
 /// work beside the driver: the driver's part is taken as its time, so on a busy machine that rest is a rough figure,
 /// and a profile of the run says better where it goes. `standing` measures those frames once the popup has stood for
-/// two seconds after each tap. Run with `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+/// two seconds after each tap; "collections" how often such a frame walked the canvases' hierarchy. Run with
+/// `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
 enum class OwnWorkScene { HeroPage, HeroDetail, SummonRates };
 
 void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = false) {
@@ -1419,6 +1425,7 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
                               : Opened{"UI_Gacha", "MusterPanel/Rates/detailButton", "GachaDropRateUI"};
     double total = 0, update = 0, render = 0, worst = 0;
     int frames = 0;
+    std::uint64_t collections = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RunSettings settings = settingsFor(collector());
@@ -1448,6 +1455,7 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
             if (standing)
                 drawnFor(game, 2); // opened, and standing
             state.ResumeTiming();
+            const std::uint64_t collectionsBefore = Engine::CanvasSystem::collectionCount();
             for (int frame = 0; frame < openingFrames; ++frame) {
                 const FrameWork work = drawnFrame(game);
                 update += work.update;
@@ -1456,6 +1464,7 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
                 worst = std::max(worst, work.update + work.render);
                 ++frames;
             }
+            collections += Engine::CanvasSystem::collectionCount() - collectionsBefore;
             state.PauseTiming();
             isShown = !findShown(opened.popup).empty();
             drawnFor(game, 1);
@@ -1475,6 +1484,7 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
     state.counters["update"] = frames > 0 ? update / frames : 0;
     state.counters["render"] = frames > 0 ? render / frames : 0;
     state.counters["own"] = frames > 0 ? total / frames : 0;
+    state.counters["collections"] = frames > 0 ? double(collections) / frames : 0;
 }
 BENCHMARK_CAPTURE(popupOwnWork, heroPage, OwnWorkScene::HeroPage)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupOwnWork, heroDetail, OwnWorkScene::HeroDetail)->Iterations(3)->Unit(benchmark::kMillisecond);
