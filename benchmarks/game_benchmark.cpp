@@ -958,6 +958,11 @@ struct WindowFrameCost {
     double ahead = 0;
 };
 
+/// How the scenes drawn with a window's device run: three times, in their own time, given in milliseconds.
+void windowScene(benchmark::internal::Benchmark* scene) {
+    scene->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
 /// Draws a frame with a window's device and shows it.
 WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
     const double processorBefore = threadMilliseconds();
@@ -1194,61 +1199,22 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
           std::pair{"redrawn", redrawn}})
         state.counters[name] = frames > 0 ? sum / frames : 0;
 }
-BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroes, DriverScene::Heroes)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, pets, DriverScene::Pets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, summon, DriverScene::Summon)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfterRound)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroes, DriverScene::Heroes)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, pets, DriverScene::Pets)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, summon, DriverScene::Summon)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfterRound)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)->Apply(windowScene);
 
 /// A screen whose pictures all finish at once: the hero's page over the team's screen at its first opening, or at its
 /// second after a round of other screens (`afterRound`), whose pictures have gone from the sprite pages by then, the
@@ -1354,15 +1320,9 @@ void picturesAtOnce(benchmark::State& state, AtOnce scene) {
     state.counters["uploading"] = uploading;
     state.counters["made"] = state.iterations() > 0 ? double(made) / double(state.iterations()) : 0;
 }
-BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->Apply(windowScene);
+BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)->Apply(windowScene);
+BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)->Apply(windowScene);
 
 /// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
 /// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once
