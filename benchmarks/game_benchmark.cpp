@@ -963,10 +963,12 @@ void windowScene(benchmark::internal::Benchmark* scene) {
     scene->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 }
 
-/// Draws a frame with a window's device and shows it.
-WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
+/// Draws a frame with a window's device and shows it; `isStarted` where the frame was begun before the game's own work,
+/// as a window begins it.
+WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size, bool isStarted = false) {
     const double processorBefore = threadMilliseconds();
-    device.startFrame();
+    if (!isStarted)
+        device.startFrame();
     Engine::Renderer& renderer = Engine::Renderer::instance();
     renderer.render(device, size.x, size.y);
     const auto driver = renderer.stats().drawingTime + renderer.stats().presentingTime;
@@ -1247,12 +1249,14 @@ void picturesAtOnce(benchmark::State& state, AtOnce scene) {
         settleAtHome(game, player);
         game.setDrawing(false); // drawn by the window's device, once a frame
         double afterBefore = 0;
-        // The frame's busy time, with the device's work after showing the frame before in place of its own.
+        // The frame's busy time, with the device's work after showing the frame before in place of its own. The frame
+        // begins before the game's work, as the window begins it, so that the device judges its room as it would.
         const auto drawnFrame = [&] {
             const double start = threadMilliseconds();
+            device.startFrame();
             window->takeEvents();
             game.runFrame();
-            windowFrame(device, windowSize);
+            windowFrame(device, windowSize, true);
             const Engine::DeviceWork& work = Engine::Renderer::instance().stats().device;
             const double busy = threadMilliseconds() - start - work.afterShownMilliseconds + afterBefore;
             afterBefore = work.afterShownMilliseconds;
