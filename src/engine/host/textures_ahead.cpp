@@ -20,9 +20,10 @@ void TexturesAhead::noteAsked(Known& entry) {
 }
 
 void TexturesAhead::madeOnDemand(Shape shape, double milliseconds) {
-    // One made in no time is not worth its memory ahead.
+    // One made in no time is not worth its memory ahead. A large one is quick to make only in memory faulted in for it
+    // beforehand, which the next of its size would wait for again: it is worth it however quick that was.
     constexpr double worthMaking = 1;
-    if (shape.bytes() > bytesKept || milliseconds < worthMaking)
+    if (shape.bytes() > bytesKept || (milliseconds < worthMaking && shape.bytes() < largeBytes))
         return;
     Known* entry = find(shape);
     if (!entry)

@@ -70,8 +70,8 @@ public:
     /// a copy goes once `framesUnasked` frames have been shown without one of its shape asked for.
     TexturesAhead(std::int64_t bytesKept, double frameMilliseconds, std::int64_t framesUnasked);
 
-    /// A frame had to make a texture of `shape`, which took `milliseconds`. One that took under a millisecond is not
-    /// made ahead.
+    /// A frame had to make a texture of `shape`, which took `milliseconds`. One under `largeBytes` that took under a
+    /// millisecond is not made ahead.
     void madeOnDemand(Shape shape, double milliseconds);
     /// Whether a copy of `shape` made ahead is there; if so the caller takes it, and another is wanted.
     bool take(Shape shape);

@@ -69,6 +69,14 @@ TEST(TexturesAhead, TheSlowestToMakeComesFirstAndQuickerCopiesGiveWayToItWithinT
     EXPECT_TRUE(ahead.take(widePage));
 }
 
+TEST(TexturesAhead, ALargeShapeIsMadeAheadHoweverQuicklyItWasMadeWhereASmallOneIsNot) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    ahead.madeOnDemand(target, 0.7);
+    EXPECT_FALSE(ahead.toMake(0)) << "under a megabyte, made in no time";
+    ahead.madeOnDemand(widePage, 0.7); // in memory faulted in for it beforehand
+    EXPECT_EQ(shapeToMake(ahead, 0), widePage);
+}
+
 TEST(TexturesAhead, AShapeThatCouldNotBeMadeAheadIsNotTriedAgainUntilAFrameMakesOne) {
     TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
     ahead.madeOnDemand(page, 3);

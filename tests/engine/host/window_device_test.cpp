@@ -234,30 +234,33 @@ TEST_F(WindowDeviceTest, PagesOfTheMiddleSizeAndTheCopiesAheadOfThemAreMadeInMem
     if (!MemoryAhead::canHold(memoryPages * 4096))
         GTEST_SKIP() << "The heap cannot be told how to serve the page's memory here";
     showFrame(); // after which the device makes what it draws with first
-    // None goes, so that none leaves a spare copy for the next: each is made, or taken from the copy made ahead.
+    // None goes, so that none leaves a spare copy for the next: each is made, or takes the copy made ahead of its size.
+    // A copy ahead waits for its memory over many frames, so it is made after the page that asked for it is ready.
     std::vector<std::shared_ptr<Texture>> pages;
-    int made = 0;
     std::int64_t mostFaults = 0;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         auto page = Texture::create(width, height);
         page->fill(Bitmap(width, height), Texture::Filled::clear);
         device->expect(page);
-        // Its copy, and then the copy ahead of its size for the next.
+        int madeUntilReady = 0;
+        int madeAfter = 0;
         for (int frame = 0; frame < 120; ++frame) {
+            const bool wasReady = device->hasReadied(*page);
             device->startFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
             const std::int64_t faultsBefore = pageFaultsSoFar();
             device->present();
-            if (device->lastFrameWork().texturesMade > 0) {
-                made += device->lastFrameWork().texturesMade;
+            if (const int made = device->lastFrameWork().texturesMade; made > 0) {
+                (wasReady ? madeAfter : madeUntilReady) += made;
                 mostFaults = std::max(mostFaults, pageFaultsSoFar() - faultsBefore);
             }
         }
         ASSERT_TRUE(device->hasReadied(*page));
+        EXPECT_EQ(madeUntilReady, round == 0 ? 1 : 0) << "the first page's copy is made, the next take the copy ahead";
+        EXPECT_EQ(madeAfter, 1) << "a copy ahead for the next page, however quick the last making was";
         pages.push_back(std::move(page));
     }
-    EXPECT_EQ(made, 3) << "the first page's copy, then a copy ahead after each page";
     EXPECT_LT(mostFaults, memoryPages / 4) << "a making that faulted in the copy's memory";
 }
 
