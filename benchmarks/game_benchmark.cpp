@@ -974,10 +974,17 @@ struct WindowFrameCost {
     double ahead = 0;
 };
 
-/// Draws a frame with a window's device and shows it.
-WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
+/// How the scenes drawn with a window's device run: three times, in their own time, given in milliseconds.
+void windowScene(benchmark::internal::Benchmark* scene) {
+    scene->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
+/// Draws a frame with a window's device and shows it; `isStarted` where the frame was begun before the game's own work,
+/// as a window begins it.
+WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size, bool isStarted = false) {
     const double processorBefore = threadMilliseconds();
-    device.startFrame();
+    if (!isStarted)
+        device.startFrame();
     Engine::Renderer& renderer = Engine::Renderer::instance();
     renderer.render(device, size.x, size.y);
     const auto driver = renderer.stats().drawingTime + renderer.stats().presentingTime;
@@ -1210,61 +1217,22 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
           std::pair{"redrawn", redrawn}})
         state.counters[name] = frames > 0 ? sum / frames : 0;
 }
-BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroes, DriverScene::Heroes)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, pets, DriverScene::Pets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, summon, DriverScene::Summon)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfterRound)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroes, DriverScene::Heroes)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, pets, DriverScene::Pets)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, summon, DriverScene::Summon)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfterRound)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)->Apply(windowScene);
 
 /// A screen whose pictures all finish at once: the hero's page over the team's screen at its first opening, or at its
 /// second after a round of other screens (`afterRound`), whose pictures have gone from the sprite pages by then, the
@@ -1297,12 +1265,14 @@ void picturesAtOnce(benchmark::State& state, AtOnce scene) {
         settleAtHome(game, player);
         game.setDrawing(false); // drawn by the window's device, once a frame
         double afterBefore = 0;
-        // The frame's busy time, with the device's work after showing the frame before in place of its own.
+        // The frame's busy time, with the device's work after showing the frame before in place of its own. The frame
+        // begins before the game's work, as the window begins it, so that the device judges its room as it would.
         const auto drawnFrame = [&] {
             const double start = threadMilliseconds();
+            device.startFrame();
             window->takeEvents();
             game.runFrame();
-            windowFrame(device, windowSize);
+            windowFrame(device, windowSize, true);
             const Engine::DeviceWork& work = Engine::Renderer::instance().stats().device;
             const double busy = threadMilliseconds() - start - work.afterShownMilliseconds + afterBefore;
             afterBefore = work.afterShownMilliseconds;
@@ -1370,15 +1340,9 @@ void picturesAtOnce(benchmark::State& state, AtOnce scene) {
     state.counters["uploading"] = uploading;
     state.counters["made"] = state.iterations() > 0 ? double(made) / double(state.iterations()) : 0;
 }
-BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->Apply(windowScene);
+BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)->Apply(windowScene);
+BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)->Apply(windowScene);
 
 /// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
 /// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once

@@ -223,6 +223,47 @@ TEST_F(WindowDeviceTest, TheMemoryOfALargePageMadeInMemoryAheadGoesBackToTheSyst
     EXPECT_LE(keptByDriver, 1);
 }
 
+TEST_F(WindowDeviceTest, PagesOfTheMiddleSizeAndTheCopiesAheadOfThemAreMadeInMemoryFaultedInBeforehand) {
+    // Frames that leave room after them, which a wait for the display's refresh in showing them would take.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    openDevice();
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    constexpr int width = 2048;
+    constexpr int height = 1024;
+    constexpr std::int64_t memoryPages = std::int64_t{width} * height * 4 / 4096;
+    if (!MemoryAhead::canHold(memoryPages * 4096))
+        GTEST_SKIP() << "The heap cannot be told how to serve the page's memory here";
+    showFrame(); // after which the device makes what it draws with first
+    // None goes, so that none leaves a spare copy for the next: each is made, or takes the copy made ahead of its size.
+    // A copy ahead waits for its memory over many frames, so it is made after the page that asked for it is ready.
+    std::vector<std::shared_ptr<Texture>> pages;
+    std::int64_t mostFaults = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto page = Texture::create(width, height);
+        page->fill(Bitmap(width, height), Texture::Filled::clear);
+        device->expect(page);
+        int madeUntilReady = 0;
+        int madeAfter = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            const bool wasReady = device->hasReadied(*page);
+            device->startFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            const std::int64_t faultsBefore = pageFaultsSoFar();
+            device->present();
+            if (const int made = device->lastFrameWork().texturesMade; made > 0) {
+                (wasReady ? madeAfter : madeUntilReady) += made;
+                mostFaults = std::max(mostFaults, pageFaultsSoFar() - faultsBefore);
+            }
+        }
+        ASSERT_TRUE(device->hasReadied(*page));
+        EXPECT_EQ(madeUntilReady, round == 0 ? 1 : 0) << "the first page's copy is made, the next take the copy ahead";
+        EXPECT_EQ(madeAfter, 1) << "a copy ahead for the next page, however quick the last making was";
+        pages.push_back(std::move(page));
+    }
+    EXPECT_LT(mostFaults, memoryPages / 4) << "a making that faulted in the copy's memory";
+}
+
 TEST_F(WindowDeviceTest, APageDrawnFromBeforeItsCopyIsClearComesAcrossOverFramesEachShowingItsRastersRight) {
     leaveARedPage(); // red rows and all
 
