@@ -26,8 +26,8 @@
 #include "game/features/traits/trait_controller.h"
 #include "game/info/game_state_info.h"
 #include "game/screens/widgets/item_popups.h"
-#include "ui/core/property_value_enum.h"
 #include "game/screens/widgets/selection_bar.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 
