@@ -1,5 +1,6 @@
 #include "engine/net/http.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/singleton.h"
@@ -144,7 +145,7 @@ private:
 Http::Http() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi = curl_multi_init();
-    frameWatch = Application::instance().addSystem(Phase::Queue, [this] { advance(); });
+    frameWatch = std::make_unique<Registration>(Application::instance().addSystem(Phase::Queue, [this] { advance(); }));
 }
 
 Http::~Http() {

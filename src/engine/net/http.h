@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
 #include "engine/namespaces.h"
@@ -9,6 +8,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace Engine {
 
@@ -79,7 +82,7 @@ private:
 
     void* multi; // CURLM
     std::vector<std::shared_ptr<Transfer>> transfers;
-    Registration frameWatch;
+    std::unique_ptr<Registration> frameWatch;
 };
 
 } // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "engine/render/software_device.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component_class.h"

@@ -1,4 +1,6 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "engine/render/texture.h"
 #include "runtime/asset/image_loader.h"

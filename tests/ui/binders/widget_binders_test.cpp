@@ -6,6 +6,7 @@
 #include "ui/components.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
+#include "ui/elements/value_input.h"
 #include "ui/support/ui_test.h"
 
 namespace ZuRuntime::UI {

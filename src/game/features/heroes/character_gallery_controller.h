@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"
@@ -14,6 +13,13 @@
 #include "game/info/character_type.h"
 
 #include <map>
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+template <typename... Args>
+class SmartEvent;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 
@@ -38,6 +44,7 @@ public:
     class Monitor;
 
     CharacterGalleryController();
+    ~CharacterGalleryController() override;
 
     /// Live, by hero id, as are the groups.
     CharacterMap characterMap() const;
@@ -75,8 +82,8 @@ public:
     Registration registerOnStoryClaimed(const std::string& characterId, std::function<void(bool)> callback) const;
 
     /// For analytics: neither fires for what is loaded.
-    const Event<CharacterItemPtr>& onCharacterAdded() const { return characterAdded; }
-    const Event<CharacterItemPtr>& onCharacterLevelMaxed() const { return characterLevelMaxed; }
+    const Event<CharacterItemPtr>& onCharacterAdded() const;
+    const Event<CharacterItemPtr>& onCharacterLevelMaxed() const;
 
 private:
     void load(const UserData& data) override;
@@ -85,8 +92,8 @@ private:
     std::map<CharacterType, CharacterMap> characterTypeGroup;
     std::map<CharacterClass, CharacterMap> characterClassGroup;
     std::optional<StackableList> resetLevelCosts;
-    SmartEvent<CharacterItemPtr> characterAdded;
-    SmartEvent<CharacterItemPtr> characterLevelMaxed;
+    std::unique_ptr<SmartEvent<CharacterItemPtr>> characterAdded;
+    std::unique_ptr<SmartEvent<CharacterItemPtr>> characterLevelMaxed;
 };
 
 /// Lights the dot of each hero who can gain a star.

@@ -14,6 +14,7 @@
 #include "ui/elements/interactive.h"
 #include "ui/elements/selection.h"
 #include "ui/elements/state.h"
+#include "ui/elements/value_input.h"
 #include "ui/panels/animated_popup.h"
 
 namespace Kelvo::Marchfall::Info {
