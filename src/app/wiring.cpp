@@ -28,6 +28,7 @@
 #include "game/models/animated_model_studio.h"
 #include "game/screens/battle/battle_screens_presenter.h"
 #include "platform/analytics/analytics_controller.h"
+#include "platform/login/login_bridge.h"
 #include "platform/platform_controller.h"
 #include "runtime/pooling/template_pool.h"
 

@@ -6,6 +6,7 @@
 #include "framework/services/deployment_stage.h"
 #include "platform/advertisement/countdown_video.h"
 #include "platform/cloud/account_service.h"
+#include "platform/login/login_bridge.h"
 #include "platform/notifications/journal_notifications_bridge.h"
 
 namespace Kelvo::Platform {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/advertisement/advertisement_bridge.h"
-#include "platform/login/cloud_account.h"
-#include "platform/login/login_bridge.h"
+#include "platform/namespaces.h"
+
+#include <memory>
+#include <string>
 
 namespace ZuGameEngine {
 class IMobileNotificationsBridge;
@@ -11,6 +12,8 @@ class IMobileNotificationsBridge;
 namespace Kelvo::Platform {
 
 class AccountService;
+class IAdvertisementBridge;
+class ILoginBridge;
 
 /// The one place that chooses the implementation of each service that differs between devices.
 namespace PlatformController {

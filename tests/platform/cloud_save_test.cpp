@@ -7,6 +7,7 @@
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
 #include "framework/panels/local_confirmation_ui.h"
+#include "framework/player_data/cloud_fetch_result.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/services/deployment_stage.h"

@@ -2,6 +2,7 @@
 #include "core/io/files.h"
 #include "core/support/log_capture.h"
 #include "core/support/temporary_folder.h"
+#include "core/time/date_time.h"
 #include "platform/login/cloud_account.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"

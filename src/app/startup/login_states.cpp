@@ -1,4 +1,6 @@
 #include "app/startup/states.h"
+#include "platform/login/cloud_account.h"
+#include "platform/login/login_bridge.h"
 
 #include "app/wiring.h"
 #include "core/log.h"

@@ -5,6 +5,7 @@
 #include "core/numbers/math.h"
 #include "core/singleton.h"
 #include "engine/application.h"
+#include "engine/net/http_operation.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,11 +4,13 @@
 #include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/log.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/claims.h"
 #include "framework/player_data/user_data.h"
 #include "framework/services/service_manager.h"
+#include "framework/tables/records/achievement_info.h"
 
 namespace ZuGameEngine {
 
@@ -67,6 +69,10 @@ AchievementController::AchievementController()
     claimableCategories_ = sorted->mapValue([](const RecordSeq& group) -> RecordSeq {
         return group->filterBy(&AchievementRecord::isCompletedButNotClaimed);
     });
+}
+
+MapPtr<std::string, AchievementRecord> AchievementController::achievementMap() const {
+    return achievementSet;
 }
 
 void AchievementController::load(const UserData& data) {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
-#include "framework/tables/records/achievement_info.h"
 
 namespace ZuGameEngine {
+
+struct AchievementCategoryInfo;
+struct AchievementInfo;
 
 /// How far one chain of achievements has been claimed, with the objective of its next row.
 struct AchievementRecord : Achievement {
@@ -51,7 +53,7 @@ public:
 
     AchievementController();
 
-    MapPtr<std::string, AchievementRecord> achievementMap() const { return achievementSet; }
+    MapPtr<std::string, AchievementRecord> achievementMap() const;
     const Categories& categories() const { return categories_; }
     const Categories& claimableCategories() const { return claimableCategories_; }
 

@@ -2,6 +2,7 @@
 
 #include "core/events/relay.h"
 #include "core/log.h"
+#include "core/observable/keyed_set.h"
 #include "core/random.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
@@ -18,6 +19,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/daily_reward_info.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -108,6 +110,10 @@ const DailyLoginRewardDayInfo* CalendarRecord::tryGetCurrentDailyLoginDayInfo() 
     return tryGetDailyLoginDayInfo(claimedCount);
 }
 
+bool CalendarRecord::isActive() const {
+    return info->window().isActive();
+}
+
 bool CalendarRecord::isAvailable() const {
     return (!condition || condition->isCompleted()) && tryGetCurrentDailyLoginDayInfo();
 }
@@ -138,6 +144,10 @@ DailyLoginController::DailyLoginController()
             if (next == GameStateID::Landing)
                 followApplication();
         });
+}
+
+MapPtr<std::string, CalendarRecord> DailyLoginController::calendarProgress() const {
+    return calendarSet;
 }
 
 SingleSeqPtr<int> DailyLoginController::loginCount() const {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/time/date_time.h"
 #include "framework/economy/stackable_item.h"
+
+#include <cstdint>
 
 namespace ZuGameEngine {
 struct CurrencyInfo;
@@ -56,7 +57,8 @@ public:
     SortKey getSorting(SortingType sorting) const override;
 
     int max = 0;
-    DateTime nextTick;
+    /// The ticks of the next refill's DateTime, so that this header, which many include, can do without that one.
+    std::int64_t nextTick = 0;
 };
 
 namespace CurrencyIds {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/error_ptr.h"
+#include "core/futures/fwd.h"
 #include "core/json/json.h"
-#include "core/time/date_time.h"
 #include "framework/namespaces.h"
 
 #include <optional>
@@ -19,18 +19,8 @@ struct CloudPlayerSaveResult {
     ErrorPtr exception; ///< Why a save that succeeded did not reach the cloud.
 };
 
-struct CloudFetchItem {
-    std::string key;
-    Json value;
-    std::string valueAsString;
-    std::optional<DateTime> created;
-    std::optional<DateTime> modified;
-};
-
-struct CloudPlayerSaveFetchResult {
-    ErrorPtr exception;
-    CloudFetchItem data;
-};
+/// In "framework/player_data/cloud_fetch_result.h".
+struct CloudPlayerSaveFetchResult;
 
 /// The player's entry in the online account's cloud store, which holds the cloud copy of the save.
 class ICloudSaveBridge {

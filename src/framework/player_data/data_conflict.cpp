@@ -1,6 +1,7 @@
 #include "framework/player_data/data_conflict.h"
 
 #include "core/log.h"
+#include "core/time/date_time.h"
 #include "framework/errors/service_exception.h"
 #include "framework/player_data/player_save_service.h"
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/throw_error.h"
-#include "core/time/date_time.h"
+#include "core/time/fwd.h"
 #include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/profile/world_stage.h"
@@ -60,24 +59,20 @@ public:
     UserProfileController();
 
     std::shared_ptr<Map<std::string, ProfileValue>> profile() const;
-    /// The zero of `T` for an absent key. Throws InvalidCastException for a value of another type.
+    /// The zero of `T`, one of the value's alternatives, for an absent key. Throws InvalidCastException for a value
+    /// of another type.
     template <class T>
-    T getProfileData(const std::string& key) const {
-        const ProfileValue value = profileValueOr(key, T{});
-        if (!std::holds_alternative<T>(value))
-            throwError<InvalidCastException>("The profile holds another type under " + key);
-        return std::get<T>(value);
-    }
+    T getProfileData(const std::string& key) const;
     void setProfileData(const std::string& key, ProfileValue value);
 
     /// May hold any printable character, so it never goes into a path.
-    std::string userId() const { return getProfileData<std::string>(UserDataKey::userId); }
-    std::string username() const { return getProfileData<std::string>(UserDataKey::username); }
-    LevelRecord levelRecord() const { return getProfileData<LevelRecord>(UserDataKey::levelRecord); }
-    std::string lobbyPortrait() const { return getProfileData<std::string>(UserDataKey::lobbyPortrait); }
-    DateTime createdAt() const { return getProfileData<DateTime>(UserDataKey::createdAt); }
-    std::string experimentId() const { return getProfileData<std::string>(UserDataKey::experimentId); }
-    std::uint16_t experimentIndex() const { return getProfileData<std::uint16_t>(UserDataKey::experimentIndex); }
+    std::string userId() const;
+    std::string username() const;
+    LevelRecord levelRecord() const;
+    std::string lobbyPortrait() const;
+    DateTime createdAt() const;
+    std::string experimentId() const;
+    std::uint16_t experimentIndex() const;
     /// No world and stage -1 before the first battle.
     WorldStage currentStage() const;
     void setCurrentStage(const WorldStage& stage);

@@ -1,5 +1,6 @@
 #include "core/futures/future.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "engine/text/unicode.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/game_item_factory.h"

@@ -14,6 +14,7 @@
 #include "framework/tables/records/localization_info.h"
 #include "framework/tables/records/mission_info.h"
 #include "framework/tables/records/product_info.h"
+#include "framework/tables/records/timed_gacha_info.h"
 #include "framework/tables/records/tutorial_info.h"
 #include "game/info/accessory_info.h"
 #include "game/info/advertisement_info.h"

@@ -8,6 +8,7 @@
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
 #include "framework/game_states/game_state_machine.h"
+#include "game/stats/reward_drop_request.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/time/date_time.h"
 #include "game/info/namespaces.h"
 
 #include <optional>
@@ -16,13 +15,8 @@ constexpr std::string_view AddOnlineRewardDrop = "AddOnlineRewardDrop";
 constexpr std::string_view AddOfflineRewardDrop = "AddOfflineRewardDrop";
 } // namespace Type
 
-struct Request {
-    bool isOnlineReward = false;
-    std::string templateId; ///< A pattern.
-    std::string skillId;
-    float value = 0;     ///< 0.2 adds a fifth.
-    TimeSpan duration{}; ///< Zero for good.
-};
+/// In "game/stats/reward_drop_request.h".
+struct Request;
 
 /// The value replaces an earlier one of the same side, pattern and skill id; the duration extends what still runs. A
 /// pattern that is no regular expression is logged and skipped. A soft restart ends every timed bonus.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/player_data/cloud_fetch_result.h"
 #include "framework/player_data/cloud_save_bridge.h"
 #include "platform/cloud/account_service.h"
 

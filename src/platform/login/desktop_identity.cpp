@@ -7,7 +7,7 @@
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
-#include "engine/net/http.h"
+#include "engine/net/http_operation.h"
 #include "framework/services/deployment_stage.h"
 
 namespace Kelvo::Platform {
@@ -129,7 +129,7 @@ OnlinePlatformLoginStatus DesktopFacebookBridge::fromAccessToken(const std::opti
     status.onlinePlatformType = OnlinePlatformType::Facebook;
     status.isLoggedIn = true;
     status.userId = token->userId;
-    status.accessToken = {OnlinePlatformType::Facebook, token->token, token->userId, token->expiration, {}};
+    status.accessToken = {OnlinePlatformType::Facebook, token->token, token->userId, token->expiration.ticks(), {}};
     status.permissions = std::make_shared<const std::vector<std::string>>(s_loginPermissions());
     return status;
 }

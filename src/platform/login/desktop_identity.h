@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "core/lifetime.h"
+#include "core/time/date_time.h"
 #include "core/variable.h"
 #include "platform/login/online_platform.h"
 

@@ -5,6 +5,7 @@
 #include "core/hash.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "platform/login/desktop_identity.h"
 
 namespace Kelvo::Platform {
@@ -15,12 +16,12 @@ bool PlatformAccessToken::operator==(const PlatformAccessToken& other) const {
 }
 
 std::size_t PlatformAccessToken::hash() const {
-    return hashOf(static_cast<int>(platformType), token, expiration, customDomain);
+    return hashOf(static_cast<int>(platformType), token, DateTime::fromTicks(expiration), customDomain);
 }
 
 std::string PlatformAccessToken::toString() const {
-    return "PlatformAccessToken: " + std::string(enumName(platformType)) + ", expiration: " + expiration.toString() +
-           ", customDomain: " + customDomain;
+    return "PlatformAccessToken: " + std::string(enumName(platformType)) +
+           ", expiration: " + DateTime::fromTicks(expiration).toString() + ", customDomain: " + customDomain;
 }
 
 OnlinePlatformLoginStatus OnlinePlatformLoginStatus::failure(OnlinePlatformType type) {
@@ -66,14 +67,15 @@ std::string boolText(bool value) {
 
 std::string OnlinePlatformLoginStatus::toString() const {
     return "isLoggedIn: " + boolText(isLoggedIn) + ", userId: " + userId +
-           ", tokenExpiration: " + accessToken.expiration.toString() + ", permissions: " + permissionText(permissions);
+           ", tokenExpiration: " + DateTime::fromTicks(accessToken.expiration).toString() +
+           ", permissions: " + permissionText(permissions);
 }
 
 void OnlinePlatformLoginStatus::printStatus(bool logAsError) const {
     std::string report = std::string(enumName(onlinePlatformType)) + " Login Status\n";
     report += "isLoggedIn: " + boolText(isLoggedIn) + "\n";
     report += "userId: " + userId + "\n";
-    report += "tokenExpiration: " + accessToken.expiration.toString();
+    report += "tokenExpiration: " + DateTime::fromTicks(accessToken.expiration).toString();
     if (permissions && !permissions->empty()) {
         report += "\npermissions:";
         for (const std::string& permission : *permissions)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/time/date_time.h"
 #include "platform/consent/consent.h"
 
 #include <boost/describe/enum.hpp>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +26,9 @@ struct PlatformAccessToken {
     OnlinePlatformType platformType = OnlinePlatformType::Unknown;
     std::string token;
     std::string platformUserId;
-    DateTime expiration; ///< The zero date-time when the platform gives none.
+    /// The ticks of the DateTime at which it expires, so that this header can do without that one's; 0 when the
+    /// platform gives none.
+    std::int64_t expiration = 0;
     std::string customDomain;
 
     bool hasTokenStr() const { return !token.empty(); }

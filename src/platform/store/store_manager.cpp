@@ -1,5 +1,6 @@
 #include "platform/store/store_manager.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

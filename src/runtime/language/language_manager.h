@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/futures/future.h"
 #include "core/futures/future_control.h"
 #include "runtime/namespaces.h"
 

@@ -2,6 +2,7 @@
 #include "framework/support/player_data_test.h"
 #include "game/stats/global_modifier.h"
 #include "game/stats/reward_drop_modifier.h"
+#include "game/stats/reward_drop_request.h"
 #include "game/stats/timed_action.h"
 #include "game/stats/unit_stat_component.h"
 

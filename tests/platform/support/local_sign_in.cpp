@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "framework/errors/service_exception.h"
+#include "framework/player_data/cloud_fetch_result.h"
 
 namespace Kelvo::Platform {
 

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "engine/support/canvas_test.h"
 #include "engine/ui/input_field.h"
 #include "engine/world/canvas_graphics.h"

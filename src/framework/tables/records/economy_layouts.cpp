@@ -9,6 +9,7 @@
 #include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/product_info.h"
+#include "framework/tables/records/timed_gacha_info.h"
 
 namespace ZuGameEngine {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/text/localization_key.h"
-#include "core/time/date_time.h"
 #include "framework/tables/config_info.h"
 #include "framework/tables/texture_prefetch.h"
 
@@ -64,18 +63,6 @@ struct GachaGroupInfo : ConfigInfo<std::string, GachaGroupInfo> {
     LocalizationKey unlockMessage;
 
     const Key& _key() const { return groupId; }
-    static const RecordLayout& layout();
-};
-
-/// A window, [startTime, expiryTime), in which a hidden page shows.
-struct TimedGachaInfo : ConfigInfo<std::string, TimedGachaInfo> {
-    std::string id;
-    std::string pageId;
-    bool featured = false;
-    DateTime startTime;
-    DateTime expiryTime;
-
-    const Key& _key() const { return id; }
     static const RecordLayout& layout();
 };
 

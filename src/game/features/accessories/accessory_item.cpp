@@ -9,13 +9,14 @@
 #include "framework/protocol/protocol.h"
 #include "game/features/items/starred_item.h"
 #include "game/features/items/upgrade_costs.h"
+#include "game/info/accessory_info.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {
 
 AccessoryItem::AccessoryItem(const std::string& characterId, const std::string& accessoryId, std::optional<int> level)
     : ItemKind(characterId + "-" + accessoryId), accessoryId(accessoryId), characterId(characterId),
-      createdAt(SynchronizedTime::now()) {
+      createdAtTicks(SynchronizedTime::now().ticks()) {
     const std::string& table = accessoryInfo().levelTableId;
     levelRecord = level ? LevelRecord(table, *level) : LevelRecord(table);
 }
@@ -39,7 +40,9 @@ GameItemPtr AccessoryItem::convert(const Json& stored) {
                                                       stored.getString("accessoryId", after(templateId, '-')));
     item->levelRecord =
         Protocol::getObject<std::optional<LevelRecord>>(stored, "levelRecord").value_or(item->levelRecord);
-    item->createdAt = Protocol::getObject<std::optional<DateTime>>(stored, "createdAt").value_or(item->createdAt);
+    item->createdAtTicks = Protocol::getObject<std::optional<DateTime>>(stored, "createdAt")
+                               .value_or(DateTime::fromTicks(item->createdAtTicks))
+                               .ticks();
     clampToTable(item->levelRecord);
     return item;
 }
@@ -49,8 +52,16 @@ Json AccessoryItem::toJson() const {
     json.set("accessoryId", accessoryId);
     json.set("characterId", characterId);
     json.set("levelRecord", Protocol::toJson(levelRecord));
-    json.set("createdAt", Protocol::toJson(createdAt));
+    json.set("createdAt", Protocol::toJson(DateTime::fromTicks(createdAtTicks)));
     return json;
+}
+
+const AccessoryInfo& AccessoryItem::accessoryInfo() const {
+    return AccessoryInfo::manager().at(accessoryId);
+}
+
+AccessoryType AccessoryItem::accessoryType() const {
+    return accessoryInfo().type;
 }
 
 const AccessoryLevelInfo& AccessoryItem::getAccessoryLevelInfo() const {

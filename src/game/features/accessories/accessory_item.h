@@ -1,9 +1,16 @@
 #pragma once
 
-#include "core/time/date_time.h"
 #include "framework/economy/game_item.h"
 #include "framework/levels/level_record.h"
-#include "game/info/accessory_info.h"
+#include "game/info/accessory_type.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+struct AccessoryInfo;
+struct AccessoryLevelInfo;
+} // namespace Kelvo::Marchfall::Info
+
+#include <cstdint>
 
 namespace Kelvo::Marchfall {
 
@@ -20,8 +27,8 @@ public:
     Json toJson() const override;
     bool predictable() const override { return true; }
 
-    const AccessoryInfo& accessoryInfo() const { return AccessoryInfo::manager().at(accessoryId); }
-    AccessoryType accessoryType() const { return accessoryInfo().type; }
+    const AccessoryInfo& accessoryInfo() const;
+    AccessoryType accessoryType() const;
     const AccessoryLevelInfo& getAccessoryLevelInfo() const;
     /// Null at the last level.
     const AccessoryLevelInfo* tryGetNextLevelInfo() const;
@@ -34,7 +41,10 @@ public:
     std::string accessoryId;
     std::string characterId;
     LevelRecord levelRecord;
-    DateTime createdAt;
+
+private:
+    // When it was first owned, in the ticks of a DateTime, which this header need not define.
+    std::int64_t createdAtTicks;
 };
 
 using AccessoryItemPtr = std::shared_ptr<const AccessoryItem>;

@@ -1,8 +1,10 @@
 #include "game/features/dishes/daily_dish_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/follow_entries.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
@@ -18,6 +20,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/stats/global_modifier.h"
 #include "game/stats/reward_drop_modifier.h"
+#include "game/stats/reward_drop_request.h"
 #include "game/stats/timed_action.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
@@ -95,6 +98,10 @@ void DailyDishController::load(const UserData& data) {
             dailyDishSet->add({dish.dishId});
     }
     writeBackRecords(data, dailyDishSet, stored);
+}
+
+MapPtr<std::string, DailyDishRecord> DailyDishController::dailyDishMap() const {
+    return dailyDishSet;
 }
 
 void DailyDishController::store(const DailyDishRecord& record) {

@@ -5,6 +5,7 @@
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
@@ -14,6 +15,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "game/info/pet_info.h"
 
 #include <fmt/core.h>
 
@@ -67,6 +69,10 @@ void PetGalleryController::load(const UserData& data) {
         else if (isActive(id))
             tryRemoveActivePet();
     });
+}
+
+MapPtr<std::string, PetItemPtr> PetGalleryController::petMap() const {
+    return petSet;
 }
 
 void PetGalleryController::loadGallery(const Json& record) {

@@ -7,6 +7,7 @@
 #include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/parse.h"
+#include "core/time/date_time.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/tables/records/game_setting_info.h"

@@ -3,6 +3,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/screens/formation/formation_ui.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/layout/rect_following.h"
 
 #include <utility>

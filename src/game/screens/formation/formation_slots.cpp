@@ -3,6 +3,7 @@
 #include "game/features/display/system_message.h"
 #include "game/info/formation_info.h"
 #include "game/screens/formation/formation_ui.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -6,6 +6,7 @@
 #include "game/features/heroes/character_helper.h"
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/widgets/cell.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -16,6 +16,7 @@
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/pets/pet_helper.h"
 #include "game/features/traits/trait_helper.h"
+#include "game/info/pet_info.h"
 #include "game/screens/pets/pet_popups.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/cost_buttons.h"
@@ -24,6 +25,7 @@
 #include "game/screens/widgets/view_elements.h"
 #include "game/stats/global_modifier.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/layout/rect_following.h"
 
 namespace Kelvo::Marchfall::UI {

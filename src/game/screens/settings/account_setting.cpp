@@ -5,6 +5,7 @@
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_data.h"
@@ -21,6 +22,7 @@
 #include "game/screens/settings/setting_ui.h"
 #include "platform/login/cloud_account.h"
 #include "platform/platform_controller.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 #include <cmath>

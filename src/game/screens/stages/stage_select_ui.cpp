@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
+#include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/options/options_controller.h"
 #include "framework/profile/user_profile_controller.h"
@@ -12,6 +13,7 @@
 #include "game/features/display/system_message.h"
 #include "game/features/stages/stage_util.h"
 #include "game/screens/widgets/cell.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,7 @@
 #include "game/screens/widgets/achievement_row.h"
 
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/text/command.h"
@@ -15,7 +16,9 @@
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/quest/quest_controller.h"
+#include "framework/tables/records/achievement_info.h"
 #include "game/features/achievements/periodic_achievements.h"
+#include "ui/core/property_value_enum.h"
 
 #include <cmath>
 

@@ -7,6 +7,10 @@
 #include "ui/elements/selection.h"
 #include "ui/panels/panel.h"
 
+namespace Kelvo::Marchfall::Info {
+struct EnemyInfo;
+} // namespace Kelvo::Marchfall::Info
+
 namespace Kelvo::Marchfall::UI {
 
 /// A skill's icon. Its tooltip is open while it is selected.

@@ -7,10 +7,14 @@
 #include "game/features/display/skill_display_util.h"
 #include "game/features/formation/hero_deploy_bonus.h"
 #include "game/features/heroes/character_helper.h"
+#include "game/info/character_stat_info.h"
+#include "game/info/enemy_info.h"
+#include "game/info/pet_info.h"
 #include "game/info/status_effect_info.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/widget_links.h"
 #include "game/stats/skill_properties.h"
+#include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>
 

@@ -1,5 +1,7 @@
 #include "game/screens/widgets/sorting_filter.h"
 
+#include "ui/core/property_value_enum.h"
+
 namespace Kelvo::Marchfall::UI {
 
 DropDownFilterElement::DropDownFilterElement() : AnimatedDropdownSelectionElement(true) {

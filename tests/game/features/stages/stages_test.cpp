@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/futures/validation.h"
+#include "core/time/date_time.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/statistics/statistic_keys.h"

@@ -1,6 +1,7 @@
 // The side dungeons' screens over the shipped dungeons: the sweep, the victory, the first-clear rewards, the detail
 // screen and the list's key lines.
 
+#include "core/observable/map.h"
 #include "engine/ui/graphic.h"
 #include "framework/achievement/achievement_controller.h"
 #include "framework/economy/currency_item.h"
@@ -8,6 +9,8 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/mission/mission_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/achievement_info.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/world/side_dungeon_util.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
