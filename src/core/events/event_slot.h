@@ -1,13 +1,10 @@
 #pragma once
 
+#include "core/events/fwd.h"
+
 #include <memory>
 
 namespace ZuEngine {
-
-template <typename... Args>
-class Event;
-template <typename... Args>
-class SmartEvent;
 
 /// An event held by a class whose header many sources include, without the event's header: the event is made by the
 /// first subscription, and until then a fire reaches no one and costs a test. The sources that subscribe or fire
