@@ -9,6 +9,7 @@
 #include "framework/economy/claims.h"
 #include "framework/player_data/user_data.h"
 #include "framework/services/service_manager.h"
+#include "framework/tables/records/achievement_info.h"
 
 namespace ZuGameEngine {
 

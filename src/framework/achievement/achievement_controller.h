@@ -6,9 +6,11 @@
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
-#include "framework/tables/records/achievement_info.h"
 
 namespace ZuGameEngine {
+
+struct AchievementCategoryInfo;
+struct AchievementInfo;
 
 /// How far one chain of achievements has been claimed, with the objective of its next row.
 struct AchievementRecord : Achievement {

@@ -18,6 +18,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/daily_reward_info.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -106,6 +107,10 @@ const DailyLoginRewardDayInfo* CalendarRecord::tryGetDailyLoginDayInfo(int index
 
 const DailyLoginRewardDayInfo* CalendarRecord::tryGetCurrentDailyLoginDayInfo() const {
     return tryGetDailyLoginDayInfo(claimedCount);
+}
+
+bool CalendarRecord::isActive() const {
+    return info->window().isActive();
 }
 
 bool CalendarRecord::isAvailable() const {

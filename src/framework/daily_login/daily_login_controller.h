@@ -2,14 +2,17 @@
 
 #include "core/futures/fwd.h"
 #include "core/observable/keyed_set.h"
+#include "core/time/date_time.h"
 #include "core/variable.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
-#include "framework/tables/records/daily_reward_info.h"
 
 namespace ZuGameEngine {
+
+struct DailyLoginRewardDayInfo;
+struct DailyLoginRewardInfo;
 
 /// The progress along one login calendar.
 struct CalendarRecord {
@@ -20,7 +23,7 @@ struct CalendarRecord {
     bool isAvailable() const;
     bool canCollect() const;
     bool isUnlocked() const { return loginCount > 0; }
-    bool isActive() const { return info->window().isActive(); }
+    bool isActive() const;
     /// The claimed days of the present loop. A finished loop shows as full until the next login.
     int loopedClaimedCount() const;
 

@@ -16,6 +16,7 @@
 #include "game/features/heroes/character_item.h"
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/stages/stage_param.h"
+#include "game/info/pet_info.h"
 #include "game/info/stage_info.h"
 
 namespace Kelvo::Marchfall::Dungeon {

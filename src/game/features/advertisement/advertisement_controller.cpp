@@ -17,6 +17,7 @@
 #include "game/features/advertisement/advertisement_abort_exception.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/advertisement_info.h"
+#include "game/info/side_dungeon_info.h"
 
 namespace Kelvo::Marchfall {
 

@@ -7,10 +7,14 @@
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
-#include "game/info/side_dungeon_info.h"
+#include "game/info/namespaces.h"
 #include "platform/advertisement/advertisement_bridge.h"
 
 #include <map>
+
+namespace Kelvo::Marchfall::Info {
+struct SideDungeonInfo;
+}
 
 namespace Kelvo::Marchfall {
 

@@ -18,6 +18,7 @@
 #include "game/features/traits/trait_controller.h"
 #include "game/features/traits/trait_helper.h"
 #include "game/info/character_info.h"
+#include "game/info/pet_info.h"
 #include "game/stats/reward_drop_request.h"
 #include "runtime/time/synchronized_time.h"
 

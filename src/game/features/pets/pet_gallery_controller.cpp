@@ -14,6 +14,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "game/info/pet_info.h"
 
 #include <fmt/core.h>
 

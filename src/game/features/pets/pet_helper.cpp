@@ -1,6 +1,7 @@
 #include "game/features/pets/pet_helper.h"
 
 #include "core/log.h"
+#include "game/info/pet_info.h"
 
 #include <fmt/core.h>
 

@@ -3,6 +3,12 @@
 #include "game/features/pets/pet_item.h"
 #include "game/stats/unit_stat_component.h"
 
+namespace Kelvo::Marchfall::Info {
+struct PetSkillInfo;
+struct PetSkillStatInfo;
+struct PetSkillDisplayInfo;
+} // namespace Kelvo::Marchfall::Info
+
 namespace Kelvo::Marchfall::PetHelper {
 
 /// The rows of one pet skill at one star.

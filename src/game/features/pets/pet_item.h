@@ -1,7 +1,11 @@
 #pragma once
 
 #include "game/features/items/starred_item.h"
-#include "game/info/pet_info.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+struct PetInfo;
+}
 
 namespace Kelvo::Marchfall {
 
@@ -13,14 +17,14 @@ public:
     /// At the first level and star. Throws KeyNotFoundException for an unknown id.
     explicit PetItem(const std::string& templateId);
 
-    const PetInfo& petInfo() const { return PetInfo::manager().at(templateId()); }
+    const PetInfo& petInfo() const;
 
     bool predictable() const override { return false; }
     ShardOwner shardOwner() const override;
-    int rarity() const override { return petInfo().rarity; }
-    std::string displayIconName() const override { return petInfo().iconName; }
-    LocalizationKey displayName() const override { return petInfo().displayName; }
-    LocalizationKey description() const override { return petInfo().description; }
+    int rarity() const override;
+    std::string displayIconName() const override;
+    LocalizationKey displayName() const override;
+    LocalizationKey description() const override;
 
 private:
     explicit PetItem(const PetInfo& info);

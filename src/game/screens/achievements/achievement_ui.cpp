@@ -13,6 +13,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/tables/records/achievement_info.h"
 #include "game/features/achievements/periodic_achievements.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/screens/widgets/item_lists.h"

@@ -19,6 +19,10 @@
 
 #include <boost/describe/enum.hpp>
 
+namespace ZuEngine {
+struct StringPair;
+}
+
 namespace Kelvo::Marchfall::UI {
 
 /// One side dungeon: its levels to browse (up to the highest one open), each with its boss, bonus, rewards and keys;

@@ -19,6 +19,7 @@
 #include "framework/panels/loading_ui.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/achievement_info.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"

@@ -16,6 +16,7 @@
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/pets/pet_helper.h"
 #include "game/features/traits/trait_helper.h"
+#include "game/info/pet_info.h"
 #include "game/screens/pets/pet_popups.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/cost_buttons.h"

@@ -15,6 +15,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/quest/quest_controller.h"
+#include "framework/tables/records/achievement_info.h"
 #include "game/features/achievements/periodic_achievements.h"
 
 #include <cmath>

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "game/info/character_info.h"
 #include "game/screens/widgets/skill_tooltip.h"
 #include "ui/core/sub_element.h"
 #include "ui/elements/display.h"
 #include "ui/elements/selection.h"
 #include "ui/panels/panel.h"
+
+namespace Kelvo::Marchfall::Info {
+struct CharacterInfo;
+struct EnemyInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::UI {
 

@@ -1,11 +1,27 @@
 #pragma once
 
-#include "game/info/character_skill_info.h"
-#include "game/info/character_stat_info.h"
-#include "game/info/enemy_info.h"
-#include "game/info/pet_info.h"
+#include "game/info/namespaces.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/state.h"
+
+#include <boost/describe/enum.hpp>
+#include <cstdint>
+#include <vector>
+
+namespace Kelvo::Marchfall::Info {
+struct CharacterSkillInfo;
+struct CharacterSkillStatInfo;
+struct CharacterSkillDisplayInfo;
+struct CharacterStatLevelInfo;
+struct EnemySkillInfo;
+struct EnemyStatInfo;
+struct HeroDeployBonusSkillInfo;
+struct HeroDeployBonusSkillStatInfo;
+struct HeroDeploySkillDisplayInfo;
+struct PetSkillInfo;
+struct PetSkillStatInfo;
+struct PetSkillDisplayInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::UI {
 

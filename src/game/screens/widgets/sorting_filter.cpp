@@ -1,5 +1,7 @@
 #include "game/screens/widgets/sorting_filter.h"
 
+#include "game/info/character_info.h"
+
 namespace Kelvo::Marchfall::UI {
 
 DropDownFilterElement::DropDownFilterElement() : AnimatedDropdownSelectionElement(true) {

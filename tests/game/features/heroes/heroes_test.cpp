@@ -10,6 +10,7 @@
 #include "game/features/heroes/character_item.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/support/features_test.h"
+#include "game/info/character_info.h"
 
 #include <gmock/gmock.h>
 

@@ -8,6 +8,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/mission/mission_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/achievement_info.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/world/side_dungeon_util.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
