@@ -8,6 +8,7 @@
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "core/text/strings.h"
+#include "core/throw_error.h"
 #include "core/time/date_time.h"
 #include "framework/errors/exceptions.h"
 #include "framework/levels/level_helper.h"
@@ -79,6 +80,19 @@ UserProfileController::UserProfileController() : values(MutableMap<std::string, 
 MapPtr<std::string, ProfileValue> UserProfileController::profile() const {
     return values;
 }
+
+template <class T>
+T UserProfileController::getProfileData(const std::string& key) const {
+    const ProfileValue value = profileValueOr(key, T{});
+    if (!std::holds_alternative<T>(value))
+        throwError<InvalidCastException>("The profile holds another type under " + key);
+    return std::get<T>(value);
+}
+
+template std::string UserProfileController::getProfileData<std::string>(const std::string&) const;
+template LevelRecord UserProfileController::getProfileData<LevelRecord>(const std::string&) const;
+template DateTime UserProfileController::getProfileData<DateTime>(const std::string&) const;
+template std::uint16_t UserProfileController::getProfileData<std::uint16_t>(const std::string&) const;
 
 std::string UserProfileController::userId() const {
     return getProfileData<std::string>(UserDataKey::userId);

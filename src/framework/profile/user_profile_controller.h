@@ -2,7 +2,6 @@
 
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
-#include "core/throw_error.h"
 #include "core/time/fwd.h"
 #include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
@@ -49,15 +48,10 @@ public:
     UserProfileController();
 
     MapPtr<std::string, ProfileValue> profile() const;
-    /// The zero of `T` for an absent key. Where it is instantiated, "core/time/date_time.h" must be included too.
-    /// Throws InvalidCastException for a value of another type.
+    /// The zero of `T`, one of the value's alternatives, for an absent key. Throws InvalidCastException for a value
+    /// of another type.
     template <class T>
-    T getProfileData(const std::string& key) const {
-        const ProfileValue value = profileValueOr(key, T{});
-        if (!std::holds_alternative<T>(value))
-            throwError<InvalidCastException>("The profile holds another type under " + key);
-        return std::get<T>(value);
-    }
+    T getProfileData(const std::string& key) const;
     void setProfileData(const std::string& key, ProfileValue value);
 
     /// May hold any printable character, so it never goes into a path.
