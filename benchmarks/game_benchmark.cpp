@@ -6,6 +6,7 @@
 #include "engine/host/window_host.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas_system.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_data.h"
 #include "framework/game_states/game_state_machine.h"
@@ -182,8 +183,9 @@ void settleAtHome(GameRun& game, Player& player) {
     game.runFor(3);
 }
 
-/// How a screen is opened from the home screen, or the battle behind it changed.
-enum class Opening { Tap, Shortcut, StageRestart, StageChange, SoftRestart };
+/// How a screen is opened from the home screen, or the battle behind it changed. `Notice` asks the notice of rewards
+/// for what the opener names, as a reset of the traits gives its orbs back.
+enum class Opening { Tap, Shortcut, StageRestart, StageChange, SoftRestart, Notice };
 
 /// A frame of a screen's opening. Kept out of line, and not left by a jump, so that an instruction count can be
 /// limited to those frames and taken after each of them.
@@ -217,7 +219,8 @@ void openingTap(GameRun& game, Engine::Vec2 point) {
 /// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
 /// a path to wait for, the screen is shown once its state is the current one. A stage change goes to the first stage of
 /// the next world, with its new scenery and enemies; a soft restart waits for the home screen to come back. A popup of
-/// a screen is tapped open over that screen (`over`), once it has been shown for a few seconds.
+/// a screen is tapped open over that screen (`over`), once it has been shown for a few seconds; so is the notice of
+/// rewards asked for, as the traits' reset asks for it over their screen.
 void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath,
                   const std::string& over = "") {
     for (auto _ : state) {
@@ -241,6 +244,10 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
             Shortcuts::clearStagesBefore(opener);
         else if (opening == Opening::SoftRestart)
             GameStateMachine::instance().restartGame();
+        else if (opening == Opening::Notice)
+            Kelvo::Marchfall::UI::RewardNoticeUI::instance()
+                .inquire(ZuGameEngine::Claims::give({opener}))
+                .onFailure([] {});
         else
             Shortcuts::fightBoss();
         if (opening == Opening::SoftRestart)
@@ -285,6 +292,9 @@ BENCHMARK_CAPTURE(firstOpening, stages, Opening::Tap, "HomeUI/stageProgressButto
     ->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, summonDropRates, Opening::Tap, "GachaUI/detailButton", "GachaDropRateUI/Rates",
                   "UI_Gacha")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, traitsNotice, Opening::Notice, "currency(MasteryOrb,60)", "RewardNoticeUI", "UI_Traits")
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, stageRestart, Opening::StageRestart, "", "")->UseManualTime()->Iterations(3);
@@ -439,7 +449,8 @@ BENCHMARK_CAPTURE(advanceAll, heroesAfterTeam, "UI_Character", "advanceAllButton
 
 /// A frame of a screen that the player only looks at, over the battle, up to its triangles: the game's own work,
 /// without the pixels. The screen is opened from the home screen (a popup over the screen named `over`) and has been
-/// shown for a few seconds. The home screen itself is the anchor.
+/// shown for a few seconds. The home screen itself is the anchor. "collections" is how often a frame walked the
+/// canvases' hierarchy to collect what they draw.
 void idleScreenFrame(benchmark::State& state, const std::string& screen, const std::string& popupButton = "") {
     GameRun game(settingsFor(returningPlayer()));
     Player player(game);
@@ -452,11 +463,14 @@ void idleScreenFrame(benchmark::State& state, const std::string& screen, const s
         game.runFor(3);
     }
     int viewsDrawn = 0;
+    const std::uint64_t collectionsBefore = Engine::CanvasSystem::collectionCount();
     for (auto _ : state) {
         idleFrame(game);
         viewsDrawn += Engine::Renderer::instance().stats().viewsDrawn;
     }
     state.counters["viewsDrawn"] = benchmark::Counter(viewsDrawn, benchmark::Counter::kAvgIterations);
+    state.counters["collections"] = benchmark::Counter(
+        double(Engine::CanvasSystem::collectionCount() - collectionsBefore), benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = static_cast<double>(Engine::Renderer::instance().stats().triangles);
 }
 BENCHMARK_CAPTURE(idleScreenFrame, home, "")->Iterations(600)->Unit(benchmark::kMicrosecond);
@@ -466,6 +480,8 @@ BENCHMARK_CAPTURE(idleScreenFrame, achievements, "UI_Achievement")->Iterations(6
 BENCHMARK_CAPTURE(idleScreenFrame, dropRates, "UI_Gacha", "GachaUI/detailButton")
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
+// A hero's page standing over the heroes' list, its figure moving.
+BENCHMARK_CAPTURE(idleScreenFrame, heroPage, "UI_Character", "HeroRow")->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 /// Opens a hero's page from the heroes' list, as a player does, and lets it settle.
 void openHeroPage(GameRun& game, Player& player) {
@@ -958,10 +974,17 @@ struct WindowFrameCost {
     double ahead = 0;
 };
 
-/// Draws a frame with a window's device and shows it.
-WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size) {
+/// How the scenes drawn with a window's device run: three times, in their own time, given in milliseconds.
+void windowScene(benchmark::internal::Benchmark* scene) {
+    scene->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
+/// Draws a frame with a window's device and shows it; `isStarted` where the frame was begun before the game's own work,
+/// as a window begins it.
+WindowFrameCost windowFrame(Engine::WindowDevice& device, Engine::Vec2i size, bool isStarted = false) {
     const double processorBefore = threadMilliseconds();
-    device.startFrame();
+    if (!isStarted)
+        device.startFrame();
     Engine::Renderer& renderer = Engine::Renderer::instance();
     renderer.render(device, size.x, size.y);
     const auto driver = renderer.stats().drawingTime + renderer.stats().presentingTime;
@@ -1194,61 +1217,22 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
           std::pair{"redrawn", redrawn}})
         state.counters[name] = frames > 0 ? sum / frames : 0;
 }
-BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroes, DriverScene::Heroes)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, pets, DriverScene::Pets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, summon, DriverScene::Summon)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfterRound)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroes, DriverScene::Heroes)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, pets, DriverScene::Pets)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, summon, DriverScene::Summon)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfterRound)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)->Apply(windowScene);
 
 /// A screen whose pictures all finish at once: the hero's page over the team's screen at its first opening, or at its
 /// second after a round of other screens (`afterRound`), whose pictures have gone from the sprite pages by then, the
@@ -1281,12 +1265,14 @@ void picturesAtOnce(benchmark::State& state, AtOnce scene) {
         settleAtHome(game, player);
         game.setDrawing(false); // drawn by the window's device, once a frame
         double afterBefore = 0;
-        // The frame's busy time, with the device's work after showing the frame before in place of its own.
+        // The frame's busy time, with the device's work after showing the frame before in place of its own. The frame
+        // begins before the game's work, as the window begins it, so that the device judges its room as it would.
         const auto drawnFrame = [&] {
             const double start = threadMilliseconds();
+            device.startFrame();
             window->takeEvents();
             game.runFrame();
-            windowFrame(device, windowSize);
+            windowFrame(device, windowSize, true);
             const Engine::DeviceWork& work = Engine::Renderer::instance().stats().device;
             const double busy = threadMilliseconds() - start - work.afterShownMilliseconds + afterBefore;
             afterBefore = work.afterShownMilliseconds;
@@ -1354,15 +1340,9 @@ void picturesAtOnce(benchmark::State& state, AtOnce scene) {
     state.counters["uploading"] = uploading;
     state.counters["made"] = state.iterations() > 0 ? double(made) / double(state.iterations()) : 0;
 }
-BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->Apply(windowScene);
+BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)->Apply(windowScene);
+BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)->Apply(windowScene);
 
 /// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
 /// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once
@@ -1371,11 +1351,12 @@ BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)
 /// driver's ("worst" the longest such frame), as a frame log counts its own work. "update" is the part that runs the
 /// game's frame (its routines, layout and the canvases' collecting), "render" the renderer's and the device's own
 /// work beside the driver: the driver's part is taken as its time, so on a busy machine that rest is a rough figure,
-/// and a profile of the run says better where it goes. Run with `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0
-/// 1080x1920x24'`.
+/// and a profile of the run says better where it goes. `standing` measures those frames once the popup has stood for
+/// two seconds after each tap; "collections" how often such a frame walked the canvases' hierarchy. Run with
+/// `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
 enum class OwnWorkScene { HeroPage, HeroDetail, SummonRates };
 
-void popupOwnWork(benchmark::State& state, OwnWorkScene scene) {
+void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = false) {
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int openings = 6, openingFrames = 12;
     const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
@@ -1408,6 +1389,7 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene) {
                               : Opened{"UI_Gacha", "MusterPanel/Rates/detailButton", "GachaDropRateUI"};
     double total = 0, update = 0, render = 0, worst = 0;
     int frames = 0;
+    std::uint64_t collections = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RunSettings settings = settingsFor(collector());
@@ -1434,7 +1416,10 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene) {
         for (int opening = 0; opening < openings && isShown; ++opening) {
             state.PauseTiming();
             tap();
+            if (standing)
+                drawnFor(game, 2); // opened, and standing
             state.ResumeTiming();
+            const std::uint64_t collectionsBefore = Engine::CanvasSystem::collectionCount();
             for (int frame = 0; frame < openingFrames; ++frame) {
                 const FrameWork work = drawnFrame(game);
                 update += work.update;
@@ -1443,6 +1428,7 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene) {
                 worst = std::max(worst, work.update + work.render);
                 ++frames;
             }
+            collections += Engine::CanvasSystem::collectionCount() - collectionsBefore;
             state.PauseTiming();
             isShown = !findShown(opened.popup).empty();
             drawnFor(game, 1);
@@ -1462,10 +1448,20 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene) {
     state.counters["update"] = frames > 0 ? update / frames : 0;
     state.counters["render"] = frames > 0 ? render / frames : 0;
     state.counters["own"] = frames > 0 ? total / frames : 0;
+    state.counters["collections"] = frames > 0 ? double(collections) / frames : 0;
 }
 BENCHMARK_CAPTURE(popupOwnWork, heroPage, OwnWorkScene::HeroPage)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupOwnWork, heroDetail, OwnWorkScene::HeroDetail)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupOwnWork, summonRates, OwnWorkScene::SummonRates)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same popups once they have stood for two seconds, their opening over: what changes is their own animations and
+// those of the screen beside them, and the screens that they cover.
+BENCHMARK_CAPTURE(popupOwnWork, heroPageStanding, OwnWorkScene::HeroPage, true)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupOwnWork, summonRatesStanding, OwnWorkScene::SummonRates, true)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Playtest

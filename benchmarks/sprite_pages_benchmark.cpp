@@ -1,6 +1,7 @@
 #include "core/destroy_singletons.h"
 #include "core/threading/main_thread.h"
 #include "engine/application.h"
+#include "engine/host/memory_ahead.h"
 #include "engine/host/window_device.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_workers.h"
@@ -13,9 +14,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -314,13 +315,14 @@ BENCHMARK(pageUploads)
     ->Iterations(40)
     ->Unit(benchmark::kMicrosecond);
 
-/// The window's device with new sprite pages of 2048 by 1024 expected one after another, the two before each staying,
-/// so that none finds a spare copy of its size, each as a screen opens: its first six frames are busy for the
-/// argument's milliseconds before they are shown, and those after it for 5. What the device makes after showing a
-/// frame (the expected page's copy, or a copy made ahead of its size, which the next page takes) holds back the start
-/// of the next. The time is the longest that a frame was held back and busy together, as a
-/// frame log counts a frame's busy time; "late" the frames of an iteration for which that was over a sixtieth of a
-/// second. Needs a display: `xvfb-run -a`.
+/// The window's device with new sprite pages of 2048 by 1024 expected one after another, those before each staying,
+/// so that none finds a spare copy of its size (a page that went would leave one), each as a screen opens: its first
+/// six frames are busy for the argument's milliseconds before they are shown, and those after it for 5. What the device
+/// makes after showing a frame (the expected page's copy, or a copy made ahead of its size, which the next page takes)
+/// holds back the start of the next. The time is the longest that a frame was held back and busy together, as a frame
+/// log counts a frame's busy time; "late" the frames of an iteration for which that was over a sixtieth of a second;
+/// "makingMs" and "faults" what a texture's making took after showing a frame, and the page faults of those frames'
+/// time after showing them, over the textures made. Needs a display: `xvfb-run -a`.
 void pagesMadeAfterShowing(benchmark::State& state) {
     // Without the refresh's wait, so that a frame is busy for as long as the argument says.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -334,15 +336,16 @@ void pagesMadeAfterShowing(benchmark::State& state) {
     constexpr auto light = std::chrono::milliseconds(5);
     constexpr double budget = 1000.0 / 60;
     double late = 0;
-    std::deque<std::shared_ptr<Texture>> staying;
+    double made = 0;
+    double making = 0;
+    double faults = 0;
+    std::vector<std::shared_ptr<Texture>> staying;
     // Answers the longest that a frame was held back and busy.
     const auto expectAPage = [&] {
         auto expected = Texture::create(2048, 1024);
         expected->fill(Bitmap(2048, 1024), Texture::Filled::clear);
         device->expect(expected);
         staying.push_back(expected);
-        if (staying.size() > 3)
-            staying.pop_front();
         double longest = 0;
         double heldBack = 0;
         // Until it is readied, and a few frames more, as copies ahead of its size follow it.
@@ -350,7 +353,13 @@ void pagesMadeAfterShowing(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             device->startFrame();
             std::this_thread::sleep_for(frame < 6 ? heavy : light);
+            const std::int64_t faultsBefore = pageFaultsSoFar();
             device->present();
+            if (const DeviceWork work = device->lastFrameWork(); work.texturesMade > 0) {
+                made += work.texturesMade;
+                making += work.makingMilliseconds;
+                faults += double(pageFaultsSoFar() - faultsBefore);
+            }
             const double own =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() -
                 device->lastFrameWork().afterShownMilliseconds;
@@ -362,19 +371,24 @@ void pagesMadeAfterShowing(benchmark::State& state) {
         }
         return longest;
     };
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 4; ++i)
         expectAPage(); // the device learns what each size's making takes
     late = 0;
+    made = 0;
+    making = 0;
+    faults = 0;
     for (auto _ : state)
         state.SetIterationTime(expectAPage() / 1000);
     state.counters["late"] = late / double(state.iterations());
+    state.counters["makingMs"] = made > 0 ? making / made : 0;
+    state.counters["faults"] = made > 0 ? faults / made : 0;
 }
 BENCHMARK(pagesMadeAfterShowing)
     ->Arg(8)
     ->Arg(9)
     ->Arg(10)
     ->UseManualTime()
-    ->Iterations(16)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/wiring.h"
 #include "core/singleton.h"
 #include "engine/scene/component_class.h"
+#include "runtime/asset/asset_manager_impl.h"
 
 #include "app/game.h"
 #include "app/screens.h"
@@ -29,7 +30,6 @@
 #include "platform/login/online_platform.h"
 #include "platform/platform_controller.h"
 #include "platform/store/store_manager.h"
-#include "runtime/asset/asset_manager.h"
 #include "ui/binders/image_binder.h"
 #include "ui/layout/screen_fitting.h"
 #include "ui/text/fonts.h"

@@ -25,9 +25,7 @@ struct ProcessorLoad {
 class ProcessorLoadReader {
 public:
     ProcessorLoadReader();
-    ~ProcessorLoadReader();
-    ProcessorLoadReader(const ProcessorLoadReader&) = delete;
-    ProcessorLoadReader& operator=(const ProcessorLoadReader&) = delete;
+    ~ProcessorLoadReader(); // where the state is known
 
     /// What happened since the reading before, or since it was made.
     ProcessorLoad sinceLast();

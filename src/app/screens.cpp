@@ -1,5 +1,6 @@
 #include "app/screens.h"
 
+#include "core/enum_names.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/view_behaviours.h"

@@ -28,11 +28,28 @@ std::vector<std::int64_t> sortedValues(EnumTable table) {
     return values;
 }
 
+namespace {
+bool isNamed(std::string_view entry, std::string_view name, bool ignoreCase) {
+    return ignoreCase ? equalsIgnoreCase(entry, name) : entry == name;
+}
+} // namespace
+
 std::optional<std::int64_t> findName(EnumTable table, std::string_view name, bool ignoreCase) {
     name = trim(name);
     for (const EnumEntry& entry : table) {
-        if (ignoreCase ? equalsIgnoreCase(entry.name, name) : entry.name == name) {
+        if (isNamed(entry.name, name, ignoreCase)) {
             return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> findName(std::span<const std::string_view> names, std::span<const std::int64_t> values,
+                                     std::string_view name, bool ignoreCase) {
+    name = trim(name);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (isNamed(names[i], name, ignoreCase)) {
+            return values[i];
         }
     }
     return std::nullopt;

@@ -46,6 +46,9 @@ std::string_view nameOf(EnumTable table, std::int64_t value);
 std::string toString(EnumTable table, std::int64_t value);
 std::vector<std::int64_t> sortedValues(EnumTable table);
 std::optional<std::int64_t> findName(EnumTable table, std::string_view name, bool ignoreCase);
+/// The same over the names and the values apart, as a description lists them.
+std::optional<std::int64_t> findName(std::span<const std::string_view> names, std::span<const std::int64_t> values,
+                                     std::string_view name, bool ignoreCase);
 std::int64_t parse(EnumTable table, std::string_view text, bool ignoreCase);
 } // namespace EnumTables
 

@@ -1,6 +1,7 @@
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "core/numbers/big_int.h"
+#include "core/observable/map.h"
 #include "core/observable/seq.h"
 #include "framework/conditions/start_marker.h"
 #include "framework/economy/game_item_factory.h"

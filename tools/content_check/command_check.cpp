@@ -1,5 +1,6 @@
 #include "content_check/command_check.h"
 
+#include "core/enum_names.h"
 #include "core/text/parse.h"
 #include "core/throw_error.h"
 #include "framework/conditions/condition_factory.h"

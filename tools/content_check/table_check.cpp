@@ -2,6 +2,7 @@
 
 #include "content/tables/table_pass.h"
 #include "content_check/command_check.h"
+#include "core/enum_names.h"
 #include "core/throw_error.h"
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"

@@ -10,6 +10,7 @@
 #include "framework/gacha/gacha_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/quest/quest_controller.h"
+#include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/battle/effects/replaceable.h"
 #include "game/battle/world/battle_presenter.h"

@@ -1,5 +1,6 @@
 #include "playtest/shortcuts.h"
 
+#include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "engine/input/event_system.h"
 #include "framework/economy/cost_helper.h"

@@ -1,4 +1,5 @@
 #include "app/startup/states.h"
+#include "core/futures/future.h"
 
 #include "core/futures/aggregate.h"
 #include "core/log.h"

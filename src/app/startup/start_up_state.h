@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/client_settings.h"
+#include "core/futures/future.h"
 #include "core/io/asset_storage.h"
 #include "core/lifetime.h"
 #include "core/time/date_time.h"

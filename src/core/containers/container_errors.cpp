@@ -1,5 +1,6 @@
 #include "core/containers/container_errors.h"
 
+#include "core/containers/heap.h"
 #include "core/throw_error.h"
 
 #include <fmt/core.h>
@@ -23,3 +24,11 @@ void invalidOperation(std::string_view message) {
 }
 
 } // namespace ZuEngine::ContainerErrors
+
+namespace ZuEngine {
+
+void detail::throwEmptyHeap() {
+    ContainerErrors::invalidOperation("Heap size was zero");
+}
+
+} // namespace ZuEngine

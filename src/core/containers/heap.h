@@ -1,11 +1,15 @@
 #pragma once
 
-#include "core/containers/container_errors.h"
-
+#include <cstddef>
 #include <utility>
 #include <vector>
 
 namespace ZuEngine {
+
+namespace detail {
+/// Throws the `InvalidOperationException` of taking from an empty heap.
+[[noreturn]] void throwEmptyHeap();
+} // namespace detail
 
 /// A binary min-heap over `operator<`. It is our own because the order in which equal elements leave decides the order
 /// of simultaneous tasks, which must not depend on the standard library: A, B, C, D leave as A, D, C, B.
@@ -44,7 +48,7 @@ private:
 
     void requireItem() const {
         if (items.empty()) {
-            ContainerErrors::invalidOperation("Heap size was zero");
+            detail::throwEmptyHeap();
         }
     }
 

@@ -261,6 +261,10 @@ public:
 private:
     template <typename>
     friend class Future;
+    friend class FutureControl<T>;
+
+    /// A handle on a promise that `FutureControl` keeps by its state.
+    explicit Promise(std::shared_ptr<detail::FutureState<T>> state) : state(std::move(state)) {}
 
     /// Like `completeWith`, but after the completion handlers of `stage`.
     void follow(const Future<T>& stage, MapProgressFn mapProgress) const {
@@ -282,10 +286,7 @@ Future<bool> sFalse();
 /// The answer of a step that is declined or cancelled.
 Future<> abort();
 
-/// The one `FutureAbortedException` that cancelled and superseded requests fail with, and whether `error` is of that
-/// kind, for code that needs no more of the class.
-const ErrorPtr& abortedError();
-bool isAborted(const ErrorPtr& error);
+// `abortedError()` and `isAborted()` are declared with the futures' names, in "core/futures/fwd.h".
 
 template <typename T>
 Future<T> success(T value) {

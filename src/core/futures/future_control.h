@@ -1,9 +1,17 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 
+#include <functional>
+#include <memory>
+
 namespace ZuEngine {
+
+namespace detail {
+template <typename T>
+struct FutureState;
+} // namespace detail
 
 /// Keeps only the latest of a series of requests: one that is still pending when the next is set, or on `clear`, is
 /// aborted and its result is never applied. Nothing is called once the control is destroyed, so the callbacks of a
@@ -15,7 +23,7 @@ public:
     FutureControl(const FutureControl&) = delete;
     FutureControl& operator=(const FutureControl&) = delete;
 
-    bool isCompleted() const { return !promise || promise->isCompleted(); }
+    bool isCompleted() const { return !latestState || latestState->isCompleted(); }
 
     /// `onSuccess` may leave out its parameter. `onFailure` hears of every failure but an abort.
     template <typename OnSuccess>
@@ -35,7 +43,7 @@ public:
 
     void clear() {
         if (!isCompleted())
-            promise->reject(futures::abortedError());
+            Promise<T>(latestState).reject(futures::abortedError());
     }
 
 private:
@@ -44,12 +52,15 @@ private:
             clear();
         if (future.isCompleted())
             return future;
-        const Promise<T> mirror = promise.emplace(future.progressFn());
+        const Promise<T> mirror(future.progressFn());
+        latestState = mirror.state;
         future.onComplete(lifetime.guard([mirror](const Validation<T>& outcome) { mirror.completeWith(outcome); }));
         return mirror.future();
     }
 
-    std::optional<Promise<T>> promise;
+    /// The state of the promise of the latest request: the control holds no more of the promise, so that its header
+    /// needs only the futures' names.
+    std::shared_ptr<detail::FutureState<T>> latestState;
     Lifetime lifetime;
 };
 

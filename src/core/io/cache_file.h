@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/futures/future.h"
-#include "core/io/files.h"
-
 #include <string>
 
 namespace ZuEngine {
@@ -17,10 +14,7 @@ struct CacheFileData {
     bool operator==(const CacheFileData&) const = default;
 };
 
-/// A file asked of a download cache, and what the cache held of it at that moment.
-struct CacheFileGetResult {
-    Future<Bytes> file;
-    CacheStatus status = CacheStatus::Unavailable;
-};
+/// A file asked of a download cache, in "core/io/cache_file_result.h" for the code that asks.
+struct CacheFileGetResult;
 
 } // namespace ZuEngine

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/enum_names.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,13 +25,6 @@ namespace InfoUtil {
 /// whatever follows the closing parenthesis. "x()" has one empty argument; a text without a list is all name, as it
 /// stands. Throws ArgumentException when the parentheses do not balance.
 Command parseCommand(std::string_view command, char separator = ',');
-
-/// The name is that of an enumerator, in any letter case.
-template <NamedEnum E>
-BasicCommand<E> parseCommand(std::string_view command, char separator = ',') {
-    auto [name, args] = parseCommand(command, separator);
-    return {parseAsEnum<E>(name, true), std::move(args)};
-}
 
 /// Nothing is escaped.
 std::string buildCommandString(std::string_view type, const std::vector<std::string>& args);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/numbers/big_int.h"
 #include "core/time/fwd.h"
 
@@ -10,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -37,8 +37,10 @@ public:
     FormatArg(float number) : value(number) {}
     FormatArg(double number) : value(number) {}
     FormatArg(DateTime time);
-    template <NamedEnum E>
-    FormatArg(E enumerator) : value(enumToString(enumerator)) {}
+    /// Holds the enumerator's name. Defined in core/text/format_enum.h, which the files that pass an enumerator
+    /// include, so that the name conversions stay out of the many that do not.
+    template <class E>
+    requires std::is_enum_v<E> FormatArg(E enumerator);
     template <class T>
     requires requires(const T& object) { std::string(object.toString()); }
     FormatArg(const T& object) : value(std::string(object.toString())) {}

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_device.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "engine/application.h"
@@ -42,7 +43,10 @@ std::unique_ptr<AudioVoice> AudioDevice::play(std::shared_ptr<const AudioSamples
 }
 
 AudioListener::AudioListener()
-    : pauseWatch(Application::instance().onPause().subscribe([this](bool paused) { device_->setPaused(paused); })) {}
+    : pauseWatch(std::make_unique<Registration>(
+          Application::instance().onPause().subscribe([this](bool paused) { device_->setPaused(paused); }))) {}
+
+AudioListener::~AudioListener() = default;
 
 void AudioListener::setDevice(std::shared_ptr<AudioDevice> device) {
     device_ = std::move(device);

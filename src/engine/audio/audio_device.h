@@ -1,9 +1,12 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/audio/audio_clip.h"
 
 #include <memory>
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace Engine {
 
@@ -53,6 +56,7 @@ public:
     AudioListener& operator=(const AudioListener&) = delete;
 
     AudioListener();
+    ~AudioListener();
 
     AudioDevice& device() const { return *device_; }
     void setDevice(std::shared_ptr<AudioDevice> device);
@@ -63,7 +67,7 @@ public:
 private:
     std::shared_ptr<AudioDevice> device_ = std::make_shared<AudioDevice>();
     float volume_ = 1;
-    Registration pauseWatch;
+    std::unique_ptr<Registration> pauseWatch;
 };
 
 } // namespace Engine

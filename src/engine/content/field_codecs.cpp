@@ -1,5 +1,6 @@
 #include "engine/content/field_codecs.h"
 
+#include "core/enum_names.h"
 #include "core/exception.h"
 #include "core/text/localization_key.h"
 #include "core/text/strings.h"
@@ -194,6 +195,15 @@ ContentNode codecs::readDataAsset(const std::string& path) {
 
 void codecs::failEnumerator(const ContentNode& node, const std::type_info& enumeration) {
     node.fail(fmt::format("'{}' is not a {}", node.asString(), shortTypeName(enumeration)));
+}
+
+std::optional<std::int64_t> codecs::findEnumerator(std::span<const ZuEngine::EnumEntry> table, std::string_view name) {
+    return EnumTables::findName(table, name, false);
+}
+
+std::optional<std::int64_t> codecs::findEnumerator(std::span<const std::string_view> names,
+                                                   std::span<const std::int64_t> values, std::string_view name) {
+    return EnumTables::findName(names, values, name, false);
 }
 
 void codecs::expectItemCount(const ContentNode& node, std::size_t count) {

@@ -1,24 +1,27 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "engine/content/content_node.h"
 #include "engine/math/curve.h"
 #include "engine/math/rect.h"
 #include "engine/scene/component.h"
 
 #include <array>
+#include <boost/describe/enumerators.hpp>
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <type_traits>
 
 // The types a field can have:
 //
 //   bool, integers, float, double, std::string, Vec2, Vec2i, Vec3, Vec4, Rect, Color, Curve, Ease
 //   LocalizationKey, which the build checks against the texts
-//   an enumeration with names (core/enum_names.h); a list of names is their union
+//   an enumeration with names (see core/enum_names.h); a list of names is their union
 //   a struct with BOOST_DESCRIBE_STRUCT
 //   std::vector, std::array, std::optional, and maps keyed by a string, a number or an enumeration
 //   Handle<T>: an object or component of the same template, or the root of another template
@@ -29,8 +32,9 @@
 //   any type for which `void readField(T&, const ContentNode&, const FieldContext&)` is declared in its own namespace
 
 namespace ZuEngine {
+struct EnumEntry;
 struct LocalizationKey;
-}
+} // namespace ZuEngine
 
 namespace Engine {
 
@@ -121,6 +125,12 @@ HandleBase readHandle(const ContentNode& node, const FieldContext& context, cons
 std::shared_ptr<void> readAsset(const ContentNode& node, const AssetKind& kind);
 ContentNode readDataAsset(const std::string& path);
 [[noreturn]] void failEnumerator(const ContentNode& node, const std::type_info& enumeration);
+/// The value of the enumerator called `name`, given with any white space around it. There are two forms of table
+/// because an enumeration's names come either from its `enumTable` or from its description: taking them here, rather
+/// than through the conversions of core/enum_names.h, keeps that header out of the many files that declare fields.
+std::optional<std::int64_t> findEnumerator(std::span<const ZuEngine::EnumEntry> table, std::string_view name);
+std::optional<std::int64_t> findEnumerator(std::span<const std::string_view> names,
+                                           std::span<const std::int64_t> values, std::string_view name);
 void expectItemCount(const ContentNode& node, std::size_t count);
 
 template <class T>
@@ -131,6 +141,27 @@ void readHandle(Handle<T>& handle, const ContentNode& node, const FieldContext& 
     static_cast<HandleBase&>(handle) = readHandle(node, context, query);
 }
 
+/// The names and values of a described enumeration, in the order they were listed.
+template <class E, class Enumerators = boost::describe::describe_enumerators<E>>
+struct DescribedEnumerators;
+template <class E, template <class...> class List, class... Enumerator>
+struct DescribedEnumerators<E, List<Enumerator...>> {
+    static constexpr std::array<std::string_view, sizeof...(Enumerator)> names{Enumerator::name...};
+    static constexpr std::array<std::int64_t, sizeof...(Enumerator)> values{
+        static_cast<std::int64_t>(Enumerator::value)...};
+};
+
+template <class E>
+std::optional<std::int64_t> findEnumerator(std::string_view name) {
+    if constexpr (requires { enumTable(E()); }) {
+        return findEnumerator(enumTable(E()), name);
+    } else {
+        static_assert(boost::describe::has_describe_enumerators<E>::value,
+                      "an enumeration field needs names: give it BOOST_DESCRIBE_ENUM or an enumTable");
+        return findEnumerator(DescribedEnumerators<E>::names, DescribedEnumerators<E>::values, name);
+    }
+}
+
 template <class E>
 E readEnum(const ContentNode& node) {
     if (node.isList()) {
@@ -139,8 +170,8 @@ E readEnum(const ContentNode& node) {
             flags |= static_cast<std::underlying_type_t<E>>(readEnum<E>(item));
         return static_cast<E>(flags);
     }
-    if (const std::optional<E> value = tryParseEnum<E>(node.asString()))
-        return *value;
+    if (const std::optional<std::int64_t> value = findEnumerator<E>(node.asString()))
+        return static_cast<E>(*value);
     failEnumerator(node, typeid(E));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/device/preference_store.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/exception.h"
 #include "core/io/files.h"
@@ -19,12 +20,12 @@ namespace Engine {
 PreferenceStore::PreferenceStore() : file(Paths::join(Device::instance().dataFolder(), "preferences.json")) {
     load();
     Application& application = Application::instance();
-    frameWatch = application.addSystem(Phase::Queue, [this] {
+    frameWatch = std::make_unique<Registration>(application.addSystem(Phase::Queue, [this] {
         finishWrite(false);
         if (saveIsDue)
             save();
-    });
-    pauseWatch = application.onPause().subscribe([this](bool) { flush(); });
+    }));
+    pauseWatch = std::make_unique<Registration>(application.onPause().subscribe([this](bool) { flush(); }));
 }
 
 PreferenceStore::~PreferenceStore() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/error_ptr.h"
-#include "core/events/registration.h"
 #include "engine/namespaces.h"
 
 #include <cstdint>
@@ -9,6 +8,10 @@
 #include <map>
 #include <string>
 #include <variant>
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace Engine {
 
@@ -72,8 +75,8 @@ private:
     bool saveIsDue = false;
     bool isFileKept = false;       // it could not be read, so writing it would lose what it holds
     std::future<ErrorPtr> writing; // valid while a write is under way: it answers what the write threw
-    Registration frameWatch;
-    Registration pauseWatch;
+    std::unique_ptr<Registration> frameWatch;
+    std::unique_ptr<Registration> pauseWatch;
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/host/sound_card.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "engine/application.h"
 #include "engine/time.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace Engine {
@@ -19,9 +20,10 @@ void TexturesAhead::noteAsked(Known& entry) {
 }
 
 void TexturesAhead::madeOnDemand(Shape shape, double milliseconds) {
-    // One made in no time is not worth its memory ahead.
+    // One made in no time is not worth its memory ahead. A large one is quick to make only in memory faulted in for it
+    // beforehand, which the next of its size would wait for again: it is worth it however quick that was.
     constexpr double worthMaking = 1;
-    if (shape.bytes() > bytesKept || milliseconds < worthMaking)
+    if (shape.bytes() > bytesKept || (milliseconds < worthMaking && shape.bytes() < largeBytes))
         return;
     Known* entry = find(shape);
     if (!entry)
@@ -49,10 +51,13 @@ void TexturesAhead::tookSpare(Shape shape) {
         noteAsked(*entry);
 }
 
-std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, const std::vector<Shape>& atHand,
-                                                         std::int64_t spareRoom) {
+std::optional<TexturesAhead::Plan> TexturesAhead::choose(double frameSoFar, const std::vector<Shape>& atHand,
+                                                         std::int64_t spareRoom, const CostNow& costNow) const {
     const auto costOf = [](const Known* entry) { return entry->cost.worst(); };
-    const auto judgedCost = [this](const Known& entry) {
+    const auto judgedCost = [&](const Known& entry) {
+        if (costNow)
+            if (const std::optional<double> now = costNow(entry.shape))
+                return *now;
         return frame - entry.wantedSince >= framesPatient ? entry.cost.latest() : entry.cost.worst();
     };
     const auto copiesAtHand = [&](const Known& entry) {
@@ -65,8 +70,8 @@ std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, cons
             candidates.push_back(&entry);
     std::ranges::sort(candidates, std::greater{}, costOf);
     for (const Known* candidate : candidates) {
-        std::vector<Known*> quicker;
-        for (Known& entry : known)
+        std::vector<const Known*> quicker;
+        for (const Known& entry : known)
             if (entry.ready > 0 && entry.cost.worst() < candidate->cost.worst())
                 quicker.push_back(&entry);
         std::ranges::sort(quicker, std::less{}, costOf);
@@ -80,16 +85,30 @@ std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, cons
                 plan.letGo.push_back((*entry)->shape);
             }
         }
-        if (bytes > bound)
-            continue;
-        for (const Shape& shape : plan.letGo) {
-            Known* entry = find(shape);
-            --entry->ready;
-            entry->wantedSince = frame;
-        }
-        return plan;
+        if (bytes <= bound)
+            return plan;
     }
     return std::nullopt;
+}
+
+std::optional<TexturesAhead::Plan> TexturesAhead::toMake(double frameSoFar, const std::vector<Shape>& atHand,
+                                                         std::int64_t spareRoom, const CostNow& costNow) {
+    std::optional<Plan> plan = choose(frameSoFar, atHand, spareRoom, costNow);
+    if (!plan)
+        return plan;
+    for (const Shape& shape : plan->letGo) {
+        Known* entry = find(shape);
+        --entry->ready;
+        entry->wantedSince = frame;
+    }
+    return plan;
+}
+
+std::optional<TexturesAhead::Shape> TexturesAhead::nextToMake(const std::vector<Shape>& atHand,
+                                                              std::int64_t spareRoom) const {
+    const std::optional<Plan> plan =
+        choose(-std::numeric_limits<double>::infinity(), atHand, spareRoom, [](Shape) { return 0.0; });
+    return plan ? std::optional(plan->shape) : std::nullopt;
 }
 
 std::vector<TexturesAhead::Shape> TexturesAhead::keepWithin(std::int64_t bytes) {

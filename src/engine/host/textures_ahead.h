@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -69,8 +70,8 @@ public:
     /// a copy goes once `framesUnasked` frames have been shown without one of its shape asked for.
     TexturesAhead(std::int64_t bytesKept, double frameMilliseconds, std::int64_t framesUnasked);
 
-    /// A frame had to make a texture of `shape`, which took `milliseconds`. One that took under a millisecond is not
-    /// made ahead.
+    /// A frame had to make a texture of `shape`, which took `milliseconds`. One under `largeBytes` that took under a
+    /// millisecond is not made ahead.
     void madeOnDemand(Shape shape, double milliseconds);
     /// Whether a copy of `shape` made ahead is there; if so the caller takes it, and another is wanted.
     bool take(Shape shape);
@@ -81,6 +82,9 @@ public:
         if (shape.bytes() >= largeBytes)
             lastLarge = frame;
     }
+    /// What making a copy of a shape would take now, in ms, where the caller knows that better than the times of late.
+    using CostNow = std::function<std::optional<double>(Shape)>;
+
     /// What to make now, and which copies ahead to let go first to keep within the bound.
     struct Plan {
         Shape shape;
@@ -92,9 +96,14 @@ public:
     /// of the frame, the slowest to make, for which copies ahead that are quicker to make give way where the bound has
     /// no room for it. Copies of a shape `atHand` otherwise, once for each, count as made, as the next textures of
     /// that shape will take those. A second copy of a shape may also take `spareRoom` bytes beyond the bound. The
-    /// caller lets those go, makes it and calls `madeAhead`.
+    /// caller lets those go, makes it and calls `madeAhead`. Where `costNow` tells what a shape's making would take
+    /// now (its memory is at hand, or is still to be readied), that is judged in place of what it took of late.
     [[nodiscard]] std::optional<Plan> toMake(double frameSoFar, const std::vector<Shape>& atHand = {},
-                                             std::int64_t spareRoom = 0);
+                                             std::int64_t spareRoom = 0, const CostNow& costNow = {});
+    /// The shape that `toMake` would give next in a frame with all the room it asks, without changing what is
+    /// ready: for the caller to ready what its making needs beforehand.
+    [[nodiscard]] std::optional<Shape> nextToMake(const std::vector<Shape>& atHand = {},
+                                                  std::int64_t spareRoom = 0) const;
     /// The copies ahead to let go so that they hold `bytes` at most, second copies of a shape first, the quickest to
     /// make first of those: for when the spares take back the room that second copies took of theirs.
     [[nodiscard]] std::vector<Shape> keepWithin(std::int64_t bytes);
@@ -126,6 +135,9 @@ private:
     static constexpr std::int64_t never = std::numeric_limits<std::int64_t>::min() / 2;
 
     Known* find(Shape shape);
+    /// What `toMake` gives, with nothing changed yet.
+    [[nodiscard]] std::optional<Plan> choose(double frameSoFar, const std::vector<Shape>& atHand,
+                                             std::int64_t spareRoom, const CostNow& costNow) const;
     void noteAsked(Known& entry);
     /// One, or two where two of its shape were asked for within a second.
     [[nodiscard]] static int copiesWanted(const Known& entry) {

@@ -123,13 +123,36 @@ private:
     double perPixel = 0.5;
 };
 
-/// Memory being faulted in for the card's copy of an expected texture.
+/// Copies made in memory that a driver took from the heap, rather than memory of their own, which have gone since the
+/// device last looked: their memory stays with the heap, free, until the heap is trimmed. And what the heap held free
+/// before the first of them went. Copies go on the main thread alone.
+struct HeapCopiesGone {
+    std::int64_t bytes = 0;
+    std::int64_t heapFreeBefore = 0;
+};
+HeapCopiesGone heapCopiesGone; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+/// Destroys a copy made in memory faulted in ahead, noting that its memory goes back to the heap.
+void destroyCopyInHeapMemory(SDL_Texture* texture) {
+    int width = 0;
+    int height = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) == 0) {
+        if (heapCopiesGone.bytes == 0)
+            heapCopiesGone.heapFreeBefore = heapFreeBytes();
+        heapCopiesGone.bytes += std::int64_t{width} * height * 4;
+    }
+    SDL_DestroyTexture(texture);
+}
+
+/// Memory being faulted in for the card's copy of an expected texture, or for a copy to be made ahead.
 struct Prepared {
     std::weak_ptr<Texture> texture;
     MemoryAhead memory;
     /// Faulted in after each frame however busy the machine: all of them within the frames that a copy waits at least,
     /// some 1.7 ms a frame for a page of 2048 by 2048.
     std::int64_t leastPages = 0;
+    /// For the copy of its size that is to be made ahead next, rather than for an expected texture.
+    bool isForAhead = false;
 };
 
 /// The memory that a new texture of `bytes` would take: the first that is all faulted in, or else the first of its
@@ -694,6 +717,10 @@ public:
         std::vector<PixelRect> mended = drawn.startChanges(still.triangles);
         if (mended.empty())
             return mended;
+        // Each is drawn with every batch of the start that reaches it, in calls of its own, as the changes are: those
+        // that cost less drawn as one, such as the marks that pulse down a list, are.
+        const std::span<const PixelRect> joinedMended = joinedForDrawing(list, mended, 0);
+        mended.assign(joinedMended.begin(), joinedMended.end());
         if (countsDrawing) {
             // The start's triangles there: all of them, less those past it.
             DeviceWork start;
@@ -1063,6 +1090,7 @@ public:
             room = clearInBands(room);
             room = keepStillTexture(areFramesWatched ? room : stillMakingMilliseconds);
             makeAhead(room);
+            noteHeapCopiesGone();
             trimInRoom(room);
         }
         for (auto entry = copies.begin(); entry != copies.end();) {
@@ -1378,14 +1406,10 @@ private:
             ready.erase(made);
             return taken;
         }
-        const bool handsMemoryOver = memoryAheadFor(preparing, shape.bytes()) != preparing.end();
         const Clock::time_point start = Clock::now();
         TexturePtr copy = make(shape);
-        if (copy) {
-            const double milliseconds = millisecondsSince(start);
-            (handsMemoryOver ? costsWithMemoryAhead : costs)[shape.bytes()].add(milliseconds);
-            ahead.madeOnDemand(shape, milliseconds);
-        }
+        if (copy)
+            ahead.madeOnDemand(shape, millisecondsSince(start));
         return copy;
     }
 
@@ -1428,16 +1452,21 @@ private:
         if (spares.holds(shape) || ahead.isReady(shape))
             return 0;
         if (const auto memory = memoryAheadFor(preparing, shape.bytes());
-            memory != preparing.end() && memory->memory.isReady()) {
-            if (const auto known = costsWithMemoryAhead.find(shape.bytes()); known != costsWithMemoryAhead.end())
-                return (known->second.*judged)();
-            // Clearing memory that is mapped already goes at some 12 MB a millisecond.
-            return static_cast<double>(shape.bytes()) / (12 << 20);
-        }
+            memory != preparing.end() && memory->memory.isReady())
+            return costInMemoryAhead(shape.bytes(), judged);
         if (const auto known = costs.find(shape.bytes()); known != costs.end())
             return (known->second.*judged)();
         // A driver without a card takes about a millisecond for each megabyte of a new texture.
         return static_cast<double>(shape.bytes()) / (1 << 20);
+    }
+
+    /// What making a copy of so many bytes in memory faulted in ahead may take, in ms, as `judged` of what it took of
+    /// late.
+    double costInMemoryAhead(std::int64_t bytes, double (RecentWorst::*judged)() const) const {
+        if (const auto known = costsWithMemoryAhead.find(bytes); known != costsWithMemoryAhead.end())
+            return (known->second.*judged)();
+        // Clearing memory that is mapped already goes at some 12 MB a millisecond.
+        return static_cast<double>(bytes) / (12 << 20);
     }
 
     /// Makes the card's copy of a texture before a frame draws from it. One that is clear is cleared, so that the frame
@@ -1472,7 +1501,9 @@ private:
             copy.reset(
                 SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, shape.kind, shape.width, shape.height));
         };
-        if (const auto memory = memoryAheadFor(preparing, shape.bytes()); memory != preparing.end()) {
+        const auto memory = memoryAheadFor(preparing, shape.bytes());
+        const bool isInMemoryAhead = memory != preparing.end();
+        if (isInMemoryAhead) {
             MemoryAhead handed = std::move(memory->memory);
             preparing.erase(memory);
             const std::int64_t untouched = handed.pagesLeft();
@@ -1482,11 +1513,17 @@ private:
             // Where the heap gave the driver another block, which faults in pages anew, or none was made, the memory
             // is free in the heap.
             isHeapToTrim |= !copy || pageFaultsSoFar() - faultsBefore - untouched > touched / 2;
+            // Its memory is the heap's, which keeps it once the copy goes, unless trimmed.
+            if (copy)
+                copy = TexturePtr(copy.release(), destroyCopyInHeapMemory);
         } else {
             making();
         }
+        const double milliseconds = millisecondsSince(start);
         ++work.texturesMade;
-        work.makingMilliseconds += millisecondsSince(start);
+        work.makingMilliseconds += milliseconds;
+        if (copy)
+            (isInMemoryAhead ? costsWithMemoryAhead : costs)[shape.bytes()].add(milliseconds);
         if (!copy) {
             LogUtil::logError(std::string("Cannot create a texture: ") + SDL_GetError());
             return copy;
@@ -1496,10 +1533,28 @@ private:
         return copy;
     }
 
-    /// Makes one texture ahead, if one is wanted and the `room` after showing a frame has time for it.
+    /// Makes one texture ahead, if one is wanted and the `room` after showing a frame has time for it. One whose
+    /// making would fault in new memory waits for memory faulted in ahead for it (`touchMemoryAhead`), which is
+    /// started here for the next to be made.
     void makeAhead(double room) {
+        const std::vector<TexturesAhead::Shape> atHand = spares.shapes();
+        if (const std::optional<TexturesAhead::Shape> next = ahead.nextToMake(atHand, spareRoom());
+            next && isMadeInMemoryAhead(*next) && memoryAheadFor(preparing, next->bytes()) == preparing.end()) {
+            if (MemoryAhead memory(next->bytes()); memory.data()) {
+                const std::int64_t leastPages = (memory.pagesLeft() + framesAheadTouched - 1) / framesAheadTouched;
+                preparing.push_back({{}, std::move(memory), leastPages, true});
+            }
+        }
+        const auto costNow = [this](TexturesAhead::Shape shape) -> std::optional<double> {
+            if (!isMadeInMemoryAhead(shape))
+                return std::nullopt;
+            const auto memory = memoryAheadFor(preparing, shape.bytes());
+            if (memory == preparing.end() || !memory->memory.isReady())
+                return std::numeric_limits<double>::infinity();
+            return costInMemoryAhead(shape.bytes(), &RecentWorst::worst);
+        };
         const std::optional<TexturesAhead::Plan> plan =
-            ahead.toMake(frameBudget - room / makingOverrun, spares.shapes(), spareRoom());
+            ahead.toMake(frameBudget - room / makingOverrun, atHand, spareRoom(), costNow);
         if (!plan)
             return;
         for (const TexturesAhead::Shape& shape : plan->letGo)
@@ -1511,13 +1566,16 @@ private:
             ready.push_back({plan->shape, std::move(copy)});
     }
 
-    /// Whether a copy of that shape is made in memory faulted in ahead when it is expected: one too large to be kept as
-    /// a spare or made ahead, whose making would otherwise fault in more memory than the room after a frame has time
-    /// for (12 to 18 ms for a page of 2048 by 2048 on the software driver, where clearing memory that is mapped already
-    /// takes 1 to 2).
-    static bool isMadeInMemoryAhead(TexturesAhead::Shape shape) {
-        return shape.bytes() > largestSpare && MemoryAhead::canHold(shape.bytes());
-    }
+    /// Whether a copy of that shape is made in memory faulted in ahead, when it is expected or made ahead and none of
+    /// its shape is at hand: one of a megabyte or more, whose memory would otherwise be new to the process, faulted in
+    /// page by page as the driver clears it, which takes longer than the room after a frame often has (4.6 to 8 ms for
+    /// a page of 2048 by 1024, 12 to 18 for one of 2048 by 2048, on the software driver, where clearing memory that is
+    /// mapped already takes a tenth of that).
+    static bool isMadeInMemoryAhead(TexturesAhead::Shape shape) { return MemoryAhead::canHold(shape.bytes()); }
+
+    /// The frames over which the memory for a copy to be made ahead is faulted in at least, however busy the machine:
+    /// half a second's, some 0.1 ms a frame for a page of 2048 by 1024.
+    static constexpr std::int64_t framesAheadTouched = 30;
 
     /// Starts to fault in the memory for an expected texture's copy, unless one of its size is at hand.
     void prepareMemory(const std::shared_ptr<Texture>& texture) {
@@ -1525,10 +1583,20 @@ private:
         if (!isMadeInMemoryAhead(shape) || spares.holds(shape) || ahead.isReady(shape) ||
             std::ranges::any_of(preparing, [&](const Prepared& each) { return each.texture.lock() == texture; }))
             return;
+        const std::int64_t frames = ExpectedWait::framesWaiting - 1; // the last of them makes the copy first
+        // Memory readied for a copy ahead of its size serves it first, as it is needed sooner.
+        if (const auto forAhead = std::ranges::find_if(
+                preparing,
+                [&](const Prepared& each) { return each.isForAhead && each.memory.bytes() == shape.bytes(); });
+            forAhead != preparing.end()) {
+            forAhead->texture = texture;
+            forAhead->isForAhead = false;
+            forAhead->leastPages = (forAhead->memory.pagesLeft() + frames - 1) / frames;
+            return;
+        }
         MemoryAhead memory(shape.bytes());
         if (!memory.data())
             return;
-        const std::int64_t frames = ExpectedWait::framesWaiting - 1; // the last of them makes the copy first
         const std::int64_t leastPages = (memory.pagesLeft() + frames - 1) / frames;
         preparing.push_back({texture, std::move(memory), leastPages});
     }
@@ -1537,10 +1605,23 @@ private:
     /// Memory whose texture went, or has its copy by now, goes back to the heap. Some pages go in any case, so that a
     /// page's memory is all there before its copy is made all the same however busy the machine.
     double touchMemoryAhead(double room) {
+        std::vector<TexturesAhead::Shape> atHand = spares.shapes();
+        const std::optional<TexturesAhead::Shape> nextAhead = ahead.nextToMake(atHand, spareRoom());
         std::erase_if(preparing, [&](const Prepared& each) {
-            const std::shared_ptr<Texture> texture = each.texture.lock();
-            const auto copy = texture ? copies.find(texture.get()) : copies.end();
-            const bool isWanted = texture && (copy == copies.end() || copy->second.original.lock() != texture);
+            bool isWanted = false;
+            if (each.isForAhead) {
+                isWanted = nextAhead && nextAhead->bytes() == each.memory.bytes();
+            } else if (const std::shared_ptr<Texture> texture = each.texture.lock()) {
+                const auto copy = copies.find(texture.get());
+                const TexturesAhead::Shape shape = shapeOf(*texture);
+                // A spare of its shape that came since it was expected (as the page that it replaces went) or a copy
+                // made ahead serves it, the first expected first.
+                const auto spare = std::ranges::find(atHand, shape);
+                const bool isServed = spare != atHand.end() || ahead.isReady(shape);
+                if (spare != atHand.end())
+                    atHand.erase(spare);
+                isWanted = !isServed && (copy == copies.end() || copy->second.original.lock() != texture);
+            }
             isHeapToTrim |= !isWanted;
             return !isWanted;
         });
@@ -1550,7 +1631,11 @@ private:
                 continue;
             if (room <= 0 && !isFirst)
                 break;
-            const auto inRoom = static_cast<std::int64_t>(std::max(room, 0.0) / touchingPerPage);
+            // As a making is, judged with room to spare, as faulting in memory varies as much; and no more than twice
+            // its least in a frame, as what waits for it waits several frames anyway: a little after each frame holds
+            // none of them back, where all of it after one would take most of its room.
+            const auto inRoom = std::min(
+                static_cast<std::int64_t>(std::max(room, 0.0) / makingOverrun / touchingPerPage), 2 * each.leastPages);
             const std::int64_t pages = std::exchange(isFirst, false) ? std::max(inRoom, each.leastPages) : inRoom;
             const std::int64_t before = each.memory.pagesLeft();
             const Clock::time_point start = Clock::now();
@@ -1595,18 +1680,24 @@ private:
     void keepSpare(TexturePtr texture) {
         TexturesAhead::Shape shape;
         if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0) {
-            // Too large to keep, it goes, and its memory may have come from the heap, which keeps it unless told.
-            if (isMadeInMemoryAhead(shape)) {
-                heapFreeBeforeCopyWent = heapFreeBytes();
-                copyMemoryToComeBack = shape.bytes();
-                isHeapToTrim = true;
-            }
             ahead.cameOrWent(shape);
             spares.keep(shape, std::move(texture));
             // What second copies ahead borrowed of the spares' room goes back to them.
             for (const TexturesAhead::Shape& letGo : ahead.keepWithin(bytesAhead + spareRoom()))
                 ready.erase(std::ranges::find(ready, letGo, &Ready::shape));
         }
+    }
+
+    /// Has the heap trimmed once the memory of the copies made in memory ahead that have gone is back in it: a spare
+    /// that goes, a copy ahead let go, or a copy too large to keep.
+    void noteHeapCopiesGone() {
+        if (heapCopiesGone.bytes == 0)
+            return;
+        if (copyMemoryToComeBack == 0)
+            heapFreeBeforeCopyWent = heapCopiesGone.heapFreeBefore;
+        copyMemoryToComeBack += heapCopiesGone.bytes;
+        isHeapToTrim = true;
+        heapCopiesGone = {};
     }
 
     /// What the spares leave of their bound, which a second copy of a shape made ahead may take.

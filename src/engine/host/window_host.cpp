@@ -134,6 +134,8 @@ public:
     bool hasReadied(const Texture& texture) const override { return device->hasReadied(texture); }
     void setFramesWatched(bool watched) override { device->setFramesWatched(watched); }
     DeviceWork lastFrameWork() const override { return device->lastFrameWork(); }
+    UploadCost uploadCost() const override { return device->uploadCost(); }
+    void failTakingFromWindow(int count) override { device->failTakingFromWindow(count); }
 
 private:
     std::unique_ptr<WindowDevice> device;

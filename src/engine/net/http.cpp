@@ -1,9 +1,11 @@
 #include "engine/net/http.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/singleton.h"
 #include "engine/application.h"
+#include "engine/net/http_operation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -144,7 +146,7 @@ private:
 Http::Http() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi = curl_multi_init();
-    frameWatch = Application::instance().addSystem(Phase::Queue, [this] { advance(); });
+    frameWatch = std::make_unique<Registration>(Application::instance().addSystem(Phase::Queue, [this] { advance(); }));
 }
 
 Http::~Http() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
-#include "core/futures/future.h"
 #include "core/io/files.h"
 #include "engine/namespaces.h"
 
@@ -9,6 +7,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace Engine {
 
@@ -41,13 +43,8 @@ struct HttpResponse {
     Bytes body;
 };
 
-/// A request under way. It runs to its end whether or not this is kept.
-struct HttpOperation {
-    /// Succeeds also for a request that failed: see `HttpResponse::hasError`. Its progress is that of the download.
-    Future<HttpResponse> future;
-    /// Ends the request, at the next frame, with the connection error "Request aborted".
-    std::function<void()> abort;
-};
+/// A request under way, in "engine/net/http_operation.h" for the code that sends.
+struct HttpOperation;
 
 /// Sends HTTP requests. They advance once a frame without blocking it, and never complete inside `send`.
 class Http {
@@ -79,7 +76,7 @@ private:
 
     void* multi; // CURLM
     std::vector<std::shared_ptr<Transfer>> transfers;
-    Registration frameWatch;
+    std::unique_ptr<Registration> frameWatch;
 };
 
 } // namespace Engine

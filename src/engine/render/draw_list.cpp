@@ -999,7 +999,12 @@ void DrawList::replayHiding(const DrawList& source, Mark from, Mark to) {
 }
 
 void DrawList::replayPart(const DrawList& source, Mark from, Mark to, std::optional<bool> isOpaque) {
-    for (const DrawBatch& batch : source.batches_) {
+    // The batches lie in the order of their indices, so only those that reach between the marks are looked at: a
+    // drawing copied cell by cell copies many small parts of a list of many batches.
+    const auto reached = std::ranges::partition_point(
+        source.batches_, [&](const DrawBatch& each) { return each.firstIndex + each.indexCount <= from.indices; });
+    for (auto each = reached; each != source.batches_.end() && each->firstIndex < to.indices; ++each) {
+        const DrawBatch& batch = *each;
         // The part of the batch between the marks. Its indices only reach its own vertices: those of one mesh each.
         const int firstIndex = std::max(batch.firstIndex, from.indices);
         const int endIndex = std::min(batch.firstIndex + batch.indexCount, to.indices);

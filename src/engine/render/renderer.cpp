@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -59,7 +60,9 @@ Renderer& Renderer::instance() {
 
 Renderer::Renderer()
     : worldSprites{std::make_unique<SpriteCache>()}, overlaySprites{std::make_unique<SpriteCache>()},
-      drawPhase(Application::instance().addSystem(Phase::Draw, [this] { renderForHost(); })) {}
+      drawPhase(
+          std::make_unique<Registration>(Application::instance().addSystem(Phase::Draw, [this] { renderForHost(); }))) {
+}
 
 Renderer::~Renderer() = default;
 

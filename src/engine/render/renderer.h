@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_device.h"
@@ -11,6 +10,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+}
 
 namespace Engine {
 
@@ -251,7 +254,7 @@ private:
     bool screenCovered = false; ///< in this frame, by the screen's `Target::cover`
     std::vector<AwaitedPage> awaitedPages;
     RenderStats stats_;
-    Registration drawPhase;
+    std::unique_ptr<Registration> drawPhase;
 };
 
 } // namespace Engine

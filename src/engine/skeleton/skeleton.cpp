@@ -1,5 +1,6 @@
 #include "engine/skeleton/skeleton.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "engine/render/draw_list.h"
 
@@ -15,6 +16,34 @@ constexpr float blendSeconds = 0.1f;
 constexpr int mostRoundsPerStep = 16;
 
 } // namespace
+
+struct Skeleton::Notices {
+    SmartEvent<std::string> started;
+    SmartEvent<std::string> completed;
+    SmartEvent<std::string> event;
+};
+
+Skeleton::Skeleton() = default;
+Skeleton::Skeleton(Skeleton&&) noexcept = default;
+Skeleton::~Skeleton() = default;
+
+Skeleton::Notices& Skeleton::heard() const {
+    if (!notices)
+        notices = std::make_unique<Notices>();
+    return *notices;
+}
+
+const Event<std::string>& Skeleton::onStart() const {
+    return heard().started;
+}
+
+const Event<std::string>& Skeleton::onComplete() const {
+    return heard().completed;
+}
+
+const Event<std::string>& Skeleton::onEvent() const {
+    return heard().event;
+}
 
 void Skeleton::setData(std::shared_ptr<const SkeletonData> data) {
     clearTrack();
@@ -67,7 +96,8 @@ void Skeleton::start(Entry entry) {
     playing = entry;
     nextEvent = 0;
     ++trackChanges;
-    onStart.fire(std::string(entry.name()));
+    if (notices)
+        notices->started.fire(std::string(entry.name()));
 }
 
 void Skeleton::advance(float seconds) {
@@ -93,7 +123,9 @@ float Skeleton::playFor(float seconds) {
     const float leftOver = playing.time + seconds - clip.duration;
     playing.time = std::min(playing.time + seconds, clip.duration);
     while (nextEvent < clip.events.size() && clip.events[nextEvent].time <= playing.time) {
-        onEvent.fire(std::string(clip.events[nextEvent++].name));
+        const std::string& name = clip.events[nextEvent++].name;
+        if (notices)
+            notices->event.fire(std::string(name));
         if (trackChanges != changesBefore)
             return 0;
     }
@@ -105,8 +137,8 @@ float Skeleton::playFor(float seconds) {
         playing.time = 0;
         nextEvent = 0;
     }
-    if (onComplete.hasListeners())
-        onComplete.fire(std::string(clip.name));
+    if (notices && notices->completed.hasListeners())
+        notices->completed.fire(std::string(clip.name));
     return trackChanges == changesBefore ? leftOver : 0;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "engine/skeleton/skeleton_data.h"
 
+#include <memory>
 #include <span>
+#include <string>
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+} // namespace ZuEngine
 
 namespace Engine {
 
@@ -30,6 +36,10 @@ public:
         Affine toFigure;
         float alpha;
     };
+
+    Skeleton();
+    Skeleton(Skeleton&&) noexcept;
+    ~Skeleton();
 
     /// Null until `setData`; until then nothing plays or shows.
     const std::shared_ptr<const SkeletonData>& data() const { return data_; }
@@ -64,16 +74,18 @@ public:
     bool flipY = false;
 
     // Each passes the name of the clip or event. Listeners may change the track.
-    SmartEvent<std::string> onStart;
-    SmartEvent<std::string> onComplete; ///< once for every round of a loop
-    SmartEvent<std::string> onEvent;
+    const Event<std::string>& onStart() const;
+    const Event<std::string>& onComplete() const; ///< once for every round of a loop
+    const Event<std::string>& onEvent() const;
 
 private:
+    struct Notices;
     struct PosedBone {
         Affine toFigure;
         float alpha;
     };
 
+    Notices& heard() const;
     const SkeletonClip* findClip(std::string_view name) const;
     void start(Entry entry);
     /// Plays up to the end of the clip at most, and answers the seconds left over.
@@ -90,6 +102,7 @@ private:
     std::size_t nextEvent = 0;
     std::uint64_t trackChanges = 0; // tells whether a listener replaced what was playing
     std::vector<Entry> queue;
+    mutable std::unique_ptr<Notices> notices; // made by the first subscription: a figure nobody hears fires nothing
 
     mutable std::vector<float> channels;
     mutable std::vector<float> previousChannels;

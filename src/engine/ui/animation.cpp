@@ -1,5 +1,6 @@
 #include "engine/ui/animation.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/application.h"
@@ -271,6 +272,15 @@ private:
     Registration system = Application::instance().addSystem(Phase::Animation, [this] { step(); });
 };
 
+Animation::Animation() = default;
+Animation::~Animation() = default;
+
+const Event<std::string>& Animation::onFinished() const {
+    if (!clipFinished)
+        clipFinished = std::make_unique<SmartEvent<std::string>>();
+    return *clipFinished;
+}
+
 const AnimationClip* Animation::findClip(const std::string& clipName) const {
     const auto found = clips.find(clipName);
     return found == clips.end() ? nullptr : &found->second;
@@ -327,7 +337,8 @@ void Animation::advance(float seconds) {
     const std::string finished = current;
     playing = nullptr;
     clip->apply(length, 1);
-    onFinished.fire(finished);
+    if (clipFinished)
+        clipFinished->fire(finished);
 }
 
 void Animation::onEnabled() {

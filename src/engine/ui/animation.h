@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "engine/content/content_node.h"
 #include "engine/math/curve.h"
 #include "engine/scene/component.h"
@@ -8,6 +7,13 @@
 #include <map>
 #include <memory>
 #include <string>
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+template <typename... Args>
+class SmartEvent;
+} // namespace ZuEngine
 
 namespace Engine {
 
@@ -45,9 +51,12 @@ private:
 /// reports its end in a later animation step; one that is stopped or replaced does not. Disabling stops it.
 class Animation : public Component {
 public:
+    Animation();
+    ~Animation() override;
+
     float speed = 1;
     /// With the name of the clip, whose last frame has been applied.
-    SmartEvent<std::string> onFinished;
+    const Event<std::string>& onFinished() const;
 
     /// Null when it has none of that name.
     const AnimationClip* findClip(const std::string& clipName) const;
@@ -85,6 +94,7 @@ private:
     double time = 0;
     float fadeSeconds = 0;
     bool scheduled = false;
+    mutable std::unique_ptr<SmartEvent<std::string>> clipFinished; // made by the first subscription
 
     ENGINE_FIELDS(Component, clips, autoPlay, speed)
     ENGINE_ACTIONS(Component, play, stop)

@@ -82,14 +82,28 @@ bool CanvasSystem::isShown(const SceneObject& object) {
 }
 
 CanvasSystem::CollectionKey CanvasSystem::collectionKey() {
-    return {.changes = changes,
+    return {.changes = collectionChanges,
             .siblingOrder = SceneObject::siblingOrderVersion(),
             .arrangement = Transform::arrangementVersion(),
             .screen = Rect::fromMinMax({}, Application::instance().screenSize())};
 }
 
-bool CanvasSystem::collectionHolds() const {
-    if (!settled || collectedFrom != collectionKey())
+bool CanvasSystem::collectionHolds(bool forDrawing) const {
+    // A graphic that moves by itself is drawn again, from what the collection says of it; what a modifier that moves
+    // by itself gives those below it is collected again.
+    if (!(forDrawing ? modifiersSettled : settled) || !collectedFrom)
+        return false;
+    CollectionKey key = collectionKey();
+    // Sizes and scales change nothing of what is collected but the clips of masks, which their handles tell, and the
+    // scale of the root canvases, which is compared. A hit test also collects after any change of the hierarchy.
+    if (forDrawing)
+        key.arrangement = collectedFrom->arrangement;
+    if (*collectedFrom != key)
+        return false;
+    const auto scaled = [](const std::pair<Handle<Canvas>, float>& root) {
+        return root.first && root.first->scaleFactor() == root.second;
+    };
+    if (forDrawing && !std::ranges::all_of(rootScales, scaled))
         return false;
     // Each handle is asked before what it stands for is read.
     const auto lives = [](const Handle<const Component>& component) { return bool(component); };
@@ -105,6 +119,21 @@ void CanvasSystem::collectIfChanged() {
         collectAll();
 }
 
+void CanvasSystem::collectForDrawing() {
+    if (collectionHolds(true)) {
+        // Whatever has been collected may have begun or ceased to move by itself since, unnoted.
+        const auto isSettled = [](const Item& item) { return !item.graphic || item.graphic->isSettled(); };
+        const auto modifierSettled = [](const HitSwitch& hitSwitch) {
+            return !hitSwitch.modifier || hitSwitch.modifier->isSettled();
+        };
+        if (std::ranges::all_of(hitSwitches, modifierSettled)) {
+            settled = std::ranges::all_of(items, isSettled);
+            return;
+        }
+    }
+    collectAll();
+}
+
 void CanvasSystem::collectAll() {
     const CollectionKey key = collectionKey(); // what changes while collecting is collected next time
     collectedFrom.reset();                     // until this collection is whole
@@ -113,11 +142,16 @@ void CanvasSystem::collectAll() {
     items.clear();
     collected.clear();
     hitSwitches.clear();
+    rootScales.clear();
     settled = true;
+    modifiersSettled = true;
     screen = key.screen;
     for (const Handle<Canvas>& canvas : roots) {
-        if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot())
-            collect(canvas->sceneObject(), {.clip = screen, .scaleFactor = canvas->scaleFactor()});
+        if (canvas && canvas->isActiveAndEnabled() && canvas->isRoot()) {
+            const float scale = canvas->scaleFactor();
+            rootScales.emplace_back(canvas, scale);
+            collect(canvas->sceneObject(), {.clip = screen, .scaleFactor = scale});
+        }
     }
     sortItems();
     collectedFrom = key;
@@ -166,7 +200,8 @@ void CanvasSystem::collect(const SceneObject& object, CanvasState state) {
         if (const auto* modifier = component->as<ICanvasModifier>(); modifier && component->enabled()) {
             modifier->metIn = collections;
             modifier->modifyCanvas(state);
-            settled = settled && modifier->isSettled();
+            modifiersSettled = modifiersSettled && modifier->isSettled();
+            settled = settled && modifiersSettled;
             hitSwitches.push_back({Handle<const Component>(component.get()), nullptr, modifier, modifier->hitKey()});
         }
     }
@@ -213,7 +248,7 @@ void CanvasSystem::drawView(DrawList& list) {
 
 void CanvasSystem::drawViewAfter(DrawList& list, const LastDrawing& last) {
     drawnChanges = std::pair(changes, SceneObject::siblingOrderVersion()); // what drawing changes is drawn next time
-    collectAll();
+    collectForDrawing();
     drawnScreen = screen;
     drawnSettled = settled;
     // Only what this system drew last is copied: the renderer keeps the triangles of a view that it copied whole as

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 
@@ -22,6 +22,11 @@ class Graphic;
 /// state, lies where it lay and is settled, and was drawn whole then. The order of drawing, the texts held back and
 /// the covers found stay as a drawing from scratch would have them.
 ///
+/// A frame that is drawn walks the hierarchy again only when what the canvases collect from it may have changed: their
+/// members coming and going, the canvases, groups, masks and widgets that they inherit from, the order of the siblings,
+/// the screen. A graphic whose own look changes (`noteDrawingChange`), that moves, or that moves by itself as a figure
+/// does, leaves the last collection standing: the drawing draws it again and copies the rest.
+///
 /// A hit test goes by the same notes: it answers from what was last collected while nothing has changed since. What
 /// it answers from is kept by handles, so that whatever has been destroyed meanwhile is never followed: its end alone
 /// makes the next hit test collect again, noted or not.
@@ -35,11 +40,19 @@ public:
     CanvasSystem();
     ~CanvasSystem();
 
-    /// Something that the canvases draw from may have changed: the next frame is drawn afresh. Cheap enough for
-    /// every setter.
-    static void noteChange() { ++changes; }
+    /// Something that the canvases draw from may have changed: the next frame is collected and drawn afresh. Cheap
+    /// enough for every setter.
+    static void noteChange() {
+        ++changes;
+        ++collectionChanges;
+    }
+    /// A graphic that was collected draws differently or lies elsewhere, and nothing else has changed: neither what
+    /// is collected nor what anything inherits. The next frame is drawn, from the last collection.
+    static void noteDrawingChange() { ++changes; }
     /// How many changes have been noted.
     static std::uint64_t changeCount() { return changes; }
+    /// How many times the canvases have walked the hierarchy to collect what they draw and hit.
+    static std::uint64_t collectionCount() { return collections; }
     /// Whether the latest collection met the component, or may have, as when it was cut short.
     static bool hasMet(const CanvasMember& member) { return !isCollectionWhole || member.metIn == collections; }
 
@@ -91,7 +104,7 @@ private:
 
     /// What a collection was made from, of what is noted: any change to it is a reason to collect again.
     struct CollectionKey {
-        std::uint64_t changes = 0;
+        std::uint64_t changes = 0; ///< of what is collected
         std::uint64_t siblingOrder = 0;
         std::uint64_t arrangement = 0;
         Rect screen;
@@ -110,8 +123,11 @@ private:
     void collectAll();
     /// Collects again unless what the items were collected from still lives and has not changed since.
     void collectIfChanged();
-    /// Whether the last collection may still be answered from.
-    bool collectionHolds() const;
+    /// Whether the last collection may still be answered from: for a hit test, or, for a drawing, whatever transforms
+    /// have been resized or rescaled meanwhile.
+    bool collectionHolds(bool forDrawing = false) const;
+    /// Collects again for a drawing unless the last collection stands.
+    void collectForDrawing();
     static CollectionKey collectionKey();
     void collect(const SceneObject& object, CanvasState state);
     /// Back to front by sorting order, keeping the order of the hierarchy within each.
@@ -136,6 +152,7 @@ private:
     void prepareFaded();
 
     static inline std::uint64_t changes = 0;
+    static inline std::uint64_t collectionChanges = 0;
     /// How many collections have begun, and whether the latest has ended whole: until then everything counts as met.
     static inline std::uint64_t collections = 0;
     static inline bool isCollectionWhole = false;
@@ -148,6 +165,8 @@ private:
     std::optional<CollectionKey> collectedFrom;
     std::vector<Handle<const Component>> collected; ///< the items' components
     std::vector<HitSwitch> hitSwitches;
+    /// The scale of each root canvas collected, as the items inherit it; a scaler's plain fields change it unnoted.
+    std::vector<std::pair<Handle<Canvas>, float>> rootScales;
     std::vector<HeldText> heldTexts;
     /// The held texts that reach into each band of rows of the screen, by their place in `heldTexts`: what is drawn
     /// is only compared with those that share a band with it, as a screen of many cells holds many texts at once.
@@ -157,6 +176,8 @@ private:
     std::vector<const Graphic*> preparedFaded;
     Rect screen;
     bool settled = true; ///< false when something collected changes by itself from frame to frame
+    /// Of the groups, masks and widgets collected alone: what the items inherit from them changes by itself otherwise.
+    bool modifiersSettled = true;
     /// What the last frame was drawn from.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> drawnChanges; ///< and the order of the siblings
     Rect drawnScreen;

@@ -89,7 +89,7 @@ bool isWhollyOpaque(const Sprite& sprite) {
         known[key] = isOpaque ? Opacity::Opaque : Opacity::Translucent;
         if (isOpaque) {
             ++opacityChangeCount;
-            CanvasSystem::noteChange(); // a still screen that it covers is drawn again, without what it hides
+            CanvasSystem::noteDrawingChange(); // a still screen that it covers is drawn again, without what it hides
         }
     };
     PictureWorkers::instance().submit(std::move(rasterise), std::move(learn));
@@ -113,7 +113,8 @@ std::uint64_t Graphic::opacityChanges() {
 
 void Graphic::noteOwnChange() {
     if (isMet()) {
-        notePresenceChange();
+        CanvasSystem::noteDrawingChange();
+        changedAt_ = CanvasSystem::changeCount();
         return;
     }
     // Out of sight, nothing is drawn again for it now; but a drawing that meets it again draws it afresh rather than
@@ -192,7 +193,8 @@ void Graphic::onFieldsChanged() {
 }
 
 void Graphic::onTransformInvalidated() {
-    noteChangeIfMet();
+    if (isMet())
+        CanvasSystem::noteDrawingChange();
 }
 
 Paint Graphic::paintFor(const CanvasState& state) const {

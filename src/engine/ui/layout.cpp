@@ -1,5 +1,6 @@
 #include "engine/ui/layout.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -95,7 +96,7 @@ LayoutSizes settled(const LayoutSizes& sizes) {
 
 LayoutSystem::LayoutSystem()
     : beforeLayout_(std::make_unique<SmartEvent<>>()),
-      system(Application::instance().addSystem(Phase::Layout, [this] { flush(); })) {}
+      system(std::make_unique<Registration>(Application::instance().addSystem(Phase::Layout, [this] { flush(); }))) {}
 
 LayoutSystem::~LayoutSystem() = default;
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/scene/component.h"
 
 #include <functional>
@@ -9,6 +8,7 @@
 #include <vector>
 
 namespace ZuEngine {
+class Registration;
 template <typename... Args>
 class SmartEvent;
 }
@@ -103,7 +103,7 @@ private:
     std::optional<std::uint64_t> watchedArrangement;
     std::size_t watchedGroups = 0; // in the list when it was last looked through
     bool rebuilding = false;
-    Registration system;
+    std::unique_ptr<Registration> system;
 };
 
 /// A component whose coming, going and changing matter to the layout round it. Overrides must call these.

@@ -4,6 +4,7 @@
 #include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/log.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/claims.h"
@@ -68,6 +69,10 @@ AchievementController::AchievementController()
     claimableCategories_ = sorted->mapValue([](const RecordSeq& group) -> RecordSeq {
         return group->filterBy(&AchievementRecord::isCompletedButNotClaimed);
     });
+}
+
+MapPtr<std::string, AchievementRecord> AchievementController::achievementMap() const {
+    return achievementSet;
 }
 
 void AchievementController::load(const UserData& data) {

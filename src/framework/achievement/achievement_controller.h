@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
@@ -53,7 +53,7 @@ public:
 
     AchievementController();
 
-    MapPtr<std::string, AchievementRecord> achievementMap() const { return achievementSet; }
+    MapPtr<std::string, AchievementRecord> achievementMap() const;
     const Categories& categories() const { return categories_; }
     const Categories& claimableCategories() const { return claimableCategories_; }
 

@@ -2,6 +2,7 @@
 
 #include "core/containers/lists.h"
 #include "core/futures/future.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
@@ -36,6 +37,10 @@ BattlePassController::BattlePassController() : achievementSet(KeyedSet<Record::K
         });
     sorted = passes;
     claimable = passes->mapValue([](const Records& pass) -> Records { return pass->filterBy(&Record::isClaimable); });
+}
+
+auto BattlePassController::achievementMap() const -> MapPtr<Record::Key, Record> {
+    return achievementSet;
 }
 
 void BattlePassController::load(const UserData& data) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
@@ -54,7 +54,7 @@ public:
 
     BattlePassController();
 
-    MapPtr<Record::Key, Record> achievementMap() const { return achievementSet; }
+    MapPtr<Record::Key, Record> achievementMap() const;
     const Passes& sortedAchievementGroup() const { return sorted; }
     const Passes& claimableAchievementGroup() const { return claimable; }
     /// Live, by index.

@@ -3,6 +3,7 @@
 #include "core/containers/lists.h"
 #include "core/futures/future.h"
 #include "core/observable/collections.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "framework/economy/claims.h"
 #include "framework/player_data/persisted_records.h"
@@ -37,6 +38,10 @@ DailyObjectiveController::DailyObjectiveController()
 
 SingleSeqPtr<bool> DailyObjectiveController::claimedFullClear() const {
     return claimedFullClear_;
+}
+
+MapPtr<std::string, TaskRecord> DailyObjectiveController::taskMap() const {
+    return taskRecords;
 }
 
 void DailyObjectiveController::load(const UserData& data) {

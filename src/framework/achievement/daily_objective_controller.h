@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
@@ -35,7 +35,7 @@ public:
 
     DailyObjectiveController();
 
-    MapPtr<std::string, TaskRecord> taskMap() const { return taskRecords; }
+    MapPtr<std::string, TaskRecord> taskMap() const;
     SingleSeqPtr<bool> claimedFullClear() const;
 
     /// Replaces the tasks. There are none for a level that no group covers.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "framework/namespaces.h"
 #include "runtime/scheduler/date_time_schedulers.h"

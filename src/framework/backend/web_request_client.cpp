@@ -4,7 +4,7 @@
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/singleton.h"
-#include "engine/net/http.h"
+#include "engine/net/http_operation.h"
 #include "framework/errors/error_handler.h"
 #include "framework/services/network_connection_checker.h"
 #include "runtime/threading/thread_util.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/errors.h"
-#include "core/futures/fwd.h"
+#include "core/futures/future.h"
 #include "core/io/files.h"
 #include "framework/errors/exceptions.h"
 #include "framework/protocol/protocol.h"

@@ -1,6 +1,7 @@
 #include "framework/conditions/condition.h"
 
 #include "core/events/event_fire_exception.h"
+#include "core/events/smart_event.h"
 #include "core/singleton.h"
 
 #include <algorithm>
@@ -57,6 +58,18 @@ ICondition::ICondition(WithoutId)
 
 ICondition::~ICondition() {
     ICondition::dispose();
+}
+
+const Event<>& ICondition::onCompletionChanged() const {
+    return *completionEvent;
+}
+
+const Event<>& ICondition::onUpdated() const {
+    return *updateEvent;
+}
+
+const Event<>& ICondition::onTrigger() const {
+    return onCompletionChanged();
 }
 
 void ICondition::dispose() {

@@ -1,7 +1,14 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/registration.h"
 #include "framework/conditions/fwd.h"
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+template <typename... Args>
+class SmartEvent;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -30,10 +37,10 @@ public:
     int conditionId() const { return conditionId_; }
     virtual bool isCompleted() const { return completed; }
     /// `isCompleted` may have changed.
-    const Event<>& onCompletionChanged() const { return *completionEvent; }
+    const Event<>& onCompletionChanged() const;
     /// The progress of this objective, or of one inside this combination, may have changed.
-    const Event<>& onUpdated() const { return *updateEvent; }
-    const Event<>& onTrigger() const final { return onCompletionChanged(); }
+    const Event<>& onUpdated() const;
+    const Event<>& onTrigger() const final;
 
     /// A fresh start: what counts forward records its present value in `marker`, and counts from it.
     virtual void createStartMarker(ObjectiveStartMarker&) {}

@@ -1,5 +1,6 @@
 #include "framework/conditions/condition_factory.h"
 
+#include "core/enum_names.h"
 #include "core/log.h"
 #include "core/nesting_guard.h"
 #include "core/singleton.h"

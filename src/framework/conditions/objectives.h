@@ -1,9 +1,15 @@
 #pragma once
 
-#include "core/observable/fwd.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
 #include "framework/statistics/statistics_type.h"
+
+#include <memory>
+
+namespace ZuEngine {
+template <class T>
+class SingleSeq;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -14,7 +20,7 @@ public:
                         ObjectiveRule rule = ObjectiveRule::Follow);
 
 private:
-    StatisticsObjective(const SingleSeqPtr<double>& sum, double target, ObjectiveRule rule);
+    StatisticsObjective(const std::shared_ptr<SingleSeq<double>>& sum, double target, ObjectiveRule rule);
 };
 
 /// Counts from the sum at its start, which it keeps in the marker under its name and pattern.

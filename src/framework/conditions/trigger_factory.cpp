@@ -1,6 +1,8 @@
 #include "framework/conditions/trigger_factory.h"
 
+#include "core/enum_names.h"
 #include "core/events/relay.h"
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/command.h"

@@ -2,6 +2,7 @@
 
 #include "core/events/relay.h"
 #include "core/log.h"
+#include "core/observable/keyed_set.h"
 #include "core/random.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
@@ -143,6 +144,10 @@ DailyLoginController::DailyLoginController()
             if (next == GameStateID::Landing)
                 followApplication();
         });
+}
+
+MapPtr<std::string, CalendarRecord> DailyLoginController::calendarProgress() const {
+    return calendarSet;
 }
 
 SingleSeqPtr<int> DailyLoginController::loginCount() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "core/variable.h"
 #include "framework/conditions/fwd.h"
@@ -78,7 +78,7 @@ public:
     void addOfflineTime(TimeSpan timeSpan);
     void resetOfflineTime() { offlineTime_.setValue({}); }
 
-    MapPtr<std::string, CalendarRecord> calendarProgress() const { return calendarSet; }
+    MapPtr<std::string, CalendarRecord> calendarProgress() const;
     /// Both by expiry, then by order.
     const SeqPtr<CalendarRecord>& availableCalendars() const { return availableCalendars_; }
     const SeqPtr<CalendarRecord>& claimableCalendars() const { return claimableCalendars_; }

@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "core/log.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
@@ -34,6 +35,10 @@ DailyRewardController::DailyRewardController()
 
 std::string DailyRewardController::getStatisticKey(const std::string& rewardId, int tier) {
     return StatisticKeys::claimDailyReward(rewardId, tier);
+}
+
+MapPtr<std::string, DailyRewardRecord> DailyRewardController::dailyRewardMap() const {
+    return dailyRewardSet;
 }
 
 void DailyRewardController::load(const UserData&) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/tables/records/daily_reward_info.h"
@@ -26,7 +26,7 @@ public:
 
     DailyRewardController();
 
-    MapPtr<std::string, DailyRewardRecord> dailyRewardMap() const { return dailyRewardSet; }
+    MapPtr<std::string, DailyRewardRecord> dailyRewardMap() const;
     const MapPtr<std::string, DailyRewardRecord>& unlockedDailyRewardMap() const { return unlocked; }
 
     Future<RewardData> claimDailyReward(const std::string& rewardId, int tier);

@@ -1,5 +1,6 @@
 #include "framework/economy/cost_helper.h"
 
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"
 #include "core/text/strings.h"

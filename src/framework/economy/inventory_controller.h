@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/fwd.h"
 #include "core/values/guid.h"
 #include "framework/economy/reward_data.h"
 #include "framework/economy/stackable_item.h"
@@ -9,7 +8,15 @@
 #include "framework/services/service.h"
 
 #include <map>
+#include <memory>
 #include <optional>
+
+namespace ZuEngine {
+template <class K, class V>
+class KeyedSet;
+template <class K, class V>
+class Map;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -34,8 +41,8 @@ public:
     InventoryController(const InventoryController&) = delete;
     InventoryController& operator=(const InventoryController&) = delete;
 
-    using StackableMap = MapPtr<std::string, StackableItemPtr>;
-    using InventoryMap = MapPtr<Guid, InventoryItemPtr>;
+    using StackableMap = std::shared_ptr<Map<std::string, StackableItemPtr>>;
+    using InventoryMap = std::shared_ptr<Map<Guid, InventoryItemPtr>>;
 
     InventoryController();
 
@@ -70,11 +77,11 @@ public:
     StackableMap getStackableMap(const std::string& itemType);
     /// Needs "core/views/casted.h".
     template <class T, class Source = StackableMap>
-    MapPtr<std::string, std::shared_ptr<const T>> getStackableCovariantMap(const std::string& itemType) {
+    std::shared_ptr<Map<std::string, std::shared_ptr<const T>>> getStackableCovariantMap(const std::string& itemType) {
         return Source(getStackableMap(itemType))->template castToCovariant<std::shared_ptr<const T>>();
     }
-    const MapPtr<std::string, CurrencyItemPtr>& currencyMap() const { return currencyMap_; }
-    const MapPtr<std::string, std::shared_ptr<const EnergyItem>>& energyMap() const { return energyMap_; }
+    const std::shared_ptr<Map<std::string, CurrencyItemPtr>>& currencyMap() const { return currencyMap_; }
+    const std::shared_ptr<Map<std::string, std::shared_ptr<const EnergyItem>>>& energyMap() const { return energyMap_; }
 
     /// The settings "dailyResetStackables" and "dailyResetStackablesIfLess", merged by key and decoded once.
     const StackableList& dailyResetItem();
@@ -101,12 +108,12 @@ private:
     void writeStack(const UserData& data, const std::string& key) const;
     BigInt ownedAmount(const std::string& type, const std::string& templateId, bool updateEnergy);
 
-    KeyedSetPtr<std::string, StackableItemPtr> stackableSet;
-    KeyedSetPtr<Guid, InventoryItemPtr> inventorySet;
+    std::shared_ptr<KeyedSet<std::string, StackableItemPtr>> stackableSet;
+    std::shared_ptr<KeyedSet<Guid, InventoryItemPtr>> inventorySet;
     std::map<std::string, StackableMap> stackableMaps;
     std::map<std::string, InventoryMap> inventoryMaps;
-    MapPtr<std::string, CurrencyItemPtr> currencyMap_;
-    MapPtr<std::string, std::shared_ptr<const EnergyItem>> energyMap_;
+    std::shared_ptr<Map<std::string, CurrencyItemPtr>> currencyMap_;
+    std::shared_ptr<Map<std::string, std::shared_ptr<const EnergyItem>>> energyMap_;
     std::map<std::string, StackableItemValidator> validators;
     std::function<void(const std::string&)> energyUpdater;
     std::optional<StackableList> dailyResetItem_;

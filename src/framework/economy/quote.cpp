@@ -1,5 +1,6 @@
 #include "framework/economy/quote.h"
 
+#include "core/futures/validation.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/error_message.h"

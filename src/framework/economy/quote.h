@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "framework/economy/fwd.h"
 #include "framework/namespaces.h"
 
 #include <string>
+
+namespace ZuEngine {
+class ErrorPtr;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 

@@ -42,6 +42,10 @@ void EnergyController::load(const UserData& data) {
     }));
 }
 
+MapPtr<std::string, EnergyRecord> EnergyController::energyMap() const {
+    return energyRecords;
+}
+
 void EnergyController::addEnergy(const EnergyItem& item) {
     track(item.uniqueKey(), {});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "framework/player_data/feature_controller.h"
 
@@ -35,7 +35,7 @@ public:
 
     EnergyController();
 
-    MapPtr<std::string, EnergyRecord> energyMap() const { return energyRecords; }
+    MapPtr<std::string, EnergyRecord> energyMap() const;
     /// Starts refilling it, at the table's rate.
     void addEnergy(const EnergyItem& item);
     /// These two do nothing for an energy that was never added.

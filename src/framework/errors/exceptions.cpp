@@ -1,5 +1,6 @@
 #include "framework/errors/exceptions.h"
 
+#include "core/enum_names.h"
 #include "core/events/smart_event.h"
 #include "core/io/file_system_exception.h"
 #include "core/io/files.h"

@@ -2,7 +2,6 @@
 
 #include "core/exception.h"
 #include "core/futures/fwd.h"
-#include "core/futures/validation.h"
 #include "framework/errors/error_message.h"
 #include "framework/errors/error_resolution.h"
 

@@ -1,12 +1,19 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 
 #include <map>
+#include <memory>
+
+namespace ZuEngine {
+template <class K, class V>
+class KeyedSet;
+template <class K, class V>
+class Map;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -41,7 +48,7 @@ public:
     PeriodicFeatureController();
 
     void initialize(const UserData& data);
-    MapPtr<std::string, PeriodicFeatureSystemRecord> featureRecordMap() const;
+    std::shared_ptr<Map<std::string, PeriodicFeatureSystemRecord>> featureRecordMap() const;
     void updateFeatureRecord(const PeriodicFeatureSystemRecord& record);
     void updateFeatureRecord(const Json& record);
     Future<bool> refreshFeatureRecord(const std::string& featureId);
@@ -57,7 +64,7 @@ public:
     std::optional<double> tryGetFeatureNextRemainingTime(const std::string& featureId) const;
 
 private:
-    KeyedSetPtr<std::string, PeriodicFeatureSystemRecord> featureRecordSet;
+    std::shared_ptr<KeyedSet<std::string, PeriodicFeatureSystemRecord>> featureRecordSet;
 };
 
 } // namespace ZuGameEngine

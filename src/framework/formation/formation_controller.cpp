@@ -3,6 +3,7 @@
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
@@ -61,6 +62,13 @@ void FormationController::clear() {
     for (const auto& [key, pages] : groups)
         pages->clear();
     pageLevels->clear();
+}
+
+MapPtr<std::string, LevelRecord> FormationController::formationPageLevelRecordMap() const {
+    return pageLevels;
+}
+MapPtr<std::string, FormationRecord> FormationController::latestFormationMap() const {
+    return latestFormations;
 }
 
 void FormationController::load(const UserData& data) {

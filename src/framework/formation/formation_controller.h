@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/values/pair.h"
 #include "framework/economy/fwd.h"
 #include "framework/formation/formation_record.h"
@@ -53,10 +54,10 @@ public:
     /// What another page costs; nothing when there is no other.
     std::optional<StackableList> tryGetNextFormationPage(const std::string& key) const;
     Validation<> upgradeFormationPages(const std::string& key);
-    MapPtr<std::string, LevelRecord> formationPageLevelRecordMap() const { return pageLevels; }
+    MapPtr<std::string, LevelRecord> formationPageLevelRecordMap() const;
 
     void setLatestFormation(const std::string& missionId, const FormationRecord& formation);
-    MapPtr<std::string, FormationRecord> latestFormationMap() const { return latestFormations; }
+    MapPtr<std::string, FormationRecord> latestFormationMap() const;
 
 private:
     void load(const UserData& data) override;

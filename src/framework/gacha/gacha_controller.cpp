@@ -3,6 +3,7 @@
 #include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
@@ -22,6 +23,7 @@
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/timed_gacha_info.h"
 #include "runtime/time/synchronized_time.h"
@@ -93,6 +95,10 @@ std::optional<TimeWindow> GachaPage::getTimed() const {
     return std::nullopt;
 }
 
+const std::string& GachaPage::pageId() const {
+    return gachaInfo->pageId;
+}
+
 void GachaPage::setTimedInfo(const TimedGachaInfo& timed) {
     if (SynchronizedTime::now() < timed.expiryTime)
         timedConditions.push_back(std::make_shared<DateTimeCondition>(timed.startTime, timed.expiryTime));
@@ -118,6 +124,13 @@ void GachaController::load(const UserData& data) {
         data.editLocalRecordInCollection(recordsKey, "groupId", groupId,
                                          [&](Json& record) { record.set("levelRecord", Protocol::toJson(level)); });
     }));
+}
+
+MapPtr<std::string, GachaPagePtr> GachaController::gachaPages() const {
+    return gachaSet;
+}
+MapPtr<std::string, LevelRecord> GachaController::gachaLevelRecordMap() const {
+    return levels;
 }
 
 void GachaController::loadLevels(const UserData& data) {

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
-#include "framework/tables/records/gacha_info.h"
 
 namespace ZuRuntime {
 struct TimeWindow;
 }
 
 namespace ZuGameEngine {
+
+struct GachaInfo;
+struct TimedGachaInfo;
 
 class DateTimeCondition;
 struct TimedGachaInfo;
@@ -35,7 +38,7 @@ struct IGachaService : IService {
 struct GachaPage {
     explicit GachaPage(const GachaInfo& info);
 
-    const std::string& pageId() const { return gachaInfo->pageId; }
+    const std::string& pageId() const;
     /// The first of its windows that is open now.
     std::optional<TimeWindow> getTimed() const;
     void setTimedInfo(const TimedGachaInfo& timed);
@@ -67,11 +70,11 @@ public:
 
     GachaController();
 
-    MapPtr<std::string, GachaPagePtr> gachaPages() const { return gachaSet; }
+    MapPtr<std::string, GachaPagePtr> gachaPages() const;
     /// These three are by group id.
     const GroupPtr<std::string, GachaPagePtr>& gachaGroups() const { return gachaGroups_; }
     const GroupPtr<std::string, GachaPagePtr>& sortedVisibleGachaGroups() const { return sortedVisibleGachaGroups_; }
-    MapPtr<std::string, LevelRecord> gachaLevelRecordMap() const { return levels; }
+    MapPtr<std::string, LevelRecord> gachaLevelRecordMap() const;
     int getGachaLevel(const std::string& groupId) const;
     /// Whether the group's tab may be opened now: it has no condition, or its condition is met.
     static bool isGroupUnlocked(const std::string& groupId);

@@ -1,5 +1,6 @@
 #include "framework/game_states/game_state_machine.h"
 
+#include "core/enum_names.h"
 #include "core/events/relay.h"
 #include "core/log.h"
 #include "core/singleton.h"

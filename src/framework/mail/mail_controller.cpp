@@ -1,7 +1,9 @@
 #include "framework/mail/mail_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/futures/future.h"
 #include "core/lifetime.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "core/values/guid.h"
@@ -55,6 +57,10 @@ MailController::MailController()
         schedule, [this](const std::string& id, const Mail&) { expiryTasks.erase(id); }, schedule);
 }
 
+MapPtr<std::string, Mail> MailController::mails() const {
+    return mailSet;
+}
+
 void MailController::load(const UserData& data) {
     persist(data, mailSet, {mailsKey, keyMember("mailId"), Protocol::fromJson<Mail>, [](const Mail& mail) {
                                 return Protocol::toJson(mail);
@@ -90,6 +96,10 @@ Validation<> MailController::createMail(Mail mail) {
     mail.isClaimed = false;
     mailSet->add(mail);
     return Validation<>::success();
+}
+
+Future<RewardData> MailController::collectMail(const std::string& mailId) {
+    return collectMails({mailId});
 }
 
 Future<RewardData> MailController::collectMails(const std::vector<std::string>& mailIds) {

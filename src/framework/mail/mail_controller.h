@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/futures/future.h"
-#include "core/observable/keyed_set.h"
+#include "core/futures/fwd.h"
+#include "core/observable/fwd.h"
 #include "core/text/localization_key.h"
 #include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"
@@ -57,7 +57,7 @@ public:
 
     MailController();
 
-    MapPtr<std::string, Mail> mails() const { return mailSet; }
+    MapPtr<std::string, Mail> mails() const;
     const SeqPtr<Mail>& claimedMails() const { return claimedMails_; }
     const SeqPtr<Mail>& unclaimedMails() const { return unclaimedMails_; }
 
@@ -67,7 +67,7 @@ public:
     /// Adds a mail of rewards that `RewardDispatcher` sent, under a new id.
     void receive(const RewardMail& sent);
 
-    Future<RewardData> collectMail(const std::string& mailId) { return collectMails({mailId}); }
+    Future<RewardData> collectMail(const std::string& mailId);
     Future<RewardData> collectMails(const std::vector<std::string>& mailIds);
     Future<RewardData> collectAllMails();
     void removeAllClaimedMails();

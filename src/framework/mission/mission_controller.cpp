@@ -3,6 +3,7 @@
 #include "core/containers/lists.h"
 #include "core/futures/future.h"
 #include "core/json/json.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/values/guid.h"
 #include "core/views/views.h"
@@ -15,6 +16,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/mission_info.h"
 
 namespace ZuGameEngine {
 
@@ -81,6 +83,10 @@ std::unique_ptr<IMissionService> IMissionService::createDefault() {
     return std::make_unique<LocalMissionService>();
 }
 
+const MissionInfo& MissionRecord::missionInfo() const {
+    return MissionInfo::manager().at(missionId);
+}
+
 GameItemList MissionRecord::rewards() const {
     return GameItemFactory::decodeList(missionInfo().rewards);
 }
@@ -106,6 +112,10 @@ MissionController::MissionController()
                 return group->sortBy([](const MissionRecord& mission) { return mission.missionInfo().stage; },
                                      &MissionRecord::missionId);
             });
+}
+
+MapPtr<std::string, MissionRecord> MissionController::missionMap() const {
+    return missionSet;
 }
 
 void MissionController::load(const UserData& data) {

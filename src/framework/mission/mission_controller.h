@@ -1,21 +1,22 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/values/guid.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
-#include "framework/tables/records/mission_info.h"
 
 #include <map>
 
 namespace ZuGameEngine {
 
+struct MissionInfo;
+
 /// Where the player stands with one stage of a side dungeon.
 struct MissionRecord {
-    const MissionInfo& missionInfo() const { return MissionInfo::manager().at(missionId); }
+    const MissionInfo& missionInfo() const;
     /// The row's items, to show: nothing is rolled.
     GameItemList rewards() const;
     GameItemList firstClearRewards() const;
@@ -58,7 +59,7 @@ public:
 
     MissionController();
 
-    MapPtr<std::string, MissionRecord> missionMap() const { return missionSet; }
+    MapPtr<std::string, MissionRecord> missionMap() const;
     /// By mission type, each in order of stage.
     const MapPtr<std::string, SeqPtr<MissionRecord>>& missionGroup() const { return missionGroup_; }
 

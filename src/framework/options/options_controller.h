@@ -1,12 +1,19 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/observable/fwd.h"
 #include "framework/profile/world_stage.h"
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+
+namespace ZuEngine {
+template <class K, class V>
+class Map;
+template <class K, class V>
+class MutableMap;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -73,7 +80,7 @@ public:
     OptionsController();
 
     /// Announces every write, also that of an equal value.
-    MapPtr<std::string, std::string> preferences() const;
+    std::shared_ptr<Map<std::string, std::string>> preferences() const;
 
     /// Throws for a key that was never set.
     std::string getPreference(const std::string& key) const;
@@ -161,7 +168,7 @@ private:
     /// Volumes and shares of health: a fraction from 0 to 1.
     void loadPreferenceFraction(const std::string& key, float fallback);
 
-    MutableMapPtr<std::string, std::string> values;
+    std::shared_ptr<MutableMap<std::string, std::string>> values;
     std::function<int()> unlockedFormationPages;
     RegistrationGroup regs;
 };

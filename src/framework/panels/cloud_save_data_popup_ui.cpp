@@ -4,6 +4,7 @@
 #include "core/text/localization_key.h"
 #include "core/time/date_time.h"
 #include "framework/panels/local_confirmation_ui.h"
+#include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>
 

@@ -11,6 +11,7 @@
 #include "framework/services/client_version_controller.h"
 #include "framework/tables/records/localization_info.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 namespace ZuGameEngine {
 

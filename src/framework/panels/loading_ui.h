@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/fwd.h"
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "framework/namespaces.h"
 #include "ui/elements/display.h"

@@ -1,5 +1,6 @@
 #include "framework/panels/local_confirmation_ui.h"
 #include "core/singleton.h"
+#include "ui/core/property_value_enum.h"
 
 namespace ZuGameEngine {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/error_ptr.h"
+#include "core/futures/fwd.h"
 #include "core/json/json.h"
 #include "framework/namespaces.h"
 

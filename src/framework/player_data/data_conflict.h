@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/error_ptr.h"
+#include "core/futures/fwd.h"
 #include "framework/player_data/local_user_data.h"
 
 #include <boost/describe/enum.hpp>

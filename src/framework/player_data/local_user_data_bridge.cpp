@@ -1,5 +1,6 @@
 #include "framework/player_data/local_user_data_bridge.h"
 
+#include "core/futures/future.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/throw_error.h"

@@ -1,6 +1,7 @@
 #include "framework/player_data/local_user_data_controller.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "core/json/json.h"
-#include "core/observable/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/player_data/user_data.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+
+namespace ZuEngine {
+template <class K, class V>
+class KeyedSet;
+} // namespace ZuEngine
 
 // What a controller's source includes to keep records of the save: the collections' description and the bodies of the
 // controller's record templates, kept here so that the many headers that only name a controller do without the save's
@@ -27,7 +32,7 @@ struct RecordCollection {
 };
 
 template <class K, class V>
-void FeatureController::persist(const UserData& data, const KeyedSetPtr<K, V>& set,
+void FeatureController::persist(const UserData& data, const std::shared_ptr<KeyedSet<K, V>>& set,
                                 const std::type_identity_t<RecordCollection<V>>& stored) {
     emptyOnClear(set);
     loadRecords(data, stored.key, stored.recordKeyFn, [&](const Json& record) {
@@ -40,7 +45,7 @@ void FeatureController::persist(const UserData& data, const KeyedSetPtr<K, V>& s
 }
 
 template <class K, class V>
-void FeatureController::writeBackRecords(const UserData& data, const KeyedSetPtr<K, V>& set,
+void FeatureController::writeBackRecords(const UserData& data, const std::shared_ptr<KeyedSet<K, V>>& set,
                                          const std::type_identity_t<RecordCollection<V>>& stored) {
     const auto store = [data, stored](const K&, const V& value, const auto&...) {
         Json record = stored.encode(value);

@@ -2,7 +2,7 @@
 
 #include "core/enum_flags.h"
 #include "core/events/registration.h"
-#include "core/futures/fwd.h"
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "framework/errors/error_resolution.h"
 #include "framework/player_data/cloud_save_bridge.h"

@@ -34,6 +34,10 @@ void UserCounter::initialize(const Json& record) {
     }
 }
 
+MapPtr<std::string, UserCounter::Subscriber> UserCounter::subscribers() const {
+    return subscribers_;
+}
+
 int UserCounter::count() const {
     return count_->content();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/containers/ordered_map.h"
 #include "core/events/fwd.h"
+#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 
@@ -29,7 +31,7 @@ public:
     int maxCount() const;
     SingleSeqPtr<int> countSeq() const;
     SingleSeqPtr<int> maxCountSeq() const;
-    MapPtr<std::string, Subscriber> subscribers() const { return subscribers_; }
+    MapPtr<std::string, Subscriber> subscribers() const;
 
     bool trySubscribe(const std::string& subscriberId);
     bool tryUnsubscribe(const std::string& subscriberId);

@@ -1,14 +1,25 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/fwd.h"
 #include "core/time/fwd.h"
 #include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/profile/world_stage.h"
 #include "framework/services/service.h"
 
+#include <memory>
 #include <variant>
+
+namespace ZuEngine {
+template <class K, class V>
+class Map;
+template <class K, class V>
+class MutableMap;
+template <class T>
+class MutableSingleSeq;
+template <class T>
+class SingleSeq;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -47,7 +58,7 @@ public:
 
     UserProfileController();
 
-    MapPtr<std::string, ProfileValue> profile() const;
+    std::shared_ptr<Map<std::string, ProfileValue>> profile() const;
     /// The zero of `T`, one of the value's alternatives, for an absent key. Throws InvalidCastException for a value
     /// of another type.
     template <class T>
@@ -83,7 +94,7 @@ private:
 
     ProfileValue profileValueOr(const std::string& key, ProfileValue fallback) const;
 
-    MutableMapPtr<std::string, ProfileValue> values;
+    std::shared_ptr<MutableMap<std::string, ProfileValue>> values;
     std::function<bool(const std::string&)> characterValidPredicate;
 };
 
@@ -102,14 +113,14 @@ public:
 
     VipController();
 
-    SingleSeqPtr<LevelRecord> levelRecord() const;
+    std::shared_ptr<SingleSeq<LevelRecord>> levelRecord() const;
     int vipLevel() const;
     void grantVipExp(int exp);
 
 private:
     void load(const UserData& data) override;
 
-    MutableSingleSeqPtr<LevelRecord> record;
+    std::shared_ptr<MutableSingleSeq<LevelRecord>> record;
 };
 
 } // namespace ZuGameEngine

@@ -2,6 +2,7 @@
 
 #include "core/futures/aggregate.h"
 #include "core/observable/collections.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/values/guid.h"
@@ -91,6 +92,13 @@ void QuestController::load(const UserData& data) {
     for (const QuestInfo& info : QuestInfo::manager().values())
         watchUnlockConditions(info);
     writeBackChanges(data);
+}
+
+MapPtr<std::string, QuestRecord> QuestController::questMap() const {
+    return questSet;
+}
+MapPtr<Guid, ActiveQuestRecord> QuestController::activeQuestMap() const {
+    return activeQuestSet;
 }
 
 void QuestController::clear() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/values/guid.h"
 #include "framework/conditions/condition.h"
 #include "framework/conditions/start_marker.h"
@@ -66,8 +67,8 @@ public:
 
     QuestController();
 
-    MapPtr<std::string, QuestRecord> questMap() const { return questSet; }
-    MapPtr<Guid, ActiveQuestRecord> activeQuestMap() const { return activeQuestSet; }
+    MapPtr<std::string, QuestRecord> questMap() const;
+    MapPtr<Guid, ActiveQuestRecord> activeQuestMap() const;
 
     /// When no quest is active, starts the starting quests and those that follow cleared ones. False if there is none.
     Future<bool> ensureActiveQuests();

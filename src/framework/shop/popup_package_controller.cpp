@@ -2,6 +2,7 @@
 
 #include "core/lifetime.h"
 #include "core/log.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/threading/main_thread.h"
 #include "core/time/date_time.h"
@@ -91,6 +92,10 @@ PopupPackageController::~PopupPackageController() = default;
 
 SeqPtr<PopupPackage> PopupPackageController::activePopups() const {
     return packages->values();
+}
+
+MapPtr<std::string, PopupPackage> PopupPackageController::activePopupMap() const {
+    return packages;
 }
 
 void PopupPackageController::load(const UserData&) {

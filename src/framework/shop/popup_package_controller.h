@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/tables/records/product_info.h"
 
@@ -38,7 +38,7 @@ public:
     ~PopupPackageController() override;
 
     SeqPtr<PopupPackage> activePopups() const;
-    MapPtr<std::string, PopupPackage> activePopupMap() const { return packages; }
+    MapPtr<std::string, PopupPackage> activePopupMap() const;
 
     void setShowPopupFn(ShowPopupFn fn) { showPopupFn = std::move(fn); }
     void displayPopup(const PopupPackage& package, std::function<void()> onClose = {});

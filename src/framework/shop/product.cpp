@@ -1,6 +1,7 @@
 #include "framework/shop/product.h"
 
 #include "core/log.h"
+#include "core/observable/map.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
 #include "framework/conditions/condition_factory.h"

@@ -98,6 +98,10 @@ ShopController::~ShopController() {
     ShopController::clear();
 }
 
+MapPtr<std::string, ProductPtr> ShopController::products() const {
+    return productSet;
+}
+
 void ShopController::load(const UserData& data) {
     emptyOnClear(productSet);
     const ProductDrafts drafts = draftProducts();

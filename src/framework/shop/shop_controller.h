@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
@@ -46,7 +47,7 @@ public:
 
     ShopController();
 
-    MapPtr<std::string, ProductPtr> products() const { return productSet; }
+    MapPtr<std::string, ProductPtr> products() const;
     const MapPtr<std::string, ProductPtr>& visibleProducts() const { return visibleProducts_; }
     /// The visible products by catalogue id; and all of them.
     const GroupPtr<std::string, ProductPtr>& catalogs() const { return catalogs_; }

@@ -1,6 +1,7 @@
 #include "framework/statistics/statistics_controller.h"
 
 #include "core/enum_names.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/observable/keyed_set.h"
@@ -50,6 +51,17 @@ std::unique_ptr<IStatisticsService> IStatisticsService::createDefault() {
     return std::make_unique<DummyStatisticsService>();
 }
 
+struct StatisticsController::Scope {
+    explicit Scope(std::string collectionKey);
+    MutableMap<std::string, double>& counters(StatisticsType type) const;
+    void clear() const;
+
+    std::string collectionKey;
+    SmartEvent<StatisticsType, std::string, double> changed;
+    std::vector<MutableMapPtr<std::string, double>> maps; // by type
+    RegistrationGroup relays;
+};
+
 StatisticsController::Scope::Scope(std::string collectionKey) : collectionKey(std::move(collectionKey)) {
     for (const StatisticsType type : getValuesAs<StatisticsType>()) {
         relays += maps.emplace_back(Counters::create())
@@ -68,18 +80,29 @@ void StatisticsController::Scope::clear() const {
         map->clear();
 }
 
-StatisticsController::StatisticsController() : allTime("statistics"), today("dailyStatistics") {}
+StatisticsController::StatisticsController()
+    : allTime(std::make_unique<Scope>("statistics")), today(std::make_unique<Scope>("dailyStatistics")) {}
+
+StatisticsController::~StatisticsController() = default;
+
+const StatisticsController::ChangedEvent& StatisticsController::onStatisticsChangedEvent() const {
+    return allTime->changed;
+}
+
+const StatisticsController::ChangedEvent& StatisticsController::onDailyStatisticsChangedEvent() const {
+    return today->changed;
+}
 
 void StatisticsController::clear() {
-    today.clear();
-    allTime.clear();
+    today->clear();
+    allTime->clear();
 }
 
 void StatisticsController::load(const UserData& data) {
-    loadScope(data, allTime);
-    loadScope(data, today);
-    writeBackScope(data, allTime);
-    writeBackScope(data, today);
+    loadScope(data, *allTime);
+    loadScope(data, *today);
+    writeBackScope(data, *allTime);
+    writeBackScope(data, *today);
 }
 
 void StatisticsController::loadScope(const UserData& data, const Scope& scope) {
@@ -142,12 +165,12 @@ void StatisticsController::completeMission(const std::string& missionId, int cou
 }
 
 void StatisticsController::incrementStatMap(StatisticsType type, std::string key, double count) {
-    increment(allTime.counters(type), key, count);
-    increment(today.counters(type), key, count);
+    increment(allTime->counters(type), key, count);
+    increment(today->counters(type), key, count);
 }
 
 void StatisticsController::dailyRefresh() {
-    today.clear();
+    today->clear();
 }
 
 std::string StatisticsController::getGachaStatisticsKey(const std::string& groupId, const std::string& pageId) {

@@ -1,11 +1,20 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "core/observable/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 #include "framework/statistics/statistics_type.h"
+
+#include <memory>
+
+namespace ZuEngine {
+template <typename... Args>
+class Event;
+template <class K, class V>
+class Map;
+template <class T>
+class Seq;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -34,9 +43,11 @@ public:
     using ChangedEvent = Event<StatisticsType, std::string, double>;
 
     StatisticsController();
+    ~StatisticsController() override;
 
-    MapPtr<std::string, double> getStatisticsMap(StatisticsType type, bool daily = false) const;
-    SeqPtr<std::pair<std::string, double>> getStatisticsPairs(StatisticsType type, bool daily = false) const;
+    std::shared_ptr<Map<std::string, double>> getStatisticsMap(StatisticsType type, bool daily = false) const;
+    std::shared_ptr<Seq<std::pair<std::string, double>>> getStatisticsPairs(StatisticsType type,
+                                                                            bool daily = false) const;
     std::optional<double> tryGetStatisticsValue(StatisticsType type, const std::string& key, bool daily = false) const;
     double getStatisticsValue(StatisticsType type, const std::string& key, bool daily = false) const;
     /// Overwrites the counter of one scope only.
@@ -64,37 +75,28 @@ public:
     /// Starts a new day.
     void dailyRefresh();
 
-    const ChangedEvent& onStatisticsChangedEvent() const { return allTime.changed; }
-    const ChangedEvent& onDailyStatisticsChangedEvent() const { return today.changed; }
+    const ChangedEvent& onStatisticsChangedEvent() const;
+    const ChangedEvent& onDailyStatisticsChangedEvent() const;
 
     /// The feature key under which the rolls of a gacha page are counted.
     static std::string getGachaStatisticsKey(const std::string& groupId, const std::string& pageId);
 
 private:
     /// The counters of one span of time.
-    struct Scope {
-        explicit Scope(std::string collectionKey);
-        MutableMap<std::string, double>& counters(StatisticsType type) const;
-        void clear() const;
-
-        std::string collectionKey;
-        SmartEvent<StatisticsType, std::string, double> changed;
-        std::vector<MutableMapPtr<std::string, double>> maps; // by type
-        RegistrationGroup relays;
-    };
+    struct Scope;
 
     void load(const UserData& data) override;
     void clear() override;
     bool clearsOnRestart() const override { return false; }
 
-    const Scope& scope(bool daily) const { return daily ? today : allTime; }
+    const Scope& scope(bool daily) const { return daily ? *today : *allTime; }
     static void loadScope(const UserData& data, const Scope& scope);
     void writeBackScope(const UserData& data, const Scope& scope);
     /// Takes a copy of the key, as a listener may replace the record that it came from.
     void incrementStatMap(StatisticsType type, std::string key, double count);
 
-    Scope allTime;
-    Scope today;
+    std::unique_ptr<Scope> allTime;
+    std::unique_ptr<Scope> today;
 };
 
 } // namespace ZuGameEngine

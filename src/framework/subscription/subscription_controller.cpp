@@ -47,6 +47,10 @@ void SubscriptionController::load(const UserData& data) {
     writeBackRecords(data, subscriptionsSet, stored);
 }
 
+MapPtr<std::string, SubscriptionPtr> SubscriptionController::subscriptions() const {
+    return subscriptionsSet;
+}
+
 bool SubscriptionController::isActive(const std::string& subscriptionId) const {
     const SubscriptionPtr record = subscriptionsSet->valueOr(subscriptionId);
     return record && !record->isExpired;

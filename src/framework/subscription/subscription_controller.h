@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "framework/conditions/fwd.h"
 #include "framework/player_data/feature_controller.h"
@@ -28,7 +28,7 @@ public:
 
     SubscriptionController();
 
-    MapPtr<std::string, SubscriptionPtr> subscriptions() const { return subscriptionsSet; }
+    MapPtr<std::string, SubscriptionPtr> subscriptions() const;
     bool isActive(const std::string& subscriptionId) const;
     /// Also true for an id without a record.
     bool isExpired(const std::string& subscriptionId) const { return !isActive(subscriptionId); }

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/io/asset_storage.h"
 #include "framework/tables/packed_binary_serializer.h"
+
+namespace ZuEngine {
+class ErrorPtr;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 

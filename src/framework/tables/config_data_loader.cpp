@@ -1,6 +1,8 @@
 #include "framework/tables/config_data_loader.h"
 
+#include "core/enum_names.h"
 #include "core/futures/aggregate.h"
+#include "core/io/cache_file_result.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/singleton.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/containers/ordered_map.h"
+#include "core/futures/future.h"
 #include "framework/tables/game_data_version.h"
 #include "framework/tables/table_registry.h"
 

@@ -2,6 +2,12 @@
 
 #include "framework/tables/config_info_manager.h"
 
+#include <boost/describe/enum.hpp>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace ZuGameEngine {
 
 /// Which kind of source loads a table.

@@ -1,5 +1,6 @@
 #include "framework/tutorial/tutorial_state.h"
 
+#include "core/enum_names.h"
 #include "core/events/relay.h"
 #include "core/log.h"
 #include "engine/scene/component_class.h"

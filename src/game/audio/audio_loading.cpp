@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
+#include "runtime/asset/asset_manager_impl.h"
 #include "runtime/threading/routine_executor.h"
 
 #include <fmt/core.h>

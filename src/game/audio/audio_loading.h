@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/fwd.h"
+#include "core/futures/future.h"
 #include "engine/audio/audio_clip.h"
 #include "game/audio/audio_settings.h"
 #include "runtime/asset/asset_manager.h"

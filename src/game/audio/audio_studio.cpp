@@ -8,6 +8,7 @@
 #include "engine/content/field_codecs.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
+#include "runtime/asset/asset_manager_impl.h"
 
 namespace ZuGameEngine {
 inline namespace audio {

@@ -1,9 +1,14 @@
 #include "game/audio/audio_system.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 
 namespace ZuGameEngine {
 inline namespace audio {
+
+void IAudioSystem::loadAudio(const std::string& eventId) {
+    loadSound(AudioChannels::UI, eventId, 1, false);
+}
 
 DummyAudioSystem::DummyAudioSystem() {
     LogUtil::logWarning("Creating Dummy Audio System");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/namespaces.h"
 
 #include <string>
@@ -40,7 +40,7 @@ public:
     /// Plays the event over whatever its channel is playing.
     virtual bool playOneShot(const std::string& eventId) = 0;
     bool playOneShot(const std::string& eventId, float /*timeScale*/) { return playOneShot(eventId); }
-    void loadAudio(const std::string& eventId) { loadSound(AudioChannels::UI, eventId, 1, false); }
+    void loadAudio(const std::string& eventId);
 };
 
 /// The audio system of a game without sound: it only logs what it is asked.

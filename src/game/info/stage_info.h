@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/containers/ordered_map.h"
 #include "core/numbers/big_int.h"
 #include "core/text/localization_key.h"
 #include "core/values/pair.h"
 #include "framework/tables/config_info.h"
 #include "game/info/namespaces.h"
+
+#include <memory>
 
 namespace Kelvo::Marchfall::Info {
 
@@ -66,6 +67,9 @@ struct WorldInfo : ConfigInfo<std::string, WorldInfo> {
 
 class WorldInfo::Manager final : public ConfigInfoManager<std::string, WorldInfo> {
 public:
+    Manager();
+    ~Manager() override;
+
     const WorldInfo* getPreviousWorldInfo(const std::string& worldId) const;
     /// The first world of the chain that the world lies on; null when the chain has no beginning.
     const WorldInfo* getStartingWorldInfo(const std::string& worldId) const;
@@ -74,8 +78,9 @@ private:
     void onLoadComplete() override;
     void indexChainFrom(const WorldInfo& start);
 
-    OrderedMap<std::string, const WorldInfo*> previousWorldDictionary;
-    OrderedMap<std::string, const WorldInfo*> startingWorldDictionary;
+    /// The worlds before and at the start of each world's chain, kept out of this header.
+    struct Chains;
+    std::unique_ptr<Chains> chains;
 };
 
 /// Advice that the defeat popup offers while its condition is complete.

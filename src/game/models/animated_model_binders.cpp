@@ -9,6 +9,7 @@
 #include "engine/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/canvas_graphics.h"
+#include "runtime/asset/asset_manager_impl.h"
 #include "runtime/scheduler/schedulers.h"
 
 namespace ZuGameEngine {

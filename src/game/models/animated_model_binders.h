@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "core/futures/future_control.h"
 #include "core/lifetime.h"
 #include "game/models/animated_model_studio.h"

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/world/camera.h"
+#include "runtime/asset/asset_manager_impl.h"
 
 namespace ZuGameEngine {
 inline namespace animatedmodel {

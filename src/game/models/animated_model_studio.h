@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/fwd.h"
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "engine/math/vector.h"
 #include "engine/render/renderer.h"

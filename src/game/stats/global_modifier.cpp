@@ -1,5 +1,6 @@
 #include "game/stats/global_modifier.h"
 
+#include "core/enum_names.h"
 #include "core/hash.h"
 #include "core/log.h"
 #include "core/numbers/math.h"

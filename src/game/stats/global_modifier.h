@@ -2,7 +2,6 @@
 
 #include "core/events/fwd.h"
 #include "core/observable/change_scope.h"
-#include "core/observable/fwd.h"
 #include "core/time/fwd.h"
 #include "game/info/character_type.h"
 
@@ -10,6 +9,15 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+
+namespace ZuEngine {
+template <class K, class V>
+class Map;
+template <class K, class V>
+class MutableMap;
+template <class T>
+class Seq;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -123,8 +131,8 @@ public:
     // What units take.
 
     /// Live. Elements may have expired. Side dungeons get neither the unconditional nor the timed bonuses.
-    static SeqPtr<GlobalModifierPtr> getModifiers(CharacterType characterType, CharacterClass characterClass,
-                                                  bool isSideDungeon);
+    static std::shared_ptr<Seq<GlobalModifierPtr>> getModifiers(CharacterType characterType,
+                                                                CharacterClass characterClass, bool isSideDungeon);
     /// Divides a squad's health among its soldiers; null for a hero.
     static GlobalModifierPtr getSquadModifier(const std::string& characterId, int star);
     static GlobalModifierPtr getSquadModifier(int squadUnitCount);
@@ -139,11 +147,12 @@ public:
     static void addConditionalModifiersToDictionary(const std::string& skillId, GlobalModifierPtr modifier,
                                                     ConditionKey key);
     static void removeConditionalModifiers(const std::string& skillId);
-    static MapPtr<std::string, GlobalModifierPtr> getConditionalModifiersMap(CharacterType, CharacterClass);
-    static SeqPtr<GlobalModifierPtr> getConditionalModifiers(CharacterType, CharacterClass);
+    static std::shared_ptr<Map<std::string, GlobalModifierPtr>> getConditionalModifiersMap(CharacterType,
+                                                                                           CharacterClass);
+    static std::shared_ptr<Seq<GlobalModifierPtr>> getConditionalModifiers(CharacterType, CharacterClass);
 
     /// For everybody everywhere, by codex modifier id.
-    static MutableMapPtr<std::string, GlobalModifierPtr> codexModifiers();
+    static std::shared_ptr<MutableMap<std::string, GlobalModifierPtr>> codexModifiers();
 
     /// Timed bonuses: of those running under one skill id, the strongest counts. `addModifier` extends a running one of
     /// equal strength, and `setModifier` replaces what remains of it.

@@ -1,5 +1,6 @@
 #include "game/stats/reward_drop_modifier.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/command.h"

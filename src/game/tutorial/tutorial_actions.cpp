@@ -1,5 +1,6 @@
 #include "game/tutorial/tutorial_actions.h"
 
+#include "core/enum_names.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"

@@ -3,7 +3,7 @@
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/throw_error.h"
-#include "engine/net/http.h"
+#include "engine/net/http_operation.h"
 
 namespace Kelvo::Platform {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
-#include "engine/net/http.h"
+#include "engine/net/http_operation.h"
 #include "framework/services/deployment_stage.h"
 
 namespace Kelvo::Platform {

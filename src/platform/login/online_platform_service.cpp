@@ -1,5 +1,7 @@
 #include "platform/login/online_platform_service.h"
 
+#include "core/enum_names.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/format.h"

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
@@ -62,6 +63,13 @@ struct AssetManager::LoadingEvents {
     SmartEvent<> show;
     SmartEvent<Future<>> add;
     SmartEvent<> hide;
+};
+
+struct AssetManager::TrackedLoad {
+    bool isValid() const;
+
+    const Engine::AssetKind* kind;
+    AnyLoad load;
 };
 
 AssetManager::AssetManager() : loadingEvents(std::make_unique<LoadingEvents>()) {}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/enum_flags.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "engine/content/field_codecs.h"
 #include "runtime/namespaces.h"
 
@@ -71,15 +71,10 @@ public:
     AssetManager(const AssetManager&) = delete;
     AssetManager& operator=(const AssetManager&) = delete;
 
-    /// `T` is `Engine::SceneObject` for a template, or any kind of asset that `Engine::Resources` loads.
+    /// `T` is `Engine::SceneObject` for a template, or any kind of asset that `Engine::Resources` loads. Defined in
+    /// "runtime/asset/asset_manager_impl.h", which its callers include.
     template <typename T>
-    Future<AssetPtr<T>> loadAssetAsync(const std::string& assetPath, AssetLoadOption option = AssetLoadOption::None) {
-        if constexpr (std::is_same_v<T, Engine::SceneObject>)
-            return loadTemplateAsync(assetPath, option);
-        else
-            return load(Engine::assetKindOf<std::remove_const_t<T>>(), assetPath, option)
-                .map([](const std::shared_ptr<void>& asset) { return std::static_pointer_cast<T>(asset); });
-    }
+    Future<AssetPtr<T>> loadAssetAsync(const std::string& assetPath, AssetLoadOption option = AssetLoadOption::None);
     Future<TemplateHandle> loadTemplateAsync(const std::string& assetPath,
                                              AssetLoadOption option = AssetLoadOption::None);
 
@@ -107,12 +102,8 @@ private:
     using AnyLoad = Future<std::shared_ptr<void>>;
 
     struct LoadingEvents;
-    struct TrackedLoad {
-        bool isValid() const;
-
-        const Engine::AssetKind* kind;
-        AnyLoad load;
-    };
+    /// Defined with the asset manager's code, so that this header needs no more than the futures' names.
+    struct TrackedLoad;
 
     AnyLoad load(const Engine::AssetKind& kind, const std::string& assetPath, AssetLoadOption option);
     AnyLoad startLoad(const Engine::AssetKind& kind, const std::string& assetPath, AssetLoadOption option);

@@ -1,6 +1,7 @@
 #include "runtime/asset/image_loader.h"
 
 #include "core/log.h"
+#include "runtime/asset/asset_manager_impl.h"
 
 namespace ZuRuntime::ImageLoader {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/fwd.h"
 #include "engine/render/sprite.h"
 #include "runtime/asset/texture_manager.h"
 

@@ -4,7 +4,7 @@
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/singleton.h"
-#include "runtime/asset/asset_manager.h"
+#include "runtime/asset/asset_manager_impl.h"
 
 #include <algorithm>
 

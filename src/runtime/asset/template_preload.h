@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "runtime/asset/asset_manager.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/render/texture.h"
+#include "runtime/asset/asset_manager_impl.h"
 #include "runtime/io/file_multiple_load_exception.h"
 #include "runtime/language/language_manager.h"
 

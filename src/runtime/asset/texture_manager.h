@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/futures/future.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/io/cache_storage.h"
 

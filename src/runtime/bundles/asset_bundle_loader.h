@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/fwd.h"
+#include "core/futures/future.h"
 #include "core/io/asset_storage.h"
 #include "core/io/cache_file.h"
 #include "core/values/hash128.h"

@@ -2,6 +2,7 @@
 
 #include "core/futures/aggregate.h"
 #include "core/futures/future.h"
+#include "core/io/cache_file_result.h"
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/singleton.h"

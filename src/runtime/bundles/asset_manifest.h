@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/futures/fwd.h"
 #include "core/io/asset_storage.h"
 #include "core/values/hash128.h"

@@ -2,7 +2,7 @@
 
 #include "core/futures/fwd.h"
 #include "core/io/files.h"
-#include "engine/net/http.h"
+#include "engine/net/http_operation.h"
 #include "runtime/namespaces.h"
 
 #include <boost/describe/enum.hpp>

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/io/byte_inversion.h"
+#include "core/io/cache_file_result.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/device/device.h"

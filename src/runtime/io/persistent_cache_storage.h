@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/cache_file_result.h"
 #include "core/io/disk_storage.h"
 #include "core/lifetime.h"
 #include "core/values/hash128.h"

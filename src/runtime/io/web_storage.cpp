@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/io/byte_inversion.h"
-#include "engine/net/http.h"
+#include "engine/net/http_operation.h"
 #include "runtime/io/cache_storage.h"
 #include "runtime/threading/routine_executor.h"
 

@@ -1,5 +1,6 @@
 #include "runtime/language/language_manager.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/content/resources.h"
@@ -71,6 +72,15 @@ const ZuLanguage& convertToSupportedLanguage(std::string_view deviceLanguage) {
 
 } // namespace ZuLanguageSettings
 
+struct LanguageManager::Events {
+    SmartEvent<> preLanguageChange;
+    SmartEvent<ZuLanguage> languageChange;
+};
+
+LanguageManager::LanguageManager() : events(std::make_unique<Events>()) {}
+
+LanguageManager::~LanguageManager() = default;
+
 const ZuLanguage& LanguageManager::currentLanguage() const {
     if (language)
         return *language;
@@ -103,15 +113,15 @@ void LanguageManager::setLanguage(const std::string& key) {
 }
 
 Registration LanguageManager::registerPreLanguageChange(std::function<void()> action) {
-    return preLanguageChangeEvent.subscribe(std::move(action));
+    return events->preLanguageChange.subscribe(std::move(action));
 }
 
 Registration LanguageManager::registerOnLanguageChange(std::function<void()> localize) {
-    return languageChangeEvent.subscribe([localize = std::move(localize)](const ZuLanguage&) { localize(); });
+    return events->languageChange.subscribe([localize = std::move(localize)](const ZuLanguage&) { localize(); });
 }
 
 Registration LanguageManager::registerOnLanguageChange(std::function<void(const ZuLanguage&)> localize) {
-    return languageChangeEvent.subscribe(std::move(localize));
+    return events->languageChange.subscribe(std::move(localize));
 }
 
 void LanguageManager::subscribe(std::function<void(const ZuLanguage&)> onLanguageChange) {
@@ -119,9 +129,9 @@ void LanguageManager::subscribe(std::function<void(const ZuLanguage&)> onLanguag
 }
 
 void LanguageManager::setValue(const ZuLanguage& newLanguage) {
-    preLanguageChangeEvent.fire();
+    events->preLanguageChange.fire();
     language = newLanguage;
-    languageChangeEvent.fire(newLanguage);
+    events->languageChange.fire(newLanguage);
 }
 
 ZU_SINGLETON_ACCESSORS(LanguageManager)

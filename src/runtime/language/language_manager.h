@@ -1,10 +1,12 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/registration.h"
+#include "core/futures/future.h"
 #include "core/futures/future_control.h"
 #include "runtime/namespaces.h"
 
 #include <boost/describe/class.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +51,8 @@ public:
     static LanguageManager& instance();
     static bool hasInstance();
 
-    LanguageManager() = default;
+    LanguageManager();
+    ~LanguageManager();
     LanguageManager(const LanguageManager&) = delete;
     LanguageManager& operator=(const LanguageManager&) = delete;
 
@@ -77,8 +80,9 @@ private:
 
     std::optional<ZuLanguage> language;
     std::optional<ZuLanguage> startUpLanguage;
-    SmartEvent<> preLanguageChangeEvent;
-    SmartEvent<ZuLanguage> languageChangeEvent;
+    /// Its two events: before a change and after it.
+    struct Events;
+    std::unique_ptr<Events> events;
     RegistrationGroup lifelongListeners;
     Loader languageLoader;
     Future<> initFuture;

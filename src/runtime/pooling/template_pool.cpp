@@ -1,5 +1,6 @@
 #include "runtime/pooling/template_pool.h"
 
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"

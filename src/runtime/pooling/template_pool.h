@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "core/futures/fwd.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/pooling/component_pool.h"
@@ -8,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace ZuEngine {
 class Lifetime;
@@ -17,6 +17,11 @@ namespace ZuRuntime {
 
 /// Throws a `NotInitializedException` for `key`.
 [[noreturn]] void throwNotInitialized(const std::string& key);
+/// The same for an enumerator, by its name. Defined in runtime/pooling/template_pool_enum.h, which the files that look
+/// up a collection keyed by an enumeration include, so that the name conversions stay out of the many that do not.
+template <class E>
+requires std::is_enum_v<E>
+[[noreturn]] void throwNotInitialized(E key);
 
 /// The clones of one template, known by its `IRecyclable` component. A pool that may expire loses its idle clones once
 /// it has gone unused for a number of stage loads.
@@ -97,12 +102,7 @@ private:
     TemplatePool& poolOf(const K& key) {
         if (TemplatePool* pool = tryGetPool(key))
             return *pool;
-        if constexpr (NamedEnum<K>)
-            throwNotInitialized(enumToString(key));
-        else if constexpr (std::is_enum_v<K>)
-            throwNotInitialized(std::to_string(static_cast<std::int64_t>(key)));
-        else
-            throwNotInitialized(key);
+        throwNotInitialized(key);
     }
 
     std::map<K, TemplatePool> templatePools;

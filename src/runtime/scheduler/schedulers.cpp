@@ -1,5 +1,6 @@
 #include "runtime/scheduler/schedulers.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
@@ -15,14 +16,16 @@ template class EngineScheduler<double>;
 template class EngineScheduler<std::int64_t>;
 template class EngineScheduler<DateTime, double>;
 
-SchedulerFactory::SchedulerFactory() {
+SchedulerFactory::SchedulerFactory() : systems(std::make_unique<RegistrationGroup>()) {
     const auto runIn = [this](Engine::Phase phase, void (IScheduler::*step)()) {
-        systems += Engine::Application::instance().addSystem(phase, [this, step] { advanceAll(step); });
+        *systems += Engine::Application::instance().addSystem(phase, [this, step] { advanceAll(step); });
     };
     runIn(Engine::Phase::FixedStep, &IScheduler::onFixedStep);
     runIn(Engine::Phase::Schedulers, &IScheduler::onFrame);
     runIn(Engine::Phase::Animation, &IScheduler::onLateFrame);
 }
+
+SchedulerFactory::~SchedulerFactory() = default;
 
 void SchedulerFactory::advanceAll(void (IScheduler::*step)()) {
     for (std::size_t i = 0; i < schedulers.size(); ++i) // a task may make a scheduler

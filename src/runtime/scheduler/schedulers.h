@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/scheduler.h"
 #include "runtime/namespaces.h"
 
@@ -12,6 +11,8 @@
 #include <vector>
 
 namespace ZuEngine {
+class Registration;
+class RegistrationGroup;
 class DateTime;
 }
 
@@ -50,6 +51,7 @@ public:
     SchedulerFactory& operator=(const SchedulerFactory&) = delete;
 
     SchedulerFactory();
+    ~SchedulerFactory();
 
     /// A further scheduler of class `T`, which lasts as long as the game.
     template <typename T>
@@ -73,7 +75,7 @@ private:
 
     std::vector<std::unique_ptr<IScheduler>> schedulers;
     std::vector<std::pair<const std::type_info*, IScheduler*>> shareds;
-    RegistrationGroup systems;
+    std::unique_ptr<RegistrationGroup> systems;
 };
 
 /// Turns delays into tasks on one time base. Tasks outlive their callers: cancel them, keep a `cancelWhenDropped`

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/threading/main_thread.h"
 #include "runtime/namespaces.h"
 
@@ -34,7 +34,8 @@ void executeInMainThread(std::function<void()> action);
 /// Blocks until every job so far has ended.
 void waitForWorkers();
 
-/// The result of `job`, or true when it has none, or what it throws. Completes on the main thread.
+/// The result of `job`, or true when it has none, or what it throws. Completes on the main thread. Callers include
+/// "core/futures/future.h".
 template <typename Job>
 auto executeInThreadWithFuture(Job job) {
     if constexpr (std::is_void_v<std::invoke_result_t<Job&>>) {

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/futures/future_control.h"
 #include "core/text/strings.h"
 #include "engine/scene/component_class.h"

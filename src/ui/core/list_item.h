@@ -1,9 +1,14 @@
 #pragma once
 
-#include "core/observable/fwd.h"
 #include "ui/namespaces.h"
 
+#include <memory>
 #include <string>
+
+namespace ZuEngine {
+template <class T>
+class Seq;
+} // namespace ZuEngine
 
 namespace ZuRuntime::UI {
 
@@ -19,6 +24,6 @@ struct ListItem {
 };
 
 /// The value of the property "list".
-using ItemListPtr = SeqPtr<ListItem>;
+using ItemListPtr = std::shared_ptr<Seq<ListItem>>;
 
 } // namespace ZuRuntime::UI

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/enum_names.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "ui/namespaces.h"
@@ -13,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <variant>
 
@@ -83,8 +83,10 @@ public:
     PropertyValue(Engine::Vec2 vector);
     PropertyValue(Engine::Vec3 vector);
     PropertyValue(OnElementCallback callback);
-    template <NamedEnum E>
-    PropertyValue(E enumerator) : PropertyValue(enumToString(enumerator)) {}
+    /// Holds the enumerator's name. Defined in ui/core/property_value_enum.h, which the files that pass an enumerator
+    /// include, so that the name conversions stay out of the many that do not.
+    template <class E>
+    requires std::is_enum_v<E> PropertyValue(E enumerator);
     template <class T>
     PropertyValue(std::shared_ptr<T> pointer) : PropertyValue(Object{std::move(pointer), &tagOf<T>(), nullptr}) {}
     /// Something with a `toString()`, such as a big number or a text key, is boxed and can be read as a text.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/observable/fwd.h"
 #include "engine/scene/component.h"
 #include "ui/core/property_value.h"
 #include "ui/core/route.h"
@@ -10,7 +9,11 @@
 
 namespace ZuEngine {
 class Registration;
-}
+template <class K, class V>
+class Map;
+template <class K, class V>
+class MutableMap;
+} // namespace ZuEngine
 
 namespace ZuRuntime::UI {
 
@@ -130,7 +133,7 @@ public:
 
     explicit AdaptorScope(PropertyChange onPropertyChange = {});
 
-    const MapPtr<std::string, PropertyValue>& map() const { return readOnlyMap; }
+    const std::shared_ptr<Map<std::string, PropertyValue>>& map() const { return readOnlyMap; }
 
     /// Throws ArgumentException for a key that is there already. The callback is not told.
     void addProperty(const std::string& key, PropertyValue value);
@@ -153,8 +156,8 @@ public:
 private:
     void setValueToDict(const std::string& key, const PropertyValue& value);
 
-    MutableMapPtr<std::string, PropertyValue> mutableMap;
-    MapPtr<std::string, PropertyValue> readOnlyMap;
+    std::shared_ptr<MutableMap<std::string, PropertyValue>> mutableMap;
+    std::shared_ptr<Map<std::string, PropertyValue>> readOnlyMap;
     PropertyChange onPropertyChange;
 };
 

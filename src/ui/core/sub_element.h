@@ -3,6 +3,13 @@
 #include "ui/core/element.h"
 #include "ui/core/list_item.h"
 
+#include <memory>
+
+namespace ZuEngine {
+template <class T>
+class MutableSingleSeq;
+} // namespace ZuEngine
+
 namespace ZuRuntime::UI {
 
 /// A list of at most one element, for a part of a view that is made only when it is needed.
@@ -15,7 +22,7 @@ protected:
     void show(std::shared_ptr<UIElement> element, std::string key = {});
 
 private:
-    MutableSingleSeqPtr<ListItem> single;
+    std::shared_ptr<MutableSingleSeq<ListItem>> single;
     std::shared_ptr<UIElement> shown_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/enum_names.h"
 #include "core/events/fwd.h"
 #include "ui/core/element.h"
 

@@ -1,6 +1,7 @@
 #include "ui/elements/interactive.h"
 
 #include "core/callbacks.h"
+#include "ui/elements/value_input.h"
 
 namespace ZuRuntime::UI {
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "ui/core/element.h"
 
 // The elements that take input. Those with a value tell the screen only of a real change, so a value that the screen
@@ -107,25 +106,6 @@ public:
 
     int currentValue = 0;
     std::function<void(int)> onOptionChange;
-};
-
-/// A text field.
-class ValueInputElement : public ButtonElement {
-public:
-    ValueInputElement();
-    explicit ValueInputElement(const std::string& defaultValue);
-
-    const std::string& currentValue() const { return currentValue_; }
-    /// Leaves the field as it is.
-    void setCurrentValue(std::string value);
-    virtual void setValue(const std::string& value);
-    void setCharacterLimit(int limit);
-
-    /// Whenever the text becomes another, by the player or by code.
-    SmartEvent<std::string> onValueChange;
-
-private:
-    std::string currentValue_;
 };
 
 /// Positions run from 0, left or bottom, to 1.

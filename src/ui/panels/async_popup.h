@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/aggregate.h"
+#include "core/futures/future.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/panel.h"
 
@@ -85,20 +85,11 @@ public:
 
     /// Shows the requests from the last to the first, and answers in the order of the list; `reversed` turns both
     /// round. Fails with the first that fails. Throws for an empty list when there is nothing else to show.
-    Future<std::vector<R>> enquire(const std::vector<T>& data, bool reversed) {
-        return futures::sequence(enquireEach(data, reversed));
-    }
+    /// This and `enquireOr` are defined in "ui/panels/async_popup_impl.h", which their callers include.
+    Future<std::vector<R>> enquire(const std::vector<T>& data, bool reversed);
 
     /// As above, not reversed, with an aborted request counting as `abortResult`.
-    Future<std::vector<R>> enquireOr(const std::vector<T>& data, R abortResult) {
-        std::vector<Future<R>> answers = enquireEach(data, false);
-        for (Future<R>& answer : answers) {
-            answer = answer.recoverWith([abortResult](const ErrorPtr& error) {
-                return futures::isAborted(error) ? futures::success(abortResult) : futures::failure<R>(error);
-            });
-        }
-        return futures::sequence(answers);
-    }
+    Future<std::vector<R>> enquireOr(const std::vector<T>& data, R abortResult);
 
     virtual void hideAndResolve(R result) {
         if (const EnquiryPtr settled = retireCurrent())

@@ -1,6 +1,7 @@
 #include "ui/panels/panel.h"
 
 #include "core/events/registration.h"
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -1,5 +1,6 @@
 #include "ui/panels/ui_root.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/scene/component_class.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/fwd.h"
 #include "runtime/asset/asset_manager.h"
 #include "ui/namespaces.h"
 

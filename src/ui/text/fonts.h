@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/fwd.h"
+#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "engine/scene/handle.h"

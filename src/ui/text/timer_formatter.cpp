@@ -1,5 +1,6 @@
 #include "ui/text/timer_formatter.h"
 
+#include "core/enum_names.h"
 #include "core/numbers/math.h"
 #include "core/singleton.h"
 #include "core/text/format.h"

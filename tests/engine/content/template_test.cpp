@@ -2,6 +2,7 @@
 
 #include "content/yaml.h"
 #include "core/containers/ordered_map.h"
+#include "core/enum_names.h"
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 #include "engine/scene/component_class.h"
@@ -19,6 +20,13 @@ using testing::ThrowsMessage;
 
 enum class Side { Left = 1, Right = 2 };
 BOOST_DESCRIBE_ENUM(Side, Left, Right)
+
+/// Named by a table, with names that are no identifiers.
+enum class Weather { Clear, Rain = 4 };
+std::span<const ZuEngine::EnumEntry> enumTable(Weather) {
+    static constexpr ZuEngine::EnumEntry entries[] = {{Weather::Clear, "clear sky"}, {Weather::Rain, "heavy rain"}};
+    return entries;
+}
 
 class Gadget;
 
@@ -43,6 +51,7 @@ private:
 class Gadget final : public Labelled {
 public:
     Side side = Side::Left;
+    Weather weather = Weather::Clear;
     Color color;
     Curve curve;
     std::optional<Vec2> offset;
@@ -52,7 +61,7 @@ public:
     std::shared_ptr<const Link> settings;
     EventList onUse;
 
-    ENGINE_FIELDS(Labelled, side, color, curve, offset, speeds, links, object, settings, onUse)
+    ENGINE_FIELDS(Labelled, side, weather, color, curve, offset, speeds, links, object, settings, onUse)
 };
 
 class TemplateTest : public EngineTest {
@@ -87,6 +96,7 @@ TEST_F(TemplateTest, ReadsEveryKindOfField) {
         Gadget:
           label: 1.10
           side: [Left, Right]
+          weather: " heavy rain "
           color: mint/0.5
           curve: [[0, 2], [1, 4, in]]
           offset: 3
@@ -96,6 +106,7 @@ TEST_F(TemplateTest, ReadsEveryKindOfField) {
                                 .getComponent<Gadget>();
     EXPECT_EQ(gadget.label(), "1.10");
     EXPECT_EQ(gadget.side, Side(3));
+    EXPECT_EQ(gadget.weather, Weather::Rain);
     EXPECT_EQ(gadget.color, Color::rgb(0x00ff80, 0.5f));
     EXPECT_EQ(gadget.curve.evaluate(0.5f), 2.5f);
     EXPECT_EQ(gadget.offset, Vec2(3));
@@ -168,6 +179,8 @@ TEST_F(TemplateTest, BadContentIsRefusedWithFileLineAndReason) {
         {"Gadgit:", "unknown component 'Gadgit' (did you mean 'Gadget'?)"},
         {"Gadget: {lable: x}", "Gadget has no field 'lable' (did you mean 'label'?)"},
         {"Gadget: {side: Up}", "'Up' is not a Side"},
+        {"Gadget: {side: left}", "'left' is not a Side"},
+        {"Gadget: {weather: Rain}", "'Rain' is not a Weather"},
         {"Gadget: {offset: far}", "expected a number"},
         {"Gadget: {links: [{weight: 256}]}", "256 is not between 0 and 255"},
         {"Gadget: {object: Nobody}", "the reference 'Nobody' leads to no object"},

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,14 @@ TEST(TexturesAhead, TheSlowestToMakeComesFirstAndQuickerCopiesGiveWayToItWithinT
     EXPECT_FALSE(ahead.take(page));
     EXPECT_FALSE(ahead.toMake(0)) << "the page ahead may not push out the slower one";
     EXPECT_TRUE(ahead.take(widePage));
+}
+
+TEST(TexturesAhead, ALargeShapeIsMadeAheadHoweverQuicklyItWasMadeWhereASmallOneIsNot) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    ahead.madeOnDemand(target, 0.7);
+    EXPECT_FALSE(ahead.toMake(0)) << "under a megabyte, made in no time";
+    ahead.madeOnDemand(widePage, 0.7); // in memory faulted in for it beforehand
+    EXPECT_EQ(shapeToMake(ahead, 0), widePage);
 }
 
 TEST(TexturesAhead, AShapeThatCouldNotBeMadeAheadIsNotTriedAgainUntilAFrameMakesOne) {
@@ -187,6 +196,30 @@ TEST(TexturesAhead, TwoOfAShapeAskedForWithinASecondAreMadeAheadTheSecondInTheRo
     ahead.tookSpare(widePage); // two within a second again
     EXPECT_EQ(make(eightMegabytes), widePage);
     EXPECT_EQ(make(eightMegabytes), widePage);
+}
+
+TEST(TexturesAhead, AMakingThatTheCallerKnowsBetterIsJudgedAsItTellsAndTheNextToMakeChangesNothing) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    ahead.madeOnDemand(widePage, 8); // its memory new to the process
+    ahead.madeOnDemand(page, 3);
+    const auto quickWide = [](Shape shape) { return shape == widePage ? std::optional(1.0) : std::nullopt; };
+    const auto wideNotYet = [](Shape shape) {
+        return shape == widePage ? std::optional(std::numeric_limits<double>::infinity()) : std::nullopt;
+    };
+
+    EXPECT_EQ(ahead.nextToMake(), widePage) << "the slowest, whatever room a frame has";
+    EXPECT_EQ(ahead.nextToMake({widePage}), page) << "one of its shape at hand";
+    EXPECT_EQ(ahead.readyBytes(), 0);
+    const auto plan = ahead.toMake(10, {}, 0, wideNotYet);
+    ASSERT_TRUE(plan) << "8 ms does not fit in what is left, 3 does";
+    EXPECT_EQ(plan->shape, page);
+    ahead.madeAhead(page, true, 3);
+    EXPECT_FALSE(ahead.toMake(10, {}, 0, wideNotYet)) << "its memory is not ready yet";
+    EXPECT_EQ(ahead.nextToMake(), widePage);
+    const auto quick = ahead.toMake(10, {}, 0, quickWide);
+    ASSERT_TRUE(quick) << "its memory is ready, and it takes a millisecond";
+    EXPECT_EQ(quick->shape, widePage);
+    EXPECT_THAT(quick->letGo, ElementsAre(page));
 }
 
 TEST(RoomAfterShowing, IsWhatTheSlowerOfTheLastTwoFramesLeavesOfAFrameLessAMillisecond) {

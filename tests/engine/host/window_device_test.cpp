@@ -223,6 +223,47 @@ TEST_F(WindowDeviceTest, TheMemoryOfALargePageMadeInMemoryAheadGoesBackToTheSyst
     EXPECT_LE(keptByDriver, 1);
 }
 
+TEST_F(WindowDeviceTest, PagesOfTheMiddleSizeAndTheCopiesAheadOfThemAreMadeInMemoryFaultedInBeforehand) {
+    // Frames that leave room after them, which a wait for the display's refresh in showing them would take.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    openDevice();
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    constexpr int width = 2048;
+    constexpr int height = 1024;
+    constexpr std::int64_t memoryPages = std::int64_t{width} * height * 4 / 4096;
+    if (!MemoryAhead::canHold(memoryPages * 4096))
+        GTEST_SKIP() << "The heap cannot be told how to serve the page's memory here";
+    showFrame(); // after which the device makes what it draws with first
+    // None goes, so that none leaves a spare copy for the next: each is made, or takes the copy made ahead of its size.
+    // A copy ahead waits for its memory over many frames, so it is made after the page that asked for it is ready.
+    std::vector<std::shared_ptr<Texture>> pages;
+    std::int64_t mostFaults = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto page = Texture::create(width, height);
+        page->fill(Bitmap(width, height), Texture::Filled::clear);
+        device->expect(page);
+        int madeUntilReady = 0;
+        int madeAfter = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            const bool wasReady = device->hasReadied(*page);
+            device->startFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            const std::int64_t faultsBefore = pageFaultsSoFar();
+            device->present();
+            if (const int made = device->lastFrameWork().texturesMade; made > 0) {
+                (wasReady ? madeAfter : madeUntilReady) += made;
+                mostFaults = std::max(mostFaults, pageFaultsSoFar() - faultsBefore);
+            }
+        }
+        ASSERT_TRUE(device->hasReadied(*page));
+        EXPECT_EQ(madeUntilReady, round == 0 ? 1 : 0) << "the first page's copy is made, the next take the copy ahead";
+        EXPECT_EQ(madeAfter, 1) << "a copy ahead for the next page, however quick the last making was";
+        pages.push_back(std::move(page));
+    }
+    EXPECT_LT(mostFaults, memoryPages / 4) << "a making that faulted in the copy's memory";
+}
+
 TEST_F(WindowDeviceTest, APageDrawnFromBeforeItsCopyIsClearComesAcrossOverFramesEachShowingItsRastersRight) {
     leaveARedPage(); // red rows and all
 
@@ -1105,6 +1146,58 @@ TEST_F(WindowDeviceTest, AStillStartWithALittleMovingInItIsMendedWhereItMovedAsA
         openDevice();
         const Bitmap whole = drawnOver(listOf(frames[i], Texture::create(page)), {20, 30, 40, 255});
         EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
+    }
+}
+
+TEST_F(WindowDeviceTest, AStillStartWithMarksPulsingCloseTogetherInItIsMendedAroundThemAsAFadingPictureGoes) {
+    // As the test before, with a column of small pictures among those beneath that grow and shrink each frame, as the
+    // marks that pulse down a list do: the places they were and are are mended together where that costs less.
+    const Bitmap page = blendedPage();
+    const auto listOf = [&](int frame, const std::shared_ptr<Texture>& texture) {
+        const auto fade = std::uint8_t(frame < 3 ? 230 : std::max(230 - 38 * (frame - 2), 0));
+        DrawList list;
+        list.reset(64, 64);
+        for (int layer = 0; layer < 3; ++layer) {
+            Mesh beneath;
+            beneath.addQuad({0.25f - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
+                            {0.1f * float(layer), 0}, {1, 1});
+            list.draw(beneath, texture, {});
+            if (layer == 0) {
+                const float grown = frame % 2 == 0 ? 1.5f : 0;
+                for (int mark = 0; mark < 4; ++mark) {
+                    Mesh small;
+                    small.addQuad({50 - grown / 2, 6.5f + 12 * float(mark) - grown / 2, 5 + grown, 5 + grown},
+                                  {200, 40, 60, 255}, {0.2f, 0.3f}, {0.4f, 0.5f});
+                    list.draw(small, texture, {});
+                }
+            }
+        }
+        Mesh dim;
+        dim.addQuad({0, 0, 64, 64}, {20, 10, 30, fade});
+        list.drawSolid(dim, {});
+        return list;
+    };
+    constexpr int frames = 10;
+    device->startCountingDrawing();
+    device->setFramesWatched(false); // what the device makes after a frame it makes at once
+    auto texture = Texture::create(page);
+    std::vector<Bitmap> shown;
+    std::vector<DeviceWork> work;
+    for (int frame = 0; frame < frames; ++frame) {
+        shown.push_back(drawnOver(listOf(frame, texture), {20, 30, 40, 255}));
+        work.push_back(device->lastFrameWork());
+    }
+    texture.reset();
+    if (work.front().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    // Kept as the fading out goes, the pictures beneath are drawn again only around the marks.
+    for (int frame = 5; frame < frames; ++frame)
+        EXPECT_LT(work[frame].redrawnPixels, work[frame].filledPixels / 2) << frame;
+    for (int frame = 0; frame < frames; ++frame) {
+        SCOPED_TRACE(frame);
+        openDevice();
+        const Bitmap whole = drawnOver(listOf(frame, Texture::create(page)), {20, 30, 40, 255});
+        EXPECT_TRUE(std::ranges::equal(shown[frame].pixels(), whole.pixels()));
     }
 }
 

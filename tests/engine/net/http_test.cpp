@@ -1,5 +1,4 @@
-#include "engine/net/http.h"
-
+#include "engine/net/http_operation.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/loopback_server.h"
 

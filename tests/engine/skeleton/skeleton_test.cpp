@@ -1,6 +1,7 @@
 #include "engine/skeleton/skeleton.h"
 
 #include "content/yaml.h"
+#include "core/events/smart_event.h"
 #include "engine/content/resources.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/support/engine_test.h"
@@ -31,9 +32,9 @@ class SkeletonTest : public EngineTest {
 protected:
     SkeletonTest() {
         figure.setData(std::make_shared<SkeletonData>("figure", ContentTools::parseYaml(figureSource, "figure")));
-        watches += figure.onStart.subscribe([this](const std::string& clip) { notices.push_back('+' + clip); });
-        watches += figure.onComplete.subscribe([this](const std::string& clip) { notices.push_back('-' + clip); });
-        watches += figure.onEvent.subscribe([this](const std::string& event) { notices.push_back(event); });
+        watches += figure.onStart().subscribe([this](const std::string& clip) { notices.push_back('+' + clip); });
+        watches += figure.onComplete().subscribe([this](const std::string& clip) { notices.push_back('-' + clip); });
+        watches += figure.onEvent().subscribe([this](const std::string& event) { notices.push_back(event); });
     }
 
     std::string shownPart() const { return figure.pose().empty() ? "" : figure.pose().front().sprite->name(); }
@@ -72,8 +73,8 @@ TEST_F(SkeletonTest, ALoopGivesWayAtItsEndAndTheLastClipHoldsItsPose) {
 
 TEST_F(SkeletonTest, AListenerMayReplaceTheClipOrTheData) {
     figure.setAnimation("attack", false);
-    const Registration interrupt = figure.onEvent.subscribeOnce([&](auto&) { figure.setAnimation("idle", false); });
-    const Registration remove = figure.onComplete.subscribe([&](auto&) { figure.setData(nullptr); });
+    const Registration interrupt = figure.onEvent().subscribeOnce([&](auto&) { figure.setAnimation("idle", false); });
+    const Registration remove = figure.onComplete().subscribe([&](auto&) { figure.setData(nullptr); });
     figure.advance(1);
     EXPECT_THAT(notices, ElementsAre("+attack", "hit", "+idle"));
     figure.advance(2);

@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "engine/content/content_check.h"
 #include "engine/support/canvas_test.h"
 #include "engine/ui/animation.h"
@@ -16,7 +17,7 @@ protected:
     Animation& showClips(const std::string& clips) {
         show("children: {Frame: {children: {Bar: {Image: {}}}}}\nAnimation:\n  clips: " + clips);
         auto& animation = get<Animation>("Root");
-        watch = animation.onFinished.subscribe([this](const std::string& name) { finished.push_back(name); });
+        watch = animation.onFinished().subscribe([this](const std::string& name) { finished.push_back(name); });
         return animation;
     }
 

@@ -1,6 +1,7 @@
 #include "content/yaml.h"
 #include "engine/content/resources.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component_class.h"
 #include "engine/support/canvas_test.h"
 #include "engine/text/glyph_cache.h"
 #include "engine/ui/canvas_system.h"
@@ -134,15 +135,20 @@ protected:
         return frame();
     }
 
-    /// The frame after a change, which must be what a drawing from scratch shows, and then stay as it is.
-    Triangles frameAfter(const std::function<void()>& change) {
+    /// The frame after a change, which must be what a drawing from scratch shows, and then stay as it is. Only a
+    /// change of what the canvases collect, or of what their members inherit, has them walk the hierarchy again.
+    Triangles frameAfter(const std::function<void()>& change, bool walks) {
         const Triangles before = frame().triangles;
         EXPECT_EQ(frame().viewsDrawn, 0);
+        const std::uint64_t collections = CanvasSystem::collectionCount();
         change();
         const Frame after = frame();
         EXPECT_EQ(after.viewsDrawn, 1);
         EXPECT_NE(after.triangles, before);
-        // What did not change was copied from the frame before, as drawing it again would have drawn it.
+        EXPECT_EQ(CanvasSystem::collectionCount() > collections, walks);
+        // What did not change was copied from the frame before, as drawing it again from a collection of its own
+        // would have drawn it.
+        CanvasSystem::noteChange();
         const Frame afresh = frameAfresh();
         EXPECT_EQ(afresh.triangles, after.triangles);
         EXPECT_EQ(afresh.pixels, after.pixels);
@@ -156,58 +162,76 @@ protected:
 };
 
 TEST_F(RedrawingTest, EveryChangeOfWhatIsDrawnIsDrawnAndAStillFrameIsKept) {
-    const std::vector<std::pair<const char*, std::function<void()>>> changes{
-        {"colour", [this] { get<Image>("Panel").setColor(Color::white()); }},
-        {"alpha of a group", [this] { get<CanvasGroup>("Faded").setAlpha(0.3f); }},
-        {"grey group", [this] { get<CanvasGroup>("Faded").setGrey(true); }},
-        {"grey graphic", [this] { get<Image>("Panel").setGrey(true); }},
-        {"additive", [this] { get<Image>("Dot").setAdditive(true); }},
-        {"sprite", [this] { get<Image>("Panel").setSprite(Sprite::find("coin")); }},
-        {"text", [this] { get<Text>("Label").setText("Moved on"); }},
-        {"active", [this] { object("Faded").setActive(false); }},
-        {"enabled", [this] { get<Image>("Panel").setEnabled(false); }},
+    // Whether the frame after the change walks the hierarchy again.
+    const std::vector<std::tuple<const char*, std::function<void()>, bool>> changes{
+        {"colour", [this] { get<Image>("Panel").setColor(Color::white()); }, false},
+        {"alpha of a group", [this] { get<CanvasGroup>("Faded").setAlpha(0.3f); }, true},
+        {"grey group", [this] { get<CanvasGroup>("Faded").setGrey(true); }, true},
+        {"grey graphic", [this] { get<Image>("Panel").setGrey(true); }, false},
+        {"additive", [this] { get<Image>("Dot").setAdditive(true); }, false},
+        {"sprite", [this] { get<Image>("Panel").setSprite(Sprite::find("coin")); }, false},
+        {"text", [this] { get<Text>("Label").setText("Moved on"); }, false},
+        {"active", [this] { object("Faded").setActive(false); }, true},
+        {"enabled", [this] { get<Image>("Panel").setEnabled(false); }, true},
         {"a parent's place",
          [this] {
              object("Holder").rectTransform().setAnchoredPosition({9, 9});
-         }},
+         },
+         false},
+        {"a scale",
+         [this] {
+             object("Faded").transform().setLocalScale({1.5f, 1.5f});
+         },
+         false},
         {"size by layout",
          [this] {
              object("First").rectTransform().setSizeDelta({160, 100});
-         }},
+         },
+         false},
         {"pivot",
          [this] {
              object("Panel").rectTransform().setPivot({0, 0});
-         }},
+         },
+         false},
         {"a field written as an animation writes it",
          [this] {
              Image& panel = get<Image>("Panel");
              *panel.findField("color").as<Color>() = Color::white();
              panel.fieldsChanged();
-         }},
-        {"a mesh modifier", [this] { get<Gradient>("Dot").setEnabled(false); }},
+         },
+         false},
+        {"a mesh modifier", [this] { get<Gradient>("Dot").setEnabled(false); }, false},
         {"a mesh modifier's field",
          [this] {
              Gradient& gradient = get<Gradient>("Dot");
              *gradient.findField("to").as<Color>() = Color::white();
              gradient.fieldsChanged();
-         }},
-        {"sorting order", [this] { get<Canvas>("Popup").setSortingOrder(-5); }},
-        {"sibling order", [this] { object("Panel").setAsLastSibling(); }},
+         },
+         false},
+        {"sorting order", [this] { get<Canvas>("Popup").setSortingOrder(-5); }, true},
+        {"sibling order", [this] { object("Panel").setAsLastSibling(); }, true},
         {"mask padding",
          [this] {
              get<RectMask>("View").setPadding({20, 20, 20, 20});
-         }},
-        {"mask off", [this] { get<RectMask>("View").setEnabled(false); }},
-        {"scrolling", [this] { get<ScrollRect>("List").setNormalizedPosition(1, 0.5f); }},
+         },
+         true},
+        {"mask off", [this] { get<RectMask>("View").setEnabled(false); }, true},
+        {"a mask's move",
+         [this] {
+             object("List").rectTransform().setAnchoredPosition({0, -500});
+         },
+         true},
+        {"scrolling", [this] { get<ScrollRect>("List").setNormalizedPosition(1, 0.5f); }, false},
         {"screen size",
          [this] {
              host().setScreenSize({600, 960});
-         }},
+         },
+         true},
     };
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change, walks] : changes) {
         SCOPED_TRACE(name);
         SceneObject& root = show(screen);
-        frameAfter(change);
+        frameAfter(change, walks);
         root.destroy();
         host().setScreenSize({540, 960});
     }
@@ -290,6 +314,47 @@ TEST_F(RedrawingTest, AGraphicPutWhereItAlreadyIsDrawsNothing) {
     }
     card.setPosition(card.position() + Vec2(10, 0));
     EXPECT_EQ(frame().viewsDrawn, 1);
+}
+
+TEST_F(RedrawingTest, AGraphicMovedWithoutANewCollectionIsHitWhereItIsNow) {
+    show("children: {Go: {pos: [0, 300], size: 200, Image: {color: ff0000}}}");
+    frame();
+    const Vec2 before = boundsOf("Go").center();
+    object("Go").rectTransform().setAnchoredPosition({0, -300});
+    frame();
+    CanvasSystem& canvases = CanvasSystem::instance();
+    EXPECT_TRUE(canvases.objectsAt(before).empty());
+    const std::vector<SceneObject*> hit = canvases.objectsAt(boundsOf("Go").center());
+    ASSERT_FALSE(hit.empty());
+    EXPECT_EQ(hit.front(), &object("Go"));
+}
+
+/// A graphic that moves by itself, as a figure does: a square that steps on each time it is drawn.
+class Drifting final : public Graphic {
+public:
+    bool isSettled() const override { return false; }
+    void draw(DrawList& list, const CanvasState& state) override {
+        Mesh mesh;
+        mesh.addQuad({float(steps++), 0, 40, 40}, Color::white().toBytes());
+        list.drawSolid(mesh, state.toPixels(transform()), paintFor(state));
+    }
+
+    int steps = 0;
+};
+
+TEST_F(RedrawingTest, AGraphicThatMovesByItselfIsDrawnEachFrameFromTheLastCollection) {
+    show(screen);
+    object("Holder").addComponent<Drifting>();
+    frame();
+    Triangles previous = frame().triangles;
+    const std::uint64_t collections = CanvasSystem::collectionCount();
+    for (int i = 0; i < 3; ++i) {
+        const Frame drifted = frame();
+        EXPECT_EQ(drifted.viewsDrawn, 1);
+        EXPECT_NE(drifted.triangles, previous);
+        previous = drifted.triangles;
+    }
+    EXPECT_EQ(CanvasSystem::collectionCount(), collections);
 }
 
 TEST_F(RedrawingTest, APressedButtonIsDrawnEachFrameWhileItDipsAndSpringsBack) {

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "engine/render/software_device.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component_class.h"
@@ -18,7 +19,30 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-using WorldTest = EngineTest;
+
+class WorldTest : public EngineTest {
+protected:
+    /// A battle's still ground under a camera ten units high, on a screen `pixels` square: a ground `groundSize`
+    /// units across, and on it `objects`, children in a template's words.
+    SceneObject& showGround(int pixels, int groundSize, std::string_view objects) {
+        host().setScreenSize({pixels, pixels});
+        return instantiate(fmt::format(R"(
+children:
+  Eye: {{Camera: {{orthographicSize: 10, background: "2040c0"}}}}
+  Ground: {{SpriteRenderer: {{size: {}, color: "a06020", sortingLayer: Background}}}}
+{})",
+                                       groundSize, objects));
+    }
+
+    /// The screen as a drawing of the ground's layer directly shows it: a change in the layer, the patch flipped, has
+    /// it drawn directly in that frame.
+    static Bitmap directly(SpriteRenderer& patch, int pixels) {
+        patch.setFlipX(!patch.flipX());
+        Bitmap picture = Renderer::instance().screenshot(pixels, pixels);
+        EXPECT_EQ(Renderer::instance().stats().viewsDrawn, 1);
+        return picture;
+    }
+};
 
 constexpr Rgba8 red{255, 0, 0, 255};
 constexpr Rgba8 lime{0, 255, 0, 255};
@@ -444,27 +468,15 @@ TEST_F(WorldTest, AGroundShownAgainAfterTheCameraWentFarWhileCoveredDrawsOnlyWha
     // At four pixels a unit the picture reaches 5 pixels beyond each side of the screen, 90 by 90 in all. Under the
     // cover the camera goes 40 pixels on, so that the far side of the old picture, with the post on it, lies beyond
     // what the camera collects, while the patch stays in the part that the new picture keeps.
-    host().setScreenSize({80, 80});
-    SceneObject& root = instantiate(R"(
-children:
-  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
-  Ground: {SpriteRenderer: {size: 60, color: "a06020", sortingLayer: Background}}
+    SceneObject& root = showGround(80, 60, R"(
   Post: {pos: [-10, 1], SpriteRenderer: {size: [1, 6], color: "ffff00c0", sortingLayer: Background}}
   Patch: {pos: [3.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background}}
-  Walker: {pos: [0.3, 0.1], SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
-)");
+  Walker: {pos: [0.3, 0.1], SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}})");
     SceneObject& cover = instantiate("{Canvas: {}, children: {Cover: {anchor: fill, Image: {color: 0000ff}}}}");
     Renderer& renderer = Renderer::instance();
     Transform& eye = root.find("Eye")->transform();
     SpriteRenderer& patch = *root.find("Patch")->getComponent<SpriteRenderer>();
     OverDrawingDevice device;
-    const auto directly = [&] {
-        // A change in the layer has it drawn directly in that frame.
-        patch.setFlipX(!patch.flipX());
-        Bitmap picture = renderer.screenshot(80, 80);
-        EXPECT_EQ(renderer.stats().viewsDrawn, 1);
-        return picture;
-    };
     struct Visit {
         const char* what;
         Vec2 goneTo;
@@ -495,7 +507,7 @@ children:
         } else {
             EXPECT_EQ(over, 0) << visit.what;
         }
-        EXPECT_TRUE(samePixels(shown, directly())) << visit.what;
+        EXPECT_TRUE(samePixels(shown, directly(patch, 80))) << visit.what;
     }
 }
 
@@ -504,16 +516,11 @@ TEST_F(WorldTest, APictureDrawnWhileSpritesStoodInDrawsAgainOnlyWhereTheyStoodIn
     // sprites are each larger than a frame makes at once: the near one is given another sprite, and the far one lies
     // beyond what the camera collects until the camera goes 40 pixels on under a cover. Each is first pictured while
     // its pixels are still to come, over translucent shapes that a part drawn otherwise would round differently.
-    host().setScreenSize({80, 80});
-    SceneObject& root = instantiate(R"(
-children:
-  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
-  Ground: {SpriteRenderer: {size: 60, color: "a06020", sortingLayer: Background}}
+    SceneObject& root = showGround(80, 60, R"(
   Patch: {pos: [-1.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background, sortingOrder: 1}}
   Stone: {pos: [-2.6, 1.3], SpriteRenderer: {size: [10.3, 8.1], color: "ffffffc0", sortingLayer: Background, sortingOrder: 2}}
   Far: {pos: [19.4, -2.2], SpriteRenderer: {size: [8.5, 8], sortingLayer: Background, sortingOrder: 2}}
-  Walker: {pos: [0.3, 0.1], SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
-)");
+  Walker: {pos: [0.3, 0.1], SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}})");
     SceneObject& cover = instantiate("{Canvas: {}, children: {Cover: {anchor: fill, Image: {color: 0000ff}}}}");
     cover.setActive(false);
     const auto sprite = [](const std::string& fill) {
@@ -540,12 +547,6 @@ children:
         renderer.render(device, 80, 80);
         return Drawn{renderer.stats().viewsDrawn, device.pixelsOver - over, device.pixelsWhole - whole};
     };
-    const auto directly = [&] {
-        patch.setFlipX(!patch.flipX()); // a change in the layer has it drawn directly in that frame
-        Bitmap picture = renderer.screenshot(80, 80);
-        EXPECT_EQ(renderer.stats().viewsDrawn, 1);
-        return picture;
-    };
     for (int i = 0; i < 3; ++i) // drawn directly, pictured once it stood still, and shown
         frame();
 
@@ -570,7 +571,7 @@ children:
     const Drawn after = frame();
     EXPECT_EQ(after.views, 1);
     EXPECT_EQ(after.over + after.whole, 0);
-    EXPECT_TRUE(samePixels(shown, directly()));
+    EXPECT_TRUE(samePixels(shown, directly(patch, 80)));
 
     // The band that the picture newly reaches on being shown again far on holds the far stone, whose pixels have not
     // been ordered: only where it stood in is drawn again.
@@ -595,22 +596,17 @@ children:
     EXPECT_LT(farCome.over, 40 * 40);
     const Bitmap far = device.software.screen();
     EXPECT_EQ(frame().over, 0);
-    EXPECT_TRUE(samePixels(far, directly()));
+    EXPECT_TRUE(samePixels(far, directly(patch, 80)));
 }
 
 TEST_F(WorldTest, APictureThatStandsKeepsItsSpritesForWhenTheLayerIsDrawnAgain) {
     // The stone's sprite is far larger than a frame makes at once. While the picture stands the camera draws the
     // walker in every frame, past the sprite cache's sweeps of what has not been drawn for a while; the frame in which
     // the layer changes draws it directly, and has the stone's pixels at once only if the cache still holds them.
-    host().setScreenSize({160, 160});
-    SceneObject& root = instantiate(R"(
-children:
-  Eye: {Camera: {orthographicSize: 10, background: "2040c0"}}
-  Ground: {SpriteRenderer: {size: 60, color: "a06020", sortingLayer: Background}}
+    SceneObject& root = showGround(160, 60, R"(
   Patch: {pos: [-1.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background, sortingOrder: 1}}
   Stone: {pos: [-0.6, 0.3], SpriteRenderer: {size: [16, 12], sortingLayer: Background, sortingOrder: 2}}
-  Walker: {SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}}
-)");
+  Walker: {SpriteRenderer: {size: 3, color: "ffffffc0", sortingLayer: Unit}})");
     std::string shapes = R"(<rect width="40" height="30" fill="#6a8f3c"/>)";
     for (int i = 0; i < 24; ++i)
         shapes += fmt::format(R"(<circle cx="{}" cy="{}" r="{}" fill="#f0d0a0" fill-opacity="0.5"/>)", 3 + i * 37 % 34,

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/io/byte_inversion.h"
 #include "core/random.h"
 #include "core/support/temporary_folder.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "framework/errors/error_handler.h"
 
 namespace ZuGameEngine {

@@ -1,6 +1,7 @@
 #include "framework/support/player_data_test.h"
 
 #include "core/exception.h"
+#include "core/futures/future.h"
 #include "core/io/byte_inversion.h"
 #include "core/time/date_time.h"
 #include "framework/game_states/game_state_machine.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/futures/fwd.h"
 #include "framework/game_states/game_state_id.h"
 #include "framework/player_data/user_data.h"

@@ -1,4 +1,5 @@
 #include "core/exception.h"
+#include "core/futures/future.h"
 #include "engine/support/loopback_server.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/support/tables.h"

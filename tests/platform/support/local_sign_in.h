@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "core/variable.h"
 #include "platform/login/cloud_account.h"
 #include "platform/login/online_platform.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/cache_file_result.h"
 #include "runtime/io/cache_storage.h"
 
 #include <map>

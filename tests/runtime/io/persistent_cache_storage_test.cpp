@@ -1,3 +1,4 @@
+#include "core/io/cache_file_result.h"
 #include "runtime/io/persistent_cache_storage.h"
 
 #include "core/exception.h"

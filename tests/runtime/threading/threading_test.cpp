@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "runtime/support/runtime_test.h"
 #include "runtime/threading/routine_executor.h"
 #include "runtime/threading/thread_util.h"

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "engine/support/canvas_test.h"
 #include "engine/ui/input_field.h"
 #include "engine/world/canvas_graphics.h"
@@ -6,6 +7,7 @@
 #include "ui/components.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
+#include "ui/elements/value_input.h"
 #include "ui/support/ui_test.h"
 
 namespace ZuRuntime::UI {

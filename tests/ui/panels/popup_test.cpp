@@ -2,6 +2,7 @@
 #include "core/futures/future.h"
 #include "engine/ui/canvas.h"
 #include "ui/panels/animated_popup.h"
+#include "ui/panels/async_popup_impl.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/probe.h"
 #include "ui/support/ui_test.h"

@@ -1,5 +1,6 @@
 #include "content/tables/table_checks.h"
 
+#include "core/enum_names.h"
 #include "core/errors.h"
 #include "core/text/command.h"
 #include "core/text/strings.h"

@@ -1,7 +1,9 @@
 #include "game/battle/combat/bonus_effects.h"
 
+#include "core/enum_names.h"
 #include "core/log.h"
 #include "core/text/command.h"
+#include "core/text/command_enum.h"
 #include "core/text/parse.h"
 #include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"

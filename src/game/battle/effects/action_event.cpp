@@ -1,5 +1,7 @@
 #include "game/battle/effects/action_event.h"
 
+#include "core/enum_names.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/content/content_check.h"

@@ -1,11 +1,21 @@
 #pragma once
 
 #include "core/events/relay.h"
-#include "core/observable/fwd.h"
 #include "core/variable.h"
 #include "engine/math/vector.h"
 #include "game/info/enemy_type.h"
 #include "runtime/pooling/recyclable.h"
+
+#include <memory>
+
+namespace ZuEngine {
+template <class K, class V>
+class Map;
+template <class K, class V>
+class MutableMap;
+template <class T>
+class SingleSeq;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Info {
 struct BossPatternInfo;
@@ -37,11 +47,11 @@ public:
     /// The one whose health the screens show: a boss before a minion, and then the weakest. Null when none lives.
     const IVariable<BossController*>& displayBoss() const { return displayBoss_; }
 
-    MapPtr<EnemyType, int> currentBossCountMap() const;
+    std::shared_ptr<Map<EnemyType, int>> currentBossCountMap() const;
     int getBossCount(EnemyType type) const;
     bool isAnyBossAlive() const;
     /// The count that the fight must bring to 0. Null while the camp is not active.
-    const SingleSeqPtr<int>& requiredBossCountSeq() const { return requiredBossCountSeq_; }
+    const std::shared_ptr<SingleSeq<int>>& requiredBossCountSeq() const { return requiredBossCountSeq_; }
 
     const RelayLink<BossController*>& onBossSpawnEvent() const { return onBossSpawnRelay; }
     const RelayLink<BossController*>& onBossDieEvent() const { return onBossDieRelay; }
@@ -59,8 +69,8 @@ private:
     std::vector<BossController*> counted;                    ///< those of the pattern that have not died
     std::vector<PooledRef<BossController>> shelteredMinions; ///< not to be attacked while a boss lives
     Variable<BossController*> displayBoss_;
-    MutableMapPtr<EnemyType, int> counts;
-    SingleSeqPtr<int> requiredBossCountSeq_;
+    std::shared_ptr<MutableMap<EnemyType, int>> counts;
+    std::shared_ptr<SingleSeq<int>> requiredBossCountSeq_;
     Relay<BossController*> onBossSpawnRelay;
     Relay<BossController*> onBossDieRelay;
 

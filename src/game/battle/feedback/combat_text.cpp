@@ -8,7 +8,7 @@
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_manager.h"
-#include "runtime/asset/asset_manager.h"
+#include "runtime/asset/asset_manager_impl.h"
 #include "runtime/time/game_clock.h"
 
 #include <bit>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/random.h"
 #include "game/battle/effects/action_event.h"

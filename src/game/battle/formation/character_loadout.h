@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/observable/fwd.h"
 #include "core/values/pair.h"
 #include "game/battle/combat/bonus_effects.h"
 #include "game/stats/global_modifier.h"

@@ -1,13 +1,19 @@
 #pragma once
 
-#include "core/observable/fwd.h"
 #include "core/values/pair.h"
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/formation/unit_group.h"
 
+#include <memory>
+
 namespace Engine {
 class CircleCollider;
 }
+
+namespace ZuEngine {
+template <class K, class V>
+class Map;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 class PetItem;
@@ -46,7 +52,7 @@ public:
     /// The player's active pet joins in `initialize`. This brings in any pet, whose template has been preloaded; the
     /// pet keeps up with the changes that `updates` (which may be null) tells of.
     void initializePet(const PetItem& petItem, int targetLayerMask,
-                       const MapPtr<std::string, std::shared_ptr<const PetItem>>& updates);
+                       const std::shared_ptr<Map<std::string, std::shared_ptr<const PetItem>>>& updates);
     /// Null without a pet.
     PetUnitController* pet() const;
 

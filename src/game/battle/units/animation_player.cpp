@@ -1,5 +1,6 @@
 #include "game/battle/units/animation_player.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/scene/scene_object.h"
@@ -26,7 +27,7 @@ struct LiveManager : Singleton<LiveManager> {
 void SkeletonAnimationPlayer::onCreated() {
     if (renderer())
         startWatch =
-            renderer()->skeleton().onStart.subscribe([this](const auto& clip) { onAnimationStateStart(clip); });
+            renderer()->skeleton().onStart().subscribe([this](const auto& clip) { onAnimationStateStart(clip); });
 }
 
 // Found on demand, because a state may ask for its clip before this component has been created.

@@ -1,6 +1,7 @@
 #include "game/battle/units/character_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/enum_names.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/numbers/big_int_float.h"

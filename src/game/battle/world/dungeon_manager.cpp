@@ -1,5 +1,6 @@
 #include "game/battle/world/dungeon_manager.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"

@@ -1,5 +1,6 @@
 #include "game/battle/world/side_dungeon_util.h"
 
+#include "core/futures/future.h"
 #include "core/observable/map.h"
 #include "core/throw_error.h"
 #include "framework/economy/cost_helper.h"
@@ -9,6 +10,7 @@
 #include "framework/mission/mission_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/profile/user_profile_controller.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/stage_flow.h"
 #include "game/features/dungeons/side_dungeon_levels.h"

@@ -1,5 +1,6 @@
 #include "game/battle/world/world_instance.h"
 
+#include "core/enum_names.h"
 #include "core/exception.h"
 #include "core/futures/future.h"
 #include "core/log.h"

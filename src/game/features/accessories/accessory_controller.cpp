@@ -1,5 +1,7 @@
 #include "game/features/accessories/accessory_controller.h"
 
+#include "core/futures/validation.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
@@ -15,6 +17,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_item.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/accessory_info.h"
 
 namespace Kelvo::Marchfall {
 
@@ -55,6 +58,10 @@ void AccessoryController::load(const UserData& data) {
             if (hero)
                 checkAddAccessory(*hero);
         });
+}
+
+AccessoryController::AccessoryMap AccessoryController::accessoryMap() const {
+    return accessorySet;
 }
 
 void AccessoryController::clear() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
@@ -29,7 +29,7 @@ public:
     AccessoryController();
 
     /// Live, by template id, as is a hero's group.
-    AccessoryMap accessoryMap() const { return accessorySet; }
+    AccessoryMap accessoryMap() const;
     AccessoryMap getCharacterAccessoryGroup(const std::string& characterId);
     /// As they are now.
     std::map<AccessoryType, AccessoryItemPtr> getCharacterAccessoryTypeGroup(const std::string& characterId) const;

@@ -9,6 +9,7 @@
 #include "framework/protocol/protocol.h"
 #include "game/features/items/starred_item.h"
 #include "game/features/items/upgrade_costs.h"
+#include "game/info/accessory_info.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {
@@ -53,6 +54,14 @@ Json AccessoryItem::toJson() const {
     json.set("levelRecord", Protocol::toJson(levelRecord));
     json.set("createdAt", Protocol::toJson(DateTime::fromTicks(createdAtTicks)));
     return json;
+}
+
+const AccessoryInfo& AccessoryItem::accessoryInfo() const {
+    return AccessoryInfo::manager().at(accessoryId);
+}
+
+AccessoryType AccessoryItem::accessoryType() const {
+    return accessoryInfo().type;
 }
 
 const AccessoryLevelInfo& AccessoryItem::getAccessoryLevelInfo() const {

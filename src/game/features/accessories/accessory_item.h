@@ -2,7 +2,13 @@
 
 #include "framework/economy/game_item.h"
 #include "framework/levels/level_record.h"
-#include "game/info/accessory_info.h"
+#include "game/info/accessory_type.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+struct AccessoryInfo;
+struct AccessoryLevelInfo;
+} // namespace Kelvo::Marchfall::Info
 
 #include <cstdint>
 
@@ -21,8 +27,8 @@ public:
     Json toJson() const override;
     bool predictable() const override { return true; }
 
-    const AccessoryInfo& accessoryInfo() const { return AccessoryInfo::manager().at(accessoryId); }
-    AccessoryType accessoryType() const { return accessoryInfo().type; }
+    const AccessoryInfo& accessoryInfo() const;
+    AccessoryType accessoryType() const;
     const AccessoryLevelInfo& getAccessoryLevelInfo() const;
     /// Null at the last level.
     const AccessoryLevelInfo* tryGetNextLevelInfo() const;

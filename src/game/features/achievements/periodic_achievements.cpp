@@ -1,6 +1,7 @@
 #include "game/features/achievements/periodic_achievements.h"
 
 #include "core/containers/lists.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
@@ -107,6 +108,14 @@ PeriodicAchievementController::PeriodicAchievementController(Track tasks, Track 
     checkpoints = rewardRecords->map([](const ClaimableRecord& record) { return record.target(); });
 }
 
+PeriodicAchievementController::RecordMap PeriodicAchievementController::achievementSet() const {
+    return achievements.records;
+}
+
+PeriodicAchievementController::RecordMap PeriodicAchievementController::progressRewardSet() const {
+    return progressRewards.records;
+}
+
 void PeriodicAchievementController::clear() {
     for (const Track* track : {&achievements, &progressRewards}) {
         disposeAll(track->records);
@@ -197,6 +206,10 @@ void RepeatedAchievementController::load(const UserData&) {
         record.objectiveWatch = record.onUpdated([this, id = row.achievementId] { onProgressUpdated(id); });
         records->add(record);
     }
+}
+
+MapPtr<std::string, RepeatedAchievementRecord> RepeatedAchievementController::achievementSet() const {
+    return records;
 }
 
 void RepeatedAchievementController::clear() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/validation.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/achievement/achievement.h"
 #include "framework/conditions/start_marker.h"
 #include "framework/economy/reward_data.h"
@@ -28,8 +28,8 @@ class PeriodicAchievementController : public FeatureController {
 public:
     using RecordMap = MapPtr<std::string, ClaimableRecord>;
 
-    RecordMap achievementSet() const { return achievements.records; }
-    RecordMap progressRewardSet() const { return progressRewards.records; }
+    RecordMap achievementSet() const;
+    RecordMap progressRewardSet() const;
     const SingleSeqPtr<int>& achievementClaimedCountSingleSeq() const { return claimedCount; }
     /// Progress rewards included.
     const SingleSeqPtr<int>& claimableAchievementCountSingleSeq() const { return claimableCount; }
@@ -132,7 +132,7 @@ public:
 
     RepeatedAchievementController();
 
-    MapPtr<std::string, RepeatedAchievementRecord> achievementSet() const { return records; }
+    MapPtr<std::string, RepeatedAchievementRecord> achievementSet() const;
     const SingleSeqPtr<int>& claimableAchievementCountSingleSeq() const { return claimableCount; }
 
     /// Pays every multiple that has been reached.

@@ -14,7 +14,7 @@
 
 namespace Kelvo::Marchfall::Info {
 struct SideDungeonInfo;
-}
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall {
 

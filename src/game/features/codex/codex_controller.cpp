@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "core/log.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/conditions/condition_factory.h"
@@ -76,6 +77,13 @@ void CodexController::load(const UserData& data) {
             addRecord(hero.codexId, hero.characterId, reward);
     }
     writeBackRecords(data, codexRecordSet, stored);
+}
+
+MapPtr<std::string, CodexModifierRecord> CodexController::codexModifierMap() const {
+    return codexModifierSet;
+}
+MapPtr<std::string, CodexRecord> CodexController::codexRecordSetMap() const {
+    return codexRecordSet;
 }
 
 void CodexController::clear() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
@@ -52,8 +52,8 @@ public:
 
     CodexController();
 
-    MapPtr<std::string, CodexModifierRecord> codexModifierMap() const { return codexModifierSet; }
-    MapPtr<std::string, CodexRecord> codexRecordSetMap() const { return codexRecordSet; }
+    MapPtr<std::string, CodexModifierRecord> codexModifierMap() const;
+    MapPtr<std::string, CodexRecord> codexRecordSetMap() const;
     MapPtr<std::string, CodexRecord> getCodexRecordMap(const std::string& codexId) const;
 
     static std::string getCodexRecordKey(const std::string& codexId, const std::string& characterId,

@@ -1,5 +1,6 @@
 #include "game/features/codex/codex_helper.h"
 
+#include "core/observable/map.h"
 #include "game/features/codex/codex_controller.h"
 
 namespace Kelvo::Marchfall::CodexHelper {

@@ -1,5 +1,6 @@
 #include "game/features/consumables/consumable_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/keyed_set.h"
@@ -109,6 +110,10 @@ void ConsumableController::load(const UserData& data) {
         return true;
     });
     writeBackRecords(data, recordSet, stored);
+}
+
+MapPtr<std::string, ConsumableRecord> ConsumableController::consumableRecordMap() const {
+    return recordSet;
 }
 
 int ConsumableController::maxConsumeAmount() {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
@@ -37,7 +38,7 @@ public:
     ConsumableController();
 
     static int maxConsumeAmount();
-    MapPtr<std::string, ConsumableRecord> consumableRecordMap() const { return recordSet; }
+    MapPtr<std::string, ConsumableRecord> consumableRecordMap() const;
     bool isInCooldown(const std::string& recordId) const;
     static bool isPotion(const std::string& templateId);
     /// After a use: whether the player still has some of the item, and it is of the kind that is opened in a row.

@@ -1,8 +1,10 @@
 #include "game/features/dishes/daily_dish_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/follow_entries.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
@@ -96,6 +98,10 @@ void DailyDishController::load(const UserData& data) {
             dailyDishSet->add({dish.dishId});
     }
     writeBackRecords(data, dailyDishSet, stored);
+}
+
+MapPtr<std::string, DailyDishRecord> DailyDishController::dailyDishMap() const {
+    return dailyDishSet;
 }
 
 void DailyDishController::store(const DailyDishRecord& record) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
@@ -35,7 +35,7 @@ public:
 
     DailyDishController();
 
-    MapPtr<std::string, DailyDishRecord> dailyDishMap() const { return dailyDishSet; }
+    MapPtr<std::string, DailyDishRecord> dailyDishMap() const;
     const SeqPtr<DailyDishRecord>& sortedDailyDish() const { return sortedDailyDish_; }
 
     /// What one use of every dish would serve, and what it would take from the player's own holdings.

@@ -1,6 +1,7 @@
 #include "game/features/display/skill_display_util.h"
 
 #include "core/containers/property_block.h"
+#include "core/enum_names.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/economy/not_enough_cost_exception.h"

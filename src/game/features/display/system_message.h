@@ -1,11 +1,14 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "game/info/namespaces.h"
 
 #include <boost/describe/enum.hpp>
 #include <cstdint>
 #include <string>
+
+namespace ZuEngine {
+class ErrorPtr;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 

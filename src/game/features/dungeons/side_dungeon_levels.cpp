@@ -5,6 +5,7 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/error_message.h"
 #include "framework/mission/mission_controller.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/stages/stage_boss.h"
 #include "game/info/character_info.h"

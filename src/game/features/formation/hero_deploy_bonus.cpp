@@ -1,7 +1,9 @@
 #include "game/features/formation/hero_deploy_bonus.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/text/command.h"
+#include "core/text/command_enum.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"

@@ -1,6 +1,8 @@
 #include "game/features/gacha/gacha_drop_rates.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
+#include "core/observable/map.h"
 #include "core/text/command.h"
 #include "core/throw_error.h"
 #include "framework/economy/game_item.h"

@@ -4,6 +4,7 @@
 #include "core/views/views.h"
 #include "framework/achievement/achievement_controller.h"
 #include "framework/gacha/gacha_controller.h"
+#include "framework/tables/records/gacha_info.h"
 #include "game/features/notifications/notification_path.h"
 
 namespace Kelvo::Marchfall {

@@ -1,5 +1,6 @@
 #include "game/features/gacha/gacha_util.h"
 
+#include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
 #include "framework/economy/currency_item.h"

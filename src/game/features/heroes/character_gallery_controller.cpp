@@ -1,5 +1,6 @@
 #include "game/features/heroes/character_gallery_controller.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/numbers/big_int.h"
 #include "core/singleton.h"
@@ -70,7 +71,19 @@ std::vector<const CharacterInfo*> CharacterGalleryController::listCollectibleCha
 }
 
 CharacterGalleryController::CharacterGalleryController()
-    : characterSet(KeyedSet<std::string, CharacterItemPtr>::create(&CharacterItem::templateId)) {}
+    : characterSet(KeyedSet<std::string, CharacterItemPtr>::create(&CharacterItem::templateId)),
+      characterAdded(std::make_unique<SmartEvent<CharacterItemPtr>>()),
+      characterLevelMaxed(std::make_unique<SmartEvent<CharacterItemPtr>>()) {}
+
+CharacterGalleryController::~CharacterGalleryController() = default;
+
+const Event<CharacterItemPtr>& CharacterGalleryController::onCharacterAdded() const {
+    return *characterAdded;
+}
+
+const Event<CharacterItemPtr>& CharacterGalleryController::onCharacterLevelMaxed() const {
+    return *characterLevelMaxed;
+}
 
 void CharacterGalleryController::load(const UserData& data) {
     const RecordCollection<CharacterItemPtr> stored{
@@ -114,7 +127,7 @@ CharacterItemPtr CharacterGalleryController::tryGetCharacter(const std::string& 
 
 void CharacterGalleryController::addCharacter(const CharacterItemPtr& character) {
     characterSet->add(character);
-    characterAdded.fire(character);
+    characterAdded->fire(character);
 }
 
 Validation<> CharacterGalleryController::upgradeCharacterLevel(const std::string& characterId, int levelInc) {
@@ -136,7 +149,7 @@ Validation<> CharacterGalleryController::upgradeCharacterLevel(const std::string
         StatisticsController::instance().spendCosts(quote.costs);
         StatisticsController::instance().useFeature(StatisticKeys::upgradeCharacterLevel(hero->templateId()), levelInc);
         if (upgraded->levelRecord.isMaxLevel())
-            characterLevelMaxed.fire(upgraded);
+            characterLevelMaxed->fire(upgraded);
     });
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/change_scope.h"
-#include "core/observable/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
@@ -14,6 +12,18 @@
 #include "game/info/character_type.h"
 
 #include <map>
+#include <memory>
+
+namespace ZuEngine {
+template <class K, class V>
+class KeyedSet;
+template <class K, class V>
+class Map;
+template <typename... Args>
+class Event;
+template <typename... Args>
+class SmartEvent;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 
@@ -34,10 +44,11 @@ public:
     CharacterGalleryController(const CharacterGalleryController&) = delete;
     CharacterGalleryController& operator=(const CharacterGalleryController&) = delete;
 
-    using CharacterMap = MapPtr<std::string, CharacterItemPtr>;
+    using CharacterMap = std::shared_ptr<Map<std::string, CharacterItemPtr>>;
     class Monitor;
 
     CharacterGalleryController();
+    ~CharacterGalleryController() override;
 
     /// Live, by hero id, as are the groups.
     CharacterMap characterMap() const;
@@ -75,18 +86,18 @@ public:
     Registration registerOnStoryClaimed(const std::string& characterId, std::function<void(bool)> callback) const;
 
     /// For analytics: neither fires for what is loaded.
-    const Event<CharacterItemPtr>& onCharacterAdded() const { return characterAdded; }
-    const Event<CharacterItemPtr>& onCharacterLevelMaxed() const { return characterLevelMaxed; }
+    const Event<CharacterItemPtr>& onCharacterAdded() const;
+    const Event<CharacterItemPtr>& onCharacterLevelMaxed() const;
 
 private:
     void load(const UserData& data) override;
 
-    KeyedSetPtr<std::string, CharacterItemPtr> characterSet;
+    std::shared_ptr<KeyedSet<std::string, CharacterItemPtr>> characterSet;
     std::map<CharacterType, CharacterMap> characterTypeGroup;
     std::map<CharacterClass, CharacterMap> characterClassGroup;
     std::optional<StackableList> resetLevelCosts;
-    SmartEvent<CharacterItemPtr> characterAdded;
-    SmartEvent<CharacterItemPtr> characterLevelMaxed;
+    std::unique_ptr<SmartEvent<CharacterItemPtr>> characterAdded;
+    std::unique_ptr<SmartEvent<CharacterItemPtr>> characterLevelMaxed;
 };
 
 /// Lights the dot of each hero who can gain a star.

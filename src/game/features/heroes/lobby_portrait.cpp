@@ -1,5 +1,6 @@
 #include "game/features/heroes/lobby_portrait.h"
 
+#include "core/observable/map.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/profile/user_profile_controller.h"

@@ -3,6 +3,7 @@
 #include "core/futures/future.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/follow_entries.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
@@ -80,6 +81,10 @@ void InfluenceController::load(const UserData& data) {
     bringAllToTier(std::max(1, currentTier_->contentOr(1)));
     // Not counted, as the statistics have yet to load.
     tryUpgradeTier();
+}
+
+MapPtr<InfluenceType, InfluencePtr> InfluenceController::influenceMap() const {
+    return influenceSet;
 }
 
 void InfluenceController::bringAllToTier(int tier) {

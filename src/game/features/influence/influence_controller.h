@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
@@ -44,7 +45,7 @@ public:
 
     InfluenceController();
 
-    MapPtr<InfluenceType, InfluencePtr> influenceMap() const { return influenceSet; }
+    MapPtr<InfluenceType, InfluencePtr> influenceMap() const;
     const SingleSeqPtr<int>& currentTier() const { return currentTier_; }
     bool isAllMax() const;
 

@@ -1,6 +1,7 @@
 #include "game/features/items/item_kinds.h"
 
 #include "core/json/json.h"
+#include "core/observable/map.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
@@ -10,6 +11,7 @@
 #include "game/features/items/stacks.h"
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/relics/relic_controller.h"
+#include "game/info/accessory_info.h"
 
 namespace Kelvo::Marchfall {
 

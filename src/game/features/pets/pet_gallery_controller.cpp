@@ -5,6 +5,7 @@
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
+#include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
@@ -68,6 +69,10 @@ void PetGalleryController::load(const UserData& data) {
         else if (isActive(id))
             tryRemoveActivePet();
     });
+}
+
+MapPtr<std::string, PetItemPtr> PetGalleryController::petMap() const {
+    return petSet;
 }
 
 void PetGalleryController::loadGallery(const Json& record) {

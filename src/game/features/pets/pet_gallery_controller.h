@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
 #include "game/features/pets/pet_item.h"
@@ -27,7 +28,7 @@ public:
 
     PetGalleryController();
 
-    MapPtr<std::string, PetItemPtr> petMap() const { return petSet; }
+    MapPtr<std::string, PetItemPtr> petMap() const;
     /// The pets that the collection counts, in the table's order: all but the hidden ones.
     static std::vector<const PetInfo*> listCollectiblePets();
     /// Empty, or the very item that `petMap` holds for the active pet.

@@ -4,9 +4,9 @@
 #include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::Info {
+struct PetSkillDisplayInfo;
 struct PetSkillInfo;
 struct PetSkillStatInfo;
-struct PetSkillDisplayInfo;
 } // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::PetHelper {

@@ -1,5 +1,6 @@
 #include "game/features/pets/pet_item.h"
 
+#include "core/text/localization_key.h"
 #include "game/features/items/upgrade_costs.h"
 #include "game/info/pet_info.h"
 

@@ -5,7 +5,7 @@
 
 namespace Kelvo::Marchfall::Info {
 struct PetInfo;
-}
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall {
 

@@ -1,6 +1,8 @@
 #include "game/features/relics/relic_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/observable/follow_entries.h"
+#include "core/observable/keyed_set.h"
 #include "core/random.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
@@ -16,6 +18,7 @@
 #include "game/features/items/starred_item.h"
 #include "game/features/items/upgrade_costs.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/relic_info.h"
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -54,6 +57,14 @@ RelicRecord::RelicRecord(std::string id, int level) : RelicRecord(std::move(id))
     levelRecord = LevelRecord(levelRecord.levelTableId, level);
 }
 
+const RelicInfo& RelicRecord::relicInfo() const {
+    return RelicInfo::manager().at(relicId);
+}
+
+int RelicRecord::rarity() const {
+    return relicInfo().rarity;
+}
+
 float RelicRecord::successRate() const {
     return levelRecord.levelInfo().extraData.getFloat("successRate", 0);
 }
@@ -68,6 +79,10 @@ StackableItemPtr RelicRecord::getLevelUpShardCost() const {
 }
 
 RelicController::RelicController() : relicSet(KeyedSet<std::string, RelicPtr>::create(&RelicRecord::relicId)) {}
+
+bool RelicController::isSummonRarity(int rarity) const {
+    return RelicInfo::manager().hasRarity(rarity);
+}
 
 void RelicController::load(const UserData& data) {
     const auto decode = [](const Json& json) -> std::optional<RelicPtr> {
@@ -84,6 +99,10 @@ void RelicController::load(const UserData& data) {
     ensureRelicRecords();
     // Not counted: that was done when the last relic reached its last level.
     tryAdvanceRarity();
+}
+
+MapPtr<std::string, RelicPtr> RelicController::relicRecordMap() const {
+    return relicSet;
 }
 
 void RelicController::ensureRelicRecords() {

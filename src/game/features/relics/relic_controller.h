@@ -1,14 +1,20 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/variable.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/levels/level_record.h"
 #include "framework/player_data/feature_controller.h"
 #include "game/features/notifications/cost_monitor.h"
-#include "game/info/relic_info.h"
+#include "game/info/namespaces.h"
+
+#include <boost/describe/class.hpp>
+
+namespace Kelvo::Marchfall::Info {
+struct RelicInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall {
 
@@ -18,8 +24,8 @@ struct RelicRecord {
     explicit RelicRecord(std::string relicId);
     RelicRecord(std::string relicId, int level);
 
-    const RelicInfo& relicInfo() const { return RelicInfo::manager().at(relicId); }
-    int rarity() const { return relicInfo().rarity; }
+    const RelicInfo& relicInfo() const;
+    int rarity() const;
     /// These three are of one attempt at the next level.
     float successRate() const;
     StackableList getLevelUpCosts() const;
@@ -52,13 +58,13 @@ public:
 
     RelicController();
 
-    MapPtr<std::string, RelicPtr> relicRecordMap() const { return relicSet; }
+    MapPtr<std::string, RelicPtr> relicRecordMap() const;
     const IVariable<int>& currentRarity() const { return rarity; }
     /// The summed levels of the current rarity's relics. Ask again when the rarity changes.
     SingleSeqPtr<int> currentRarityTotalLevelSingleSeq();
     bool isAllMax(int ofRarity) const;
     /// Whether the tables have relics of that rarity for summons to draw, and so drop rates to show.
-    bool isSummonRarity(int rarity) const { return RelicInfo::manager().hasRarity(rarity); }
+    bool isSummonRarity(int rarity) const;
 
     /// How far the relics of a rarity have come: their summed levels, against what they sum to when every one is at
     /// its last level. The bar of the summon level fills with it.

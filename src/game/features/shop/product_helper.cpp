@@ -1,6 +1,8 @@
 #include "game/features/shop/product_helper.h"
 
+#include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
+#include "core/observable/map.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"

@@ -1,5 +1,6 @@
 #include "game/features/stages/stage_param.h"
 
+#include "core/observable/map.h"
 #include "framework/formation/formation_controller.h"
 #include "game/info/formation_info.h"
 #include "game/info/stage_info.h"

@@ -1,5 +1,6 @@
 #include "game/features/traits/trait_controller.h"
 
+#include "core/futures/validation.h"
 #include "core/observable/follow_entries.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
@@ -46,6 +47,10 @@ void TraitController::load(const UserData& data) {
             traitSet->add(untrained(info));
     }
     writeBackRecords(data, traitSet, stored);
+}
+
+MapPtr<std::string, TraitPtr> TraitController::traitMap() const {
+    return traitSet;
 }
 
 TraitController::UnlockQuote TraitController::quoteUnlockTrait(const std::string& traitId, int levelInc) const {

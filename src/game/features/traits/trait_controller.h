@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
 #include "framework/levels/level_record.h"
@@ -42,7 +42,7 @@ public:
         bool anyRaised = false; ///< Whether some trait is above its first level, and so the reset changes anything.
     };
 
-    MapPtr<std::string, TraitPtr> traitMap() const { return traitSet; }
+    MapPtr<std::string, TraitPtr> traitMap() const;
     /// Raising the trait by `levelInc` levels, or to its last if that is nearer.
     UnlockQuote quoteUnlockTrait(const std::string& traitId, int levelInc) const;
     /// Raising it to `level`, as far as its table goes.

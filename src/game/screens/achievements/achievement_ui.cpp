@@ -19,6 +19,7 @@
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/item_popups.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 #include <array>
 #include <boost/describe/enum_from_string.hpp>

@@ -19,8 +19,10 @@
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/item_popups.h"
+#include "game/screens/widgets/selection_bar.h"
 #include "game/screens/widgets/widget_links.h"
 #include "game/stats/global_modifier.h"
+#include "ui/core/property_value_enum.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <map>
@@ -191,7 +193,7 @@ void CodexDetailUI::CodexRewardElement::claimReward() {
 
 // ---- The popup ----
 
-CodexDetailUI::CodexDetailUI() {
+CodexDetailUI::CodexDetailUI() : menuBar(add<SelectionBarElement<State>>("menuBar")) {
     menuBar.registerTab(State::Level, LocalizationKey("Glossary_Level"));
     menuBar.registerTab(State::Advance, LocalizationKey("Glossary_Advance"));
 }

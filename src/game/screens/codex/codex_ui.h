@@ -22,6 +22,9 @@ class IObjective;
 
 namespace Kelvo::Marchfall::UI {
 
+template <class T>
+class SelectionBarElement;
+
 /// The two reward tracks of a hero in the codex.
 enum class CodexTrack : std::uint8_t { Level, Advance };
 BOOST_DESCRIBE_ENUM(CodexTrack, Level, Advance)
@@ -155,7 +158,7 @@ private:
     void setRewards(const std::string& codexId, const std::string& characterId);
 
     StateControl<State> state;
-    SelectionBarElement<State>& menuBar = add<SelectionBarElement<State>>("menuBar");
+    SelectionBarElement<State>& menuBar;
     UISequence<CodexRewardElement>& rewardList = add<UISequence<CodexRewardElement>>("rewardList");
     ScrollRectElement& rewardScrollRect = add<ScrollRectElement>("rewardList");
     UISequence<CharacterItemElement>& characterList = add<UISequence<CharacterItemElement>>("characterList");

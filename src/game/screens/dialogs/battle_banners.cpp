@@ -15,6 +15,7 @@
 #include "game/features/stages/stage_param.h"
 #include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -5,6 +5,7 @@
 #include "framework/game_states/game_state_machine.h"
 #include "game/features/defeat/defeat_suggestions.h"
 #include "game/screens/home/home_queue.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

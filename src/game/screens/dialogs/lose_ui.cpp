@@ -4,6 +4,7 @@
 #include "core/singleton.h"
 #include "game/info/stage_info.h"
 #include "game/screens/dialogs/defeat_notice_ui.h"
+#include "ui/core/property_value_enum.h"
 
 #include "core/log.h"
 #include "core/text/strings.h"

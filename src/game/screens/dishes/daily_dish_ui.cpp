@@ -15,6 +15,7 @@
 #include "game/info/advertisement_info.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/text/timer_formatter.h"
 
 namespace Kelvo::Marchfall::UI {

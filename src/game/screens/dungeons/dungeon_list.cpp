@@ -1,5 +1,6 @@
 #include "game/screens/dungeons/dungeon_list.h"
 
+#include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/scene/component_class.h"
@@ -14,12 +15,14 @@
 #include "game/features/display/system_message.h"
 #include "game/features/dungeons/side_dungeon_unlocks.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/side_dungeon_info.h"
 #include "game/screens/dungeons/dungeon_states.h"
 #include "game/screens/dungeons/side_dungeon_detail_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/result_popups.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/binders/targets.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

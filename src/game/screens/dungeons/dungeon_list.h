@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/economy/fwd.h"
-#include "game/info/side_dungeon_info.h"
+#include "game/info/namespaces.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/notification_elements.h"
 #include "game/screens/widgets/states.h"
@@ -15,6 +15,10 @@
 
 #include <map>
 #include <memory>
+
+namespace Kelvo::Marchfall::Info {
+struct SideDungeonInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Engine {
 class ComponentRegistry;

@@ -5,6 +5,7 @@
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/features/dungeons/side_dungeon_unlocks.h"
+#include "game/info/side_dungeon_info.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dungeons/dungeon_list.h"

@@ -12,6 +12,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/screens/widgets/item_lists.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

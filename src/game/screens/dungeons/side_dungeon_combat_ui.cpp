@@ -2,14 +2,17 @@
 
 #include "core/futures/validation.h"
 #include "core/singleton.h"
+#include "core/text/localization_key.h"
 #include "framework/options/options_controller.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/side_dungeon_util.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/stages/stage_param.h"
+#include "game/info/side_dungeon_info.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/home/formation_slot_sequence.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

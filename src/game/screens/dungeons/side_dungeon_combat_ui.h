@@ -1,10 +1,14 @@
 #pragma once
 
 #include "game/battle/fwd.h"
-#include "game/info/side_dungeon_info.h"
+#include "game/info/namespaces.h"
 #include "game/screens/home/home_ui.h"
 #include "game/screens/widgets/option_elements.h"
 #include "ui/panels/panel.h"
+
+namespace Kelvo::Marchfall::Info {
+struct SideDungeonInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::UI {
 

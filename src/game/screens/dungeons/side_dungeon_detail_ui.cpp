@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/numbers/number_display.h"
+#include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/strings.h"
@@ -15,6 +16,7 @@
 #include "framework/mission/mission_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/battle/combat/bonus_effects.h"
 #include "game/battle/world/side_dungeon_util.h"
 #include "game/features/advertisement/advertisement_controller.h"
@@ -24,6 +26,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/info/enemy_info.h"
 #include "game/info/formation_info.h"
+#include "game/info/side_dungeon_info.h"
 #include "game/info/stage_info.h"
 #include "game/screens/dungeons/dungeon_list.h"
 #include "game/screens/dungeons/first_clear_reward_ui.h"
@@ -32,6 +35,7 @@
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/stats/global_modifier.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/state_param.h"
-#include "framework/tables/records/mission_info.h"
+#include "core/values/pair.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/features/heroes/character_item.h"
-#include "game/info/side_dungeon_info.h"
+#include "game/info/namespaces.h"
 #include "game/screens/dungeons/dungeon_list.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/character_elements.h"
@@ -19,9 +19,14 @@
 
 #include <boost/describe/enum.hpp>
 
-namespace ZuEngine {
-struct StringPair;
-}
+namespace ZuGameEngine {
+struct MissionInfo;
+} // namespace ZuGameEngine
+
+namespace Kelvo::Marchfall::Info {
+struct SideDungeonBonusEffectInfo;
+struct SideDungeonInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::UI {
 

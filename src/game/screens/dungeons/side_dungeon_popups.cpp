@@ -12,12 +12,15 @@
 #include "framework/mission/mission_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
+#include "game/info/side_dungeon_info.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/item_popups.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -2,8 +2,7 @@
 
 #include "core/lifetime.h"
 #include "framework/economy/reward_data.h"
-#include "framework/tables/records/mission_info.h"
-#include "game/info/side_dungeon_info.h"
+#include "game/info/namespaces.h"
 #include "game/screens/dialogs/muted_popup.h"
 #include "game/screens/dungeons/dungeon_list.h"
 #include "game/screens/widgets/advertisement_buttons.h"
@@ -13,6 +12,14 @@
 #include "ui/elements/interactive.h"
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"
+
+namespace ZuGameEngine {
+struct MissionInfo;
+} // namespace ZuGameEngine
+
+namespace Kelvo::Marchfall::Info {
+struct SideDungeonInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::UI {
 

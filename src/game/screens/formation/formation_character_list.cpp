@@ -4,6 +4,7 @@
 #include "game/info/character_info.h"
 #include "game/screens/formation/formation_ui.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/layout/rect_following.h"
 
 #include <utility>

@@ -4,6 +4,7 @@
 #include "game/info/character_info.h"
 #include "game/info/formation_info.h"
 #include "game/screens/formation/formation_ui.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

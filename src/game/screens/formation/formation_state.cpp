@@ -1,6 +1,7 @@
 #include "game/screens/formation/formation_state.h"
 
 #include "core/log.h"
+#include "core/observable/map.h"
 #include "core/text/strings.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/options/options_controller.h"

@@ -14,6 +14,7 @@
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/dropdowns.h"
 #include "game/screens/widgets/widget_links.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

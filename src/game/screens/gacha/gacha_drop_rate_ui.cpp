@@ -6,6 +6,7 @@
 #include "framework/tables/records/gacha_info.h"
 #include "game/screens/widgets/item_lists.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

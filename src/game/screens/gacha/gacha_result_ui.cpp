@@ -1,12 +1,14 @@
 #include "game/screens/gacha/gacha_result_ui.h"
 
 #include "core/log.h"
+#include "core/observable/map.h"
 #include "core/observable/mutable_seq.h"
 #include "core/singleton.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/gacha/gacha_controller.h"
 #include "framework/player_data/player_save_service.h"
+#include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/gacha/gacha_util.h"
 #include "game/models/animated_model_studio.h"
@@ -17,6 +19,8 @@
 #include "game/screens/widgets/result_popups.h"
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
+#include "ui/panels/async_popup_impl.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/numbers/math.h"
+#include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/parse.h"
@@ -20,6 +21,7 @@
 #include "framework/player_data/player_save_service.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/achievement_info.h"
+#include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
@@ -35,11 +37,13 @@
 #include "game/screens/widgets/cost_buttons.h"
 #include "game/screens/widgets/progress_bars.h"
 #include "game/screens/widgets/result_popups.h"
+#include "game/screens/widgets/selection_bar.h"
 #include "game/screens/widgets/tabs.h"
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/asset/template_preload.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/time_window.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/panels/ui_root.h"
 
 #include <array>

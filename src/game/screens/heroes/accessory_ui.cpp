@@ -1,5 +1,6 @@
 #include "game/screens/heroes/accessory_ui.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/format.h"
@@ -13,8 +14,10 @@
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/display/system_message.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/accessory_info.h"
 #include "game/info/character_info.h"
 #include "game/screens/widgets/cell.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

@@ -28,6 +28,7 @@
 #include "game/screens/widgets/stat_panels.h"
 #include "game/screens/widgets/voice_button.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -7,6 +7,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/screens/widgets/item_lists.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

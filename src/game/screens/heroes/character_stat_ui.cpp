@@ -7,6 +7,7 @@
 #include "game/info/character_info.h"
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/widgets/cell.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

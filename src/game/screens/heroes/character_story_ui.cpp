@@ -9,6 +9,7 @@
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/item_popups.h"
 #include "game/screens/widgets/voice_button.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

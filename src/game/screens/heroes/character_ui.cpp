@@ -14,6 +14,7 @@
 #include "game/screens/widgets/result_popups.h"
 #include "game/stats/global_modifier.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/layout/rect_following.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "game/audio/audio_controller.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -16,6 +16,7 @@
 #include "game/info/formation_info.h"
 #include "game/screens/home/home_links.h"
 #include "game/stats/unit_stat_component.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

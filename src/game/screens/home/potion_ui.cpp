@@ -12,6 +12,7 @@
 #include "game/features/items/stacks.h"
 #include "game/info/consumable_info.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,10 @@
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/display/system_message.h"
+#include "game/screens/widgets/selection_bar.h"
 #include "game/screens/widgets/widget_links.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 
@@ -94,7 +96,7 @@ void InfluenceUI::InfluenceButtonElement::emitParticles() {
 // ---- The screen ----
 
 InfluenceUI::InfluenceUI()
-    : levelIncVar(MutableSingleSeq<int>::create()),
+    : levelIncVar(MutableSingleSeq<int>::create()), levelUpSelection(add<SelectionBarElement<int>>("levelUpSelection")),
       influenceSet(
           KeyedSet<InfluenceType, std::shared_ptr<InfluenceButtonElement>>::create(&InfluenceButtonElement::type)) {
     const InfluenceController::TierRange tiers = InfluenceController::getTierRange();
@@ -137,6 +139,14 @@ InfluenceUI::InfluenceUI()
         WidgetLinks::active().showInformation(LocalizationKey("InfluenceUI_Help_Title"),
                                               LocalizationKey("InfluenceUI_Help"));
     });
+}
+
+std::shared_ptr<InfluenceUI::InfluenceButtonElement> InfluenceUI::button(InfluenceType type) const {
+    return influenceSet->valueOr(type);
+}
+
+std::shared_ptr<TabButtonElement> InfluenceUI::tab(int step) const {
+    return levelUpSelection.elementMap()->valueOr(step);
 }
 
 void InfluenceUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {

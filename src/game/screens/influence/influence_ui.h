@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/observable/keyed_set.h"
+#include "core/observable/fwd.h"
 #include "core/observable/mutable_single_seq.h"
 #include "game/features/influence/influence_controller.h"
 #include "game/screens/states/screen_state.h"
@@ -18,6 +18,9 @@
 #include "ui/panels/panel.h"
 
 namespace Kelvo::Marchfall::UI {
+
+template <class T>
+class SelectionBarElement;
 
 /// Influence: one button per stat that buys its levels, a tier at a time. Earlier tiers can be paged back to and show
 /// as completed; a bar of tabs chooses how many levels a press buys, and holding a button keeps buying while it can.
@@ -74,10 +77,10 @@ public:
 
     int shownTier() const { return shownTier_; }
     int levelsPerPress() const { return levelIncVar->contentOr(1); }
-    std::shared_ptr<InfluenceButtonElement> button(InfluenceType type) const { return influenceSet->valueOr(type); }
+    std::shared_ptr<InfluenceButtonElement> button(InfluenceType type) const;
     bool isHeld() const { return static_cast<bool>(upgradeLongPressCancelAction); }
     /// The tab of a step, or null.
-    std::shared_ptr<TabButtonElement> tab(int step) const { return levelUpSelection.elementMap()->valueOr(step); }
+    std::shared_ptr<TabButtonElement> tab(int step) const;
 
     /// Of the tier table, read when the screen is made.
     int minTier() const { return minTier_; }
@@ -97,7 +100,7 @@ private:
     ButtonElement& helpButton = add<ButtonElement>("helpButton");
     SimpleBar& progressBar = add<SimpleBar>("progressBar");
     MutableSingleSeqPtr<int> levelIncVar;
-    SelectionBarElement<int>& levelUpSelection = add<SelectionBarElement<int>>("levelUpSelection");
+    SelectionBarElement<int>& levelUpSelection;
     KeyedSetPtr<InfluenceType, std::shared_ptr<InfluenceButtonElement>> influenceSet;
     UISequence<InfluenceButtonElement>& influenceList = add<UISequence<InfluenceButtonElement>>("");
     SingleSeqPtr<int> totalLevelSumSeq;

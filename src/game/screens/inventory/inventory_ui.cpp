@@ -18,6 +18,7 @@
 #include "game/screens/widgets/character_elements.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/item_popups.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/text/timer_formatter.h"
 
 #include <boost/describe/enum_to_string.hpp>

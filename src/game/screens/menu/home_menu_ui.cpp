@@ -26,6 +26,8 @@
 #include "game/features/traits/trait_controller.h"
 #include "game/info/game_state_info.h"
 #include "game/screens/widgets/item_popups.h"
+#include "game/screens/widgets/selection_bar.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 
@@ -265,7 +267,7 @@ HomeMenuUI::CustomCurrencyElement::CustomCurrencyElement(const std::string& temp
 
 // ---- The frame ----
 
-HomeMenuUI::HomeMenuUI() {
+HomeMenuUI::HomeMenuUI() : menuBar(add<SelectionBarElement<GameStateID>>("menuBar")) {
     const int maxLength = GameSettingInfo::manager().amountMaxLength();
     hardCurrency.setCurrencyId(CurrencyIds::hardCurrency, maxLength);
     softCurrency.setCurrencyId(CurrencyIds::softCurrency, maxLength);

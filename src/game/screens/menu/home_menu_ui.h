@@ -23,6 +23,9 @@ class BigIntFloat;
 
 namespace Kelvo::Marchfall::UI {
 
+template <class T>
+class SelectionBarElement;
+
 /// The frame's message area: one queue of toasts for each kind of message.
 class SystemMessageElement final : public UIElement, public SystemMessage::IElement {
 public:
@@ -198,7 +201,7 @@ private:
     UserCurrencyElement& hardCurrency = topBar.add<UserCurrencyElement>("hardCurrency");
     UserCurrencyElement& softCurrency = topBar.add<UserCurrencyElement>("softCurrency");
     CurrencyListElement& currencyList = topBar.add<CurrencyListElement>("currencyList");
-    SelectionBarElement<GameStateID>& menuBar = add<SelectionBarElement<GameStateID>>("menuBar");
+    SelectionBarElement<GameStateID>& menuBar;
     AnimatedItemSequence<CustomCurrencyElement>& customCurrencyList =
         topBar.add<AnimatedItemSequence<CustomCurrencyElement>>("customCurrencyList");
     std::map<OverlayOption::Flag, UIElement*> elements;

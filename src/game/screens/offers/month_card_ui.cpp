@@ -21,6 +21,7 @@
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

@@ -20,6 +20,7 @@
 #include "game/screens/widgets/result_popups.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>
 

@@ -25,6 +25,7 @@
 #include "game/screens/widgets/view_elements.h"
 #include "game/stats/global_modifier.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/layout/rect_following.h"
 
 namespace Kelvo::Marchfall::UI {

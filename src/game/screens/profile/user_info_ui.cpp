@@ -1,6 +1,7 @@
 #include "game/screens/profile/user_info_ui.h"
 
 #include "core/log.h"
+#include "core/observable/mutable_map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
@@ -13,6 +14,7 @@
 #include "game/features/influence/influence_controller.h"
 #include "game/info/character_info.h"
 #include "game/screens/settings/account_setting.h"
+#include "ui/core/property_value_enum.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -137,6 +139,10 @@ void UserInfoUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
     setGlobalModifierList();
     setFilterButtonLabel(_filterType);
     endFilterSelection();
+}
+
+const Map<UserInfoUI::ModifyStatType, BigIntFloat>& UserInfoUI::modifierMap() const {
+    return *modifiers;
 }
 
 void UserInfoUI::setGlobalModifierList() {

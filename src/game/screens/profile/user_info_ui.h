@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/numbers/big_int_float.h"
-#include "core/observable/mutable_map.h"
+#include "core/observable/fwd.h"
 #include "core/variable.h"
 #include "framework/levels/level_record.h"
 #include "game/info/namespaces.h"
@@ -14,6 +14,7 @@
 #include "ui/elements/interactive.h"
 #include "ui/elements/selection.h"
 #include "ui/elements/state.h"
+#include "ui/elements/value_input.h"
 #include "ui/panels/animated_popup.h"
 
 namespace Kelvo::Marchfall::Info {
@@ -82,7 +83,7 @@ public:
     void endFilterSelection();
     void setGlobalModifierList();
     GlobalModifierFilterType filterType() const { return _filterType; }
-    const Map<ModifyStatType, BigIntFloat>& modifierMap() const { return *modifiers; }
+    const Map<ModifyStatType, BigIntFloat>& modifierMap() const;
 
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;

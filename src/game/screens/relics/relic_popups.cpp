@@ -3,6 +3,7 @@
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/views/views.h"
+#include "game/info/relic_info.h"
 #include "game/screens/widgets/cell.h"
 
 namespace Kelvo::Marchfall::UI {

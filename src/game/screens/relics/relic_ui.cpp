@@ -16,12 +16,14 @@
 #include "game/features/display/system_message.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/relics/relic_helper.h"
+#include "game/info/relic_info.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/relics/relic_popups.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/notification_elements.h"
 #include "game/stats/global_modifier.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 #include <fmt/core.h>

@@ -18,6 +18,11 @@
 
 #include <optional>
 
+namespace Kelvo::Marchfall::Info {
+struct RelicInfo;
+struct RelicRarityInfo;
+} // namespace Kelvo::Marchfall::Info
+
 namespace Kelvo::Marchfall::UI {
 
 class NotificationElement;

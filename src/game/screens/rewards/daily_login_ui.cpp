@@ -3,12 +3,16 @@
 #include "core/futures/aggregate.h"
 #include "core/futures/future.h"
 #include "core/log.h"
+#include "core/observable/map.h"
 #include "core/singleton.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/tables/records/daily_reward_info.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/asset/template_preload.h"
+#include "ui/core/property_value_enum.h"
+#include "ui/panels/async_popup_impl.h"
 
 namespace Kelvo::Marchfall::UI {
 

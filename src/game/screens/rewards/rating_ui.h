@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "framework/conditions/fwd.h"
 #include "game/info/namespaces.h"

@@ -22,6 +22,7 @@
 #include "game/screens/settings/setting_ui.h"
 #include "platform/login/cloud_account.h"
 #include "platform/platform_controller.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,6 +10,7 @@
 #include "game/screens/settings/account_setting.h"
 #include "platform/platform_controller.h"
 #include "runtime/language/language_manager.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

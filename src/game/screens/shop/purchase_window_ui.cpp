@@ -18,6 +18,7 @@
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/quantity_picker.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -26,6 +26,7 @@
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

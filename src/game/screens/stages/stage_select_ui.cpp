@@ -13,6 +13,7 @@
 #include "game/features/display/system_message.h"
 #include "game/features/stages/stage_util.h"
 #include "game/screens/widgets/cell.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 #include <iterator>

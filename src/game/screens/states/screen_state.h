@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "core/futures/future_control.h"
 #include "core/lifetime.h"
 #include "framework/game_states/game_state_machine.h"

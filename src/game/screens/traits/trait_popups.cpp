@@ -1,7 +1,9 @@
 #include "game/screens/traits/trait_popups.h"
 
+#include "core/observable/map.h"
 #include "core/singleton.h"
 #include "game/features/traits/trait_controller.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

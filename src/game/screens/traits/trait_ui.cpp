@@ -15,6 +15,7 @@
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/traits/trait_popups.h"
 #include "game/screens/widgets/cell.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "game/screens/widgets/achievement_row.h"
 
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/text/command.h"
@@ -17,6 +18,7 @@
 #include "framework/quest/quest_controller.h"
 #include "framework/tables/records/achievement_info.h"
 #include "game/features/achievements/periodic_achievements.h"
+#include "ui/core/property_value_enum.h"
 
 #include <cmath>
 

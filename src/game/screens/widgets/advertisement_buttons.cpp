@@ -4,6 +4,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
 #include "game/features/advertisement/advertisement_controller.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

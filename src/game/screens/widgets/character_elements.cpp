@@ -3,6 +3,7 @@
 #include "game/features/items/stacks.h"
 #include "game/features/items/upgrade_costs.h"
 #include "game/features/notifications/notification_path.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -6,6 +6,7 @@
 #include "framework/errors/error_message.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/items/starred_item.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

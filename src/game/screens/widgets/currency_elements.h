@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "core/observable/change_scope.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"

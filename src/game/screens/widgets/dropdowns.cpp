@@ -1,5 +1,7 @@
 #include "game/screens/widgets/dropdowns.h"
 
+#include "ui/core/property_value_enum.h"
+
 namespace Kelvo::Marchfall::UI {
 
 OptionButtonElement::OptionButtonElement(std::string text) {

@@ -10,6 +10,7 @@
 #include "framework/economy/reward_data.h"
 #include "framework/tables/records/drop_pool_info.h"
 #include "game/features/items/stacks.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

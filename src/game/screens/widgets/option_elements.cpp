@@ -4,6 +4,7 @@
 #include "core/observable/collections.h"
 #include "core/text/format.h"
 #include "framework/options/options_controller.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -5,6 +5,7 @@
 #include "framework/shop/shop_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/dynamic_shop_info.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

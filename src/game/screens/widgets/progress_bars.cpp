@@ -9,6 +9,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "game/features/items/starred_item.h"
 #include "game/features/items/upgrade_costs.h"
+#include "ui/core/property_value_enum.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "game/info/namespaces.h"
 #include "ui/elements/interactive.h"
 

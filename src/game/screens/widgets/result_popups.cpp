@@ -1,5 +1,6 @@
 #include "game/screens/widgets/result_popups.h"
 
+#include "core/futures/future.h"
 #include "core/text/strings.h"
 #include "runtime/threading/routine_executor.h"
 #include "ui/lists/list_binder.h"

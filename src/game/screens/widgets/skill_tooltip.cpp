@@ -15,6 +15,7 @@
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/widget_links.h"
 #include "game/stats/skill_properties.h"
+#include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>
 

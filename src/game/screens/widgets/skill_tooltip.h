@@ -9,18 +9,18 @@
 #include <vector>
 
 namespace Kelvo::Marchfall::Info {
+struct CharacterSkillDisplayInfo;
 struct CharacterSkillInfo;
 struct CharacterSkillStatInfo;
-struct CharacterSkillDisplayInfo;
 struct CharacterStatLevelInfo;
 struct EnemySkillInfo;
 struct EnemyStatInfo;
 struct HeroDeployBonusSkillInfo;
 struct HeroDeployBonusSkillStatInfo;
 struct HeroDeploySkillDisplayInfo;
+struct PetSkillDisplayInfo;
 struct PetSkillInfo;
 struct PetSkillStatInfo;
-struct PetSkillDisplayInfo;
 } // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::UI {

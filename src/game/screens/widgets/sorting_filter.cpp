@@ -1,6 +1,7 @@
 #include "game/screens/widgets/sorting_filter.h"
 
 #include "game/info/character_info.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -5,6 +5,7 @@
 #include "core/text/format.h"
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/stats/unit_stat_component.h"
+#include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>
 

@@ -1,6 +1,7 @@
 #include "game/screens/widgets/tabs.h"
 
 #include "core/text/localization_key.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/observable/collections.h"
+#include "core/observable/mutable_seq.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/notification_elements.h"
 #include "game/screens/widgets/states.h"
@@ -27,54 +27,6 @@ private:
     TextElement& text = add<TextElement>("");
     NotificationElement& notification = add<NotificationElement>("notification");
     Registration languageReg;
-};
-
-/// A row of tabs that the screen registers by key, of which at most one is selected.
-template <class T>
-class SelectionBarElement : public UISequence<TabButtonElement> {
-public:
-    SelectionBarElement() { setSequence(tabs->values()); }
-
-    MapPtr<T, Ptr> elementMap() const { return tabs; }
-    /// Hears of each tab that the player newly selects.
-    void setOnTabClick(std::function<void(const T&)> action) { onClickTab = std::move(action); }
-
-    /// A key that is registered already keeps its tab. An empty path gives no red dot.
-    void registerTab(const T& key, const LocalizationKey& text, const NoticePath& notificationPath = {}) {
-        if (!tabs->containsKey(key))
-            addTab(key, notificationPath).setLocalizedText(text);
-    }
-    void registerPlainTab(const T& key, const std::string& text, const NoticePath& notificationPath = {}) {
-        if (!tabs->containsKey(key))
-            addTab(key, notificationPath).setText(text);
-    }
-
-    /// Tells nobody, and ignores an unknown key.
-    void select(const T& key) {
-        if (const Ptr tab = tabs->valueOr(key))
-            toggler.select(tab);
-    }
-    void clearSelectionBar() {
-        toggler.clear();
-        tabs->clear();
-    }
-
-private:
-    TabButtonElement& addTab(const T& key, const NoticePath& notificationPath) {
-        const auto tab = std::make_shared<TabButtonElement>();
-        tab->setLeftClick([this, key, &clicked = *tab] {
-            if (const auto action = onClickTab; toggler.select(clicked) && action)
-                action(key);
-        });
-        if (!notificationPath.empty())
-            tab->setNotificationPath(notificationPath);
-        tabs->add(key, tab);
-        return *tab;
-    }
-
-    MutableMapPtr<T, Ptr> tabs = MutableMap<T, Ptr>::create();
-    SelectionToggler<TabButtonElement> toggler;
-    std::function<void(const T&)> onClickTab;
 };
 
 /// Tabs that are laid out in the view, which reports each by its name. One may be selected before that has happened.

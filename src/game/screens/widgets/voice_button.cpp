@@ -1,5 +1,6 @@
 #include "game/screens/widgets/voice_button.h"
 
+#include "core/futures/future.h"
 #include "core/text/strings.h"
 #include "framework/errors/error_handler.h"
 #include "game/audio/audio_controller.h"

@@ -1,5 +1,6 @@
 #include "game/battle/support/battle_test.h"
 
+#include "core/futures/validation.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/options/options_controller.h"

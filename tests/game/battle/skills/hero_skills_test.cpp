@@ -8,6 +8,7 @@
 #include "game/battle/status/status_group.h"
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/support/battle_test.h"
+#include "game/battle/support/recording_presenter.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"

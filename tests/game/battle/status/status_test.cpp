@@ -1,5 +1,6 @@
 #include "core/containers/lists.h"
 #include "core/containers/property_block.h"
+#include "core/enum_names.h"
 #include "core/random.h"
 #include "core/text/format.h"
 #include "game/battle/status/status_factory.h"

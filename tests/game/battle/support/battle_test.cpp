@@ -1,11 +1,11 @@
 #include "game/battle/support/battle_test.h"
 
-#include "core/futures/future.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/components.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
+#include "game/battle/support/recording_presenter.h"
 #include "game/battle/support/units_test.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -80,7 +80,7 @@ bool RecordingPresenter::hasShown(const std::string& name) const {
     return std::find(shown.begin(), shown.end(), name) != shown.end();
 }
 
-BattleTest::BattleTest() {
+BattleTest::BattleTest() : presenter(std::make_shared<RecordingPresenter>()) {
     registerBattleComponents(registry());
     addTemplate("Template/Units/knight", "{use: Parts/Hero, skeleton: hero_1002}");
     addTemplate("Template/Units/archer", "{use: Parts/Hero, skeleton: hero_1020}");

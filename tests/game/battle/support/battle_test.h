@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/futures/future.h"
 #include "core/random.h"
 #include "game/battle/support/choices.h"
 #include "game/battle/support/recording_sinks.h"
@@ -11,34 +10,7 @@
 namespace Kelvo::Marchfall::Dungeon {
 
 class BossController;
-
-/// Notes what the battle shows. The defeat popup stays open until the test answers it; so do the others with
-/// `holdsPopups`.
-class RecordingPresenter final : public MutedBattlePresenter {
-public:
-    void showEnterStageBanner(const StageParam&, const EnemyInfo&) override { shown.push_back("banner"); }
-    void showRewardStrip(const RewardData&) override { shown.push_back("strip"); }
-    void showBossFailReminder() override { shown.push_back("reminder"); }
-    Future<> inquireStageEntry(const StageParam&) override { return open("entry"); }
-    Future<> inquireBossAppear(const WorldInfo&, const EnemyInfo&) override { return open("boss"); }
-    Future<> inquireStageComplete(const RewardData&) override { return open("complete"); }
-    Future<LoseResponse> inquireLose(CompleteStatus status, const std::string& group) override;
-    /// As the game's popup: a pending question fails as aborted.
-    void abortLose() override;
-    Future<bool> inquireSideDungeonVictory(const MissionInfo&, const SideDungeonInfo&, const RewardData&) override;
-    void returnToDungeonDetail(const std::vector<const SideDungeonInfo*>&, int) override { shown.push_back("detail"); }
-
-    bool hasShown(const std::string& name) const;
-
-    std::vector<std::string> shown;
-    bool holdsPopups = false;
-    Promise<> popup;
-    Promise<LoseResponse> losePopup;
-    Promise<bool> victoryPopup;
-
-private:
-    Future<> open(const std::string& name);
-};
+class RecordingPresenter;
 
 /// A logged-in game with the battle scene. The knight leads the archer and the pikemen through the world "meadow":
 /// slimes that drop 10 softCurrency, and a boss with 20 seconds and a first reward of 30 hardCurrency. The scene's
@@ -67,7 +39,8 @@ protected:
     /// numbers, and runs until the boss has come. The minions it calls have the slime's numbers.
     BossController& fightShippedBoss(const std::string& bossId);
 
-    std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
+    /// Its popups' promises are in "game/battle/support/recording_presenter.h".
+    std::shared_ptr<RecordingPresenter> presenter;
     std::shared_ptr<RecordingSinks> sinks = std::make_shared<RecordingSinks>();
     Random random{1};
     BattleOptions choices{{.autoCombat = true}};

@@ -1,5 +1,6 @@
 #include "framework/statistics/statistic_keys.h"
 #include "game/battle/support/battle_test.h"
+#include "game/battle/support/recording_presenter.h"
 
 #include "core/futures/future.h"
 #include "core/random.h"

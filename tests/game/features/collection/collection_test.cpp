@@ -1,5 +1,6 @@
 #include "core/futures/future.h"
 #include "core/numbers/big_int.h"
+#include "core/observable/map.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/exceptions.h"
 #include "game/features/codex/codex_controller.h"

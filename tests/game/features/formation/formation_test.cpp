@@ -1,4 +1,5 @@
 #include "core/futures/validation.h"
+#include "core/observable/map.h"
 #include "core/observable/seq.h"
 #include "framework/feature/feature_unlock_controller.h"
 #include "framework/formation/formation_controller.h"

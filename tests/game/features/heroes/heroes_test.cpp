@@ -1,5 +1,6 @@
 #include "core/futures/validation.h"
 #include "core/observable/change_scope.h"
+#include "core/observable/map.h"
 #include "core/observable/seq.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
@@ -10,6 +11,7 @@
 #include "game/features/heroes/character_item.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/support/features_test.h"
+#include "game/info/accessory_info.h"
 #include "game/info/character_info.h"
 
 #include <gmock/gmock.h>

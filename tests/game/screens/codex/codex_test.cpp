@@ -1,3 +1,4 @@
+#include "core/observable/map.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/tables.h"
 #include "game/features/dishes/daily_dish_controller.h"

@@ -1,6 +1,7 @@
 // The side dungeons' screens over the shipped dungeons: the sweep, the victory, the first-clear rewards, the detail
 // screen and the list's key lines.
 
+#include "core/observable/map.h"
 #include "engine/ui/graphic.h"
 #include "framework/achievement/achievement_controller.h"
 #include "framework/economy/currency_item.h"
@@ -9,6 +10,7 @@
 #include "framework/mission/mission_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/achievement_info.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/world/side_dungeon_util.h"
 #include "game/features/dungeons/side_dungeon_levels.h"

@@ -1,4 +1,5 @@
 #include "core/observable/change_scope.h"
+#include "core/observable/map.h"
 #include "core/support/log_capture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/scroll_rect.h"

@@ -11,6 +11,7 @@
 #include "game/info/consumable_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/game_state_info.h"
+#include "game/info/side_dungeon_info.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dungeons/side_dungeon_combat_ui.h"
 #include "game/screens/home/home_links.h"
@@ -22,6 +23,7 @@
 #include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
 #include "ui/core/property_map.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/panels/ui_root.h"
 
 namespace Kelvo::Marchfall::UI {

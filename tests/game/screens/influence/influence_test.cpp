@@ -1,3 +1,4 @@
+#include "core/observable/map.h"
 #include "framework/options/options_controller.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"

@@ -1,3 +1,4 @@
+#include "core/observable/map.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/level_table_info.h"

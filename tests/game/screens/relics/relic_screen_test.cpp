@@ -1,4 +1,5 @@
 #include "core/observable/change_scope.h"
+#include "core/observable/map.h"
 #include "core/support/log_capture.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/error_dialog.h"
@@ -7,6 +8,7 @@
 #include "game/features/display/system_message.h"
 #include "game/features/relics/relic_controller.h"
 #include "game/features/support/features_test.h"
+#include "game/info/relic_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/relics/relic_popups.h"
 #include "game/screens/relics/relic_ui.h"

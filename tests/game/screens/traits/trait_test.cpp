@@ -1,3 +1,4 @@
+#include "core/observable/map.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"

@@ -22,12 +22,14 @@
 #include "game/screens/widgets/item_popups.h"
 #include "game/screens/widgets/option_elements.h"
 #include "game/screens/widgets/quantity_picker.h"
+#include "game/screens/widgets/selection_bar.h"
 #include "game/screens/widgets/skill_section.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/stat_panels.h"
 #include "game/screens/widgets/tabs.h"
 #include "game/screens/widgets/voice_button.h"
 #include "ui/binders/image_binder.h"
+#include "ui/core/property_value_enum.h"
 #include "ui/panels/ui_root.h"
 
 #include <cstdlib>

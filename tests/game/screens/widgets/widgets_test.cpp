@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
 #include "framework/economy/currency_item.h"
@@ -16,10 +17,12 @@
 #include "game/screens/widgets/product_buttons.h"
 #include "game/screens/widgets/quantity_picker.h"
 #include "game/screens/widgets/result_popups.h"
+#include "game/screens/widgets/selection_bar.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/stat_panels.h"
 #include "game/screens/widgets/tabs.h"
 #include "game/stats/unit_stat_component.h"
+#include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
 namespace {
