@@ -264,6 +264,45 @@ TEST_F(WindowDeviceTest, PagesOfTheMiddleSizeAndTheCopiesAheadOfThemAreMadeInMem
     EXPECT_LT(mostFaults, memoryPages / 4) << "a making that faulted in the copy's memory";
 }
 
+TEST_F(WindowDeviceTest, AnExpectedPageWaitsForItsMemoryEvenAfterFramesWithRoomForItsMakingInNewMemory) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    openDevice();
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    constexpr int width = 2048;
+    constexpr int height = 1024;
+    constexpr std::int64_t memoryPages = std::int64_t{width} * height * 4 / 4096;
+    if (!MemoryAhead::canHold(memoryPages * 4096))
+        GTEST_SKIP() << "The heap cannot be told how to serve the page's memory here";
+    // A page made while nobody watches, as at launch, tells what a making in new memory takes: less than the room
+    // that the frames below leave.
+    device->setFramesWatched(false);
+    const auto first = Texture::create(width, height);
+    first->fill(Bitmap(width, height), Texture::Filled::clear);
+    device->expect(first);
+    ASSERT_TRUE(device->hasReadied(*first));
+    device->setFramesWatched(true);
+    std::vector<std::shared_ptr<Texture>> pages; // none goes, so that none leaves a spare for the next
+    std::int64_t mostFaults = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto page = Texture::create(width, height);
+        page->fill(Bitmap(width, height), Texture::Filled::clear);
+        device->expect(page);
+        for (int frame = 0; frame < 60 && !device->hasReadied(*page); ++frame) {
+            device->startFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const std::int64_t faultsBefore = pageFaultsSoFar();
+            device->present();
+            if (device->lastFrameWork().texturesMade > 0)
+                mostFaults = std::max(mostFaults, pageFaultsSoFar() - faultsBefore);
+        }
+        ASSERT_TRUE(device->hasReadied(*page));
+        pages.push_back(std::move(page));
+    }
+    // Counted in the whole process, where the driver's threads fault in memory of their own meanwhile.
+    EXPECT_LT(mostFaults, memoryPages / 2) << "a making that faulted in the copy's memory";
+}
+
 TEST_F(WindowDeviceTest, APageDrawnFromBeforeItsCopyIsClearComesAcrossOverFramesEachShowingItsRastersRight) {
     leaveARedPage(); // red rows and all
 
