@@ -5,6 +5,7 @@
 #include "framework/tables/records/achievement_info.h"
 #include "game/info/advertisement_info.h"
 #include "game/info/character_info.h"
+#include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/info/stage_info.h"

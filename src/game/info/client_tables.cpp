@@ -23,6 +23,7 @@
 #include "game/info/character_stat_info.h"
 #include "game/info/codex_info.h"
 #include "game/info/consumable_info.h"
+#include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/game_state_info.h"

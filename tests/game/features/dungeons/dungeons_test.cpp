@@ -10,6 +10,7 @@
 #include "game/features/support/features_test.h"
 #include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
+#include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/info/stage_info.h"
