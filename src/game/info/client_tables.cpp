@@ -24,6 +24,7 @@
 #include "game/info/character_stat_info.h"
 #include "game/info/codex_info.h"
 #include "game/info/consumable_info.h"
+#include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/enemy_skill_info.h"
 #include "game/info/enemy_stat_info.h"

@@ -11,6 +11,7 @@
 #include "game/info/boss_pattern_info.h"
 #include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
+#include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/enemy_skill_info.h"
 #include "game/info/enemy_stat_info.h"
