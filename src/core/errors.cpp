@@ -56,9 +56,10 @@ ErrorPtr plainError(std::string message) {
 
 Exception::Exception(std::string message) : message_(std::move(message)) {}
 
-Exception::Exception(std::string message, ErrorPtr innerException)
-    : message_(std::move(message)), innerThrown_(std::move(innerException.thrown)),
-      innerError_(innerThrown_ ? innerException.error : nullptr) {}
+Exception::Exception(std::string message, ErrorPtr innerException) : message_(std::move(message)) {
+    innerThrown_ = std::move(innerException.thrown);
+    innerError_ = innerThrown_ ? innerException.error : nullptr;
+}
 
 ErrorPtr Exception::innerException() const {
     ErrorPtr handle;
