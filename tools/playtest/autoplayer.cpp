@@ -25,6 +25,7 @@
 #include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/features/stages/stage_util.h"
+#include "game/info/character_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/stage_info.h"
 

@@ -9,6 +9,7 @@
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
+#include "framework/tables/records/product_info.h"
 
 namespace ZuGameEngine {
 

@@ -7,6 +7,7 @@
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/tables/records/product_info.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace ZuGameEngine {
@@ -61,6 +62,22 @@ Product::Product(const IProductInfo& info, int rowVersion) : productInfo(&info),
 void Product::addVisibilityCondition(const ConditionPtr& condition) {
     visibilityConditions.push_back(condition);
     allConditions.push_back(condition);
+}
+
+const std::string& Product::productId() const {
+    return productInfo->productId;
+}
+
+std::string Product::discountId() const {
+    return isDiscounted ? productDiscountInfo->id : "";
+}
+
+int Product::version() const {
+    return isDiscounted ? productDiscountInfo->version : rowVersion;
+}
+
+bool Product::isLimited() const {
+    return productInfo->maxBuy > 0;
 }
 
 const std::string& Product::catalogId() const {

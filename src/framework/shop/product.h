@@ -1,11 +1,19 @@
 #pragma once
 
+#include "core/time/date_time.h"
 #include "framework/conditions/fwd.h"
-#include "framework/tables/records/product_info.h"
+#include "framework/namespaces.h"
 
 #include <boost/describe/class.hpp>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace ZuGameEngine {
+
+struct IProductInfo;
+struct ProductDiscountInfo;
+struct TimedProductInfo;
 
 /// How often, and when last, a product was bought.
 struct PurchaseLedger {
@@ -21,15 +29,15 @@ BOOST_DESCRIBE_STRUCT(PurchaseLedger, (), (productId, purchaseCount, lastPurchas
 struct Product {
     Product(const IProductInfo& info, int rowVersion);
 
-    const std::string& productId() const { return productInfo->productId; }
+    const std::string& productId() const;
     const std::string& catalogId() const;
     /// These three are the discount's while there is one.
     const std::vector<std::string>& costs() const;
-    std::string discountId() const { return isDiscounted ? productDiscountInfo->id : ""; }
-    int version() const { return isDiscounted ? productDiscountInfo->version : rowVersion; }
+    std::string discountId() const;
+    int version() const;
 
     bool isTimed() const { return timedProductInfo != nullptr; }
-    bool isLimited() const { return productInfo->maxBuy > 0; }
+    bool isLimited() const;
     /// Of the account's limit; 0 without one.
     int remainingPurchases() const;
     bool isInCooldown() const;

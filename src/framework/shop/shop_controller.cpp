@@ -19,6 +19,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/records/dynamic_shop_info.h"
+#include "framework/tables/records/product_info.h"
 #include "runtime/time/synchronized_time.h"
 
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/features/heroes/character_item.h"
+#include "game/info/character_info.h"
 #include "game/info/squad_info.h"
 
 #include <fmt/core.h>

@@ -6,6 +6,7 @@
 #include "game/battle/units/character_controller.h"
 #include "game/features/pets/pet_helper.h"
 #include "game/features/pets/pet_item.h"
+#include "game/info/pet_info.h"
 #include "game/stats/unit_stat_component.h"
 
 #include <fmt/core.h>

@@ -13,6 +13,7 @@
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/units/animation_player.h"
 #include "game/features/heroes/character_item.h"
+#include "game/info/character_info.h"
 #include "game/info/status_effect_info.h"
 #include "game/stats/unit_stat_component.h"
 

@@ -14,6 +14,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/codex_info.h"
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -44,6 +45,10 @@ Json encodeRecord(const CodexRecord& record) {
 }
 
 } // namespace
+
+const CodexInfo& CodexRecord::codexInfo() const {
+    return CodexInfo::manager().at(codexId);
+}
 
 const CodexRewardInfo* CodexRecord::rewardInfo() const {
     return findReward(findHero(codexId, characterId), type, order);

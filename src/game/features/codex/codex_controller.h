@@ -6,14 +6,19 @@
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
-#include "game/info/codex_info.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+struct CodexInfo;
+struct CodexRewardInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall {
 
 /// One reward of the codex, with its objective.
 struct CodexRecord : Achievement {
     bool isCompletedButNotClaimed() const { return objective && objective->isCompleted() && !isClaimed; }
-    const CodexInfo& codexInfo() const { return CodexInfo::manager().at(codexId); }
+    const CodexInfo& codexInfo() const;
     /// Null when the table no longer has the reward.
     const CodexRewardInfo* rewardInfo() const;
 

@@ -18,6 +18,7 @@
 #include "game/features/heroes/character_item.h"
 #include "game/features/items/upgrade_costs.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/character_info.h"
 
 namespace Kelvo::Marchfall {
 

@@ -6,6 +6,7 @@
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_item.h"
+#include "game/info/character_info.h"
 #include "game/info/character_stat_info.h"
 #include "game/info/squad_info.h"
 

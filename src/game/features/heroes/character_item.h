@@ -2,7 +2,7 @@
 
 #include "game/features/heroes/fwd.h"
 #include "game/features/items/starred_item.h"
-#include "game/info/character_info.h"
+#include "game/info/character_type.h"
 
 namespace Kelvo::Marchfall {
 
@@ -14,18 +14,18 @@ public:
     /// At the first level and star. Throws KeyNotFoundException for an unknown id.
     explicit CharacterItem(const std::string& templateId);
 
-    const CharacterInfo& characterInfo() const { return CharacterInfo::manager().at(templateId()); }
-    CharacterType characterType() const { return characterInfo().type; }
-    CharacterClass characterClass() const { return characterInfo().class_; }
+    const CharacterInfo& characterInfo() const;
+    CharacterType characterType() const;
+    CharacterClass characterClass() const;
     /// The soldiers of a squad at its star.
     virtual int getSquadUnitCount() const;
 
     bool predictable() const override { return true; }
     ShardOwner shardOwner() const override;
-    int rarity() const override { return characterInfo().rarity; }
-    std::string displayIconName() const override { return characterInfo().iconName; }
-    LocalizationKey displayName() const override { return characterInfo().displayName; }
-    LocalizationKey description() const override { return characterInfo().description; }
+    int rarity() const override;
+    std::string displayIconName() const override;
+    LocalizationKey displayName() const override;
+    LocalizationKey description() const override;
 
 private:
     explicit CharacterItem(const CharacterInfo& info);

@@ -6,6 +6,7 @@
 #include "framework/player_data/user_data.h"
 #include "framework/protocol/protocol.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/tables/records/product_info.h"
 #include "game/features/display/extra_data_property.h"
 
 namespace Kelvo::Marchfall {

@@ -10,6 +10,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "framework/tables/records/product_info.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/features/display/system_message_exception.h"
 #include "game/features/notifications/notification_path.h"

@@ -10,6 +10,10 @@
 #include <boost/describe/enum.hpp>
 #include <map>
 
+namespace ZuEngine {
+class PropertyBlock;
+}
+
 namespace Kelvo::Marchfall {
 
 namespace ProductHelper {

@@ -14,6 +14,7 @@
 #include "game/features/display/system_message.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/character_info.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/item_lists.h"

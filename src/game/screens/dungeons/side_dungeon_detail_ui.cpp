@@ -6,6 +6,7 @@
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/strings.h"
+#include "core/values/pair.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"

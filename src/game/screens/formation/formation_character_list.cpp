@@ -1,6 +1,7 @@
 #include "core/views/views.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/info/character_info.h"
 #include "game/screens/formation/formation_ui.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/core/property_value_enum.h"

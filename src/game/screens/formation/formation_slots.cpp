@@ -1,6 +1,7 @@
 #include "core/text/rich_text.h"
 #include "core/views/views.h"
 #include "game/features/display/system_message.h"
+#include "game/info/character_info.h"
 #include "game/info/formation_info.h"
 #include "game/screens/formation/formation_ui.h"
 #include "ui/core/property_value_enum.h"

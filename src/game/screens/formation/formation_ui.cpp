@@ -10,6 +10,7 @@
 #include "framework/profile/user_profile_controller.h"
 #include "game/features/display/system_message.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/info/character_info.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/dropdowns.h"
 #include "game/screens/widgets/widget_links.h"

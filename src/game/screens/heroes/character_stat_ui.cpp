@@ -4,6 +4,7 @@
 #include "game/battle/formation/unit_group.h"
 #include "game/battle/units/character_controller.h"
 #include "game/features/heroes/character_helper.h"
+#include "game/info/character_info.h"
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "ui/core/property_value_enum.h"

@@ -7,6 +7,7 @@
 #include "framework/game_states/game_state_machine.h"
 #include "framework/options/options_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/info/character_info.h"
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/heroes/character_popups.h"
 #include "game/screens/widgets/character_elements.h"

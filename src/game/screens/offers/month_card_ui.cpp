@@ -17,6 +17,7 @@
 #include "framework/shop/month_card_controller.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
+#include "framework/tables/records/product_info.h"
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/time/synchronized_time.h"

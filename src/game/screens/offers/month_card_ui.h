@@ -9,6 +9,10 @@
 #include "ui/panels/animated_popup.h"
 #include "ui/panels/panel.h"
 
+namespace ZuGameEngine {
+struct MonthCardInfo;
+}
+
 namespace Kelvo::Marchfall::UI {
 
 /// How a month card looks, and whether a tap buys it.

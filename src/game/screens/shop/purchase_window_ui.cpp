@@ -10,6 +10,7 @@
 #include "framework/errors/exceptions.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/tables/records/product_info.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/features/display/system_message.h"

@@ -17,6 +17,7 @@
 #include "framework/panels/loading_ui.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/tables/records/product_info.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/shop_catalog_info.h"

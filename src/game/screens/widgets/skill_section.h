@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/info/character_info.h"
 #include "game/screens/widgets/skill_tooltip.h"
 #include "ui/core/sub_element.h"
 #include "ui/elements/display.h"
@@ -8,6 +7,7 @@
 #include "ui/panels/panel.h"
 
 namespace Kelvo::Marchfall::Info {
+struct CharacterInfo;
 struct EnemyInfo;
 } // namespace Kelvo::Marchfall::Info
 

@@ -7,6 +7,7 @@
 #include "game/features/display/skill_display_util.h"
 #include "game/features/formation/hero_deploy_bonus.h"
 #include "game/features/heroes/character_helper.h"
+#include "game/info/character_skill_info.h"
 #include "game/info/character_stat_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/pet_info.h"

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "game/info/character_info.h"
+#include "game/info/character_type.h"
 #include "game/screens/widgets/dropdowns.h"
 
 #include <optional>
+
+namespace Kelvo::Marchfall::Info {
+struct CharacterInfo;
+}
 
 namespace Kelvo::Marchfall::UI {
 

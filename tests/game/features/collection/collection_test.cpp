@@ -9,6 +9,7 @@
 #include "game/features/features.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/support/features_test.h"
+#include "game/info/codex_info.h"
 #include "game/info/support/shipped_tables.h"
 
 #include <gmock/gmock.h>

@@ -21,6 +21,7 @@
 #include "game/features/support/features_test.h"
 #include "game/features/traits/trait_controller.h"
 #include "game/info/character_info.h"
+#include "game/info/codex_info.h"
 #include "game/info/relic_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/reward_drop_modifier.h"

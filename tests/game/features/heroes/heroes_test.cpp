@@ -12,6 +12,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/features/support/features_test.h"
 #include "game/info/accessory_info.h"
+#include "game/info/character_info.h"
 
 #include <gmock/gmock.h>
 

@@ -5,6 +5,7 @@
 #include "framework/formation/formation_controller.h"
 #include "framework/support/tables.h"
 #include "game/features/support/features_test.h"
+#include "game/info/character_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/formation/formation_state.h"
 #include "game/screens/formation/formation_ui.h"

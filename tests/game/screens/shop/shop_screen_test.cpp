@@ -5,6 +5,7 @@
 #include "framework/panels/loading_ui.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
+#include "framework/tables/records/product_info.h"
 #include "game/features/features.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/shop/new_indicator_controller.h"
