@@ -107,7 +107,7 @@ void LanguageManager::setLanguage(const std::string& key) {
         return setValue(wanted);
 
     const Future<> load = languageLoader(wanted);
-    if (!initFuture)
+    if (!initFuture && load)
         initFuture = std::make_unique<Future<>>(load);
     languageLoadControl.setFuture(
         load, [this, wanted] { setValue(wanted); },
