@@ -1,5 +1,6 @@
 #include "devtools/debug_gui.h"
 
+#include "core/events/smart_event.h"
 #include "engine/application.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
@@ -48,7 +49,7 @@ DebugGui::Slot& DebugGui::slotAt(std::size_t index) {
     slot->background = &object.addComponent<Engine::Image>();
     Engine::Button& button = object.addComponent<Engine::Button>();
     Slot* raw = slot.get();
-    slot->click = button.onClick.subscribe([raw] { raw->pressed = true; });
+    slot->click = button.onClick().subscribe([raw] { raw->pressed = true; });
 
     Engine::SceneObject& labelObject = Engine::SceneObject::create("Label", &object);
     labelObject.rectTransform().fillParent();

@@ -19,7 +19,7 @@
 #include "game/info/stage_info.h"
 #include "game/tutorial/tutorial_util.h"
 #include "runtime/pooling/template_pool.h"
-#include "runtime/threading/thread_util.h"
+#include "runtime/threading/thread_futures.h"
 
 namespace Kelvo::Marchfall {
 

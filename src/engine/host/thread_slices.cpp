@@ -38,6 +38,11 @@ std::optional<SchedulingRequest> schedulingOf(int id) {
     return request;
 }
 
+int ownId() {
+    return static_cast<int>(syscall(SYS_gettid));
+}
+
+/// A slice of none is the system's own.
 bool askForSlice(int id, std::chrono::microseconds slice) {
     std::optional<SchedulingRequest> request = schedulingOf(id);
     if (!request || request->policy != SCHED_OTHER)
@@ -60,7 +65,7 @@ std::string nameOf(const std::filesystem::path& thread) {
 
 int askForShortSlices(std::string_view namePrefix, std::chrono::microseconds slice) {
 #if defined(__linux__) && defined(SYS_sched_setattr) && defined(SYS_sched_getattr)
-    const int self = static_cast<int>(syscall(SYS_gettid));
+    const int self = ownId();
     int taken = askForSlice(self, slice) ? 1 : 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
@@ -90,6 +95,22 @@ std::optional<std::chrono::microseconds> sliceOf(int id) {
 #else
     (void)id;
     return std::nullopt;
+#endif
+}
+
+std::optional<std::chrono::microseconds> ownSlice() {
+#if defined(__linux__) && defined(SYS_sched_setattr) && defined(SYS_sched_getattr)
+    return sliceOf(ownId());
+#else
+    return std::nullopt;
+#endif
+}
+
+void takeSlice(std::optional<std::chrono::microseconds> slice) {
+#if defined(__linux__) && defined(SYS_sched_setattr) && defined(SYS_sched_getattr)
+    askForSlice(ownId(), slice.value_or(std::chrono::microseconds(0)));
+#else
+    (void)slice;
 #endif
 }
 

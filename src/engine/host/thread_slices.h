@@ -17,4 +17,11 @@ int askForShortSlices(std::string_view namePrefix, std::chrono::microseconds sli
 /// The slice that the system gives the thread `id` (as the system numbers threads), where it tells.
 std::optional<std::chrono::microseconds> sliceOf(int id);
 
+/// The slice that the calling thread asked for, empty where it asked for none or the system does not tell.
+std::optional<std::chrono::microseconds> ownSlice();
+
+/// Gives the calling thread `slice` again, or the system's own where that is empty: for a thread that takes short
+/// slices only for a while, and whose earlier slice `ownSlice` told.
+void takeSlice(std::optional<std::chrono::microseconds> slice);
+
 } // namespace Engine

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -99,6 +100,21 @@ constexpr std::string_view drawingThreadName = "llvmpipe";
 /// ordinary slices waits for the one on its processor to use up its own, several milliseconds, and the frame with it.
 constexpr std::chrono::microseconds drawingSlice{500};
 
+/// Keeps a driver that draws on the processors from waiting for the game's other threads while the window lasts: the
+/// picture workers give way to it, and its drawing threads and the thread that opened the window take short slices.
+/// That thread has its own slice back when the window goes.
+class BesideDrawingThreads {
+public:
+    BesideDrawingThreads() : sliceBefore(ownSlice()) { askForShortSlices(drawingThreadName, drawingSlice); }
+    ~BesideDrawingThreads() { takeSlice(sliceBefore); }
+    BesideDrawingThreads(const BesideDrawingThreads&) = delete;
+    BesideDrawingThreads& operator=(const BesideDrawingThreads&) = delete;
+
+private:
+    PictureWorkers::GivingWay givingWay;
+    std::optional<std::chrono::microseconds> sliceBefore;
+};
+
 /// Draws with the window's device, and has the picture workers start no job meanwhile: a driver that draws on every
 /// processor is held up by any of them that is busy, at whatever priority.
 class DeviceBesideWorkers final : public WindowDevice {
@@ -177,8 +193,7 @@ public:
         SDL_SetWindowMinimumSize(window.get(), smallestWindow.x, smallestWindow.y);
         device = createWindowDevice(*window);
         if (drawsOnProcessors()) {
-            PictureWorkers::giveWayToDrawing();
-            askForShortSlices(drawingThreadName, drawingSlice);
+            besideDrawing.emplace();
             device = std::make_unique<DeviceBesideWorkers>(std::move(device));
         }
         SDL_StopTextInput();
@@ -278,6 +293,7 @@ private:
     Video video;
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<WindowDevice> device;
+    std::optional<BesideDrawingThreads> besideDrawing;
     Vec2i points{};
     Vec2i pixels{};
     bool isMinimised = false;

@@ -33,8 +33,8 @@ unsigned workerCount() {
 /// niceness of its own.
 constexpr int backgroundNiceness = 5;
 
-/// Whether the workers are to run only on processors that nobody else wants; see `giveWayToDrawing`.
-std::atomic<bool> isGivingWay{false};
+/// How many `GivingWay` last: while any does, the workers run only on processors that nobody else wants.
+std::atomic<int> givingWays{0};
 
 /// Puts the calling worker in its place: below ordinary threads, or, while the workers give way to the drawing, in the
 /// class of threads that run only where no other wants the processor.
@@ -59,7 +59,7 @@ struct PictureWorkers::State {
 #ifdef __linux__
         pthread_setname_np(pthread_self(), "pictures");
 #endif
-        bool isBelowEveryone = isGivingWay;
+        bool isBelowEveryone = givingWays > 0;
         takeItsPlace(isBelowEveryone);
         std::unique_lock lock(mutex);
         for (;;) {
@@ -70,7 +70,7 @@ struct PictureWorkers::State {
             tasks.pop_front();
             ++running;
             lock.unlock();
-            if (const bool belowEveryone = isGivingWay; belowEveryone != isBelowEveryone)
+            if (const bool belowEveryone = givingWays > 0; belowEveryone != isBelowEveryone)
                 takeItsPlace(isBelowEveryone = belowEveryone);
 
             ErrorPtr failure;
@@ -157,8 +157,12 @@ void PictureWorkers::waitUntilIdle() {
     state.idle.wait(lock, [&] { return state.running == 0 && state.tasks.empty(); });
 }
 
-void PictureWorkers::giveWayToDrawing() {
-    isGivingWay = true;
+PictureWorkers::GivingWay::GivingWay() {
+    ++givingWays;
+}
+
+PictureWorkers::GivingWay::~GivingWay() {
+    --givingWays;
 }
 
 PictureWorkers::Pause::Pause() : workers(Singletons::find<PictureWorkers>()) {

@@ -44,12 +44,18 @@ public:
     /// virtual time a worker is never slow. Not while a `Pause` lasts, as the jobs waiting could not start.
     static void waitUntilIdle();
 
-    /// From now on, for the rest of the run, the workers run only on processors that no other thread wants: for a
-    /// graphics driver that spreads its drawing over every processor and waits for the slowest of them, which a worker
-    /// holding a processor for a time slice, at whatever niceness, holds up. Elsewhere they stay ordinary threads a
-    /// little below the main thread, as a machine busy with other programs would otherwise starve them of all time
-    /// and the pictures would come late.
-    static void giveWayToDrawing();
+    /// While one lasts, the workers run only on processors that no other thread wants: for a graphics driver that
+    /// spreads its drawing over every processor and waits for the slowest of them, which a worker holding a processor
+    /// for a time slice, at whatever niceness, holds up. Otherwise they are ordinary threads a little below the main
+    /// thread, as a machine busy with other programs would starve them of all time and the pictures would come late.
+    /// Each worker takes its place as it takes its next job. Any thread.
+    class GivingWay {
+    public:
+        GivingWay();
+        ~GivingWay();
+        GivingWay(const GivingWay&) = delete;
+        GivingWay& operator=(const GivingWay&) = delete;
+    };
 
     /// Keeps the workers from starting a job while it lasts; the jobs that have started go on. For the time that a
     /// graphics driver spreads its drawing over every processor and waits for the slowest of them. Nothing is held

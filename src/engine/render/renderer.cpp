@@ -1,7 +1,6 @@
 #include "engine/render/renderer.h"
 
 #include "core/events/registration.h"
-#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/application.h"
@@ -50,7 +49,7 @@ Rgba8 pixelOf(const Color& color) {
 } // namespace
 
 struct Renderer::AwaitedPage {
-    Promise<> promise;
+    std::function<void()> whenReady;
     int framesLeft;
 };
 
@@ -450,20 +449,18 @@ void Renderer::prepareSprites(const View& view, const std::function<void(DrawLis
     cache.setOrderingOnly(false);
 }
 
-Future<> Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing) {
+void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady) {
     // Without a device no page costs more to make than its memory, which the cache takes when it needs it.
     if (!Application::instance().host().renderDevice())
-        return futures::success();
+        return whenReady();
     SpriteCache& cache = *worldSprites.cache;
     cache.setMeasuringOnly(true);
     drawUnseen(cache, drawing);
     cache.setMeasuringOnly(false);
     cache.expect(cache.measuredPixels());
     if (cache.hasExpectedPage())
-        return futures::success();
-    const Promise<> answer;
-    awaitedPages.push_back({answer, framesAwaitingPage});
-    return answer.future();
+        return whenReady();
+    awaitedPages.push_back({std::move(whenReady), framesAwaitingPage});
 }
 
 void Renderer::expectOverlaySprites(const std::function<void(DrawList&)>& drawing) {
@@ -491,16 +488,16 @@ void Renderer::answerAwaitedPages() {
     if (awaitedPages.empty())
         return;
     const bool isReady = worldSprites.cache->hasExpectedPage();
-    std::vector<Promise<>> answered;
+    std::vector<std::function<void()>> answered;
     std::erase_if(awaitedPages, [&](AwaitedPage& awaited) {
         if (!isReady && --awaited.framesLeft > 0)
             return false;
-        answered.push_back(awaited.promise);
+        answered.push_back(std::move(awaited.whenReady));
         return true;
     });
     // Only now, as what they start may ask for another page.
-    for (const Promise<>& promise : answered)
-        promise.resolve();
+    for (const std::function<void()>& whenReady : answered)
+        whenReady();
 }
 
 Renderer::Sprites& Renderer::spritesFor(const View& view) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/futures/fwd.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_device.h"
 
@@ -161,8 +160,9 @@ public:
     /// draws nothing: for a stage about to be shown, so that its pictures find their page as large as they need when
     /// they come, rather than have it grow in the frames that show them (`SpriteCache::expect`). Succeeds once a new
     /// page that this needs is there with the device's copy of it, or after `framesAwaitingPage` in any case, so that
-    /// the loading screen can stay until then; at once where nothing is to be made. Without a device it does nothing.
-    Future<> expectWorldSprites(const std::function<void(DrawList&)>& drawing);
+    /// the loading screen can stay until then: then it calls `whenReady`, at once where nothing is to be made. Without
+    /// a device it does nothing but that call.
+    void expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady);
 
     /// Readies the page of the interface's sprites for what `drawing` would draw beside all that the interface has
     /// drawn before, at the sizes it would draw them at, and draws nothing: for a first screen about to be shown after

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/fwd.h"
 #include "engine/content/content_node.h"
 #include "engine/math/curve.h"
 #include "engine/scene/component.h"
@@ -7,13 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-namespace ZuEngine {
-template <typename... Args>
-class Event;
-template <typename... Args>
-class SmartEvent;
-} // namespace ZuEngine
 
 namespace Engine {
 

@@ -1,5 +1,6 @@
 #include "engine/ui/dropdown.h"
 
+#include "core/events/smart_event.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
@@ -35,6 +36,10 @@ void discard(Handle<SceneObject>& object) {
 
 } // namespace
 
+const Event<int>& Dropdown::onValueChanged() const {
+    return chosen.event();
+}
+
 void Dropdown::setOptions(std::vector<std::string> value) {
     close();
     options_ = std::move(value);
@@ -52,7 +57,7 @@ void Dropdown::setValue(int index) {
     const bool changed = std::exchange(value_, index) != index;
     showCaption();
     if (changed)
-        onValueChanged.fire(index);
+        chosen.fire(index);
 }
 
 void Dropdown::showCaption() {
@@ -81,7 +86,7 @@ void Dropdown::addRows(Toggle& sample) {
             label->setText(options_[index]);
         row.setIsOnWithoutNotify(index == value_);
         row.sceneObject().setActive(true);
-        openWatches += row.onValueChanged.subscribe([this, index](bool) {
+        openWatches += row.onValueChanged().subscribe([this, index](bool) {
             close();
             setValue(index);
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "engine/ui/widgets.h"
 
 #include <string>
@@ -15,7 +16,7 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitH
 public:
     Dropdown() { pressedScale = 0.97f; }
 
-    SmartEvent<int> onValueChanged;
+    const Event<int>& onValueChanged() const;
 
     const std::vector<std::string>& options() const { return options_; }
     void setOptions(std::vector<std::string> value);
@@ -50,6 +51,7 @@ private:
     Handle<SceneObject> openList;
     Handle<SceneObject> blocker;
     RegistrationGroup openWatches;
+    EventSlot<int> chosen;
 
     ENGINE_FIELDS(Selectable, options_, value_, caption, list)
 };

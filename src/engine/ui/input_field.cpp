@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.h"
 
+#include "core/events/smart_event.h"
 #include "engine/application.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_class.h"
@@ -19,6 +20,18 @@ constexpr float selectionAlpha = 0.3f;
 constexpr double blinkSeconds = 1;
 
 } // namespace
+
+const Event<std::string>& InputField::onValueChanged() const {
+    return edited.event();
+}
+
+const Event<std::string>& InputField::onSubmit() const {
+    return submitted.event();
+}
+
+const Event<std::string>& InputField::onEndEdit() const {
+    return editEnded.event();
+}
 
 std::u32string InputField::accepted(std::string_view input) const {
     std::u32string characters = utf8::decode(input);
@@ -57,7 +70,7 @@ void InputField::store(const std::u32string& characters) {
     const bool changed = std::exchange(text_, value) != value;
     show();
     if (changed)
-        onValueChanged.fire(value);
+        edited.fire(value);
 }
 
 void InputField::moveCaret(int position, bool extend) {
@@ -106,7 +119,7 @@ void InputField::onKey(Key key, bool extend) {
         if (caret == anchor)
             moveCaret(key == Key::Delete ? caret + 1 : caret - 1, true);
         return replaceSelection({});
-    case Key::Enter: onSubmit.fire(std::string(text_)); return deselect();
+    case Key::Enter: submitted.fire(std::string(text_)); return deselect();
     case Key::Escape:
         Input::instance().takeBackKey();
         setText(textBeforeEdit);
@@ -150,7 +163,7 @@ void InputField::onDeselect() {
     if (!editing)
         return;
     stopEditing();
-    onEndEdit.fire(std::string(text_));
+    editEnded.fire(std::string(text_));
 }
 
 void InputField::stopEditing() {

@@ -13,10 +13,10 @@ class Text;
 /// One line that the player edits while it is selected. Enter submits; Escape puts back what was there.
 class InputField : public Selectable, public IKeyboardHandler, public IDragHandler {
 public:
-    SmartEvent<std::string> onValueChanged;
+    const Event<std::string>& onValueChanged() const;
     /// Enter was pressed; `onEndEdit` follows.
-    SmartEvent<std::string> onSubmit;
-    SmartEvent<std::string> onEndEdit;
+    const Event<std::string>& onSubmit() const;
+    const Event<std::string>& onEndEdit() const;
 
     const std::string& text() const { return text_; }
     /// Drops control characters and whatever passes the limit.
@@ -61,6 +61,9 @@ private:
     float shownWidth = 0;
     double caretMoveTime = 0;
     Handle<Image> caretImage;
+    EventSlot<std::string> edited;
+    EventSlot<std::string> submitted;
+    EventSlot<std::string> editEnded;
 
     ENGINE_FIELDS(Selectable, text_, label, placeholder, characterLimit_, digitsOnly)
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/scroll_rect.h"
 
+#include "core/events/smart_event.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 #include "engine/ui/canvas_system.h"
@@ -32,6 +33,10 @@ void spring(float& distance, float& velocity, float settleSeconds, float seconds
 }
 
 } // namespace
+
+const Event<Vec2>& ScrollRect::onValueChanged() const {
+    return scrolled.event();
+}
 
 RectTransform& ScrollRect::viewport() const {
     return viewport_ ? *viewport_ : rectTransform();
@@ -186,7 +191,7 @@ void ScrollRect::onEnabled() {
     for (const int axis : {0, 1}) {
         if (Scrollbar* bar = (axis == 0 ? horizontalScrollbar : verticalScrollbar).get())
             scrollbarWatches +=
-                bar->onValueChanged.subscribe([this, axis](float v) { setNormalizedPosition(axis, v); });
+                bar->onValueChanged().subscribe([this, axis](float v) { setNormalizedPosition(axis, v); });
     }
 }
 
@@ -241,7 +246,7 @@ void ScrollRect::onLateFrame() {
     rememberPositions();
     if (changed) {
         updateScrollbars();
-        onValueChanged.fire(normalizedPosition());
+        scrolled.fire(normalizedPosition());
     }
 }
 

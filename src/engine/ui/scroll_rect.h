@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "engine/ui/widgets.h"
 
 #include <array>
@@ -31,7 +32,7 @@ public:
     Handle<Scrollbar> verticalScrollbar;
 
     /// With the normalised position, late in each frame in which the content or the view moved or was resized.
-    SmartEvent<Vec2> onValueChanged;
+    const Event<Vec2>& onValueChanged() const;
 
     /// This object unless another is set.
     RectTransform& viewport() const;
@@ -96,6 +97,7 @@ private:
     Rect previousView;
     Rect previousBounds;
     RegistrationGroup scrollbarWatches;
+    EventSlot<Vec2> scrolled;
 
     ENGINE_FIELDS(Component, viewport_, content_, horizontal, vertical, movement, elasticity, inertia, decelerationRate,
                   scrollSensitivity, horizontalScrollbar, verticalScrollbar)

@@ -1,5 +1,6 @@
 #include "engine/ui/widgets.h"
 
+#include "core/events/smart_event.h"
 #include "engine/input/event_system.h"
 #include "engine/math/curve.h"
 #include "engine/scene/scene_object.h"
@@ -98,16 +99,24 @@ void Selectable::deselect() {
         EventSystem::instance().setSelected(nullptr);
 }
 
+const Event<>& Button::onClick() const {
+    return clicked.event();
+}
+
 void Button::click() {
     if (!isActiveAndEnabled() || !isInteractable())
         return;
     onClick_.invoke();
-    onClick.fire();
+    clicked.fire();
 }
 
 void Button::onPointerClick(PointerEvent& event) {
     if (event.button == PointerButton::Left)
         click();
+}
+
+const Event<bool>& Toggle::onValueChanged() const {
+    return switched.event();
 }
 
 ToggleGroup* Toggle::group() const {
@@ -118,7 +127,7 @@ void Toggle::setIsOn(bool value) {
     if (isOn_ == value)
         return;
     setIsOnWithoutNotify(value);
-    onValueChanged.fire(value);
+    switched.fire(value);
 }
 
 void Toggle::setIsOnWithoutNotify(bool value) {
@@ -156,6 +165,10 @@ std::vector<Toggle*> ToggleGroup::toggles() const {
     return members;
 }
 
+const Event<float>& TrackWidget::onValueChanged() const {
+    return moved.event();
+}
+
 int TrackWidget::axis() const {
     return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
 }
@@ -185,7 +198,7 @@ void Slider::setValue(float value) {
     const float before = value_;
     setValueWithoutNotify(value);
     if (value_ != before)
-        onValueChanged.fire(float(value_));
+        moved.fire(float(value_));
 }
 
 void Slider::setValueWithoutNotify(float value) {
@@ -229,7 +242,7 @@ void Scrollbar::setValue(float value) {
     const float before = value_;
     setValueWithoutNotify(value);
     if (value_ != before)
-        onValueChanged.fire(float(value_));
+        moved.fire(float(value_));
 }
 
 void Scrollbar::setValueWithoutNotify(float value) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/event_slot.h"
 #include "engine/input/events.h"
 #include "engine/scene/event_list.h"
 #include "engine/scene/transform.h"
@@ -66,7 +66,7 @@ class Button : public Selectable, public IPointerClickHandler, public ISubmitHan
 public:
     Button() { pressedScale = 0.94f; }
 
-    SmartEvent<> onClick;
+    const Event<>& onClick() const;
 
     /// As if the player had; nothing happens unless it is interactable.
     void click();
@@ -76,6 +76,7 @@ public:
 
 private:
     EventList onClick_;
+    EventSlot<> clicked;
 
     ENGINE_FIELDS(Selectable, onClick_)
     ENGINE_ACTIONS(Selectable, click)
@@ -88,7 +89,7 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
 public:
     Toggle() { pressedScale = 0.94f; }
 
-    SmartEvent<bool> onValueChanged;
+    const Event<bool>& onValueChanged() const;
 
     bool isOn() const { return isOn_; }
     void setIsOn(bool value);
@@ -104,6 +105,7 @@ private:
     void show();
 
     bool isOn_ = false;
+    EventSlot<bool> switched;
     Handle<SceneObject> onMark;
     Handle<SceneObject> offMark;
 
@@ -129,7 +131,7 @@ BOOST_DESCRIBE_ENUM(Direction, LeftToRight, RightToLeft, BottomToTop, TopToBotto
 /// What sliders and scrollbars share: a handle that is dragged along its parent's rectangle.
 class TrackWidget : public Selectable, public IPotentialDragHandler, public IDragHandler {
 public:
-    SmartEvent<float> onValueChanged;
+    const Event<float>& onValueChanged() const;
 
     Direction direction() const { return direction_; }
 
@@ -144,6 +146,7 @@ protected:
     void span(RectTransform& part, float from, float to) const;
 
     Handle<RectTransform> handle;
+    EventSlot<float> moved;
 
 private:
     int axis() const;

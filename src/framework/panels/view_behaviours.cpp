@@ -1,5 +1,6 @@
 #include "framework/panels/view_behaviours.h"
 
+#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
@@ -82,7 +83,7 @@ void ShowTooltipOnButtonClick::onCreated() {
     const GameItemPtr item = button && !isBlank(itemString) ? GameItemFactory::tryDecode(itemString) : nullptr;
     if (!item || !item->as<IDisplayableItem>())
         return;
-    click = button->onClick.subscribe([item] {
+    click = button->onClick().subscribe([item] {
         const std::shared_ptr<Presenter> presenter = ItemTooltip::instance().presenter;
         if (!presenter)
             throwError<InvalidOperationException>("the item tooltip is not installed");

@@ -6,7 +6,7 @@
 #include "core/throw_error.h"
 #include "engine/content/resources.h"
 #include "framework/tables/record_layout.h"
-#include "runtime/threading/thread_util.h"
+#include "runtime/threading/thread_futures.h"
 
 #include <fmt/core.h>
 

@@ -4,7 +4,7 @@
 #include "core/log.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
-#include "runtime/threading/thread_util.h"
+#include "runtime/threading/thread_futures.h"
 
 #include <fmt/core.h>
 

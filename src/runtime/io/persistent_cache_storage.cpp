@@ -8,7 +8,7 @@
 #include "engine/device/device.h"
 #include "engine/render/texture.h"
 #include "runtime/scheduler/schedulers.h"
-#include "runtime/threading/thread_util.h"
+#include "runtime/threading/thread_futures.h"
 
 #include <fmt/core.h>
 

@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_class.h"
 #include "engine/ui/dropdown.h"
@@ -16,7 +17,7 @@ void CanvasSliderBinder::onCreated() {
 void CanvasSliderBinder::onStarted() {
     CanvasSelectableBinder::onStarted();
     if (mySlider)
-        reportChanges(mySlider->onValueChanged, BinderProperty::sliderCallback, mySlider->value());
+        reportChanges(mySlider->onValueChanged(), BinderProperty::sliderCallback, mySlider->value());
 }
 
 void CanvasSliderBinder::monitorProperties() {
@@ -56,7 +57,7 @@ class CanvasToggleBinder final : public CanvasSelectableBinder {
     void onStarted() override {
         CanvasSelectableBinder::onStarted();
         if (myToggle)
-            reportChanges(myToggle->onValueChanged, BinderProperty::toggle, myToggle->isOn());
+            reportChanges(myToggle->onValueChanged(), BinderProperty::toggle, myToggle->isOn());
     }
 
     void monitorProperties() override {
@@ -86,7 +87,7 @@ class CanvasDropdownBinder final : public CanvasSelectableBinder {
     void onStarted() override {
         CanvasSelectableBinder::onStarted();
         if (myDropdown)
-            reportChanges(myDropdown->onValueChanged, BinderProperty::popupListIndexCallback, myDropdown->value());
+            reportChanges(myDropdown->onValueChanged(), BinderProperty::popupListIndexCallback, myDropdown->value());
     }
 
     void monitorProperties() override {
@@ -125,10 +126,10 @@ class CanvasInputFieldBinder final : public CanvasButtonBinder {
         CanvasButtonBinder::onStarted();
         if (!myInputField)
             return;
-        widgetWatches += myInputField->onValueChanged.subscribe(
+        widgetWatches += myInputField->onValueChanged().subscribe(
             [this](const std::string& text) { dispatch(BinderProperty::inputCallback, {text}); });
-        widgetWatches += myInputField->onSubmit.subscribe([this](const std::string&) { onSubmit(); });
-        widgetWatches += myInputField->onEndEdit.subscribe([this](const std::string&) {
+        widgetWatches += myInputField->onSubmit().subscribe([this](const std::string&) { onSubmit(); });
+        widgetWatches += myInputField->onEndEdit().subscribe([this](const std::string&) {
             if (Engine::Input::instance().wasKeyPressed(Engine::Key::Escape))
                 onCancel();
         });

@@ -97,9 +97,9 @@ void pinTopLeft(RectTransform& rect, Vec2 position, Vec2 size) {
 
 void PageScroller::onCreated() {
     if (nextButton)
-        watches += nextButton->onClick.subscribe([this] { NextScreen(); });
+        watches += nextButton->onClick().subscribe([this] { NextScreen(); });
     if (prevButton)
-        watches += prevButton->onClick.subscribe([this] { PreviousScreen(); });
+        watches += prevButton->onClick().subscribe([this] { PreviousScreen(); });
     watches += ZuResolutionManager::instance().onResolutionChange().subscribe([this] { scheduleReset(); });
     watchContainer();
 }

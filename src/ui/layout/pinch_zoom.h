@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/smart_event.h"
 #include "engine/scene/event_list.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/namespaces.h"

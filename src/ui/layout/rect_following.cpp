@@ -89,7 +89,7 @@ class UISelectionScopeObserver final : public UIRectFollowingScopeObserver {
     void onStarted() override {
         const Handle<RectFollower> follower = getComponent<RectFollower>();
         if (auto* view = getComponentInParent<ScrollRect>(); view && follower)
-            watches += view->onValueChanged.subscribe([follower](Vec2) { follower->setDirtyAndUpdate(); });
+            watches += view->onValueChanged().subscribe([follower](Vec2) { follower->setDirtyAndUpdate(); });
         UIRectFollowingScopeObserver::onStarted();
     }
     void onSet(Component* claimant) override {

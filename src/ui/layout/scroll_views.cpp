@@ -1,5 +1,6 @@
 #include "ui/layout/scroll_views.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/throw_error.h"
@@ -55,7 +56,7 @@ class CanvasScrollCallbackBinder final : public CanvasBinder {
             myScrollRect = getComponentInParent<ScrollRect>();
         if (!myGridLayout)
             myGridLayout = getComponentInParent<GridLayout>();
-        watch = myScrollRect->onValueChanged.subscribe([this](Vec2 position) { trackScrollValueChange(position); });
+        watch = myScrollRect->onValueChanged().subscribe([this](Vec2 position) { trackScrollValueChange(position); });
     }
 
     void onFrame() override {
@@ -155,7 +156,7 @@ class ScrollRectValueLayoutUpdate final : public Component {
         if (!layout)
             return;
         const auto rebuild = [this](Vec2 = {}) { LayoutSystem::markForRebuild(*layout); };
-        watch = myScrollRect->onValueChanged.subscribe(rebuild);
+        watch = myScrollRect->onValueChanged().subscribe(rebuild);
         rebuild();
     }
     void onDisabled() override { watch.unregister(); }
@@ -177,7 +178,7 @@ class ShowMoreArrow final : public Component {
     void onCreated() override {
         if (!scrollRect)
             return;
-        watch = scrollRect->onValueChanged.subscribe([this](Vec2 position) {
+        watch = scrollRect->onValueChanged().subscribe([this](Vec2 position) {
             const float value = position[int(axis)];
             sceneObject().setActive(disableIfSmaller ? value > threshold : value < threshold);
         });
@@ -299,7 +300,7 @@ void DisableOnViewRectMasked::subscribe(ScrollRect* view) {
     const auto onReady = [this, view = Handle(view)] {
         if (!view)
             return;
-        watches += view->onValueChanged.subscribe([this, view](Vec2) { evaluate(*view); });
+        watches += view->onValueChanged().subscribe([this, view](Vec2) { evaluate(*view); });
         evaluate(*view);
     };
     watches += cancelWhenDropped(NextFrame::execute(onReady, 2));

@@ -8,7 +8,7 @@ namespace ZuRuntime::UI {
 
 void ZuSlider::onCreated() {
     Engine::Slider::onCreated();
-    valueWatch = onValueChanged.subscribe([this](float value) { onPercentageChanged.fire(percentageOf(value)); });
+    valueWatch = onValueChanged().subscribe([this](float value) { onPercentageChanged.fire(percentageOf(value)); });
 }
 
 float ZuSlider::percentageOf(float value) const {

@@ -1,5 +1,6 @@
 #include "ui/lists/infinite_lists.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/throw_error.h"
@@ -34,7 +35,7 @@ void CanvasInfiniteListBinderBase::onCreated() {
         setEnabled(false);
         return LogUtil::logError("The list is in no scroll view: " + description());
     }
-    scrollWatch = scrollRect->onValueChanged.subscribe([this](Vec2) { recalculateContent(); });
+    scrollWatch = scrollRect->onValueChanged().subscribe([this](Vec2) { recalculateContent(); });
 }
 
 void CanvasInfiniteListBinderBase::setLayoutDirty() {

@@ -1,4 +1,5 @@
 #include "core/events/event_fire_exception.h"
+#include "core/events/event_slot.h"
 #include "core/events/smart_event.h"
 
 #include "core/support/log_capture.h"
@@ -100,6 +101,25 @@ TEST_F(SmartEventTest, AListenerMayDropItsOwnTokenAndDestroyTheEvent) {
     tokens += owned->subscribe([&] { heard.push_back("next"); });
     owned->fire();
     EXPECT_THAT(heard, ElementsAre(std::string(40, 'x'), "next"));
+}
+
+TEST_F(SmartEventTest, ASlotHasItsEventMadeByTheFirstSubscriberAndKeepsItWhenMoved) {
+    EventSlot<int> slot;
+    slot.fire(1); // heard by no one, and not kept for later
+    tokens += slot.event().subscribe([&](int value) { heard.push_back("a" + std::to_string(value)); });
+    slot.fire(2);
+    EventSlot<int> moved = std::move(slot);
+    tokens += moved.event().subscribe([&](int value) { heard.push_back("b" + std::to_string(value)); });
+    moved.fire(3);
+    EXPECT_THAT(heard, ElementsAre("a2", "a3", "b3"));
+}
+
+TEST_F(SmartEventTest, AListenerMayDestroyTheSlotThatFires) {
+    auto slot = std::make_unique<EventSlot<>>();
+    tokens += slot->event().subscribe([&] { slot.reset(); });
+    tokens += slot->event().subscribe([&] { heard.push_back("next"); });
+    slot->fire();
+    EXPECT_THAT(heard, ElementsAre("next"));
 }
 
 TEST_F(SmartEventTest, ASubscriptionKeepsTheOwnerAliveUntilItEnds) {

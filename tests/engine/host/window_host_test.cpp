@@ -1,9 +1,13 @@
 #include "engine/host/window_host.h"
 
 #include "core/errors.h"
+#include "engine/host/thread_slices.h"
 #include "engine/render/render_device.h"
+#include "engine/support/engine_test.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 namespace Engine {
 namespace {
@@ -23,6 +27,24 @@ TEST(WindowHost, ItsDeviceTellsWhatBringingPixelsAcrossCosts) {
     const RenderDevice::UploadCost cost = device->uploadCost();
     EXPECT_GT(cost.perUpload, 0);
     EXPECT_GT(cost.perPixel, 0);
+}
+
+using WindowHostTest = EngineTest;
+
+/// A window whose driver draws on the processors has the picture workers give way to it and the thread that opened it
+/// take short slices, for as long as it is open: later windows and tests in the process find both as they were.
+TEST_F(WindowHostTest, LeavesThePictureWorkersAndTheOpeningThreadsSliceAsTheyWereOnceItCloses) {
+    const std::optional<std::chrono::microseconds> sliceBefore = ownSlice();
+    ASSERT_EQ(policyOfAPictureJob(), SCHED_OTHER);
+    try {
+        const std::unique_ptr<Host> window = openWindow({.title = "test", .size = Vec2i(64, 64)});
+        ASSERT_NE(window->renderDevice(), nullptr);
+    } catch (const NotSupportedException& error) {
+        GTEST_SKIP() << error.what();
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(policyOfAPictureJob(), SCHED_OTHER);
+    EXPECT_EQ(ownSlice(), sliceBefore);
 }
 
 } // namespace

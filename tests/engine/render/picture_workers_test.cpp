@@ -19,34 +19,25 @@ namespace {
 using PictureWorkersTest = EngineTest;
 
 #ifdef SCHED_IDLE
-TEST_F(PictureWorkersTest, JobsRunBelowEveryoneOnlyOnceTheyGiveWayToDrawing) {
-    const auto policyOfAJob = [] {
-        auto policy = std::make_shared<std::atomic<int>>(-1);
-        PictureWorkers::instance().submit(
-            [policy] {
-                int ownPolicy = -1;
-                sched_param parameters{};
-                pthread_getschedparam(pthread_self(), &ownPolicy, &parameters);
-                *policy = ownPolicy;
-                return Bitmap(1, 1);
-            },
-            [](const Bitmap&) {});
-        awaitPictures();
-        return policy->load();
-    };
+TEST_F(PictureWorkersTest, JobsRunBelowEveryoneOnlyWhileTheyGiveWayToDrawing) {
     // Beside a driver that draws on a card, a busy machine must not starve the pictures.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(policyOfAJob(), SCHED_OTHER);
+        EXPECT_EQ(policyOfAPictureJob(), SCHED_OTHER);
 
-    PictureWorkers::giveWayToDrawing();
-    for (int i = 0; i < 4; ++i) // every worker, as it takes its next job
-        EXPECT_EQ(policyOfAJob(), SCHED_IDLE);
+    {
+        const PictureWorkers::GivingWay givingWay;
+        { const PictureWorkers::GivingWay goneAlready; } // leaves the one that lasts
+        for (int i = 0; i < 4; ++i) // every worker, as it takes its next job, while any asks it to give way
+            EXPECT_EQ(policyOfAPictureJob(), SCHED_IDLE);
 
-    // The thread that asked is left as it was.
-    int policy = -1;
-    sched_param parameters{};
-    pthread_getschedparam(pthread_self(), &policy, &parameters);
-    EXPECT_EQ(policy, SCHED_OTHER);
+        // The thread that asked is left as it was.
+        int policy = -1;
+        sched_param parameters{};
+        pthread_getschedparam(pthread_self(), &policy, &parameters);
+        EXPECT_EQ(policy, SCHED_OTHER);
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(policyOfAPictureJob(), SCHED_OTHER);
 }
 #endif
 

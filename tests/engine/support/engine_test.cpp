@@ -10,8 +10,13 @@
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 
+#include <atomic>
 #include <cmath>
 #include <gmock/gmock.h>
+#include <memory>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace Engine {
 namespace {
@@ -53,6 +58,21 @@ EngineTest::~EngineTest() {
 void EngineTest::awaitPictures() {
     PictureWorkers::waitUntilIdle();
     MainThreadUtils::drain();
+}
+
+int EngineTest::policyOfAPictureJob() {
+    auto policy = std::make_shared<std::atomic<int>>(-1);
+    PictureWorkers::instance().submit(
+        [policy] {
+            int ownPolicy = -1;
+            sched_param parameters{};
+            pthread_getschedparam(pthread_self(), &ownPolicy, &parameters);
+            *policy = ownPolicy;
+            return Bitmap(1, 1);
+        },
+        [](const Bitmap&) {});
+    awaitPictures();
+    return policy->load();
 }
 
 void EngineTest::shootScreen(const char* folderVariable, const std::string& name) {

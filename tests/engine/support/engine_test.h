@@ -31,6 +31,8 @@ protected:
     void addDataAsset(const std::string& path, const std::string& yaml);
     /// Lets the picture workers finish what they were given and takes in their answers, as the next frame would.
     static void awaitPictures();
+    /// The scheduling policy of the picture worker that takes the next job, waited for.
+    static int policyOfAPictureJob();
     /// Draws the screen now and leaves it as `name`.png in the folder that the environment variable `folderVariable`
     /// names, so that a view can be looked at; does nothing while the variable is unset.
     static void shootScreen(const char* folderVariable, const std::string& name);

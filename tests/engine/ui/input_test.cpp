@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_class.h"
@@ -167,7 +168,7 @@ TEST_F(InputTest, AButtonObeysItsSwitchesAndMayDestroyItself) {
     show("{CanvasGroup: {interactable: false}, children: {Ok: {size: 100, Button: {}}, Cover: {size: 200, HitArea: {}, "
          "active: false}}}");
     int clicks = 0;
-    const Registration watch = get<Button>("Ok").onClick.subscribe([&] {
+    const Registration watch = get<Button>("Ok").onClick().subscribe([&] {
         if (++clicks == 3)
             object("Ok").destroy();
     });
@@ -211,7 +212,7 @@ TEST_F(InputTest, AnElasticViewSpringsBackAndComesToRest) {
     runSeconds(2);
     EXPECT_NEAR(list.normalizedPosition().y, 1, 1e-4);
 
-    const Registration watch = list.onValueChanged.subscribe([](Vec2) { ADD_FAILURE() << "still moving"; });
+    const Registration watch = list.onValueChanged().subscribe([](Vec2) { ADD_FAILURE() << "still moving"; });
     runFrames(5);
 }
 
@@ -243,7 +244,7 @@ children:
 TEST_F(InputTest, ASliderFollowsThePointerWithinItsRange) {
     show("{size: [400, 100], Slider: {max: 8, wholeNumbers: true, handle: Knob}, children: {Knob: {size: 50}}}");
     std::vector<float> values;
-    const Registration watch = get<Slider>("Root").onValueChanged.subscribe([&](float v) { values.push_back(v); });
+    const Registration watch = get<Slider>("Root").onValueChanged().subscribe([&](float v) { values.push_back(v); });
     drag(middle + Vec2(90, 0), middle + Vec2(900, 0), 2);
     get<Slider>("Root").setMaxValue(4);
     EXPECT_THAT(values, ElementsAre(6, 8, 4));

@@ -8,6 +8,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "engine/world/particle_emitter.h"
 
 #include <functional>
 
@@ -378,6 +379,38 @@ TEST_F(RedrawingTest, APressedButtonIsDrawnEachFrameWhileItDipsAndSpringsBack) {
     runSeconds(0.3);
     frame();
     EXPECT_EQ(frame().viewsDrawn, 0);
+}
+
+TEST_F(RedrawingTest, ParticlesAtRestKeepTheFrameAndAreDrawnEachFrameOnceTheyAreEmitted) {
+    show(R"yaml(
+children:
+  Sparks:
+    size: 10
+    ParticleEmitter: {sprite: coin, playOnEnable: false, burst: 4, lifetime: [0.3, 0.3], speed: [200, 200], size: [20, 20]}
+    ParticleGraphic:
+)yaml");
+    frame();
+    EXPECT_EQ(frame().viewsDrawn, 0);
+    const Triangles atRest = frame().triangles;
+    // Emitting wakes the canvases, which draw the particles each frame as they fly.
+    const std::function<void(ParticleEmitter&)> wakings[] = {[](ParticleEmitter& sparks) { sparks.emit(5); },
+                                                             [](ParticleEmitter& sparks) { sparks.play(); }};
+    for (const auto& wake : wakings) {
+        wake(get<ParticleEmitter>("Sparks"));
+        Triangles previous = atRest;
+        for (int i = 0; i < 3; ++i) {
+            const Frame flying = frame();
+            EXPECT_EQ(flying.viewsDrawn, 1);
+            EXPECT_NE(flying.triangles, previous);
+            previous = flying.triangles;
+        }
+        // Once they are gone, the frame is kept again, as it was before.
+        runSeconds(0.5);
+        frame();
+        const Frame after = frame();
+        EXPECT_EQ(after.viewsDrawn, 0);
+        EXPECT_EQ(after.triangles, atRest);
+    }
 }
 
 TEST_F(RedrawingTest, ADrawingThatMadeDoWhilePixelsWereOnTheirWayIsNotKept) {

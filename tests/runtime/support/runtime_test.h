@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/futures/fwd.h"
 #include "engine/support/engine_test.h"
 #include "runtime/namespaces.h"
 
 #include <functional>
+#include <utility>
 
 namespace ZuEngine {
 class DateTime;
@@ -27,16 +27,17 @@ protected:
     /// Runs frames until `isDone`, and fails the test if that takes more than so many virtual seconds.
     bool runUntil(const std::function<bool()>& isDone, double seconds = 30);
 
-    /// Runs frames until the future completes, also waiting in real time for requests and worker threads.
-    template <typename T>
-    Future<T> finish(Future<T> future) {
+    /// Runs frames until the future completes, also waiting in real time for requests and worker threads. It takes any
+    /// `Future<T>` without naming the type, so that the many tests that wait for no future need none of its names.
+    template <typename AnyFuture>
+    AnyFuture finish(AnyFuture future) {
         future.onComplete([] {});
         waitUntil([&] { return future.isCompleted(); });
         return future;
     }
     /// The value of the finished future; throws its failure.
-    template <typename T>
-    T await(Future<T> future) {
+    template <typename AnyFuture>
+    auto await(AnyFuture future) {
         return finish(std::move(future)).value();
     }
     /// Runs frames until `isDone`, waiting in real time for requests and worker threads as `finish` does.

@@ -2,7 +2,7 @@
 #include "core/futures/future.h"
 #include "runtime/support/runtime_test.h"
 #include "runtime/threading/routine_executor.h"
-#include "runtime/threading/thread_util.h"
+#include "runtime/threading/thread_futures.h"
 
 namespace ZuRuntime {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "runtime/scheduler/schedulers.h"
-#include "runtime/threading/thread_util.h"
+#include "runtime/threading/thread_futures.h"
 
 #include <fmt/core.h>
 

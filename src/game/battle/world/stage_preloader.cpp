@@ -24,7 +24,7 @@
 #include "game/info/enemy_stat_info.h"
 #include "game/info/pet_info.h"
 #include "game/info/stage_info.h"
-#include "runtime/threading/thread_util.h"
+#include "runtime/threading/thread_futures.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
@@ -108,7 +108,7 @@ Future<> expectPictures(const StageParam& param) {
             }
         }
     }
-    return Engine::Renderer::instance().expectWorldSprites([&](Engine::DrawList& list) {
+    const auto drawShown = [&](Engine::DrawList& list) {
         // Each in the middle of the screen, as large as the camera shows it.
         const Engine::Affine toScreen = Engine::Affine::translation(Engine::Vec2(list.size()) / 2.0f) *
                                         Engine::Affine::scaling(Engine::Vec2(pixelsPerUnit));
@@ -116,7 +116,10 @@ Future<> expectPictures(const StageParam& param) {
             const Engine::Affine& placed = renderer->transform().localToWorld();
             renderer->draw(list, toScreen * Engine::Affine::translation(-placed.origin()) * placed, renderer->paint());
         }
-    });
+    };
+    const Promise<> pictures;
+    Engine::Renderer::instance().expectWorldSprites(drawShown, [pictures] { pictures.resolve(); });
+    return pictures.future();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/battle/world/world_instance.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/enum_names.h"
 #include "core/exception.h"
 #include "core/futures/future.h"
@@ -57,6 +58,10 @@ void forget(OrderedMap<int, TargetHandle>& targets, const Units& units) {
 
 } // namespace
 
+WorldInstance::WorldInstance() : targets(std::make_unique<OrderedMap<int, TargetHandle>>()) {}
+
+WorldInstance::~WorldInstance() = default;
+
 float WorldInstance::startDuration() {
     return GameSettingInfo::manager().getAsFloat("worldStartDuration");
 }
@@ -84,7 +89,7 @@ void WorldInstance::initialize(const StageParam& param, UnitFormationController&
 
 void WorldInstance::clear() {
     if (hasStage()) {
-        targets.clear();
+        targets->clear();
         clearFormation();
         clearBossCamp();
         clearEnemyCamps();
@@ -101,7 +106,7 @@ const BattleContext& WorldInstance::context() const {
 }
 
 ITarget* WorldInstance::tryGetTarget(int targetId) const {
-    const TargetHandle* target = targets.find(targetId);
+    const TargetHandle* target = targets->find(targetId);
     return target ? target->getValid() : nullptr;
 }
 
@@ -112,8 +117,8 @@ UnitController* WorldInstance::tryGetUnit(int targetId) const {
 
 std::vector<ITarget*> WorldInstance::allTargets() const {
     std::vector<ITarget*> all;
-    all.reserve(targets.size());
-    for (const auto& [id, target] : targets) {
+    all.reserve(targets->size());
+    for (const auto& [id, target] : *targets) {
         if (target)
             all.push_back(target.get());
     }
@@ -228,13 +233,13 @@ float WorldInstance::summonBoss() {
 }
 
 void WorldInstance::clearFormation() {
-    forget(targets, DungeonManager::getFormationCharacters());
+    forget(*targets, DungeonManager::getFormationCharacters());
     unitFormation_->clear();
 }
 
 void WorldInstance::clearEnemyCamps() {
     for (const auto& camp : enemyCamps) {
-        forget(targets, camp->enemies());
+        forget(*targets, camp->enemies());
         camp->clear();
     }
 }
@@ -242,12 +247,12 @@ void WorldInstance::clearEnemyCamps() {
 void WorldInstance::clearBossCamp() {
     if (!bossCamp_)
         return;
-    forget(targets, bossCamp_->bosses());
+    forget(*targets, bossCamp_->bosses());
     bossCamp_->clear();
 }
 
 void WorldInstance::onUnitSpawn(ITarget& target) {
-    targets[target.targetId()] = &target;
+    (*targets)[target.targetId()] = &target;
     _onTargetSpawnEvent.fire(&target);
 }
 
@@ -259,7 +264,7 @@ void WorldInstance::onAllFormationUnitDie() {
 }
 
 void WorldInstance::onKillEnemy(ITarget& target, const std::string& enemyId) {
-    targets.erase(target.targetId());
+    targets->erase(target.targetId());
     const EnemyInfo& enemy = EnemyInfo::manager().at(enemyId);
     StatisticsController::instance().useFeature(StatisticKeys::enemyKill(enumToString(enemy.type), enemy.enemyId));
     dropItem(target);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/containers/ordered_map.h"
 #include "engine/math/rect.h"
 #include "framework/economy/fwd.h"
 #include "game/battle/effects/target.h"
@@ -8,6 +7,13 @@
 #include "game/battle/world/complete_status.h"
 #include "game/features/stages/stage_param.h"
 #include "runtime/state/state_machine.h"
+
+#include <memory>
+
+namespace ZuEngine {
+template <class K, class V>
+class OrderedMap;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Info {
 struct EnemyInfo;
@@ -37,6 +43,9 @@ public:
 
     /// The seconds that enemies and bosses take to enter.
     static float startDuration();
+
+    WorldInstance();
+    ~WorldInstance() override;
 
     void initialize(const StageParam& param, UnitFormationController& formation, const BattleContext& context);
     void clear() override;
@@ -119,7 +128,8 @@ private:
     std::optional<BattleContext> context_;
     UnitFormationController* unitFormation_ = nullptr;
     const StageRewardGetter* rewardGetter = nullptr;
-    OrderedMap<int, TargetHandle> targets;
+    /// Every unit that can be targeted, by target id; held apart so that this header need not define the map.
+    std::unique_ptr<OrderedMap<int, TargetHandle>> targets;
 
     SmartEvent<ITarget*> _onTargetSpawnEvent;
     SmartEvent<const EnemyInfo*> _onBossSummonedEvent;

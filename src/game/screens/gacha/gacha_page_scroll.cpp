@@ -64,9 +64,9 @@ void GachaUIHorizontalPageScroll::onStarted() {
 
 void GachaUIHorizontalPageScroll::onEnabled() {
     if (nextPageButton)
-        nextClick = nextPageButton->onClick.subscribe([this] { goToNextPage(); });
+        nextClick = nextPageButton->onClick().subscribe([this] { goToNextPage(); });
     if (prevPageButton)
-        prevClick = prevPageButton->onClick.subscribe([this] { goToPrevPage(); });
+        prevClick = prevPageButton->onClick().subscribe([this] { goToPrevPage(); });
 }
 
 void GachaUIHorizontalPageScroll::onDisabled() {

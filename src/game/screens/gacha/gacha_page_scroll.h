@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/fwd.h"
+#include "core/events/smart_event.h"
 #include "engine/ui/widgets.h"
 #include "game/info/namespaces.h"
 #include "ui/lists/list_binder.h"

@@ -1,3 +1,4 @@
+#include "core/containers/ordered_map.h"
 #include "engine/scene/component_class.h"
 #include "framework/support/tables.h"
 #include "game/battle/combat/position_target.h"

@@ -1,3 +1,4 @@
+#include "core/containers/ordered_map.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/combat/combat_effect_system.h"

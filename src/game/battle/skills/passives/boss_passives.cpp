@@ -1,6 +1,7 @@
 // The boss passives with rules of their own: they reshape what the boss is about to take, answer what it deals and
 // takes, bring it back once, or set lasting conditions on the whole fight when it starts.
 
+#include "core/containers/ordered_map.h"
 #include "core/events/smart_event.h"
 #include "core/random.h"
 #include "engine/scene/component_class.h"
