@@ -12,7 +12,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
-#include "framework/tables/records/mission_info.h"
+#include "framework/tables/records/quest_info.h"
 
 namespace ZuGameEngine {
 

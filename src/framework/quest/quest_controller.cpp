@@ -14,7 +14,7 @@
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
-#include "framework/tables/records/mission_info.h"
+#include "framework/tables/records/quest_info.h"
 
 namespace ZuGameEngine {
 

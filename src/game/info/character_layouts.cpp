@@ -4,11 +4,13 @@
 #include "framework/tables/define_layout.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/info/character_info.h"
+#include "game/info/character_skill_display_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/character_stat_info.h"
 #include "game/info/codex_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/pet_info.h"
+#include "game/info/pet_skill_info.h"
 #include "game/info/squad_info.h"
 
 namespace Kelvo::Marchfall::Info {

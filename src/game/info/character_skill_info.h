@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/containers/ordered_map.h"
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
 #include "game/info/namespaces.h"
 #include "game/info/skill_stat_info.h"
@@ -44,20 +43,6 @@ private:
 
 class CharacterSkillInfo::Manager final : public CharacterSkillManager<CharacterSkillInfo> {};
 
-/// How the screens show a hero's skill.
-struct CharacterSkillDisplayInfo : ConfigInfo<std::pair<std::string, int>, CharacterSkillDisplayInfo> {
-    std::string characterId;
-    int skillIndex = 0;
-    LocalizationKey displayName;
-    LocalizationKey description;
-    std::string iconName;
-    std::vector<Dungeon::StatusEffect::Type> displayStatusTypes;
-    std::vector<std::string> propertyMappings; ///< "Map(status,source,target)" or "MapLv(status,property)".
-
-    Key _key() const { return {characterId, skillIndex}; }
-    static const RecordLayout& layout();
-};
-
 struct HeroDeployBonusSkillStatInfo : SkillStatInfo {
     static const RecordLayout& layout();
 };
@@ -77,20 +62,5 @@ struct HeroDeployBonusSkillInfo : ConfigInfo<std::pair<std::string, int>, HeroDe
 };
 
 class HeroDeployBonusSkillInfo::Manager final : public CharacterSkillManager<HeroDeployBonusSkillInfo> {};
-
-/// How the screens show a deploy bonus.
-struct HeroDeploySkillDisplayInfo : ConfigInfo<std::pair<std::string, int>, HeroDeploySkillDisplayInfo> {
-    std::string characterId;
-    int skillIndex = 0;
-    int effectAreaDeployIndex = 0; ///< Where the hero stands in the tooltip's grid of 5 by 3.
-    LocalizationKey displayName;
-    LocalizationKey description;
-    std::string iconName;
-    std::vector<Dungeon::StatusEffect::Type> displayStatusTypes;
-    std::vector<std::string> propertyMappings;
-
-    Key _key() const { return {characterId, skillIndex}; }
-    static const RecordLayout& layout();
-};
 
 } // namespace Kelvo::Marchfall::Info

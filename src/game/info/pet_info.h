@@ -1,11 +1,9 @@
 #pragma once
 
-#include "core/containers/ordered_map.h"
 #include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
 #include "game/info/effect_level_info.h"
 #include "game/info/namespaces.h"
-#include "game/info/skill_stat_info.h"
 #include "game/info/status_effect_type.h"
 
 namespace Kelvo::Marchfall::Info {
@@ -27,26 +25,6 @@ struct PetInfo : ConfigInfo<std::string, PetInfo> {
     bool hidden = false;
 
     const Key& _key() const { return petId; }
-    static const RecordLayout& layout();
-};
-
-enum class PetSkillCastConditionType { OnCooldown, OnCooldownAndCombat };
-BOOST_DESCRIBE_ENUM(PetSkillCastConditionType, OnCooldown, OnCooldownAndCombat)
-
-struct PetSkillStatInfo : SkillStatInfo {
-    static const RecordLayout& layout();
-};
-
-/// One skill of a pet, with its parameters by star.
-struct PetSkillInfo : ConfigInfo<std::pair<std::string, int>, PetSkillInfo> {
-    std::string petId;
-    int skillIdx = 0;
-    std::optional<float> skillRange; ///< Unlimited when absent.
-    std::optional<float> cooldown;   ///< Seconds.
-    PetSkillCastConditionType castCondition{};
-    OrderedMap<int, PetSkillStatInfo> statInfos;
-
-    Key _key() const { return {petId, skillIdx}; }
     static const RecordLayout& layout();
 };
 

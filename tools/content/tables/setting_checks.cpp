@@ -3,8 +3,8 @@
 #include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tables/records/level_table_info.h"
-#include "framework/tables/records/mission_info.h"
 #include "framework/tables/records/product_info.h"
+#include "framework/tables/records/quest_info.h"
 #include "game/info/advertisement_info.h"
 #include "game/info/stage_info.h"
 

@@ -10,6 +10,7 @@
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/localization_info.h"
 #include "framework/tables/records/mission_info.h"
+#include "framework/tables/records/quest_info.h"
 #include "framework/tables/records/tutorial_info.h"
 #include "framework/tables/records/whitelist_info.h"
 

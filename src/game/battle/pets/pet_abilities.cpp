@@ -10,7 +10,7 @@
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/battle_context.h"
 #include "game/info/character_info.h"
-#include "game/info/pet_info.h"
+#include "game/info/pet_skill_info.h"
 #include "game/stats/skill_properties.h"
 #include "game/stats/unit_stat_component.h"
 

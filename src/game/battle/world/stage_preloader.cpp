@@ -1,5 +1,6 @@
 #include "game/battle/world/stage_preloader.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/text/strings.h"

@@ -9,6 +9,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/stages/stage_boss.h"
 #include "game/info/character_info.h"
+#include "game/info/character_skill_display_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "game/info/pet_info.h"
+#include "game/info/pet_skill_info.h"
 
 #include <fmt/core.h>
 

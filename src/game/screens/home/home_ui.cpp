@@ -17,7 +17,7 @@
 #include "framework/quest/quest_controller.h"
 #include "framework/shop/popup_package_controller.h"
 #include "framework/subscription/subscription_controller.h"
-#include "framework/tables/records/mission_info.h"
+#include "framework/tables/records/quest_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"

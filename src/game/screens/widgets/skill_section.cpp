@@ -4,6 +4,7 @@
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/info/character_info.h"
+#include "game/info/character_skill_display_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/character_stat_info.h"
 #include "game/info/enemy_info.h"

@@ -9,6 +9,7 @@
 #include "game/battle/support/units_test.h"
 #include "game/features/pets/pet_item.h"
 #include "game/info/pet_info.h"
+#include "game/info/pet_skill_info.h"
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"
 

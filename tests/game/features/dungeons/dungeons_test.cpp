@@ -10,6 +10,7 @@
 #include "game/features/support/features_test.h"
 #include "game/info/boss_pattern_info.h"
 #include "game/info/character_info.h"
+#include "game/info/character_skill_display_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"

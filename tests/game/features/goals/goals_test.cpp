@@ -18,6 +18,7 @@
 #include "framework/tables/records/achievement_info.h"
 #include "framework/tables/records/daily_reward_info.h"
 #include "framework/tables/records/mission_info.h"
+#include "framework/tables/records/quest_info.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/achievements/periodic_achievements.h"

@@ -4,6 +4,7 @@
 #include "framework/support/tables.h"
 #include "game/audio/components.h"
 #include "game/battle/support/units_test.h"
+#include "game/info/character_skill_display_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/screens/components.h"
 #include "game/screens/heroes/character_detail_ui.h"
