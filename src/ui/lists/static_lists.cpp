@@ -1,5 +1,6 @@
 #include "ui/lists/static_lists.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/log.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
@@ -74,6 +75,15 @@ void CanvasDynamicFallbackStaticListBinder::removeSubUI(int index) {
 
 class CanvasStaticKeyedListBinder::DummyScope final : public ZuScope {};
 
+CanvasStaticKeyedListBinder::CanvasStaticKeyedListBinder()
+    : lookup(std::make_unique<OrderedMap<std::string, Handle<ZuScope>>>()) {}
+
+CanvasStaticKeyedListBinder::~CanvasStaticKeyedListBinder() = default;
+
+void CanvasStaticKeyedListBinder::unregisterTemplates() {
+    lookup->clear();
+}
+
 void CanvasStaticKeyedListBinder::registerTemplates() {
     for (SceneObject* child : std::vector(sceneObject().children())) {
         if (child->activeSelf() && std::ranges::count(ignoreList, Handle(child)) == 0)
@@ -82,7 +92,7 @@ void CanvasStaticKeyedListBinder::registerTemplates() {
 }
 
 ZuScope& CanvasStaticKeyedListBinder::registerTemplate(SceneObject& object) {
-    ZuScope& scope = *lookup.add(object.name(), &object.getOrAddComponent<ZuScope>());
+    ZuScope& scope = *lookup->add(object.name(), &object.getOrAddComponent<ZuScope>());
     object.setActive(false);
     return scope;
 }
@@ -93,16 +103,16 @@ void CanvasStaticKeyedListBinder::_initializeSeq() {
 }
 
 void CanvasStaticKeyedListBinder::releaseElements(bool) {
-    for (const auto& [key, scope] : lookup)
+    for (const auto& [key, scope] : *lookup)
         hide(*scope);
 }
 
 ZuScope& CanvasStaticKeyedListBinder::createSubUI(int, const ListItem& content) {
-    if (!lookup.contains(content.key)) {
+    if (!lookup->contains(content.key)) {
         LogUtil::logWarning("Missing Static Child: " + content.key);
-        lookup.add(content.key, &SceneObject::create(content.key, &sceneObject()).addComponent<DummyScope>());
+        lookup->add(content.key, &SceneObject::create(content.key, &sceneObject()).addComponent<DummyScope>());
     }
-    ZuScope& scope = *lookup.at(content.key);
+    ZuScope& scope = *lookup->at(content.key);
     scope.sceneObject().setActive(true);
     return scope;
 }
@@ -123,7 +133,7 @@ void CanvasStaticKeyedListBinder::handleRemove(int, const ListItem& oldValue) {
         if (const ListItem item = itemAt(i); item.key == oldValue.key)
             return handleAdded(i, item);
     }
-    if (const Handle<ZuScope>* scope = lookup.find(oldValue.key))
+    if (const Handle<ZuScope>* scope = lookup->find(oldValue.key))
         hide(**scope);
 }
 
@@ -141,10 +151,10 @@ void CanvasAsyncStaticKeyedListBinder::monitorProperties() {
 }
 
 void CanvasAsyncStaticKeyedListBinder::addTemplate(SceneObject& object) {
-    const Handle<ZuScope> present = lookup.getOrElse(object.name());
+    const Handle<ZuScope> present = lookup->getOrElse(object.name());
     if (present && !present->as<DummyScope>())
         return;
-    lookup.erase(object.name());
+    lookup->erase(object.name());
     object.setParent(&sceneObject(), Engine::Keep::Local);
     ZuScope& scope = registerTemplate(object);
     if (present) {
@@ -157,7 +167,7 @@ void CanvasTabButtonStaticKeyedListBinder::monitorProperties() {
     const OnElementCallback registerTab = getCallback(BinderProperty::registerTabButtonCallback);
     if (!registerTab)
         return LogUtil::logError("CanvasStaticRegisterKeyedListBinder with no registerScopeCallback: " + name());
-    for (const std::string& tabName : lookup.keys())
+    for (const std::string& tabName : lookup->keys())
         registerTab.dispatch(this, {tabName});
     CanvasStaticKeyedListBinder::monitorProperties();
 }

@@ -1,7 +1,14 @@
 #pragma once
 
-#include "core/containers/ordered_map.h"
 #include "ui/lists/list_binder.h"
+
+#include <memory>
+#include <string>
+
+namespace ZuEngine {
+template <class K, class V>
+class OrderedMap;
+} // namespace ZuEngine
 
 // The lists whose items are shown by objects that the view already has. An object without an item is hidden.
 
@@ -52,6 +59,9 @@ protected:
 /// that are inactive in the view are no items.
 class CanvasStaticKeyedListBinder : public ListBinderBase {
 public:
+    CanvasStaticKeyedListBinder();
+    ~CanvasStaticKeyedListBinder() override;
+
     std::vector<Engine::Handle<Engine::SceneObject>> ignoreList; ///< children that are no items
 
 protected:
@@ -59,7 +69,7 @@ protected:
     class DummyScope;
 
     void registerTemplates() override;
-    void unregisterTemplates() override { lookup.clear(); }
+    void unregisterTemplates() override;
     void _initializeSeq() override;
     void releaseElements(bool releaseAll) override;
     ZuScope& createSubUI(int index, const ListItem& content) override;
@@ -70,7 +80,8 @@ protected:
     /// Hides the object and files it under its name, which must be new.
     ZuScope& registerTemplate(Engine::SceneObject& object);
 
-    OrderedMap<std::string, Engine::Handle<ZuScope>> lookup;
+    /// The item objects by name; held apart so that this header need not define the map.
+    std::unique_ptr<OrderedMap<std::string, Engine::Handle<ZuScope>>> lookup;
 
     ENGINE_FIELDS(ListBinderBase, ignoreList)
 };
