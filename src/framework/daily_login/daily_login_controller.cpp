@@ -19,7 +19,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
-#include "framework/tables/records/daily_reward_info.h"
+#include "framework/tables/records/daily_login_reward_info.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "runtime/time/synchronized_time.h"
 

@@ -5,7 +5,7 @@
 #include "framework/tables/records/achievement_info.h"
 #include "framework/tables/records/asset_info.h"
 #include "framework/tables/records/currency_info.h"
-#include "framework/tables/records/daily_reward_info.h"
+#include "framework/tables/records/daily_login_reward_info.h"
 #include "framework/tables/records/drop_pool_info.h"
 #include "framework/tables/records/feature_info.h"
 #include "framework/tables/records/gacha_info.h"

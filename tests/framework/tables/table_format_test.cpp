@@ -4,6 +4,7 @@
 #include "core/text/strings.h"
 #include "framework/support/tables.h"
 #include "framework/tables/packed_binary_serializer.h"
+#include "framework/tables/records/daily_login_reward_info.h"
 #include "framework/tables/records/daily_reward_info.h"
 #include "framework/tables/records/drop_pool_info.h"
 #include "framework/tables/records/game_setting_info.h"

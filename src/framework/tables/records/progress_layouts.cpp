@@ -4,6 +4,7 @@
 #include "framework/tables/define_layout.h"
 #include "framework/tables/records/achievement_info.h"
 #include "framework/tables/records/asset_info.h"
+#include "framework/tables/records/daily_login_reward_info.h"
 #include "framework/tables/records/daily_reward_info.h"
 #include "framework/tables/records/feature_info.h"
 #include "framework/tables/records/game_setting_info.h"

@@ -8,7 +8,7 @@
 #include "framework/economy/game_item_factory.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
-#include "framework/tables/records/daily_reward_info.h"
+#include "framework/tables/records/daily_login_reward_info.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/asset/template_preload.h"
 #include "ui/core/property_value_enum.h"

@@ -2,7 +2,7 @@
 
 #include "core/lifetime.h"
 #include "framework/daily_login/daily_login_controller.h"
-#include "framework/tables/records/daily_reward_info.h"
+#include "framework/tables/records/daily_login_reward_info.h"
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/states.h"

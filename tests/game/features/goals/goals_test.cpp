@@ -16,6 +16,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/achievement_info.h"
+#include "framework/tables/records/daily_login_reward_info.h"
 #include "framework/tables/records/daily_reward_info.h"
 #include "framework/tables/records/mission_info.h"
 #include "framework/tables/records/quest_info.h"

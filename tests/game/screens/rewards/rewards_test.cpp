@@ -6,7 +6,7 @@
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"
-#include "framework/tables/records/daily_reward_info.h"
+#include "framework/tables/records/daily_login_reward_info.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/rating/rating_prompt.h"
 #include "game/screens/profile/user_info_ui.h"
