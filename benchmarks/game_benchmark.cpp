@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 // The whole game without a window, in virtual time, as the scripted player runs it.
@@ -946,6 +947,13 @@ double threadMilliseconds() {
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
+/// The faults that the calling thread has taken so far on pages of memory new to the process: on the thread that
+/// draws, each is a few microseconds of the frame, where the workers' are not.
+std::int64_t threadPageFaults() {
+    rusage usage{};
+    return getrusage(RUSAGE_THREAD, &usage) == 0 ? std::int64_t{usage.ru_minflt} : 0;
+}
+
 /// A window of that size that does not wait for the display's refresh, or null when there is no display to open one
 /// on, the benchmark then skipped with the reason.
 std::unique_ptr<Engine::Host> benchmarkWindow(benchmark::State& state, Engine::Vec2i size) {
@@ -972,6 +980,9 @@ struct WindowFrameCost {
     double drawing = 0;
     /// Of `processor`, spent after the frame was shown drawing render textures for the next one.
     double ahead = 0;
+    /// The page faults that the thread that drew took in the frame, in the game's work and in the driver's calls,
+    /// where the caller counts them.
+    std::int64_t faults = 0;
 };
 
 /// How the scenes drawn with a window's device run: three times, in their own time, given in milliseconds.
@@ -1032,7 +1043,8 @@ enum class DriverScene {
 /// over the battle, is the anchor. Needs a display: under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
 /// "drawing" is the average frame's time in the drawing calls, the rest of it going in showing the frame; "ahead" the
 /// time after showing it spent drawing a figure's render texture for the next frame, which the driver's time leaves out
-/// and "processor" counts.
+/// and "processor" counts; "faults" the page faults that the thread took in the average frame, in the game's work and
+/// the driver's calls, and "mostFaults" in the frame with the most.
 void popupDriver(benchmark::State& state, DriverScene scene) {
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int framesShown = 60;
@@ -1044,15 +1056,19 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     device.startCountingDrawing();
     // A frame drawn by the window's device, as the window draws it.
     const auto drawnFrame = [&](GameRun& game) {
+        const std::int64_t faultsBefore = threadPageFaults();
         window->takeEvents();
         game.runFrame();
-        return windowFrame(static_cast<Engine::WindowDevice&>(device), windowSize);
+        WindowFrameCost cost = windowFrame(static_cast<Engine::WindowDevice&>(device), windowSize);
+        cost.faults = threadPageFaults() - faultsBefore;
+        return cost;
     };
     const auto drawnFor = [&](GameRun& game, double seconds) {
         for (int frame = 0; frame < int(seconds * 60); ++frame)
             drawnFrame(game);
     };
     double worst = 0, processor = 0, drawing = 0, ahead = 0, batches = 0, filled = 0, scaled = 0, redrawn = 0;
+    double faults = 0, mostFaults = 0;
     int frames = 0, iterations = 0, texturesMade = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -1189,6 +1205,8 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             drawing += cost.drawing;
             ahead += cost.ahead;
             worst = std::max(worst, cost.driver);
+            faults += double(cost.faults);
+            mostFaults = std::max(mostFaults, double(cost.faults));
             const Engine::DeviceWork& work = Engine::Renderer::instance().stats().device;
             batches += work.batches;
             filled += screens(work.filledPixels);
@@ -1211,10 +1229,11 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     state.counters["worst"] = worst;
     // Textures the device made while the popup came up, as a page of pictures grows: each a copy made in a frame.
     state.counters["made"] = iterations > 0 ? double(texturesMade) / iterations : 0;
+    state.counters["mostFaults"] = mostFaults;
     for (const auto& [name, sum] :
          {std::pair{"processor", processor}, std::pair{"drawing", drawing}, std::pair{"ahead", ahead},
           std::pair{"batches", batches}, std::pair{"filled", filled}, std::pair{"scaled", scaled},
-          std::pair{"redrawn", redrawn}})
+          std::pair{"redrawn", redrawn}, std::pair{"faults", faults}})
         state.counters[name] = frames > 0 ? sum / frames : 0;
 }
 BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->Apply(windowScene);

@@ -22,8 +22,12 @@ constexpr std::int64_t pageBytes = 4096;
 #ifdef ENGINE_KNOWS_THE_HEAP
 /// Blocks of at least this many bytes get memory of their own.
 constexpr int ownMemoryBytes = 1 << 20;
-/// How much the heap keeps free at its top before it gives that back to the system: the heap's own default.
-constexpr int keptAtTop = 128 << 10;
+/// How much the heap keeps free at the top of each of its arenas before it gives that back to the system. A frame's
+/// work takes and frees a megabyte or so at the top of the main thread's (the driver's vertices and its lists of
+/// work, our own draw lists), and a worker's raster as much in its own: given back after each, every page of it was
+/// faulted in anew by the next, some 200 faults of 3 us for each frame that draws much, where a few megabytes kept
+/// cost nothing. A texture's memory has a block of its own, or is trimmed from the heap once it is free there.
+constexpr int keptAtTop = 4 << 20;
 /// The largest block that the heap can be told to serve itself rather than give memory of its own.
 constexpr std::int64_t largestServed = std::int64_t{4} * 1024 * 1024 * std::int64_t{sizeof(long)};
 /// Taken beyond the bytes asked for: what a driver adds to a texture's pixels, and room for a few small blocks that

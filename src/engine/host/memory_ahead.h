@@ -13,7 +13,8 @@ bool heapTakesSettings();
 
 /// Has the heap give blocks of a megabyte or more memory of their own, which goes back to the system as each is freed:
 /// a driver that draws without a card takes its textures from the heap, which would otherwise keep their memory after
-/// them. Where the heap cannot be told so, nothing changes.
+/// them. What is free at the top of an arena stays up to a few megabytes, as each frame takes and frees about as much
+/// there again. Where the heap cannot be told so, nothing changes.
 void giveLargeBlocksMemoryOfTheirOwn();
 
 /// Gives the memory that the heap holds free back to the system, as after a large block handed over by `MemoryAhead`

@@ -208,22 +208,24 @@ public:
 
     /// A frame was shown that left `room` ms.
     void frameShown(double room) {
-        ++framesWaited;
+        ++framesShown;
         mostRoom = std::max(mostRoom, room);
     }
+    /// The frames shown since it was announced.
+    [[nodiscard]] int framesWaited() const { return framesShown; }
     /// Whether to make the copy now, in the `room` left after the frame shown last, where making it took `slowest` ms
     /// at the longest of late and `last` ms the last time.
     [[nodiscard]] bool isTimeToMake(double slowest, double last, double room) const {
         if (slowest <= room)
             return true;
         if (last <= std::max(roomOfLate, mostRoom))
-            return framesWaited >= framesForRoom || (framesWaited >= framesWaiting && last <= room);
-        return framesWaited >= framesAtMost || (framesWaited >= framesWaiting && room >= mostRoom);
+            return framesShown >= framesForRoom || (framesShown >= framesWaiting && last <= room);
+        return framesShown >= framesAtMost || (framesShown >= framesWaiting && room >= mostRoom);
     }
 
 private:
     double roomOfLate;
-    int framesWaited = 0; ///< the frames shown since it was announced
+    int framesShown = 0; ///< since it was announced
     double mostRoom = -std::numeric_limits<double>::infinity();
 };
 

@@ -1428,6 +1428,11 @@ private:
             waiting.wait.frameShown(room);
         for (auto waiting = expected.begin(); waiting != expected.end();) {
             const std::shared_ptr<Texture> texture = waiting->texture.lock();
+            if (areFramesWatched && waiting->wait.framesWaited() < ExpectedWait::framesForRoom &&
+                awaitsMemory(texture)) {
+                ++waiting;
+                continue;
+            }
             const double slowest = makingOverrun * costOfMaking(*texture, &RecentWorst::worst);
             const double last = makingOverrun * costOfMaking(*texture, &RecentWorst::latest);
             if (areFramesWatched && !waiting->wait.isTimeToMake(slowest, last, room)) {
@@ -1443,6 +1448,19 @@ private:
                 break;
         }
         return room;
+    }
+
+    /// Whether the copy of `texture` is to be made in memory that is still being faulted in for it. Made before that is
+    /// done, however much room a frame leaves for a making in new memory, the driver would fault the rest in as it
+    /// clears the copy: 5 to 8 ms for a page of 2048 by 1024 on the software driver, where its memory faulted in takes
+    /// one. One whose spare or copy ahead went since it was expected starts to have its memory faulted in here.
+    bool awaitsMemory(const std::shared_ptr<Texture>& texture) {
+        const TexturesAhead::Shape shape = shapeOf(*texture);
+        if (!isMadeInMemoryAhead(shape) || spares.holds(shape) || ahead.isReady(shape))
+            return false;
+        prepareMemory(texture);
+        const auto memory = memoryAheadFor(preparing, shape.bytes());
+        return memory != preparing.end() && !memory->memory.isReady();
     }
 
     /// What making the card's copy of `texture` may take, in ms, as `judged` of what one of its size took of late: next

@@ -41,6 +41,10 @@ void ParticleGraphic::onCreated() {
     }
 }
 
+bool ParticleGraphic::isSettled() const {
+    return !emitter || emitter->isAtRest();
+}
+
 void ParticleGraphic::draw(DrawList& list, const CanvasState& state) {
     if (!emitter)
         return;

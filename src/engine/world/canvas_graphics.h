@@ -38,8 +38,11 @@ public:
     ParticleGraphic() { raycastTarget = false; }
 
     void draw(DrawList& list, const CanvasState& state) override;
-    /// Its particles may come and go in any frame.
-    bool isSettled() const override { return !emitter; }
+    /// Its particles may come and go in any frame, until its emitter is at rest: then it draws nothing until the
+    /// emitter wakes, which tells it (`noteWaking`).
+    bool isSettled() const override;
+    /// The emitter beside it has begun to emit, or been given particles, after a rest.
+    void noteWaking() { noteOwnChange(); }
     void checkContent(ContentCheck& check) const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
+#include "engine/world/canvas_graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,11 @@ void ParticleEmitter::stop(Stop how) {
 }
 
 void ParticleEmitter::emit(int count) {
+    const bool wasAtRest = isAtRest();
     for (int i = 0; i < count && particleCount() < maxParticles; ++i)
         particles.push_back(newParticle());
+    if (wasAtRest && !particles.empty())
+        noteWaking();
 }
 
 void ParticleEmitter::onEnabled() {
@@ -49,10 +53,17 @@ void ParticleEmitter::onLateFrame() {
 }
 
 void ParticleEmitter::restart() {
+    if (isAtRest())
+        noteWaking();
     emitting = true;
     hasBurst = false;
     roundTime = -delay;
     owed = 0;
+}
+
+void ParticleEmitter::noteWaking() {
+    if (ParticleGraphic* graphic = getComponent<ParticleGraphic>())
+        graphic->noteWaking();
 }
 
 void ParticleEmitter::runEmission(float seconds) {

@@ -21,6 +21,8 @@ public:
     void emit(int count);
 
     bool isEmitting() const { return emitting; }
+    /// Neither emitting nor showing a particle: it draws nothing until it is played or made to emit.
+    bool isAtRest() const { return !emitting && particles.empty(); }
     int particleCount() const { return static_cast<int>(particles.size()); }
     /// Seconds from `play` until the last particle of one round is gone.
     float totalDuration() const { return delay + duration + std::max(lifetime.x, lifetime.y); }
@@ -50,6 +52,8 @@ private:
     void onLateFrame() override;
 
     void restart();
+    /// Tells a canvas graphic that shows it, if any, that it has come out of rest.
+    void noteWaking();
     void runEmission(float seconds);
     void moveParticles(float seconds);
     Particle newParticle();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,37 @@ TEST_F(MemoryAheadInTheHeap, HandsItsMemoryToTheLargeBlockAskedForMeanwhileAndLa
             std::free(other);
         trimHeap();
     }
+}
+
+TEST_F(MemoryAheadInTheHeap, KeepsWhatAFrameTookAndFreedAtTheHeapsTopForTheNextOnceLargeBlocksHaveMemoryOfTheirOwn) {
+    giveLargeBlocksMemoryOfTheirOwn();
+    // A frame's worth of blocks under a megabyte, as a driver's vertices and lists of work, written and freed.
+    constexpr int blocks = 32;
+    constexpr std::size_t blockBytes = std::size_t{96} << 10;
+    const auto frame = [] {
+        std::vector<char*> taken;
+        for (int i = 0; i < blocks; ++i) {
+            auto* const block = static_cast<char*>(std::malloc(blockBytes));
+            for (std::size_t at = 0; block && at < blockBytes; at += 4096)
+                static_cast<volatile char*>(block)[at] = 1;
+            taken.push_back(block);
+        }
+        for (char* block : taken)
+            std::free(block);
+    };
+    // On a thread of its own, whose arena's top the blocks come from, rather than from what earlier tests left free in
+    // the main thread's.
+    std::int64_t faults = 0;
+    std::thread([&] {
+        frame();
+        const std::int64_t faultsBefore = pageFaultsSoFar();
+        frame();
+        frame();
+        faults = pageFaultsSoFar() - faultsBefore;
+    }).join();
+    const std::int64_t pages = std::int64_t{blocks} * std::int64_t{blockBytes} / 4096;
+    EXPECT_LT(faults, pages / 4) << "of " << 2 * pages << " pages written";
+    trimHeap();
 }
 
 #endif

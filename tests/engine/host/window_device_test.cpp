@@ -26,6 +26,10 @@ constexpr int pageSide = 1024;
 constexpr Rgba8 red{255, 0, 0, 255};
 constexpr Rgba8 white{255, 255, 255, 255};
 constexpr Rgba8 clear{};
+/// A sprite page of the middle size, and the pages of memory that its copy takes.
+constexpr int middleWidth = 2048;
+constexpr int middleHeight = 1024;
+constexpr std::int64_t middleMemoryPages = std::int64_t{middleWidth} * middleHeight * 4 / 4096;
 
 using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
 
@@ -51,6 +55,13 @@ protected:
     void openDevice() {
         device.reset();
         device = createWindowDevice(*window);
+    }
+
+    /// A device whose frames leave room after them, which a wait for the display's refresh in showing them would take.
+    void openDeviceWithoutRefreshWait() {
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        openDevice();
+        SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
     }
 
     void TearDown() override {
@@ -83,6 +94,19 @@ protected:
     void showFrame() {
         device->startFrame();
         device->present();
+    }
+
+    /// Shows a frame that was busy for `busy` before; answers the textures that the device made as it showed it, and
+    /// where it made any, keeps in `mostFaults` the most page faults that a frame's showing took.
+    int busyFrame(std::chrono::milliseconds busy, std::int64_t& mostFaults) {
+        device->startFrame();
+        std::this_thread::sleep_for(busy);
+        const std::int64_t faultsBefore = pageFaultsSoFar();
+        device->present();
+        const int made = device->lastFrameWork().texturesMade;
+        if (made > 0)
+            mostFaults = std::max(mostFaults, pageFaultsSoFar() - faultsBefore);
+        return made;
     }
 
     /// What the window shows now, of `side` pixels square.
@@ -167,6 +191,13 @@ TEST_F(WindowDeviceTest, ALargeExpectedPageIsMadeOnceItsMemoryIsFaultedInAndShow
     }
 }
 
+/// A page that the sprite cache has filled clear, to be drawn from soon.
+std::shared_ptr<Texture> clearPage(int width, int height) {
+    auto page = Texture::create(width, height);
+    page->fill(Bitmap(width, height), Texture::Filled::clear);
+    return page;
+}
+
 /// The memory that the process holds, in bytes; 0 where that is not known.
 std::int64_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -176,10 +207,7 @@ std::int64_t residentBytes() {
 }
 
 TEST_F(WindowDeviceTest, TheMemoryOfALargePageMadeInMemoryAheadGoesBackToTheSystemOnceThePageGoes) {
-    // Frames that leave room after them, which a wait for the display's refresh in showing them would take.
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    openDevice();
-    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    openDeviceWithoutRefreshWait();
     constexpr int side = 2048;
     constexpr std::int64_t pageBytes = std::int64_t{side} * side * 4;
     if (!MemoryAhead::canHold(pageBytes))
@@ -224,14 +252,8 @@ TEST_F(WindowDeviceTest, TheMemoryOfALargePageMadeInMemoryAheadGoesBackToTheSyst
 }
 
 TEST_F(WindowDeviceTest, PagesOfTheMiddleSizeAndTheCopiesAheadOfThemAreMadeInMemoryFaultedInBeforehand) {
-    // Frames that leave room after them, which a wait for the display's refresh in showing them would take.
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    openDevice();
-    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
-    constexpr int width = 2048;
-    constexpr int height = 1024;
-    constexpr std::int64_t memoryPages = std::int64_t{width} * height * 4 / 4096;
-    if (!MemoryAhead::canHold(memoryPages * 4096))
+    openDeviceWithoutRefreshWait();
+    if (!MemoryAhead::canHold(middleMemoryPages * 4096))
         GTEST_SKIP() << "The heap cannot be told how to serve the page's memory here";
     showFrame(); // after which the device makes what it draws with first
     // None goes, so that none leaves a spare copy for the next: each is made, or takes the copy made ahead of its size.
@@ -240,28 +262,46 @@ TEST_F(WindowDeviceTest, PagesOfTheMiddleSizeAndTheCopiesAheadOfThemAreMadeInMem
     std::int64_t mostFaults = 0;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        auto page = Texture::create(width, height);
-        page->fill(Bitmap(width, height), Texture::Filled::clear);
+        auto page = clearPage(middleWidth, middleHeight);
         device->expect(page);
         int madeUntilReady = 0;
         int madeAfter = 0;
         for (int frame = 0; frame < 120; ++frame) {
             const bool wasReady = device->hasReadied(*page);
-            device->startFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-            const std::int64_t faultsBefore = pageFaultsSoFar();
-            device->present();
-            if (const int made = device->lastFrameWork().texturesMade; made > 0) {
-                (wasReady ? madeAfter : madeUntilReady) += made;
-                mostFaults = std::max(mostFaults, pageFaultsSoFar() - faultsBefore);
-            }
+            (wasReady ? madeAfter : madeUntilReady) += busyFrame(std::chrono::milliseconds(4), mostFaults);
         }
         ASSERT_TRUE(device->hasReadied(*page));
         EXPECT_EQ(madeUntilReady, round == 0 ? 1 : 0) << "the first page's copy is made, the next take the copy ahead";
         EXPECT_EQ(madeAfter, 1) << "a copy ahead for the next page, however quick the last making was";
         pages.push_back(std::move(page));
     }
-    EXPECT_LT(mostFaults, memoryPages / 4) << "a making that faulted in the copy's memory";
+    EXPECT_LT(mostFaults, middleMemoryPages / 4) << "a making that faulted in the copy's memory";
+}
+
+TEST_F(WindowDeviceTest, AnExpectedPageWaitsForItsMemoryEvenAfterFramesWithRoomForItsMakingInNewMemory) {
+    openDeviceWithoutRefreshWait();
+    if (!MemoryAhead::canHold(middleMemoryPages * 4096))
+        GTEST_SKIP() << "The heap cannot be told how to serve the page's memory here";
+    // A page made while nobody watches, as at launch, tells what a making in new memory takes: less than the room
+    // that the frames below leave.
+    device->setFramesWatched(false);
+    const auto first = clearPage(middleWidth, middleHeight);
+    device->expect(first);
+    ASSERT_TRUE(device->hasReadied(*first));
+    device->setFramesWatched(true);
+    std::vector<std::shared_ptr<Texture>> pages; // none goes, so that none leaves a spare for the next
+    std::int64_t mostFaults = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto page = clearPage(middleWidth, middleHeight);
+        device->expect(page);
+        for (int frame = 0; frame < 60 && !device->hasReadied(*page); ++frame)
+            busyFrame(std::chrono::milliseconds(2), mostFaults);
+        ASSERT_TRUE(device->hasReadied(*page));
+        pages.push_back(std::move(page));
+    }
+    // Counted in the whole process, where the driver's threads fault in memory of their own meanwhile.
+    EXPECT_LT(mostFaults, middleMemoryPages / 2) << "a making that faulted in the copy's memory";
 }
 
 TEST_F(WindowDeviceTest, APageDrawnFromBeforeItsCopyIsClearComesAcrossOverFramesEachShowingItsRastersRight) {

@@ -8,6 +8,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "engine/world/particle_emitter.h"
 
 #include <functional>
 
@@ -380,6 +381,38 @@ TEST_F(RedrawingTest, APressedButtonIsDrawnEachFrameWhileItDipsAndSpringsBack) {
     EXPECT_EQ(frame().viewsDrawn, 0);
 }
 
+TEST_F(RedrawingTest, ParticlesAtRestKeepTheFrameAndAreDrawnEachFrameOnceTheyAreEmitted) {
+    show(R"yaml(
+children:
+  Sparks:
+    size: 10
+    ParticleEmitter: {sprite: coin, playOnEnable: false, burst: 4, lifetime: [0.3, 0.3], speed: [200, 200], size: [20, 20]}
+    ParticleGraphic:
+)yaml");
+    frame();
+    EXPECT_EQ(frame().viewsDrawn, 0);
+    const Triangles atRest = frame().triangles;
+    // Emitting wakes the canvases, which draw the particles each frame as they fly.
+    const std::function<void(ParticleEmitter&)> wakings[] = {[](ParticleEmitter& sparks) { sparks.emit(5); },
+                                                             [](ParticleEmitter& sparks) { sparks.play(); }};
+    for (const auto& wake : wakings) {
+        wake(get<ParticleEmitter>("Sparks"));
+        Triangles previous = atRest;
+        for (int i = 0; i < 3; ++i) {
+            const Frame flying = frame();
+            EXPECT_EQ(flying.viewsDrawn, 1);
+            EXPECT_NE(flying.triangles, previous);
+            previous = flying.triangles;
+        }
+        // Once they are gone, the frame is kept again, as it was before.
+        runSeconds(0.5);
+        frame();
+        const Frame after = frame();
+        EXPECT_EQ(after.viewsDrawn, 0);
+        EXPECT_EQ(after.triangles, atRest);
+    }
+}
+
 TEST_F(RedrawingTest, ADrawingThatMadeDoWhilePixelsWereOnTheirWayIsNotKept) {
     show("children: {Big: {size: 800, Image: {sprite: coin}}}"); // too large to be made in the frame
     Renderer& renderer = Renderer::instance();
@@ -578,6 +611,51 @@ children:
         EXPECT_EQ(field.drawn, drawn + 2);
         coverAgain();
     }
+}
+
+TEST_F(RedrawingTest, WhatChangesUnderAFullScreenCoverDrawsNothingUntilTheCoverGoes) {
+    // The list under a page over the whole screen, its dots pulsing on; the page has a badge of its own.
+    show(R"(
+anchor: fill
+children:
+  Dot: {pos: [-100, 300], size: 80, Image: {color: ff0000}}
+  Name: {pos: [0, -200], size: [400, 100], Text: {text: Under, size: 48}}
+  Cover: {anchor: fill, Image: {color: 202020}}
+  Badge: {pos: [0, 600], size: 100, Image: {color: ff00ff}})");
+    RectTransform& dot = object("Dot").rectTransform();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a place", [&] { dot.setAnchoredPosition(dot.anchoredPosition() + Vec2(7, 3)); }},
+        {"a scale", [&] { dot.setLocalScale(dot.localScale() * 1.1f); }},
+        {"a colour", [this] { get<Image>("Dot").setColor(Color::rgb(0x00ff00)); }},
+        {"a text", [this] { get<Text>("Name").setText("Changed"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        frame();
+        const Frame covered = frame();
+        EXPECT_EQ(covered.viewsDrawn, 0);
+        change();
+        const Frame after = frame();
+        EXPECT_EQ(after.viewsDrawn, 0);
+        EXPECT_EQ(after.triangles, covered.triangles);
+        // A change on the cover draws it again, with what it hides as it is now.
+        get<Image>("Badge").setColor(Color::rgb(0x00ffff));
+        const Frame badge = frame();
+        EXPECT_EQ(badge.viewsDrawn, 1);
+        const Frame afresh = frameAfresh();
+        EXPECT_EQ(afresh.triangles, badge.triangles);
+        get<Image>("Badge").setColor(Color::rgb(0xff00ff));
+    }
+    // Changed once more under it, and then uncovered: the frame that shows it draws it as it is now.
+    frame();
+    dot.setAnchoredPosition({100, -300});
+    EXPECT_EQ(frame().viewsDrawn, 0);
+    get<Image>("Cover").setAlpha(0.5f);
+    const Frame shown = frame();
+    EXPECT_EQ(shown.viewsDrawn, 1);
+    const Frame afresh = frameAfresh();
+    EXPECT_EQ(afresh.triangles, shown.triangles);
+    EXPECT_EQ(afresh.pixels, shown.pixels);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/battle/combat/combat_effect_system.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/numbers/big_int_float.h"
 #include "core/random.h"
 #include "game/battle/combat/combat_util.h"

@@ -1,5 +1,6 @@
 #include "game/battle/status/unit_status_component.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/enum_names.h"
 #include "core/error_ptr.h"
 #include "core/log.h"
@@ -38,11 +39,22 @@ bool anyActive(const UnitStatusComponent::Groups& groups, const Test& test) {
 
 } // namespace
 
+UnitStatusComponent::UnitStatusComponent(UnitController& targetUnit) : targetUnit(targetUnit) {}
+
+UnitStatusComponent::~UnitStatusComponent() = default;
+
+const UnitStatusComponent::Groups& UnitStatusComponent::statusGroups() const {
+    static const Groups none;
+    return _statusGroups ? *_statusGroups : none;
+}
+
 template <class Create, class Add>
 void UnitStatusComponent::addToGroup(const std::string& groupName, Create create, Add add) {
-    if (const GroupPtr existing = _statusGroups.getOrElse(groupName))
+    if (!_statusGroups)
+        _statusGroups = std::make_unique<Groups>();
+    if (const GroupPtr existing = _statusGroups->getOrElse(groupName))
         return add(*existing);
-    const GroupPtr group = _statusGroups.add(groupName, create());
+    const GroupPtr group = _statusGroups->add(groupName, create());
     const StatusEffect::Type keyType = StatusEffectUtil::getStatusType(groupName);
     group->holdsBlockShields = StatusEffectUtil::hasTag(keyType, 1, Tag::BlockShield);
     group->holdsHealthShields = StatusEffectUtil::hasTag(keyType, 1, Tag::HealthShield);
@@ -83,33 +95,36 @@ void UnitStatusComponent::clear() {
     lifetime.reset();
     _currentActiveEffectShield = {};
     effectShieldCount = 0;
-    for (const auto& [key, group] : std::exchange(_statusGroups, {}))
+    if (!_statusGroups)
+        return;
+    // Emptied in place, not dropped: a status may clear its unit while a walk or an addition holds the map.
+    for (const auto& [key, group] : std::exchange(*_statusGroups, {}))
         group->clear();
 }
 
 void UnitStatusComponent::onEffectsUpdate(float deltaTime) {
-    for (const GroupPtr& group : snapshotOf(_statusGroups))
+    for (const GroupPtr& group : snapshotOf(statusGroups()))
         group->update(deltaTime);
 }
 
 void UnitStatusComponent::onEffectsFixedUpdate(float fixedDeltaTime) {
-    for (const GroupPtr& group : snapshotOf(_statusGroups))
+    for (const GroupPtr& group : snapshotOf(statusGroups()))
         group->fixedUpdate(fixedDeltaTime);
 }
 
 void UnitStatusComponent::onEffectLateUpdate() {
-    if (_statusGroups.empty())
+    if (statusGroups().empty())
         return;
     const LifetimeToken life = lifetime.token();
-    for (const GroupPtr& group : snapshotOf(_statusGroups)) {
+    for (const GroupPtr& group : snapshotOf(statusGroups())) {
         group->lateUpdate();
         if (!life.isAlive())
             return;
         if (group->hasActive())
             continue;
-        const auto entry = std::ranges::find(_statusGroups, group, &Groups::value_type::second);
+        const auto entry = std::ranges::find(*_statusGroups, group, &Groups::value_type::second);
         const std::string key = entry->first;
-        _statusGroups.erase(key);
+        _statusGroups->erase(key);
         _onStatusGroupRemoved.fire(key);
     }
 }
@@ -126,7 +141,7 @@ void UnitStatusComponent::updateHealRequestMultiplier(StatusEffect::Perspective 
 
 void UnitStatusComponent::updateRequestMultiplier(const StatusEffect::UpdateMultiplierRequest& request,
                                                   RequestMultiplier& multipliers) {
-    for (const auto& [key, group] : _statusGroups)
+    for (const auto& [key, group] : statusGroups())
         group->updateRequestMultiplier(request, multipliers);
 }
 
@@ -134,7 +149,7 @@ bool UnitStatusComponent::consumeBarrier(UnitClass senderClass, bool isCritical,
     if (remaining.sign() <= 0)
         return false;
     bool metBarrier = false;
-    anyActive(_statusGroups, [&](Instance& status) {
+    anyActive(statusGroups(), [&](Instance& status) {
         if (auto* barrier = status.hasTag(Tag::Barrier) ? dynamic_cast<StatusEffect::Barrier*>(&status) : nullptr) {
             barrier->consumeBarrier(senderClass, isCritical, remaining);
             metBarrier = true;
@@ -151,7 +166,7 @@ bool UnitStatusComponent::consumeBlockShield(const BigInt& value) {
             shield->consumeShield();
         return shield != nullptr;
     };
-    return value.sign() > 0 && std::ranges::any_of(_statusGroups, [&](const auto& entry) {
+    return value.sign() > 0 && std::ranges::any_of(statusGroups(), [&](const auto& entry) {
                return entry.second->holdsBlockShields && entry.second->visitActive(block);
            });
 }
@@ -163,7 +178,7 @@ bool UnitStatusComponent::consumeHealthShield(BigInt& remaining) {
             absorbed |= shield->consumeShield(remaining);
         return remaining.sign() <= 0;
     };
-    for (const auto& [key, group] : _statusGroups) {
+    for (const auto& [key, group] : statusGroups()) {
         if (group->holdsHealthShields && remaining.sign() > 0)
             group->visitActive(absorb);
     }
@@ -200,7 +215,7 @@ void UnitStatusComponent::removeStatusByTag(Tag statusTag, std::span<const Tag> 
             status.expire();
         return false;
     };
-    for (const auto& [key, group] : _statusGroups)
+    for (const auto& [key, group] : statusGroups())
         group->visitHeld(remove);
 }
 
@@ -209,11 +224,11 @@ bool UnitStatusComponent::hasActiveTag(Tag tag) const {
 }
 
 bool UnitStatusComponent::hasActiveTag(std::span<const Tag> tags) const {
-    return anyActive(_statusGroups, [&](Instance& status) { return StatusEffectUtil::hasTag(status.tags(), tags); });
+    return anyActive(statusGroups(), [&](Instance& status) { return StatusEffectUtil::hasTag(status.tags(), tags); });
 }
 
 std::vector<Instance*> UnitStatusComponent::tryGetActiveStatus(StatusEffect::Type type) const {
-    const GroupPtr* group = _statusGroups.find(StatusEffectUtil::getGroupName(type));
+    const GroupPtr* group = statusGroups().find(StatusEffectUtil::getGroupName(type));
     return group ? (*group)->getActiveInstances() : std::vector<Instance*>();
 }
 

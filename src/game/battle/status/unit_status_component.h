@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/containers/ordered_map.h"
 #include "core/events/smart_event.h"
 #include "core/lifetime.h"
 #include "core/numbers/big_int.h"
@@ -8,6 +7,13 @@
 #include "game/stats/unit_class.h"
 
 #include <array>
+#include <memory>
+#include <string>
+
+namespace ZuEngine {
+template <class K, class V>
+class OrderedMap;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -22,11 +28,12 @@ public:
     using Tag = StatusEffect::Tag;
     using Groups = OrderedMap<std::string, std::shared_ptr<StatusEffectGroup>>;
 
-    explicit UnitStatusComponent(UnitController& targetUnit) : targetUnit(targetUnit) {}
+    explicit UnitStatusComponent(UnitController& targetUnit);
     UnitStatusComponent(const UnitStatusComponent&) = delete;
+    ~UnitStatusComponent();
 
     /// Their order decides which shield absorbs first.
-    const Groups& statusGroups() const { return _statusGroups; }
+    const Groups& statusGroups() const;
     /// With the group's key. `clear` fires neither.
     const Event<std::string>& onStatusGroupAdded() const { return _onStatusGroupAdded; }
     const Event<std::string>& onStatusGroupRemoved() const { return _onStatusGroupRemoved; }
@@ -71,7 +78,7 @@ private:
     void addToGroup(const std::string& groupName, Create create, Add add);
 
     UnitController& targetUnit;
-    Groups _statusGroups;
+    std::unique_ptr<Groups> _statusGroups; // made with the first group, so that a unit without statuses has none
     std::array<int, static_cast<std::size_t>(Tag::Removable) + 1> _currentActiveEffectShield{};
     int effectShieldCount = 0;
     SmartEvent<std::string> _onStatusGroupAdded;

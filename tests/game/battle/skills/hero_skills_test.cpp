@@ -1,3 +1,4 @@
+#include "core/containers/ordered_map.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/combat/combat_effect_system.h"
@@ -14,7 +15,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/unit_stat_component.h"

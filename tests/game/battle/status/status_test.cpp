@@ -1,4 +1,5 @@
 #include "core/containers/lists.h"
+#include "core/containers/ordered_map.h"
 #include "core/containers/property_block.h"
 #include "core/enum_names.h"
 #include "core/random.h"

@@ -1,6 +1,7 @@
 // The critical-attack shapes, and every hero's and squad's critical attack: most as a row over a shape, the rest as
 // classes of their own.
 
+#include "core/containers/ordered_map.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/skills/criticals/critical_templates.h"

@@ -1,6 +1,7 @@
 // The boss passives with rules of their own: they reshape what the boss is about to take, answer what it deals and
 // takes, bring it back once, or set lasting conditions on the whole fight when it starts.
 
+#include "core/containers/ordered_map.h"
 #include "core/events/smart_event.h"
 #include "core/random.h"
 #include "engine/scene/component_class.h"
@@ -13,7 +14,7 @@
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 #include "game/stats/skill_properties.h"
 #include "game/stats/status_request.h"
 #include "game/stats/unit_stat_component.h"
