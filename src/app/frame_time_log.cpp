@@ -51,6 +51,8 @@ void FrameTimeLog::endFrame() {
     if (!application.host().renderDevice())
         return;
     const Engine::RenderStats& stats = Engine::Renderer::instance().stats();
+    if (!stats.isShown) // held: the window still shows the frame before
+        return;
     const Engine::DeviceWork& work = stats.device;
     // The frame was on the screen before the device went on to ready what later frames need.
     const Clock::time_point shown =

@@ -225,11 +225,15 @@ void StartState::_onEnter() {
             return;
         // Home is laid out but not yet drawn: the interface's page is made large enough for it, and for what
         // follows it at once, while nobody watches yet, rather than grow in home's first frames.
+        // Its pictures are ordered now, and the window goes on showing the loading screen's last frame until they
+        // have come, so that home's first frames do not show it without them.
         if (Engine::CanvasSystem::hasInstance()) {
-            Engine::Renderer::instance().expectOverlaySprites(
-                [](Engine::DrawList& list) { Engine::CanvasSystem::instance().drawUnseen(list); });
+            const auto drawing = [](Engine::DrawList& list) { Engine::CanvasSystem::instance().drawUnseen(list); };
+            Engine::Renderer::instance().expectOverlaySprites(drawing);
+            Engine::Renderer::instance().holdForOverlaySprites(drawing, [] { showFirstScreen(); });
+        } else {
+            showFirstScreen();
         }
-        showFirstScreen();
         homeEntered.unregister();
     });
     goToNextState();

@@ -35,6 +35,12 @@ constexpr int backgroundNiceness = 5;
 
 /// How many `GivingWay` last: while any does, the workers run only on processors that nobody else wants.
 std::atomic<int> givingWays{0};
+/// How many `Hurrying` last: while any does, they do not give way.
+std::atomic<int> hurryings{0};
+
+bool isGivingWay() {
+    return givingWays > 0 && hurryings == 0;
+}
 
 /// Puts the calling worker in its place: below ordinary threads, or, while the workers give way to the drawing, in the
 /// class of threads that run only where no other wants the processor.
@@ -59,7 +65,7 @@ struct PictureWorkers::State {
 #ifdef __linux__
         pthread_setname_np(pthread_self(), "pictures");
 #endif
-        bool isBelowEveryone = givingWays > 0;
+        bool isBelowEveryone = isGivingWay();
         takeItsPlace(isBelowEveryone);
         std::unique_lock lock(mutex);
         for (;;) {
@@ -70,7 +76,7 @@ struct PictureWorkers::State {
             tasks.pop_front();
             ++running;
             lock.unlock();
-            if (const bool belowEveryone = givingWays > 0; belowEveryone != isBelowEveryone)
+            if (const bool belowEveryone = isGivingWay(); belowEveryone != isBelowEveryone)
                 takeItsPlace(isBelowEveryone = belowEveryone);
 
             ErrorPtr failure;
@@ -163,6 +169,14 @@ PictureWorkers::GivingWay::GivingWay() {
 
 PictureWorkers::GivingWay::~GivingWay() {
     --givingWays;
+}
+
+PictureWorkers::Hurrying::Hurrying() {
+    ++hurryings;
+}
+
+PictureWorkers::Hurrying::~Hurrying() {
+    --hurryings;
 }
 
 PictureWorkers::Pause::Pause() : workers(Singletons::find<PictureWorkers>()) {

@@ -57,6 +57,17 @@ public:
         GivingWay& operator=(const GivingWay&) = delete;
     };
 
+    /// While one lasts, the workers run as ordinary threads again, whatever gives way: for a time in which nothing is
+    /// drawn and what is awaited is their pictures, which a machine busy with other programs would otherwise leave
+    /// them no time for. Each worker takes its place as it takes its next job. Any thread.
+    class Hurrying {
+    public:
+        Hurrying();
+        ~Hurrying();
+        Hurrying(const Hurrying&) = delete;
+        Hurrying& operator=(const Hurrying&) = delete;
+    };
+
     /// Keeps the workers from starting a job while it lasts; the jobs that have started go on. For the time that a
     /// graphics driver spreads its drawing over every processor and waits for the slowest of them. Nothing is held
     /// where no workers have been made. Main thread only.

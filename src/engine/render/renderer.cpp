@@ -1,4 +1,5 @@
 #include "engine/render/renderer.h"
+#include "engine/render/picture_workers.h"
 
 #include "core/events/registration.h"
 #include "core/log.h"
@@ -53,6 +54,17 @@ struct Renderer::AwaitedPage {
     int framesLeft;
 };
 
+struct Renderer::Hold {
+    Hold(std::function<void(DrawList&)> drawing, std::function<void()> whenReady, int framesLeft)
+        : drawing(std::move(drawing)), whenReady(std::move(whenReady)), framesLeft(framesLeft) {}
+
+    std::function<void(DrawList&)> drawing;
+    std::function<void()> whenReady;
+    int framesLeft;
+    /// Nothing is drawn meanwhile that the workers would hold up.
+    PictureWorkers::Hurrying hurrying;
+};
+
 Renderer& Renderer::instance() {
     return Singletons::get<Renderer>();
 }
@@ -98,6 +110,7 @@ void Renderer::render(RenderDevice& device, int width, int height) {
     stats_.presentingTime = std::max(presenting - afterShown, std::chrono::steady_clock::duration::zero());
     drawAhead(device);
     stats_.device = device.lastFrameWork();
+    stats_.isShown = true;
 }
 
 void Renderer::drawAhead(RenderDevice& device) {
@@ -145,8 +158,22 @@ const DrawList& Renderer::record(int width, int height) {
 
 void Renderer::renderForHost() {
     Host& host = Application::instance().host();
-    if (RenderDevice* device = host.renderDevice())
-        render(*device, host.screenSize().x, host.screenSize().y);
+    RenderDevice* device = host.renderDevice();
+    if (!device)
+        return;
+    if (hold) {
+        // Laid out again for this frame, and with what came meanwhile: what it draws now is what is ordered.
+        const bool isAwaited = orderOverlaySprites(hold->drawing);
+        if (isAwaited && --hold->framesLeft > 0) {
+            stats_ = {};
+            return;
+        }
+        // All that came is shown at once: the frames were held for it.
+        overlaySprites.cache->takeAllDeliveredNextFrame();
+        // Only now, as what it starts may hold the frames again.
+        std::exchange(hold, nullptr)->whenReady();
+    }
+    render(*device, host.screenSize().x, host.screenSize().y);
 }
 
 const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int height, bool coarse, bool mayDrawAhead) {
@@ -474,6 +501,28 @@ void Renderer::expectOverlaySprites(const std::function<void(DrawList&)>& drawin
     cache.expectBeside(cache.measuredNewPixels());
     if (std::shared_ptr<Texture> page = cache.takeOrderedPage())
         device->expect(page);
+}
+
+void Renderer::holdForOverlaySprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady) {
+    if (!Application::instance().host().renderDevice())
+        return whenReady();
+    if (!orderOverlaySprites(drawing))
+        return whenReady();
+    if (hold) { // the one before it goes on as soon as this one does
+        whenReady = [before = std::move(hold->whenReady), after = std::move(whenReady)] {
+            before();
+            after();
+        };
+    }
+    hold = std::make_unique<Hold>(drawing, std::move(whenReady), framesAwaitingPictures);
+}
+
+bool Renderer::orderOverlaySprites(const std::function<void(DrawList&)>& drawing) {
+    SpriteCache& cache = *overlaySprites.cache;
+    cache.setOrderingOnly(true);
+    drawUnseen(cache, drawing);
+    cache.setOrderingOnly(false);
+    return cache.isAwaitingOrders();
 }
 
 void Renderer::drawUnseen(SpriteCache& cache, const std::function<void(DrawList&)>& drawing) {

@@ -96,6 +96,8 @@ struct RenderStats {
     std::chrono::nanoseconds drawingAheadTime{};
     /// What the device did for the frame, as far as it counts it.
     DeviceWork device;
+    /// Whether the frame was drawn and shown at all: not while the renderer holds its frames.
+    bool isShown = false;
 };
 
 /// Puts a frame together: first the views that have render textures, then those on the screen.
@@ -172,9 +174,21 @@ public:
     /// nothing.
     void expectOverlaySprites(const std::function<void(DrawList&)>& drawing);
 
+    /// Orders from the picture workers the interface's sprites that `drawing` would draw, at the sizes it would draw
+    /// them at, and draws no frame until they have come, or for `framesAwaitingPictures` at most, so that the window
+    /// goes on showing what it showed: then it calls `whenReady`, at once where nothing is to come. For a first screen
+    /// after the start-up's loading screens, whose pictures would otherwise stand in for its first frames and come as
+    /// the workers find room between the frames, a few of them a frame, on a busy machine for half a second. Each frame
+    /// held orders again what `drawing` draws by then, as a screen is laid out in the frames that follow its opening.
+    /// Meanwhile the workers do not give way, as nothing is drawn (`PictureWorkers::Hurrying`), and the first frame
+    /// drawn takes in all that came at once. Without a device it only calls `whenReady`.
+    void holdForOverlaySprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady);
+
     /// How long a stage's loading waits at most for the world's page, in frames drawn: longer than a device takes to
     /// find a frame with room for the page's copy.
     static constexpr int framesAwaitingPage = 45;
+    /// How long a first screen waits at most for its pictures, in frames left undrawn.
+    static constexpr int framesAwaitingPictures = 30;
 
 private:
     /// The sprites of one kind of view.
@@ -184,6 +198,8 @@ private:
     };
     /// Those that `expectWorldSprites` has yet to answer.
     struct AwaitedPage;
+    /// What `holdForOverlaySprites` waits for while it draws no frame.
+    struct Hold;
     /// Where a view drew in a list.
     struct Drawn {
         const View* view;
@@ -239,6 +255,8 @@ private:
     /// Into `preparing`, with the sprites of that cache, which is then thrown away.
     void drawUnseen(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);
     void answerAwaitedPages();
+    /// Orders what `drawing` would draw of the interface's sprites; whether any of the interface's is still to come.
+    bool orderOverlaySprites(const std::function<void(DrawList&)>& drawing);
 
     std::vector<View*> views;
     /// Kept apart so that the interface never crowds a battle's sprites onto a second page.
@@ -253,6 +271,7 @@ private:
     Draft draft;
     bool screenCovered = false; ///< in this frame, by the screen's `Target::cover`
     std::vector<AwaitedPage> awaitedPages;
+    std::unique_ptr<Hold> hold;
     RenderStats stats_;
     std::unique_ptr<Registration> drawPhase;
 };

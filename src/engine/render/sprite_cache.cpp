@@ -346,6 +346,7 @@ void SpriteCache::beginFrame(bool coarse) {
     mayBeCoarse = coarse;
     timeSpent = {};
     takenInThisFrame = 0;
+    takesAllDelivered = std::exchange(takesAllDeliveredNext, false);
     standIns = 0;
     dropStaleOrders();
     const bool overflowed = std::exchange(isOverflowing, false);
@@ -437,7 +438,7 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
     const std::uint64_t key = keyOf(sprite, look, stretch);
     std::vector<Raster>& sizes = rasters[key];
     Raster* raster = fitting(sizes, level);
-    if (!raster && !isOutOfTime())
+    if (!raster && (takesAllDelivered || !isOutOfTime()))
         raster = takeDelivery(sizes, key, level, true);
     if (!raster && sizes.empty() && !isOutOfTime() && isCheapToMake(sprite, level, stretch)) {
         if (std::optional<Raster> made = rasterise(sprite, level, look, true, stretch))
@@ -564,6 +565,12 @@ bool SpriteCache::hasExpectedPage() const {
     return areaOf(expectedPageSize) == 0 && !isPageAwaited && orderedPage.expired();
 }
 
+bool SpriteCache::isAwaitingOrders() const {
+    return std::ranges::any_of(mailbox->orders, [](const auto& entry) {
+        return std::ranges::any_of(entry.second, [](const Order& order) { return !order.pixels; });
+    });
+}
+
 SpriteCache::Raster* SpriteCache::fitting(std::vector<Raster>& sizes, int level) {
     Raster* best = nearest(sizes, level);
     return best && misfit(best->level, level) <= 1 ? best : nullptr;
@@ -654,7 +661,8 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
     // in the order that the frames draw them, each shown as soon as it is taken.
     const std::int64_t pixelCount = std::int64_t{delivered->pixels->width()} * delivered->pixels->height();
     const std::chrono::nanoseconds bringing = bringingAcrossTime(pixelCount);
-    if (mayWait && takenInThisFrame > 0 && timeSpent + takingInTime(pixelCount) + bringing > timePerFrame)
+    if (mayWait && !takesAllDelivered && takenInThisFrame > 0 &&
+        timeSpent + takingInTime(pixelCount) + bringing > timePerFrame)
         return nullptr;
 
     // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.

@@ -98,6 +98,10 @@ public:
     /// While set, `findInTime` only orders what is missing, as `prepare` does, and answers null: for walking what is
     /// about to be shown without drawing it.
     void setOrderingOnly(bool value) { orderingOnly = value; }
+    /// Has the next frame take in every raster that has come from the workers for what it draws, however long that
+    /// takes, rather than leave some to later frames: for the first frame of a screen whose pictures were awaited
+    /// before it showed, which would otherwise show stand-ins for pictures that are there.
+    void takeAllDeliveredNextFrame() { takesAllDeliveredNext = true; }
     /// While set, `findInTime` neither draws nor orders: it counts what the sizes that it is asked for would take of
     /// the shared pages, each size once, and answers null. For sizing the pages for what is about to be shown
     /// (`expect`).
@@ -120,6 +124,8 @@ public:
     /// Whether the page that `expect` asked for has come, with its copy readied as far as the device has said
     /// (`checkOrderedPage`); true if it asked for none.
     bool hasExpectedPage() const;
+    /// Whether pictures ordered from the workers have yet to come.
+    bool isAwaitingOrders() const;
     /// A patch of plain white.
     const Raster& solid() { return find(white, 1, SpriteLook::Normal); }
 
@@ -345,8 +351,10 @@ private:
     /// Nanoseconds, a running mean of a page's pixels brought back from the device; to start with, what a driver
     /// without a card took.
     double readingBackPerPixel = 8;
-    int standIns = 0;         ///< in this frame
-    int takenInThisFrame = 0; ///< of the workers' rasters
+    int standIns = 0;               ///< in this frame
+    int takenInThisFrame = 0;       ///< of the workers' rasters
+    bool takesAllDelivered = false; ///< in this frame (`takeAllDeliveredNextFrame`)
+    bool takesAllDeliveredNext = false;
     bool mayBeCoarse = false;
     bool orderingOnly = false;
     Use lastFound_;

@@ -633,6 +633,109 @@ TEST_F(AnnouncedPages, ASpritePageIsAnnouncedToTheDeviceBeforeTheFrameThatFirstD
     EXPECT_EQ(device.software.screen().at(100, 150), blue);
 }
 
+/// A first screen of the interface, with more pictures than a frame takes in at once where bringing pixels across is
+/// as dear as the device below says.
+class HeldScreen : public EngineTest, public View {
+protected:
+    /// Draws as the software device does, and counts the frames it shows.
+    class SlowUploads final : public RenderDevice {
+    public:
+        void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+            software.draw(list, target, background);
+        }
+        void present() override { ++shown; }
+        UploadCost uploadCost() const override { return {.perUpload = 0, .perPixel = 100}; }
+
+        SoftwareDevice software;
+        int shown = 0;
+    };
+
+    HeldScreen() {
+        for (int i = 0; i < 6; ++i) {
+            portraits.emplace_back(
+                Sprite::Definition{.size = {100, float(100 + i)},
+                                   .pivot = {0, 0},
+                                   .shapes = fmt::format(R"(<rect width="100" height="{}" fill="#00f"/>)"
+                                                         R"(<rect width="100" height="{}" fill="#f00"/>)",
+                                                         100 + i, (100 + i) / 2)});
+        }
+        host().setScreenSize({300, 220});
+        host().setRenderDevice(device);
+        host().setDrawing(true);
+        Renderer::instance().add(*this);
+    }
+    ~HeldScreen() override {
+        Renderer::remove(*this);
+        host().setDrawing(false);
+        host().setRenderDevice(nullptr);
+    }
+
+    int viewDepth() const override { return overlayDepth; }
+    std::optional<Color> viewBackground() const override { return Color::black(); }
+    void drawView(DrawList& list) override {
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 3; ++column)
+                list.draw(portraits[(row * 3) + column],
+                          Affine::translation(Vec2(float(column) * 100, float(row) * 110)));
+        }
+    }
+
+    /// How many of the portraits show on the screen, red above blue.
+    int portraitsShown() const {
+        const Bitmap& screen = device->software.screen();
+        if (screen.width() < 300)
+            return 0; // nothing drawn yet
+        int count = 0;
+        for (std::size_t i = 0; i < portraits.size(); ++i) {
+            const int x = int(i % 3) * 100 + 50;
+            const int y = int(i / 3) * 110;
+            count += screen.at(x, y + 20) == red && screen.at(x, y + 80) == blue ? 1 : 0;
+        }
+        return count;
+    }
+
+    void hold() {
+        Renderer::instance().holdForOverlaySprites([this](DrawList& list) { drawView(list); }, [this] { ++readied; });
+    }
+
+    std::vector<Sprite> portraits;
+    std::shared_ptr<SlowUploads> device = std::make_shared<SlowUploads>();
+    int readied = 0;
+};
+
+TEST_F(HeldScreen, ShowsNoFrameUntilItsPicturesHaveComeAndThenShowsThemAllInItsFirst) {
+    hold();
+    EXPECT_EQ(readied, 0);
+    {
+        const PictureWorkers::Pause pause; // none of them has come yet
+        runFrames(3);
+        EXPECT_EQ(device->shown, 0);
+        EXPECT_EQ(readied, 0);
+    }
+    awaitPictures();
+    runFrames();
+    EXPECT_EQ(readied, 1);
+    EXPECT_EQ(device->shown, 1);
+    EXPECT_EQ(portraitsShown(), 6);
+
+    // Once they are there, nothing is held.
+    hold();
+    EXPECT_EQ(readied, 2);
+    runFrames();
+    EXPECT_EQ(device->shown, 2);
+}
+
+TEST_F(HeldScreen, PicturesThatDoNotComeHoldTheFramesOnlySoLong) {
+    const PictureWorkers::Pause pause;
+    hold();
+    runFrames(Renderer::framesAwaitingPictures - 1);
+    EXPECT_EQ(device->shown, 0);
+    runFrames();
+    EXPECT_EQ(readied, 1);
+    EXPECT_EQ(device->shown, 1);
+    EXPECT_EQ(portraitsShown(), 0); // stand-ins: the workers have not started
+}
+
 /// Counts the lists that it is given to draw, by the texture they draw into (null for the screen).
 class CountingDevice final : public RenderDevice {
 public:

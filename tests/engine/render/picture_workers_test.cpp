@@ -29,6 +29,14 @@ TEST_F(PictureWorkersTest, JobsRunBelowEveryoneOnlyWhileTheyGiveWayToDrawing) {
         { const PictureWorkers::GivingWay goneAlready; } // leaves the one that lasts
         for (int i = 0; i < 4; ++i) // every worker, as it takes its next job, while any asks it to give way
             EXPECT_EQ(policyOfAPictureJob(), SCHED_IDLE);
+        {
+            // While nothing is drawn, and what is awaited is their pictures.
+            const PictureWorkers::Hurrying hurrying;
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(policyOfAPictureJob(), SCHED_OTHER);
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(policyOfAPictureJob(), SCHED_IDLE);
 
         // The thread that asked is left as it was.
         int policy = -1;
