@@ -59,10 +59,10 @@ void awaitPictures() {
 /// megabyte or more, is new to the process each time.
 void pictureWithMargin(benchmark::State& state, bool withRoom) {
     constexpr int side = 1024;
-    const std::string document = fmt::format(
-        R"svg(<svg width="{0}" height="{0}"><circle cx="512" cy="512" r="480" fill="#3070c0"/>)svg"
-        R"svg(<rect x="100" y="200" width="800" height="300" fill="#e0a020" opacity="0.7"/></svg>)svg",
-        side);
+    const std::string document =
+        fmt::format(R"svg(<svg width="{0}" height="{0}"><circle cx="512" cy="512" r="480" fill="#3070c0"/>)svg"
+                    R"svg(<rect x="100" y="200" width="800" height="300" fill="#e0a020" opacity="0.7"/></svg>)svg",
+                    side);
     double faults = 0;
     for (auto _ : state) {
         const std::int64_t before = pageFaultsSoFar();
