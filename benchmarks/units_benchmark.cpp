@@ -4,7 +4,7 @@
 #include "game/battle/support/units_test.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/info/character_stat_info.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_stat_info.h"
 #include "game/info/formation_info.h"
 #include "support/allocation_counter.h"
 

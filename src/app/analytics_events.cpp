@@ -6,6 +6,7 @@
 #include "framework/gacha/gacha_controller.h"
 #include "framework/quest/quest_controller.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_item.h"

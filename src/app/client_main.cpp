@@ -3,6 +3,7 @@
 #include "app/launch.h"
 #include "app/wiring.h"
 #include "core/singleton.h"
+#include "core/text/localization_key.h"
 #include "engine/scene/component_class.h"
 #include "runtime/asset/asset_manager_impl.h"
 

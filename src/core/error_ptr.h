@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -50,6 +51,8 @@ public:
     [[noreturn]] void rethrow() const;
 
 private:
+    friend class Exception; // keeps its cause as a handle holds it
+
     std::exception_ptr thrown;
     const Exception* error = nullptr; // the object that `thrown` owns
 };
@@ -59,5 +62,11 @@ ErrorPtr currentError();
 
 /// A plain `Exception` that carries `message`.
 ErrorPtr plainError(std::string message);
+
+/// A new `E` made of `args`; the caller includes E's header.
+template <std::derived_from<Exception> E = Exception, typename... Args>
+ErrorPtr makeError(Args&&... args) {
+    return E(std::forward<Args>(args)...);
+}
 
 } // namespace ZuEngine

@@ -1,5 +1,7 @@
 #include "core/errors.h"
 
+#include "core/aggregate_exception.h"
+#include "core/error_ptr.h"
 #include "core/throw_error.h"
 
 #include <cstdlib>
@@ -52,8 +54,19 @@ ErrorPtr plainError(std::string message) {
     return Exception(std::move(message));
 }
 
-Exception::Exception(std::string message, ErrorPtr innerException)
-    : message_(std::move(message)), innerException_(std::move(innerException)) {}
+Exception::Exception(std::string message) : message_(std::move(message)) {}
+
+Exception::Exception(std::string message, ErrorPtr innerException) : message_(std::move(message)) {
+    innerThrown_ = std::move(innerException.thrown);
+    innerError_ = innerThrown_ ? innerException.error : nullptr;
+}
+
+ErrorPtr Exception::innerException() const {
+    ErrorPtr handle;
+    handle.thrown = innerThrown_;
+    handle.error = innerError_;
+    return handle;
+}
 
 std::string Exception::typeName() const {
     return typeNameOf(typeid(*this));
@@ -63,8 +76,8 @@ std::string Exception::toString() const {
     std::string text = typeName();
     if (!message_.empty())
         text += ": " + message_;
-    if (innerException_)
-        text += "\n  caused by " + innerException_->toString();
+    if (innerThrown_)
+        text += "\n  caused by " + innerError_->toString();
     return text;
 }
 

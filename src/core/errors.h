@@ -2,9 +2,6 @@
 
 #include "core/exception.h"
 
-#include <string>
-#include <vector>
-
 namespace ZuEngine {
 
 // clang-format off
@@ -28,21 +25,5 @@ struct IOException : Exception { using Exception::Exception; };
 struct FileNotFoundException : IOException { using IOException::IOException; };
 struct FileLoadException : IOException { using IOException::IOException; };
 // clang-format on
-
-/// Several failures reported as one. The first is also the inner exception.
-class AggregateException : public Exception {
-public:
-    explicit AggregateException(std::vector<ErrorPtr> exceptions, std::string message = "One or more errors occurred.");
-
-    const std::vector<ErrorPtr>& exceptions() const { return exceptions_; }
-    std::string toString() const override;
-
-protected:
-    /// The text form of each failure, one a line.
-    std::string listing() const;
-
-private:
-    std::vector<ErrorPtr> exceptions_;
-};
 
 } // namespace ZuEngine

@@ -1,5 +1,6 @@
 #include "core/log.h"
 
+#include "core/error_ptr.h"
 #include "core/exception.h"
 
 #include <algorithm>

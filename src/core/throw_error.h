@@ -7,7 +7,7 @@ namespace ZuEngine {
 
 class ErrorPtr;
 
-// The kinds of error that `core/errors.h` defines, for code that only names them.
+// The kinds of error that `core/errors.h` and `core/aggregate_exception.h` define, for code that only names them.
 class Exception;
 class AggregateException;
 struct ArgumentException;

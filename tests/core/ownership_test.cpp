@@ -1,4 +1,5 @@
 #include "core/destroy_singletons.h"
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/lifetime.h"
 #include "core/singleton.h"
@@ -33,6 +34,24 @@ TEST(ErrorPtr, TheOutOfLineFactoriesMakeTheKindTheyName) {
         caught = error.toString();
     }
     EXPECT_EQ(caught, "ZuEngine::ArgumentOutOfRangeException: too far");
+}
+
+TEST(ErrorPtr, AnErrorKeepsItsCauseItselfThroughCopiesAndThrows) {
+    const ErrorPtr cause = FormatException("bad header");
+    ErrorPtr outer;
+    try {
+        throw IOException("cannot read", cause);
+    } catch (...) {
+        outer = currentError();
+    }
+    const IOException copy = *outer.as<IOException>();
+    EXPECT_EQ(copy.innerException(), cause);
+    EXPECT_EQ(outer->innerException(), cause);
+    EXPECT_TRUE(outer->innerException().is<FormatException>());
+    EXPECT_EQ(outer->toString(),
+              "ZuEngine::IOException: cannot read\n  caused by ZuEngine::FormatException: bad header");
+    EXPECT_FALSE(IOException("alone").innerException());
+    EXPECT_FALSE(IOException("alone", ErrorPtr()).innerException());
 }
 
 TEST(Lifetime, GuardsStopAtResetAndAtDestruction) {

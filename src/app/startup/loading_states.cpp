@@ -5,6 +5,7 @@
 #include "app/startup/splash_screen.h"
 #include "app/wiring.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/text/strings.h"

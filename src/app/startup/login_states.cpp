@@ -3,6 +3,7 @@
 #include "platform/login/login_bridge.h"
 
 #include "app/wiring.h"
+#include "core/containers/ordered_map.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/errors.h"
+#include "core/aggregate_exception.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "core/events/smart_event.h"
 
+#include "core/error_ptr.h"
 #include "core/events/event_fire_exception.h"
 #include "core/log.h"
 

@@ -1,6 +1,7 @@
 #include "core/observable/observable.h"
 
 #include "core/containers/container_errors.h"
+#include "core/error_ptr.h"
 #include "core/events/event_fire_exception.h"
 #include "core/events/smart_event.h"
 #include "core/throw_error.h"

@@ -1,5 +1,6 @@
 #include "core/threading/main_thread.h"
 
+#include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/log.h"
 

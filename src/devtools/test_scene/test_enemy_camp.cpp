@@ -12,6 +12,8 @@
 #include "game/battle/enemies/wandering.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/info/enemy_info.h"
+#include "game/info/enemy_stat_info.h"
+#include "game/info/stage_info.h"
 #include "runtime/pooling/template_pool.h"
 #include "runtime/scheduler/schedulers.h"
 

@@ -5,7 +5,11 @@
 #include "devtools/test_scene/unit_preload.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/enemy_camp.h"
-#include "game/info/stage_info.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+struct StageInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::TestScene {
 

@@ -1,5 +1,6 @@
 #include "devtools/test_scene/unit_preload.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/futures/aggregate.h"
 #include "game/battle/effects/action_event.h"
 #include "game/battle/units/unit_controller.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr int maxPreloadSize = 30;
 
 } // namespace
+
+EffectPreloadCounts::EffectPreloadCounts() : counts(std::make_shared<Counts>()) {}
 
 Future<> EffectPreloadCounts::preloadUnit(const std::string& templatePath, int instances, int countEach) {
     const auto count = [counts = counts, countEach](TemplatePool* pool) {

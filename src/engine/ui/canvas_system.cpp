@@ -258,6 +258,7 @@ void CanvasSystem::drawViewAfter(DrawList& list, const LastDrawing& last) {
     isNotingCells = true;
     drawingFrom = list.mark();
     cells.clear();
+    hiddenCells = 0;
     struct Ending {
         CanvasSystem& system;
         ~Ending() {
@@ -270,6 +271,7 @@ void CanvasSystem::drawViewAfter(DrawList& list, const LastDrawing& last) {
     drawnCellsAt = drawnChanges->first;
     drawnOpacities = opacities;
     std::swap(cells, drawnCells);
+    drawnHiddenCells = hiddenCells;
     for (std::size_t i = 0; i < drawnCells.size(); ++i)
         drawnCells[i].graphic->drawnAs = static_cast<int>(i);
     drawnCovering = covering;
@@ -376,6 +378,7 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
                 if (hidesEverything(item.state, bounds, list.size())) {
                     list.hideBefore(before);
                     covering = true;
+                    hiddenCells = cells.size();
                 } else if (!isCopied) {
                     list.hideUnder(before, bounds.intersection(item.state.clip), graphic->isPlain());
                 }
@@ -474,6 +477,15 @@ void CanvasSystem::noteCell(const DrawList& list, const Cell& cell) {
     Cell& noted = cells.emplace_back(cell);
     noted.from = noted.from - drawingFrom;
     noted.to = list.mark() - drawingFrom;
+}
+
+bool CanvasSystem::wasDrawnHidden(const Graphic& graphic) {
+    if (!hasInstance() || graphic.drawnAs < 0)
+        return false;
+    const CanvasSystem& system = instance();
+    const auto drawnAs = static_cast<std::size_t>(graphic.drawnAs);
+    return drawnAs < system.drawnHiddenCells && drawnAs < system.drawnCells.size() &&
+           system.drawnCells[drawnAs].graphic == &graphic;
 }
 
 const Graphic* CanvasSystem::lastDrawnAt(std::size_t verticesFromEnd) const {

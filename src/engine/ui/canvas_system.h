@@ -77,6 +77,11 @@ public:
     const Graphic* lastDrawnAt(std::size_t verticesFromEnd) const;
     /// How many vertices the canvases' last drawing holds.
     int lastDrawnVertices() const { return drawnLength.vertices; }
+    /// Whether the graphic was drawn in the canvases' last drawing under something opaque drawn after it over the
+    /// whole screen: nothing it changes of its own look or place shows while that drawing stands, and the next one
+    /// draws it afresh, as it lies no longer where it was noted (`Graphic::changedAt`). What covers it, and what
+    /// the canvases collect, note their own changes.
+    static bool wasDrawnHidden(const Graphic& graphic);
 
 private:
     struct Item {
@@ -188,6 +193,10 @@ private:
     /// The cells of the drawing under way, and of the last drawn by `drawViewAfter`, in the order drawn.
     std::vector<Cell> cells;
     std::vector<Cell> drawnCells;
+    /// Of those, how many come before the last that hid everything drawn before it: in the drawing under way, and in
+    /// the last one.
+    std::size_t hiddenCells = 0;
+    std::size_t drawnHiddenCells = 0;
     std::uint64_t drawnCellsAt = 0;   ///< the count of changes as they were drawn
     std::uint64_t drawnOpacities = 0; ///< `Graphic::opacityChanges` then
     DrawList::Mark drawnLength;       ///< of the last drawing

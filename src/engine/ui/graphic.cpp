@@ -112,13 +112,14 @@ std::uint64_t Graphic::opacityChanges() {
 }
 
 void Graphic::noteOwnChange() {
-    if (isMet()) {
+    if (isSeen()) {
         CanvasSystem::noteDrawingChange();
         changedAt_ = CanvasSystem::changeCount();
         return;
     }
-    // Out of sight, nothing is drawn again for it now; but a drawing that meets it again draws it afresh rather than
-    // copy what an older drawing made of it, even one that comes before any other change is noted.
+    // Out of sight, or hidden under a cover, nothing is drawn again for it now; but a drawing that meets it again draws
+    // it afresh rather than copy what an older drawing made of it, even one that comes before any other change is
+    // noted.
     changedAt_ = CanvasSystem::changeCount() + 1;
 }
 
@@ -193,8 +194,12 @@ void Graphic::onFieldsChanged() {
 }
 
 void Graphic::onTransformInvalidated() {
-    if (isMet())
+    if (isSeen())
         CanvasSystem::noteDrawingChange();
+}
+
+bool Graphic::isSeen() const {
+    return isMet() && !CanvasSystem::wasDrawnHidden(*this);
 }
 
 Paint Graphic::paintFor(const CanvasState& state) const {

@@ -80,6 +80,9 @@ protected:
 private:
     /// Its coming and going, which changes what the canvases collect: always noted.
     void notePresenceChange();
+    /// Whether a change of its own look or place may show: the canvases met it, and did not draw it last under a
+    /// cover of the whole screen.
+    bool isSeen() const;
 
     Color color_;
     bool grey_ = false;

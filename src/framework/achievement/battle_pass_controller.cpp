@@ -11,6 +11,7 @@
 #include "framework/player_data/user_data.h"
 #include "framework/protocol/protocol.h"
 #include "framework/services/service_manager.h"
+#include "framework/tables/records/achievement_info.h"
 
 namespace ZuGameEngine {
 
@@ -28,6 +29,10 @@ void writeClaim(const UserData& data, const BattlePassAchievementRecord& record)
 }
 
 } // namespace
+
+const BattlePassInfo& BattlePassAchievementRecord::battlePassInfo() const {
+    return BattlePassInfo::manager().at(battlePassId);
+}
 
 BattlePassController::BattlePassController() : achievementSet(KeyedSet<Record::Key, Record>::create(&Record::key)) {
     using Records = SeqPtr<Record>;

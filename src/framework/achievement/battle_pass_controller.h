@@ -1,16 +1,19 @@
 #pragma once
 
 #include "core/futures/fwd.h"
+#include "core/hash.h"
 #include "core/observable/fwd.h"
 #include "framework/achievement/achievement.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
-#include "framework/tables/records/achievement_info.h"
 
 #include <map>
 
 namespace ZuGameEngine {
+
+struct BattlePassAchievementInfo;
+struct BattlePassInfo;
 
 /// One step of a battle pass.
 struct BattlePassAchievementRecord : Achievement {
@@ -23,7 +26,7 @@ struct BattlePassAchievementRecord : Achievement {
     };
 
     Key key() const { return {battlePassId, index}; }
-    const BattlePassInfo& battlePassInfo() const { return BattlePassInfo::manager().at(battlePassId); }
+    const BattlePassInfo& battlePassInfo() const;
     bool isClaimable() const { return isUnlocked && isCompleted && !isClaimed; }
 
     std::string battlePassId;

@@ -12,6 +12,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/mission_info.h"
 
 namespace ZuGameEngine {
 

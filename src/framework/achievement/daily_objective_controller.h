@@ -6,9 +6,10 @@
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
-#include "framework/tables/records/mission_info.h"
 
 namespace ZuGameEngine {
+
+struct DailyObjectiveTaskInfo;
 
 struct TaskRecord : Achievement {
     const DailyObjectiveTaskInfo& taskInfo() const;

@@ -1,5 +1,6 @@
 #include "framework/async/retry.h"
 
+#include "core/aggregate_exception.h"
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "core/log.h"

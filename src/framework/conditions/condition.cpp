@@ -1,5 +1,6 @@
 #include "framework/conditions/condition.h"
 
+#include "core/error_ptr.h"
 #include "core/events/event_fire_exception.h"
 #include "core/events/smart_event.h"
 #include "core/singleton.h"

@@ -11,6 +11,7 @@
 #include "framework/services/service_manager.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/daily_reward_info.h"
 
 #include <fmt/core.h>
 

@@ -4,9 +4,10 @@
 #include "core/observable/fwd.h"
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/tables/records/daily_reward_info.h"
 
 namespace ZuGameEngine {
+
+struct DailyRewardInfo;
 
 struct DailyRewardRecord {
     std::string rewardId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/futures/fwd.h"
 #include "framework/errors/error_message.h"

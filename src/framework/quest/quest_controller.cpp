@@ -14,6 +14,7 @@
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "framework/tables/records/mission_info.h"
 
 namespace ZuGameEngine {
 
@@ -60,6 +61,26 @@ std::vector<std::string> startingQuestIds() {
 
 std::unique_ptr<IQuestService> IQuestService::createDefault() {
     return std::make_unique<LocalQuestService>();
+}
+
+const QuestInfo& QuestRecord::questInfo() const {
+    return QuestInfo::manager().at(questId);
+}
+
+const std::string& QuestRecord::groupId() const {
+    return questInfo().groupId;
+}
+
+int QuestRecord::index() const {
+    return questInfo().index;
+}
+
+const QuestInfo& ActiveQuestRecord::questInfo() const {
+    return QuestInfo::manager().at(questId);
+}
+
+const std::string& ActiveQuestRecord::groupId() const {
+    return questInfo().groupId;
 }
 
 std::string ActiveQuestRecord::getObjectiveStartSourceId(const Guid& activeQuestId) {

@@ -9,15 +9,16 @@
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
-#include "framework/tables/records/mission_info.h"
 
 namespace ZuGameEngine {
 
+struct QuestInfo;
+
 /// Where the player stands with one quest of the table.
 struct QuestRecord {
-    const QuestInfo& questInfo() const { return QuestInfo::manager().at(questId); }
-    const std::string& groupId() const { return questInfo().groupId; }
-    int index() const { return questInfo().index; }
+    const QuestInfo& questInfo() const;
+    const std::string& groupId() const;
+    int index() const;
 
     std::string questId;
     bool isUnlocked = true;
@@ -29,8 +30,8 @@ struct QuestRecord {
 struct ActiveQuestRecord {
     static std::string getObjectiveStartSourceId(const Guid& activeQuestId);
 
-    const QuestInfo& questInfo() const { return QuestInfo::manager().at(questId); }
-    const std::string& groupId() const { return questInfo().groupId; }
+    const QuestInfo& questInfo() const;
+    const std::string& groupId() const;
 
     Guid activeQuestId;
     std::string questId;

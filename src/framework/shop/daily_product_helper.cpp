@@ -8,6 +8,7 @@
 #include "framework/errors/exceptions.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/dynamic_shop_info.h"
 
 namespace ZuGameEngine::DailyProductHelper {
 

@@ -3,7 +3,11 @@
 #include "core/futures/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
-#include "framework/tables/records/dynamic_shop_info.h"
+
+namespace ZuGameEngine {
+struct DailyProductCostInfo;
+struct DailyProductInfo;
+} // namespace ZuGameEngine
 
 /// Products whose price climbs a tier with each purchase. A statistic is their only state.
 namespace ZuGameEngine::DailyProductHelper {

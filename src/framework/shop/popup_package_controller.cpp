@@ -15,6 +15,7 @@
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
+#include "framework/tables/records/product_info.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "runtime/time/synchronized_time.h"
 
@@ -80,6 +81,10 @@ private:
     RegistrationGroup triggerRegs;
     bool pendingTrigger = false;
 };
+
+const std::string& PopupPackage::popupId() const {
+    return info->popupId;
+}
 
 bool PopupPackage::isExpired() const {
     return SynchronizedTime::now() > expiryTime;

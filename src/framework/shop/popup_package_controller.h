@@ -2,17 +2,18 @@
 
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
+#include "core/time/date_time.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/tables/records/product_info.h"
 
 namespace ZuGameEngine {
 
+struct PopupPackageInfo;
 struct SubscriptionRecord;
 struct Product;
 
 /// An offer that is open now.
 struct PopupPackage {
-    const std::string& popupId() const { return info->popupId; }
+    const std::string& popupId() const;
     bool isExpired() const;
 
     const PopupPackageInfo* info = nullptr;

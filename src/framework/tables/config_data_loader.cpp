@@ -1,5 +1,6 @@
 #include "framework/tables/config_data_loader.h"
 
+#include "core/containers/ordered_map.h"
 #include "core/enum_names.h"
 #include "core/futures/aggregate.h"
 #include "core/io/cache_file_result.h"
@@ -12,18 +13,40 @@
 
 namespace ZuGameEngine {
 
+struct ConfigDataLoader::Catalogue {
+    TableSet systemConfigDataManagers;
+    TableSet configDataManagers;
+    VersionItems versionItems;
+};
+
+ConfigDataLoader::ConfigDataLoader() : catalogue(std::make_unique<Catalogue>()) {}
+
+ConfigDataLoader::~ConfigDataLoader() = default;
+
+std::vector<std::string> ConfigDataLoader::configDataPrefixes() const {
+    return catalogue->configDataManagers.keys();
+}
+
+bool ConfigDataLoader::isGameDataVersionExist(const std::string& dataPrefix) const {
+    return catalogue->versionItems.contains(dataPrefix);
+}
+
+const ConfigDataLoader::VersionItems& ConfigDataLoader::gameDataVersionItems() const {
+    return catalogue->versionItems;
+}
+
 void ConfigDataLoader::addClientInfoManagers(const TableRegistry& registry) {
     for (const TableEntry& table : registry.systemTables) {
-        systemConfigDataManagers.tryAdd(table.dataPrefix, {table, &tableOf(*table.layout)});
+        catalogue->systemConfigDataManagers.tryAdd(table.dataPrefix, {table, &tableOf(*table.layout)});
     }
     for (const TableEntry& table : registry.gameTables) {
-        configDataManagers.tryAdd(table.dataPrefix, {table, &tableOf(*table.layout)});
+        catalogue->configDataManagers.tryAdd(table.dataPrefix, {table, &tableOf(*table.layout)});
     }
 }
 
 std::vector<IConfigInfoManager*> ConfigDataLoader::allManagers() const {
     std::vector<IConfigInfoManager*> managers;
-    for (const TableSet* tables : {&systemConfigDataManagers, &configDataManagers}) {
+    for (const TableSet* tables : {&catalogue->systemConfigDataManagers, &catalogue->configDataManagers}) {
         for (const auto& [prefix, entry] : *tables) {
             managers.push_back(entry.manager);
         }
@@ -33,18 +56,18 @@ std::vector<IConfigInfoManager*> ConfigDataLoader::allManagers() const {
 
 void ConfigDataLoader::addGameDataVersion(const std::string& dataPrefix,
                                           std::shared_ptr<GameDataVersionItem> versionItem) {
-    versionItems.add(dataPrefix, std::move(versionItem));
+    catalogue->versionItems.add(dataPrefix, std::move(versionItem));
 }
 
 int ConfigDataLoader::getGameDataVersionNo(const std::string& dataPrefix) const {
-    const auto item = versionItems.getOrElse(dataPrefix);
+    const auto item = catalogue->versionItems.getOrElse(dataPrefix);
     return item ? item->version() : -1;
 }
 
 std::int64_t ConfigDataLoader::getTotalConfigDataFileSize() const {
     std::int64_t total = 0;
-    for (const auto& [prefix, item] : versionItems) {
-        if (configDataManagers.contains(prefix)) {
+    for (const auto& [prefix, item] : catalogue->versionItems) {
+        if (catalogue->configDataManagers.contains(prefix)) {
             total = saturatingAdd(total, item->size());
         }
     }
@@ -53,7 +76,7 @@ std::int64_t ConfigDataLoader::getTotalConfigDataFileSize() const {
 
 void ConfigDataLoader::setLocalConfigData(const std::vector<LocalConfigDataItem>& configDataItems) {
     for (const LocalConfigDataItem& packaged : configDataItems) {
-        const auto known = versionItems.getOrElse(packaged.dataPrefix);
+        const auto known = catalogue->versionItems.getOrElse(packaged.dataPrefix);
         if (!known) {
             addGameDataVersion(packaged.dataPrefix, std::make_shared<LocalGameDataVersionItem>(packaged));
             continue;
@@ -66,7 +89,7 @@ void ConfigDataLoader::setLocalConfigData(const std::vector<LocalConfigDataItem>
 }
 
 void ConfigDataLoader::cacheInfoData(const std::string& dataPrefix, Bytes bytes) {
-    configDataManagers.at(dataPrefix).infoData = std::move(bytes);
+    catalogue->configDataManagers.at(dataPrefix).infoData = std::move(bytes);
 }
 
 namespace {
@@ -85,12 +108,12 @@ bool isTableFileName(const std::string& name) {
 Future<std::vector<Bytes>> ConfigDataLoader::downloadConfigData(ICacheStorage& storage) {
     const std::vector<std::string>& roots = WebStorageEndpoint::bytesRoots();
     std::vector<Future<Bytes>> downloads;
-    downloads.reserve(configDataManagers.size());
-    for (const auto& [prefix, entry] : configDataManagers) {
+    downloads.reserve(catalogue->configDataManagers.size());
+    for (const auto& [prefix, entry] : catalogue->configDataManagers) {
         if (entry.table.type != ConfigDataType::Byte) {
             continue;
         }
-        const auto file = std::dynamic_pointer_cast<ByteGameDataVersionItem>(versionItems.getOrElse(prefix));
+        const auto file = std::dynamic_pointer_cast<ByteGameDataVersionItem>(catalogue->versionItems.getOrElse(prefix));
         if (!file) {
             return futures::failure<std::vector<Bytes>>(
                 KeyNotFoundException("Byte game data version not found: " + prefix));
@@ -142,11 +165,11 @@ Future<bool> ConfigDataLoader::cleanUpUnusedConfigData(ICacheStorage& storage) c
         return futures::sFalse();
     }
     std::vector<CacheFileData> reserved;
-    for (const auto& [prefix, entry] : configDataManagers) {
+    for (const auto& [prefix, entry] : catalogue->configDataManagers) {
         if (entry.table.type != ConfigDataType::Byte) {
             continue;
         }
-        const auto file = std::dynamic_pointer_cast<ByteGameDataVersionItem>(versionItems.getOrElse(prefix));
+        const auto file = std::dynamic_pointer_cast<ByteGameDataVersionItem>(catalogue->versionItems.getOrElse(prefix));
         if (!file) {
             continue;
         }
@@ -158,7 +181,7 @@ Future<bool> ConfigDataLoader::cleanUpUnusedConfigData(ICacheStorage& storage) c
 }
 
 Future<bool> ConfigDataLoader::loadSystemConfigInfo(IConfigInfoSource& systemConfigInfoSource) {
-    return loadOnce(systemConfigDataManagers, systemLoad, [&](ConfigDataManager& entry) {
+    return loadOnce(catalogue->systemConfigDataManagers, systemLoad, [&](ConfigDataManager& entry) {
         const GetByteConfigInfoParam request(entry.table.dataPrefix, ByteConfigInfoLocation::Local,
                                              entry.table.byteFileName);
         return entry.manager->loadConfig(systemConfigInfoSource, request);
@@ -166,7 +189,7 @@ Future<bool> ConfigDataLoader::loadSystemConfigInfo(IConfigInfoSource& systemCon
 }
 
 Future<bool> ConfigDataLoader::loadConfigInfo(const Sources& configInfoSources) {
-    return loadOnce(configDataManagers, gameLoad,
+    return loadOnce(catalogue->configDataManagers, gameLoad,
                     [&](ConfigDataManager& entry) { return loadGameTable(entry, configInfoSources); });
 }
 
@@ -201,7 +224,8 @@ Future<bool> ConfigDataLoader::loadGameTable(ConfigDataManager& entry, const Sou
     if (table.type != ConfigDataType::Byte) {
         throw Exception("Unknown config data type: " + enumToString(table.type));
     }
-    const auto file = std::dynamic_pointer_cast<ByteGameDataVersionItem>(versionItems.getOrElse(table.dataPrefix));
+    const auto file =
+        std::dynamic_pointer_cast<ByteGameDataVersionItem>(catalogue->versionItems.getOrElse(table.dataPrefix));
     if (!file) {
         throw KeyNotFoundException("Byte game data version not found: " + table.dataPrefix);
     }

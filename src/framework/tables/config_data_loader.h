@@ -1,11 +1,16 @@
 #pragma once
 
-#include "core/containers/ordered_map.h"
 #include "core/futures/future.h"
 #include "framework/tables/game_data_version.h"
 #include "framework/tables/table_registry.h"
 
 #include <map>
+#include <memory>
+
+namespace ZuEngine {
+template <class K, class V>
+class OrderedMap;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -20,9 +25,10 @@ public:
     static ConfigDataLoader& instance();
     static bool hasInstance();
 
-    ConfigDataLoader() = default;
+    ConfigDataLoader();
     ConfigDataLoader(const ConfigDataLoader&) = delete;
     ConfigDataLoader& operator=(const ConfigDataLoader&) = delete;
+    ~ConfigDataLoader();
 
     using Sources = std::map<ConfigDataType, std::shared_ptr<IConfigInfoSource>>;
     using VersionItems = OrderedMap<std::string, std::shared_ptr<GameDataVersionItem>>;
@@ -30,7 +36,7 @@ public:
     /// Registers the tables and creates their managers. A prefix that is registered already is skipped.
     void addClientInfoManagers(const TableRegistry& registry);
     /// The game tables' prefixes, in the order of the registry.
-    std::vector<std::string> configDataPrefixes() const { return configDataManagers.keys(); }
+    std::vector<std::string> configDataPrefixes() const;
 
     /// The managers that are a `T`, those of the system tables first.
     template <class T>
@@ -46,10 +52,10 @@ public:
 
     /// Throws an `ArgumentException` when the prefix has a version already.
     void addGameDataVersion(const std::string& dataPrefix, std::shared_ptr<GameDataVersionItem> versionItem);
-    bool isGameDataVersionExist(const std::string& dataPrefix) const { return versionItems.contains(dataPrefix); }
+    bool isGameDataVersionExist(const std::string& dataPrefix) const;
     /// -1 for a table without a version.
     int getGameDataVersionNo(const std::string& dataPrefix) const;
-    const VersionItems& gameDataVersionItems() const { return versionItems; }
+    const VersionItems& gameDataVersionItems() const;
     std::int64_t getTotalConfigDataFileSize() const;
 
     /// Applies the packaged manifest: a table is read from its packaged file unless the server has a different one.
@@ -75,6 +81,8 @@ private:
         Bytes infoData;
     };
     using TableSet = OrderedMap<std::string, ConfigDataManager>;
+    /// The tables and their versions by prefix, defined beside the loader so that this header need not define the map.
+    struct Catalogue;
 
     static Future<bool> loadOnce(TableSet& tables, Future<bool>& outcome,
                                  const std::function<Future<bool>(ConfigDataManager&)>& loadTable);
@@ -84,9 +92,7 @@ private:
                                           std::size_t index, std::vector<ErrorPtr> exceptions);
     std::vector<IConfigInfoManager*> allManagers() const;
 
-    TableSet systemConfigDataManagers;
-    TableSet configDataManagers;
-    VersionItems versionItems;
+    std::unique_ptr<Catalogue> catalogue;
     Future<bool> systemLoad; // empty until it starts
     Future<bool> gameLoad;
 };

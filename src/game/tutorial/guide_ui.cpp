@@ -6,6 +6,7 @@
 #include "core/views/views.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/quest/quest_controller.h"
+#include "framework/tables/records/mission_info.h"
 
 namespace Kelvo::Marchfall::Tutorial {
 

@@ -1,5 +1,6 @@
 #include "runtime/io/cache_storage.h"
 
+#include "core/error_ptr.h"
 #include "runtime/io/file_multiple_load_exception.h"
 
 namespace ZuRuntime {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "runtime/namespaces.h"
 

@@ -1,6 +1,7 @@
 #include "runtime/language/language_manager.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/content/resources.h"
@@ -81,6 +82,10 @@ LanguageManager::LanguageManager() : events(std::make_unique<Events>()) {}
 
 LanguageManager::~LanguageManager() = default;
 
+Future<> LanguageManager::future() const {
+    return initFuture ? *initFuture : futures::success();
+}
+
 const ZuLanguage& LanguageManager::currentLanguage() const {
     if (language)
         return *language;
@@ -102,8 +107,8 @@ void LanguageManager::setLanguage(const std::string& key) {
         return setValue(wanted);
 
     const Future<> load = languageLoader(wanted);
-    if (!initFuture)
-        initFuture = load;
+    if (!initFuture && load)
+        initFuture = std::make_unique<Future<>>(load);
     languageLoadControl.setFuture(
         load, [this, wanted] { setValue(wanted); },
         [this, wanted](const ErrorPtr& error) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/futures/future.h"
 #include "core/futures/future_control.h"
 #include "runtime/namespaces.h"
 
@@ -67,7 +66,7 @@ public:
     void setLanguage(const std::string& key);
     void setLanguage(const ZuLanguage& language) { setLanguage(language.key); }
     /// The first load; a success while there has been none.
-    Future<> future() const { return initFuture ? initFuture : futures::success(); }
+    Future<> future() const;
 
     Registration registerPreLanguageChange(std::function<void()> action);
     Registration registerOnLanguageChange(std::function<void()> localize);
@@ -85,7 +84,8 @@ private:
     std::unique_ptr<Events> events;
     RegistrationGroup lifelongListeners;
     Loader languageLoader;
-    Future<> initFuture;
+    /// Held apart, as the events are, so that the many who translate need none of the futures' definitions.
+    std::unique_ptr<Future<>> initFuture;
     FutureControl<> languageLoadControl;
 };
 

@@ -4,6 +4,7 @@
 #include "core/numbers/math.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
+#include "core/text/localization_key.h"
 #include "core/throw_error.h"
 #include "core/time/date_time.h"
 #include "runtime/language/language_manager.h"

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "core/text/localization_key.h"
 #include "ui/namespaces.h"
 
 #include <boost/describe/enum.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace ZuEngine {
+struct LocalizationKey;
+} // namespace ZuEngine
 
 namespace ZuEngine {
 class TimeSpan;

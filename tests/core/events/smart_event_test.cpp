@@ -1,3 +1,5 @@
+#include "core/error_ptr.h"
+#include "core/errors.h"
 #include "core/events/event_fire_exception.h"
 #include "core/events/event_slot.h"
 #include "core/events/smart_event.h"

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/events/event_fire_exception.h"
 #include "core/observable/collections.h"
 #include "core/support/change_log.h"

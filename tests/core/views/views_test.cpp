@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "core/events/event_fire_exception.h"
 #include "core/numbers/big_int_float.h"
 #include "core/support/change_log.h"

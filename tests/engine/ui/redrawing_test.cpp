@@ -613,5 +613,50 @@ children:
     }
 }
 
+TEST_F(RedrawingTest, WhatChangesUnderAFullScreenCoverDrawsNothingUntilTheCoverGoes) {
+    // The list under a page over the whole screen, its dots pulsing on; the page has a badge of its own.
+    show(R"(
+anchor: fill
+children:
+  Dot: {pos: [-100, 300], size: 80, Image: {color: ff0000}}
+  Name: {pos: [0, -200], size: [400, 100], Text: {text: Under, size: 48}}
+  Cover: {anchor: fill, Image: {color: 202020}}
+  Badge: {pos: [0, 600], size: 100, Image: {color: ff00ff}})");
+    RectTransform& dot = object("Dot").rectTransform();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a place", [&] { dot.setAnchoredPosition(dot.anchoredPosition() + Vec2(7, 3)); }},
+        {"a scale", [&] { dot.setLocalScale(dot.localScale() * 1.1f); }},
+        {"a colour", [this] { get<Image>("Dot").setColor(Color::rgb(0x00ff00)); }},
+        {"a text", [this] { get<Text>("Name").setText("Changed"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        frame();
+        const Frame covered = frame();
+        EXPECT_EQ(covered.viewsDrawn, 0);
+        change();
+        const Frame after = frame();
+        EXPECT_EQ(after.viewsDrawn, 0);
+        EXPECT_EQ(after.triangles, covered.triangles);
+        // A change on the cover draws it again, with what it hides as it is now.
+        get<Image>("Badge").setColor(Color::rgb(0x00ffff));
+        const Frame badge = frame();
+        EXPECT_EQ(badge.viewsDrawn, 1);
+        const Frame afresh = frameAfresh();
+        EXPECT_EQ(afresh.triangles, badge.triangles);
+        get<Image>("Badge").setColor(Color::rgb(0xff00ff));
+    }
+    // Changed once more under it, and then uncovered: the frame that shows it draws it as it is now.
+    frame();
+    dot.setAnchoredPosition({100, -300});
+    EXPECT_EQ(frame().viewsDrawn, 0);
+    get<Image>("Cover").setAlpha(0.5f);
+    const Frame shown = frame();
+    EXPECT_EQ(shown.viewsDrawn, 1);
+    const Frame afresh = frameAfresh();
+    EXPECT_EQ(afresh.triangles, shown.triangles);
+    EXPECT_EQ(afresh.pixels, shown.pixels);
+}
+
 } // namespace
 } // namespace Engine

@@ -1,3 +1,4 @@
+#include "core/aggregate_exception.h"
 #include "core/errors.h"
 #include "framework/async/request_batcher.h"
 #include "framework/async/retry.h"

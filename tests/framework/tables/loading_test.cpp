@@ -1,3 +1,4 @@
+#include "core/containers/ordered_map.h"
 #include "core/errors.h"
 #include "core/io/disk_storage.h"
 #include "core/json/json.h"

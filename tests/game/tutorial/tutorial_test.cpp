@@ -11,7 +11,7 @@
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 #include "game/info/stage_info.h"
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"

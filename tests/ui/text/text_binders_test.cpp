@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "ui/elements/display.h"
 #include "ui/support/ui_test.h"
 #include "ui/text/fonts.h"

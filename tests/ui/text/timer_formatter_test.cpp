@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/text/localization_key.h"
 #include "core/time/date_time.h"
 #include "ui/text/timer_formatter.h"
 

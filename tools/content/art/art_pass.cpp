@@ -2,6 +2,7 @@
 
 #include "content/art/figures.h"
 #include "content/build.h"
+#include "core/error_ptr.h"
 #include "core/text/strings.h"
 #include "engine/content/content_error.h"
 #include "engine/render/texture.h"

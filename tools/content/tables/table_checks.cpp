@@ -11,6 +11,7 @@
 #include "framework/tables/records/mission_info.h"
 #include "framework/tables/records/product_info.h"
 #include "game/info/accessory_info.h"
+#include "game/info/boss_pattern_info.h"
 #include "game/info/codex_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/formation_info.h"

@@ -11,6 +11,8 @@
 #include "game/info/character_skill_info.h"
 #include "game/info/character_stat_info.h"
 #include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
+#include "game/info/enemy_stat_info.h"
 #include "game/info/pet_info.h"
 #include "game/info/squad_info.h"
 #include "game/info/status_effect_info.h"

@@ -13,6 +13,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/info/enemy_info.h"
+#include "game/info/enemy_stat_info.h"
 #include "game/stats/unit_stat_component.h"
 
 #include <boost/container/small_vector.hpp>

@@ -6,6 +6,8 @@
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/battle/enemies/wandering.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/info/boss_pattern_info.h"
+#include "game/info/enemy_info.h"
 #include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -2,6 +2,7 @@
 
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/battle/skills/passive_skill.h"
+#include "game/info/enemy_skill_info.h"
 #include "game/stats/unit_stat_component.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -9,7 +9,7 @@
 #include "game/battle/units/components.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 #include "game/stats/skill_properties.h"
 #include "runtime/time/game_clock.h"
 

@@ -7,6 +7,7 @@
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/battle/enemies/wandering.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
 
 namespace Kelvo::Marchfall::Dungeon {

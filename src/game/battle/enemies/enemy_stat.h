@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_stat_info.h"
+#include "game/info/enemy_type.h"
 
 namespace Kelvo::Marchfall::Info {
 struct StageInfo;

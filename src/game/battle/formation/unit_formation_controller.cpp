@@ -2,6 +2,7 @@
 
 #include "core/containers/lists.h"
 #include "core/log.h"
+#include "core/observable/map.h"
 #include "core/text/strings.h"
 #include "engine/world/physics.h"
 #include "game/battle/combat/combat_util.h"

@@ -1,6 +1,7 @@
 #include "game/battle/pets/pet_unit_controller.h"
 
 #include "core/log.h"
+#include "core/observable/map.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/units/character_controller.h"

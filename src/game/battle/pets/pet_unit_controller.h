@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/observable/map.h"
+#include "core/observable/fwd.h"
 #include "game/battle/units/animated_state.h"
 #include "game/battle/units/unit_controller.h"
 

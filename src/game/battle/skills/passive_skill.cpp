@@ -7,7 +7,7 @@
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/units/character_controller.h"
 #include "game/info/character_skill_info.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 
 #include <cmath>
 #include <fmt/core.h>

@@ -23,7 +23,9 @@
 #include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/features/stages/stage_util.h"
+#include "game/info/boss_pattern_info.h"
 #include "game/info/enemy_info.h"
+#include "game/info/stage_info.h"
 #include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {

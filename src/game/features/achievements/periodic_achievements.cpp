@@ -12,6 +12,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "game/info/periodic_achievement_info.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Marchfall {

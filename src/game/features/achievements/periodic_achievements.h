@@ -7,7 +7,12 @@
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/statistics/statistic_keys.h"
-#include "game/info/periodic_achievement_info.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+struct PeriodicAchievementInfo;
+struct RepeatedAchievementInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall {
 

@@ -18,6 +18,7 @@
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/consumable_info.h"
 #include "game/stats/global_modifier.h"
 #include "game/stats/reward_drop_modifier.h"
 #include "game/stats/reward_drop_request.h"
@@ -64,6 +65,10 @@ Json encode(const DailyDishRecord& record) {
 }
 
 } // namespace
+
+const DailyDishInfo& DailyDishRecord::info() const {
+    return DailyDishInfo::manager().at(dishId);
+}
 
 DateTime DailyDishRecord::expiryTime() const {
     return startTime == DateTime::maxValue() ? DateTime::minValue()

@@ -7,13 +7,18 @@
 #include "framework/economy/reward_data.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/player_data/feature_controller.h"
-#include "game/info/consumable_info.h"
+#include "framework/tables/config_info.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+struct DailyDishInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall {
 
 /// When a dish was last used.
 struct DailyDishRecord {
-    const DailyDishInfo& info() const { return DailyDishInfo::manager().at(dishId); }
+    const DailyDishInfo& info() const;
     DateTime expiryTime() const;
     bool isActive() const;
 

@@ -10,7 +10,10 @@
 #include "game/features/stages/stage_boss.h"
 #include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
+#include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
+#include "game/info/enemy_stat_info.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/info/stage_info.h"
 

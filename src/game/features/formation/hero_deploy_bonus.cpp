@@ -11,6 +11,7 @@
 #include "game/features/formation/formation_helper.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_item.h"
+#include "game/info/character_skill_info.h"
 
 #include <fmt/core.h>
 

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "framework/formation/formation_record.h"
-#include "game/info/character_skill_info.h"
 #include "game/info/formation_info.h"
+#include "game/info/namespaces.h"
 #include "game/stats/status_request.h"
 
 #include <glm/vec2.hpp>
 #include <map>
 #include <set>
+
+namespace Kelvo::Marchfall::Info {
+struct HeroDeployBonusSkillInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall {
 

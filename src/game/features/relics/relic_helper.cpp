@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "game/features/relics/relic_controller.h"
+#include "game/info/relic_info.h"
 
 #include <fmt/core.h>
 

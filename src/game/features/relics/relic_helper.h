@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/info/relic_info.h"
+#include "game/info/namespaces.h"
 #include "game/stats/global_modifier.h"
 
 namespace ZuEngine {
@@ -9,6 +9,10 @@ class Event;
 }
 
 /// What the owned relics do at their present levels.
+namespace Kelvo::Marchfall::Info {
+struct RelicInfo;
+} // namespace Kelvo::Marchfall::Info
+
 namespace Kelvo::Marchfall::RelicHelper {
 
 /// The actions of one level that can be read, each with the heroes it reaches.

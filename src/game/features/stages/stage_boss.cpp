@@ -3,6 +3,9 @@
 #include "core/text/strings.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/tables/records/game_setting_info.h"
+#include "game/info/boss_pattern_info.h"
+#include "game/info/enemy_info.h"
+#include "game/info/stage_info.h"
 
 namespace Kelvo::Marchfall::Dungeon::StageBoss {
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "framework/conditions/fwd.h"
-#include "game/info/enemy_info.h"
-#include "game/info/stage_info.h"
+#include "game/info/namespaces.h"
+
+namespace Kelvo::Marchfall::Info {
+struct EnemyInfo;
+struct StageInfo;
+} // namespace Kelvo::Marchfall::Info
 
 /// Which enemy stands for a stage's boss fight: on the home screen's progress bar and boss icon, in a side dungeon's
 /// detail, and in the announcement when the fight begins. It is the one that the stage's boss pattern displays.

@@ -7,6 +7,7 @@
 #include "core/text/strings.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
+#include "game/info/boss_pattern_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
 

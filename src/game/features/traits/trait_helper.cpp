@@ -5,6 +5,7 @@
 #include "core/text/command.h"
 #include "core/text/format.h"
 #include "framework/tables/records/currency_info.h"
+#include "game/info/trait_info.h"
 #include "game/stats/reward_drop_request.h"
 
 #include <map>

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "core/text/localization_key.h"
-#include "game/info/trait_info.h"
+#include "framework/tables/config_info.h"
+#include "game/info/namespaces.h"
 #include "game/stats/global_modifier.h"
 #include "game/stats/reward_drop_modifier.h"
+
+namespace Kelvo::Marchfall::Info {
+struct TraitInfo;
+struct TraitLevelInfo;
+} // namespace Kelvo::Marchfall::Info
 
 /// What the levels of a trait grant, and how the screens word it.
 namespace Kelvo::Marchfall::TraitHelper {

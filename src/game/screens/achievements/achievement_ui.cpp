@@ -16,6 +16,7 @@
 #include "framework/tables/records/achievement_info.h"
 #include "game/features/achievements/periodic_achievements.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/periodic_achievement_info.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/item_popups.h"
 #include "runtime/scheduler/schedulers.h"

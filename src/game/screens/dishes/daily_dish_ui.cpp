@@ -13,6 +13,7 @@
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/advertisement_info.h"
+#include "game/info/consumable_info.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/time/synchronized_time.h"
 #include "ui/core/property_value_enum.h"

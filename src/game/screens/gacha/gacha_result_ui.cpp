@@ -11,6 +11,7 @@
 #include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/gacha/gacha_util.h"
+#include "game/info/character_info.h"
 #include "game/models/animated_model_studio.h"
 #include "game/screens/gacha/gacha_ui.h"
 #include "game/screens/menu/home_menu_ui.h"

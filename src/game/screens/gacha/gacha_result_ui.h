@@ -3,7 +3,7 @@
 #include "core/lifetime.h"
 #include "framework/economy/reward_data.h"
 #include "framework/levels/level_record.h"
-#include "game/info/character_info.h"
+#include "game/info/character_type.h"
 #include "game/screens/widgets/item_elements.h"
 #include "game/screens/widgets/view_elements.h"
 #include "ui/anim/animation_elements.h"

@@ -16,6 +16,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/character_info.h"
 #include "game/screens/heroes/accessory_ui.h"
 #include "game/screens/heroes/character_popups.h"
 #include "game/screens/heroes/character_story_ui.h"

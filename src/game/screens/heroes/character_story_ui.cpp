@@ -5,6 +5,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
 #include "game/features/heroes/character_gallery_controller.h"
+#include "game/info/character_info.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/item_popups.h"

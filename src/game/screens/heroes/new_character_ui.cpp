@@ -3,6 +3,7 @@
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "game/audio/audio_controller.h"
+#include "game/info/character_info.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/core/property_value_enum.h"

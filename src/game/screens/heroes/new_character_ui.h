@@ -1,11 +1,16 @@
 #pragma once
 
 #include "core/futures/future_control.h"
-#include "game/info/character_info.h"
+#include "game/info/character_type.h"
+#include "game/info/namespaces.h"
 #include "game/screens/widgets/view_elements.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"
+
+namespace Kelvo::Marchfall::Info {
+struct CharacterInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::UI {
 

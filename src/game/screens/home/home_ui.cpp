@@ -38,6 +38,7 @@
 #include "game/info/character_info.h"
 #include "game/info/consumable_info.h"
 #include "game/info/enemy_info.h"
+#include "game/info/periodic_achievement_info.h"
 #include "game/info/shop_catalog_info.h"
 #include "game/info/stage_info.h"
 #include "game/screens/home/formation_slot_sequence.h"

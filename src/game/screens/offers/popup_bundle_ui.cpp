@@ -14,6 +14,7 @@
 #include "framework/panels/loading_ui.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/shop/shop_controller.h"
+#include "framework/tables/records/product_info.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/screens/widgets/advertisement_buttons.h"

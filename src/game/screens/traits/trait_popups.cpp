@@ -3,6 +3,7 @@
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "game/features/traits/trait_controller.h"
+#include "game/info/trait_info.h"
 #include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {

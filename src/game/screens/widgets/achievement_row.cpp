@@ -17,7 +17,9 @@
 #include "framework/panels/loading_ui.h"
 #include "framework/quest/quest_controller.h"
 #include "framework/tables/records/achievement_info.h"
+#include "framework/tables/records/mission_info.h"
 #include "game/features/achievements/periodic_achievements.h"
+#include "game/info/periodic_achievement_info.h"
 #include "ui/core/property_value_enum.h"
 
 #include <cmath>

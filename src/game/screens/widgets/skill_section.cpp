@@ -7,6 +7,8 @@
 #include "game/info/character_skill_info.h"
 #include "game/info/character_stat_info.h"
 #include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
+#include "game/info/enemy_stat_info.h"
 #include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>

@@ -4,9 +4,18 @@
 #include "core/text/strings.h"
 #include "framework/errors/error_handler.h"
 #include "game/audio/audio_controller.h"
+#include "game/info/character_info.h"
 #include "runtime/scheduler/schedulers.h"
 
 namespace Kelvo::Marchfall::UI {
+
+void CharacterVoiceButtonElement::setCharacterGreetings(const CharacterInfo& info) {
+    setLine(info.greetingEventName, info.greetings);
+}
+
+void CharacterVoiceButtonElement::setGachaGreetings(const CharacterInfo& info) {
+    setLine(info.gachaVOEventName, info.gachaGreetings);
+}
 
 void CharacterVoiceButtonElement::setLine(const std::string& eventName, const LocalizationKey& words) {
     resetGreeting();

@@ -2,9 +2,13 @@
 
 #include "core/events/registration.h"
 #include "core/futures/future_control.h"
-#include "game/info/character_info.h"
+#include "game/info/namespaces.h"
 #include "game/screens/widgets/cell.h"
 #include "ui/anim/animation_elements.h"
+
+namespace Kelvo::Marchfall::Info {
+struct CharacterInfo;
+} // namespace Kelvo::Marchfall::Info
 
 namespace Kelvo::Marchfall::UI {
 
@@ -14,8 +18,8 @@ public:
     static constexpr std::string_view ANIM_SHOW = "show";
     static constexpr std::string_view ANIM_HIDE = "hide";
 
-    void setCharacterGreetings(const CharacterInfo& info) { setLine(info.greetingEventName, info.greetings); }
-    void setGachaGreetings(const CharacterInfo& info) { setLine(info.gachaVOEventName, info.gachaGreetings); }
+    void setCharacterGreetings(const CharacterInfo& info);
+    void setGachaGreetings(const CharacterInfo& info);
     /// Stops the line and removes the bubble.
     void resetGreeting();
     void playAudio(const std::string& eventName);

@@ -5,6 +5,9 @@
 #include "game/battle/enemies/enemy_camp.h"
 #include "game/battle/enemies/enemy_stat.h"
 #include "game/battle/support/units_test.h"
+#include "game/info/boss_pattern_info.h"
+#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/support/battle_test.h"
 #include "game/battle/units/character_controller.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/unit_stat_component.h"

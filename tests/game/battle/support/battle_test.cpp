@@ -9,8 +9,11 @@
 #include "game/battle/support/units_test.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/info/boss_pattern_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
+#include "game/info/enemy_stat_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "runtime/time/game_clock.h"
 

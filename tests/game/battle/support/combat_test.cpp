@@ -2,6 +2,7 @@
 
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/enemy_stat.h"
+#include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"

@@ -8,6 +8,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/info/character_info.h"
 #include "game/info/character_skill_info.h"
+#include "game/info/enemy_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/squad_info.h"
 #include "game/info/support/shipped_tables.h"

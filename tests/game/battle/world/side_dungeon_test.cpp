@@ -9,6 +9,7 @@
 #include "game/battle/support/battle_test.h"
 #include "game/battle/support/recording_presenter.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
+#include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/side_dungeon_info.h"
 

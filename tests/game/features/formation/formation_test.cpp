@@ -12,6 +12,7 @@
 #include "game/features/heroes/lobby_portrait.h"
 #include "game/features/support/features_test.h"
 #include "game/info/character_info.h"
+#include "game/info/character_skill_info.h"
 #include "game/info/formation_info.h"
 
 #include <gmock/gmock.h>

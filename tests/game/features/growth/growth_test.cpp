@@ -22,6 +22,7 @@
 #include "game/features/traits/trait_controller.h"
 #include "game/info/character_info.h"
 #include "game/info/codex_info.h"
+#include "game/info/consumable_info.h"
 #include "game/info/relic_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/reward_drop_modifier.h"

@@ -15,6 +15,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/currency_info.h"
+#include "framework/tables/records/dynamic_shop_info.h"
 #include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/product_info.h"

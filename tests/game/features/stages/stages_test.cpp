@@ -10,6 +10,8 @@
 #include "game/features/stages/stage_reward_getter.h"
 #include "game/features/stages/stage_util.h"
 #include "game/features/support/features_test.h"
+#include "game/info/enemy_info.h"
+#include "game/info/stage_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/stats/reward_drop_modifier.h"
 

@@ -6,6 +6,7 @@
 #include "framework/shop/popup_package_controller.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
+#include "framework/tables/records/product_info.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "game/features/shop/new_indicator_controller.h"
 #include "game/features/support/features_test.h"

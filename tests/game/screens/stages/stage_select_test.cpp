@@ -14,6 +14,7 @@
 #include "game/features/display/system_message.h"
 #include "game/features/features.h"
 #include "game/features/stages/stage_util.h"
+#include "game/info/boss_pattern_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/components.h"
 #include "game/screens/stages/stage_select_ui.h"

@@ -5,7 +5,7 @@
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/position_target.h"
 #include "game/battle/world/battle_context.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 #include "game/stats/skill_properties.h"
 
 #include <cmath>

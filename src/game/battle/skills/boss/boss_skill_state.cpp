@@ -5,7 +5,7 @@
 #include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/world/battle_context.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 #include "game/stats/skill_properties.h"
 #include "game/stats/unit_stat_component.h"
 

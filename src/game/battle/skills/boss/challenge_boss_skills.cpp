@@ -14,7 +14,7 @@
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_grid.h"
 #include "game/battle/world/world_instance.h"
-#include "game/info/enemy_info.h"
+#include "game/info/enemy_skill_info.h"
 #include "game/stats/skill_properties.h"
 #include "game/stats/unit_stat_component.h"
 

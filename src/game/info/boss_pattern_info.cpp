@@ -1,4 +1,4 @@
-#include "game/info/enemy_info.h"
+#include "game/info/boss_pattern_info.h"
 
 #include "core/errors.h"
 #include "core/log.h"
@@ -9,14 +9,6 @@
 #include <fmt/core.h>
 
 namespace Kelvo::Marchfall::Info {
-
-const InfoList<EnemySkillInfo>& EnemySkillInfo::Manager::getEnemySkills(const std::string& enemyId) const {
-    return _skillDictionary[enemyId];
-}
-
-void EnemySkillInfo::Manager::onLoadComplete() {
-    _skillDictionary.rebuild(values(), &EnemySkillInfo::enemyId);
-}
 
 BossSpawnInfo BossSpawnInfo::parse(std::string_view entry) {
     Command command;
