@@ -1,6 +1,7 @@
 #include "core/destroy_singletons.h"
 #include "core/threading/main_thread.h"
 #include "engine/application.h"
+#include "engine/host/image_codec.h"
 #include "engine/host/memory_ahead.h"
 #include "engine/host/window_device.h"
 #include "engine/render/draw_list.h"
@@ -51,6 +52,35 @@ void awaitPictures() {
     PictureWorkers::waitUntilIdle();
     MainThreadUtils::drain();
 }
+
+/// A large picture rasterised as a picture worker does, with the margin of a pixel that a page keeps around it: in one
+/// bitmap with room for the margin (`withRoom`), or, the anchor, rasterised at its own size and copied into a bitmap
+/// larger by the margin. The time is a raster's; "faults" the page faults that it took, as its bitmaps' memory, a
+/// megabyte or more, is new to the process each time.
+void pictureWithMargin(benchmark::State& state, bool withRoom) {
+    constexpr int side = 1024;
+    const std::string document =
+        fmt::format(R"svg(<svg width="{0}" height="{0}"><circle cx="512" cy="512" r="480" fill="#3070c0"/>)svg"
+                    R"svg(<rect x="100" y="200" width="800" height="300" fill="#e0a020" opacity="0.7"/></svg>)svg",
+                    side);
+    double faults = 0;
+    for (auto _ : state) {
+        const std::int64_t before = pageFaultsSoFar();
+        Bitmap framed(1, 1);
+        if (withRoom) {
+            framed = rasteriseSvg(document, 1);
+        } else {
+            const Bitmap pixels = rasteriseSvg(document);
+            framed = Bitmap(pixels.width() + 2, pixels.height() + 2);
+            framed.copy(pixels, pixels.bounds(), 1, 1);
+        }
+        benchmark::DoNotOptimize(framed.at(1, 1));
+        faults += double(pageFaultsSoFar() - before);
+    }
+    state.counters["faults"] = faults / double(state.iterations());
+}
+BENCHMARK_CAPTURE(pictureWithMargin, copied, false)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pictureWithMargin, withRoom, true)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 /// A page of 2048 by 2048 that thirty portraits fill, of which every other stays on the screen until three new ones
 /// find the page full and it is packed afresh in its own place: the coarse frames from then until all eighteen show,

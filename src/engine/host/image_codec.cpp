@@ -45,16 +45,17 @@ SDL_RWops* streamOf(std::string_view bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
 }
 
-/// Takes the pixels of a freshly read surface, which may be null.
-Bitmap bitmapOf(Surface surface) {
+/// Takes the pixels of a freshly read surface, which may be null, `margin` pixels in from each side of the bitmap.
+Bitmap bitmapOf(Surface surface, int margin = 0) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32)
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!surface)
         throwError<FormatException>(std::string("Cannot decode the image: ") + SDL_GetError());
 
-    Bitmap bitmap(surface->w, surface->h);
+    Bitmap bitmap(surface->w + 2 * margin, surface->h + 2 * margin);
     for (int y = 0; y < surface->h; ++y)
-        std::transform(rowOf(*surface, y), rowOf(*surface, y) + surface->w, &bitmap.at(0, y), premultiplied);
+        std::transform(rowOf(*surface, y), rowOf(*surface, y) + surface->w, &bitmap.at(margin, y + margin),
+                       premultiplied);
     return bitmap;
 }
 
@@ -64,14 +65,14 @@ Bitmap decodeImage(std::string_view bytes) {
     return bitmapOf(Surface(IMG_Load_RW(streamOf(bytes), 1), SDL_FreeSurface));
 }
 
-Bitmap rasteriseSvg(std::string_view document) {
+Bitmap rasteriseSvg(std::string_view document, int margin) {
     // Straight to the SVG reader: the search for the format would ask the readers of other formats, some of which
     // keep state of their own.
     SDL_RWops* stream = streamOf(document);
     Surface surface(stream ? IMG_LoadSVG_RW(stream) : nullptr, SDL_FreeSurface);
     if (stream)
         SDL_RWclose(stream);
-    return bitmapOf(std::move(surface));
+    return bitmapOf(std::move(surface), std::max(margin, 0));
 }
 
 std::string encodePng(const Bitmap& bitmap) {

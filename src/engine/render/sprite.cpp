@@ -85,10 +85,13 @@ std::string Sprite::document(int width, int height) const {
                        float(width) / size().x, float(height) / size().y, definition_.shapes);
 }
 
-Bitmap Sprite::rasterise(const std::string& document, int width, int height) {
-    if (document.empty())
-        return Bitmap(width, height, {255, 255, 255, 255});
-    return rasteriseSvg(document);
+Bitmap Sprite::rasterise(const std::string& document, int width, int height, int margin) {
+    if (!document.empty())
+        return rasteriseSvg(document, margin);
+    Bitmap white(width + 2 * margin, height + 2 * margin);
+    for (int y = margin; y < height + margin; ++y)
+        std::fill_n(&white.at(margin, y), width, Rgba8{255, 255, 255, 255});
+    return white;
 }
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::loadAsset(const std::string& path) {

@@ -58,9 +58,10 @@ public:
 
     Bitmap rasterise(int width, int height) const;
     /// The SVG document that draws it at that many pixels, or empty for solid white. `rasterise` turns it into pixels
-    /// on any thread, so that the sprite itself need not be there.
+    /// on any thread, so that the sprite itself need not be there, `margin` pixels in from each side of the bitmap,
+    /// the margin left transparent.
     std::string document(int width, int height) const;
-    static Bitmap rasterise(const std::string& document, int width, int height);
+    static Bitmap rasterise(const std::string& document, int width, int height, int margin = 0);
 
 private:
     Definition definition_;

@@ -68,17 +68,29 @@ void applyLook(Bitmap& bitmap, SpriteLook look) {
     }
 }
 
-/// Repeats the outermost pixels once, so that filtering at the edge never reaches a neighbour.
-Bitmap withMargin(const Bitmap& bitmap) {
-    const int width = bitmap.width();
-    const int height = bitmap.height();
-    Bitmap result(width + 2, height + 2);
-    result.copy(bitmap, bitmap.bounds(), 1, 1);
-    result.copy(result, {1, 1, 1, height}, 0, 1);
-    result.copy(result, {width, 1, 1, height}, width + 1, 1);
-    result.copy(result, {0, 1, width + 2, 1}, 0, 0);
-    result.copy(result, {0, height, width + 2, 1}, 0, height + 1);
-    return result;
+/// The pixels of a picture rasterised with a margin of one pixel to each side (`rasteriseWithMargin`): the outermost
+/// pixels are repeated into it, so that filtering at the edge never reaches a neighbour.
+void repeatEdges(Bitmap& bitmap) {
+    const int width = bitmap.width() - 2;
+    const int height = bitmap.height() - 2;
+    bitmap.copy(bitmap, {1, 1, 1, height}, 0, 1);
+    bitmap.copy(bitmap, {width, 1, 1, height}, width + 1, 1);
+    bitmap.copy(bitmap, {0, 1, width + 2, 1}, 0, 0);
+    bitmap.copy(bitmap, {0, height, width + 2, 1}, 0, height + 1);
+}
+
+/// A sprite's document rasterised at that size with the margin that a page keeps around each picture, and the look:
+/// in one bitmap, as a large picture's memory is new to the process and each page of it a fault.
+Bitmap rasteriseWithMargin(const std::string& document, Vec2i size, SpriteLook look) {
+    Bitmap pixels = Sprite::rasterise(document, size.x, size.y, 1);
+    repeatEdges(pixels);
+    applyLook(pixels, look);
+    return pixels;
+}
+
+/// What a picture that could not be rasterised shows: nothing, in a pixel with its margin.
+Bitmap nothingWithMargin() {
+    return Bitmap(3, 3);
 }
 
 /// The largest rectangle of opaque pixels: where a picture hides what is under it, filtering included, once it is
@@ -612,9 +624,7 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     PictureWorkers::instance().submit(
         [document = sprite.document(size.x, size.y), size, look, took, parts] {
             const auto start = threadTime();
-            Bitmap pixels = Sprite::rasterise(document, size.x, size.y);
-            applyLook(pixels, look);
-            Bitmap result = withMargin(pixels);
+            Bitmap result = rasteriseWithMargin(document, size, look);
             *took = threadTime() - start;
             *parts = partsOf(result);
             return result;
@@ -632,7 +642,7 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
             for (Order& order : orders->second) {
                 if (order.level == level && !order.pixels) {
                     // A worker that failed has logged why; the sprite shows as nothing, as it would have in the frame.
-                    order.pixels = pixels.width() > 0 ? std::move(pixels) : withMargin(Bitmap(1, 1));
+                    order.pixels = pixels.width() > 0 ? std::move(pixels) : nothingWithMargin();
                     // None where the job failed.
                     order.opaque = parts->opaque;
                     order.uniform = parts->uniform;
@@ -695,11 +705,9 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     // The whole of it counts, the upload as well as the drawing: it is what the frame waits for.
     const auto start = std::chrono::steady_clock::now();
     const Vec2i size = pixelsFor(sprite, level, stretch);
-    Bitmap pixels(1, 1);
-    const bool isMade = LogUtil::logFailures([&] { pixels = sprite.rasterise(size.x, size.y); });
-    applyLook(pixels, look);
-
-    Bitmap withEdges = withMargin(pixels);
+    Bitmap withEdges = nothingWithMargin();
+    const bool isMade =
+        LogUtil::logFailures([&] { withEdges = rasteriseWithMargin(sprite.document(size.x, size.y), size, look); });
     const Parts parts = partsOf(withEdges);
     Raster raster{.opaque = parts.opaque,
                   .uniform = parts.uniform,

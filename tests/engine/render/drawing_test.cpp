@@ -457,6 +457,23 @@ TEST(ImageCodec, RoundTripsAndRefusesDamage) {
     EXPECT_THROW(decodeImage(""), FormatException);
 }
 
+TEST(ImageCodec, RasterisesAnSvgDocumentWithAClearMarginAroundTheSamePixels) {
+    const std::string document =
+        R"svg(<svg width="6" height="4"><rect x="0" y="0" width="3" height="4" fill="#ff0000"/></svg>)svg";
+    const Bitmap plain = rasteriseSvg(document);
+    const Bitmap framed = rasteriseSvg(document, 2);
+    ASSERT_EQ(plain.width(), 6);
+    ASSERT_EQ(framed.width(), 10);
+    ASSERT_EQ(framed.height(), 8);
+    EXPECT_EQ(plain.at(0, 0), (Rgba8{255, 0, 0, 255}));
+    for (int y = 0; y < framed.height(); ++y) {
+        for (int x = 0; x < framed.width(); ++x) {
+            const bool isInside = x >= 2 && x < 8 && y >= 2 && y < 6;
+            EXPECT_EQ(framed.at(x, y), isInside ? plain.at(x - 2, y - 2) : Rgba8{}) << x << "," << y;
+        }
+    }
+}
+
 TEST(SpriteCache, HasBetweenOneAndTwoPixelsForEachOneShown) {
     SpriteCache cache;
     cache.beginFrame(false);
