@@ -1,4 +1,5 @@
 #include "app/support/packaged_bundles.h"
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/json/json.h"
 #include "core/support/temporary_folder.h"

@@ -15,13 +15,17 @@
 #include "playtest/game_run.h"
 #include "playtest/player.h"
 #include "playtest/screen.h"
+#include "playtest/script.h"
 #include "playtest/shortcuts.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/core.h>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -346,6 +350,51 @@ const std::string& collector() {
     return folder;
 }
 
+/// A folder that holds the save of the player whom the windowed frame runs play (`window_frames.py`), made as they make
+/// it: an hour of play with every feature open, eighteen heroes and ten pets with shards to advance them, six days of
+/// logins with their letters, a full team, and the battle on the third world's last stage. Its collections, quests and
+/// mail are a late player's, and each change that a tap makes is heard by far more than in the saves above. The save
+/// ends a few minutes before the clock that the benchmarks start from, as the runs' does.
+const std::string& windowRunPlayer() {
+    static const ScratchFolder scratch;
+    static const std::string folder = [] {
+        std::string made = scratch.path + "/late";
+        std::ostringstream script;
+        script << "play\n"
+                  "give currency(softCurrency,100000000) currency(hardCurrency,50000)\n"
+                  "autoplay 60\n"
+                  "count AdvanceCharacterStar-hero_1002\n"
+                  "give currency(softCurrency,1000000000) currency(hardCurrency,200000) currency(basicSummonTicket,400)"
+                  " currency(basicVuzidarozTicket,200) currency(vuzidarozEXP,500000) currency(ArtifactsShard,200000)"
+                  " currency(MasteryOrb,20000) currency(GoldVaultKey,3000) currency(ChallengeDungeonKey,50)"
+                  " currency(ShardHollowKey,50) currency(MoonHuntTrail,50) consumable(chestSupply,50)"
+                  " consumable(chestChoice,50) consumable(mealJerky,50)\n";
+        for (const int number : {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1011, 1012, 1013, 1015, 1016,
+                                 1017, 1018, 1019, 1020})
+            script << "give characterShard(hero_" << number << ",500)\n";
+        for (const char* pet : {"pet_pudding", "pet_bumble", "pet_hopper", "pet_lambkin", "pet_batling", "pet_ember",
+                                "pet_wisp", "pet_scout", "pet_pebble", "pet_sunny"})
+            script << "give petShard(" << pet << ",500)\n";
+        for (const char* relic :
+             {"relic_ember_flask", "relic_iron_buckle", "relic_fletch_charm", "relic_hearthstone", "relic_drill_horn"})
+            script << "give relicShard(" << relic << ",20)\n";
+        script << "save\n";
+        for (int day = 0; day < 6; ++day)
+            script << "relaunch 86400\nplay\n";
+        script << "goto UI_Formation\nwait 1.5\ntap FormationUI/autoButton\nwait 1\ntap FormationUI/saveButton\n"
+                  "wait 1\ngoto UI_Home\nprogress world_3-50\nsave\n";
+        RunSettings settings = settingsFor(made);
+        // The hour, the six days and a few minutes away before the clock of the benchmarks.
+        settings.clock = settings.clock.addMinutes(-(60 + 6 * 24 * 60 + 10));
+        std::istringstream commands(script.str());
+        std::ostringstream output;
+        if (const std::optional<std::string> failure = playScript(commands, "late player", settings, output))
+            throwError<InvalidOperationException>("The late player could not be made: " + *failure);
+        return made;
+    }();
+    return folder;
+}
+
 /// A copy of the collector's save that no run has changed yet: a run saves what it advances, and the next would find
 /// the heroes a star further, or none left to advance.
 const std::string& freshCollector() {
@@ -353,6 +402,15 @@ const std::string& freshCollector() {
     static const std::string copy = scratch.path + "/collector";
     std::filesystem::remove_all(copy);
     std::filesystem::copy(collector(), copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+/// Likewise a copy of the save of `windowRunPlayer`.
+const std::string& freshWindowRunPlayer() {
+    static const ScratchFolder scratch;
+    static const std::string copy = scratch.path + "/late";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(windowRunPlayer(), copy, std::filesystem::copy_options::recursive);
     return copy;
 }
 
@@ -384,14 +442,15 @@ const std::string& freshCollector() {
 /// second that follows, its popup's opening included. "worstOpening" is the longest of the list's first three seconds,
 /// and "worstSettled" the longest of them after its first quarter of a second: the frames that make the popup's view.
 /// With `seenFirst`, that screen was opened for two seconds and left again before the list, as a player who looked at
-/// the team first has it: what it keeps while hidden then hears of every advance.
+/// the team first has it: what it keeps while hidden then hears of every advance. `save` gives the folder played from.
 void advanceAll(benchmark::State& state, const std::string& screen, const std::string& button,
-                const std::string& resultPopup, const std::string& seenFirst = "") {
+                const std::string& resultPopup, const std::string& seenFirst = "",
+                const std::string& (*save)() = freshCollector) {
     constexpr int listFrames = 180;
     constexpr std::ptrdiff_t openingFrames = 15;
     for (auto _ : state) {
         state.PauseTiming();
-        GameRun game(settingsFor(freshCollector()));
+        GameRun game(settingsFor(save()));
         Player player(game);
         settleAtHome(game, player);
         if (!seenFirst.empty()) {
@@ -436,6 +495,11 @@ BENCHMARK_CAPTURE(advanceAll, heroes, "UI_Character", "advanceAllButton", "Chara
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(advanceAll, pets, "UI_Pet", "PetUI/advanceAllButton", "PetAdvanceAllResultUI")
+    ->UseManualTime()
+    ->Iterations(3);
+// The player of the windowed runs, whose advances are heard by more.
+BENCHMARK_CAPTURE(advanceAll, heroesLate, "UI_Character", "advanceAllButton", "CharacterAdvanceAllResultUI", "",
+                  freshWindowRunPlayer)
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(advanceAll, heroesAfterTeam, "UI_Character", "advanceAllButton", "CharacterAdvanceAllResultUI",
@@ -710,6 +774,63 @@ BENCHMARK_CAPTURE(screenTap, homeSettings, "UI_Home", {}, "HomeUI/settingButton"
     ->Unit(benchmark::kMillisecond);
 // The hold on a fighter's slot that shows its stats: the second fighter, as the first has fallen by then.
 BENCHMARK_CAPTURE(screenTap, homeFighterStats, "UI_Home", {}, "HomeUI/FormationSlot[2]", 1.5)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+/// The frames of a tap on the victory of a side dungeon's level, from the save of `windowRunPlayer`: the dungeon is
+/// entered from its card and fought until its victory has been shown for a second. `Leave` ends the dungeon: its battle
+/// goes, the stage's comes back behind the screens and the dungeon's detail opens again; `Next` goes on to the next
+/// level's battle in its place. The time reported is the longest of the tap's frames (the press, the release that runs
+/// its click, and the one after), "worstAfter" the longest frame of the second that follows. "worstSettled" is the
+/// longest frame of the victory's last half second before the tap, the anchor: the dungeon's ordinary frame.
+enum class VictoryChoice { Leave, Next };
+
+void sideDungeonVictory(benchmark::State& state, VictoryChoice choice) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameRun game(settingsFor(freshWindowRunPlayer()));
+        Player player(game);
+        settleAtHome(game, player);
+        Shortcuts::goTo("UI_Challenge", {});
+        game.runFor(2);
+        player.tap(player.reach("DungeonCard"));
+        game.runFor(1.5);
+        player.tap(player.reach("enterButton"));
+        if (!game.runUntil([] { return !findShown("SideDungeonVictoryUI").empty(); }, 120)) {
+            state.ResumeTiming();
+            state.SkipWithError("the dungeon was not won");
+            break;
+        }
+        game.runFor(0.5);
+        game.takeFrameTimes();
+        game.runFor(0.5);
+        const std::vector<float> settled = game.takeFrameTimes();
+        const Engine::Vec2 point = player.reach(choice == VictoryChoice::Leave ? "SideDungeonVictoryUI/Leave"
+                                                                               : "SideDungeonVictoryUI/nextButton");
+        tapFrames(game, point);
+        const std::vector<float> tap = game.takeFrameTimes();
+        secondAfterTap(game);
+        const std::vector<float> after = game.takeFrameTimes();
+        const GameStateID expected =
+            choice == VictoryChoice::Leave ? GameStateID::UI_SideDungeon : GameStateID::SIDE_DUNGEON_GAME;
+        if (GameStateMachine::instance().currentState() != expected || !findShown("SideDungeonVictoryUI").empty()) {
+            state.ResumeTiming();
+            state.SkipWithError("the victory's choice did not lead on");
+            break;
+        }
+        state.SetIterationTime((tap.empty() ? 0 : *std::max_element(tap.begin(), tap.end())) / 1000);
+        state.counters["worstAfter"] = after.empty() ? 0 : *std::max_element(after.begin(), after.end());
+        state.counters["worstSettled"] = settled.empty() ? 0 : *std::max_element(settled.begin(), settled.end());
+        game.stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(sideDungeonVictory, leave, VictoryChoice::Leave)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sideDungeonVictory, next, VictoryChoice::Next)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -1044,7 +1165,8 @@ enum class DriverScene {
 /// "drawing" is the average frame's time in the drawing calls, the rest of it going in showing the frame; "ahead" the
 /// time after showing it spent drawing a figure's render texture for the next frame, which the driver's time leaves out
 /// and "processor" counts; "faults" the page faults that the thread took in the average frame, in the game's work and
-/// the driver's calls, and "mostFaults" in the frame with the most.
+/// the driver's calls, and "mostFaults" in the frame with the most; "driver1" to "driver6" and "redrawn1" to
+/// "redrawn6" the driver's time and the screens redrawn in each of the first six frames, the whole of a fade's.
 void popupDriver(benchmark::State& state, DriverScene scene) {
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int framesShown = 60;
@@ -1069,6 +1191,9 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     };
     double worst = 0, processor = 0, drawing = 0, ahead = 0, batches = 0, filled = 0, scaled = 0, redrawn = 0;
     double faults = 0, mostFaults = 0;
+    // The driver's time and the screens redrawn in each of the first frames, a fade's, summed over the iterations.
+    constexpr int framesApart = 6;
+    std::array<double, framesApart> driverIn{}, redrawnIn{};
     int frames = 0, iterations = 0, texturesMade = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -1213,6 +1338,10 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             scaled += screens(work.scaledPixels);
             redrawn += screens(work.redrawnPixels);
             texturesMade += work.texturesMade;
+            if (frame < framesApart) {
+                driverIn[std::size_t(frame)] += cost.driver;
+                redrawnIn[std::size_t(frame)] += screens(work.redrawnPixels);
+            }
             ++frames;
         }
         ++iterations;
@@ -1230,6 +1359,10 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     // Textures the device made while the popup came up, as a page of pictures grows: each a copy made in a frame.
     state.counters["made"] = iterations > 0 ? double(texturesMade) / iterations : 0;
     state.counters["mostFaults"] = mostFaults;
+    for (std::size_t frame = 0; frame < framesApart; ++frame) {
+        state.counters[fmt::format("driver{}", frame + 1)] = iterations > 0 ? driverIn[frame] / iterations : 0;
+        state.counters[fmt::format("redrawn{}", frame + 1)] = iterations > 0 ? redrawnIn[frame] / iterations : 0;
+    }
     for (const auto& [name, sum] :
          {std::pair{"processor", processor}, std::pair{"drawing", drawing}, std::pair{"ahead", ahead},
           std::pair{"batches", batches}, std::pair{"filled", filled}, std::pair{"scaled", scaled},
@@ -1481,6 +1614,100 @@ BENCHMARK_CAPTURE(popupOwnWork, heroPageStanding, OwnWorkScene::HeroPage, true)
 BENCHMARK_CAPTURE(popupOwnWork, summonRatesStanding, OwnWorkScene::SummonRates, true)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+/// The main thread's own work in the frames of a tap that changes much at once, drawn by a window's device at the
+/// window's size, as a frame log counts it: the game's frame ("update", its routines, layout and the canvases'
+/// collecting) and the renderer's and the device's work beside the driver ("render"). `AdvanceAll` is the heroes'
+/// advance-all, with every hero of the collector able to advance; `DungeonLeave` the leave from a side dungeon's
+/// victory, which ends the dungeon's battle, brings the stage's back behind the screens and opens the dungeon's detail
+/// again. Both play from the save of `windowRunPlayer`. The time reported is the longest of the tap's frames (the
+/// press, the release that runs its click, and the two after), with its parts; "settled" is the average frame's of the
+/// second before the tap, the anchor. Run with `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+enum class TapScene { AdvanceAll, DungeonLeave };
+
+void tapOwnWork(benchmark::State& state, TapScene scene) {
+    constexpr Engine::Vec2i windowSize{540, 960};
+    const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
+    if (!window)
+        return;
+    auto& device = static_cast<Engine::WindowDevice&>(*window->renderDevice());
+    struct FrameWork {
+        double update = 0, render = 0;
+        double own() const { return update + render; }
+    };
+    const auto drawnFrame = [&](GameRun& game) {
+        window->takeEvents();
+        const double before = threadMilliseconds();
+        game.runFrame();
+        const double update = threadMilliseconds() - before;
+        const WindowFrameCost cost = windowFrame(device, windowSize);
+        return FrameWork{update, std::max(cost.processor - cost.driver, 0.0)};
+    };
+    const auto drawnFor = [&](GameRun& game, double seconds) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame)
+            drawnFrame(game);
+    };
+    FrameWork worst;
+    double settled = 0;
+    int settledFrames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunSettings settings = settingsFor(freshWindowRunPlayer());
+        settings.launch.screenSize = windowSize;
+        GameRun game(settings);
+        Player player(game);
+        settleAtHome(game, player);
+        game.setDrawing(false); // drawn by the window's device, once a frame
+        const auto tapped = [&](const std::string& path) {
+            player.tap(player.reach(path));
+            drawnFor(game, 1.5);
+        };
+        std::string button = "advanceAllButton";
+        if (scene == TapScene::AdvanceAll) {
+            Shortcuts::goTo("UI_Character", {});
+            drawnFor(game, 3);
+        } else {
+            Shortcuts::goTo("UI_Challenge", {});
+            drawnFor(game, 2);
+            tapped("DungeonCard");
+            tapped("enterButton");
+            for (int frame = 0; frame < 120 * 60 && findShown("SideDungeonVictoryUI").empty(); ++frame)
+                drawnFrame(game);
+            button = "SideDungeonVictoryUI/Leave";
+        }
+        for (int frame = 0; frame < 60; ++frame, ++settledFrames)
+            settled += drawnFrame(game).own();
+        const Engine::Vec2 point = player.reach(button);
+        state.ResumeTiming();
+        game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
+        game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = point});
+        FrameWork tapWorst = drawnFrame(game);
+        game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
+        for (int frame = 0; frame < 3; ++frame) {
+            const FrameWork work = drawnFrame(game);
+            if (work.own() > tapWorst.own())
+                tapWorst = work;
+        }
+        state.SetIterationTime(tapWorst.own() / 1000);
+        if (tapWorst.own() > worst.own())
+            worst = tapWorst;
+        state.PauseTiming();
+        const bool isLed = scene == TapScene::AdvanceAll
+                               ? !findShown("CharacterAdvanceAllResultUI").empty()
+                               : GameStateMachine::instance().currentState() == GameStateID::UI_SideDungeon;
+        game.stop();
+        state.ResumeTiming();
+        if (!isLed) {
+            state.SkipWithError("the tap did not lead where it should");
+            break;
+        }
+    }
+    state.counters["update"] = worst.update;
+    state.counters["render"] = worst.render;
+    state.counters["settled"] = settledFrames > 0 ? settled / settledFrames : 0;
+}
+BENCHMARK_CAPTURE(tapOwnWork, advanceAll, TapScene::AdvanceAll)->Apply(windowScene);
+BENCHMARK_CAPTURE(tapOwnWork, dungeonLeave, TapScene::DungeonLeave)->Apply(windowScene);
 
 } // namespace
 } // namespace Playtest

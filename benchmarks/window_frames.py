@@ -73,7 +73,8 @@ WORK_SHOWN = [("uploads", "uploads", 1, 0), ("kpx up", "uploaded", 1000, 0), ("u
               ("changed", "changed", SCREEN, 2), ("drv run", "driverRunning", 1, 1), ("drvwait", "driverWaiting", 1, 2),
               ("mainwt", "mainWaiting", 1, 2), ("picts", "picturesRunning", 1, 1),
               ("others", "othersRunning", 1, 1), ("stalled", "machineStalled", 1, 1),
-              ("faults", "faults", 1, 0), ("pr run", "presentingRunning", 1, 2), ("pr wts", "presentingWaits", 1, 0)]
+              ("faults", "faults", 1, 0), ("wk flt", "workerFaults", 1, 0), ("pr run", "presentingRunning", 1, 2),
+              ("pr wts", "presentingWaits", 1, 0)]
 PATIENCE_SECONDS = 30
 
 # The player of the run: well on in the first worlds, with every feature open, and with enough in the purse, the pack

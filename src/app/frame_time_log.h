@@ -17,8 +17,9 @@ namespace Kelvo::Marchfall {
 /// the frame (`Engine::DeviceWork`: its uploads and the pixels they brought, those after the texture was drawn from,
 /// the textures it made and the milliseconds that took, the milliseconds it went on working after showing the frame,
 /// the targets, batches and vertices it drew, and the pixels it filled, of which so many were of scaled pictures and
-/// so many not opaque), how the processors were shared since the frame before (`ProcessorLoad`), and last the
-/// milliseconds that the device's calls bringing pixels across took. A frame counts as
+/// so many not opaque), how the processors were shared since the frame before (`ProcessorLoad`), the milliseconds that
+/// the device's calls bringing pixels across took, and last the page faults of the program's threads other than the
+/// frame's own, whose faults come before (`ProcessorLoad::faults`). A frame counts as
 /// shown when the device showed it, before any work of the device for later frames, which delays only the next frame's
 /// start. The first line of a launch names the columns, after a "#" line; a launch that starts the program again
 /// appends to the same file.

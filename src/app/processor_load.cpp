@@ -1,5 +1,6 @@
 #include "app/processor_load.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -54,10 +55,12 @@ bool numbersOf(std::string_view text, std::array<std::int64_t, count>& numbers) 
 struct ProcessorLoadReader::State {
 #ifdef __linux__
     struct Thread {
-        int file = -1; ///< of its scheduler's counters
+        int file = -1;       ///< of its scheduler's counters
+        int faultsFile = -1; ///< of its status, which counts its page faults
         ThreadKind kind = ThreadKind::other;
         std::int64_t running = 0; ///< nanoseconds, at the last reading
         std::int64_t waiting = 0;
+        std::int64_t faults = 0;
         bool isSeen = false;
     };
 
@@ -65,7 +68,7 @@ struct ProcessorLoadReader::State {
 
     ~State() {
         for (auto& [id, thread] : threads)
-            close(thread.file);
+            closeFiles(thread);
         if (pressure >= 0)
             close(pressure);
     }
@@ -91,7 +94,7 @@ struct ProcessorLoadReader::State {
         std::erase_if(threads, [](auto& entry) {
             if (entry.second.isSeen)
                 return false;
-            close(entry.second.file);
+            closeFiles(entry.second);
             return true;
         });
     }
@@ -110,8 +113,18 @@ struct ProcessorLoadReader::State {
                 thread.kind = ThreadKind::pictures;
             close(comm);
         }
+        // The faults of the others are told apart from the whole program's, without reading theirs.
+        if (thread.kind == ThreadKind::main || thread.kind == ThreadKind::driver)
+            thread.faultsFile = open((folder + "stat").c_str(), O_RDONLY | O_CLOEXEC);
         // What it ran before it was first seen belongs to no frame that it is counted in.
         read(thread);
+        readFaults(thread);
+    }
+
+    static void closeFiles(const Thread& thread) {
+        close(thread.file);
+        if (thread.faultsFile >= 0)
+            close(thread.faultsFile);
     }
 
     /// Brings the thread's counters up to date, giving how far they moved, in nanoseconds.
@@ -124,6 +137,30 @@ struct ProcessorLoadReader::State {
         thread.running = numbers[0];
         thread.waiting = numbers[1];
         return moved;
+    }
+
+    /// Brings the thread's count of page faults up to date, giving how far it moved: those on fresh memory and those
+    /// that waited for a file, the tenth and twelfth fields of its status line. Its name, the second field, is in
+    /// brackets and may hold spaces and brackets itself, so the fields are counted from the last closing one.
+    std::int64_t readFaults(Thread& thread) {
+        if (thread.faultsFile < 0)
+            return 0;
+        char buffer[512];
+        const std::string_view text = readFrom(thread.faultsFile, buffer, sizeof buffer);
+        const std::size_t nameEnd = text.rfind(')');
+        if (nameEnd == std::string_view::npos)
+            return 0;
+        // After the name: state, parent, group, session, terminal, its group, flags, then the faults.
+        std::string_view rest = text.substr(nameEnd + 1);
+        for (int skipped = 0; skipped < 7 && !rest.empty(); ++skipped) {
+            const std::size_t space = rest.find(' ', 1);
+            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space);
+        }
+        std::array<std::int64_t, 4> numbers{}; // minor, children's minor, major, children's major
+        if (!numbersOf(rest, numbers))
+            return 0;
+        const std::int64_t faults = numbers[0] + numbers[2];
+        return faults - std::exchange(thread.faults, faults);
     }
 
     /// The microseconds in which some thread on the machine waited for a processor, in all.
@@ -164,6 +201,8 @@ ProcessorLoad ProcessorLoadReader::sinceLast() {
     state->findThreads();
     for (auto& [id, thread] : state->threads) {
         const auto [running, waiting] = state->read(thread);
+        if (thread.kind == ThreadKind::main || thread.kind == ThreadKind::driver)
+            load.faults += state->readFaults(thread);
         switch (thread.kind) {
         case ThreadKind::main: load.mainWaiting += double(waiting) / perMillisecond; break;
         case ThreadKind::driver:
@@ -176,8 +215,10 @@ ProcessorLoad ProcessorLoadReader::sinceLast() {
     }
     const std::int64_t stalled = state->stalledMicroseconds();
     load.machineStalled = double(stalled - std::exchange(state->stalled, stalled)) / 1e3;
+    // The workers' are what the whole program took less the frame's threads', which also counts those of threads
+    // that ended since the reading before.
     const std::int64_t faults = State::faultsSoFar();
-    load.faults = faults - std::exchange(state->faults, faults);
+    load.workerFaults = std::max<std::int64_t>(faults - std::exchange(state->faults, faults) - load.faults, 0);
 #endif
     return load;
 }

@@ -11,13 +11,14 @@ namespace Kelvo::Marchfall {
 /// driver drew slowly because it had more to do from one in which its threads waited for a processor, and whether
 /// the program's own other threads or fresh memory were what they waited for.
 struct ProcessorLoad {
-    double driverRunning = 0;   ///< milliseconds that the threads of a driver that draws on the processor ran
-    double driverWaiting = 0;   ///< milliseconds in which they were ready to run and waited for a processor
-    double mainWaiting = 0;     ///< the same of the main thread
-    double picturesRunning = 0; ///< milliseconds that the picture workers ran
-    double othersRunning = 0;   ///< milliseconds that the program's other threads (sound, saving) ran
-    double machineStalled = 0;  ///< milliseconds in which some thread on the machine waited for a processor
-    std::int64_t faults = 0;    ///< page faults of the whole program
+    double driverRunning = 0;      ///< milliseconds that the threads of a driver that draws on the processor ran
+    double driverWaiting = 0;      ///< milliseconds in which they were ready to run and waited for a processor
+    double mainWaiting = 0;        ///< the same of the main thread
+    double picturesRunning = 0;    ///< milliseconds that the picture workers ran
+    double othersRunning = 0;      ///< milliseconds that the program's other threads (sound, saving) ran
+    double machineStalled = 0;     ///< milliseconds in which some thread on the machine waited for a processor
+    std::int64_t faults = 0;       ///< page faults of the frame's own threads: the main one and the driver's
+    std::int64_t workerFaults = 0; ///< those of the program's other threads, the picture workers' among them
 };
 
 /// Reads the scheduler's counters of each thread of the program, where the system keeps them; elsewhere every reading

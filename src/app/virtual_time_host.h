@@ -10,8 +10,9 @@ namespace Kelvo::Marchfall {
 
 /// Plays a window's frames the way `playtest` plays its own: each lasts a 60th of a second, the wall clock stands still
 /// but for a 60th of a second before each frame that runs, and the disk, the picture workers and the network are waited
-/// for between frames rather than outrun. So a session recorded in the window is, frame for frame, one that `playtest`
-/// replays. The frames are still paced in real time, so the game plays at its usual speed unless a frame takes longer.
+/// for between frames rather than outrun; the device, which `playtest` lacks, is waited for by nothing that the game
+/// does. So a session recorded in the window is, frame for frame, one that `playtest` replays. The frames are still
+/// paced in real time, so the game plays at its usual speed unless a frame takes longer.
 class VirtualTimeHost final : public Engine::Host {
 public:
     /// Stops the device's clock at this instant, in UTC as `playtest` keeps it.
@@ -24,6 +25,8 @@ public:
     std::vector<Engine::HostEvent> takeEvents() override;
     bool wantsDrawing() const override { return window->wantsDrawing(); }
     Engine::RenderDevice* renderDevice() override { return window->renderDevice(); }
+    /// The replay has no device to wait for, so the window's frames go on as if there were none to wait for either.
+    bool mayWaitForDevice() const override { return false; }
     std::string clipboardText() const override { return window->clipboardText(); }
     void setClipboardText(const std::string& text) override { window->setClipboardText(text); }
     void setTextInputActive(bool active) override { window->setTextInputActive(active); }

@@ -30,6 +30,7 @@
 #include "platform/analytics/analytics_controller.h"
 #include "platform/login/login_bridge.h"
 #include "platform/platform_controller.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/pooling/template_pool.h"
 
 namespace Kelvo::Marchfall {
@@ -136,8 +137,7 @@ void connectBackEnd(const ClientSettings& settings) {
 void connectAnimatedModels(const ClientSettings& settings) {
     AnimatedModelStudio::setStudioAssetPath(settings.animatedModelStudioPath);
     AnimatedModelRenderProperty::setModelLoader([](const std::string& modelPath) {
-        return TemplatePoolManager::instance()
-            .preloadAsset<AnimatedModelController>("Studio/" + modelPath, 1)
+        return preloadPool<AnimatedModelController>(TemplatePoolManager::instance(), "Studio/" + modelPath, 1)
             .map([](TemplatePool* pool) {
                 return AnimatedModelHandle(&pool->getTemplateInstance<AnimatedModelController>());
             });

@@ -1,6 +1,7 @@
 #include "engine/application.h"
 
 #include "core/events/event_fire_exception.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"

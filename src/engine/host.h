@@ -57,6 +57,10 @@ public:
     virtual bool wantsDrawing() const = 0;
     /// Null when the host cannot draw.
     virtual RenderDevice* renderDevice() = 0;
+    /// Whether the game may wait for what the device readies at its own pace, as a stage's loading waits for its
+    /// sprites' page and pictures. A host whose frames are to play as they replay without a device says no: what the
+    /// game does in them must not hang on how long the device and the picture workers take.
+    virtual bool mayWaitForDevice() const { return true; }
 
     virtual std::string clipboardText() const = 0;
     virtual void setClipboardText(const std::string& text) = 0;
@@ -80,6 +84,7 @@ public:
     void inject(HostEvent event) { events.push_back(std::move(event)); }
     void setDrawing(bool on) { drawing = on; }
     void setRenderDevice(std::shared_ptr<RenderDevice> newDevice) { device = std::move(newDevice); }
+    void setMayWaitForDevice(bool may) { mayWait = may; }
     const std::vector<std::string>& openedUrls() const { return urls; }
 
     Vec2i screenSize() const override { return size; }
@@ -87,6 +92,7 @@ public:
     std::vector<HostEvent> takeEvents() override;
     bool wantsDrawing() const override { return drawing; }
     RenderDevice* renderDevice() override { return device.get(); }
+    bool mayWaitForDevice() const override { return mayWait; }
     std::string clipboardText() const override { return clipboard; }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     bool openUrl(const std::string& url) override;
@@ -95,6 +101,7 @@ private:
     Vec2i size;
     double frameDuration_ = 1.0 / 60;
     bool drawing = false;
+    bool mayWait = true;
     std::vector<HostEvent> events;
     std::shared_ptr<RenderDevice> device;
     std::string clipboard;

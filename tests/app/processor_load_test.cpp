@@ -62,5 +62,26 @@ TEST(ProcessorLoad, CountsEachThreadByWhatItIsNamedAfterAndOnlySinceTheReadingBe
     EXPECT_LT(after.picturesRunning, 10);
 }
 
+TEST(ProcessorLoad, TellsTheFramesOwnFaultsFromTheWorkers) {
+#ifndef __linux__
+    GTEST_SKIP() << "only Linux keeps the counters read";
+#endif
+    constexpr std::size_t bytes = std::size_t{8} << 20; // 2,048 pages
+    ProcessorLoadReader reader;
+    std::vector<std::byte> onWorker;
+    std::thread([&] {
+        pthread_setname_np(pthread_self(), "pictures");
+        onWorker.resize(bytes, std::byte{1});
+    }).join();
+    const ProcessorLoad worked = reader.sinceLast();
+    EXPECT_GT(worked.workerFaults, 1000) << "a thread that ended before the reading still counts";
+    EXPECT_LT(worked.faults, 1000);
+
+    std::vector<std::byte> onMain(bytes, std::byte{1});
+    const ProcessorLoad drew = reader.sinceLast();
+    EXPECT_GT(drew.faults, 1000);
+    EXPECT_LT(drew.workerFaults, 1000);
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall

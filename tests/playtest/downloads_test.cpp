@@ -1,6 +1,8 @@
 #include "app/support/packaged_bundles.h"
 #include "app/support/server_process.h"
+#include "core/events/registration.h"
 #include "core/events/relay.h"
+#include "core/futures/future.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/support/temporary_folder.h"

@@ -7,6 +7,7 @@
 #include "engine/net/http.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
+#include "engine/render/software_device.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
@@ -66,6 +67,30 @@ std::optional<std::vector<Engine::DrawVertex>> wholeCanvasDrawing(const Engine::
     const auto vertices = list.vertices().subspan(std::size_t(drawn->from.vertices),
                                                   std::size_t(drawn->to.vertices - drawn->from.vertices));
     return std::vector(vertices.begin(), vertices.end());
+}
+
+/// The screen as a device draws the list, on a background of its own.
+Engine::Bitmap pixelsOf(const Engine::DrawList& list) {
+    Engine::SoftwareDevice device;
+    device.draw(list, nullptr, Engine::Rgba8{0, 0, 0, 255});
+    return device.screen();
+}
+
+std::string textOf(Engine::Rgba8 pixel) {
+    return fmt::format("rgba ({}, {}, {}, {})", pixel.r, pixel.g, pixel.b, pixel.a);
+}
+
+/// The first pixel, row by row, at which two pictures of the same size differ.
+std::optional<std::string> pixelDifferenceOf(const Engine::Bitmap& copied, const Engine::Bitmap& afresh) {
+    if (copied.width() != afresh.width() || copied.height() != afresh.height())
+        return fmt::format("{}x{} pixels copied, {}x{} drawn", copied.width(), copied.height(), afresh.width(),
+                           afresh.height());
+    const auto [a, b] = std::ranges::mismatch(copied.pixels(), afresh.pixels());
+    if (a == copied.pixels().end())
+        return std::nullopt;
+    const auto at = static_cast<int>(a - copied.pixels().begin());
+    return fmt::format("pixel ({}, {}), {} copied and {} drawn", at % copied.width(), at / copied.width(), textOf(*a),
+                       textOf(*b));
 }
 
 bool startsWithAny(std::string_view text, const std::vector<std::string>& starts) {
@@ -146,11 +171,13 @@ void GameRun::checkCopiedDrawing() {
     // The frame is recorded again as it stands, once as the canvases would copy it and once with nothing to copy: a
     // view that the renderer has just been given has no last drawing. Drawings that made do with sprites or letters
     // still to come are not compared, and the check waits for the next frame.
-    const std::optional copied = wholeCanvasDrawing(renderer.record(size.x, size.y));
+    copiedFrame = renderer.record(size.x, size.y);
+    const std::optional copied = wholeCanvasDrawing(copiedFrame);
     Engine::CanvasSystem& canvases = Engine::CanvasSystem::instance();
     Engine::Renderer::remove(canvases);
     renderer.add(canvases);
-    const std::optional afresh = wholeCanvasDrawing(renderer.record(size.x, size.y));
+    const Engine::DrawList& afreshFrame = renderer.record(size.x, size.y);
+    const std::optional afresh = wholeCanvasDrawing(afreshFrame);
     if (!copied || !afresh) {
         ++copiesLeftOut;
         framesToCopyCheck = copyCheckInterval;
@@ -160,9 +187,19 @@ void GameRun::checkCopiedDrawing() {
     const std::optional<Difference> difference = differenceOf(*copied, *afresh);
     if (!difference)
         return;
+    // Triangles wholly hidden under something opaque over the whole screen may stay as a drawing before left them,
+    // and a device is not even given them: what counts is what the screen shows. A difference of triangles that is
+    // seen is one of pixels, where a device draws both frames whole; the triangles name the graphic to look at.
+    const std::optional<std::string> shown = pixelDifferenceOf(pixelsOf(copiedFrame), pixelsOf(afreshFrame));
+    if (!shown) {
+        ++copiesAlikeInPixels;
+        return;
+    }
     const Engine::Graphic* graphic = canvases.lastDrawnAt(difference->verticesFromEnd);
-    throw StepFailure(fmt::format("the canvases' copied drawing differs from one from scratch at {}, drawn by {}",
-                                  difference->what, graphic ? graphic->description() : std::string("no graphic")));
+    throw StepFailure(fmt::format("the canvases' copied drawing shows other pixels than one from scratch at {}; their "
+                                  "triangles differ at {}, drawn by {}",
+                                  *shown, difference->what,
+                                  graphic ? graphic->description() : std::string("no graphic")));
 }
 
 void GameRun::runFor(double seconds) {

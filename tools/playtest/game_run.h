@@ -4,6 +4,7 @@
 #include "core/time/date_time.h"
 #include "engine/device/device.h"
 #include "engine/host.h"
+#include "engine/render/draw_list.h"
 
 #include <memory>
 #include <mutex>
@@ -58,10 +59,18 @@ public:
     /// Whether each frame also builds its triangles, as it would in a window.
     void setDrawing(bool on) { isDrawing = on; }
     /// Every that many frames drawn, the canvases' drawing, which copies what did not change from the frame before,
-    /// is compared with one from scratch, and the first graphic at which they differ fails the step; 0 for never.
+    /// is compared with one from scratch, and a difference that shows fails the step, naming the first graphic at
+    /// which their triangles differ; 0 for never. Triangles that differ but leave the screen's pixels as they are
+    /// (hidden under something opaque over the whole screen) are not a failure.
     void setCheckingCopies(int everyFrames) { copyCheckInterval = everyFrames; }
-    /// The frames compared so far, and those left out as they made do with pictures or letters still to come.
-    std::pair<int, int> copyChecks() const { return {copiesCompared, copiesLeftOut}; }
+    struct CopyChecks {
+        int compared = 0;
+        /// Of those compared, the frames whose triangles differed and whose pixels did not.
+        int alikeInPixels = 0;
+        /// Those left out as they made do with pictures or letters still to come.
+        int leftOut = 0;
+    };
+    CopyChecks copyChecks() const { return {copiesCompared, copiesAlikeInPixels, copiesLeftOut}; }
 
     /// How long each frame since the last call really took, in milliseconds.
     std::vector<float> takeFrameTimes() { return std::exchange(frameTimes, {}); }
@@ -80,7 +89,9 @@ private:
     int copyCheckInterval = 0;
     int framesToCopyCheck = 0;
     int copiesCompared = 0;
+    int copiesAlikeInPixels = 0;
     int copiesLeftOut = 0;
+    Engine::DrawList copiedFrame; ///< kept for its memory
     std::vector<float> frameTimes;
 
     std::mutex errorMutex; // workers log too

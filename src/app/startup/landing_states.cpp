@@ -5,6 +5,7 @@
 #include "app/screens.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
+#include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"

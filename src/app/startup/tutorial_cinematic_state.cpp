@@ -14,6 +14,7 @@
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/battle/world/stage_preloader.h"
 #include "game/battle/world/world_instance.h"
 #include "game/features/stages/stage_param.h"
 #include "game/info/stage_info.h"
@@ -63,7 +64,7 @@ void TutorialCinematicState::_onEnter() {
     const Dungeon::StageParam stage(worldId, 1, formation);
     // An opening battle that cannot be loaded or started is skipped, as a missing one is: the new player would
     // otherwise wait on a hidden loading screen with nothing to tap.
-    ThreadUtil::currentThreadResolve(Dungeon::DungeonManager::ensureInstance().preload(stage))
+    ThreadUtil::currentThreadResolve(Dungeon::DungeonManager::ensureInstance().stagePreloader().preload(stage))
         .onSuccess(visit.guard([this, stage] {
             if (!LogUtil::logFailures([&] { startBattle(stage); }))
                 goToNextState();

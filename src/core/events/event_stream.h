@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/throw_error.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "core/events/relay.h"
 
+#include "core/events/registration.h"
 #include "core/throw_error.h"
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +8,8 @@
 #include <tuple>
 
 namespace ZuEngine {
+
+class Registration;
 
 /// Identifies a listener, since callbacks cannot be compared: its owner, and a literal tag where one owner has
 /// several listeners on the same relay. `this` and `{this, "death"}` both convert.
@@ -61,6 +61,13 @@ public:
     void RemoveAll(bool removePersistentListeners = true, bool removeOneTimeListeners = true) const;
 
 protected:
+    /// `T`, named through a relay's argument list, so that the relay's inline members need the token's definition
+    /// only where a listener subscribes.
+    template <typename T, typename... Of>
+    struct Deferred {
+        using type = T;
+    };
+
     RelayBase() = default;
 
     bool add(ListenerKey key, detail::RelayCallback callback, bool allowDuplicates) const;
@@ -92,7 +99,10 @@ public:
         return bind(key, erased(std::move(callback)), allowDuplicates);
     }
     /// Adds a listener that is removed with its token: the safe choice when the relay outlives the listener's owner.
-    Registration subscribe(Callback callback) const { return addWithToken(erased(std::move(callback))); }
+    /// The code that subscribes includes the token's header.
+    typename RelayBase::template Deferred<Registration, Args...>::type subscribe(Callback callback) const {
+        return this->addWithToken(erased(std::move(callback)));
+    }
 
 protected:
     using Arguments = std::tuple<const Args&...>;

@@ -2,6 +2,7 @@
 
 #include "core/error_ptr.h"
 #include "core/events/event_fire_exception.h"
+#include "core/events/registration.h"
 #include "core/log.h"
 
 #include <algorithm>

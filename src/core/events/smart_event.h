@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +8,17 @@
 
 namespace ZuEngine {
 
+class Registration;
+class RegistrationGroup;
+
 namespace detail {
+
+/// `T`, named through a template's own parameters: an inline member that makes or passes a `T` then needs its
+/// definition only where it is used.
+template <typename T, typename... Of>
+struct Deferred {
+    using type = T;
+};
 
 // Events are instantiated for many argument lists in nearly every source file, so the templates below stay clear of
 // tuples and of smart pointers to types of their own, which are slow to compile.
@@ -63,19 +71,23 @@ private:
 /// What subscribers see of an event. A listener lives only as long as its token is kept.
 template <typename... Args>
 class Event : public detail::EventBase {
+    // Only the code that subscribes needs the tokens' definitions, and includes "core/events/registration.h".
+    using Token = typename detail::Deferred<Registration, Args...>::type;
+    using Group = typename detail::Deferred<RegistrationGroup, Args...>::type;
+
 public:
     using Callback = std::function<void(const Args&...)>;
 
-    Registration subscribe(Callback callback) const { return add(listenerFor(std::move(callback)), false); }
+    Token subscribe(Callback callback) const { return this->add(listenerFor(std::move(callback)), false); }
     /// The listener is called at most once.
-    Registration subscribeOnce(Callback callback) const { return add(listenerFor(std::move(callback)), true); }
+    Token subscribeOnce(Callback callback) const { return this->add(listenerFor(std::move(callback)), true); }
     /// For a view that takes the present state of the event's source when it is made, and follows it from then on:
     /// it may be made while the event fires without a warning.
-    Registration subscribeFollowing(Callback callback) const {
-        return add(listenerFor(std::move(callback)), false, DuringFire::Note);
+    Token subscribeFollowing(Callback callback) const {
+        return this->add(listenerFor(std::move(callback)), false, DuringFire::Note);
     }
 
-    void registerIntoGroup(const RegistrationGroup& group, Callback callback) const {
+    void registerIntoGroup(const Group& group, Callback callback) const {
         group.addRegistration(subscribe(std::move(callback)));
     }
     template <typename Map, typename Key>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/observable/seq.h"
 #include "core/views/filtered.h"
 #include "core/views/mapped.h"

@@ -13,6 +13,14 @@ namespace ZuEngine {
 /// of an addition or a removal.
 template <class K, class V>
 class ChangeEvents : public Observable {
+    // The token, named through the collection's types, so that only the code that subscribes needs its definition,
+    // and includes "core/events/registration.h".
+    template <class T, class... Of>
+    struct Deferred {
+        using type = T;
+    };
+    using Token = typename Deferred<Registration, K, V>::type;
+
 public:
     using ValueCallback = std::function<void(const K& key, const V& value)>;
     using ChangeCallback = std::function<void(const K& key, const V& value, const V& old)>;
@@ -33,66 +41,65 @@ public:
     }
 
     /// Any callback may be empty; the token is empty when all are.
-    Registration subscribe(ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated) {
-        return combine({whenAdded ? onAdded().subscribe(std::move(whenAdded)) : Registration(),
-                        whenRemoved ? onRemoved().subscribe(std::move(whenRemoved)) : Registration(),
-                        whenUpdated ? onUpdated().subscribe(std::move(whenUpdated)) : Registration()});
+    Token subscribe(ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated) {
+        return combine({whenAdded ? onAdded().subscribe(std::move(whenAdded)) : Token(),
+                        whenRemoved ? onRemoved().subscribe(std::move(whenRemoved)) : Token(),
+                        whenUpdated ? onUpdated().subscribe(std::move(whenUpdated)) : Token()});
     }
 
     /// As `subscribe`, for a view that has read the collection as it stands and follows it from then on.
-    Registration subscribeFollowing(ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated) {
-        return combine({whenAdded ? onAdded().subscribeFollowing(std::move(whenAdded)) : Registration(),
-                        whenRemoved ? onRemoved().subscribeFollowing(std::move(whenRemoved)) : Registration(),
-                        whenUpdated ? onUpdated().subscribeFollowing(std::move(whenUpdated)) : Registration()});
+    Token subscribeFollowing(ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated) {
+        return combine({whenAdded ? onAdded().subscribeFollowing(std::move(whenAdded)) : Token(),
+                        whenRemoved ? onRemoved().subscribeFollowing(std::move(whenRemoved)) : Token(),
+                        whenUpdated ? onUpdated().subscribeFollowing(std::move(whenUpdated)) : Token()});
     }
 
-    Registration registerAddedOnly(ValueCallback act) { return subscribe(std::move(act), {}, {}); }
-    Registration registerRemovedOnly(ValueCallback act) { return subscribe({}, std::move(act), {}); }
-    Registration registerUpdateOnly(ChangeCallback act) { return subscribe({}, {}, std::move(act)); }
+    Token registerAddedOnly(ValueCallback act) { return subscribe(std::move(act), {}, {}); }
+    Token registerRemovedOnly(ValueCallback act) { return subscribe({}, std::move(act), {}); }
+    Token registerUpdateOnly(ChangeCallback act) { return subscribe({}, {}, std::move(act)); }
 
     /// Additions and updates.
-    Registration registerNewValue(ChangeCallback act) {
+    Token registerNewValue(ChangeCallback act) {
         const auto shared = sharedByEvents(std::move(act));
         return subscribe(asAddition(shared), {}, shared);
     }
 
-    Registration onAnyChange(Callback act) { return monitor(EntryTest(), std::move(act)); }
-    Registration onAnyChange(ChangeCallback act) { return monitor(EntryTest(), std::move(act)); }
+    Token onAnyChange(Callback act) { return monitor(EntryTest(), std::move(act)); }
+    Token onAnyChange(ChangeCallback act) { return monitor(EntryTest(), std::move(act)); }
 
     /// The changes of one key.
-    Registration monitor(const K& key, Callback act) { return monitor(hasKey(key), std::move(act)); }
-    Registration monitor(const K& key, ChangeCallback act) { return monitor(hasKey(key), std::move(act)); }
+    Token monitor(const K& key, Callback act) { return monitor(hasKey(key), std::move(act)); }
+    Token monitor(const K& key, ChangeCallback act) { return monitor(hasKey(key), std::move(act)); }
 
     /// The changes of the keys that pass.
-    Registration monitor(KeyTest cond, Callback act) { return monitor(onKey(std::move(cond)), std::move(act)); }
-    Registration monitor(KeyTest cond, ChangeCallback act) { return monitor(onKey(std::move(cond)), std::move(act)); }
+    Token monitor(KeyTest cond, Callback act) { return monitor(onKey(std::move(cond)), std::move(act)); }
+    Token monitor(KeyTest cond, ChangeCallback act) { return monitor(onKey(std::move(cond)), std::move(act)); }
 
     /// The changes that pass, `cond` being asked with the added, the removed or the new value.
-    Registration monitor(EntryTest cond, Callback act) {
+    Token monitor(EntryTest cond, Callback act) {
         const auto notify = [shared = std::make_shared<Callback>(std::move(act))](const auto&...) { (*shared)(); };
         return monitor(std::move(cond), notify, notify, notify);
     }
 
-    Registration monitor(EntryTest cond, ChangeCallback act) {
+    Token monitor(EntryTest cond, ChangeCallback act) {
         const auto shared = sharedByEvents(std::move(act));
         return monitor(std::move(cond), asAddition(shared), asRemoval(shared), shared);
     }
 
-    Registration monitor(EntryTest cond, ValueCallback whenAdded, ValueCallback whenRemoved,
-                         ChangeCallback whenUpdated) {
+    Token monitor(EntryTest cond, ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated) {
         return subscribe(onlyIf(cond, std::move(whenAdded)), onlyIf(cond, std::move(whenRemoved)),
                          onlyIf(cond, std::move(whenUpdated)));
     }
 
     /// The value that one key is added with or updated to.
-    Registration monitorNewValue(const K& key, std::function<void(const V&)> act) {
+    Token monitorNewValue(const K& key, std::function<void(const V&)> act) {
         const auto notify = [shared = sharedByEvents(std::move(act))](const K&, const V& value, const auto&...) {
             shared(value);
         };
         return monitor(hasKey(key), notify, {}, notify);
     }
 
-    Registration monitorUpdateOnly(const K& key, std::function<void(const V& value, const V& old)> act) {
+    Token monitorUpdateOnly(const K& key, std::function<void(const V& value, const V& old)> act) {
         return monitor(hasKey(key), {}, {},
                        [act = std::move(act)](const K&, const V& value, const V& old) { act(value, old); });
     }

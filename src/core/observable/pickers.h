@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/observable/map.h"
 
 namespace ZuEngine {

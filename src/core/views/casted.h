@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/observable/map.h"
 #include "core/observable/map_sequences.h"
 #include "core/throw_error.h"

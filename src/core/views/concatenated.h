@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/observable/mutable_single_seq.h"
 #include "core/throw_error.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "devtools/test_scene/unit_preload.h"
 #include "game/battle/enemies/boss_camp.h"

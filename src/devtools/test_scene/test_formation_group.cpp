@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "game/battle/effects/layers.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/units/character_controller.h"
 #include "game/features/pets/pet_item.h"

@@ -10,6 +10,7 @@
 #include "engine/world/particle_emitter.h"
 #include "engine/world/skeleton_renderer.h"
 #include "game/battle/effects/dungeon_time.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/units/character_state.h"
 #include "runtime/scheduler/schedulers.h"

@@ -3,7 +3,9 @@
 #include "core/containers/ordered_map.h"
 #include "core/futures/aggregate.h"
 #include "game/battle/effects/action_event.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/units/unit_controller.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/pooling/template_pool.h"
 
 namespace Kelvo::Marchfall::TestScene {
@@ -21,8 +23,7 @@ Future<> EffectPreloadCounts::preloadUnit(const std::string& templatePath, int i
         for (const Dungeon::ActionEventHolder* holder : pool->getTemplate<Dungeon::UnitController>().getActionEvents())
             (*counts)[holder] += countEach;
     };
-    return TemplatePoolManager::instance()
-        .preloadAsset<Dungeon::UnitController>(templatePath, std::max(instances, 1))
+    return preloadPool<Dungeon::UnitController>(TemplatePoolManager::instance(), templatePath, std::max(instances, 1))
         .tryMap(count)
         .asAny();
 }

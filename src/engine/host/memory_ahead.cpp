@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
@@ -24,26 +25,55 @@ constexpr std::int64_t pageBytes = 4096;
 constexpr int ownMemoryBytes = 1 << 20;
 /// How much the heap keeps free at the top of each of its arenas before it gives that back to the system. A frame's
 /// work takes and frees a megabyte or so at the top of the main thread's (the driver's vertices and its lists of
-/// work, our own draw lists), and a worker's raster as much in its own: given back after each, every page of it was
-/// faulted in anew by the next, some 200 faults of 3 us for each frame that draws much, where a few megabytes kept
-/// cost nothing. A texture's memory has a block of its own, or is trimmed from the heap once it is free there.
+/// work, our own draw lists): given back after each, every page of it was faulted in anew by the next, some 200
+/// faults of 3 us for each frame that draws much, where a few megabytes kept cost nothing. A worker's raster takes as
+/// much in its own, which the worker gives back once it has no more to do (`giveBackThisThreadsFreeTop`). A
+/// texture's memory has a block of its own, or is trimmed from the heap once it is free there.
 constexpr int keptAtTop = 4 << 20;
+/// What the top of the arena of a thread whose memory does not come and go every frame keeps once it has given back
+/// the rest: the heap's own default.
+constexpr int keptByOtherThreads = 128 << 10;
+/// A block whose freeing has the heap look at the top of its arena, as smaller ones are only put aside.
+constexpr std::size_t trimmingBlock = std::size_t{64} << 10;
 /// The largest block that the heap can be told to serve itself rather than give memory of its own.
 constexpr std::int64_t largestServed = std::int64_t{4} * 1024 * 1024 * std::int64_t{sizeof(long)};
 /// Taken beyond the bytes asked for: what a driver adds to a texture's pixels, and room for a few small blocks that
 /// the heap may cut from the memory before the large one.
 constexpr std::int64_t slack = pageBytes;
 
-/// While it lasts, the heap serves large blocks itself and keeps what is free at its top, rather than give it back.
+/// The heap's settings, which one thread at a time changes.
+struct HeapSettings {
+    std::mutex mutex;
+    bool areUsual = false; ///< those of `giveLargeBlocksMemoryOfTheirOwn`
+};
+
+HeapSettings& heapSettings() {
+    static HeapSettings settings;
+    return settings;
+}
+
+/// Sets what `giveLargeBlocksMemoryOfTheirOwn` asks for, with the settings held.
+void setUsualSettings() {
+    mallopt(M_MMAP_THRESHOLD, ownMemoryBytes);
+    mallopt(M_TRIM_THRESHOLD, keptAtTop);
+    heapSettings().areUsual = true;
+}
+
+/// While it lasts, the heap serves large blocks itself and keeps what is free at its top, rather than give it back;
+/// meanwhile no other thread changes the heap's settings.
 class HeapServesLargeBlocks {
 public:
-    HeapServesLargeBlocks() {
+    HeapServesLargeBlocks() : settings(heapSettings().mutex) {
+        heapSettings().areUsual = false;
         mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * largestServed));
         mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestServed));
     }
-    ~HeapServesLargeBlocks() { giveLargeBlocksMemoryOfTheirOwn(); }
+    ~HeapServesLargeBlocks() { setUsualSettings(); }
     HeapServesLargeBlocks(const HeapServesLargeBlocks&) = delete;
     HeapServesLargeBlocks& operator=(const HeapServesLargeBlocks&) = delete;
+
+private:
+    std::scoped_lock<std::mutex> settings;
 };
 
 /// Whether the heap whose settings and figures these are serves the program's blocks, rather than an allocator put in
@@ -82,7 +112,24 @@ void giveLargeBlocksMemoryOfTheirOwn() {
 #ifdef ENGINE_KNOWS_THE_HEAP
     if (!isHeapInUse())
         return;
-    mallopt(M_MMAP_THRESHOLD, ownMemoryBytes);
+    const std::scoped_lock settings(heapSettings().mutex);
+    setUsualSettings();
+#endif
+}
+
+void giveBackThisThreadsFreeTop() {
+#ifdef ENGINE_KNOWS_THE_HEAP
+    // Not while a large block is made in the heap, whose memory must stay: the next time will do.
+    HeapSettings& heap = heapSettings();
+    const std::unique_lock settings(heap.mutex, std::try_to_lock);
+    if (!settings || !heap.areUsual)
+        return;
+    // The heap keeps less for the moment that the block is freed, and so gives back the rest of the top of the arena
+    // that the block came from, the calling thread's. The main thread's own arena may give back its top too, if it
+    // frees such a block in that moment; its next frames then fault that memory in again.
+    mallopt(M_TRIM_THRESHOLD, keptByOtherThreads);
+    void* volatile const block = std::malloc(trimmingBlock); // not left out as unused
+    std::free(block);
     mallopt(M_TRIM_THRESHOLD, keptAtTop);
 #endif
 }

@@ -17,6 +17,11 @@ bool heapTakesSettings();
 /// there again. Where the heap cannot be told so, nothing changes.
 void giveLargeBlocksMemoryOfTheirOwn();
 
+/// Gives back to the system what is free at the top of the calling thread's arena of the heap, past a little, where
+/// `giveLargeBlocksMemoryOfTheirOwn` has the heap keep a few megabytes: for a thread whose memory does not come and go
+/// every frame, such as a worker that has run out of work. Takes a few microseconds; any thread.
+void giveBackThisThreadsFreeTop();
+
 /// Gives the memory that the heap holds free back to the system, as after a large block handed over by `MemoryAhead`
 /// has been freed: unlike memory of its own, it stays with the heap otherwise. Takes a millisecond or two.
 void trimHeap();

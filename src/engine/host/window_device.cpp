@@ -270,7 +270,12 @@ public:
                !copiesAreLost.load();
     }
 
-    void startFrame() override { frameStart = Clock::now(); }
+    void startFrame() override {
+        frameStart = Clock::now();
+        // What was done in frames that showed nothing, held while a first screen's pictures came, was done in time
+        // that no shown frame took.
+        work = {};
+    }
     void failTakingFromWindow(int count) override { takesToFail = count; }
 
     /// Clears the current target and draws the list into it.
@@ -754,14 +759,31 @@ public:
     }
 
     /// Lets the still start go unless the list drawn now begins alike with the one before (`DrawnFrame::alikeStart`)
-    /// for at least as many triangles as it holds.
+    /// for at least as many triangles as it holds; one that soon went has the next wait a while, as long as the list
+    /// shows from where it did.
     void keepStillWhile(const DrawList& list, std::size_t same) {
-        if (still.triangles == 0 || (same >= still.triangles && list.size() == still.size()))
+        // What soon went was the start of what the list showed from where it did then. Once it shows from elsewhere,
+        // as when a page over the whole screen begins to fade out and the screen beneath shows again, its start is
+        // that of another picture, which nothing tells against keeping.
+        if (still.framesToWait > 0 && list.shownFrom() != still.waitedFrom)
+            still.framesToWait = 0;
+        if (still.triangles == 0)
             return;
+        if (same >= still.triangles && list.size() == still.size()) {
+            still.isGuessed = false; // the lists have begun with it since
+            return;
+        }
         still.triangles = 0;
+        // A guess that went at once holds back only the next guess: the lists that follow may well begin alike.
+        if (still.isGuessed && still.framesKept < framesStillLastsAtLeast) {
+            still.framesToGuess = framesStillLastsAtLeast;
+            return;
+        }
         // One that was soon gone is not made again at once: what changes under it would have it made every frame.
-        if (still.framesKept < framesStillLastsAtLeast)
+        if (still.framesKept < framesStillLastsAtLeast) {
             still.framesToWait = framesStillLastsAtLeast;
+            still.waitedFrom = list.shownFrom();
+        }
     }
 
     /// About what the list's triangles from the `from`th to before the `to`th fill, counted through all its batches:
@@ -830,14 +852,29 @@ public:
     /// Whether the triangles that the list drawn now begins with, and the one before began with, fill enough of the
     /// window over again to be kept as a picture of their own. A frame that would keep them without the texture to
     /// keep them in has it made after it is shown.
-    bool isStillWorthMaking(const DrawList& list) {
-        const std::size_t same = drawn.alikeStart();
-        if (still.triangles > 0 || same == 0 || still.framesToWait > 0)
+    bool isStillWorthMaking(const DrawList& list) { return isWorthKeeping(list, drawn.alikeStart()); }
+
+    /// Whether so many of the list's first triangles are worth keeping as a still start, none being kept.
+    bool isWorthKeeping(const DrawList& list, std::size_t triangles) const {
+        if (still.triangles > 0 || triangles == 0 || still.framesToWait > 0)
             return false;
         const double area = double(list.size().x) * double(list.size().y);
-        if (fillOf(list, 0, same) < area * 1.5)
+        if (fillOf(list, 0, triangles) < area * 1.5)
             return false;
         return still.texture && still.size() == list.size();
+    }
+
+    /// Where no still start is kept and the list drawn now does not begin alike with the one before for enough to be
+    /// worth keeping, as when a popup over the screen starts to fade out (the covers over what lies beneath cut it
+    /// otherwise, and a page over the whole screen hid it), how many of its first triangles are drawn from the
+    /// vertices that the one before drew them from (`DrawnFrame::likelyStart`), where those are worth keeping: the
+    /// screen beneath, which the next frames will most likely begin with again. None otherwise, and none for a while
+    /// after such a guess went at once.
+    std::size_t guessedStart(const DrawList& list) {
+        if (still.framesToGuess > 0 || isStillWorthMaking(list))
+            return 0;
+        const std::size_t likely = drawn.likelyStart();
+        return isWorthKeeping(list, likely) ? likely : 0;
     }
 
     /// Draws the whole list into the window: from the still start where it holds some of its first triangles, or
@@ -858,19 +895,21 @@ public:
         work.redrawnPixels += filled;
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_RenderClear(renderer.get());
-        if (!isSized || !isStillWorthMaking(list)) {
+        const std::size_t guessed = isSized ? guessedStart(list) : 0;
+        if (!isSized || (!isStillWorthMaking(list) && guessed == 0)) {
             drawBatches(list, std::nullopt);
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             return;
         }
         // The window holds the list's start, which the one before began alike with, and only that, once those
         // triangles are drawn: it is taken as it is, and so shows just what drawing them again would.
-        const std::size_t same = drawn.alikeStart();
+        const std::size_t same = guessed > 0 ? guessed : drawn.alikeStart();
         drawBatches(list, std::nullopt, 0, same);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
         if (takeFromWindow(still.texture.get(), std::span(&all, 1), whole.height, still.isUpsideDown)) {
             still.triangles = same;
             still.framesKept = 0;
+            still.isGuessed = guessed > 0;
         }
         drawBatches(list, std::nullopt, same);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
@@ -968,6 +1007,8 @@ public:
     double keepStillTexture(double room) {
         if (still.framesToWait > 0)
             --still.framesToWait;
+        if (still.framesToGuess > 0)
+            --still.framesToGuess;
         ++still.framesKept;
         if ((still.texture && still.size() == still.wanted) || still.wanted == Vec2{} || room < stillMakingMilliseconds)
             return room;
@@ -1074,6 +1115,16 @@ public:
         // Made, and cleared where it is being cleared.
         const auto copy = copies.find(&texture);
         return copy == copies.end() || copy->second.hasPixels || std::ranges::none_of(clearing, isOf);
+    }
+
+    bool bringUpToDate(const std::shared_ptr<Texture>& texture) override {
+        if (!texture || texture->isRenderTarget())
+            return false;
+        if (copiesAreLost.exchange(false))
+            loseCopies();
+        const DeviceWork before = work;
+        copyOf(texture);
+        return work.uploads != before.uploads || work.texturesMade != before.texturesMade;
     }
 
     void setFramesWatched(bool watched) override { areFramesWatched = watched; }
@@ -1800,6 +1851,12 @@ private:
         int framesToWait = 0; ///< before another is made
         int framesLonger = 0; ///< in a row, that the lists began with more that is worth taking in (`growStill`)
         Vec2 wanted;          ///< the window's size, which its texture is made for
+        /// Where the list drawn showed from as that wait began.
+        DrawList::Mark waitedFrom;
+        /// Whether it holds a guess of what the lists will begin with (`guessedStart`), and how many frames the next
+        /// guess waits, one having gone at once.
+        bool isGuessed = false;
+        int framesToGuess = 0;
         /// Whether its rows hold the window's from the bottom up, as the driver's own copy leaves them.
         bool isUpsideDown = false;
 

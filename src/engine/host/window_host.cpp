@@ -148,6 +148,10 @@ public:
     void startFrame() override { device->startFrame(); }
     void expect(const std::shared_ptr<Texture>& texture) override { device->expect(texture); }
     bool hasReadied(const Texture& texture) const override { return device->hasReadied(texture); }
+    bool bringUpToDate(const std::shared_ptr<Texture>& texture) override {
+        const PictureWorkers::Pause pause;
+        return device->bringUpToDate(texture);
+    }
     void setFramesWatched(bool watched) override { device->setFramesWatched(watched); }
     DeviceWork lastFrameWork() const override { return device->lastFrameWork(); }
     UploadCost uploadCost() const override { return device->uploadCost(); }

@@ -141,6 +141,29 @@ void DrawnFrame::countStarts() {
     sameStart_ = differing.empty() ? alike : differing.front().triangle;
 }
 
+std::size_t DrawnFrame::likelyStart() const {
+    if (!isKept || before.width != now.width || before.height != now.height || before.background != now.background)
+        return 0;
+    const std::size_t common = std::min(before.vertices.size(), now.vertices.size());
+    const auto differs =
+        std::ranges::mismatch(before.vertices.begin(), before.vertices.begin() + std::ptrdiff_t(common),
+                              now.vertices.begin(), now.vertices.begin() + std::ptrdiff_t(common), isSameVertex);
+    const std::ptrdiff_t same = differs.in2 - now.vertices.begin();
+    std::size_t triangles = 0;
+    for (const Batch& batch : now.batches) {
+        const auto corners =
+            std::span(now.indices).subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount));
+        for (std::size_t corner = 0; corner + 2 < corners.size(); corner += 3, ++triangles) {
+            for (std::size_t i = corner; i < corner + 3; ++i) {
+                const std::ptrdiff_t vertex = std::ptrdiff_t{batch.firstVertex} + corners[i];
+                if (vertex < 0 || vertex >= same)
+                    return triangles;
+            }
+        }
+    }
+    return triangles;
+}
+
 std::vector<PixelRect> DrawnFrame::startChanges(std::size_t triangles) const {
     std::vector<PixelRect> changes;
     const PixelRect whole{0, 0, now.width, now.height};

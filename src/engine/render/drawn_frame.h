@@ -57,6 +57,11 @@ public:
     /// with, drawn the same way, though some may have moved or changed colour: as long as those that differ cover no
     /// more than a quarter of the picture, counting where each was and where it is. At least `sameStart`.
     std::size_t alikeStart() const { return alikeStart_; }
+    /// How many triangles the list kept last begins with whose corners all come before the first vertex at which it
+    /// and the one kept before differ, those that covers hid counted: the same triangles in both, however covers cut
+    /// and batched them, though they may be drawn from other textures or within other clips. A guess at what stays
+    /// where the starts do not pair one to one; none when no list was kept before.
+    std::size_t likelyStart() const;
     /// Where what the first `triangles` of the list kept last draw differs from what the same number of the one
     /// kept before drew; elsewhere the two starts leave the same pixels. No more than `alikeStart` triangles.
     std::vector<PixelRect> startChanges(std::size_t triangles) const;

@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 #include "core/threading/main_thread.h"
 #include "core/throw_error.h"
+#include "engine/host/memory_ahead.h"
 #include "engine/namespaces.h"
 
 #include <algorithm>
@@ -93,6 +94,13 @@ struct PictureWorkers::State {
             });
 
             lock.lock();
+            if (tasks.empty()) {
+                // What the jobs took and freed at the top of this worker's part of the heap would otherwise stay
+                // there, kept for a frame that never comes on this thread.
+                lock.unlock();
+                giveBackThisThreadsFreeTop();
+                lock.lock();
+            }
             if (--running == 0 && tasks.empty())
                 idle.notify_all();
         }

@@ -73,6 +73,11 @@ public:
     /// Whether drawing from a texture that was expected needs no new copy of it any more: its copy has been made, or
     /// will not be made ahead after all. A device that makes none ahead says so at once.
     virtual bool hasReadied(const Texture& /*texture*/) const { return true; }
+    /// Brings its copy of `texture` up to date with the texture's pixels now, making the copy first where it has none,
+    /// as a frame that draws from it would before drawing: for textures that a held frame, which draws nothing, knows
+    /// the next frame will draw from, so that the next frame only draws. Whether anything was made or brought across.
+    /// A device that draws from the textures' own pixels has nothing to bring.
+    virtual bool bringUpToDate(const std::shared_ptr<Texture>& /*texture*/) { return false; }
     /// Whether a player sees a frame that comes late. While the program starts, until its first screen after the
     /// loading screen shows, nobody does: a device may then do at once what it otherwise spreads over frames that have
     /// room for it, as the loading screen waits for it. Frames are watched until told otherwise.

@@ -52,6 +52,9 @@ Rgba8 pixelOf(const Color& color) {
 struct Renderer::AwaitedPage {
     std::function<void()> whenReady;
     int framesLeft;
+    /// What is to be ordered once the page has come, so that the orders find it, and waited for; none once ordered.
+    std::function<void(DrawList&)> first;
+    bool awaitsPictures = false; ///< those ordered, as well as the page
 };
 
 struct Renderer::Hold {
@@ -61,6 +64,7 @@ struct Renderer::Hold {
     std::function<void(DrawList&)> drawing;
     std::function<void()> whenReady;
     int framesLeft;
+    bool areTexturesDrawn = false; ///< in a held frame, once all else was there
     /// Nothing is drawn meanwhile that the workers would hold up.
     PictureWorkers::Hurrying hurrying;
 };
@@ -162,10 +166,18 @@ void Renderer::renderForHost() {
     if (!device)
         return;
     if (hold) {
-        // Laid out again for this frame, and with what came meanwhile: what it draws now is what is ordered.
-        const bool isAwaited = orderOverlaySprites(hold->drawing);
-        if (isAwaited && --hold->framesLeft > 0) {
+        // Laid out again for this frame, and with what came meanwhile: what it draws now is what is ordered, and what
+        // has come goes onto the page and across to the device, so that the first frame drawn only draws.
+        const bool isReadying = readyUnseen(*device, hold->drawing);
+        if (isReadying && --hold->framesLeft > 0) {
             stats_ = {};
+            return;
+        }
+        // Once all is there, the render textures are drawn in a held frame of their own, which makes their copies and
+        // fills them, so that the first frame shown draws the screen alone where they stand as drawn.
+        if (!std::exchange(hold->areTexturesDrawn, true) && hold->framesLeft > 1 &&
+            drawTexturesUnseen(*device, host.screenSize())) {
+            --hold->framesLeft;
             return;
         }
         // All that came is shown at once: the frames were held for it.
@@ -177,6 +189,27 @@ void Renderer::renderForHost() {
 }
 
 const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int height, bool coarse, bool mayDrawAhead) {
+    renderTextures(device, {width, height}, coarse, mayDrawAhead);
+    const Target& screen = renderTarget(device, nullptr, width, height);
+    endFrame(device);
+    return screen.lists[screen.current];
+}
+
+bool Renderer::drawTexturesUnseen(RenderDevice& device, Vec2i size) {
+    isUnseen = true;
+    const bool isAny = renderTextures(&device, size, true, false) > 0;
+    isUnseen = false;
+    // What the screen showed last stays what its next drawing is measured against.
+    for (const auto& target : targets) {
+        if (!target->texture)
+            target->isUsed = true;
+    }
+    endFrame(&device);
+    stats_ = {};
+    return isAny;
+}
+
+std::size_t Renderer::renderTextures(RenderDevice* device, Vec2i size, bool coarse, bool mayDrawAhead) {
     stats_ = {};
     ahead.clear();
     mayBeCoarse = coarse;
@@ -191,7 +224,7 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
     }
     if (device)
         answerAwaitedPages();
-    prepareViews({width, height});
+    prepareViews(size);
 
     std::vector<std::shared_ptr<Texture>> textures;
     for (const View* view : views) {
@@ -202,7 +235,10 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
         target->isUsed = false;
     for (const auto& texture : textures)
         renderTarget(device, texture, texture->width(), texture->height(), mayDrawAhead);
-    const Target& screen = renderTarget(device, nullptr, width, height);
+    return textures.size();
+}
+
+void Renderer::endFrame(RenderDevice* device) {
     std::erase_if(targets, [](const auto& target) { return !target->isUsed; });
     // A page that a cache is about to switch to is the device's to ready in a frame with room, not in the one that
     // first draws from it.
@@ -213,7 +249,6 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
         }
     }
     frameDevice = nullptr;
-    return screen.lists[screen.current];
 }
 
 void Renderer::prepareViews(Vec2i size) {
@@ -374,7 +409,10 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
         const std::span<const PixelRect> within =
             texture && shown.size() == 1 ? shown.front()->drawnWithin() : std::span<const PixelRect>();
         const auto start = std::chrono::steady_clock::now();
-        if (within.empty()) {
+        if (within.empty() && isUnseen) {
+            // Sent on to the driver at once, to be filled while the frames go on being held.
+            device->drawAhead(list, texture, fill);
+        } else if (within.empty()) {
             device->draw(list, texture, fill);
         } else {
             // The view asked whether the device held the texture's pixels; a device that lost them since gets them
@@ -476,18 +514,39 @@ void Renderer::prepareSprites(const View& view, const std::function<void(DrawLis
     cache.setOrderingOnly(false);
 }
 
-void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady) {
+void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady,
+                                  std::function<void(DrawList&)> first) {
+    Host& host = Application::instance().host();
     // Without a device no page costs more to make than its memory, which the cache takes when it needs it.
-    if (!Application::instance().host().renderDevice())
+    if (!host.renderDevice())
         return whenReady();
     SpriteCache& cache = *worldSprites.cache;
     cache.setMeasuringOnly(true);
     drawUnseen(cache, drawing);
     cache.setMeasuringOnly(false);
     cache.expect(cache.measuredPixels());
-    if (cache.hasExpectedPage())
-        return whenReady();
-    awaitedPages.push_back({std::move(whenReady), framesAwaitingPage});
+    AwaitedPage awaited{.whenReady = std::move(whenReady), .framesLeft = framesAwaitingPage};
+    if (first && cache.hasExpectedPage())
+        awaited.awaitsPictures = orderWorldSprites(first);
+    else
+        awaited.first = std::move(first);
+    if (cache.hasExpectedPage() && !awaited.awaitsPictures)
+        return awaited.whenReady();
+    // Where the game may not wait for the device, it goes on now, and the page and the pictures come when they come:
+    // only the ordering once the page is there is still owed.
+    std::function<void()> answerNow = host.mayWaitForDevice() ? nullptr : std::exchange(awaited.whenReady, nullptr);
+    if (awaited.whenReady || awaited.first)
+        awaitedPages.push_back(std::move(awaited));
+    if (answerNow)
+        answerNow();
+}
+
+bool Renderer::orderWorldSprites(const std::function<void(DrawList&)>& drawing) {
+    SpriteCache& cache = *worldSprites.cache;
+    cache.setOrderingOnly(true);
+    drawUnseen(cache, drawing);
+    cache.setOrderingOnly(false);
+    return cache.isAwaitingOrders();
 }
 
 void Renderer::expectOverlaySprites(const std::function<void(DrawList&)>& drawing) {
@@ -525,6 +584,55 @@ bool Renderer::orderOverlaySprites(const std::function<void(DrawList&)>& drawing
     return cache.isAwaitingOrders();
 }
 
+bool Renderer::readyUnseen(RenderDevice& device, const std::function<void(DrawList&)>& drawing) {
+    SpriteCache& cache = *overlaySprites.cache;
+    const RenderDevice::UploadCost upload = device.uploadCost();
+    cache.setBringingAcross(std::chrono::nanoseconds(std::llround(upload.perUpload)), upload.perPixel);
+    cache.checkOrderedPage([&](const Texture& page) { return device.hasReadied(page); });
+    // A frame of their own for the caches, in which the sprites' goes on with a repack under way and both take in what
+    // has come, as a frame would that drew; with more time, as this one draws nothing else.
+    GlyphCache& glyphs = GlyphCache::instance();
+    const std::chrono::nanoseconds usual = cache.timePerFrameOnPixels();
+    const std::chrono::nanoseconds usualForGlyphs = glyphs.timePerFrameOnGlyphs();
+    cache.setTimePerFrame(heldTimeOnPixels);
+    glyphs.setTimePerFrame(heldTimeOnPixels);
+    cache.beginFrame(true);
+    glyphs.beginFrame(true);
+    const Vec2i size = Application::instance().screenSize();
+    preparing.reset(size.x, size.y);
+    preparing.useSprites(cache);
+    LogUtil::logFailures([&] { drawing(preparing); });
+    cache.setTimePerFrame(usual);
+    glyphs.setTimePerFrame(usualForGlyphs);
+    // The world's pictures that have come, such as the battle's, go onto its pages too, which the first frame will
+    // draw from: brought across after the ground's picture has been drawn from them in that frame, they would have
+    // the device wait for that drawing first.
+    SpriteCache& world = *worldSprites.cache;
+    world.setBringingAcross(std::chrono::nanoseconds(std::llround(upload.perUpload)), upload.perPixel);
+    world.checkOrderedPage([&](const Texture& page) { return device.hasReadied(page); });
+    const std::chrono::nanoseconds usualForWorld = world.timePerFrameOnPixels();
+    world.setTimePerFrame(heldTimeOnPixels);
+    world.beginFrame(true);
+    const bool isWorldLeft = world.takeInArrived();
+    world.setTimePerFrame(usualForWorld);
+    std::vector<std::shared_ptr<Texture>> textures = world.pageTextures();
+    for (const DrawBatch& batch : preparing.batches()) {
+        if (batch.texture && std::ranges::count(textures, batch.texture) == 0)
+            textures.push_back(batch.texture);
+    }
+    preparing.reset(0, 0);
+    bool isBrought = false;
+    for (const std::shared_ptr<Texture>& texture : textures)
+        isBrought |= device.bringUpToDate(texture);
+    for (SpriteCache* each : {&cache, &world}) {
+        if (std::shared_ptr<Texture> page = each->takeOrderedPage())
+            device.expect(page);
+    }
+    // A frame that brought something across is followed by one more, which finds nothing left to bring: the first
+    // frame drawn is to draw alone.
+    return isBrought || isWorldLeft || cache.isAwaitingOrders() || cache.isRepacking() || glyphs.ordersWaiting() > 0;
+}
+
 void Renderer::drawUnseen(SpriteCache& cache, const std::function<void(DrawList&)>& drawing) {
     const Vec2i size = Application::instance().screenSize();
     preparing.reset(size.x, size.y);
@@ -536,17 +644,23 @@ void Renderer::drawUnseen(SpriteCache& cache, const std::function<void(DrawList&
 void Renderer::answerAwaitedPages() {
     if (awaitedPages.empty())
         return;
-    const bool isReady = worldSprites.cache->hasExpectedPage();
+    SpriteCache& cache = *worldSprites.cache;
+    const bool isPageReady = cache.hasExpectedPage();
     std::vector<std::function<void()>> answered;
     std::erase_if(awaitedPages, [&](AwaitedPage& awaited) {
+        if (isPageReady && awaited.first)
+            awaited.awaitsPictures = orderWorldSprites(std::exchange(awaited.first, nullptr));
+        const bool isReady = isPageReady && !awaited.first && (!awaited.awaitsPictures || !cache.isAwaitingOrders());
         if (!isReady && --awaited.framesLeft > 0)
             return false;
         answered.push_back(std::move(awaited.whenReady));
         return true;
     });
     // Only now, as what they start may ask for another page.
-    for (const std::function<void()>& whenReady : answered)
-        whenReady();
+    for (const std::function<void()>& whenReady : answered) {
+        if (whenReady)
+            whenReady();
+    }
 }
 
 Renderer::Sprites& Renderer::spritesFor(const View& view) {

@@ -160,11 +160,17 @@ public:
 
     /// Readies the pages of the world's sprites for what `drawing` would draw, at the sizes it would draw them at, and
     /// draws nothing: for a stage about to be shown, so that its pictures find their page as large as they need when
-    /// they come, rather than have it grow in the frames that show them (`SpriteCache::expect`). Succeeds once a new
-    /// page that this needs is there with the device's copy of it, or after `framesAwaitingPage` in any case, so that
-    /// the loading screen can stay until then: then it calls `whenReady`, at once where nothing is to be made. Without
-    /// a device it does nothing but that call.
-    void expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady);
+    /// they come, rather than have it grow in the frames that show them (`SpriteCache::expect`). What `first` would
+    /// draw, if given, is ordered from the picture workers once that page is there, as a still ground's pictures are:
+    /// pictured in its first frame with stand-ins, the ground would be drawn again where they stood in once they came,
+    /// in the frames right after. What moves is drawn afresh each frame anyway. `first` is kept until then, with what
+    /// it draws. Succeeds once a new page that this needs is there with the device's copy of it and the pictures
+    /// ordered have come, or after `framesAwaitingPage` in any case, so that the loading screen can stay until then:
+    /// then it calls `whenReady`, at once where nothing is to be made or come. Without a device it does nothing but
+    /// that call; where the host may not wait for the device (`Host::mayWaitForDevice`) it calls it at once and makes
+    /// and orders the same.
+    void expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady,
+                            std::function<void(DrawList&)> first = {});
 
     /// Readies the page of the interface's sprites for what `drawing` would draw beside all that the interface has
     /// drawn before, at the sizes it would draw them at, and draws nothing: for a first screen about to be shown after
@@ -180,8 +186,13 @@ public:
     /// after the start-up's loading screens, whose pictures would otherwise stand in for its first frames and come as
     /// the workers find room between the frames, a few of them a frame, on a busy machine for half a second. Each frame
     /// held orders again what `drawing` draws by then, as a screen is laid out in the frames that follow its opening.
-    /// Meanwhile the workers do not give way, as nothing is drawn (`PictureWorkers::Hurrying`), and the first frame
-    /// drawn takes in all that came at once. Without a device it only calls `whenReady`.
+    /// Meanwhile the workers do not give way, as nothing is drawn (`PictureWorkers::Hurrying`). Each held frame also
+    /// does for the interface's sprites what a drawn frame would, but draw: it goes on with a repack of their page,
+    /// takes in what has come, with up to `heldTimeOnPixels` for it, and has the device bring across what the first
+    /// frame will draw from (`RenderDevice::bringUpToDate`). The frames stay held until a frame finds nothing to do so,
+    /// and one more draws the render textures alone, so that the first frame drawn only draws, and draws the screen
+    /// alone where they stand; it takes in at once anything that comes after all. Without a device it only calls
+    /// `whenReady`.
     void holdForOverlaySprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady);
 
     /// How long a stage's loading waits at most for the world's page, in frames drawn: longer than a device takes to
@@ -189,6 +200,9 @@ public:
     static constexpr int framesAwaitingPage = 45;
     /// How long a first screen waits at most for its pictures, in frames left undrawn.
     static constexpr int framesAwaitingPictures = 30;
+    /// What a frame held for them may spend on each cache's pixels: it draws nothing, and so has most of a frame. Half
+    /// a frame made the home screen's hold a quarter longer, as the repack onto its page went on over more frames.
+    static constexpr std::chrono::milliseconds heldTimeOnPixels{12};
 
 private:
     /// The sprites of one kind of view.
@@ -198,6 +212,11 @@ private:
     };
     /// Those that `expectWorldSprites` has yet to answer.
     struct AwaitedPage;
+    /// Orders what `drawing` would draw of the world's sprites; whether any of them is still to come.
+    bool orderWorldSprites(const std::function<void(DrawList&)>& drawing);
+    /// A held frame's work for the interface's sprites that `drawing` draws (`holdForOverlaySprites`); whether there
+    /// is more to come or to do.
+    bool readyUnseen(RenderDevice& device, const std::function<void(DrawList&)>& drawing);
     /// What `holdForOverlaySprites` waits for while it draws no frame.
     struct Hold;
     /// Where a view drew in a list.
@@ -230,6 +249,13 @@ private:
     void renderForHost();
     /// Where the frame is shown by `render`, render textures may be left to draw after it (`drawAhead`).
     const DrawList& renderFrame(RenderDevice* device, int width, int height, bool coarse, bool mayDrawAhead = false);
+    /// Begins a frame, prepares the views and draws the render textures, which come before the screen; how many.
+    std::size_t renderTextures(RenderDevice* device, Vec2i size, bool coarse, bool mayDrawAhead);
+    /// Ends a frame begun by `renderTextures`.
+    void endFrame(RenderDevice* device);
+    /// A frame that draws the render textures alone, shows nothing and leaves the screen's last drawing as it was;
+    /// whether there were any.
+    bool drawTexturesUnseen(RenderDevice& device, Vec2i size);
     /// Prepares the views for the frame, and finds out whether the screen's cover of the last frame still covers all
     /// that it covered then (`screenCovered`): the views that it hid are prepared only if it does not.
     void prepareViews(Vec2i size);
@@ -264,6 +290,7 @@ private:
     Sprites overlaySprites;
     bool mayBeCoarse = true;             ///< in this frame
     RenderDevice* frameDevice = nullptr; ///< that draws this frame, if any
+    bool isUnseen = false;               ///< for a frame that draws the render textures alone (`drawTexturesUnseen`)
     std::vector<std::unique_ptr<Target>> targets;
     /// Render textures to draw once the frame is shown, with their backgrounds.
     std::vector<std::pair<const Target*, Rgba8>> ahead;

@@ -856,6 +856,34 @@ bool SpriteCache::dropUnused(int frames) {
     return dropped > 0;
 }
 
+bool SpriteCache::takeInArrived() {
+    std::vector<std::pair<std::uint64_t, int>> arrived;
+    for (const auto& [key, orders] : mailbox->orders) {
+        for (const Order& order : orders) {
+            if (order.pixels)
+                arrived.emplace_back(key, order.level);
+        }
+    }
+    bool isLeft = false;
+    for (const auto& [key, level] : arrived) {
+        std::vector<Raster>& sizes = rasters[key];
+        if (fitting(sizes, level))
+            continue; // made meanwhile by a frame that could not wait; the order goes as stale
+        if (Raster* raster = isOutOfTime() ? nullptr : takeDelivery(sizes, key, level, true))
+            raster->lastUsed = frame;
+        else
+            isLeft = true;
+    }
+    return isLeft;
+}
+
+std::vector<std::shared_ptr<Texture>> SpriteCache::pageTextures() const {
+    std::vector<std::shared_ptr<Texture>> textures = retiring;
+    for (const Page& page : pages)
+        textures.push_back(page.texture);
+    return textures;
+}
+
 void SpriteCache::dropStaleOrders() {
     for (auto& [key, orders] : mailbox->orders) {
         // One whose answer never came, as the queue was emptied, is given up, so that it can be ordered again.

@@ -57,6 +57,9 @@ public:
 
     /// With `mayBeCoarse`, a frame that lacks pixels makes do with the sizes it has for the rest.
     void beginFrame(bool mayBeCoarse);
+    /// How long a coarse frame may spend on pixels from now on: longer for a frame that draws nothing else.
+    void setTimePerFrame(std::chrono::nanoseconds time) { timePerFrame = time; }
+    std::chrono::nanoseconds timePerFrameOnPixels() const { return timePerFrame; }
     /// What bringing pixels stored on a page across to a device's copy of it takes, as the device has measured it: so
     /// much for each piece and so much more for each pixel. The device brings across what a frame stored before it
     /// draws from the page, so a coarse frame counts that with the rest of what it spends on pixels, and what would
@@ -126,6 +129,14 @@ public:
     bool hasExpectedPage() const;
     /// Whether pictures ordered from the workers have yet to come.
     bool isAwaitingOrders() const;
+    /// Stores what has come from the workers, whatever it was ordered for, as far as the frame's time allows, and draws
+    /// nothing: for a frame that draws none of it, held before the frame that will, so that that frame finds it
+    /// stored. Whether some of it is left for a later frame.
+    bool takeInArrived();
+    /// The textures of the shared pages, those being left by a repack included.
+    std::vector<std::shared_ptr<Texture>> pageTextures() const;
+    /// Whether rasters are still being moved onto other pages, or packed afresh on theirs, over the coming frames.
+    bool isRepacking() const { return !retiring.empty() || isCompacting; }
     /// A patch of plain white.
     const Raster& solid() { return find(white, 1, SpriteLook::Normal); }
 

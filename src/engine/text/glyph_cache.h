@@ -50,6 +50,7 @@ public:
     /// is, so that a text that changes by a letter or two never goes missing for a frame; a glyph asked for once the
     /// time is spent, or one already ordered, is left to the worker.
     void setTimePerFrame(std::chrono::nanoseconds time) { timePerFrame = time; }
+    std::chrono::nanoseconds timePerFrameOnGlyphs() const { return timePerFrame; }
     /// The glyphs that `findInTime` answered none for in this frame.
     int missesThisFrame() const { return misses; }
     /// Glyphs ordered from the worker that have not joined the cache yet.

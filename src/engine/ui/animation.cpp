@@ -1,5 +1,6 @@
 #include "engine/ui/animation.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"

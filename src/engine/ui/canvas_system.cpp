@@ -272,6 +272,7 @@ void CanvasSystem::drawViewAfter(DrawList& list, const LastDrawing& last) {
     drawnOpacities = opacities;
     std::swap(cells, drawnCells);
     drawnHiddenCells = hiddenCells;
+    drawnCollections = collections;
     for (std::size_t i = 0; i < drawnCells.size(); ++i)
         drawnCells[i].graphic->drawnAs = static_cast<int>(i);
     drawnCovering = covering;
@@ -286,7 +287,7 @@ void CanvasSystem::drawUnseen(DrawList& list) {
 
 void CanvasSystem::drawCollected(DrawList& list) {
     covering = false;
-    for (auto first = items.begin(); first != items.end();) {
+    for (auto first = items.begin() + std::ptrdiff_t(copyHidden(list)); first != items.end();) {
         const Rect clip = first->state.clip;
         const auto last = std::find_if(first, items.end(), [&](const Item& item) { return item.state.clip != clip; });
         if (!clip.isEmpty()) {
@@ -324,6 +325,29 @@ void CanvasSystem::prepareFaded() {
             });
         }
     });
+}
+
+std::size_t CanvasSystem::copyHidden(DrawList& list) {
+    // The same collection, so that the graphics of the cells copied are all still there, and the cover is its item.
+    if (!copyingFrom.list || !isNotingCells || drawnHiddenCells == 0 || drawnHiddenCells >= drawnCells.size() ||
+        drawnCollections != collections || Graphic::opacityChanges() != drawnOpacities || list.mark() != drawingFrom)
+        return 0;
+    const Cell& cover = drawnCells[drawnHiddenCells];
+    const auto found = std::ranges::find(items, cover.graphic, &Item::graphic);
+    if (found == items.end() || !cover.hides || !hidesEverything(cover.state, cover.bounds, list.size()))
+        return 0;
+    const Graphic& graphic = *found->graphic;
+    if (found->state.paint.tint.a * graphic.color().a <= 0 || graphic.drawsGlyphs() ||
+        lastCellOf(*found, graphic.transform().localToWorld()) != &cover)
+        return 0;
+    if (!list.copy(*copyingFrom.list, copyingFrom.from, copyingFrom.from + cover.from))
+        return 0;
+    // The cells copied stand as they were, where the copy lies as it lay; elsewhere they are no longer copied.
+    const bool liesAsBefore = list.mark() - drawingFrom == cover.from;
+    cells.assign(drawnCells.begin(), drawnCells.begin() + std::ptrdiff_t(drawnHiddenCells));
+    for (Cell& cell : cells)
+        cell.isWhole = cell.isWhole && liesAsBefore;
+    return static_cast<std::size_t>(found - items.begin());
 }
 
 /// Texts are held back until something would cover them, so that a screen needs few changes of texture.
@@ -479,13 +503,16 @@ void CanvasSystem::noteCell(const DrawList& list, const Cell& cell) {
     noted.to = list.mark() - drawingFrom;
 }
 
-bool CanvasSystem::wasDrawnHidden(const Graphic& graphic) {
+bool CanvasSystem::takesHiddenChange(const Graphic& graphic) {
     if (!hasInstance() || graphic.drawnAs < 0)
         return false;
-    const CanvasSystem& system = instance();
+    CanvasSystem& system = instance();
     const auto drawnAs = static_cast<std::size_t>(graphic.drawnAs);
-    return drawnAs < system.drawnHiddenCells && drawnAs < system.drawnCells.size() &&
-           system.drawnCells[drawnAs].graphic == &graphic;
+    if (drawnAs >= system.drawnHiddenCells || drawnAs >= system.drawnCells.size() ||
+        system.drawnCells[drawnAs].graphic != &graphic)
+        return false;
+    system.drawnCells[drawnAs].isWhole = false;
+    return true;
 }
 
 const Graphic* CanvasSystem::lastDrawnAt(std::size_t verticesFromEnd) const {

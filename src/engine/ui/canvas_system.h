@@ -78,10 +78,10 @@ public:
     /// How many vertices the canvases' last drawing holds.
     int lastDrawnVertices() const { return drawnLength.vertices; }
     /// Whether the graphic was drawn in the canvases' last drawing under something opaque drawn after it over the
-    /// whole screen: nothing it changes of its own look or place shows while that drawing stands, and the next one
-    /// draws it afresh, as it lies no longer where it was noted (`Graphic::changedAt`). What covers it, and what
-    /// the canvases collect, note their own changes.
-    static bool wasDrawnHidden(const Graphic& graphic);
+    /// whole screen, for a change of its own look or place: that shows nothing while the drawing stands, and what it
+    /// drew there is no longer copied, so that a drawing that shows it draws it afresh. What covers it, and what the
+    /// canvases collect, note their own changes.
+    static bool takesHiddenChange(const Graphic& graphic);
 
 private:
     struct Item {
@@ -140,6 +140,10 @@ private:
     /// The items collected, a run of one clip at a time.
     void drawCollected(DrawList& list);
     void drawClipped(DrawList& list, std::span<const Item> run);
+    /// Copies at once what the last drawing drew under the graphic that hid everything before it, while that graphic
+    /// is collected as it was, to hide it all as it did, and answers how many of the items it stands for: those that
+    /// come before that graphic. None where it cannot.
+    std::size_t copyHidden(DrawList& list);
     void drawHeldTexts(DrawList& list);
     void holdText(const HeldText& text);
     /// Whether something drawn over those bounds would cover a text held back.
@@ -197,6 +201,8 @@ private:
     /// the last one.
     std::size_t hiddenCells = 0;
     std::size_t drawnHiddenCells = 0;
+    /// The count of collections as of the last drawing.
+    std::uint64_t drawnCollections = 0;
     std::uint64_t drawnCellsAt = 0;   ///< the count of changes as they were drawn
     std::uint64_t drawnOpacities = 0; ///< `Graphic::opacityChanges` then
     DrawList::Mark drawnLength;       ///< of the last drawing

@@ -199,7 +199,7 @@ void Graphic::onTransformInvalidated() {
 }
 
 bool Graphic::isSeen() const {
-    return isMet() && !CanvasSystem::wasDrawnHidden(*this);
+    return isMet() && !CanvasSystem::takesHiddenChange(*this);
 }
 
 Paint Graphic::paintFor(const CanvasState& state) const {

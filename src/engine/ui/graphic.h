@@ -80,8 +80,8 @@ protected:
 private:
     /// Its coming and going, which changes what the canvases collect: always noted.
     void notePresenceChange();
-    /// Whether a change of its own look or place may show: the canvases met it, and did not draw it last under a
-    /// cover of the whole screen.
+    /// For a change of its own look or place, whether it may show: the canvases met it, and did not draw it last
+    /// under a cover of the whole screen.
     bool isSeen() const;
 
     Color color_;

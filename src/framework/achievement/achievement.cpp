@@ -1,5 +1,6 @@
 #include "framework/achievement/achievement.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "framework/conditions/condition_factory.h"
 

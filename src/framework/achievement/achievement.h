@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "framework/conditions/condition.h"
 
 namespace ZuGameEngine {

@@ -70,7 +70,7 @@ void BattlePassController::watchUnlockCondition(const BattlePassInfo& pass) {
     if (isBlank(pass.unlockCondition))
         return;
     const auto& condition = unlockConditions[pass.battlePassId] = ConditionFactory::makeCondition(pass.unlockCondition);
-    regs += condition->onCompletionChanged().subscribe([this, id = pass.battlePassId] {
+    regs() += condition->onCompletionChanged().subscribe([this, id = pass.battlePassId] {
         for (const Record& record : sorted->at(id)->toVector()) {
             if (!record.isUnlocked && isUnlocked(id))
                 achievementSet->update(record.key(), [](Record& opened) { opened.isUnlocked = true; });

@@ -2,6 +2,7 @@
 
 #include "core/error_ptr.h"
 #include "core/events/event_fire_exception.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/singleton.h"
 
@@ -50,12 +51,12 @@ struct Channels : Singleton<Channels> {
 } // namespace
 
 ICondition::ICondition()
-    : conditionId_(++Channels::instance().globalConditionId), completionEvent(std::make_shared<SmartEvent<>>()),
-      updateEvent(std::make_shared<SmartEvent<>>()) {}
+    : sources_(std::make_unique<RegistrationGroup>()), conditionId_(++Channels::instance().globalConditionId),
+      completionEvent(std::make_shared<SmartEvent<>>()), updateEvent(std::make_shared<SmartEvent<>>()) {}
 
 ICondition::ICondition(WithoutId)
-    : conditionId_(0), completionEvent(std::make_shared<SmartEvent<>>()),
-      updateEvent(std::make_shared<SmartEvent<>>()) {}
+    : sources_(std::make_unique<RegistrationGroup>()), conditionId_(0),
+      completionEvent(std::make_shared<SmartEvent<>>()), updateEvent(std::make_shared<SmartEvent<>>()) {}
 
 ICondition::~ICondition() {
     ICondition::dispose();
@@ -74,7 +75,7 @@ const Event<>& ICondition::onTrigger() const {
 }
 
 void ICondition::dispose() {
-    sources.unregister();
+    sources().unregister();
     completionEvent->clear();
     updateEvent->clear();
 }
@@ -98,8 +99,8 @@ void ICondition::fireOnUpdated(bool alsoCompletion) {
 CombinedCondition::CombinedCondition(ConditionList conditions, const std::function<void()>& onChildChanged)
     : origConditions(std::move(conditions)) {
     for (const ConditionPtr& child : origConditions) {
-        sources += child->onCompletionChanged().subscribe(onChildChanged);
-        sources += child->onUpdated().subscribe([this] { fireOnUpdated(); });
+        sources() += child->onCompletionChanged().subscribe(onChildChanged);
+        sources() += child->onUpdated().subscribe([this] { fireOnUpdated(); });
     }
 }
 
@@ -153,8 +154,8 @@ SuccessCondition::SuccessCondition() : Condition(WithoutId{}) {
 }
 
 NotObjective::NotObjective(ObjectivePtr objective) : origObjective(std::move(objective)) {
-    sources += origObjective->onCompletionChanged().subscribe([this] { fireOnCompletionChanged(); });
-    sources += origObjective->onUpdated().subscribe([this] { fireOnUpdated(); });
+    sources() += origObjective->onCompletionChanged().subscribe([this] { fireOnCompletionChanged(); });
+    sources() += origObjective->onUpdated().subscribe([this] { fireOnUpdated(); });
 }
 
 void NotObjective::dispose() {

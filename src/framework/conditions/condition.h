@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "framework/conditions/fwd.h"
 
+#include <memory>
+
 namespace ZuEngine {
+class RegistrationGroup;
 template <typename... Args>
 class Event;
 template <typename... Args>
@@ -65,9 +67,10 @@ protected:
     void fireOnUpdated(bool alsoCompletion = false);
 
     /// The watches on the condition's sources, which may capture `this`.
-    RegistrationGroup sources;
+    const RegistrationGroup& sources() const { return *sources_; }
 
 private:
+    std::unique_ptr<RegistrationGroup> sources_; // kept out of this header, which every condition's user includes
     int conditionId_;
     bool completed = false;
     std::shared_ptr<SmartEvent<>> completionEvent;

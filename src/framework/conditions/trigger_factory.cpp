@@ -1,6 +1,7 @@
 #include "framework/conditions/trigger_factory.h"
 
 #include "core/enum_names.h"
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"

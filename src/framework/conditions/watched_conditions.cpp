@@ -1,5 +1,6 @@
 #include "framework/conditions/watched_conditions.h"
 
+#include "core/events/registration.h"
 #include "core/time/date_time.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
@@ -19,20 +20,20 @@ Registration wakeAt(DateTime time, std::function<void()> callback) {
 
 WatchedCondition::WatchedCondition(std::function<bool()> holds, const Watch& watch) {
     storeCompleted(holds());
-    sources += watch([this, holds = std::move(holds)] { setCompleted(holds()); });
+    sources() += watch([this, holds = std::move(holds)] { setCompleted(holds()); });
 }
 
 WatchedObjective::WatchedObjective(std::function<double()> getProgress, const Watch& watch, double target,
                                    ObjectiveRule rule)
     : getProgress(std::move(getProgress)), target_(target), rule(rule), sourceChanged([this] {
-          if (!sources.empty()) // not disposed, nor stopped, while the answer waited
+          if (!sources().empty()) // not disposed, nor stopped, while the answer waited
               update();
       }) {
     read();
     if (rule == ObjectiveRule::RepeatWhenCompleted && !isCompleted())
-        sources += watch([this] { update(); }); // each update that leaves it completed counts
+        sources() += watch([this] { update(); }); // each update that leaves it completed counts
     else if (rule == ObjectiveRule::Follow || !isCompleted())
-        sources += watch([this] { sourceChanged.notice(); });
+        sources() += watch([this] { sourceChanged.notice(); });
 }
 
 void WatchedObjective::countFrom(double start) {
@@ -54,7 +55,7 @@ void WatchedObjective::update() {
     const bool wasCompleted = isCompleted();
     read();
     if (isCompleted() && rule == ObjectiveRule::StopWhenCompleted)
-        sources.unregister();
+        sources().unregister();
     fireOnUpdated(rule == ObjectiveRule::RepeatWhenCompleted ? isCompleted() : isCompleted() != wasCompleted);
 }
 
@@ -67,7 +68,7 @@ TimeSinceCondition::TimeSinceCondition(std::function<std::optional<DateTime>()> 
                                        int seconds)
     : getSince(std::move(getSince)), targetTimeSpan(TimeSpan::fromSeconds(seconds)) {
     evaluate();
-    sources += watch([this] { evaluate(); });
+    sources() += watch([this] { evaluate(); });
 }
 
 void TimeSinceCondition::dispose() {
@@ -101,10 +102,10 @@ TimeSpan DateTimeCondition::timeUntilExpiry() const {
 void DateTimeCondition::evaluate() {
     const DateTime now = SynchronizedTime::now();
     const bool started = startTime_ < now;
-    sources.unregister();
+    sources().unregister();
     // The start itself is outside the window: waking on it would only queue the same task again.
     if (now < expiryTime_)
-        sources += wakeAt(started ? expiryTime_ : startTime_ + TimeSpan::fromTicks(1), [this] { evaluate(); });
+        sources() += wakeAt(started ? expiryTime_ : startTime_ + TimeSpan::fromTicks(1), [this] { evaluate(); });
     setCompleted(started && now < expiryTime_);
 }
 

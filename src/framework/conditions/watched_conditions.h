@@ -8,6 +8,7 @@
 //     });
 
 #include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "core/observable/change_scope.h"
 #include "core/time/date_time.h"
 #include "framework/conditions/condition.h"

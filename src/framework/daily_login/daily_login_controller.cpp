@@ -1,6 +1,7 @@
 #include "framework/daily_login/daily_login_controller.h"
 
 #include "core/events/relay.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/keyed_set.h"
 #include "core/random.h"
@@ -190,7 +191,7 @@ void DailyLoginController::addCalendar(const DailyLoginRewardInfo& info, const J
                             stored.getInt("lastClaimedLoginCount")};
     if (!info.condition.empty()) {
         calendar.condition = ConditionFactory::makeCondition(info.condition);
-        regs +=
+        regs() +=
             calendar.condition->onCompletionChanged().subscribe([this, id = info.calendarId] { refreshCalendar(id); });
     }
     calendarSet->add(calendar);

@@ -50,7 +50,7 @@ void DailyRewardController::load(const UserData&) {
         dailyRewardSet->add({info.rewardId, &info, !condition || condition->isCompleted(), isClaimedToday(info)});
         if (!condition)
             continue;
-        regs += condition->onCompletionChanged().subscribe([this, id = info.rewardId, condition] {
+        regs() += condition->onCompletionChanged().subscribe([this, id = info.rewardId, condition] {
             dailyRewardSet->update(id,
                                    [&](DailyRewardRecord& reward) { reward.isCompleted = condition->isCompleted(); });
         });

@@ -1,5 +1,6 @@
 #include "framework/economy/claims.h"
 
+#include "core/futures/validation.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"

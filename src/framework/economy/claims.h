@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/economy/fwd.h"
 #include "framework/errors/exceptions.h"
 
@@ -14,7 +14,7 @@ void pay(const StackableList& costs);
 /// Rolls and dispatches a row's rewards.
 RewardData give(const std::vector<std::string>& rewards);
 
-/// `ZuFeatureProcessException::guard`, for an operation that answers a future.
+/// `ZuFeatureProcessException::guard`, for an operation that answers a future; its callers include the futures.
 template <class Apply>
 auto apply(Apply&& changes) {
     return Future(ZuFeatureProcessException::guard(changes));

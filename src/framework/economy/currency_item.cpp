@@ -1,12 +1,15 @@
 #include "framework/economy/currency_item.h"
 
+#include "core/events/registration.h"
 #include "core/numbers/big_int.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/map.h"
+#include "core/text/localization_key.h"
 #include "core/text/parse.h"
 #include "framework/economy/arguments.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/tables/records/currency_info.h"
+#include "framework/tables/records/currency_texts.h"
 
 namespace ZuGameEngine {
 
@@ -60,11 +63,11 @@ std::string ICurrencyItem::displayIconName() const {
 }
 
 LocalizationKey ICurrencyItem::displayName() const {
-    return currencyInfo().displayName;
+    return currencyInfo().texts->displayName;
 }
 
 LocalizationKey ICurrencyItem::description() const {
-    return currencyInfo().description;
+    return currencyInfo().texts->description;
 }
 
 std::string CurrencyItem::getDisplayAmount(int maxLength) const {
@@ -92,11 +95,11 @@ std::string EnergyItem::displayIconName() const {
 }
 
 LocalizationKey EnergyItem::displayName() const {
-    return energyInfo().displayName;
+    return energyInfo().texts->displayName;
 }
 
 LocalizationKey EnergyItem::description() const {
-    return energyInfo().description;
+    return energyInfo().texts->description;
 }
 
 SortKey EnergyItem::getSorting(SortingType sorting) const {

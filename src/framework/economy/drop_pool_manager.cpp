@@ -13,6 +13,7 @@
 #include "framework/economy/reward_items.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/tables/records/currency_info.h"
+#include "framework/tables/records/currency_texts.h"
 #include "framework/tables/records/drop_pool_info.h"
 
 #include <algorithm>
@@ -276,11 +277,11 @@ std::string CurrencyItem::displayIconName() const {
 }
 
 LocalizationKey CurrencyItem::displayName() const {
-    return CurrencyInfo::manager().at(templateId()).displayName;
+    return CurrencyInfo::manager().at(templateId()).texts->displayName;
 }
 
 LocalizationKey CurrencyItem::description() const {
-    return CurrencyInfo::manager().at(templateId()).description;
+    return CurrencyInfo::manager().at(templateId()).texts->description;
 }
 
 GameItemPtr DropPoolItem::decode(const Texts& variables) {

@@ -1,5 +1,6 @@
 #include "framework/energy/energy_controller.h"
 
+#include "core/events/registration.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
@@ -63,8 +64,8 @@ void EnergyController::track(const std::string& uniqueKey, EnergyRecord record) 
     energyRecords->add(record);
 
     const auto update = [this, id] { updateEnergy(id.templateId); };
-    regs += InventoryController::instance().getStackableMap(id.type)->monitor(id.templateId, update);
-    regs += cancelWhenDropped(FrameTimeScheduler::Shared().addRepeatingTask(1, 1, update));
+    regs() += InventoryController::instance().getStackableMap(id.type)->monitor(id.templateId, update);
+    regs() += cancelWhenDropped(FrameTimeScheduler::Shared().addRepeatingTask(1, 1, update));
 }
 
 void EnergyController::updateMax(const std::string& templateId, int max, bool resetCurrentToMax) {

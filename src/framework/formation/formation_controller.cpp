@@ -1,5 +1,6 @@
 #include "framework/formation/formation_controller.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
@@ -92,7 +93,8 @@ void FormationController::load(const UserData& data) {
 
     writeBackChanges(data);
     if (ownedHeroes->empty())
-        regs += ownedHeroes->onAdded().subscribeOnce([this](int, const std::string&) { completeDefaultFormations(); });
+        regs() +=
+            ownedHeroes->onAdded().subscribeOnce([this](int, const std::string&) { completeDefaultFormations(); });
 }
 
 void FormationController::loadPageLevels(const Json& stored) {

@@ -172,7 +172,7 @@ void GachaController::addPages() {
         }
         page->updateStatus();
         for (const ConditionPtr& condition : allConditionsOf(*page))
-            regs += condition->onCompletionChanged().subscribe([this, id = info.pageId] { refreshGachaPage(id); });
+            regs() += condition->onCompletionChanged().subscribe([this, id = info.pageId] { refreshGachaPage(id); });
         gachaSet->add(page);
     }
 }

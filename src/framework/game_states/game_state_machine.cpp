@@ -1,11 +1,13 @@
 #include "framework/game_states/game_state_machine.h"
 
 #include "core/enum_names.h"
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
 #include "framework/tables/records/feature_info.h"
+#include "framework/tables/records/feature_texts.h"
 #include "ui/panels/panel.h"
 
 #include <fmt/core.h>
@@ -19,7 +21,8 @@ namespace {
 
 std::string lockMessageKey(const std::string& featureId) {
     const FeatureUnlockInfo* feature = FeatureUnlockInfo::manager().tryGetValue(featureId);
-    return feature && feature->displayMessage.hasValue() ? feature->displayMessage.key : "ERROR_FEATURE_LOCKED";
+    return feature && feature->texts->displayMessage.hasValue() ? feature->texts->displayMessage.key
+                                                                : "ERROR_FEATURE_LOCKED";
 }
 
 } // namespace

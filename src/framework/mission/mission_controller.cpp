@@ -156,7 +156,7 @@ void MissionController::watchUnlockCondition(const MissionInfo& info) {
             mission.isUnlocked = condition->isCompleted();
         });
     };
-    regs += condition->onCompletionChanged().subscribe(refresh);
+    regs() += condition->onCompletionChanged().subscribe(refresh);
     refresh();
 }
 

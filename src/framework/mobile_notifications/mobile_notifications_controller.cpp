@@ -1,6 +1,7 @@
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
@@ -17,6 +18,10 @@ constexpr double permissionRetrySeconds = 3;
 
 Future<bool> DummyMobileNotificationsBridge::requestPermission() {
     return futures::failure<bool>(NotSupportedException("Mobile notifications not supported"));
+}
+
+Future<bool> MobileNotificationsController::requestPermission() {
+    return notificationsBridge->requestPermission();
 }
 
 void MobileNotificationsController::initialize(const std::string& channelId, const std::string& channelName,

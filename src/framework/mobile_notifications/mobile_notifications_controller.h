@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "core/time/date_time.h"
 #include "framework/namespaces.h"
@@ -56,7 +57,7 @@ public:
     void initialize(const std::string& channelId, const std::string& channelName,
                     const std::string& channelDescription);
 
-    Future<bool> requestPermission() { return notificationsBridge->requestPermission(); }
+    Future<bool> requestPermission();
     void setAllowNotification(bool allowed);
 
     void scheduleNotification(MobileNotificationType type, std::int16_t id, DateTime scheduleTime,

@@ -1,6 +1,7 @@
 #include "framework/notifications/notification_controller.h"
 
 #include "core/containers/ordered_map.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
@@ -62,13 +63,15 @@ private:
     std::int64_t childCount = 0;
 };
 
-NotificationMonitor::NotificationMonitor() {
+NotificationMonitor::NotificationMonitor() : registrations_(std::make_unique<RegistrationGroup>()) {
     const StatisticsController& statistics = StatisticsController::instance();
-    registrations += statistics.onStatisticsChangedEvent().subscribe(
+    registrations() += statistics.onStatisticsChangedEvent().subscribe(
         std::bind_front(&NotificationMonitor::onStatisticsChanged, this));
-    registrations += statistics.onDailyStatisticsChangedEvent().subscribe(
+    registrations() += statistics.onDailyStatisticsChangedEvent().subscribe(
         std::bind_front(&NotificationMonitor::onDailyStatisticsChanged, this));
 }
+
+NotificationMonitor::~NotificationMonitor() = default;
 
 void NotificationMonitor::setNotice(const NoticePath& path, bool isLit) {
     NotificationController::instance().setNoticeCount(isLit ? 1 : 0, path);

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "framework/statistics/statistics_type.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -27,7 +31,7 @@ class NotificationMonitor {
 public:
     NotificationMonitor(const NotificationMonitor&) = delete;
     NotificationMonitor& operator=(const NotificationMonitor&) = delete;
-    virtual ~NotificationMonitor() = default;
+    virtual ~NotificationMonitor();
 
 protected:
     NotificationMonitor();
@@ -38,7 +42,10 @@ protected:
     virtual void onStatisticsChanged(StatisticsType, const std::string& /*key*/, double /*delta*/) {}
     virtual void onDailyStatisticsChanged(StatisticsType, const std::string& /*key*/, double /*delta*/) {}
 
-    RegistrationGroup registrations;
+    const RegistrationGroup& registrations() const { return *registrations_; }
+
+private:
+    std::unique_ptr<RegistrationGroup> registrations_; // kept out of this header, which most features include
 };
 
 /// The red dots, as a tree of counts. Monitors set the leaves; a badge shows the total of any node and all below it,

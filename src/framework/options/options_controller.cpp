@@ -45,13 +45,16 @@ void store(const std::string& key, const std::string& text) {
 
 } // namespace
 
-OptionsController::OptionsController() : values(MutableMap<std::string, std::string>::create()) {
+OptionsController::OptionsController()
+    : values(MutableMap<std::string, std::string>::create()), regs(std::make_unique<RegistrationGroup>()) {
     loadPreferences();
-    regs += values->registerNewValue(
+    *regs += values->registerNewValue(
         [](const std::string& key, const std::string& text, const std::string&) { store(key, text); });
-    regs += LanguageManager::instance().registerOnLanguageChange(
+    *regs += LanguageManager::instance().registerOnLanguageChange(
         [this](const ZuLanguage& language) { setLanguage(language.key); });
 }
+
+OptionsController::~OptionsController() = default;
 
 void OptionsController::loadPreferences() {
     setLanguage(storedText(LANGUAGE));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "framework/profile/world_stage.h"
 
 #include <functional>
@@ -9,6 +8,7 @@
 #include <string>
 
 namespace ZuEngine {
+class RegistrationGroup;
 template <class K, class V>
 class Map;
 template <class K, class V>
@@ -78,6 +78,7 @@ public:
     static constexpr bool DEFAULT_ONLY_USE_POTION_IN_BOSS_BATTLE = false;
 
     OptionsController();
+    ~OptionsController();
 
     /// Announces every write, also that of an equal value.
     std::shared_ptr<Map<std::string, std::string>> preferences() const;
@@ -170,7 +171,7 @@ private:
 
     std::shared_ptr<MutableMap<std::string, std::string>> values;
     std::function<int()> unlockedFormationPages;
-    RegistrationGroup regs;
+    std::unique_ptr<RegistrationGroup> regs;
 };
 
 } // namespace ZuGameEngine

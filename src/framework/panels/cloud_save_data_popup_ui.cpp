@@ -1,5 +1,6 @@
 #include "framework/panels/cloud_save_data_popup_ui.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "core/time/date_time.h"
@@ -9,6 +10,11 @@
 #include <fmt/core.h>
 
 namespace ZuGameEngine {
+
+Future<bool> CloudSaveDataPopupUI::inquire(Data data) {
+    return enquire(std::move(data));
+}
+
 namespace {
 
 constexpr std::uint64_t secondsPerDay = std::uint64_t{24} * 60 * 60;

@@ -28,7 +28,7 @@ public:
     enum class States { LinkAccount, SyncAccount };
     BOOST_DESCRIBE_NESTED_ENUM(States, LinkAccount, SyncAccount)
 
-    Future<bool> inquire(Data data) { return enquire(std::move(data)); }
+    Future<bool> inquire(Data data);
 
 private:
     void setData(const Data& data) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "framework/namespaces.h"

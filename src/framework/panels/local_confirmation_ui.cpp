@@ -1,8 +1,13 @@
 #include "framework/panels/local_confirmation_ui.h"
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "ui/core/property_value_enum.h"
 
 namespace ZuGameEngine {
+
+Future<int> LocalConfirmationUI::inquire(Data data) {
+    return enquire(std::move(data));
+}
 
 void LocalConfirmationUI::setData(const Data& data) {
     title.setProperty(BinderProperty::text, data.title);

@@ -35,7 +35,7 @@ public:
     using ButtonStyle = Data::ButtonStyle;
     using OptionData = Data::OptionData;
 
-    Future<int> inquire(Data data) { return enquire(std::move(data)); }
+    Future<int> inquire(Data data);
 
 private:
     using OptionButton = StateButtonElement<ButtonStyle>;

@@ -1,5 +1,6 @@
 #include "framework/panels/view_behaviours.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "engine/scene/component.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/fwd.h"

@@ -1,6 +1,7 @@
 #include "framework/player_data/feature_controller.h"
 
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/lifetime.h"
@@ -28,7 +29,13 @@ struct RestartSteps : Singleton<RestartSteps> {
 
 } // namespace
 
-FeatureController::FeatureController() : lifetime_(std::make_unique<Lifetime>()) {
+struct FeatureController::Tokens {
+    RegistrationGroup regs;
+    RegistrationGroup writeBacks;
+    Registration restartWatch;
+};
+
+FeatureController::FeatureController() : lifetime_(std::make_unique<Lifetime>()), tokens(std::make_unique<Tokens>()) {
     RestartSteps& restart = RestartSteps::instance();
     const auto emptyIfAsked = [this] {
         if (clearsOnRestart())
@@ -37,7 +44,7 @@ FeatureController::FeatureController() : lifetime_(std::make_unique<Lifetime>())
     RegistrationGroup steps;
     steps += restart.releasing.subscribe([this] { release(); });
     steps += restart.emptying.subscribe(emptyIfAsked);
-    restartWatch = steps;
+    tokens->restartWatch = steps;
 }
 
 FeatureController::~FeatureController() = default;
@@ -48,9 +55,17 @@ void FeatureController::initialize(const UserData& data) {
     load(data);
 }
 
+const RegistrationGroup& FeatureController::regs() const {
+    return tokens->regs;
+}
+
+void FeatureController::writeBack(Registration listener) {
+    tokens->writeBacks += std::move(listener);
+}
+
 void FeatureController::release() {
-    writeBacks.unregister();
-    regs.unregister();
+    tokens->writeBacks.unregister();
+    tokens->regs.unregister();
     lifetime_->reset();
 }
 

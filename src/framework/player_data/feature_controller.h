@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "framework/player_data/record_key.h"
 
 #include <functional>
@@ -11,6 +10,8 @@
 
 namespace ZuEngine {
 class Lifetime;
+class Registration;
+class RegistrationGroup;
 template <class K, class V>
 class KeyedSet;
 }
@@ -62,14 +63,14 @@ protected:
                           const std::type_identity_t<RecordCollection<V>>& stored);
 
     /// Keeps a listener that writes into the save. These are the first to end.
-    void writeBack(Registration listener) { writeBacks += std::move(listener); }
+    void writeBack(Registration listener);
     /// Writes one member of a singleton record whenever `source`, any observable collection, has changed.
     template <class Source>
     void writeBackMember(const UserData& data, std::string key, std::string member, const Source& source,
                          std::function<Json()> encode);
 
     /// For the other listeners and callbacks that belong to the loaded data. Both end right after the write-back.
-    RegistrationGroup regs;
+    const RegistrationGroup& regs() const;
     const Lifetime& lifetime() const { return *lifetime_; }
 
 private:
@@ -78,10 +79,12 @@ private:
     void release();
     void empty();
 
+    /// The controller's tokens, kept out of this header, which most controllers' headers include.
+    struct Tokens;
+
     std::unique_ptr<Lifetime> lifetime_;
-    RegistrationGroup writeBacks;
     std::vector<std::function<void()>> emptiers;
-    Registration restartWatch;
+    std::unique_ptr<Tokens> tokens;
 };
 
 } // namespace ZuGameEngine

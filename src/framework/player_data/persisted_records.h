@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/json/json.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/player_data/user_data.h"

@@ -1,5 +1,6 @@
 #include "framework/profile/user_counter_controller.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/numbers/saturating.h"

@@ -1,5 +1,6 @@
 #include "framework/quest/quest_controller.h"
 
+#include "core/events/registration.h"
 #include "core/futures/aggregate.h"
 #include "core/observable/collections.h"
 #include "core/observable/keyed_set.h"
@@ -155,8 +156,8 @@ void QuestController::watchUnlockConditions(const QuestInfo& info) {
     const auto refresh = [this, questId = info.questId, condition = unlock.get()] {
         questSet->update(questId, [&](QuestRecord& quest) { quest.isUnlocked = condition->isCompleted(); });
     };
-    regs += Registration::holding(unlock);
-    regs += unlock->onCompletionChanged().subscribe(refresh);
+    regs() += Registration::holding(unlock);
+    regs() += unlock->onCompletionChanged().subscribe(refresh);
     refresh();
 }
 

@@ -108,9 +108,9 @@ void PopupPackageController::load(const UserData&) {
     const auto subscriptions = SubscriptionController::instance().subscriptions();
     for (const auto& [id, record] : subscriptions->entries())
         followSubscription(id, record.get());
-    regs += subscriptions->onAnyChange([this](const std::string& id, const SubscriptionPtr& record,
-                                              const SubscriptionPtr&) { followSubscription(id, record.get()); });
-    regs += ShopController::instance().products()->registerUpdateOnly(
+    regs() += subscriptions->onAnyChange([this](const std::string& id, const SubscriptionPtr& record,
+                                                const SubscriptionPtr&) { followSubscription(id, record.get()); });
+    regs() += ShopController::instance().products()->registerUpdateOnly(
         [this](const std::string& id, const ProductPtr& product, const ProductPtr& old) {
             if (product->purchaseCount > old->purchaseCount)
                 closeOffersOf(id);

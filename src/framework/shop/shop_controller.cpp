@@ -126,7 +126,7 @@ void ShopController::load(const UserData& data) {
 void ShopController::addProduct(const std::shared_ptr<Product>& product) {
     product->updateStatus();
     for (const ConditionPtr& condition : product->allConditions)
-        regs += condition->onCompletionChanged().subscribe([this, id = product->productId()] { refreshProduct(id); });
+        regs() += condition->onCompletionChanged().subscribe([this, id = product->productId()] { refreshProduct(id); });
     changeProducts([this, product] { productSet->add(product); });
 }
 

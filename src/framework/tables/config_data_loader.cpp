@@ -17,6 +17,8 @@ struct ConfigDataLoader::Catalogue {
     TableSet systemConfigDataManagers;
     TableSet configDataManagers;
     VersionItems versionItems;
+    Future<bool> systemLoad; // empty until it starts
+    Future<bool> gameLoad;
 };
 
 ConfigDataLoader::ConfigDataLoader() : catalogue(std::make_unique<Catalogue>()) {}
@@ -181,7 +183,7 @@ Future<bool> ConfigDataLoader::cleanUpUnusedConfigData(ICacheStorage& storage) c
 }
 
 Future<bool> ConfigDataLoader::loadSystemConfigInfo(IConfigInfoSource& systemConfigInfoSource) {
-    return loadOnce(catalogue->systemConfigDataManagers, systemLoad, [&](ConfigDataManager& entry) {
+    return loadOnce(catalogue->systemConfigDataManagers, catalogue->systemLoad, [&](ConfigDataManager& entry) {
         const GetByteConfigInfoParam request(entry.table.dataPrefix, ByteConfigInfoLocation::Local,
                                              entry.table.byteFileName);
         return entry.manager->loadConfig(systemConfigInfoSource, request);
@@ -189,7 +191,7 @@ Future<bool> ConfigDataLoader::loadSystemConfigInfo(IConfigInfoSource& systemCon
 }
 
 Future<bool> ConfigDataLoader::loadConfigInfo(const Sources& configInfoSources) {
-    return loadOnce(catalogue->configDataManagers, gameLoad,
+    return loadOnce(catalogue->configDataManagers, catalogue->gameLoad,
                     [&](ConfigDataManager& entry) { return loadGameTable(entry, configInfoSources); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/tables/game_data_version.h"
 #include "framework/tables/table_registry.h"
 
@@ -81,7 +81,8 @@ private:
         Bytes infoData;
     };
     using TableSet = OrderedMap<std::string, ConfigDataManager>;
-    /// The tables and their versions by prefix, defined beside the loader so that this header need not define the map.
+    /// The tables and their versions by prefix, and the two loads, defined beside the loader so that this header need
+    /// not define the map or the futures.
     struct Catalogue;
 
     static Future<bool> loadOnce(TableSet& tables, Future<bool>& outcome,
@@ -93,8 +94,6 @@ private:
     std::vector<IConfigInfoManager*> allManagers() const;
 
     std::unique_ptr<Catalogue> catalogue;
-    Future<bool> systemLoad; // empty until it starts
-    Future<bool> gameLoad;
 };
 
 } // namespace ZuGameEngine

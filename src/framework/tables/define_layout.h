@@ -60,6 +60,16 @@ inline constexpr std::int64_t levels = 1'000'000;
         [](void* record) -> void* { return &static_cast<Record*>(record)->name; },                                     \
         defaultTextUse<decltype(Record::name)>, integerReaderOf<decltype(Record::name)>())
 
+/// The same for a member of the record's `texts` (a `RecordTexts`), under the member's own name. Writing a record
+/// whose texts were never written reads them blank rather than give it texts of its own.
+#define TEXT_MEMBER(name)                                                                                              \
+    Member(                                                                                                            \
+        #name, valueTypeOf<decltype(decltype(Record::texts)::Value::name)>(),                                          \
+        [](void* record) -> void* { return &static_cast<Record*>(record)->texts->name; },                              \
+        defaultTextUse<decltype(decltype(Record::texts)::Value::name)>,                                                \
+        integerReaderOf<decltype(decltype(Record::texts)::Value::name)>(),                                             \
+        [](const void* record) -> const void* { return &static_cast<const Record*>(record)->texts->name; })
+
 #define RECORD_LAYOUT(Type, ...)                                                                                       \
     const RecordLayout& Type::layout() {                                                                               \
         using Record = Type;                                                                                           \

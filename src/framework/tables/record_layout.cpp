@@ -49,9 +49,10 @@ void reportTexts(const Member& member, const ContentNode& node, const DocumentRu
 
 } // namespace
 
-Member::Member(std::string_view name, const ValueType& type, Locator locate, TextUse use, IntegerReader readInteger)
-    : name_(name.ends_with('_') ? name.substr(0, name.size() - 1) : name), type(&type), locate(locate), use_(use),
-      readInteger(readInteger) {}
+Member::Member(std::string_view name, const ValueType& type, Locator locate, TextUse use, IntegerReader readInteger,
+               Viewer view)
+    : name_(name.ends_with('_') ? name.substr(0, name.size() - 1) : name), type(&type), locate(locate), view(view),
+      use_(use), readInteger(readInteger) {}
 
 Member Member::between(std::int64_t low, std::int64_t high) const {
     if (!readInteger || low > high) {
@@ -141,7 +142,7 @@ void RecordLayout::checkBounds(const void* record) const {
 void RecordLayout::write(TableWriter& writer, const void* record) const {
     writer.write(static_cast<std::uint8_t>(members_.size()));
     for (const Member& member : members_) {
-        member.type->write(writer, member.locate(const_cast<void*>(record)));
+        member.type->write(writer, member.view ? member.view(record) : member.locate(const_cast<void*>(record)));
     }
 }
 

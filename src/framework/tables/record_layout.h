@@ -68,10 +68,13 @@ public:
     using LayoutGetter = const RecordLayout& (*)();
     /// The value of an integer member; null for any other kind.
     using IntegerReader = std::int64_t (*)(const void* value);
+    /// Reaches the member of a record that is only read, for a member that `Locator` would first make; null where
+    /// reaching it changes nothing.
+    using Viewer = const void* (*)(const void* record);
 
     /// A trailing underscore is no part of the name.
     Member(std::string_view name, const ValueType& type, Locator locate, TextUse use,
-           IntegerReader readInteger = nullptr);
+           IntegerReader readInteger = nullptr, Viewer view = nullptr);
 
     /// A text or collection whose absence from a table file fails the load.
     Member required() const;
@@ -102,6 +105,7 @@ private:
     std::string_view name_;
     const ValueType* type;
     Locator locate;
+    Viewer view;
     TextUse use_;
     LayoutGetter target_ = nullptr;
     IntegerReader readInteger;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "framework/game_states/game_state_id.h"
 #include "framework/tutorial/tutorial_state_id.h"

@@ -2,15 +2,18 @@
 // Files written for an older layout still load, as long as new members are only added at the end.
 
 #include "framework/tables/define_layout.h"
+#include "framework/tables/define_record_texts.h"
 #include "framework/tables/records/achievement_info.h"
 #include "game/info/advertisement_info.h"
+#include "game/info/battle_texts.h"
 #include "game/info/boss_pattern_info.h"
 #include "game/info/character_info.h"
 #include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/enemy_skill_info.h"
 #include "game/info/enemy_stat_info.h"
-#include "game/info/side_dungeon_info.h"
+#include "game/info/lose_suggestion_info.h"
+#include "game/info/side_dungeon_texts.h"
 #include "game/info/stage_info.h"
 #include "game/info/status_effect_info.h"
 
@@ -27,7 +30,7 @@ RECORD_LAYOUT(EnemyInfo,
     MEMBER(type),
     MEMBER(class_),
     MEMBER(enemyStatId).refersTo<EnemyStatInfo>(),
-    MEMBER(displayName),
+    TEXT_MEMBER(displayName),
     MEMBER(iconName).holds(TextUse::sprite),
     MEMBER(portraitPath).holds(TextUse::sprite),
     MEMBER(uiModelPath).holds(TextUse::template_),
@@ -87,13 +90,13 @@ RECORD_LAYOUT(StageInfo,
     MEMBER(clearRewards).holds(TextUse::item),
     MEMBER(bonusEffects),
     MEMBER(bonusModifiers),
-    MEMBER(displayName),
+    TEXT_MEMBER(displayName),
     MEMBER(bossCameraFocusTime))
 
 RECORD_LAYOUT(WorldInfo,
     MEMBER(worldId).required(),
     MEMBER(nextWorldId).refersTo<WorldInfo>(),
-    MEMBER(displayName),
+    TEXT_MEMBER(displayName),
     MEMBER(banner).holds(TextUse::sprite),
     MEMBER(bgmEvent).holds(TextUse::sound),
     MEMBER(templatePath).holds(TextUse::template_),
@@ -110,14 +113,14 @@ RECORD_LAYOUT(LoseSuggestionInfo,
 
 RECORD_LAYOUT(SideDungeonInfo,
     MEMBER(dungeonId).required(),
-    MEMBER(name),
-    MEMBER(description),
+    TEXT_MEMBER(name),
+    TEXT_MEMBER(description),
     MEMBER(worldId).refersTo<WorldInfo>(),
     MEMBER(backgroundImage).holds(TextUse::sprite),
     MEMBER(monsterImage).holds(TextUse::sprite),
     MEMBER(monsterBackgroundImage).holds(TextUse::sprite),
     MEMBER(unlockCondition).holds(TextUse::condition),
-    MEMBER(lockedMessage),
+    TEXT_MEMBER(lockedMessage),
     MEMBER(formationKey),
     MEMBER(advertisementId).refersTo<AdvertisementInfo>(),
     MEMBER(advertisementLimit),
@@ -144,11 +147,17 @@ RECORD_LAYOUT(StatusEffectInfo,
     MEMBER(tags),
     MEMBER(applyMode),
     MEMBER(iconName).holds(TextUse::sprite),
-    MEMBER(displayName),
-    MEMBER(description),
+    TEXT_MEMBER(displayName),
+    TEXT_MEMBER(description),
     MEMBER(templatePath).holds(TextUse::template_),
     MEMBER(vfxRefPoint),
     MEMBER(param))
 // clang-format on
 
 } // namespace Kelvo::Marchfall::Info
+
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::StageInfo::Texts>;
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::WorldInfo::Texts>;
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::EnemyInfo::Texts>;
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::StatusEffectInfo::Texts>;
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::SideDungeonInfo::Texts>;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "game/info/character_type.h"
 #include "game/info/namespaces.h"
 
@@ -21,10 +21,6 @@ struct CharacterInfo : ConfigInfo<std::string, CharacterInfo> {
     std::string starStatTable;   ///< A `CharacterStarStatInfo`.
     std::string levelTable;
     std::string starLevelTable;
-    LocalizationKey displayName;
-    LocalizationKey description;
-    LocalizationKey gachaGreetings;
-    LocalizationKey greetings;
     std::string greetingEventName;
     std::string gachaVOEventName;
     std::string portraitPath;
@@ -34,29 +30,11 @@ struct CharacterInfo : ConfigInfo<std::string, CharacterInfo> {
     std::string modelPath;    ///< The animated model of the screens.
     std::string squadFormationType;
     bool hidden = false;
+    /// Its name and lines, in `game/info/character_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     const Key& _key() const { return characterId; }
-    static const RecordLayout& layout();
-};
-
-/// A hero's story, and what reading it pays once.
-struct CharacterStoryInfo : ConfigInfo<std::string, CharacterStoryInfo> {
-    std::string characterId;
-    LocalizationKey story;
-    std::vector<std::string> rewards;
-
-    const Key& _key() const { return characterId; }
-    static const RecordLayout& layout();
-};
-
-/// A faction that heroes belong to.
-struct AffiliationInfo : ConfigInfo<std::string, AffiliationInfo> {
-    std::string affiliationId;
-    LocalizationKey displayName;
-    std::string backgroundPath;
-    std::string iconName;
-
-    const Key& _key() const { return affiliationId; }
     static const RecordLayout& layout();
 };
 

@@ -2,15 +2,17 @@
 // Files written for an older layout still load, as long as new members are only added at the end.
 
 #include "framework/tables/define_layout.h"
+#include "framework/tables/define_record_texts.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/info/character_info.h"
 #include "game/info/character_skill_display_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/character_stat_info.h"
+#include "game/info/character_texts.h"
 #include "game/info/codex_info.h"
 #include "game/info/formation_info.h"
-#include "game/info/pet_info.h"
 #include "game/info/pet_skill_info.h"
+#include "game/info/pet_texts.h"
 #include "game/info/squad_info.h"
 
 namespace Kelvo::Marchfall::Info {
@@ -57,10 +59,10 @@ RECORD_LAYOUT(CharacterInfo,
     MEMBER(starStatTable).refersTo<CharacterStarStatInfo>(),
     MEMBER(levelTable).refersTo<LevelTableInfo>(),
     MEMBER(starLevelTable).refersTo<LevelTableInfo>(),
-    MEMBER(displayName),
-    MEMBER(description),
-    MEMBER(gachaGreetings),
-    MEMBER(greetings),
+    TEXT_MEMBER(displayName),
+    TEXT_MEMBER(description),
+    TEXT_MEMBER(gachaGreetings),
+    TEXT_MEMBER(greetings),
     MEMBER(greetingEventName).holds(TextUse::sound),
     MEMBER(gachaVOEventName).holds(TextUse::sound),
     MEMBER(portraitPath).holds(TextUse::sprite),
@@ -218,8 +220,8 @@ RECORD_LAYOUT(PetInfo,
     MEMBER(starTable),
     MEMBER(levelTable).refersTo<LevelTableInfo>(),
     MEMBER(starLevelTable).refersTo<LevelTableInfo>(),
-    MEMBER(displayName),
-    MEMBER(description),
+    TEXT_MEMBER(displayName),
+    TEXT_MEMBER(description),
     MEMBER(iconName).holds(TextUse::sprite),
     MEMBER(templatePath).holds(TextUse::template_),
     MEMBER(portraitPath).holds(TextUse::sprite),
@@ -242,3 +244,6 @@ RECORD_LAYOUT(PetCollectionEffectInfo, MEMBER(petId).refersTo<PetInfo>(), MEMBER
 // clang-format on
 
 } // namespace Kelvo::Marchfall::Info
+
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::CharacterInfo::Texts>;
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::PetInfo::Texts>;

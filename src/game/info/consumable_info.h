@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/containers/property_block.h"
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "game/info/namespaces.h"
 
 namespace Kelvo::Marchfall::Info {
@@ -14,8 +14,6 @@ BOOST_DESCRIBE_ENUM(ConsumableCategory, Potion, Dish, GeneralGood)
 struct ConsumableInfo : ConfigInfo<std::string, ConsumableInfo> {
     std::string templateId;
     int rarity = 0;
-    LocalizationKey displayName;
-    LocalizationKey description;
     int order = 0;
     int defaultConsumeValue = 0;
     ConsumableCategory category{};
@@ -24,6 +22,10 @@ struct ConsumableInfo : ConfigInfo<std::string, ConsumableInfo> {
     std::vector<std::string> actions;
     PropertyBlock extraData;
 
+    /// Its name and description, in `game/info/consumable_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
+
     const Key& _key() const { return templateId; }
     static const RecordLayout& layout();
 };
@@ -31,8 +33,6 @@ struct ConsumableInfo : ConfigInfo<std::string, ConsumableInfo> {
 /// A timed account-wide buff, bought with its costs or with an advertisement.
 struct DailyDishInfo : ConfigInfo<std::string, DailyDishInfo> {
     std::string dishId;
-    LocalizationKey displayName;
-    LocalizationKey description;
     int order = 0;
     std::string iconName;
     int durationSeconds = 0;
@@ -40,6 +40,10 @@ struct DailyDishInfo : ConfigInfo<std::string, DailyDishInfo> {
     std::vector<std::string> actions;
     std::vector<std::string> rewards;
     std::vector<std::string> advertisementIds;
+
+    /// Its name and description, in `game/info/consumable_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     const Key& _key() const { return dishId; }
     static const RecordLayout& layout();

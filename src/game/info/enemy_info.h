@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "game/info/enemy_type.h"
 #include "game/info/namespaces.h"
 
@@ -13,11 +13,13 @@ struct EnemyInfo : ConfigInfo<std::string, EnemyInfo> {
     EnemyType type{};
     EnemyClass class_{};
     std::string enemyStatId;
-    LocalizationKey displayName;
     std::string iconName;
     std::string portraitPath;
     std::string uiModelPath;
     std::string templatePath;
+    /// Its name, in `game/info/battle_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     const Key& _key() const { return enemyId; }
     static const RecordLayout& layout();

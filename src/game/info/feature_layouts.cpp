@@ -2,15 +2,16 @@
 // Files written for an older layout still load, as long as new members are only added at the end.
 
 #include "framework/tables/define_layout.h"
+#include "framework/tables/define_record_texts.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/product_info.h"
 #include "game/info/accessory_info.h"
 #include "game/info/advertisement_info.h"
-#include "game/info/consumable_info.h"
+#include "game/info/consumable_texts.h"
 #include "game/info/game_state_info.h"
 #include "game/info/influence_info.h"
 #include "game/info/periodic_achievement_info.h"
-#include "game/info/relic_info.h"
+#include "game/info/relic_texts.h"
 #include "game/info/shop_catalog_info.h"
 #include "game/info/trait_info.h"
 
@@ -51,9 +52,9 @@ RECORD_LAYOUT(EffectLevelInfo, MEMBER(level), MEMBER(actions))
 RECORD_LAYOUT(RelicInfo,
     MEMBER(relicId).required(),
     MEMBER(rarity).refersTo<RelicRarityInfo>(),
-    MEMBER(displayName),
-    MEMBER(description),
-    MEMBER(effectDescription),
+    TEXT_MEMBER(displayName),
+    TEXT_MEMBER(description),
+    TEXT_MEMBER(effectDescription),
     MEMBER(iconName).holds(TextUse::sprite),
     MEMBER(statInfos))
 
@@ -98,8 +99,8 @@ RECORD_LAYOUT(InfluenceInfo, MEMBER(tier), MEMBER(levelTableId).refersTo<LevelTa
 RECORD_LAYOUT(ConsumableInfo,
     MEMBER(templateId).required(),
     MEMBER(rarity),
-    MEMBER(displayName),
-    MEMBER(description),
+    TEXT_MEMBER(displayName),
+    TEXT_MEMBER(description),
     MEMBER(order),
     MEMBER(defaultConsumeValue),
     MEMBER(category),
@@ -110,8 +111,8 @@ RECORD_LAYOUT(ConsumableInfo,
 
 RECORD_LAYOUT(DailyDishInfo,
     MEMBER(dishId).required(),
-    MEMBER(displayName),
-    MEMBER(description),
+    TEXT_MEMBER(displayName),
+    TEXT_MEMBER(description),
     MEMBER(order),
     MEMBER(iconName).holds(TextUse::sprite),
     MEMBER(durationSeconds),
@@ -151,3 +152,7 @@ RECORD_LAYOUT(SubscriptionDisplayInfo,
 // clang-format on
 
 } // namespace Kelvo::Marchfall::Info
+
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::RelicInfo::Texts>;
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::ConsumableInfo::Texts>;
+template class ZuGameEngine::RecordTexts<Kelvo::Marchfall::Info::DailyDishInfo::Texts>;

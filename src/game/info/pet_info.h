@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "game/info/effect_level_info.h"
 #include "game/info/namespaces.h"
-#include "game/info/status_effect_type.h"
 
 namespace Kelvo::Marchfall::Info {
 
@@ -16,29 +15,17 @@ struct PetInfo : ConfigInfo<std::string, PetInfo> {
     std::string starTable;
     std::string levelTable;
     std::string starLevelTable;
-    LocalizationKey displayName;
-    LocalizationKey description;
     std::string iconName;
     std::string templatePath;
     std::string portraitPath;
     std::string modelPath;
     bool hidden = false;
 
+    /// Its name and description, in `game/info/pet_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
+
     const Key& _key() const { return petId; }
-    static const RecordLayout& layout();
-};
-
-/// How the screens show a pet's skill.
-struct PetSkillDisplayInfo : ConfigInfo<std::pair<std::string, int>, PetSkillDisplayInfo> {
-    std::string petId;
-    int skillIndex = 0;
-    LocalizationKey displayName;
-    LocalizationKey description;
-    std::string iconName;
-    std::vector<Dungeon::StatusEffect::Type> displayStatusTypes;
-    std::vector<std::string> propertyMappings;
-
-    Key _key() const { return {petId, skillIndex}; }
     static const RecordLayout& layout();
 };
 

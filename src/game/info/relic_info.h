@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/containers/ordered_map.h"
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "game/info/effect_level_info.h"
 #include "game/info/namespaces.h"
 
@@ -16,11 +16,12 @@ using RelicInfoSkillStatInfo = EffectLevelInfo;
 struct RelicInfo : ConfigInfo<std::string, RelicInfo> {
     std::string relicId;
     int rarity = 0;
-    LocalizationKey displayName;
-    LocalizationKey description;
-    LocalizationKey effectDescription; ///< Its placeholders take the values of the level's actions.
     std::string iconName;
     OrderedMap<int, RelicInfoSkillStatInfo> statInfos;
+
+    /// Its name, description and the description of its effect, in `game/info/relic_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     class Manager;
     const Key& _key() const { return relicId; }

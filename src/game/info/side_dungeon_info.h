@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "game/info/namespaces.h"
 
 #include <functional>
@@ -11,20 +11,21 @@ namespace Kelvo::Marchfall::Info {
 /// A dungeon entered from its own screen and fought in the stages of `worldId`.
 struct SideDungeonInfo : ConfigInfo<std::string, SideDungeonInfo> {
     std::string dungeonId;
-    LocalizationKey name;
-    LocalizationKey description;
     std::string worldId;
     std::string backgroundImage;
     std::string monsterImage;
     std::string monsterBackgroundImage;
     std::string unlockCondition;
-    LocalizationKey lockedMessage;
     std::string formationKey;
     std::string advertisementId;
     int advertisementLimit = 0; ///< Claims per day.
     std::string achievementCategory;
     std::string dungeonGroup;
     std::vector<std::string> dungeonRewardMultipliers;
+
+    /// Its name, description and the message while it is locked, in `game/info/side_dungeon_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     /// The preference that holds the formation page chosen for this dungeon.
     std::string formationPreferenceKey() const { return "PREFERENCE_FORMATION_SELECTION-" + dungeonId; }
@@ -48,16 +49,6 @@ private:
     void onLoadComplete() override;
 
     InfoGroups<std::string, SideDungeonInfo> infoByGroup;
-};
-
-/// How a mission's bonus is shown. The description's placeholders take the values of the stage's bonuses.
-struct SideDungeonBonusEffectInfo : ConfigInfo<std::string, SideDungeonBonusEffectInfo> {
-    std::string effectId;
-    LocalizationKey description;
-    std::string iconName;
-
-    const Key& _key() const { return effectId; }
-    static const RecordLayout& layout();
 };
 
 } // namespace Kelvo::Marchfall::Info

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/numbers/big_int.h"
-#include "core/text/localization_key.h"
 #include "core/values/pair.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "game/info/namespaces.h"
 
 #include <memory>
@@ -30,8 +30,10 @@ struct StageInfo : ConfigInfo<StringIntPair, StageInfo> {
     std::vector<std::string> clearRewards; ///< Paid on the first win.
     std::vector<std::string> bonusEffects;
     std::vector<StringPair> bonusModifiers;
-    LocalizationKey displayName;
     float bossCameraFocusTime = 0;
+    /// Its name, in `game/info/battle_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     class Manager;
     Key _key() const { return {worldId, stage}; }
@@ -53,12 +55,14 @@ private:
 struct WorldInfo : ConfigInfo<std::string, WorldInfo> {
     std::string worldId;
     std::string nextWorldId;
-    LocalizationKey displayName;
     std::string banner;
     std::string bgmEvent;
     std::string templatePath;
     std::string cameraTemplatePath;
     std::string bossAppearEventName;
+    /// Its name, in `game/info/battle_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     class Manager;
     const Key& _key() const { return worldId; }
@@ -81,19 +85,6 @@ private:
     /// The worlds before and at the start of each world's chain, kept out of this header.
     struct Chains;
     std::unique_ptr<Chains> chains;
-};
-
-/// Advice that the defeat popup offers while its condition is complete.
-struct LoseSuggestionInfo : ConfigInfo<int, LoseSuggestionInfo> {
-    int order = 0;
-    std::string condition;
-    std::string iconName;
-    LocalizationKey description;
-    std::string action;
-    std::string group;
-
-    Key _key() const { return order; }
-    static const RecordLayout& layout();
 };
 
 } // namespace Kelvo::Marchfall::Info

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "game/info/namespaces.h"
 #include "game/info/status_effect_type.h"
 
@@ -19,11 +19,12 @@ struct StatusEffectInfo : ConfigInfo<std::pair<Dungeon::StatusEffect::Type, int>
     std::vector<Dungeon::StatusEffect::Tag> tags;
     ApplyMode applyMode{};
     std::string iconName;
-    LocalizationKey displayName;
-    LocalizationKey description;
     std::string templatePath; ///< The visual on the unit; empty for none.
     std::string vfxRefPoint;
     std::vector<float> param; ///< The effect values, in the order in which the type reads them.
+    /// Its name and description, in `game/info/battle_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     bool hasTag(Dungeon::StatusEffect::Tag tag) const;
 

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "game/stats/global_modifier.h"
 
 #include "core/events/smart_event.h"

@@ -1,5 +1,6 @@
 #include "game/stats/unit_stat_component.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/numbers/big_int_float.h"
 

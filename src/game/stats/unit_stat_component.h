@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/variable.h"
 #include "game/stats/unit_stat.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "framework/conditions/fwd.h"
 #include "framework/tutorial/tutorial_state.h"

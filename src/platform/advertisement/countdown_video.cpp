@@ -3,7 +3,7 @@
 #include "runtime/scheduler/schedulers.h"
 #include "ui/elements/bars.h"
 #include "ui/elements/interactive.h"
-#include "ui/panels/animated_popup.h"
+#include "ui/panels/request_popup.h"
 #include "ui/panels/ui_root.h"
 
 namespace Kelvo::Platform {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/variable.h"
 #include "platform/login/back_end_login.h"

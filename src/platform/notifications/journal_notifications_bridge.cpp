@@ -1,5 +1,6 @@
 #include "platform/notifications/journal_notifications_bridge.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 
 namespace Kelvo::Platform {

@@ -6,6 +6,7 @@
 #include "core/throw_error.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/pooling/not_initialized_exception.h"
+#include "runtime/pooling/pool_preload.h"
 
 namespace ZuRuntime {
 namespace {
@@ -58,9 +59,9 @@ void TemplatePool::failCast(const std::type_info& wanted) const {
     throwError<InvalidCastException>(template_->description() + " is no " + Engine::shortTypeName(wanted));
 }
 
-Future<TemplatePool*> TemplatePoolManager::preloadAsset(const Engine::TypeQuery& kind, const std::string& subAssetPath,
-                                                        int count, bool canExpire, bool showLoading) {
-    if (TemplatePool* pool = pools.tryGetPool(subAssetPath)) {
+Future<TemplatePool*> preloadPool(TemplatePoolManager& manager, const Engine::TypeQuery& kind,
+                                  const std::string& subAssetPath, int count, bool canExpire, bool showLoading) {
+    if (TemplatePool* pool = manager.tryGetPool(subAssetPath)) {
         if (!pool->getTemplate<Engine::Component>().as(kind))
             throwError<InvalidCastException>(subAssetPath + " is no pool of " + Engine::shortTypeName(kind.id));
         pool->preload(count);
@@ -70,8 +71,8 @@ Future<TemplatePool*> TemplatePoolManager::preloadAsset(const Engine::TypeQuery&
     using enum AssetLoadOption;
     return AssetManager::instance()
         .loadTemplateAsync("Template/" + subAssetPath, TrackAssetExist | (showLoading ? ShowLoading : None))
-        .tryMap([=, this, &kind](const TemplateHandle& loaded) {
-            return &pools.initialize(subAssetPath, requireComponent(*loaded, kind), count, canExpire);
+        .tryMap([=, &manager, &kind](const TemplateHandle& loaded) {
+            return &manager.initializePool(subAssetPath, requireComponent(*loaded, kind), count, canExpire);
         })
         .logFailureError("Failed to load asset: " + subAssetPath, true);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/futures/fwd.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/pooling/component_pool.h"
 
@@ -120,12 +119,11 @@ public:
     TemplatePoolManager(const TemplatePoolManager&) = delete;
     TemplatePoolManager& operator=(const TemplatePoolManager&) = delete;
 
-    /// Makes sure that the pool exists and has made `count` clones. `T` is the component they are known by.
-    /// `canExpire` counts only for a new pool. Answers a `Future<TemplatePool*>`, which is deduced so that the
-    /// future's header is needed only where this is called.
-    template <typename T>
-    auto preloadAsset(const std::string& subAssetPath, int count, bool canExpire = true, bool showLoading = false) {
-        return preloadAsset(Engine::TypeQuery::of<T>(), subAssetPath, count, canExpire, showLoading);
+    /// Makes the pool of a loaded template unless it exists, and tops it up to `count` clones. Pools are loaded with
+    /// `preloadPool` ("runtime/pooling/pool_preload.h").
+    TemplatePool& initializePool(const std::string& subAssetPath, Engine::Component& template_, int count,
+                                 bool canExpire) {
+        return pools.initialize(subAssetPath, template_, count, canExpire);
     }
 
     /// Throws `NotInitializedException` for a path that was never preloaded.
@@ -139,9 +137,6 @@ public:
     void incrementAndFlushAgeGreaterThan(int age) { pools.incrementAndFlushAgeGreaterThan(age); }
 
 private:
-    Future<TemplatePool*> preloadAsset(const Engine::TypeQuery& kind, const std::string& subAssetPath, int count,
-                                       bool canExpire, bool showLoading);
-
     TemplatePoolCollection<std::string> pools;
 };
 

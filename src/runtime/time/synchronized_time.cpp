@@ -1,5 +1,6 @@
 #include "runtime/time/synchronized_time.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "engine/ui/widgets.h"
 #include "ui/core/binder.h"
 

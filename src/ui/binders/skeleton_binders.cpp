@@ -3,6 +3,7 @@
 #include "core/text/strings.h"
 #include "engine/scene/component_class.h"
 #include "engine/world/canvas_graphics.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/pooling/template_pool.h"
 #include "ui/binders/components.h"
 #include "ui/binders/stateful_binder.h"
@@ -72,7 +73,7 @@ class CanvasSkeletonGraphicBinder final : public CanvasBinder {
             return;
         // The figure leaves its pool only once it is wanted, so an abandoned load strands none.
         setModelControl.setFuture(
-            TemplatePoolManager::instance().preloadAsset<SkeletonGraphicController>(path, 1),
+            preloadPool<SkeletonGraphicController>(TemplatePoolManager::instance(), path, 1),
             [this](TemplatePool* pool) {
                 setModel(pool->getTemplateInstance<SkeletonGraphicController>(),
                          pool->getTemplate<SkeletonGraphicController>().rectTransform());

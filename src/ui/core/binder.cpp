@@ -6,6 +6,9 @@
 
 namespace ZuRuntime::UI {
 
+CanvasBinder::CanvasBinder() = default;
+CanvasBinder::~CanvasBinder() = default;
+
 ComponentScope* CanvasBinder::nearestScope() {
     if (!myScope)
         myScope = getComponentInParent<ComponentScope>(Engine::Search::IncludeInactive);

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "ui/core/binder_property.h"
 #include "ui/core/scope.h"
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuRuntime::UI {
 
@@ -17,6 +20,9 @@ namespace ZuRuntime::UI {
 ///     }
 class CanvasBinder : public Engine::Component {
 public:
+    CanvasBinder();
+    ~CanvasBinder() override;
+
     /// Null, with an error in the log, when there is none.
     ComponentScope* findScope();
 
@@ -73,7 +79,7 @@ private:
         (static_cast<const Owner&>(object).*function)(value.as<std::remove_cvref_t<Arg>>()...);
     }
 
-    std::vector<Registration> monitors;
+    std::vector<Registration> monitors; // made and ended in the binder's source, where the token is defined
     bool shouldRestart = false;
 
     ENGINE_FIELDS(Engine::Component, myScope, canSetActive)

@@ -1,5 +1,6 @@
 #include "ui/core/scope.h"
 
+#include "core/events/registration.h"
 #include "core/hash.h"
 #include "core/log.h"
 #include "core/observable/mutable_map.h"

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/text/strings.h"
 #include "engine/content/content_check.h"
 #include "engine/scene/component_class.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event_list.h"

@@ -1,5 +1,7 @@
 #include "ui/layout/zu_slider.h"
 
+#include "core/events/registration.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

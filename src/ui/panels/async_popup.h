@@ -1,8 +1,14 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/error_ptr.h"
+#include "core/futures/fwd.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/panel.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace ZuRuntime::UI {
 
@@ -64,21 +70,25 @@ private:
 /// A popup that answers requests of type `T` with futures of `R`. The newest request is always the one shown; an
 /// unanswered one is set aside, and comes back when everything newer is settled. A future completes last of all, so its
 /// handlers find the popup already hidden or showing the next request.
+///
+/// Only the calls that make requests touch a promise, so a popup's own code needs no more of the futures than their
+/// names; whoever calls `enquire` includes "core/futures/future.h".
 template <class T, class R>
 class AsyncPopupPanelElement : public AsyncPopupPanelElementBase {
 public:
-    struct Enquiry final : EnquiryBase {
+    /// A request as the popup keeps it: what it shows, and the answer it owes.
+    struct Enquiry : EnquiryBase {
         explicit Enquiry(T data) : data(std::move(data)) {}
 
-        bool isCompleted() const override { return promise.isCompleted(); }
-        void reject(ErrorPtr error) const override { promise.reject(std::move(error)); }
+        virtual void resolve(R result) const = 0;
+        /// The answer that `enquire` gave for it.
+        virtual Future<R> future() const = 0;
 
         T data;
-        Promise<R> promise;
     };
 
     Future<R> enquire(T data) {
-        const auto enquiry = std::make_shared<Enquiry>(std::move(data));
+        const auto enquiry = std::make_shared<PromisedEnquiry>(std::move(data));
         enqueue({enquiry});
         return enquiry->promise.future();
     }
@@ -93,7 +103,7 @@ public:
 
     virtual void hideAndResolve(R result) {
         if (const EnquiryPtr settled = retireCurrent())
-            typed(*settled).promise.resolve(std::move(result));
+            typed(*settled).resolve(std::move(result));
     }
 
     /// These settle the requests set aside, newest first, calling `action` before each; the shown one stays.
@@ -107,7 +117,7 @@ public:
     void resolveRemaining(const std::function<R(const T&)>& resultFunc, const std::function<void(const T&)>& action) {
         while (const EnquiryPtr enquiry = takeSetAside()) {
             action(typed(*enquiry).data);
-            typed(*enquiry).promise.resolve(resultFunc(typed(*enquiry).data));
+            typed(*enquiry).resolve(resultFunc(typed(*enquiry).data));
         }
     }
 
@@ -124,6 +134,18 @@ protected:
     virtual void setData(const T& data) = 0;
 
 private:
+    /// Defined where a request is made, and only there.
+    struct PromisedEnquiry final : Enquiry {
+        using Enquiry::Enquiry;
+
+        bool isCompleted() const override { return promise.isCompleted(); }
+        void reject(ErrorPtr error) const override { promise.reject(std::move(error)); }
+        void resolve(R result) const override { promise.resolve(std::move(result)); }
+        Future<R> future() const override { return promise.future(); }
+
+        Promise<R> promise;
+    };
+
     static const Enquiry& typed(const EnquiryBase& enquiry) { return static_cast<const Enquiry&>(enquiry); }
     void draw(const EnquiryBase& enquiry) final { setData(typed(enquiry).data); }
 
@@ -131,8 +153,9 @@ private:
         std::vector<EnquiryPtr> made;
         std::vector<Future<R>> answers;
         for (std::size_t i = 0; i < data.size(); ++i) {
-            made.push_back(std::make_shared<Enquiry>(data[reversed ? data.size() - 1 - i : i]));
-            answers.push_back(typed(*made.back()).promise.future());
+            const auto enquiry = std::make_shared<PromisedEnquiry>(data[reversed ? data.size() - 1 - i : i]);
+            answers.push_back(enquiry->promise.future());
+            made.push_back(enquiry);
         }
         enqueue(made);
         return answers;

@@ -1,5 +1,7 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/events/relay.h"
+#include "core/futures/future.h"
 
 #include "core/events/event_stream.h"
 

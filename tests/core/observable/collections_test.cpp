@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/events/event_fire_exception.h"
+#include "core/events/registration.h"
 #include "core/observable/collections.h"
 #include "core/support/change_log.h"
 #include "core/support/log_capture.h"

@@ -1,5 +1,6 @@
 #include "core/callbacks.h"
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/pooling/object_pool.h"
 #include "core/support/log_capture.h"
 #include "core/values/counters.h"

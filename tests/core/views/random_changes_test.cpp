@@ -1,6 +1,7 @@
 // Every view, under seeded random changes of its sources, must equal both a fresh computation and a mirror that was
 // built from nothing but its events.
 
+#include "core/events/registration.h"
 #include "core/random.h"
 #include "core/support/log_capture.h"
 #include "core/views/views.h"

@@ -99,22 +99,28 @@ TEST_F(MemoryAheadInTheHeap, HandsItsMemoryToTheLargeBlockAskedForMeanwhileAndLa
     }
 }
 
+/// A frame's worth of blocks under a megabyte, as a driver's vertices and lists of work or a worker's raster, written
+/// and freed.
+constexpr int frameBlocks = 32;
+constexpr std::size_t frameBlockBytes = std::size_t{96} << 10;
+constexpr std::int64_t framePages = std::int64_t{frameBlocks} * std::int64_t{frameBlockBytes} / 4096;
+
+void drawAFrame() {
+    std::vector<char*> taken;
+    taken.reserve(frameBlocks); // no smaller blocks among the large ones, which would keep them from joining when freed
+    for (int i = 0; i < frameBlocks; ++i) {
+        auto* const block = static_cast<char*>(std::malloc(frameBlockBytes));
+        for (std::size_t at = 0; block && at < frameBlockBytes; at += 4096)
+            static_cast<volatile char*>(block)[at] = 1;
+        taken.push_back(block);
+    }
+    for (char* block : taken)
+        std::free(block);
+}
+
 TEST_F(MemoryAheadInTheHeap, KeepsWhatAFrameTookAndFreedAtTheHeapsTopForTheNextOnceLargeBlocksHaveMemoryOfTheirOwn) {
     giveLargeBlocksMemoryOfTheirOwn();
-    // A frame's worth of blocks under a megabyte, as a driver's vertices and lists of work, written and freed.
-    constexpr int blocks = 32;
-    constexpr std::size_t blockBytes = std::size_t{96} << 10;
-    const auto frame = [] {
-        std::vector<char*> taken;
-        for (int i = 0; i < blocks; ++i) {
-            auto* const block = static_cast<char*>(std::malloc(blockBytes));
-            for (std::size_t at = 0; block && at < blockBytes; at += 4096)
-                static_cast<volatile char*>(block)[at] = 1;
-            taken.push_back(block);
-        }
-        for (char* block : taken)
-            std::free(block);
-    };
+    const auto frame = drawAFrame;
     // On a thread of its own, whose arena's top the blocks come from, rather than from what earlier tests left free in
     // the main thread's.
     std::int64_t faults = 0;
@@ -125,8 +131,27 @@ TEST_F(MemoryAheadInTheHeap, KeepsWhatAFrameTookAndFreedAtTheHeapsTopForTheNextO
         frame();
         faults = pageFaultsSoFar() - faultsBefore;
     }).join();
-    const std::int64_t pages = std::int64_t{blocks} * std::int64_t{blockBytes} / 4096;
-    EXPECT_LT(faults, pages / 4) << "of " << 2 * pages << " pages written";
+    EXPECT_LT(faults, framePages / 4) << "of " << 2 * framePages << " pages written";
+    trimHeap();
+}
+
+TEST_F(MemoryAheadInTheHeap, GivesBackWhatAThreadLeftFreeAtItsTopWhenItIsDoneAndKeepsItOtherwise) {
+    giveLargeBlocksMemoryOfTheirOwn();
+    for (const bool isDone : {false, true}) {
+        std::int64_t faults = 0;
+        std::thread([&] {
+            drawAFrame();
+            if (isDone)
+                giveBackThisThreadsFreeTop();
+            const std::int64_t faultsBefore = pageFaultsSoFar();
+            drawAFrame();
+            faults = pageFaultsSoFar() - faultsBefore;
+        }).join();
+        if (isDone)
+            EXPECT_GT(faults, framePages * 3 / 4) << "its memory went back to the system";
+        else
+            EXPECT_LT(faults, framePages / 4) << "its memory stayed with its arena";
+    }
     trimHeap();
 }
 

@@ -127,6 +127,37 @@ protected:
         return shown;
     }
 
+    /// What each of a run of frames showed, and what drawing it asked of the device.
+    struct Run {
+        std::vector<Bitmap> shown;
+        std::vector<DeviceWork> work;
+    };
+    /// Draws each frame's list, from one texture of `page`, one after the other on the device, which makes what it
+    /// would make after a frame at once.
+    template <typename Frame, typename ListOf>
+    Run drawnInTurn(const std::vector<Frame>& frames, const Bitmap& page, const ListOf& listOf, Rgba8 background) {
+        device->startCountingDrawing();
+        device->setFramesWatched(false);
+        const auto texture = Texture::create(page);
+        Run run;
+        for (const Frame& frame : frames) {
+            run.shown.push_back(drawnOver(listOf(frame, texture), background));
+            run.work.push_back(device->lastFrameWork());
+        }
+        return run;
+    }
+    /// Expects each frame of the run to show what a fresh device shows drawing it whole.
+    template <typename Frame, typename ListOf>
+    void expectDrawnAsWhole(const std::vector<Frame>& frames, const Run& run, const Bitmap& page, const ListOf& listOf,
+                            Rgba8 background) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE(i);
+            openDevice();
+            const Bitmap whole = drawnOver(listOf(frames[i], Texture::create(page)), background);
+            EXPECT_TRUE(std::ranges::equal(run.shown[i].pixels(), whole.pixels()));
+        }
+    }
+
     WindowPtr window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<WindowDevice> device;
 };
@@ -962,16 +993,8 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
     const auto listOf = [&](const Frame& frame, const std::shared_ptr<Texture>& texture) {
         return fadingOver(texture, frame.fade, frame.beneathX, frame.body);
     };
-    device->startCountingDrawing();
-    auto texture = Texture::create(page);
-    std::vector<Bitmap> shown;
-    std::vector<DeviceWork> work;
-    device->setFramesWatched(false); // what the device makes after a frame it makes at once
-    for (const Frame& frame : frames) {
-        shown.push_back(drawnOver(listOf(frame, texture), {20, 30, 40, 255}));
-        work.push_back(device->lastFrameWork());
-    }
-    texture.reset();
+    const Run run = drawnInTurn(frames, page, listOf, {20, 30, 40, 255});
+    const std::vector<DeviceWork>& work = run.work;
     if (work.front().changedPixels == 0)
         GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
     // Once kept, the pictures beneath are no longer drawn, until they change; a start that lasted so short a while is
@@ -983,12 +1006,60 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
     }
     EXPECT_GE(work[firstChanged].redrawnPixels, work[firstChanged].filledPixels);
     EXPECT_GE(work.back().redrawnPixels, work.back().filledPixels);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        SCOPED_TRACE(i);
-        openDevice();
-        const Bitmap whole = drawnOver(listOf(frames[i], Texture::create(page)), {20, 30, 40, 255});
-        EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
-    }
+    expectDrawnAsWhole(frames, run, page, listOf, {20, 30, 40, 255});
+}
+
+TEST_F(WindowDeviceTest, AStillStartThatSoonWentUnderAPageOverTheWholeScreenHoldsNoWaitOnceTheScreenBeneathShows) {
+    // A page over the whole screen, with pictures over it filling it twice and a dim fading over them: kept as a still
+    // start, which goes soon after as the first picture on the page moves. Then the page goes and the screen beneath
+    // shows under the dim, as when the page fades out: the start now is that of the screen beneath, kept at once.
+    const Bitmap page = blendedPage();
+    struct Frame {
+        bool isCovered = false;
+        std::uint8_t fade = 0;
+        float onPageX = 0.25f;
+    };
+    std::vector<Frame> frames;
+    for (int i = 0; i < 5; ++i)
+        frames.push_back({true, std::uint8_t(30 + 40 * i)});
+    frames.push_back({true, 230, 4.5f});
+    const std::size_t firstBeneath = frames.size();
+    for (int i = 0; i < 6; ++i)
+        frames.push_back({false, std::uint8_t(220 - 35 * i)});
+    const auto listOf = [](const Frame& frame, const std::shared_ptr<Texture>& texture) {
+        if (!frame.isCovered)
+            return fadingOver(texture, frame.fade, 0.25f);
+        DrawList list = fadingOver(texture, 255, 0.25f);
+        const DrawList::Mark cover = list.mark();
+        Mesh opaque;
+        opaque.addQuad({0, 0, 64, 64}, {200, 180, 160, 255});
+        list.drawOpaque(true);
+        list.drawSolid(opaque, {});
+        list.drawOpaque(false);
+        list.hideBefore(cover);
+        for (int layer = 0; layer < 2; ++layer) {
+            Mesh onPage;
+            onPage.addQuad({frame.onPageX - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
+                           {0.1f * float(layer), 0}, {1, 1});
+            list.draw(onPage, texture, {});
+        }
+        Mesh dim;
+        dim.addQuad({0, 0, 64, 64}, {20, 10, 30, frame.fade});
+        list.drawSolid(dim, {});
+        return list;
+    };
+    const Run run = drawnInTurn(frames, page, listOf, {20, 30, 40, 255});
+    const std::vector<DeviceWork>& work = run.work;
+    if (work.front().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    // Kept on the page, then gone with the picture that moved.
+    EXPECT_LT(work[3].redrawnPixels, work[3].filledPixels / 2);
+    EXPECT_GE(work[firstBeneath - 1].redrawnPixels, work[firstBeneath - 1].filledPixels);
+    // The screen beneath is drawn whole as it first shows, and kept then, though the list before began otherwise:
+    // it was drawn from the same places. From then on, copied.
+    for (std::size_t i = firstBeneath + 1; i < frames.size(); ++i)
+        EXPECT_LT(work[i].redrawnPixels, work[i].filledPixels / 2) << i;
+    expectDrawnAsWhole(frames, run, page, listOf, {20, 30, 40, 255});
 }
 
 TEST_F(WindowDeviceTest, AStillStartOutlastsPicturesThatComeOntoItsPageWhereItDrawsFromNone) {
@@ -1165,28 +1236,15 @@ TEST_F(WindowDeviceTest, AStillStartWithALittleMovingInItIsMendedWhereItMovedAsA
     const auto listOf = [&](const Frame& frame, const std::shared_ptr<Texture>& texture) {
         return fadingOver(texture, frame.fade, 0.25f, {10.5f, 20.25f}, Badge{frame.badgeX, frame.badgeGreen});
     };
-    device->startCountingDrawing();
-    auto texture = Texture::create(page);
-    std::vector<Bitmap> shown;
-    std::vector<DeviceWork> work;
-    device->setFramesWatched(false); // what the device makes after a frame it makes at once
-    for (const Frame& frame : frames) {
-        shown.push_back(drawnOver(listOf(frame, texture), {20, 30, 40, 255}));
-        work.push_back(device->lastFrameWork());
-    }
-    texture.reset();
+    const Run run = drawnInTurn(frames, page, listOf, {20, 30, 40, 255});
+    const std::vector<DeviceWork>& work = run.work;
     if (work.front().changedPixels == 0)
         GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
     // Kept from the fading out's first frame on, which draws them whole, the pictures beneath are drawn again only
     // where the small one was and is.
     for (std::size_t i = 5; i < frames.size(); ++i)
         EXPECT_LT(work[i].redrawnPixels, work[i].filledPixels / 2) << i;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        SCOPED_TRACE(i);
-        openDevice();
-        const Bitmap whole = drawnOver(listOf(frames[i], Texture::create(page)), {20, 30, 40, 255});
-        EXPECT_TRUE(std::ranges::equal(shown[i].pixels(), whole.pixels()));
-    }
+    expectDrawnAsWhole(frames, run, page, listOf, {20, 30, 40, 255});
 }
 
 TEST_F(WindowDeviceTest, AStillStartWithMarksPulsingCloseTogetherInItIsMendedAroundThemAsAFadingPictureGoes) {

@@ -654,17 +654,43 @@ TEST_F(AnnouncedPages, ASpritePageIsAnnouncedToTheDeviceBeforeTheFrameThatFirstD
 /// as dear as the device below says.
 class HeldScreen : public EngineTest, public View {
 protected:
-    /// Draws as the software device does, and counts the frames it shows.
+    /// Draws as the software device does, and counts the frames it shows. With `hasCopies`, it also counts the
+    /// pixels that it would bring across to copies of the textures: those changed before it was asked to bring them,
+    /// and those still to bring when a list draws from them.
     class SlowUploads final : public RenderDevice {
     public:
         void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+            if (hasCopies) {
+                for (const DrawBatch& batch : list.batches())
+                    leftForDrawing += batch.texture ? changed(*batch.texture) : 0;
+            }
             software.draw(list, target, background);
+        }
+        bool bringUpToDate(const std::shared_ptr<Texture>& texture) override {
+            const std::int64_t pixels = hasCopies ? changed(*texture) : 0;
+            broughtBefore += pixels;
+            return pixels > 0;
         }
         void present() override { ++shown; }
         UploadCost uploadCost() const override { return {.perUpload = 0, .perPixel = 100}; }
+        void drawAhead(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+            ++drawnAhead;
+            draw(list, target, background);
+        }
+
+        static std::int64_t changed(Texture& texture) {
+            std::int64_t pixels = 0;
+            for (const PixelRect& area : texture.takeChanges())
+                pixels += std::int64_t{area.width} * area.height;
+            return pixels;
+        }
 
         SoftwareDevice software;
         int shown = 0;
+        bool hasCopies = false;
+        int drawnAhead = 0;
+        std::int64_t broughtBefore = 0;
+        std::int64_t leftForDrawing = 0;
     };
 
     HeldScreen() {
@@ -740,6 +766,69 @@ TEST_F(HeldScreen, ShowsNoFrameUntilItsPicturesHaveComeAndThenShowsThemAllInItsF
     EXPECT_EQ(readied, 2);
     runFrames();
     EXPECT_EQ(device->shown, 2);
+}
+
+TEST_F(HeldScreen, BringsWhatCameAcrossWhileHeldSoThatItsFirstFrameOnlyDraws) {
+    // Behind it, a picture of the battle's that a loading frame ordered, which comes while the screen is held.
+    class Battle final : public View {
+    public:
+        int viewDepth() const override { return 0; }
+        void drawView(DrawList& list) override { list.draw(figure, Affine::translation({200, 120})); }
+
+        Sprite figure{{.size = {90, 90}, .pivot = {0, 0}, .shapes = R"(<circle cx="45" cy="45" r="40" fill="#0f0"/>)"}};
+    } battle;
+    Renderer::instance().add(battle);
+    device->hasCopies = true;
+    {
+        const PictureWorkers::Pause pause;
+        Renderer::instance().record(300, 220);
+        hold();
+    }
+    awaitPictures();
+    runFrames(); // takes them in and has them brought across, and so is held once more
+    EXPECT_EQ(device->shown, 0);
+    EXPECT_GE(device->broughtBefore, 6 * 100 * 100);
+    runFrames();
+    EXPECT_EQ(readied, 1);
+    EXPECT_EQ(device->shown, 1);
+    EXPECT_EQ(device->leftForDrawing, 0);
+    EXPECT_EQ(portraitsShown(), 6);
+    ASSERT_TRUE(Renderer::instance().lastDrawingOf(battle));
+    EXPECT_TRUE(Renderer::instance().lastDrawingOf(battle)->whole) << "the battle's picture has come too";
+    Renderer::remove(battle);
+}
+
+TEST_F(HeldScreen, DrawsItsRenderTexturesInAHeldFrameOfTheirOwnOnceAllElseIsThere) {
+    // A still picture in a render texture, as the battle's ground is.
+    class Picture final : public View {
+    public:
+        int viewDepth() const override { return 0; }
+        std::shared_ptr<Texture> viewTarget() const override { return target; }
+        bool drawsAsBefore() const override { return draws > 0; }
+        bool keepsItsPixels() const override { return true; }
+        void drawView(DrawList& list) override {
+            Mesh mesh;
+            mesh.addQuad({0, 0, 20, 20}, Color::white().toBytes());
+            list.drawSolid(mesh, {});
+            ++draws;
+        }
+
+        std::shared_ptr<Texture> target = Texture::createRenderTarget(20, 20);
+        int draws = 0;
+    } picture;
+    Renderer::instance().add(picture);
+    hold();
+    awaitPictures();
+    runFrames(); // all is there: the picture alone is drawn, sent on to be filled while the frame is held
+    EXPECT_EQ(device->shown, 0);
+    EXPECT_EQ(picture.draws, 1);
+    EXPECT_EQ(device->drawnAhead, 1);
+    runFrames();
+    EXPECT_EQ(device->shown, 1);
+    EXPECT_EQ(readied, 1);
+    EXPECT_EQ(picture.draws, 1) << "the first frame shown stands on it";
+    EXPECT_EQ(portraitsShown(), 6);
+    Renderer::remove(picture);
 }
 
 TEST_F(HeldScreen, PicturesThatDoNotComeHoldTheFramesOnlySoLong) {

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "engine/skeleton/skeleton.h"
 
 #include "content/yaml.h"

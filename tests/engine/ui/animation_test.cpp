@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/content/content_check.h"
 #include "engine/support/canvas_test.h"

@@ -638,12 +638,13 @@ children:
         const Frame after = frame();
         EXPECT_EQ(after.viewsDrawn, 0);
         EXPECT_EQ(after.triangles, covered.triangles);
-        // A change on the cover draws it again, with what it hides as it is now.
+        // A change on the cover draws it again, over what it hides as that was last drawn, which shows nothing.
         get<Image>("Badge").setColor(Color::rgb(0x00ffff));
         const Frame badge = frame();
         EXPECT_EQ(badge.viewsDrawn, 1);
+        EXPECT_NE(badge.triangles, covered.triangles);
         const Frame afresh = frameAfresh();
-        EXPECT_EQ(afresh.triangles, badge.triangles);
+        EXPECT_EQ(afresh.pixels, badge.pixels);
         get<Image>("Badge").setColor(Color::rgb(0xff00ff));
     }
     // Changed once more under it, and then uncovered: the frame that shows it draws it as it is now.

@@ -599,6 +599,76 @@ TEST_F(WorldTest, APictureDrawnWhileSpritesStoodInDrawsAgainOnlyWhereTheyStoodIn
     EXPECT_TRUE(samePixels(far, directly(patch, 80)));
 }
 
+TEST_F(WorldTest, AGroundWhosePicturesWereExpectedIsPicturedWholeAndNotDrawnAgain) {
+    // The stone's sprite is larger than a frame makes at once. Expected as a stage's loading expects what it shows,
+    // each picture as large as the camera shows it, its pixels are there for the first frame that draws the ground:
+    // the picture made once the layer stood still holds them, and no frame after it draws any of it again.
+    SceneObject& root = showGround(80, 60, R"(
+  Patch: {pos: [-1.2, 2.2], SpriteRenderer: {size: 9, color: "30ff6099", sortingLayer: Background, sortingOrder: 1}}
+  Stone: {pos: [-2.6, 1.3], SpriteRenderer: {size: [10.3, 8.1], sortingLayer: Background, sortingOrder: 2}})");
+    SpriteRenderer& stone = *root.find("Stone")->getComponent<SpriteRenderer>();
+    SpriteRenderer& patch = *root.find("Patch")->getComponent<SpriteRenderer>();
+    stone.setSprite(std::make_shared<Sprite>(Sprite::Definition{
+        .size = {40, 30},
+        .shapes = R"(<rect width="40" height="30" fill="#6a8f3c"/><circle cx="14" cy="11" r="9"/>)"}));
+    auto device = std::make_shared<OverDrawingDevice>();
+    host().setRenderDevice(device);
+    Renderer& renderer = Renderer::instance();
+    const auto drawing = [&](DrawList& list) {
+        const Affine& placed = stone.transform().localToWorld();
+        const Affine toScreen = Affine::translation(Vec2(list.size()) / 2.0f) * Affine::scaling(Vec2(4));
+        stone.draw(list, toScreen * Affine::translation(-placed.origin()) * placed, stone.paint());
+    };
+    bool isReady = false;
+    renderer.expectWorldSprites(
+        drawing, [&] { isReady = true; }, drawing);
+    EXPECT_FALSE(isReady) << "the loading waits for the pictures";
+    awaitPictures();
+
+    for (int frame = 0; frame < 6; ++frame) {
+        const std::int64_t over = device->pixelsOver;
+        renderer.render(*device, 80, 80);
+        EXPECT_EQ(device->pixelsOver - over, 0) << frame;
+    }
+    EXPECT_TRUE(isReady);
+    EXPECT_EQ(renderer.stats().viewsDrawn, 1); // the picture stands
+    const Bitmap shown = device->software.screen();
+    EXPECT_TRUE(samePixels(shown, directly(patch, 80)));
+    host().setRenderDevice(nullptr);
+}
+
+TEST_F(WorldTest, AStageWhoseHostMayNotWaitForTheDeviceGoesOnAtOnceAndItsGroundIsStillPicturedWhole) {
+    // As a window plays whose frames are to replay without a device: the loading waits for nothing, and the stone's
+    // pictures are ordered all the same, so that they are there for the first frame that draws the ground.
+    SceneObject& root = showGround(80, 60, R"(
+  Stone: {pos: [-2.6, 1.3], SpriteRenderer: {size: [10.3, 8.1], sortingLayer: Background, sortingOrder: 2}})");
+    SpriteRenderer& stone = *root.find("Stone")->getComponent<SpriteRenderer>();
+    stone.setSprite(std::make_shared<Sprite>(Sprite::Definition{
+        .size = {40, 30},
+        .shapes = R"(<rect width="40" height="30" fill="#6a8f3c"/><circle cx="14" cy="11" r="9"/>)"}));
+    auto device = std::make_shared<OverDrawingDevice>();
+    host().setRenderDevice(device);
+    host().setMayWaitForDevice(false);
+    const auto drawing = [&](DrawList& list) {
+        const Affine& placed = stone.transform().localToWorld();
+        const Affine toScreen = Affine::translation(Vec2(list.size()) / 2.0f) * Affine::scaling(Vec2(4));
+        stone.draw(list, toScreen * Affine::translation(-placed.origin()) * placed, stone.paint());
+    };
+    int answers = 0;
+    Renderer::instance().expectWorldSprites(
+        drawing, [&] { ++answers; }, drawing);
+    EXPECT_EQ(answers, 1);
+    awaitPictures();
+    for (int frame = 0; frame < 3; ++frame) {
+        const std::int64_t over = device->pixelsOver;
+        Renderer::instance().render(*device, 80, 80);
+        EXPECT_EQ(device->pixelsOver - over, 0) << frame;
+    }
+    EXPECT_EQ(answers, 1);
+    host().setMayWaitForDevice(true);
+    host().setRenderDevice(nullptr);
+}
+
 TEST_F(WorldTest, APictureThatStandsKeepsItsSpritesForWhenTheLayerIsDrawnAgain) {
     // The stone's sprite is far larger than a frame makes at once. While the picture stands the camera draws the
     // walker in every frame, past the sprite cache's sweeps of what has not been drawn for a while; the frame in which

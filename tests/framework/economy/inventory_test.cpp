@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/map.h"

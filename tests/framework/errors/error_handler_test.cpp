@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/error_resolution_flags.h"

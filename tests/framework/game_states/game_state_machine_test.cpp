@@ -1,5 +1,6 @@
 #include "core/destroy_singletons.h"
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/support/tables.h"

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "framework/notifications/notification_controller.h"
 #include "runtime/support/runtime_test.h"
 

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "framework/statistics/statistic_keys.h"

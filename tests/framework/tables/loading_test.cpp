@@ -1,5 +1,6 @@
 #include "core/containers/ordered_map.h"
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/io/disk_storage.h"
 #include "core/json/json.h"
 #include "engine/device/device.h"

@@ -3,6 +3,8 @@
 #include "core/numbers/big_int.h"
 #include "core/text/strings.h"
 #include "framework/support/tables.h"
+#include "framework/tables/define_layout.h"
+#include "framework/tables/define_record_texts.h"
 #include "framework/tables/packed_binary_serializer.h"
 #include "framework/tables/records/daily_login_reward_info.h"
 #include "framework/tables/records/daily_reward_info.h"
@@ -45,6 +47,40 @@ void expectEncoding(const T& value, std::string_view text) {
     Codec<T>::write(writer, value);
     EXPECT_EQ(writer.take(), hex(text));
     EXPECT_TRUE(decode<T>(text) == value);
+}
+
+constexpr std::string_view layoutNamespace = "Tests";
+
+/// One row's texts among its numbers, and the same row with its texts apart.
+struct TextsInline {
+    std::string id;
+    LocalizationKey name;
+    int level = 0;
+    LocalizationKey about;
+
+    static const RecordLayout& layout();
+};
+
+struct TextsApart {
+    std::string id;
+    int level = 0;
+    struct Texts {
+        LocalizationKey name;
+        LocalizationKey about;
+    };
+    RecordTexts<Texts> texts;
+
+    static const RecordLayout& layout();
+};
+
+RECORD_LAYOUT(TextsInline, MEMBER(id), MEMBER(name), MEMBER(level), MEMBER(about))
+RECORD_LAYOUT(TextsApart, MEMBER(id), TEXT_MEMBER(name), MEMBER(level), TEXT_MEMBER(about))
+
+template <class Record>
+Bytes encodeRecord(const Record& record) {
+    TableWriter writer;
+    Record::layout().write(writer, &record);
+    return writer.take();
 }
 
 template <class Record>
@@ -130,6 +166,48 @@ TEST(TableFormat, DamageFailsTheWholeRead) {
     EXPECT_THROW(decode<PropertyBlock>("02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
                  ArgumentException);
     EXPECT_THAT([] { decode<ClientDropPoolInfo>("01 00 00 00 00"); }, ThrowsMessage<Exception>(HasSubstr("rollInfo")));
+}
+
+TEST(TableFormat, TextsHeldApartAreWrittenAndReadAsTheyWouldBeAmongTheNumbers) {
+    const Bytes file = encodeRecord(TextsInline{.id = "a", .name = "Hero_Name", .level = 3, .about = "Hero_About"});
+    TextsApart apart;
+    apart.id = "a";
+    apart.level = 3;
+    apart.texts->name = "Hero_Name";
+    apart.texts->about = "Hero_About";
+    EXPECT_EQ(encodeRecord(apart), file);
+
+    TextsApart read;
+    TableReader reader(file);
+    TextsApart::layout().read(reader, &read);
+    EXPECT_EQ(std::tie(read.id, read.level, read.texts->name, read.texts->about),
+              std::tie(apart.id, apart.level, apart.texts->name, apart.texts->about));
+
+    const auto named = recordFromJson<TextsApart>(Json::parse(R"({"id": "b", "about": "Hero_Other"})"));
+    EXPECT_EQ(std::as_const(named).texts->about, LocalizationKey("Hero_Other"));
+
+    const TextsApart blank{.id = "c"};
+    EXPECT_EQ(encodeRecord(blank), encodeRecord(TextsInline{.id = "c"})) << "a blank record writes blank texts";
+}
+
+TEST(TableFormat, TextsHeldApartCopyWithTheirRecordAndReadBlankUntilWritten) {
+    TextsApart original;
+    EXPECT_EQ(std::as_const(original).texts->name, LocalizationKey());
+    original.texts->name = "First";
+
+    TextsApart copy = original;
+    copy.texts->name = "Second";
+    EXPECT_EQ(std::as_const(original).texts->name, LocalizationKey("First"));
+
+    copy = original;
+    copy = std::as_const(copy);
+    EXPECT_EQ(std::as_const(copy).texts->name, LocalizationKey("First"));
+
+    TextsApart moved = std::move(copy);
+    EXPECT_EQ(std::as_const(moved).texts->name, LocalizationKey("First"));
+    EXPECT_EQ(std::as_const(copy).texts->name, LocalizationKey()) << "a record moved from reads blank texts";
+    copy = std::move(moved);
+    EXPECT_EQ(std::as_const(copy).texts->name, LocalizationKey("First"));
 }
 
 TEST(TableFormat, TheJsonFormIgnoresUnknownMembersAndTakesKeyedRows) {

@@ -1,4 +1,5 @@
 #include "core/exception.h"
+#include "core/futures/future.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/record_layout.h"
 #include "game/info/client_tables.h"

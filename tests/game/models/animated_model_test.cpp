@@ -12,6 +12,7 @@
 #include "engine/world/skeleton_renderer.h"
 #include "game/models/animated_model_binders.h"
 #include "game/models/components.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/pooling/template_pool.h"
 #include "ui/core/element.h"
 #include "ui/support/ui_test.h"
@@ -64,8 +65,8 @@ protected:
         AnimatedModelStudio::setStudioAssetPath("Studio");
         AnimatedModelRenderProperty::setModelLoader([this](const std::string& path) {
             ++loads[path];
-            return TemplatePoolManager::instance().preloadAsset<AnimatedModelController>(path, 1).map(
-                [](TemplatePool* pool) {
+            return preloadPool<AnimatedModelController>(TemplatePoolManager::instance(), path, 1)
+                .map([](TemplatePool* pool) {
                     return AnimatedModelHandle(&pool->getTemplateInstance<AnimatedModelController>());
                 });
         });

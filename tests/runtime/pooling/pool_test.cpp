@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "runtime/pooling/not_initialized_exception.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/pooling/scene_object_pool.h"
 #include "runtime/pooling/template_pool.h"
 #include "runtime/support/runtime_test.h"
@@ -14,7 +15,7 @@ struct PoolTest : RuntimeTest {
     PoolTest() { addTemplate("Template/Spark", "SimpleRecyclable:"); }
 
     TemplatePool& preload(int count, bool canExpire = true) {
-        return *await(manager.preloadAsset<SimpleRecyclable>("Spark", count, canExpire));
+        return *await(preloadPool<SimpleRecyclable>(manager, "Spark", count, canExpire));
     }
     SimpleRecyclable& take() { return manager.getTemplateInstance<SimpleRecyclable>("Spark"); }
     void loadStages(int count) {
@@ -90,7 +91,7 @@ TEST_F(PoolTest, AParticleEffectReturnsItselfWhenItHasPlayedOut) {
 
 TEST_F(PoolTest, MisuseIsReported) {
     EXPECT_THROW(take(), NotInitializedException);
-    EXPECT_TRUE(finish(manager.preloadAsset<SimpleRecyclable>("Missing", 1)).isFailure());
+    EXPECT_TRUE(finish(preloadPool<SimpleRecyclable>(manager, "Missing", 1)).isFailure());
     EXPECT_THAT(std::exchange(log.exceptions, {}), testing::ElementsAre("Failed to load asset: Missing"));
     preload(0);
     EXPECT_THROW(manager.getTemplateInstance<PoolSceneObject>("Spark"), InvalidCastException);

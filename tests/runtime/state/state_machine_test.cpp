@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "engine/scene/component_class.h"
 #include "runtime/state/state_machine.h"
 

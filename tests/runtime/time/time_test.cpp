@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/exception.h"
 #include "core/time/date_time.h"
 #include "runtime/scheduler/date_time_schedulers.h"

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/time/date_time.h"
 #include "ui/core/element_map.h"
 #include "ui/core/expanding_sequence.h"

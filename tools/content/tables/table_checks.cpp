@@ -20,6 +20,7 @@
 #include "game/info/relic_info.h"
 #include "game/info/shop_catalog_info.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/info/side_dungeon_texts.h"
 #include "game/info/stage_info.h"
 #include "game/info/trait_info.h"
 

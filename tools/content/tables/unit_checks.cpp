@@ -16,6 +16,7 @@
 #include "game/info/enemy_stat_info.h"
 #include "game/info/pet_info.h"
 #include "game/info/pet_skill_info.h"
+#include "game/info/pet_texts.h"
 #include "game/info/squad_info.h"
 #include "game/info/status_effect_info.h"
 

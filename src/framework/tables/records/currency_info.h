@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/containers/property_block.h"
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 
 namespace ZuGameEngine {
 
@@ -10,13 +10,15 @@ namespace ZuGameEngine {
 struct CurrencyInfo : ConfigInfo<std::string, CurrencyInfo> {
     std::string templateId;
     int rarity = 0;
-    LocalizationKey displayName;
-    LocalizationKey description;
     std::string iconName;        ///< The small icon of bars, cost buttons and texts.
     std::string displayIconName; ///< The icon of the currency shown as an item.
     bool useBigInt = false;
     int order = 0; ///< Its place in the home screen's bar; a negative value keeps it out.
     PropertyBlock extraData;
+
+    /// Its name and description, in `framework/tables/records/currency_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     const Key& _key() const { return templateId; }
     static const RecordLayout& layout();
@@ -28,9 +30,11 @@ struct EnergyInfo : ConfigInfo<std::string, EnergyInfo> {
     int regenTime = 0;
     int maxCap = 0;
     std::string iconName;
-    LocalizationKey displayName;
-    LocalizationKey description;
     PropertyBlock extraData;
+
+    /// Its name and description, in `framework/tables/records/currency_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     const Key& _key() const { return id; }
     static const RecordLayout& layout();

@@ -2,11 +2,12 @@
 // Files written for an older layout still load, as long as new members are only added at the end.
 
 #include "framework/tables/define_layout.h"
+#include "framework/tables/define_record_texts.h"
 #include "framework/tables/records/achievement_info.h"
-#include "framework/tables/records/currency_info.h"
+#include "framework/tables/records/currency_texts.h"
 #include "framework/tables/records/drop_pool_info.h"
 #include "framework/tables/records/dynamic_shop_info.h"
-#include "framework/tables/records/gacha_info.h"
+#include "framework/tables/records/gacha_texts.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/product_info.h"
 #include "framework/tables/records/timed_gacha_info.h"
@@ -37,8 +38,8 @@ constexpr std::string_view layoutNamespace = "ZuGameEngine.info";
 RECORD_LAYOUT(CurrencyInfo,
     MEMBER(templateId).required(),
     MEMBER(rarity),
-    MEMBER(displayName),
-    MEMBER(description),
+    TEXT_MEMBER(displayName),
+    TEXT_MEMBER(description),
     MEMBER(iconName).holds(TextUse::sprite),
     MEMBER(displayIconName).holds(TextUse::sprite),
     MEMBER(useBigInt),
@@ -50,8 +51,8 @@ RECORD_LAYOUT(EnergyInfo,
     MEMBER(regenTime),
     MEMBER(maxCap),
     MEMBER(iconName).holds(TextUse::sprite),
-    MEMBER(displayName),
-    MEMBER(description),
+    TEXT_MEMBER(displayName),
+    TEXT_MEMBER(description),
     MEMBER(extraData))
 
 RECORD_LAYOUT(ClientDropPoolRollInfo, MEMBER(portion), MEMBER(start).computed(), MEMBER(end).computed(), MEMBER(value))
@@ -106,9 +107,9 @@ RECORD_LAYOUT(GachaInfo,
     MEMBER(displayOrder),
     MEMBER(hidden),
     MEMBER(banner).holds(TextUse::sprite),
-    MEMBER(displayName),
-    MEMBER(subtitle),
-    MEMBER(description),
+    TEXT_MEMBER(displayName),
+    TEXT_MEMBER(subtitle),
+    TEXT_MEMBER(description),
     MEMBER(templatePath).holds(TextUse::template_))
 
 RECORD_LAYOUT(GachaGroupInfo,
@@ -116,9 +117,9 @@ RECORD_LAYOUT(GachaGroupInfo,
     MEMBER(levelTableId).refersTo<LevelTableInfo>(),
     MEMBER(achievementCategory).refersTo<AchievementCategoryInfo>(),
     MEMBER(condition).holds(TextUse::condition),
-    MEMBER(title),
-    MEMBER(gachaBarTitle),
-    MEMBER(unlockMessage))
+    TEXT_MEMBER(title),
+    TEXT_MEMBER(gachaBarTitle),
+    TEXT_MEMBER(unlockMessage))
 
 RECORD_LAYOUT(TimedGachaInfo,
     MEMBER(id).required(),
@@ -203,3 +204,8 @@ RECORD_LAYOUT(ShopProductDropPoolInfo, MEMBER(dropPoolId).required(), MEMBER(dro
 // clang-format on
 
 } // namespace ZuGameEngine
+
+template class ZuGameEngine::RecordTexts<ZuGameEngine::CurrencyInfo::Texts>;
+template class ZuGameEngine::RecordTexts<ZuGameEngine::EnergyInfo::Texts>;
+template class ZuGameEngine::RecordTexts<ZuGameEngine::GachaInfo::Texts>;
+template class ZuGameEngine::RecordTexts<ZuGameEngine::GachaGroupInfo::Texts>;

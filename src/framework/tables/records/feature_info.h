@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "framework/tables/records/portion_info.h"
 
 namespace ZuGameEngine {
@@ -10,7 +10,10 @@ namespace ZuGameEngine {
 struct FeatureUnlockInfo : ConfigInfo<std::string, FeatureUnlockInfo> {
     std::string featureId; ///< The name of the screen's game state.
     std::vector<std::string> conditions;
-    LocalizationKey displayMessage;
+
+    /// The message while it is locked, in `framework/tables/records/feature_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     const Key& _key() const { return featureId; }
     static const RecordLayout& layout();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/containers/ordered_map.h"
-#include "core/text/localization_key.h"
 #include "framework/tables/config_info.h"
+#include "framework/tables/record_texts.h"
 #include "framework/tables/texture_prefetch.h"
 
 namespace ZuGameEngine {
@@ -37,10 +37,11 @@ struct GachaInfo : ConfigInfo<std::string, GachaInfo> {
     int displayOrder = 0;
     bool hidden = false; ///< A hidden page shows only while one of its timed windows is open.
     std::string banner;
-    LocalizationKey displayName;
-    LocalizationKey subtitle;
-    LocalizationKey description;
     std::string templatePath;
+
+    /// Its name and description, in `framework/tables/records/gacha_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     class Manager;
     const Key& _key() const { return pageId; }
@@ -58,9 +59,10 @@ struct GachaGroupInfo : ConfigInfo<std::string, GachaGroupInfo> {
     std::string levelTableId;
     std::string achievementCategory;
     std::string condition;
-    LocalizationKey title;
-    LocalizationKey gachaBarTitle;
-    LocalizationKey unlockMessage;
+
+    /// Its titles and the message of its unlocking, in `framework/tables/records/gacha_texts.h`.
+    struct Texts;
+    RecordTexts<Texts> texts;
 
     const Key& _key() const { return groupId; }
     static const RecordLayout& layout();

@@ -2,11 +2,12 @@
 // Files written for an older layout still load, as long as new members are only added at the end.
 
 #include "framework/tables/define_layout.h"
+#include "framework/tables/define_record_texts.h"
 #include "framework/tables/records/achievement_info.h"
 #include "framework/tables/records/asset_info.h"
 #include "framework/tables/records/daily_login_reward_info.h"
 #include "framework/tables/records/daily_reward_info.h"
-#include "framework/tables/records/feature_info.h"
+#include "framework/tables/records/feature_texts.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/localization_info.h"
@@ -113,7 +114,7 @@ RECORD_LAYOUT(DailyObjectiveInfo,
 RECORD_LAYOUT(FeatureUnlockInfo,
     MEMBER(featureId).required(),
     MEMBER(conditions).holds(TextUse::condition),
-    MEMBER(displayMessage))
+    TEXT_MEMBER(displayMessage))
 
 RECORD_LAYOUT(FeatureCycleInfo,
     MEMBER(featureId).required(),
@@ -186,3 +187,5 @@ RECORD_LAYOUT(FormationPageLevelInfo, MEMBER(formationKey).required(), MEMBER(le
 // clang-format on
 
 } // namespace ZuGameEngine
+
+template class ZuGameEngine::RecordTexts<ZuGameEngine::FeatureUnlockInfo::Texts>;

@@ -1,6 +1,7 @@
 #include "game/battle/combat/bonus_effects.h"
 
 #include "core/enum_names.h"
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/text/command.h"
 #include "core/text/command_enum.h"

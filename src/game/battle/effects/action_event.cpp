@@ -7,9 +7,11 @@
 #include "engine/content/content_check.h"
 #include "game/audio/audio_controller.h"
 #include "game/battle/effects/effect_visuals.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/effects/replaceable.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "runtime/pooling/pool_preload.h"
 
 #include <algorithm>
 
@@ -44,7 +46,7 @@ private:
         case ActionEventType::SpawnEffect:
         case ActionEventType::SpawnTargetEffect:
             return futures.push_back(
-                TemplatePoolManager::instance().preloadAsset<ActionEventVisual>(holder.stringData, count).asAny());
+                preloadPool<ActionEventVisual>(TemplatePoolManager::instance(), holder.stringData, count).asAny());
         case ActionEventType::PlaySound:
             return futures.push_back(
                 AudioController::instance().loadSound(AudioChannels::SFX, holder.stringData, 1, false));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/futures/fwd.h"
 #include "game/battle/effects/target.h"
 #include "runtime/pooling/template_pool.h"
 
@@ -34,8 +33,8 @@ BOOST_DESCRIBE_STRUCT(ActionEventHolderDelayed, (ActionEventHolder), (delay, del
 
 /// Holders that belong to a template.
 using ActionEventList = std::vector<const ActionEventHolder*>;
-/// The loads that a stage waits for.
-using PreloadList = std::vector<Future<>>;
+/// The loads that a stage waits for; "game/battle/effects/preload_list.h" defines it.
+struct PreloadList;
 
 namespace ActionEventHolderExtension {
 

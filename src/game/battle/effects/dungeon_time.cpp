@@ -1,5 +1,6 @@
 #include "game/battle/effects/dungeon_time.h"
 
+#include "core/events/registration.h"
 #include "core/singleton.h"
 #include "engine/world/physics.h"
 #include "game/battle/effects/dungeon_scheduler.h"

@@ -5,7 +5,9 @@
 #include "engine/world/sprite_renderer.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/reward_data.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -67,7 +69,7 @@ CombatDropManager* CombatDropManager::instance() {
 }
 
 void CombatDropManager::preload(PreloadList& futures) {
-    futures.push_back(TemplatePoolManager::instance().preloadAsset<CombatDropInstance>(ASSET_PATH, 10, false).asAny());
+    futures.push_back(preloadPool<CombatDropInstance>(TemplatePoolManager::instance(), ASSET_PATH, 10, false).asAny());
 }
 
 void CombatDropManager::emitCombatDrop(const CombatDrop::Request& request) {

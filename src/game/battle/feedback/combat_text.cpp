@@ -5,6 +5,7 @@
 #include "engine/scene/component_class.h"
 #include "engine/ui/animation.h"
 #include "engine/world/world_label.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/dungeon_manager.h"

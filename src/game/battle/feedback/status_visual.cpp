@@ -5,8 +5,10 @@
 #include "core/text/strings.h"
 #include "engine/ui/animation.h"
 #include "game/battle/effects/dungeon_time.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/info/status_effect_info.h"
 #include "runtime/pooling/not_initialized_exception.h"
+#include "runtime/pooling/pool_preload.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -63,7 +65,7 @@ void StatusVisualManager::preloadAllVisual(PreloadList& futures) {
     TemplatePoolManager& pools = TemplatePoolManager::instance();
     for (const StatusEffectInfo& info : StatusEffectInfo::manager().values()) {
         if (!isBlank(info.templatePath) && !pools.tryGetPool(info.templatePath))
-            futures.push_back(pools.preloadAsset<StatusVisual>(info.templatePath, 3, false).asAny());
+            futures.push_back(preloadPool<StatusVisual>(pools, info.templatePath, 3, false).asAny());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/values/pair.h"
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/formation/unit_group.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/observable/fwd.h"
 #include "game/battle/units/animated_state.h"
 #include "game/battle/units/unit_controller.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/battle/status/stat_statuses.h"
 
 // Statuses that take actions away from their unit, move it, or choose whom it fights.

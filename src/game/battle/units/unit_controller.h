@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "engine/scene/event_list.h"
 #include "game/battle/combat/passive_event.h"
 #include "game/battle/effects/action_event.h"

@@ -1,5 +1,6 @@
 #include "game/battle/world/battle_context.h"
 
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/observable/map.h"
 #include "core/random.h"

@@ -11,6 +11,7 @@
 #include "game/battle/world/dungeon_camera.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/stage_flow.h"
+#include "game/battle/world/stage_preloader.h"
 #include "game/features/stages/stage_util.h"
 #include "runtime/scheduler/schedulers.h"
 
@@ -116,9 +117,10 @@ Future<> preloadAndStartWorld(const StageParam& currentStage) {
 }
 
 Future<> preloadFormation(const StageParam& currentStage) {
-    return DungeonManager::ensureInstance().preloadFormation(currentStage).onFailure([](const ErrorPtr& error) {
-        LogUtil::logException(error);
-    });
+    return DungeonManager::ensureInstance()
+        .stagePreloader()
+        .preloadFormation(currentStage)
+        .onFailure([](const ErrorPtr& error) { LogUtil::logException(error); });
 }
 
 void cleanUp() {

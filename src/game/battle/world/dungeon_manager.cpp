@@ -1,6 +1,5 @@
 #include "game/battle/world/dungeon_manager.h"
 
-#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
@@ -116,14 +115,6 @@ void DungeonManager::onCreated() {
         const WorldInstance* world = getWorld();
         return world && world->hasStage() ? &world->currentStage().stageInfo() : nullptr;
     });
-}
-
-Future<> DungeonManager::preload(const StageParam& param) {
-    return futures::exceptionToFailure([&] { return preloader->preload(param); });
-}
-
-Future<> DungeonManager::preloadFormation(const StageParam& param) {
-    return futures::exceptionToFailure([&] { return preloader->preloadFormation(param); });
 }
 
 void DungeonManager::createWorld(const StageParam& param) {

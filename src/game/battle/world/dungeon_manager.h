@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/smart_event.h"
-#include "core/futures/fwd.h"
 #include "engine/scene/component.h"
 #include "game/battle/fwd.h"
 #include "game/battle/world/battle_context.h"
@@ -43,10 +42,8 @@ public:
     /// stage.
     void setContext(const BattleContext& context);
 
-    /// Loads all that the stage can show, and fills the pools.
-    Future<> preload(const StageParam& param);
-    /// Only the characters, the pet and their effects.
-    Future<> preloadFormation(const StageParam& param);
+    /// Loads what the stages show and fills the pools for them ("game/battle/world/stage_preloader.h").
+    StagePreloader& stagePreloader() { return *preloader; }
     /// Replaces the current world by that of a preloaded stage, and starts it.
     void createWorld(const StageParam& param);
     /// Stops the clock and returns everything to its pool.

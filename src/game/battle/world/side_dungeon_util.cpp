@@ -17,6 +17,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/enemy_info.h"
 #include "game/info/side_dungeon_info.h"
+#include "runtime/scheduler/schedulers.h"
 
 namespace Kelvo::Marchfall::Dungeon::SideDungeonUtil {
 namespace {
@@ -101,16 +102,23 @@ void enterDungeon(const MissionInfo& mission, const SideDungeonInfo& dungeon) {
 }
 
 void exitDungeon(const SideDungeonInfo& dungeon) {
-    const WorldStage stage = UserProfileController::instance().currentStage();
-    DungeonGameplayUtil::preloadAndStartWorld({stage.worldId, stage.stage, FormationController::DEFAULT_FORMATION_KEY,
-                                               OptionsController::instance().formationSelection()});
-
     const InfoList<SideDungeonInfo>* group = SideDungeonInfo::manager().tryGetInfosByGroup(dungeon.dungeonGroup);
     const InfoList<SideDungeonInfo> dungeons = group ? *group : InfoList<SideDungeonInfo>{&dungeon};
     const auto own = std::find_if(dungeons.begin(), dungeons.end(),
                                   [&](auto* each) { return each->dungeonId == dungeon.dungeonId; });
     BattlePresenter::active().returnToDungeonDetail(
         dungeons, own == dungeons.end() ? 0 : static_cast<int>(own - dungeons.begin()));
+
+    // The stage's battle comes back behind the screens in the next frame: ending the dungeon's world and making the
+    // stage's, with its first drawing, on top of the screens' change, took the frame of the tap past its time. What
+    // starts another stage before then (the level entered again at once, a restart) cleans the flow up, which calls it
+    // off.
+    StageFlow::instance().keep(cancelWhenDropped(NextFrame::execute([] {
+        const WorldStage stage = UserProfileController::instance().currentStage();
+        DungeonGameplayUtil::preloadAndStartWorld({stage.worldId, stage.stage,
+                                                   FormationController::DEFAULT_FORMATION_KEY,
+                                                   OptionsController::instance().formationSelection()});
+    })));
 }
 
 } // namespace Kelvo::Marchfall::Dungeon::SideDungeonUtil

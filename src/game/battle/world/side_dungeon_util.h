@@ -14,7 +14,7 @@ namespace Kelvo::Marchfall::Dungeon::SideDungeonUtil {
 
 /// Starts the mission and its boss fight: its entry quote, applied. Nothing happens when the start is refused.
 void enterDungeon(const MissionInfo& mission, const SideDungeonInfo& dungeon);
-/// Starts the player's main stage again, and returns to the dungeon's screen.
+/// Returns to the dungeon's screen, and starts the player's main stage again behind it in the next frame.
 void exitDungeon(const SideDungeonInfo& dungeon);
 
 } // namespace Kelvo::Marchfall::Dungeon::SideDungeonUtil

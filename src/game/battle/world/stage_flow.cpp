@@ -1,5 +1,6 @@
 #include "game/battle/world/stage_flow.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -10,6 +11,7 @@
 #include "game/battle/effects/replaceable.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/battle/world/stage_preloader.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/threading/thread_futures.h"
 
@@ -62,7 +64,8 @@ void BattleSinks::setActive(std::shared_ptr<BattleSinks> sinks) {
 
 Future<> StageFlow::start(const StageParam& stage, std::function<void(WorldInstance&)> setUp) {
     LogUtil::log(fmt::format("start loading - world: {}, stage: {}", stage.worldId, stage.stage));
-    const Future<> load = ThreadUtil::currentThreadResolve(DungeonManager::ensureInstance().preload(stage));
+    const Future<> load =
+        ThreadUtil::currentThreadResolve(DungeonManager::ensureInstance().stagePreloader().preload(stage));
     DungeonManager::context().sinks().stageStarted({stage.worldId, stage.stage});
     BattlePresenter::active().showStageLoading(load);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/battle/world/world_instance.h"

@@ -9,6 +9,7 @@
 #include "engine/world/skeleton_renderer.h"
 #include "engine/world/sprite_renderer.h"
 #include "game/audio/audio_controller.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/feedback/combat_drop.h"
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/feedback/status_visual.h"
@@ -25,7 +26,11 @@
 #include "game/info/enemy_stat_info.h"
 #include "game/info/pet_info.h"
 #include "game/info/stage_info.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/threading/thread_futures.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
@@ -109,17 +114,26 @@ Future<> expectPictures(const StageParam& param) {
             }
         }
     }
-    const auto drawShown = [&](Engine::DrawList& list) {
-        // Each in the middle of the screen, as large as the camera shows it.
-        const Engine::Affine toScreen = Engine::Affine::translation(Engine::Vec2(list.size()) / 2.0f) *
-                                        Engine::Affine::scaling(Engine::Vec2(pixelsPerUnit));
-        for (Engine::WorldRenderer* renderer : shown) {
-            const Engine::Affine& placed = renderer->transform().localToWorld();
-            renderer->draw(list, toScreen * Engine::Affine::translation(-placed.origin()) * placed, renderer->paint());
-        }
+    const auto drawing = [pixelsPerUnit](std::vector<Engine::WorldRenderer*> renderers) {
+        return [pixelsPerUnit, renderers = std::move(renderers)](Engine::DrawList& list) {
+            // Each in the middle of the screen, as large as the camera shows it.
+            const Engine::Affine toScreen = Engine::Affine::translation(Engine::Vec2(list.size()) / 2.0f) *
+                                            Engine::Affine::scaling(Engine::Vec2(pixelsPerUnit));
+            for (Engine::WorldRenderer* renderer : renderers) {
+                const Engine::Affine& placed = renderer->transform().localToWorld();
+                renderer->draw(list, toScreen * Engine::Affine::translation(-placed.origin()) * placed,
+                               renderer->paint());
+            }
+        };
     };
+    // The ground is pictured as it first shows: its own pictures are made while the stage loads.
+    std::vector<Engine::WorldRenderer*> ground;
+    std::ranges::copy_if(shown, std::back_inserter(ground), [](const Engine::WorldRenderer* renderer) {
+        return renderer->sortingLayer() == Engine::SortingLayer::Background;
+    });
     const Promise<> pictures;
-    Engine::Renderer::instance().expectWorldSprites(drawShown, [pictures] { pictures.resolve(); });
+    Engine::Renderer::instance().expectWorldSprites(
+        drawing(shown), [pictures] { pictures.resolve(); }, drawing(std::move(ground)));
     return pictures.future();
 }
 
@@ -130,7 +144,7 @@ class StagePreloader::Batch {
 public:
     template <class T>
     void addTemplate(const std::string& path, bool canExpire) {
-        loads.push_back(TemplatePoolManager::instance().preloadAsset<T>(path, 1, canExpire).asAny());
+        loads.push_back(preloadPool<T>(TemplatePoolManager::instance(), path, 1, canExpire).asAny());
     }
 
     void addUnit(const std::string& path, int count) {
@@ -139,7 +153,7 @@ public:
                 (*counts)[holder] += count;
         };
         loads.push_back(
-            TemplatePoolManager::instance().preloadAsset<UnitController>(path, count).tryMap(countEffects).asAny());
+            preloadPool<UnitController>(TemplatePoolManager::instance(), path, count).tryMap(countEffects).asAny());
     }
 
     Future<> finish() const {
@@ -160,6 +174,14 @@ private:
 };
 
 Future<> StagePreloader::preload(const StageParam& param) {
+    return futures::exceptionToFailure([&] { return load(param); });
+}
+
+Future<> StagePreloader::preloadFormation(const StageParam& param) {
+    return futures::exceptionToFailure([&] { return loadFormation(param); });
+}
+
+Future<> StagePreloader::load(const StageParam& param) {
     const WorldInfo& world = param.worldInfo();
     Batch batch;
     batch.addTemplate<DungeonCamera>(world.cameraTemplatePath, false);
@@ -178,7 +200,7 @@ Future<> StagePreloader::preload(const StageParam& param) {
     });
 }
 
-Future<> StagePreloader::preloadFormation(const StageParam& param) {
+Future<> StagePreloader::loadFormation(const StageParam& param) {
     Batch batch;
     preloadCharacters(batch, param);
     return batch.finish();

@@ -10,8 +10,10 @@ class StageParam;
 /// Loads what a stage can show and fills the pools for it, so that nothing is loaded in the middle of a fight.
 class StagePreloader {
 public:
-    /// The enemies are those of the stage's whole world.
+    /// Loads all that the stage can show; the enemies are those of the stage's whole world. What the load throws
+    /// fails it.
     Future<> preload(const StageParam& param);
+    /// Only the characters, the pet and their effects.
     Future<> preloadFormation(const StageParam& param);
 
     /// The characters of the formation that was preloaded last.
@@ -19,6 +21,9 @@ public:
 
 private:
     class Batch;
+
+    Future<> load(const StageParam& param);
+    Future<> loadFormation(const StageParam& param);
 
     void preloadMusic(Batch& batch, const std::string& bgmEvent);
     void preloadCharacters(Batch& batch, const StageParam& param);

@@ -48,12 +48,12 @@ AccessoryController::AccessoryController()
     : accessorySet(KeyedSet<std::string, AccessoryItemPtr>::create(&AccessoryItem::templateId)) {}
 
 void AccessoryController::load(const UserData& data) {
-    regs += accessorySet->onAnyChange([this](const std::string&, const AccessoryItemPtr& item,
-                                             const AccessoryItemPtr& old) { onAccessoryChanged(item, old); });
+    regs() += accessorySet->onAnyChange([this](const std::string&, const AccessoryItemPtr& item,
+                                               const AccessoryItemPtr& old) { onAccessoryChanged(item, old); });
     persist(data, accessorySet,
             {"accessory", keyMember("templateId"), decodeAccessory,
              [](const AccessoryItemPtr& item) { return item->toJson(); }});
-    regs += CharacterGalleryController::instance().characterMap()->onAnyChange(
+    regs() += CharacterGalleryController::instance().characterMap()->onAnyChange(
         [this](const std::string&, const CharacterItemPtr& hero, const CharacterItemPtr&) {
             if (hero)
                 checkAddAccessory(*hero);
@@ -212,7 +212,7 @@ AccessoryController::Monitor::Monitor() {
     const AccessoryMap accessories = AccessoryController::instance().accessoryMap();
     for (const AccessoryItemPtr& item : accessories->valueList())
         watch(*item);
-    registrations +=
+    registrations() +=
         accessories->onAnyChange([this](const std::string&, const AccessoryItemPtr& item, const AccessoryItemPtr& old) {
             item ? watch(*item) : forget(*old);
         });

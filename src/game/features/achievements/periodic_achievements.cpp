@@ -1,6 +1,7 @@
 #include "game/features/achievements/periodic_achievements.h"
 
 #include "core/containers/lists.h"
+#include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
@@ -98,6 +99,22 @@ Validation<RewardData> PeriodicAchievementController::Track::claim(const std::ve
 
 Validation<RewardData> PeriodicAchievementController::Track::claimAll() const {
     return claim(ListExtension::toListWhere(records->valueList(), &ClaimableRecord::isClaimable, &ClaimableRecord::id));
+}
+
+Validation<RewardData> PeriodicAchievementController::claimAchievements(const std::vector<std::string>& ids) {
+    return achievements.claim(ids);
+}
+
+Validation<RewardData> PeriodicAchievementController::claimProgressRewards(const std::vector<std::string>& ids) {
+    return progressRewards.claim(ids);
+}
+
+Validation<RewardData> PeriodicAchievementController::claimAllAchievements() {
+    return achievements.claimAll();
+}
+
+Validation<RewardData> PeriodicAchievementController::claimAllProgressRewards() {
+    return progressRewards.claimAll();
 }
 
 PeriodicAchievementController::PeriodicAchievementController(Track tasks, Track rewards)

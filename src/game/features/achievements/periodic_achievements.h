@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/validation.h"
+#include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "framework/achievement/achievement.h"
 #include "framework/conditions/start_marker.h"
@@ -41,13 +41,11 @@ public:
     /// The targets of the progress rewards.
     const SeqPtr<double>& progressRewardCheckpointSeq() const { return checkpoints; }
 
-    Validation<RewardData> claimAchievements(const std::vector<std::string>& ids) { return achievements.claim(ids); }
-    Validation<RewardData> claimProgressRewards(const std::vector<std::string>& ids) {
-        return progressRewards.claim(ids);
-    }
+    Validation<RewardData> claimAchievements(const std::vector<std::string>& ids);
+    Validation<RewardData> claimProgressRewards(const std::vector<std::string>& ids);
     /// With nothing to claim, both succeed with an empty reward.
-    Validation<RewardData> claimAllAchievements() { return achievements.claimAll(); }
-    Validation<RewardData> claimAllProgressRewards() { return progressRewards.claimAll(); }
+    Validation<RewardData> claimAllAchievements();
+    Validation<RewardData> claimAllProgressRewards();
 
 protected:
     /// One of the two lists, with the words that tell it from the others.

@@ -1,5 +1,6 @@
 #include "game/features/advertisement/advertisement_controller.h"
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
@@ -149,7 +150,7 @@ Future<RewardData> AdvertisementController::showAdvertisement(const SideDungeonI
 AdvertisementController::Monitor::Monitor() {
     for (const SideDungeonInfo& dungeon : SideDungeonInfo::manager().values())
         watch(NotificationPath::DungeonTemp, dungeon);
-    registrations += DungeonNotificationHelper::registerOnDungeonGroupPathChanged(
+    registrations() += DungeonNotificationHelper::registerOnDungeonGroupPathChanged(
         [this](const std::string& stateGroup, const std::string& dungeonGroup) {
             const auto* dungeons = SideDungeonInfo::manager().tryGetInfosByGroup(dungeonGroup);
             if (!dungeons)
@@ -157,9 +158,9 @@ AdvertisementController::Monitor::Monitor() {
             for (const SideDungeonInfo* dungeon : *dungeons)
                 watch(stateGroup, *dungeon);
         });
-    registrations += instance().conditionsRebuilt.subscribe([this] { rewatch(); });
+    registrations() += instance().conditionsRebuilt.subscribe([this] { rewatch(); });
     // A video watched counts towards its dungeon's daily limit.
-    registrations += instance().watched.subscribe([this](const std::string&) { rewatch(); });
+    registrations() += instance().watched.subscribe([this](const std::string&) { rewatch(); });
 }
 
 void AdvertisementController::Monitor::watch(const std::string& stateGroup, const SideDungeonInfo& dungeon) {

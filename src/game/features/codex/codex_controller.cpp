@@ -205,7 +205,7 @@ CodexController::Monitor::Monitor() {
     const auto records = instance().codexRecordSet;
     for (const auto& [id, record] : records->entries())
         show(id, record);
-    registrations += records->subscribe(
+    registrations() += records->subscribe(
         show, [setDot](const std::string&, const CodexRecord& old) { setDot(old, false); }, show);
 }
 

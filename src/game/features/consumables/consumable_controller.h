@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"

@@ -12,7 +12,7 @@
 namespace Kelvo::Marchfall {
 
 InventoryMonitor::InventoryMonitor() {
-    registrations +=
+    registrations() +=
         NewIndicatorController::instance().followBadges(ItemTypes::Consumable, [](const std::string& id, bool isNew) {
             const ConsumableInfo* info = ConsumableInfo::manager().tryGetValue(id);
             if (info && info->category != ConsumableCategory::Potion)
@@ -20,7 +20,7 @@ InventoryMonitor::InventoryMonitor() {
         });
     for (const SideDungeonInfo& dungeon : SideDungeonInfo::manager().values())
         watchMissions(dungeon, NotificationPath::DungeonTemp);
-    registrations += DungeonNotificationHelper::registerOnDungeonGroupPathChanged(
+    registrations() += DungeonNotificationHelper::registerOnDungeonGroupPathChanged(
         [this](const std::string& stateGroup, const std::string& group) { watchGroup(stateGroup, group); });
 }
 

@@ -7,7 +7,7 @@
 #include "framework/conditions/condition.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/game_states/game_state_machine.h"
-#include "game/info/stage_info.h"
+#include "game/info/lose_suggestion_info.h"
 
 #include <algorithm>
 

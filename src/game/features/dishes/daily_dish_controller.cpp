@@ -191,7 +191,7 @@ Validation<RewardData> DailyDishController::use(const InfoList<DailyDishInfo>& d
 }
 
 DailyDishController::DailyDishMonitor::DailyDishMonitor() {
-    registrations += followEntries(instance().dailyDishMap(), [](const std::string& id, const DailyDishRecord& dish) {
+    registrations() += followEntries(instance().dailyDishMap(), [](const std::string& id, const DailyDishRecord& dish) {
         const bool isRemoved = dish.dishId.empty();
         setNotice(NotificationPath::getDailyDishNotificationPath(id), !isRemoved && !dish.isActive());
     });

@@ -16,6 +16,7 @@
 #include "game/info/enemy_skill_info.h"
 #include "game/info/enemy_stat_info.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/info/side_dungeon_texts.h"
 #include "game/info/stage_info.h"
 
 namespace Kelvo::Marchfall::Dungeon::SideDungeonLevels {

@@ -15,7 +15,7 @@ GachaMonitor::GachaMonitor() {
         const GachaGroupInfo* group = GachaGroupInfo::manager().tryGetValue(groupId);
         if (!group || isBlank(group->achievementCategory))
             continue;
-        registrations += watchCategory(group->achievementCategory, [group](const std::string& id) {
+        registrations() += watchCategory(group->achievementCategory, [group](const std::string& id) {
             return NotificationPath::getGachaGroupLevelAchievementPath(group->groupId, group->achievementCategory, id);
         });
     }
@@ -23,7 +23,7 @@ GachaMonitor::GachaMonitor() {
     const auto available = gacha.gachaPages()->filterBy([](const GachaPagePtr& page) { return page->isAvailable; });
     for (const GachaPagePtr& page : available->valueList())
         setPageNotices(*page->gachaInfo, true);
-    registrations += available->subscribe(
+    registrations() += available->subscribe(
         [this](const std::string&, const GachaPagePtr& page) { setPageNotices(*page->gachaInfo, true); },
         [this](const std::string&, const GachaPagePtr& page) { setPageNotices(*page->gachaInfo, false); }, {});
 }

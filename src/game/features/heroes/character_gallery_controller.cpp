@@ -19,6 +19,7 @@
 #include "game/features/items/upgrade_costs.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/character_info.h"
+#include "game/info/character_texts.h"
 
 namespace Kelvo::Marchfall {
 
@@ -299,7 +300,7 @@ CharacterGalleryController::Monitor::Monitor()
     const CharacterMap heroes = CharacterGalleryController::instance().characterMap();
     for (const auto& [id, hero] : heroes->entries())
         setCharacterMonitoring(id, hero);
-    registrations += heroes->onAnyChange(
+    registrations() += heroes->onAnyChange(
         [this](const std::string& id, const CharacterItemPtr&, const CharacterItemPtr&) { heroChanged.notice(id); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/features/items/upgrade_costs.h"
 #include "game/info/character_info.h"
+#include "game/info/character_texts.h"
 #include "game/info/squad_info.h"
 
 namespace Kelvo::Marchfall {
@@ -32,11 +33,11 @@ std::string CharacterItem::displayIconName() const {
 }
 
 LocalizationKey CharacterItem::displayName() const {
-    return characterInfo().displayName;
+    return characterInfo().texts->displayName;
 }
 
 LocalizationKey CharacterItem::description() const {
-    return characterInfo().description;
+    return characterInfo().texts->description;
 }
 
 ShardOwner CharacterItem::shardOwner() const {

@@ -177,7 +177,7 @@ Validation<> InfluenceController::apply(const UpgradeQuote& quote) {
 }
 
 InfluenceController::Monitor::Monitor() {
-    registrations += followEntries(instance().influenceMap(), [this](InfluenceType type, const InfluencePtr& record) {
+    registrations() += followEntries(instance().influenceMap(), [this](InfluenceType type, const InfluencePtr& record) {
         watchNextLevel(NotificationPath::getInfluenceNotificationPath(Info::toStr(type)),
                        record ? &record->levelRecord : nullptr);
     });

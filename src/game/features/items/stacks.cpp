@@ -1,6 +1,7 @@
 #include "game/features/items/stacks.h"
 
 #include "core/json/json.h"
+#include "game/info/consumable_texts.h"
 
 namespace Kelvo::Marchfall {
 
@@ -8,8 +9,8 @@ Json ConsumableItem::toJson() const {
     Json json = RecordStack::toJson();
     json.set("rarity", info().rarity);
     json.set("iconName", info().iconName);
-    json.set("displayName", info().displayName.key);
-    json.set("description", info().description.key);
+    json.set("displayName", info().texts->displayName.key);
+    json.set("description", info().texts->description.key);
     return json;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "framework/economy/stackable_item.h"
-#include "game/info/character_info.h"
-#include "game/info/consumable_info.h"
+#include "game/info/character_texts.h"
+#include "game/info/consumable_texts.h"
 #include "game/info/pet_info.h"
-#include "game/info/relic_info.h"
+#include "game/info/pet_texts.h"
+#include "game/info/relic_texts.h"
 
 namespace Kelvo::Marchfall {
 
@@ -20,8 +21,18 @@ public:
     const Record& info() const { return Record::manager().at(this->templateId()); }
     int rarity() const override { return info().rarity; }
     std::string displayIconName() const override { return info().iconName; }
-    LocalizationKey displayName() const override { return info().displayName; }
-    LocalizationKey description() const override { return info().description; }
+    LocalizationKey displayName() const override { return texts().displayName; }
+    LocalizationKey description() const override { return texts().description; }
+
+private:
+    /// Where the record keeps its name and description: apart from its numbers, or among them.
+    const auto& texts() const {
+        if constexpr (requires { info().texts; }) {
+            return *info().texts;
+        } else {
+            return info();
+        }
+    }
 };
 
 /// What levels up one hero, pet or relic. Shards sort by name only.

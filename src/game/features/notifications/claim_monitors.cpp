@@ -31,15 +31,15 @@ Registration lightEach(const MapPtr<std::string, Record>& records, IsLit isLit,
 AchievementMonitor::AchievementMonitor() {
     using namespace NotificationPath;
     const auto follow = [this](const PeriodicAchievementController& period, const char* type) {
-        registrations += lightEach(period.achievementSet(), &ClaimableRecord::isClaimable,
-                                   [type](Segment id) { return getAchievementIdPath(type, id); });
-        registrations += lightEach(period.progressRewardSet(), &ClaimableRecord::isClaimable,
-                                   [type](Segment id) { return getAchievementProgressRewardPath(type, id); });
+        registrations() += lightEach(period.achievementSet(), &ClaimableRecord::isClaimable,
+                                     [type](Segment id) { return getAchievementIdPath(type, id); });
+        registrations() += lightEach(period.progressRewardSet(), &ClaimableRecord::isClaimable,
+                                     [type](Segment id) { return getAchievementProgressRewardPath(type, id); });
     };
     follow(DailyAchievementController::instance(), DailyAchievement);
     follow(WeeklyAchievementController::instance(), WeeklyAchievement);
-    registrations += lightEach(RepeatedAchievementController::instance().achievementSet(), &Achievement::isCompleted,
-                               [](Segment id) { return getAchievementIdPath(RepeatedAchievement, id); });
+    registrations() += lightEach(RepeatedAchievementController::instance().achievementSet(), &Achievement::isCompleted,
+                                 [](Segment id) { return getAchievementIdPath(RepeatedAchievement, id); });
 }
 
 SideDungeonRewardMonitor::SideDungeonRewardMonitor() {
@@ -48,13 +48,13 @@ SideDungeonRewardMonitor::SideDungeonRewardMonitor() {
         const NoticePath path = NotificationPath::getSideDungeonRewardNotificationPath(
             NotificationPath::DungeonTemp, dungeon.dungeonGroup, dungeon.dungeonId, dungeon.achievementCategory);
         const auto refresh = [path, records = claimable.get()] { setNotice(path, !records->empty()); };
-        registrations += claimable->onAnyChange(refresh);
+        registrations() += claimable->onAnyChange(refresh);
         refresh();
     }
 }
 
 MailMonitor::MailMonitor() {
-    registrations += lightEach(
+    registrations() += lightEach(
         MailController::instance().mails(), [](const Mail& mail) { return !mail.isClaimed && !mail.isExpired(); },
         NotificationPath::getMailNotificationPath);
 }

@@ -1,5 +1,6 @@
 #include "game/features/notifications/notification_path.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

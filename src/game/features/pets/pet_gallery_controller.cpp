@@ -1,6 +1,7 @@
 #include "game/features/pets/pet_gallery_controller.h"
 
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/log.h"
@@ -63,7 +64,7 @@ void PetGalleryController::load(const UserData& data) {
     if (const std::optional<Json> record = data.getSingletonRecord(galleryKey))
         loadGallery(*record);
     writeBackGallery(data);
-    regs += petSet->onAnyChange([this](const std::string& id, const PetItemPtr& pet, const PetItemPtr&) {
+    regs() += petSet->onAnyChange([this](const std::string& id, const PetItemPtr& pet, const PetItemPtr&) {
         if (isActive(id) && pet)
             equip(pet);
         else if (isActive(id))

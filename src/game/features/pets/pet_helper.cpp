@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "game/info/pet_info.h"
 #include "game/info/pet_skill_info.h"
+#include "game/info/pet_texts.h"
 
 #include <fmt/core.h>
 

@@ -3,6 +3,7 @@
 #include "core/text/localization_key.h"
 #include "game/features/items/upgrade_costs.h"
 #include "game/info/pet_info.h"
+#include "game/info/pet_texts.h"
 
 namespace Kelvo::Marchfall {
 
@@ -23,11 +24,11 @@ std::string PetItem::displayIconName() const {
 }
 
 LocalizationKey PetItem::displayName() const {
-    return petInfo().displayName;
+    return petInfo().texts->displayName;
 }
 
 LocalizationKey PetItem::description() const {
-    return petInfo().description;
+    return petInfo().texts->description;
 }
 
 ShardOwner PetItem::shardOwner() const {

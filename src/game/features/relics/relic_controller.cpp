@@ -315,18 +315,19 @@ Validation<RewardData> RelicController::recycle(const std::string& relicId) {
 }
 
 RelicController::Monitor::Monitor() {
-    registrations +=
+    registrations() +=
         instance().relicSet->onAnyChange([](const std::string& id, const RelicPtr& relic, const RelicPtr&) {
             const bool hasUse =
                 relic && (relic->levelRecord.isMaxLevel() ? ownedShards(id) > 0
                                                           : CostHelper::hasEnough(relic->getLevelUpCosts()));
             setNotice(NotificationPath::getClaimRelicPath(id), hasUse);
         });
-    registrations += followEntries(InventoryController::instance().getStackableMap(ItemTypes::RelicShard),
-                                   [](const std::string& id, const StackableItemPtr& shards) {
-                                       setNotice(NotificationPath::getClaimRelicPath(id), shards && !shards->isZero());
-                                   });
-    registrations += instance().rarity.explicitHandle([this](int rarity) { watchSummon(rarity); });
+    registrations() +=
+        followEntries(InventoryController::instance().getStackableMap(ItemTypes::RelicShard),
+                      [](const std::string& id, const StackableItemPtr& shards) {
+                          setNotice(NotificationPath::getClaimRelicPath(id), shards && !shards->isZero());
+                      });
+    registrations() += instance().rarity.explicitHandle([this](int rarity) { watchSummon(rarity); });
     watchSummon(instance().rarity.getValue());
 }
 

@@ -6,6 +6,7 @@
 #include "core/text/format.h"
 #include "game/features/relics/relic_controller.h"
 #include "game/info/relic_info.h"
+#include "game/info/relic_texts.h"
 
 #include <fmt/core.h>
 
@@ -62,7 +63,7 @@ const Event<std::string>& onRelicUpdated() {
 std::string getDescription(const RelicInfo& relic, int level) {
     const RelicInfoSkillStatInfo* row = relic.statInfos.find(level);
     if (!row)
-        return relic.effectDescription.toString();
+        return relic.texts->effectDescription.toString();
     std::vector<FormatArg> values;
     for (const auto& [command, condition] : row->actions) {
         if (const auto action = GlobalModifier::tryGetAction(command)) {
@@ -74,7 +75,7 @@ std::string getDescription(const RelicInfo& relic, int level) {
             values.emplace_back("");
         }
     }
-    return formatTextList(relic.effectDescription.toString(), values);
+    return formatTextList(relic.texts->effectDescription.toString(), values);
 }
 
 } // namespace Kelvo::Marchfall::RelicHelper

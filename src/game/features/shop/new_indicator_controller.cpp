@@ -26,10 +26,10 @@ void NewIndicatorController::load(const UserData& data) {
     emptyOnClear(expired);
     loadRecord(data);
     followProducts();
-    regs += InventoryController::instance()
-                .getStackableMap(ItemTypes::Consumable)
-                ->subscribe([this](const std::string&, const auto& item) { addIndicator(item->uniqueKey()); },
-                            [this](const std::string&, const auto& item) { removeNewIndicator(*item); }, {});
+    regs() += InventoryController::instance()
+                  .getStackableMap(ItemTypes::Consumable)
+                  ->subscribe([this](const std::string&, const auto& item) { addIndicator(item->uniqueKey()); },
+                              [this](const std::string&, const auto& item) { removeNewIndicator(*item); }, {});
 
     const auto write = [this, data] {
         data.editLocalSingletonRecord(recordKey, [this](Json& record) {
@@ -60,7 +60,7 @@ void NewIndicatorController::followProducts() {
     const auto& visible = ShopController::instance().visibleProducts();
     for (const std::string& id : visible->keyList())
         addIndicator(getProductIndicatorId(id));
-    regs += visible->subscribe(
+    regs() += visible->subscribe(
         [this](const std::string& id, const ProductPtr&) { addIndicator(getProductIndicatorId(id)); },
         [this](const std::string& id, const ProductPtr&) { removeIndicator(getProductIndicatorId(id)); }, {});
 }

@@ -105,11 +105,11 @@ ShopMonitor::ShopMonitor() {
     const auto products = ShopController::instance().products();
     for (const ProductPtr& product : products->valueList())
         setRequiredProductNotice(*product);
-    registrations +=
+    registrations() +=
         products->onAnyChange([this](const std::string&, const ProductPtr& product, const ProductPtr& old) {
             setRequiredProductNotice(product ? *product : *old);
         });
-    registrations += NewIndicatorController::instance().followBadges(
+    registrations() += NewIndicatorController::instance().followBadges(
         NewIndicatorController::PRODUCT_INDICATOR_ID_PREFIX, [](const std::string& id, bool isNew) {
             if (const ProductInfo* info = ProductInfo::manager().tryGetValue(id))
                 setNotice(NotificationPath::getProductNewIndicatorPath(*info), isNew);

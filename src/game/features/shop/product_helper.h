@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "framework/economy/fwd.h"
 #include "framework/economy/quote.h"

@@ -124,7 +124,7 @@ Validation<RewardData> TraitController::resetAllTraits() {
 }
 
 TraitController::Monitor::Monitor() {
-    registrations += followEntries(instance().traitMap(), [this](const std::string& id, const TraitPtr& trait) {
+    registrations() += followEntries(instance().traitMap(), [this](const std::string& id, const TraitPtr& trait) {
         watchNextLevel(NotificationPath::getTraitNotificationPath(id), trait ? &trait->levelRecord : nullptr);
     });
 }

@@ -5,6 +5,7 @@
 #include "core/text/command.h"
 #include "core/text/format.h"
 #include "framework/tables/records/currency_info.h"
+#include "framework/tables/records/currency_texts.h"
 #include "game/info/trait_info.h"
 #include "game/stats/reward_drop_request.h"
 
@@ -130,7 +131,7 @@ std::string getRewardBonusName(std::string_view actionType, const std::string& t
     const LocalizationKey pattern =
         actionType == Drops::Type::AddOnlineRewardDrop ? "Trait_Bonus_Online" : "Trait_Bonus_Offline";
     const CurrencyInfo* currency = CurrencyInfo::manager().tryGetValue(templateId);
-    return formatText(pattern.toString(), currency ? currency->displayName.toString() : std::string());
+    return formatText(pattern.toString(), currency ? currency->texts->displayName.toString() : std::string());
 }
 
 std::string getValueToString(std::string_view actionType, float value) {

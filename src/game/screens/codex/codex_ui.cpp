@@ -15,6 +15,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/character_info.h"
+#include "game/info/character_texts.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/item_lists.h"
@@ -261,7 +262,8 @@ void CodexDetailUI::setCharacters(const CodexInfo& info) {
     }
     selectionToggler.select(heroes.front());
     characterId = heroes.front()->characterId();
-    languageReg = localizeProperty(*this, characterNameLabel, CharacterInfo::manager().at(characterId).displayName);
+    languageReg =
+        localizeProperty(*this, characterNameLabel, CharacterInfo::manager().at(characterId).texts->displayName);
     setMenuBar(info.codexId, characterId);
     setRewards(info.codexId, characterId);
 }
@@ -275,7 +277,7 @@ void CodexDetailUI::selectCharacter(const std::string& id) {
     if (!clicked || !selectionToggler.select(clicked))
         return LogUtil::log("Cannot select character " + id);
     characterId = id;
-    languageReg = localizeProperty(*this, characterNameLabel, CharacterInfo::manager().at(id).displayName);
+    languageReg = localizeProperty(*this, characterNameLabel, CharacterInfo::manager().at(id).texts->displayName);
     selectTrack(State::Level);
     setRewards(codexId, id);
     setMenuBar(codexId, id);

@@ -13,6 +13,7 @@
 #include "game/features/formation/formation_capacity.h"
 #include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_param.h"
+#include "game/info/battle_texts.h"
 #include "game/info/enemy_info.h"
 #include "game/info/stage_info.h"
 #include "ui/core/property_value_enum.h"
@@ -20,15 +21,15 @@
 namespace Kelvo::Marchfall::UI {
 
 Future<bool> StageEntryUI::inquire(const Dungeon::StageParam& param) {
-    setProperty("world", param.worldInfo().displayName.toStringOrEmpty());
+    setProperty("world", param.worldInfo().texts->displayName.toStringOrEmpty());
     setProperty("stage", std::to_string(param.stage));
     return enquire();
 }
 
 Future<bool> BossAppearUI::inquire(const WorldInfo& worldInfo, const EnemyInfo& bossInfo) {
     icon.setSpriteName(bossInfo.portraitPath);
-    setProperty("chapter", worldInfo.displayName.toStringOrEmpty());
-    setProperty("displayName", bossInfo.displayName.toStringOrEmpty());
+    setProperty("chapter", worldInfo.texts->displayName.toStringOrEmpty());
+    setProperty("displayName", bossInfo.texts->displayName.toStringOrEmpty());
     if (!isMuted && !isBlank(worldInfo.bossAppearEventName))
         AudioController::instance().playOneShot(worldInfo.bossAppearEventName);
     return enquire();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
@@ -8,6 +9,7 @@
 #include "game/screens/widgets/option_elements.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
+#include "ui/panels/request_popup.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 class StageParam;

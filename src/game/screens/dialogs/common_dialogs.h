@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/interactive.h"
-#include "ui/panels/animated_popup.h"
+#include "ui/panels/request_popup.h"
 
 namespace Kelvo::Marchfall::UI {
 

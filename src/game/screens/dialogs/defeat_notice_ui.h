@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/interactive.h"

@@ -2,7 +2,7 @@
 
 #include "core/futures/future.h"
 #include "core/singleton.h"
-#include "game/info/stage_info.h"
+#include "game/info/lose_suggestion_info.h"
 #include "game/screens/dialogs/defeat_notice_ui.h"
 #include "ui/core/property_value_enum.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/battle/world/battle_presenter.h"
 #include "game/info/namespaces.h"
 #include "game/screens/dialogs/muted_popup.h"
@@ -7,6 +8,7 @@
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
 #include "ui/elements/state.h"
+#include "ui/panels/request_popup.h"
 
 #include <map>
 

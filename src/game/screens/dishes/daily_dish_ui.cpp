@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/text/localization_key.h"
 #include "core/text/rich_text.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
@@ -14,6 +15,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/info/advertisement_info.h"
 #include "game/info/consumable_info.h"
+#include "game/info/consumable_texts.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/time/synchronized_time.h"
 #include "ui/core/property_value_enum.h"
@@ -85,8 +87,8 @@ void DailyDishUI::setDish(const DailyDishRecord& record) {
     reg = {};
     const DailyDishInfo& info = record.info();
     languageReg = localizeWith([this, &info] {
-        setProperty(displayNameLabel, info.displayName.toStringOrEmpty());
-        setProperty(descriptionLabel, info.description.toStringOrEmpty());
+        setProperty(displayNameLabel, info.texts->displayName.toStringOrEmpty());
+        setProperty(descriptionLabel, info.texts->description.toStringOrEmpty());
         setProperty("duration", TimerFormatter::format(TimeSpan::fromSeconds(info.durationSeconds),
                                                        TimerFormat::Largest1DayHourMinSec));
     });

@@ -16,6 +16,7 @@
 #include "game/features/dungeons/side_dungeon_unlocks.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/info/side_dungeon_texts.h"
 #include "game/screens/dungeons/dungeon_states.h"
 #include "game/screens/dungeons/side_dungeon_detail_ui.h"
 #include "game/screens/widgets/cell.h"
@@ -106,7 +107,7 @@ void DungeonItemElement::setItem(std::vector<const SideDungeonInfo*> infos, int 
     const SideDungeonInfo& info = *infos.at(static_cast<std::size_t>(index));
     background.setSpriteName(info.backgroundImage);
     monsterIcon.setSpriteName(info.monsterImage);
-    languageReg = localizeWith([this, name = info.name, description = info.description] {
+    languageReg = localizeWith([this, name = info.texts->name, description = info.texts->description] {
         setProperty(titleLabel, name.toStringOrEmpty());
         setProperty(descriptionLabel, description.toStringOrEmpty());
     });
@@ -137,7 +138,7 @@ void DungeonItemElement::setState(const std::vector<const SideDungeonInfo*>& inf
         return;
     }
     state.setCurrentState(ActiveInactiveLockState::inactive);
-    setLeftClick([message = sideDungeonInfo.lockedMessage] {
+    setLeftClick([message = sideDungeonInfo.texts->lockedMessage] {
         SystemMessage::trigger(SystemMessage::Type::Toast, message.toStringOrEmpty());
     });
 }

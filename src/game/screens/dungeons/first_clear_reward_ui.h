@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "framework/achievement/achievement_controller.h"
 #include "game/screens/widgets/notification_elements.h"
 #include "game/screens/widgets/states.h"

@@ -10,6 +10,7 @@
 #include "game/battle/world/world_instance.h"
 #include "game/features/stages/stage_param.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/info/side_dungeon_texts.h"
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/home/formation_slot_sequence.h"
 #include "ui/core/property_value_enum.h"
@@ -27,7 +28,7 @@ SideDungeonCombatUI::SideDungeonCombatUI() : formation(add<FormationSlotSequence
 }
 
 void SideDungeonCombatUI::bind(WorldInstance& world, int stage, const SideDungeonInfo& dungeon) {
-    setProperty(dungeonNameLabel, dungeon.name.toStringOrEmpty());
+    setProperty(dungeonNameLabel, dungeon.texts->name.toStringOrEmpty());
     setProperty(stageLabel, static_cast<std::int32_t>(stage));
     const PooledRef<WorldInstance> bound(&world);
     exitAction = [bound, &dungeon] {

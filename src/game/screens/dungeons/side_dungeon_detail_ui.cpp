@@ -24,9 +24,11 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/battle_texts.h"
 #include "game/info/enemy_info.h"
 #include "game/info/formation_info.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/info/side_dungeon_texts.h"
 #include "game/info/stage_info.h"
 #include "game/screens/dungeons/dungeon_list.h"
 #include "game/screens/dungeons/first_clear_reward_ui.h"
@@ -139,7 +141,7 @@ void SideDungeonDetailUI::setLevel(const SideDungeonInfo& dungeon, const Mission
     }
     const SideDungeonLevels::LevelView level = SideDungeonLevels::viewLevel(*shown, highest);
     monsterIcon_bg.setSpriteName(dungeon.monsterBackgroundImage);
-    setProperty(titleLabel, dungeon.name.toStringOrEmpty());
+    setProperty(titleLabel, dungeon.texts->name.toStringOrEmpty());
     setProperty(levelLabel, static_cast<std::int32_t>(shown->stage));
     setBoss(level);
     setBonus(level);
@@ -155,7 +157,7 @@ void SideDungeonDetailUI::setLevel(const SideDungeonInfo& dungeon, const Mission
 
 void SideDungeonDetailUI::setBoss(const SideDungeonLevels::LevelView& level) {
     const EnemyInfo* enemy = level.boss;
-    setProperty(monsterNameLabel, enemy ? enemy->displayName.toStringOrEmpty() : std::string());
+    setProperty(monsterNameLabel, enemy ? enemy->texts->displayName.toStringOrEmpty() : std::string());
     setProperty(monsterPowerLabel, level.bossPower ? toDisplayString(*level.bossPower) : "0");
     model.setModel(enemy ? enemy->uiModelPath : std::string());
     // The row goes away for a boss none of whose skills has a text to show.

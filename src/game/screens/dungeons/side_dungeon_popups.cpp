@@ -16,6 +16,7 @@
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/info/side_dungeon_texts.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/item_popups.h"
@@ -52,7 +53,7 @@ void SideDungeonSweepUI::enquire(const SideDungeonInfo* dungeonInfo, const Missi
     dungeon = dungeonInfo;
     mission = missionInfo;
     multiplier = SideDungeonLevels::getRewardMultiplier(*dungeon);
-    setProperty("dungeonName", dungeon->name.toStringOrEmpty());
+    setProperty("dungeonName", dungeon->texts->name.toStringOrEmpty());
     setProperty("stage", static_cast<std::int32_t>(mission->stage));
     setAmount(SideDungeonLevels::getHighestSweepCount(*mission, MAX_SWEEP_COUNT));
     costList.setSequence(keyLines(CostHelper::asStackableCosts(mission->costs)));

@@ -1,3 +1,4 @@
+#include "core/text/localization_key.h"
 #include "core/text/rich_text.h"
 #include "core/views/views.h"
 #include "game/features/display/system_message.h"

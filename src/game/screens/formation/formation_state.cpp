@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/observable/map.h"
+#include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/options/options_controller.h"

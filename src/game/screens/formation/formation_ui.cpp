@@ -3,6 +3,7 @@
 #include "core/futures/future_aborted.h"
 #include "core/futures/future_state.h"
 #include "core/singleton.h"
+#include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"
 #include "framework/errors/error_handler.h"

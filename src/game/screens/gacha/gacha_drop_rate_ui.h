@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/features/gacha/gacha_drop_rates.h"
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"

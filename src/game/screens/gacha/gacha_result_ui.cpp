@@ -9,6 +9,7 @@
 #include "framework/gacha/gacha_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/tables/records/gacha_info.h"
+#include "framework/tables/records/gacha_texts.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/gacha/gacha_util.h"
 #include "game/info/character_info.h"
@@ -398,7 +399,7 @@ void UnlockGachaLevelUI::inquire() {
 
 void UnlockGachaLevelUI::setData(const std::pair<std::string, LevelRecord>& request) {
     const GachaGroupInfo* group = GachaGroupInfo::manager().tryGetValue(request.first);
-    setProperty(titleLabel, group ? group->title.toStringOrEmpty() : std::string());
+    setProperty(titleLabel, group ? group->texts->title.toStringOrEmpty() : std::string());
     gachaState.setCurrentState(request.first);
     try {
         level.setCurrentState(request.second.level());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "framework/economy/reward_data.h"
 #include "framework/levels/level_record.h"

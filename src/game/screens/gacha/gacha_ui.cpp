@@ -22,6 +22,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/achievement_info.h"
 #include "framework/tables/records/gacha_info.h"
+#include "framework/tables/records/gacha_texts.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "framework/tutorial/tutorial_event_manager.h"
@@ -68,9 +69,9 @@ StackableList costsOf(const GachaRollInfo& roll) {
 }
 
 void writeTexts(UIElement& element, const GachaInfo& info) {
-    element.setProperty(GachaUI::displayNameLabel, info.displayName.toStringOrEmpty());
-    element.setProperty(GachaUI::subtitleLabel, info.subtitle.toStringOrEmpty());
-    element.setProperty(GachaUI::descriptionLabel, info.description.toStringOrEmpty());
+    element.setProperty(GachaUI::displayNameLabel, info.texts->displayName.toStringOrEmpty());
+    element.setProperty(GachaUI::subtitleLabel, info.texts->subtitle.toStringOrEmpty());
+    element.setProperty(GachaUI::descriptionLabel, info.texts->description.toStringOrEmpty());
 }
 
 } // namespace
@@ -289,11 +290,11 @@ void GachaUI::setGachaGroupBar() {
     gachaGroupBar.setEnabled(true);
     const std::string& defaultGroup = GachaState::DEFAULT_GACHA_GROUP_ID();
     if (const GachaGroupInfo* info = groups.tryGetValue(defaultGroup))
-        gachaGroupBar.registerTab(defaultGroup, info->gachaBarTitle);
+        gachaGroupBar.registerTab(defaultGroup, info->texts->gachaBarTitle);
     for (const GachaGroupInfo& group : groups.values()) {
         if (group.groupId == defaultGroup)
             continue;
-        gachaGroupBar.registerTab(group.groupId, group.gachaBarTitle);
+        gachaGroupBar.registerTab(group.groupId, group.texts->gachaBarTitle);
     }
     gachaGroupBar.select(defaultGroup);
 }
@@ -349,7 +350,7 @@ void GachaUI::hidePanel() {
 
 void GachaUI::setEmpty() {
     const GachaGroupInfo* group = GachaGroupInfo::manager().tryGetValue(shownGroupId);
-    title.setText(group ? group->title.toStringOrEmpty() : LocalizationKey("GachaUI_Title").toStringOrEmpty());
+    title.setText(group ? group->texts->title.toStringOrEmpty() : LocalizationKey("GachaUI_Title").toStringOrEmpty());
     gachaLevelState.setCurrentState(UpgradeState::canUpgrade);
     achievementButton.setEnabled(false);
     achievementButton.setNotification(0);
@@ -373,7 +374,7 @@ void GachaUI::setGachaGroup(const std::string& gachaGroupId, int pageIndex) {
         return setEmpty();
 
     const GachaGroupInfo* group = GachaGroupInfo::manager().tryGetValue(gachaGroupId);
-    title.setText(group ? group->title.toStringOrEmpty() : std::string());
+    title.setText(group ? group->texts->title.toStringOrEmpty() : std::string());
     shownPages = pages;
     gachaPageSelector.clear();
     gachaList.setSequence(
@@ -500,7 +501,8 @@ void GachaUI::onGachaGroupBarClicked(const std::string& groupId) {
         return;
     }
     const GachaGroupInfo* group = GachaGroupInfo::manager().tryGetValue(groupId);
-    SystemMessage::trigger(SystemMessage::Type::Toast, group ? group->unlockMessage.toStringOrEmpty() : std::string());
+    SystemMessage::trigger(SystemMessage::Type::Toast,
+                           group ? group->texts->unlockMessage.toStringOrEmpty() : std::string());
     // The bar has moved to the locked tab already; it goes back to the group on show, without a click.
     gachaGroupBar.select(shownGroupId);
 }

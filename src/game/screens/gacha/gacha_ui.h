@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/state_param.h"
 #include "framework/conditions/fwd.h"

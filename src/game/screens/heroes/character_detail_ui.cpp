@@ -10,6 +10,7 @@
 #include "framework/errors/exceptions.h"
 #include "framework/feature/feature_unlock_controller.h"
 #include "framework/tables/records/feature_info.h"
+#include "framework/tables/records/feature_texts.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/display/system_message.h"
@@ -17,6 +18,7 @@
 #include "game/features/heroes/character_helper.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/character_info.h"
+#include "game/info/character_texts.h"
 #include "game/screens/heroes/accessory_ui.h"
 #include "game/screens/heroes/character_popups.h"
 #include "game/screens/heroes/character_story_ui.h"
@@ -186,7 +188,7 @@ void CharacterDetailUI::setCommon(const CharacterInfo& info, const LevelRecord& 
                                   const LevelRecord& starLevelRecord, bool isOwned) {
     const int level = levelRecord.level();
     const int starNumber = starLevelRecord.level();
-    nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
+    nameReg = localizeProperty(*this, displayNameLabel, info.texts->displayName);
 
     type.setCurrentState(info.type);
     type.setProperty("current", std::int64_t{CharacterHelper::tryGetSquadUnitCount(info, starNumber).value_or(1)});
@@ -250,7 +252,7 @@ void CharacterDetailUI::setAccessoryButton(const std::string& characterId) {
                 condition->onCompletionChanged().subscribe([this, characterId] { setAccessoryButton(characterId); });
         accessoryButton.setLeftClick([] {
             if (const FeatureUnlockInfo* feature = FeatureUnlockInfo::manager().tryGetValue(accessoryFeatureId))
-                toast(feature->displayMessage);
+                toast(feature->texts->displayMessage);
         });
         return;
     }

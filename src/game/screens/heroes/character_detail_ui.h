@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "framework/conditions/fwd.h"
 #include "game/features/heroes/character_item.h"
 #include "game/screens/heroes/character_pager.h"
@@ -7,7 +8,7 @@
 #include "ui/core/sub_element.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
-#include "ui/panels/animated_popup.h"
+#include "ui/panels/request_popup.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -10,7 +10,7 @@
 #include "game/screens/widgets/stat_panels.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/state.h"
-#include "ui/panels/animated_popup.h"
+#include "ui/panels/request_popup.h"
 
 namespace Kelvo::Marchfall::UI {
 

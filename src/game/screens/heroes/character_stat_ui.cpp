@@ -5,6 +5,7 @@
 #include "game/battle/units/character_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/info/character_info.h"
+#include "game/info/character_texts.h"
 #include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "ui/core/property_value_enum.h"
@@ -20,7 +21,7 @@ void CharacterStatUI::inquire(const Dungeon::IFormationUnitGroup& unitGroup) {
     classState.setCurrentState(info.class_);
     if (const AffiliationInfo* group = AffiliationInfo::manager().tryGetValue(info.affiliationId))
         affiliationIcon.setSpriteName(group->iconName);
-    nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
+    nameReg = localizeProperty(*this, displayNameLabel, info.texts->displayName);
 
     const Dungeon::CharacterController* leader = unitGroup.groupLeader();
     const int squadUnitCount = unitGroup.characterType() == CharacterType::Squad && leader

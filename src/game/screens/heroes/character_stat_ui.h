@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/battle/fwd.h"
 #include "game/info/character_type.h"
 #include "game/screens/widgets/stat_panels.h"

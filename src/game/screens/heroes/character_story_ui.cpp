@@ -1,11 +1,14 @@
 #include "game/screens/heroes/character_story_ui.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
+#include "core/text/localization_key.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/info/character_info.h"
+#include "game/info/character_texts.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/item_popups.h"
@@ -69,7 +72,7 @@ void CharacterStoryUI::setCharacter(const std::string& characterId) {
     auto picture = std::make_shared<SpriteElement>();
     picture->setSpriteName(info.portraitPath);
     portrait.set(info.portraitTemplatePath, std::move(picture));
-    nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
+    nameReg = localizeProperty(*this, displayNameLabel, info.texts->displayName);
     voiceButton.setCharacterGreetings(info);
 
     if (!gallery().isCharacterUnlocked(characterId)) {

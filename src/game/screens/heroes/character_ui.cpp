@@ -188,13 +188,14 @@ void CharacterUI::releaseLists() {
 void CharacterUI::heroChanged(const std::string& characterId) {
     // Shown, or asked to show since the last hide; a screen never shown has never been enabled.
     const PropertyValue shown = getProperty(BinderProperty::enable);
-    if (!shown.isNull() && shown.as<bool>()) {
+    if (!advancingAll && !shown.isNull() && shown.as<bool>()) {
         listAllHeroes();
         return listHero(characterId);
     }
     if (std::find(unlisted.begin(), unlisted.end(), characterId) == unlisted.end())
         unlisted.push_back(characterId);
-    if (!listing)
+    // The advance-all's walk lists its heroes when it ends.
+    if (!listing && !advancingAll)
         listing = cancelWhenDropped(NextFrame::execute([this] { listSomeHeroes(); }, hiddenChangeDelay));
 }
 
@@ -357,6 +358,11 @@ void CharacterUI::onAdvanceAllButtonClicked() {
                 advanced.push_back(after);
         }
     }
+    // Each advanced hero moves its row and redraws it, which for a whole roster is more than the frame of the tap has
+    // room for beside the advances themselves: the rows follow over the frames after it, a few a frame, while the
+    // result's popup comes up over them.
+    if (!unlisted.empty())
+        listing = cancelWhenDropped(NextFrame::execute([this] { listSomeHeroes(); }));
 
     if (advanced.size() == 1)
         CharacterAdvanceResultUI::instance().inquire(*advanced.front(), *firstBefore);

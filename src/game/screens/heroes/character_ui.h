@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/observable/fwd.h"
 #include "game/features/heroes/character_item.h"
@@ -94,7 +95,8 @@ private:
     std::shared_ptr<CharacterItemElement> createFormationElement(const CharacterItem& character);
     std::shared_ptr<CharacterItemElement> createElement(const CharacterInfo& info);
     void setUpRow(CharacterItemElement& row, const std::string& characterId, bool inactive, bool inFormation);
-    /// The list takes in a change of the gallery at once while the screen shows or is asked to, and otherwise later.
+    /// The list takes in a change of the gallery at once while the screen shows or is asked to, and otherwise later;
+    /// the heroes of an advance-all from the frame after it.
     void heroChanged(const std::string& characterId);
     /// The gallery's hero, or its absence, into `listedHeroes`.
     void listHero(const std::string& characterId);
@@ -134,7 +136,7 @@ private:
     Lifetime resultInquiry;  // the advance-all popup that a tap asked for, until the next step opens it
     std::shared_ptr<CharacterListCache> cache;
     std::shared_ptr<CharacterListCache> noFilterCache;
-    bool advancingAll = false; ///< the button is refreshed once the walk is over
+    bool advancingAll = false; ///< the button is refreshed once the walk is over, and the rows after it
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,9 +1,11 @@
 #include "game/screens/heroes/new_character_ui.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "game/audio/audio_controller.h"
 #include "game/info/character_info.h"
+#include "game/info/character_texts.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/core/property_value_enum.h"
@@ -32,9 +34,9 @@ Future<bool> NewCharacterUI::inquire(const std::string& characterId, bool isNew)
 
 void NewCharacterUI::setData(const CharacterReveal& reveal) {
     const CharacterInfo& info = *reveal.info;
-    nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
-    greetingsReg = localizeProperty(*this, greetingsLabel, info.gachaGreetings);
-    words.setEnabled(info.gachaGreetings.hasValue()); // most squads have nothing to say: no empty speech panel
+    nameReg = localizeProperty(*this, displayNameLabel, info.texts->displayName);
+    greetingsReg = localizeProperty(*this, greetingsLabel, info.texts->gachaGreetings);
+    words.setEnabled(info.texts->gachaGreetings.hasValue()); // most squads have nothing to say: no empty speech panel
 
     voiceLoad.clear();
     if (hasVoice(info)) {

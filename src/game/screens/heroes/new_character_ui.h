@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/future_control.h"
 #include "game/info/character_type.h"
 #include "game/info/namespaces.h"

@@ -3,6 +3,7 @@
 #include "core/numbers/big_int_float.h"
 #include "core/observable/collections.h"
 #include "core/text/format.h"
+#include "core/text/localization_key.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/tutorial/tutorial_event_manager.h"

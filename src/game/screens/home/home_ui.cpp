@@ -35,8 +35,10 @@
 #include "game/features/shop/subscription_offers.h"
 #include "game/features/stages/stage_boss.h"
 #include "game/features/stages/stage_param.h"
+#include "game/info/battle_texts.h"
 #include "game/info/character_info.h"
 #include "game/info/consumable_info.h"
+#include "game/info/consumable_texts.h"
 #include "game/info/enemy_info.h"
 #include "game/info/periodic_achievement_info.h"
 #include "game/info/shop_catalog_info.h"
@@ -115,7 +117,7 @@ void HomeUI::BossInfoElement::setBoss(BossController* boss) {
     const EnemyInfo* info = EnemyInfo::manager().tryGetValue(boss->enemyId());
     if (!info || info->type != EnemyType::Boss)
         return;
-    bossRegs += localizeProperty(*this, displayNameLabel, info->displayName);
+    bossRegs += localizeProperty(*this, displayNameLabel, info->texts->displayName);
     showHealth(*boss);
     statInfo.setStat(boss->stat(), 1);
     const PooledRef<BossController> shown(boss);
@@ -220,8 +222,8 @@ HomeUI::AchievementQuestSubUIElement::AchievementQuestSubUIElement() {
 HomeUI::PlayerEffectElement::ItemElement::ItemElement(const std::string& templateId, const std::string& recordId) {
     const ConsumableInfo& info = ConsumableInfo::manager().at(templateId);
     icon.setSpriteName(info.iconName);
-    languageReg = RegistrationGroup{localizeProperty(*this, displayNameLabel, info.displayName),
-                                    localizeProperty(*this, descriptionLabel, info.description)};
+    languageReg = RegistrationGroup{localizeProperty(*this, displayNameLabel, info.texts->displayName),
+                                    localizeProperty(*this, descriptionLabel, info.texts->description)};
     const auto record = ConsumableController::instance().consumableRecordMap()->tryGetValue(recordId);
     const double remaining = record ? secondsUntil(record->expiryTime) : 0;
     const std::optional<int> duration = ExtraDataProperty::tryGetDuration(info.extraData);
@@ -234,8 +236,8 @@ HomeUI::PlayerEffectElement::ItemElement::ItemElement(const std::string& templat
 HomeUI::PlayerEffectElement::ItemElement::ItemElement(const std::string& dishId) {
     const DailyDishInfo& info = DailyDishInfo::manager().at(dishId);
     icon.setSpriteName(info.iconName);
-    languageReg = RegistrationGroup{localizeProperty(*this, displayNameLabel, info.displayName),
-                                    localizeProperty(*this, descriptionLabel, info.description)};
+    languageReg = RegistrationGroup{localizeProperty(*this, displayNameLabel, info.texts->displayName),
+                                    localizeProperty(*this, descriptionLabel, info.texts->description)};
     const auto record = DailyDishController::instance().dailyDishMap()->tryGetValue(dishId);
     timer.setEnabled(true);
     timer.setDuration(info.durationSeconds);
@@ -528,7 +530,7 @@ void HomeUI::onStageChanged(const StageParam& currentStage) {
     if (const EnemyInfo* boss = StageBoss::tryGetDisplayBoss(stageInfo))
         bossIcon.setSpriteName(boss->iconName);
     // The title of the bar: the world's name and the stage's number.
-    stageTitleReg = localizeProperty(stageProgressButton, "worldName", currentStage.worldInfo().displayName);
+    stageTitleReg = localizeProperty(stageProgressButton, "worldName", currentStage.worldInfo().texts->displayName);
     stageProgressButton.setProperty("stage", std::to_string(currentStage.stage));
 
     reviveButton.setEnabled(false);

@@ -1,5 +1,6 @@
 #include "game/screens/home/potion_ui.h"
 
+#include "core/futures/validation.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "core/text/format.h"

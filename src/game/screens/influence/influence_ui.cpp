@@ -4,6 +4,7 @@
 #include "core/numbers/number_display.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
+#include "core/text/localization_key.h"
 #include "core/views/views.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/stackable_item.h"

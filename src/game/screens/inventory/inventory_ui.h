@@ -13,8 +13,8 @@
 #include "ui/elements/interactive.h"
 #include "ui/elements/selection.h"
 #include "ui/layout/rect_following.h"
-#include "ui/panels/animated_popup.h"
 #include "ui/panels/panel.h"
+#include "ui/panels/request_popup.h"
 
 namespace Kelvo::Marchfall::UI {
 

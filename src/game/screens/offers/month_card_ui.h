@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "framework/shop/product.h"
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/item_lists.h"

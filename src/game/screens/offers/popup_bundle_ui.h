@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "framework/shop/popup_package_controller.h"
 #include "framework/shop/product.h"
@@ -10,7 +11,7 @@
 #include "ui/elements/display.h"
 #include "ui/elements/selection.h"
 #include "ui/elements/state.h"
-#include "ui/panels/animated_popup.h"
+#include "ui/panels/request_popup.h"
 
 namespace Kelvo::Marchfall::UI {
 

@@ -1,5 +1,6 @@
 #include "game/screens/pets/pet_ui.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
@@ -17,6 +18,7 @@
 #include "game/features/pets/pet_helper.h"
 #include "game/features/traits/trait_helper.h"
 #include "game/info/pet_info.h"
+#include "game/info/pet_texts.h"
 #include "game/screens/pets/pet_popups.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/cost_buttons.h"
@@ -477,7 +479,7 @@ void PetUI::setPetPreview(const std::string& petId) {
 }
 
 void PetUI::_setPetItem(const PetInfo& info, const LevelRecord& levelRecord, const LevelRecord& starLevelRecord) {
-    nameReg = localizeProperty(*this, displayNameLabel, info.displayName);
+    nameReg = localizeProperty(*this, displayNameLabel, info.texts->displayName);
     rarity.setCurrentState(info.rarity);
     model.setModel(info.modelPath);
     star.setCurrentState(starLevelRecord.level());

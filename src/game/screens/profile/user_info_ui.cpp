@@ -1,8 +1,10 @@
 #include "game/screens/profile/user_info_ui.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/mutable_map.h"
 #include "core/singleton.h"
+#include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
 #include "core/views/views.h"
@@ -13,6 +15,7 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/influence/influence_controller.h"
 #include "game/info/character_info.h"
+#include "game/info/character_texts.h"
 #include "game/screens/settings/account_setting.h"
 #include "ui/core/property_value_enum.h"
 
@@ -266,7 +269,7 @@ void EditUserIconUI::hidePanel() {
 void EditUserIconUI::setIconList() {
     const std::string current = UserProfileController::instance().lobbyPortrait();
     if (const CharacterInfo* hero = heroOf(current))
-        setPreviewInfo(hero->displayName.toStringOrEmpty(), hero->description.toStringOrEmpty());
+        setPreviewInfo(hero->texts->displayName.toStringOrEmpty(), hero->texts->description.toStringOrEmpty());
     currentSelectedItem.clear();
     iconElements.clear();
     for (const CharacterInfo& info : CharacterInfo::manager().values())
@@ -277,8 +280,8 @@ void EditUserIconUI::setIconList() {
 std::shared_ptr<EditUserIconUI::IconElement>
 EditUserIconUI::createIconElement(const CharacterInfo& info, const std::string& currentUserPortraitId) {
     auto element = std::make_shared<IconElement>(info.characterId, info.iconName);
-    const std::string name = info.displayName.toStringOrEmpty();
-    const std::string description = info.description.toStringOrEmpty();
+    const std::string name = info.texts->displayName.toStringOrEmpty();
+    const std::string description = info.texts->description.toStringOrEmpty();
     if (heroOf(currentUserPortraitId) == &info) {
         element->setCurrentState(ActiveInactiveLockState::active);
         currentSelectedItem.select(element.get());

@@ -4,6 +4,7 @@
 #include "core/text/format.h"
 #include "core/views/views.h"
 #include "game/info/relic_info.h"
+#include "game/info/relic_texts.h"
 #include "game/screens/widgets/cell.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -19,7 +20,7 @@ RelicDropRateUI::GachaDropRateUI_ItemElement::GachaDropRateUI_ItemElement(const 
     setCurrentState(info.rarity);
     icon.setSpriteName(info.iconName);
     setProperty(dropRateLabel, formatNumber(chance, "0.####%"));
-    setProperty(displayNameLabel, info.displayName.toStringOrEmpty());
+    setProperty(displayNameLabel, info.texts->displayName.toStringOrEmpty());
 }
 
 RelicDropRateUI::RelicDropRateUI() {
@@ -74,7 +75,8 @@ RelicUpgradeResultUI::ResultElement::ResultElement(const RelicLevelUpResult& res
     const RelicInfo* info = RelicInfo::manager().tryGetValue(result.relicId);
     if (info) {
         relicIcon.setIcon(*info);
-        languageReg = localizeWith([this, info] { setProperty(nameLabel, info->displayName.toStringOrEmpty()); });
+        languageReg =
+            localizeWith([this, info] { setProperty(nameLabel, info->texts->displayName.toStringOrEmpty()); });
     } else {
         setProperty(nameLabel, result.relicId);
     }

@@ -6,7 +6,7 @@
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
 #include "ui/elements/state.h"
-#include "ui/panels/animated_popup.h"
+#include "ui/panels/request_popup.h"
 
 namespace Kelvo::Marchfall::UI {
 

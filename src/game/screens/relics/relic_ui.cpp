@@ -4,6 +4,7 @@
 #include "core/numbers/number_display.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
+#include "core/text/localization_key.h"
 #include "core/views/views.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
@@ -17,6 +18,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/features/relics/relic_helper.h"
 #include "game/info/relic_info.h"
+#include "game/info/relic_texts.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/relics/relic_popups.h"
 #include "game/screens/widgets/cell.h"
@@ -242,7 +244,7 @@ void RelicUI::RelicItemElement::setInfo(const RelicInfo& info, int level) {
         return; // the same words, which follow the language already
     describedLevel = described;
     languageReg = localizeWith([this, &info, described] {
-        setProperty(displayNameLabel, info.displayName.toStringOrEmpty());
+        setProperty(displayNameLabel, info.texts->displayName.toStringOrEmpty());
         setProperty(descriptionLabel, RelicHelper::getDescription(info, described));
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "framework/daily_login/daily_login_controller.h"
 #include "framework/tables/records/daily_login_reward_info.h"

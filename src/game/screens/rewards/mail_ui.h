@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/time/date_time.h"
 #include "framework/mail/mail_controller.h"
 #include "game/info/namespaces.h"

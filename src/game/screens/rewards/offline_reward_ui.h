@@ -6,7 +6,7 @@
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/item_lists.h"
-#include "ui/panels/animated_popup.h"
+#include "ui/panels/request_popup.h"
 
 namespace ZuEngine {
 class TimeSpan;

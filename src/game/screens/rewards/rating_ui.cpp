@@ -1,5 +1,6 @@
 #include "game/screens/rewards/rating_ui.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/conditions/condition.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/screens/widgets/dropdowns.h"
 #include "game/screens/widgets/option_elements.h"
 #include "game/screens/widgets/states.h"

@@ -8,7 +8,7 @@
 #include "game/screens/widgets/states.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
-#include "ui/panels/animated_popup.h"
+#include "ui/panels/request_popup.h"
 
 namespace Kelvo::Marchfall::UI {
 

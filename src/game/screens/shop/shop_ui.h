@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/state_param.h"
 #include "framework/shop/product.h"
 #include "game/features/shop/product_helper.h"

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
 #include "core/views/views.h"
@@ -12,6 +13,7 @@
 #include "game/features/display/resolvers.h"
 #include "game/features/display/system_message.h"
 #include "game/features/stages/stage_util.h"
+#include "game/info/battle_texts.h"
 #include "game/screens/widgets/cell.h"
 #include "ui/core/property_value_enum.h"
 
@@ -82,7 +84,7 @@ StageSelectUI::ChapterButtonElement::ChapterButtonElement(const WorldInfo& world
         stageReg = Dungeon::StageUtil::registerOnStageUnlock(
             worldId, first.stage, [this](bool isUnlocked) { setCurrentState(activeIf(isUnlocked)); });
     }
-    languageReg = localizeProperty(*this, displayNameLabel, worldInfo.displayName);
+    languageReg = localizeProperty(*this, displayNameLabel, worldInfo.texts->displayName);
 }
 
 void StageSelectUI::ChapterButtonElement::setSelected(bool value) {
@@ -117,7 +119,7 @@ void StageSelectUI::StageSelectionDropdownElement::selectWorld(const std::string
         select(found->second.get());
     setCurrentState(worldId);
     if (const WorldInfo* world = WorldInfo::manager().tryGetValue(worldId))
-        languageReg = localizeProperty(*this, displayNameLabel, world->displayName);
+        languageReg = localizeProperty(*this, displayNameLabel, world->texts->displayName);
 }
 
 StageSelectUI::EnemyButtonElement::EnemyButtonElement(const EnemyInfo& enemyInfo, bool isBoss) : enemyInfo(enemyInfo) {
@@ -125,7 +127,7 @@ StageSelectUI::EnemyButtonElement::EnemyButtonElement(const EnemyInfo& enemyInfo
     bossIndicator.setEnabled(isBoss);
     selectionIndicator.setEnabled(false);
     setProperty(BinderProperty::selectElement, false);
-    languageReg = localizeProperty(*this, displayNameLabel, enemyInfo.displayName);
+    languageReg = localizeProperty(*this, displayNameLabel, enemyInfo.texts->displayName);
 }
 
 void StageSelectUI::EnemyButtonElement::setSelected(bool value) {
@@ -137,7 +139,7 @@ void StageSelectUI::EnemyButtonElement::setSelected(bool value) {
 void StageSelectUI::EnemyStatElement::setEnemy(const StageInfo& stageInfo, const EnemyInfo& enemyInfo) {
     if (const EnemyStatInfo* stats = EnemyStatInfo::manager().tryGetValue(enemyInfo.enemyStatId))
         setStat(Dungeon::EnemyStat::get(stageInfo, *stats, enemyInfo.type));
-    languageReg = localizeProperty(*this, displayNameLabel, enemyInfo.displayName);
+    languageReg = localizeProperty(*this, displayNameLabel, enemyInfo.texts->displayName);
     setProperty(classNameLabel, enemyInfo.class_ == EnemyClass::Monster
                                     ? std::string()
                                     : LocalizationResolver::fromClass(enemyInfo.class_));
@@ -256,7 +258,7 @@ void StageSelectUI::setChapter(const WorldInfo& world) {
     background.setSpriteName(world.banner);
     setProperty(BinderProperty::min, static_cast<std::int64_t>(stages.front()->stage));
     setProperty(BinderProperty::max, static_cast<std::int64_t>(stages.back()->stage));
-    setProperty(displayNameLabel, world.displayName.toStringOrEmpty());
+    setProperty(displayNameLabel, world.texts->displayName.toStringOrEmpty());
     chapterSelection.selectWorld(world.worldId);
 
     const StageInfo* previous = Dungeon::StageUtil::tryGetPreviousStage(world.worldId, stages.front()->stage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/observable/fwd.h"
 #include "core/values/pair.h"
 #include "game/info/enemy_info.h"

@@ -5,7 +5,7 @@
 #include "ui/core/sequence.h"
 #include "ui/elements/interactive.h"
 #include "ui/elements/state.h"
-#include "ui/panels/animated_popup.h"
+#include "ui/panels/request_popup.h"
 
 namespace Kelvo::Marchfall::UI {
 

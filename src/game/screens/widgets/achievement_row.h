@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "game/screens/widgets/item_lists.h"

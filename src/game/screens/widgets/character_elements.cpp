@@ -3,6 +3,7 @@
 #include "game/features/items/stacks.h"
 #include "game/features/items/upgrade_costs.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/info/character_texts.h"
 #include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -29,7 +30,7 @@ void CharacterInfoElement::setCharacter(const CharacterInfo& info) {
     setSpriteName(info.iconName);
     type.setCurrentState(info.type);
     class_.setCurrentState(info.class_);
-    languageReg = localizeProperty(*this, displayNameLabel, info.displayName);
+    languageReg = localizeProperty(*this, displayNameLabel, info.texts->displayName);
 }
 
 CharacterInfoButtonElement::CharacterInfoButtonElement()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "framework/economy/fwd.h"
 #include "game/screens/widgets/cell.h"
 #include "ui/elements/state.h"

@@ -1,6 +1,7 @@
 #include "game/screens/widgets/item_popups.h"
 
 #include "core/containers/lists.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/command.h"
@@ -51,7 +52,7 @@ Future<bool> RewardNoticeUI::inquire(const RewardData& rewardData) {
     if (Enquiry* open = currentEnquiry()) {
         ListExtension::addRange(open->data, items);
         rewardList.addRange(items);
-        return open->promise.future();
+        return open->future();
     }
     return enquire(std::move(items));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/observable/change_scope.h"
 #include "framework/notifications/notification_controller.h"
 #include "game/info/namespaces.h"

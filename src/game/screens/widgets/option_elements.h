@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/screens/widgets/states.h"
 #include "ui/elements/state.h"
 

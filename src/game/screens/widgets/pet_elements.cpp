@@ -2,6 +2,7 @@
 
 #include "game/features/items/stacks.h"
 #include "game/features/items/upgrade_costs.h"
+#include "game/info/pet_texts.h"
 
 namespace Kelvo::Marchfall::UI {
 
@@ -15,7 +16,7 @@ void PetInfoElement::setPet(const PetInfo& info) {
     petId_ = info.petId;
     rarity.setCurrentState(info.rarity);
     setSpriteName(info.iconName);
-    languageReg = localizeProperty(*this, displayNameLabel, info.displayName);
+    languageReg = localizeProperty(*this, displayNameLabel, info.texts->displayName);
 }
 
 PetInfoButtonElement::PetInfoButtonElement()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/screens/widgets/skill_tooltip.h"
 #include "ui/core/sub_element.h"
 #include "ui/elements/display.h"

@@ -7,6 +7,7 @@
 #include "game/features/display/skill_display_util.h"
 #include "game/features/formation/hero_deploy_bonus.h"
 #include "game/features/heroes/character_helper.h"
+#include "game/info/battle_texts.h"
 #include "game/info/character_skill_display_info.h"
 #include "game/info/character_skill_info.h"
 #include "game/info/character_stat_info.h"
@@ -14,6 +15,7 @@
 #include "game/info/enemy_stat_info.h"
 #include "game/info/pet_info.h"
 #include "game/info/pet_skill_info.h"
+#include "game/info/pet_texts.h"
 #include "game/info/status_effect_info.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/widget_links.h"
@@ -108,14 +110,14 @@ struct SkillTooltipElement::Skill {
                 fmt::format("StatusEffectInfo not found, statusType: {}, level: {}", enumToString(type), level));
             return nullptr;
         }
-        std::string text = info->description.toStringOrEmpty();
+        std::string text = info->texts->description.toStringOrEmpty();
         const auto values = StatusEffect::Factory::tryGetEffectValue(type, level, *properties, mappings);
         if (values && !values->empty())
             text = formatTextList(text, std::vector<FormatArg>(values->begin(), values->end()));
 
         const auto row = std::make_shared<SpriteElement>(info->iconName);
         row->add<StateControl<StatusEffect::Category>>("", info->displayCategory);
-        row->setProperty(displayNameLabel, formatText(info->displayName.toStringOrEmpty(), level));
+        row->setProperty(displayNameLabel, formatText(info->texts->displayName.toStringOrEmpty(), level));
         row->setProperty(levelLabel, std::to_string(level));
         row->setProperty(descriptionLabel, text);
         return row;

@@ -1,20 +1,22 @@
 #include "game/screens/widgets/voice_button.h"
 
 #include "core/futures/future.h"
+#include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "framework/errors/error_handler.h"
 #include "game/audio/audio_controller.h"
 #include "game/info/character_info.h"
+#include "game/info/character_texts.h"
 #include "runtime/scheduler/schedulers.h"
 
 namespace Kelvo::Marchfall::UI {
 
 void CharacterVoiceButtonElement::setCharacterGreetings(const CharacterInfo& info) {
-    setLine(info.greetingEventName, info.greetings);
+    setLine(info.greetingEventName, info.texts->greetings);
 }
 
 void CharacterVoiceButtonElement::setGachaGreetings(const CharacterInfo& info) {
-    setLine(info.gachaVOEventName, info.gachaGreetings);
+    setLine(info.gachaVOEventName, info.texts->gachaGreetings);
 }
 
 void CharacterVoiceButtonElement::setLine(const std::string& eventName, const LocalizationKey& words) {

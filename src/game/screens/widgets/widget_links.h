@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "core/text/localization_key.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
+
+namespace ZuEngine {
+struct LocalizationKey;
+}
 
 namespace Kelvo::Marchfall::UI {
 

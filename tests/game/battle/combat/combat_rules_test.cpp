@@ -3,6 +3,7 @@
 #include "game/battle/combat/bonus_effects.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/effects/layers.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/support/combat_test.h"
 
 #include <gmock/gmock.h>

@@ -7,6 +7,7 @@
 #include "game/battle/components.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/effects/effect_visuals.h"
+#include "game/battle/effects/preload_list.h"
 #include "runtime/support/runtime_test.h"
 
 namespace Kelvo::Marchfall::Dungeon {

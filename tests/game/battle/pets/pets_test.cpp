@@ -3,6 +3,7 @@
 #include "framework/support/tables.h"
 #include "game/battle/effects/action_event.h"
 #include "game/battle/effects/layers.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/feedback/status_visual.h"
 #include "game/battle/pets/pet_skill_state.h"
 #include "game/battle/status/unit_status_component.h"
@@ -10,6 +11,7 @@
 #include "game/features/pets/pet_item.h"
 #include "game/info/pet_info.h"
 #include "game/info/pet_skill_info.h"
+#include "game/info/pet_texts.h"
 #include "game/info/status_effect_info.h"
 #include "game/info/support/shipped_tables.h"
 

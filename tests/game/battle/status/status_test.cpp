@@ -6,6 +6,7 @@
 #include "core/text/format.h"
 #include "game/battle/status/status_factory.h"
 #include "game/battle/support/combat_test.h"
+#include "game/info/battle_texts.h"
 #include "game/info/client_tables.h"
 #include "game/info/status_effect_info.h"
 
@@ -141,7 +142,8 @@ TEST_F(StatusTableTest, EveryLevelHasTextsThatItsValuesFill) {
         for (int level = 1; level <= 6; ++level) {
             const std::vector<float> values = shippedRequest(type, level, 1).param.effectValues;
             const std::vector<FormatArg> args(values.begin(), values.end());
-            const std::string pattern = StatusEffectInfo::manager().at({type, level}).description.toStringOrEmpty();
+            const std::string pattern =
+                StatusEffectInfo::manager().at({type, level}).texts->description.toStringOrEmpty();
             EXPECT_THAT(formatTextList(pattern, args), testing::EndsWith(".")) << enumName(type);
         }
     }

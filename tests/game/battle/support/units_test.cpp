@@ -12,6 +12,7 @@
 #include "game/info/formation_info.h"
 #include "game/info/squad_info.h"
 #include "game/info/support/shipped_tables.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -89,7 +90,7 @@ UnitsTest::~UnitsTest() {
 
 void UnitsTest::preloadUnit(const std::string& id) {
     if (!TemplatePoolManager::instance().tryGetPool("Units/" + id))
-        await(TemplatePoolManager::instance().preloadAsset<UnitController>("Units/" + id, 1));
+        await(preloadPool<UnitController>(TemplatePoolManager::instance(), "Units/" + id, 1));
 }
 
 void UnitsTest::field(const std::vector<std::string>& characterIds, int leaderIndex,

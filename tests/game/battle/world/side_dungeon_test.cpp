@@ -60,6 +60,28 @@ TEST_F(SideDungeonTest, AWinPaysAndLeadsOnAndADefeatLeadsBackToTheMainStage) {
     EXPECT_EQ(world().currentStage().stage, 2);
 }
 
+TEST_F(SideDungeonTest, LeavingTheVictoryChangesTheScreensAtOnceAndTheBattleInTheNextFrame) {
+    fellTheBoss();
+    runUntil([&] { return presenter->hasShown("victory"); });
+    presenter->victoryPopup.resolve(false);
+    EXPECT_TRUE(presenter->hasShown("detail"));
+    EXPECT_TRUE(world().currentStage().isSideDungeon); // still the dungeon's, until the frame after
+    runUntilState(WorldStateID::Battle);
+    EXPECT_FALSE(world().currentStage().isSideDungeon);
+    EXPECT_EQ(world().currentStage().stage, 2);
+}
+
+TEST_F(SideDungeonTest, ALevelEnteredAgainBeforeTheMainStageIsBackKeepsItsBattle) {
+    fellTheBoss();
+    runUntil([&] { return presenter->hasShown("victory"); });
+    presenter->victoryPopup.resolve(false);
+    SideDungeonUtil::enterDungeon(MissionInfo::manager().at("first"), SideDungeonInfo::manager().at("mine"));
+    runUntilState(WorldStateID::FightBoss);
+    runSeconds(1);
+    EXPECT_TRUE(world().currentStage().isSideDungeon);
+    EXPECT_EQ(world().currentStage().stage, 1);
+}
+
 TEST_F(SideDungeonTest, AWinThatCannotBePaidForIsNoVictory) {
     fellTheBoss();
     InventoryController::instance().setStackableItemAmount(ItemTypes::Currency, "hardCurrency", 1);

@@ -5,7 +5,7 @@
 #include "framework/support/tables.h"
 #include "game/features/defeat/defeat_suggestions.h"
 #include "game/features/support/features_test.h"
-#include "game/info/stage_info.h"
+#include "game/info/lose_suggestion_info.h"
 
 #include <gmock/gmock.h>
 

@@ -17,6 +17,7 @@
 #include "game/info/enemy_skill_info.h"
 #include "game/info/enemy_stat_info.h"
 #include "game/info/side_dungeon_info.h"
+#include "game/info/side_dungeon_texts.h"
 #include "game/info/stage_info.h"
 #include "game/info/support/shipped_tables.h"
 

@@ -8,6 +8,7 @@
 #include "framework/tables/records/currency_info.h"
 #include "game/features/stages/stage_param.h"
 #include "game/info/enemy_info.h"
+#include "game/info/lose_suggestion_info.h"
 #include "game/info/stage_info.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"

@@ -370,6 +370,46 @@ TEST_F(HeroScreens, AHiddenListTakesInNewHeroesAWhileAfterTheirFrameAndAtOnceWhe
     EXPECT_EQ(errorsShown, 0);
 }
 
+TEST_F(HeroScreens, AdvanceAllAdvancesInItsFrameAndTheRowsFollowAFewAFrameAfterIt) {
+    const std::vector<std::string> heroes = {"knight", "archer", "pikemen"};
+    for (const std::string& hero : heroes)
+        give({"character(" + hero + ")", "characterShard(" + hero + ",100)"});
+    CharacterUI& list = CharacterUI::instance();
+    enterState(GameStateID::Landing);
+    list.showPanel();
+    runSeconds(0.5);
+    const auto starsShown = [&] {
+        std::map<std::string, std::string> stars;
+        for (const auto& row : list.shownRows())
+            stars[row->characterId()] = text(*row, "star", "state");
+        return stars;
+    };
+    const auto starsOf = [&](const std::string& shown) {
+        std::map<std::string, std::string> stars;
+        for (const std::string& hero : heroes)
+            stars[hero] = shown;
+        return stars;
+    };
+    ASSERT_EQ(starsShown(), starsOf("1"));
+
+    list.onAdvanceAllButtonClicked();
+    for (const std::string& hero : heroes)
+        EXPECT_EQ(star(hero), 2) << hero; // the heroes themselves advance at once
+    EXPECT_EQ(starsShown(), starsOf("1"));
+    EXPECT_EQ(text(list, "advanceAllButton", "state"), "active");
+    runFrames(1);
+    EXPECT_EQ(starsShown(), starsOf("2")); // three a frame
+    EXPECT_EQ(list.shownCharacterIds(), (std::vector<std::string>{"knight", "archer", "pikemen"}));
+
+    // Hidden before the rows follow, the list still takes them in, in the frame after the walk.
+    list.onAdvanceAllButtonClicked();
+    list.hidePanel();
+    EXPECT_EQ(starsShown(), starsOf("2"));
+    runFrames(1);
+    EXPECT_EQ(starsShown(), starsOf("3"));
+    EXPECT_EQ(errorsShown, 0);
+}
+
 TEST_F(HeroScreens, AdvanceAllSavesWhatAdvancingEachListedHeroInTurnSaves) {
     give({"character(knight)", "character(archer)", "characterShard(knight,30)", "characterShard(archer,10)"});
     save();
@@ -434,10 +474,12 @@ TEST_F(HeroScreens, EverySortShowsAfterAnAdvanceAllWhatAFreshListShows) {
     list.onAdvanceAllButtonClicked();
     ASSERT_EQ(star("knight"), 2);
     ASSERT_EQ(star("archer"), 2);
+    runFrames(2); // the rows follow the walk in the frames after it
     const auto afterAdvance = everyOrder();
     flipSort();
     list.onAdvanceAllButtonClicked(); // the knight's third star, walked in ascending order
     ASSERT_EQ(star("knight"), 3);
+    runFrames(2);
     flipSort();
     const auto afterSecond = everyOrder();
 
@@ -470,7 +512,11 @@ TEST_F(HeroScreens, AChangedHeroKeepsItsRowWhichShowsTheChangeAndMovesWhereAFres
         std::string level;
     };
     const std::vector<Step> steps = {
-        {[&] { list.onAdvanceAllButtonClicked(); }, {"archer", "knight", "pikemen"}, "archer", "2", "1"},
+        {[] { ASSERT_FALSE(gallery().advanceCharacterStar("archer").hasException()); },
+         {"archer", "knight", "pikemen"},
+         "archer",
+         "2",
+         "1"},
         {[] { ASSERT_FALSE(gallery().upgradeCharacterLevel("knight", 1).hasException()); },
          {"knight", "archer", "pikemen"},
          "knight",

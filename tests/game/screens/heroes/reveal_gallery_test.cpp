@@ -13,6 +13,7 @@
 #include "game/screens/components.h"
 #include "game/screens/heroes/new_character_ui.h"
 #include "game/screens/support/view_keys.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/pooling/template_pool.h"
 #include "ui/binders/image_binder.h"
 #include "ui/panels/ui_root.h"
@@ -38,8 +39,7 @@ protected:
     void attach() {
         AnimatedModelStudio::setStudioAssetPath("Models/Studio");
         AnimatedModelRenderProperty::setModelLoader([](const std::string& path) {
-            return TemplatePoolManager::instance()
-                .preloadAsset<AnimatedModelController>("Studio/" + path, 1)
+            return preloadPool<AnimatedModelController>(TemplatePoolManager::instance(), "Studio/" + path, 1)
                 .map([](TemplatePool* pool) {
                     return AnimatedModelHandle(&pool->getTemplateInstance<AnimatedModelController>());
                 });

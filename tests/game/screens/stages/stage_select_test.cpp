@@ -1,6 +1,8 @@
 // The stage selection over the shipped campaign. With WIDGET_SHOTS set to a folder, it leaves pictures there.
 
+#include "core/futures/future.h"
 #include "core/io/files.h"
+#include "core/text/localization_key.h"
 #include "core/text/strings.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/renderer.h"
@@ -14,6 +16,7 @@
 #include "game/features/display/system_message.h"
 #include "game/features/features.h"
 #include "game/features/stages/stage_util.h"
+#include "game/info/battle_texts.h"
 #include "game/info/boss_pattern_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/components.h"
@@ -88,7 +91,7 @@ protected:
 TEST_F(StageSelectTest, TheStripShowsTheStageAskedForAndFollowsItsPage) {
     StageSelectUI::instance().inquire("world_1", 5);
     runSeconds(1);
-    EXPECT_EQ(text("displayName"), LocalizationKey(WorldInfo::manager().at("world_1").displayName).toString());
+    EXPECT_EQ(text("displayName"), LocalizationKey(WorldInfo::manager().at("world_1").texts->displayName).toString());
     EXPECT_EQ(state("confirmButton"), "active");
     shoot("stages");
     const std::vector<std::string> stageSelectKeys = {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/futures/future.h"
+#include "core/text/localization_key.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/widgets/widget_links.h"

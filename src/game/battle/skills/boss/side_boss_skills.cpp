@@ -9,6 +9,7 @@
 #include "game/battle/effects/action_event.h"
 #include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/effects/dungeon_time.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/skills/boss/boss_skill_preview.h"
 #include "game/battle/skills/boss/boss_skill_shapes.h"
@@ -20,6 +21,7 @@
 #include "game/info/enemy_skill_info.h"
 #include "game/stats/skill_properties.h"
 #include "game/stats/unit_stat_component.h"
+#include "runtime/pooling/pool_preload.h"
 #include "runtime/pooling/template_pool.h"
 
 #include <algorithm>
@@ -316,8 +318,7 @@ private:
             return;
         }
         preloadFuture =
-            TemplatePoolManager::instance()
-                .preloadAsset<UnitController>(companion->templatePath, 5, true, false)
+            preloadPool<UnitController>(TemplatePoolManager::instance(), companion->templatePath, 5, true, false)
                 .flatmap([](TemplatePool* pool) {
                     PreloadList effects;
                     for (const ActionEventHolder* holder : pool->getTemplate<UnitController>().getActionEvents())
