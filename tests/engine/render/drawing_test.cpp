@@ -747,10 +747,11 @@ protected:
 };
 
 TEST_F(HeldScreen, ShowsNoFrameUntilItsPicturesHaveComeAndThenShowsThemAllInItsFirst) {
-    hold();
-    EXPECT_EQ(readied, 0);
+    PictureWorkers::instance(); // a pause holds only workers that have been made
     {
-        const PictureWorkers::Pause pause; // none of them has come yet
+        const PictureWorkers::Pause pause; // none of them comes yet
+        hold();
+        EXPECT_EQ(readied, 0);
         runFrames(3);
         EXPECT_EQ(device->shown, 0);
         EXPECT_EQ(readied, 0);
@@ -832,6 +833,7 @@ TEST_F(HeldScreen, DrawsItsRenderTexturesInAHeldFrameOfTheirOwnOnceAllElseIsTher
 }
 
 TEST_F(HeldScreen, PicturesThatDoNotComeHoldTheFramesOnlySoLong) {
+    PictureWorkers::instance(); // a pause holds only workers that have been made
     const PictureWorkers::Pause pause;
     hold();
     runFrames(Renderer::framesAwaitingPictures - 1);
