@@ -506,12 +506,8 @@ void Renderer::build(Target& target, Vec2i size, std::span<const View* const> hi
 }
 
 void Renderer::prepareSprites(const View& view, const std::function<void(DrawList&)>& drawing) {
-    if (!mayBeCoarse)
-        return;
-    SpriteCache& cache = *spritesFor(view).cache;
-    cache.setOrderingOnly(true);
-    drawUnseen(cache, drawing);
-    cache.setOrderingOnly(false);
+    if (mayBeCoarse)
+        orderSprites(*spritesFor(view).cache, drawing);
 }
 
 void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady,
@@ -527,7 +523,7 @@ void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing,
     cache.expect(cache.measuredPixels());
     AwaitedPage awaited{.whenReady = std::move(whenReady), .framesLeft = framesAwaitingPage};
     if (first && cache.hasExpectedPage())
-        awaited.awaitsPictures = orderWorldSprites(first);
+        awaited.awaitsPictures = orderSprites(cache, first);
     else
         awaited.first = std::move(first);
     if (cache.hasExpectedPage() && !awaited.awaitsPictures)
@@ -541,8 +537,7 @@ void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing,
         answerNow();
 }
 
-bool Renderer::orderWorldSprites(const std::function<void(DrawList&)>& drawing) {
-    SpriteCache& cache = *worldSprites.cache;
+bool Renderer::orderSprites(SpriteCache& cache, const std::function<void(DrawList&)>& drawing) {
     cache.setOrderingOnly(true);
     drawUnseen(cache, drawing);
     cache.setOrderingOnly(false);
@@ -565,7 +560,7 @@ void Renderer::expectOverlaySprites(const std::function<void(DrawList&)>& drawin
 void Renderer::holdForOverlaySprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady) {
     if (!Application::instance().host().renderDevice())
         return whenReady();
-    if (!orderOverlaySprites(drawing))
+    if (!orderSprites(*overlaySprites.cache, drawing))
         return whenReady();
     if (hold) { // the one before it goes on as soon as this one does
         whenReady = [before = std::move(hold->whenReady), after = std::move(whenReady)] {
@@ -574,14 +569,6 @@ void Renderer::holdForOverlaySprites(const std::function<void(DrawList&)>& drawi
         };
     }
     hold = std::make_unique<Hold>(drawing, std::move(whenReady), framesAwaitingPictures);
-}
-
-bool Renderer::orderOverlaySprites(const std::function<void(DrawList&)>& drawing) {
-    SpriteCache& cache = *overlaySprites.cache;
-    cache.setOrderingOnly(true);
-    drawUnseen(cache, drawing);
-    cache.setOrderingOnly(false);
-    return cache.isAwaitingOrders();
 }
 
 bool Renderer::readyUnseen(RenderDevice& device, const std::function<void(DrawList&)>& drawing) {
@@ -649,7 +636,7 @@ void Renderer::answerAwaitedPages() {
     std::vector<std::function<void()>> answered;
     std::erase_if(awaitedPages, [&](AwaitedPage& awaited) {
         if (isPageReady && awaited.first)
-            awaited.awaitsPictures = orderWorldSprites(std::exchange(awaited.first, nullptr));
+            awaited.awaitsPictures = orderSprites(cache, std::exchange(awaited.first, nullptr));
         const bool isReady = isPageReady && !awaited.first && (!awaited.awaitsPictures || !cache.isAwaitingOrders());
         if (!isReady && --awaited.framesLeft > 0)
             return false;

@@ -212,8 +212,9 @@ private:
     };
     /// Those that `expectWorldSprites` has yet to answer.
     struct AwaitedPage;
-    /// Orders what `drawing` would draw of the world's sprites; whether any of them is still to come.
-    bool orderWorldSprites(const std::function<void(DrawList&)>& drawing);
+    /// Orders from the picture workers what `drawing` would draw of that cache's sprites, and draws nothing; whether
+    /// any of the cache's sprites is still to come.
+    bool orderSprites(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);
     /// A held frame's work for the interface's sprites that `drawing` draws (`holdForOverlaySprites`); whether there
     /// is more to come or to do.
     bool readyUnseen(RenderDevice& device, const std::function<void(DrawList&)>& drawing);
@@ -281,8 +282,6 @@ private:
     /// Into `preparing`, with the sprites of that cache, which is then thrown away.
     void drawUnseen(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);
     void answerAwaitedPages();
-    /// Orders what `drawing` would draw of the interface's sprites; whether any of the interface's is still to come.
-    bool orderOverlaySprites(const std::function<void(DrawList&)>& drawing);
 
     std::vector<View*> views;
     /// Kept apart so that the interface never crowds a battle's sprites onto a second page.
