@@ -25,6 +25,7 @@
 #include <fmt/core.h>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -443,9 +444,12 @@ const std::string& freshWindowRunPlayer() {
 /// and "worstSettled" the longest of them after its first quarter of a second: the frames that make the popup's view.
 /// With `seenFirst`, that screen was opened for two seconds and left again before the list, as a player who looked at
 /// the team first has it: what it keeps while hidden then hears of every advance. `save` gives the folder played from.
+/// With `pageFirst`, the list's first hero has had their page opened first, as the windowed rounds do: a level, a star,
+/// the story, the accessories, the stats and the level reset's popup, each closed again, and the page too; what those
+/// keep while hidden hears of the advances as well.
 void advanceAll(benchmark::State& state, const std::string& screen, const std::string& button,
                 const std::string& resultPopup, const std::string& seenFirst = "",
-                const std::string& (*save)() = freshCollector) {
+                const std::string& (*save)() = freshCollector, bool pageFirst = false) {
     constexpr int listFrames = 180;
     constexpr std::ptrdiff_t openingFrames = 15;
     for (auto _ : state) {
@@ -464,6 +468,31 @@ void advanceAll(benchmark::State& state, const std::string& screen, const std::s
         for (int frame = 0; frame < listFrames; ++frame)
             listFrame(game);
         const std::vector<float> opening = game.takeFrameTimes();
+        if (pageFirst) {
+            const auto tapped = [&](const std::string& path) {
+                player.tap(player.reach(path));
+                game.runFor(1.5);
+            };
+            const auto back = [&] {
+                player.pressKey(Engine::Key::Escape);
+                game.runFor(1);
+            };
+            tapped("HeroRow");
+            tapped("levelUpButton");
+            tapped("advanceButton");
+            back();
+            game.runFor(2); // the offer that a star may bring
+            if (!findShown("PopupBundleUI").empty())
+                back();
+            for (const char* popup : {"storyButton", "accessoryButton"}) {
+                tapped(popup);
+                back();
+            }
+            tapped("detailButton");
+            tapped("resetButton");
+            back();
+            back();
+        }
         const Engine::Vec2 point = player.reach(button);
         game.takeFrameTimes();
         game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
@@ -500,6 +529,11 @@ BENCHMARK_CAPTURE(advanceAll, pets, "UI_Pet", "PetUI/advanceAllButton", "PetAdva
 // The player of the windowed runs, whose advances are heard by more.
 BENCHMARK_CAPTURE(advanceAll, heroesLate, "UI_Character", "advanceAllButton", "CharacterAdvanceAllResultUI", "",
                   freshWindowRunPlayer)
+    ->UseManualTime()
+    ->Iterations(3);
+// As the windowed rounds play it: the late player, a hero's page seen first.
+BENCHMARK_CAPTURE(advanceAll, heroesLateAfterPage, "UI_Character", "advanceAllButton", "CharacterAdvanceAllResultUI",
+                  "", freshWindowRunPlayer, true)
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(advanceAll, heroesAfterTeam, "UI_Character", "advanceAllButton", "CharacterAdvanceAllResultUI",
@@ -1620,10 +1654,36 @@ BENCHMARK_CAPTURE(popupOwnWork, summonRatesStanding, OwnWorkScene::SummonRates, 
 /// collecting) and the renderer's and the device's work beside the driver ("render"). `AdvanceAll` is the heroes'
 /// advance-all, with every hero of the collector able to advance; `DungeonLeave` the leave from a side dungeon's
 /// victory, which ends the dungeon's battle, brings the stage's back behind the screens and opens the dungeon's detail
-/// again. Both play from the save of `windowRunPlayer`. The time reported is the longest of the tap's frames (the
-/// press, the release that runs its click, and the two after), with its parts; "settled" is the average frame's of the
-/// second before the tap, the anchor. Run with `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
-enum class TapScene { AdvanceAll, DungeonLeave };
+/// again; `SummonTen` a summon of ten heroes, `RelicSummon` the relics' summon of many, `RelicsLevelUpAll` their
+/// level-up-all, and `TraitsReset` the confirmed reset of the traits, after a trait was learned by one level. All play
+/// from the save of `windowRunPlayer`. The time reported is the longest of the tap's frames (the press, the release
+/// that runs its click, and the two after), with its parts; "settled" is the average frame's of the second before the
+/// tap, the anchor. Run with `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+enum class TapScene { AdvanceAll, DungeonLeave, SummonTen, RelicSummon, RelicsLevelUpAll, TraitsReset };
+
+/// Where a scene's tap is made, and how to tell that it led where it should.
+struct TappedScreen {
+    std::string screen;
+    std::vector<std::string> before; // tapped a second and a half apart, after the screen has settled
+    std::string button;
+    std::string shownAfter; // shown within a second and a half of the tap
+};
+
+const std::map<TapScene, TappedScreen>& tappedScreens() {
+    static const std::map<TapScene, TappedScreen> screens{
+        {TapScene::AdvanceAll, {"UI_Character", {}, "advanceAllButton", "CharacterAdvanceAllResultUI"}},
+        {TapScene::SummonTen, {"UI_Gacha", {}, "GachaUI/RollButton[2]", "GachaResultUI"}},
+        {TapScene::RelicSummon, {"UI_Relics", {}, "summonMultipleRelicsButton", "RewardNoticeUI"}},
+        {TapScene::RelicsLevelUpAll, {"UI_Relics", {}, "levelUpAllButton", "RelicUpgradeResultUI"}},
+        {TapScene::TraitsReset,
+         {"UI_Traits",
+          {"Nodes[1]/Place[10]", "traitSkillDetailUI/upgradeButton", "TraitUpgradeResultUI/Ok",
+           "TraitUI/resetAllButton"},
+          "ConfirmCurrencyMessageUI/confirmButton",
+          "RewardNoticeUI"}},
+    };
+    return screens;
+}
 
 void tapOwnWork(benchmark::State& state, TapScene scene) {
     constexpr Engine::Vec2i windowSize{540, 960};
@@ -1662,10 +1722,13 @@ void tapOwnWork(benchmark::State& state, TapScene scene) {
             player.tap(player.reach(path));
             drawnFor(game, 1.5);
         };
-        std::string button = "advanceAllButton";
-        if (scene == TapScene::AdvanceAll) {
-            Shortcuts::goTo("UI_Character", {});
+        std::string button;
+        if (const auto setUp = tappedScreens().find(scene); setUp != tappedScreens().end()) {
+            Shortcuts::goTo(setUp->second.screen, {});
             drawnFor(game, 3);
+            for (const std::string& path : setUp->second.before)
+                tapped(path);
+            button = setUp->second.button;
         } else {
             Shortcuts::goTo("UI_Challenge", {});
             drawnFor(game, 2);
@@ -1692,9 +1755,12 @@ void tapOwnWork(benchmark::State& state, TapScene scene) {
         if (tapWorst.own() > worst.own())
             worst = tapWorst;
         state.PauseTiming();
-        const bool isLed = scene == TapScene::AdvanceAll
-                               ? !findShown("CharacterAdvanceAllResultUI").empty()
-                               : GameStateMachine::instance().currentState() == GameStateID::UI_SideDungeon;
+        bool isLed = GameStateMachine::instance().currentState() == GameStateID::UI_SideDungeon;
+        if (const auto setUp = tappedScreens().find(scene); setUp != tappedScreens().end()) {
+            for (int frame = 0; frame < 90 && findShown(setUp->second.shownAfter).empty(); ++frame)
+                drawnFrame(game);
+            isLed = !findShown(setUp->second.shownAfter).empty();
+        }
         game.stop();
         state.ResumeTiming();
         if (!isLed) {
@@ -1708,6 +1774,10 @@ void tapOwnWork(benchmark::State& state, TapScene scene) {
 }
 BENCHMARK_CAPTURE(tapOwnWork, advanceAll, TapScene::AdvanceAll)->Apply(windowScene);
 BENCHMARK_CAPTURE(tapOwnWork, dungeonLeave, TapScene::DungeonLeave)->Apply(windowScene);
+BENCHMARK_CAPTURE(tapOwnWork, summonTen, TapScene::SummonTen)->Apply(windowScene);
+BENCHMARK_CAPTURE(tapOwnWork, relicSummon, TapScene::RelicSummon)->Apply(windowScene);
+BENCHMARK_CAPTURE(tapOwnWork, relicsLevelUpAll, TapScene::RelicsLevelUpAll)->Apply(windowScene);
+BENCHMARK_CAPTURE(tapOwnWork, traitsReset, TapScene::TraitsReset)->Apply(windowScene);
 
 } // namespace
 } // namespace Playtest
