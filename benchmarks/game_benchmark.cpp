@@ -221,17 +221,19 @@ void openingTap(GameRun& game, Engine::Vec2 point) {
     openingFrame(game);
 }
 
+const std::string& freshWindowRunPlayer();
+
 /// The longest frame from the tap that opens a screen until it has been shown for a second, on its first opening
 /// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
 /// a path to wait for, the screen is shown once its state is the current one. A stage change goes to the first stage of
 /// the next world, with its new scenery and enemies; a soft restart waits for the home screen to come back. A popup of
 /// a screen is tapped open over that screen (`over`), once it has been shown for a few seconds; so is the notice of
-/// rewards asked for, as the traits' reset asks for it over their screen.
+/// rewards asked for, as the traits' reset asks for it over their screen. `save` gives the folder played from.
 void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath,
-                  const std::string& over = "") {
+                  const std::string& over = "", const std::string& (*save)() = returningPlayer) {
     for (auto _ : state) {
         state.PauseTiming();
-        GameRun game(settingsFor(returningPlayer()));
+        GameRun game(settingsFor(save()));
         Player player(game);
         settleAtHome(game, player); // the home screen's own first frames are not the opening's
         if (!over.empty()) {
@@ -282,6 +284,11 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
 }
 BENCHMARK_CAPTURE(firstOpening, heroes, Opening::Tap, "UI_Character", "HeroRow")->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, formation, Opening::Tap, "UI_Formation", "FormationUI/Card")
+    ->UseManualTime()
+    ->Iterations(3);
+// The player of the windowed runs: eighteen heroes, a full team and the strongest of them in it.
+BENCHMARK_CAPTURE(firstOpening, formationLate, Opening::Tap, "UI_Formation", "FormationUI/Card", "",
+                  freshWindowRunPlayer)
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, summoning, Opening::Tap, "UI_Gacha", "GachaUI/RollButton")

@@ -82,6 +82,48 @@ void pictureWithMargin(benchmark::State& state, bool withRoom) {
 BENCHMARK_CAPTURE(pictureWithMargin, copied, false)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(pictureWithMargin, withRoom, true)->Iterations(30)->Unit(benchmark::kMillisecond);
 
+/// A figure's picture of 200 by 200, as the team's cards and slots show: a rimmed disc over a gradient, with a few
+/// shapes of one colour on it; each of its own shade, so that none is made twice.
+Sprite figure(std::size_t i) {
+    const std::string shapes =
+        fmt::format(R"(<defs><linearGradient id="sky" x2="0" y2="1"><stop stop-color="#{0:02x}80c0"/>)"
+                    R"(<stop offset="1" stop-color="#203040"/></linearGradient></defs>)"
+                    R"svg(<rect width="200" height="200" rx="24" fill="url(#sky)"/>)svg"
+                    R"(<circle cx="100" cy="92" r="62" fill="#e0b090" stroke="#402010" stroke-width="6"/>)"
+                    R"(<rect x="40" y="150" width="120" height="50" fill="#{0:02x}3030"/>)"
+                    R"(<path d="M50 60 L100 20 L150 60 Z" fill="#604020"/>)",
+                    (11 * i) % 256);
+    return Sprite({.name = fmt::format("figure{}", i), .size = {200, 200}, .shapes = shapes});
+}
+
+/// A figure's picture made in the frame that draws it, as a worker makes one: rasterised with its margin, what its
+/// pixels tell of how to draw them cheaply found (the opaque part, the part of one colour, the bands of alike rows and
+/// columns), and placed on the page. The anchor (`rasteriseOnly`) rasterises the same pictures and does nothing more.
+void pictureMadeInFrame(benchmark::State& state, bool rasteriseOnly) {
+    {
+        SpriteCache cache;
+        cache.beginFrame(false);
+        // The page is there before the first that is timed.
+        benchmark::DoNotOptimize(cache.find(figure(1000), 1, SpriteLook::Normal).area);
+        std::size_t i = 0;
+        for (auto _ : state) {
+            const Sprite sprite = figure(i++);
+            if (rasteriseOnly) {
+                const Bitmap pixels = Sprite::rasterise(sprite.document(200, 200), 200, 200, 1);
+                benchmark::DoNotOptimize(pixels.at(1, 1));
+            } else {
+                const PixelRect area = cache.find(sprite, 1, SpriteLook::Normal).area;
+                state.counters["side"] = area.width - 2;
+            }
+        }
+    }
+    Application::instance().shutDown();
+    destroySingletons();
+}
+// Twenty fit on the first page, which then neither grows nor is packed again.
+BENCHMARK_CAPTURE(pictureMadeInFrame, made, false)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pictureMadeInFrame, rasterisedOnly, true)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
 /// A page of 2048 by 2048 that thirty portraits fill, of which every other stays on the screen until three new ones
 /// find the page full and it is packed afresh in its own place: the coarse frames from then until all eighteen show,
 /// each bringing what it changed across to a device's copy. Its time is the longest of those frames; it counts them,

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <tuple>
 #include <unordered_set>
 
@@ -93,6 +96,16 @@ Bitmap nothingWithMargin() {
     return Bitmap(3, 3);
 }
 
+/// A pixel's four channels as one word: the scans below compare pixels a word at a time, along rows.
+std::uint32_t wordOf(const Rgba8& pixel) {
+    return std::bit_cast<std::uint32_t>(pixel);
+}
+
+/// The row's pixels.
+std::span<const Rgba8> rowOf(const Bitmap& bitmap, int y) {
+    return bitmap.pixels().subspan(std::size_t(y) * std::size_t(bitmap.width()), std::size_t(bitmap.width()));
+}
+
 /// The largest rectangle of opaque pixels: where a picture hides what is under it, filtering included, once it is
 /// drawn at full alpha.
 PixelRect opaquePartOf(const Bitmap& bitmap) {
@@ -101,23 +114,30 @@ PixelRect opaquePartOf(const Bitmap& bitmap) {
     // Row by row, how many opaque pixels reach up from each; the largest rectangle that stands on the row is found
     // from those heights with a stack of rising ones.
     std::vector<int> heights(static_cast<std::size_t>(width) + 1, 0);
-    std::vector<int> rising;
+    std::vector<int> rising(static_cast<std::size_t>(width) + 1);
     std::int64_t largest = 0;
     for (int y = 0; y < bitmap.height(); ++y) {
-        for (int x = 0; x < width; ++x)
-            heights[std::size_t(x)] = bitmap.at(x, y).a == 255 ? heights[std::size_t(x)] + 1 : 0;
-        rising.clear();
+        const std::span<const Rgba8> row = rowOf(bitmap, y);
+        int tallest = 0;
+        for (std::size_t x = 0; x < row.size(); ++x) {
+            heights[x] = row[x].a == 255 ? heights[x] + 1 : 0;
+            tallest = std::max(tallest, heights[x]);
+        }
+        // No rectangle that stands on this row is larger than the row's width by its tallest height.
+        if (std::int64_t{tallest} * width <= largest)
+            continue;
+        std::size_t top = 0;               // the stack's height
         for (int x = 0; x <= width; ++x) { // the height past the last is 0, which empties the stack
-            while (!rising.empty() && heights[std::size_t(rising.back())] >= heights[std::size_t(x)]) {
-                const int height = heights[std::size_t(rising.back())];
-                rising.pop_back();
-                const int left = rising.empty() ? 0 : rising.back() + 1;
+            const int here = heights[std::size_t(x)];
+            while (top > 0 && heights[std::size_t(rising[top - 1])] >= here) {
+                const int height = heights[std::size_t(rising[--top])];
+                const int left = top == 0 ? 0 : rising[top - 1] + 1;
                 if (const std::int64_t area = std::int64_t{height} * (x - left); area > largest) {
                     largest = area;
                     opaque = {left, y - height + 1, x - left, height};
                 }
             }
-            rising.push_back(x);
+            rising[top++] = x;
         }
     }
     return opaque;
@@ -133,34 +153,44 @@ std::pair<PixelRect, Rgba8> uniformPartOf(const Bitmap& bitmap) {
     // Row by row, how many pixels like it reach up from each; within each stretch of the row that is alike, the largest
     // rectangle that stands on it is found from those heights with a stack of rising ones, as for the opaque part.
     std::vector<int> heights(static_cast<std::size_t>(width), 0);
-    std::vector<int> rising;
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(width)), above(static_cast<std::size_t>(width));
+    std::vector<int> rising(static_cast<std::size_t>(width));
     std::int64_t largest = 0;
     for (int y = 0; y < bitmap.height(); ++y) {
-        for (int x = 0; x < width; ++x)
-            heights[std::size_t(x)] = y > 0 && bitmap.at(x, y) == bitmap.at(x, y - 1) ? heights[std::size_t(x)] + 1 : 1;
+        std::ranges::transform(rowOf(bitmap, y), words.begin(), wordOf);
+        for (std::size_t x = 0; x < words.size(); ++x)
+            heights[x] = y > 0 && words[x] == above[x] ? heights[x] + 1 : 1;
         for (int start = 0; start < width;) {
+            const std::uint32_t word = words[std::size_t(start)];
             int end = start + 1;
-            while (end < width && bitmap.at(end, y) == bitmap.at(start, y))
-                ++end;
-            rising.clear();
+            int tallest = heights[std::size_t(start)];
+            for (; end < width && words[std::size_t(end)] == word; ++end)
+                tallest = std::max(tallest, heights[std::size_t(end)]);
+            // What stands on the stretch is no larger than its width by its tallest height, and none of it counts
+            // where either is under 3, as in a gradient whose rows are each of one colour.
+            if (end - start < 3 || tallest < 3 || std::int64_t{tallest} * (end - start) <= largest) {
+                start = end;
+                continue;
+            }
+            std::size_t top = 0;                 // the stack's height
             for (int x = start; x <= end; ++x) { // past the stretch the height is 0, which empties the stack
                 const int here = x < end ? heights[std::size_t(x)] : 0;
-                while (!rising.empty() && heights[std::size_t(rising.back())] >= here) {
-                    const int height = heights[std::size_t(rising.back())];
-                    rising.pop_back();
-                    const int left = rising.empty() ? start : rising.back() + 1;
+                while (top > 0 && heights[std::size_t(rising[top - 1])] >= here) {
+                    const int height = heights[std::size_t(rising[--top])];
+                    const int left = top == 0 ? start : rising[top - 1] + 1;
                     if (const std::int64_t area = std::int64_t{height} * (x - left);
                         area > largest && height >= 3 && x - left >= 3) {
                         largest = area;
                         uniform = {left, y - height + 1, x - left, height};
-                        color = bitmap.at(start, y);
+                        color = std::bit_cast<Rgba8>(word);
                     }
                 }
                 if (x < end)
-                    rising.push_back(x);
+                    rising[top++] = x;
             }
             start = end;
         }
+        std::swap(words, above);
     }
     return {uniform, color};
 }
@@ -175,24 +205,9 @@ struct Parts {
     PixelRect alikeColumns;
 };
 
-/// The longest stretch of consecutive rows, or of columns with `isAcross`, each alike with the one before, as a band
-/// of the bitmap; empty where it is narrower than 3, as a filtered pixel reaches a texel to each side.
-PixelRect alikeBandOf(const Bitmap& bitmap, bool isAcross) {
-    const int count = isAcross ? bitmap.width() : bitmap.height();
-    const auto isLikeLast = [&](int at) {
-        if (!isAcross) {
-            const auto row =
-                bitmap.pixels().subspan(std::size_t(at) * std::size_t(bitmap.width()), std::size_t(bitmap.width()));
-            const auto last =
-                bitmap.pixels().subspan(std::size_t(at - 1) * std::size_t(bitmap.width()), std::size_t(bitmap.width()));
-            return std::ranges::equal(row, last);
-        }
-        for (int y = 0; y < bitmap.height(); ++y) {
-            if (!(bitmap.at(at, y) == bitmap.at(at - 1, y)))
-                return false;
-        }
-        return true;
-    };
+/// The longest stretch of consecutive items, each alike with the one before (`isLikeLast(i)` for i from 1), as its
+/// first and its count.
+std::pair<int, int> longestAlikeRun(int count, const std::function<bool(int)>& isLikeLast) {
     int bestStart = 0, bestLength = 0;
     for (int start = 0; start < count;) {
         int end = start + 1;
@@ -202,10 +217,26 @@ PixelRect alikeBandOf(const Bitmap& bitmap, bool isAcross) {
             std::tie(bestStart, bestLength) = std::pair(start, end - start);
         start = end;
     }
-    if (bestLength < 3)
-        return {};
-    return isAcross ? PixelRect{bestStart, 0, bestLength, bitmap.height()}
-                    : PixelRect{0, bestStart, bitmap.width(), bestLength};
+    return {bestStart, bestLength};
+}
+
+/// The longest stretch of consecutive rows, or of columns with `isAcross`, each alike with the one before, as a band
+/// of the bitmap; empty where it is narrower than 3, as a filtered pixel reaches a texel to each side.
+PixelRect alikeBandOf(const Bitmap& bitmap, bool isAcross) {
+    if (!isAcross) {
+        const auto [first, length] = longestAlikeRun(
+            bitmap.height(), [&](int y) { return std::ranges::equal(rowOf(bitmap, y), rowOf(bitmap, y - 1)); });
+        return length < 3 ? PixelRect{} : PixelRect{0, first, bitmap.width(), length};
+    }
+    // Which columns are like the one before, found a row at a time rather than down each column.
+    std::vector<char> likeLast(static_cast<std::size_t>(bitmap.width()), 1);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::span<const Rgba8> row = rowOf(bitmap, y);
+        for (std::size_t x = 1; x < row.size(); ++x)
+            likeLast[x] = char(likeLast[x] && wordOf(row[x]) == wordOf(row[x - 1]));
+    }
+    const auto [first, length] = longestAlikeRun(bitmap.width(), [&](int x) { return likeLast[std::size_t(x)] != 0; });
+    return length < 3 ? PixelRect{} : PixelRect{first, 0, length, bitmap.height()};
 }
 
 Parts partsOf(const Bitmap& withEdges) {

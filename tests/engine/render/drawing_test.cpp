@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <set>
@@ -1130,6 +1131,88 @@ TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOpaque) {
     const SpriteCache::Raster& panel = inFrame.find(sprites[1], 4, SpriteLook::Normal);
     EXPECT_GT(panel.opaque.width * panel.opaque.height, 90 * 60);
     EXPECT_TRUE(inFrame.find(sprites[2], 4, SpriteLook::Normal).opaque.isEmpty());
+}
+
+/// The largest rectangle of pixels all of one colour, of 3 by 3 at least, and the longest bands of rows and of columns
+/// each like the one before, found the slow way: for each pair of rows, the columns of one colour between them.
+struct AlikeParts {
+    std::int64_t uniformArea = 0;
+    PixelRect alikeRows, alikeColumns;
+};
+AlikeParts alikePartsOf(const Bitmap& pixels) {
+    const int width = pixels.width(), height = pixels.height();
+    AlikeParts parts;
+    for (int top = 0; top + 2 < height; ++top) {
+        for (int bottom = top + 2; bottom < height; ++bottom) {
+            int run = 0;
+            for (int x = 0; x < width; ++x) {
+                bool isOne = true;
+                for (int y = top + 1; y <= bottom && isOne; ++y)
+                    isOne = pixels.at(x, y) == pixels.at(x, top);
+                run = !isOne ? 0 : run > 0 && pixels.at(x, top) == pixels.at(x - 1, top) ? run + 1 : 1;
+                if (run >= 3)
+                    parts.uniformArea = std::max(parts.uniformArea, std::int64_t{run} * (bottom - top + 1));
+            }
+        }
+    }
+    // The first of the longest runs, as its start and length; none shorter than 3.
+    const auto longest = [](int count, const std::function<bool(int)>& isLikeLast) {
+        std::pair<int, int> best{0, 1};
+        for (int i = 1, run = 1; i < count; ++i) {
+            run = isLikeLast(i) ? run + 1 : 1;
+            if (run > best.second)
+                best = {i - run + 1, run};
+        }
+        return best.second < 3 ? std::pair(0, 0) : best;
+    };
+    const auto [firstRow, rows] = longest(height, [&](int y) {
+        for (int x = 0; x < width; ++x)
+            if (!(pixels.at(x, y) == pixels.at(x, y - 1)))
+                return false;
+        return true;
+    });
+    const auto [firstColumn, columns] = longest(width, [&](int x) {
+        for (int y = 0; y < height; ++y)
+            if (!(pixels.at(x, y) == pixels.at(x - 1, y)))
+                return false;
+        return true;
+    });
+    if (rows > 0)
+        parts.alikeRows = {0, firstRow, width, rows};
+    if (columns > 0)
+        parts.alikeColumns = {firstColumn, 0, columns, height};
+    return parts;
+}
+
+TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOfOneColourAndWhereItsRowsAndColumnsRepeat) {
+    // A framed panel, a band down the middle of a clear picture, stripes across and down, and a speck.
+    const std::vector<Sprite> sprites{
+        Sprite({.size = {40, 30},
+                .shapes = R"(<rect x="2" y="2" width="36" height="26" rx="9" fill="#fff" stroke="#222" )"
+                          R"(stroke-width="2"/>)"}),
+        Sprite({.size = {20, 16}, .shapes = R"(<rect x="8" width="4" height="16" fill="#c33"/>)"}),
+        Sprite({.size = {18, 18},
+                .shapes = R"(<rect width="18" height="6" fill="#c33"/><rect y="6" width="18" height="6" fill="#3c3"/>)"
+                          R"(<rect y="12" width="18" height="6" fill="#33c"/>)"}),
+        Sprite({.size = {18, 18},
+                .shapes = R"(<rect width="6" height="18" fill="#c33"/><rect x="6" width="6" height="18" fill="#3c3"/>)"
+                          R"(<circle cx="15" cy="9" r="3" fill="#33c"/>)"}),
+        Sprite({.size = {1, 1}, .shapes = R"(<rect width="1" height="1" fill="#fff"/>)"})};
+    SpriteCache inFrame;
+    inFrame.beginFrame(false);
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const SpriteCache::Raster& raster = inFrame.find(sprites[i], 2, SpriteLook::Normal);
+        Bitmap pixels(raster.area.width, raster.area.height);
+        pixels.copy(raster.texture->bitmap(), raster.area, 0, 0);
+        const AlikeParts expected = alikePartsOf(pixels);
+        const PixelRect& uniform = raster.uniform;
+        EXPECT_EQ(std::int64_t{uniform.width} * std::max(uniform.height, 0), expected.uniformArea) << i;
+        for (int y = uniform.y; y < uniform.y + uniform.height; ++y)
+            for (int x = uniform.x; x < uniform.x + uniform.width; ++x)
+                ASSERT_EQ(pixels.at(x, y), raster.uniformColor) << x << "," << y;
+        EXPECT_EQ(raster.alikeRows, expected.alikeRows) << i;
+        EXPECT_EQ(raster.alikeColumns, expected.alikeColumns) << i;
+    }
 }
 
 TEST_F(CoarseSpriteCache, LeavesASpriteThatCostsMoreThanTheFrameHasLeftToTheWorkers) {

@@ -147,6 +147,15 @@ void BattleTest::runUntilState(WorldStateID state, double seconds) {
     runUntil([state] { return DungeonManager::getWorld() && world().isInState(state); }, seconds);
 }
 
+void BattleTest::runUntilShown(const std::string& popup, double seconds) {
+    runUntil([&] { return presenter->hasShown(popup); }, seconds);
+}
+
+void BattleTest::winAtOnce() {
+    world().bossCamp()->bosses().at(0)->forceDie();
+    runUntilState(WorldStateID::Complete);
+}
+
 void BattleTest::setBoss(int health, int attack) {
     setEnemy("ogre", health, attack, 1);
 }

@@ -23,6 +23,10 @@ protected:
     /// Runs until the fighting has begun.
     void startStage(int stage = 1, bool skipToBossFight = false);
     void runUntilState(WorldStateID state, double seconds = 60);
+    /// Runs until the presenter has shown the popup of that name.
+    void runUntilShown(const std::string& popup, double seconds = 60);
+    /// Fells the boss of a stage whose boss fight has begun, and runs until the world completes.
+    void winAtOnce();
     /// Before the stage starts.
     static void setBoss(int health, int attack);
     static void setSlime(int health, int attack);

@@ -4,8 +4,6 @@
 #include "framework/options/options_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/effects/dungeon_time.h"
-#include "game/battle/enemies/boss_camp.h"
-#include "game/battle/enemies/boss_controller.h"
 #include "game/battle/feedback/combat_text.h"
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/units/character_controller.h"
@@ -104,8 +102,7 @@ TEST_F(BattleContextTest, TheBattleFollowsTheChoicesItWasGivenRatherThanThePlaye
 
 TEST_F(BattleContextTest, TheBattleReportsToTheContextsSinksRatherThanTheInstalledOnes) {
     startStage(1, true);
-    world().bossCamp()->bosses().at(0)->forceDie();
-    runUntilState(WorldStateID::Complete);
+    winAtOnce();
     ASSERT_EQ(ownSinks.started.size(), 1u);
     EXPECT_EQ(ownSinks.started[0].arenaId, "meadow");
     ASSERT_EQ(ownSinks.completed.size(), 1u);

@@ -4,8 +4,6 @@
 #include "framework/mission/mission_controller.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/mission_info.h"
-#include "game/battle/enemies/boss_camp.h"
-#include "game/battle/enemies/boss_controller.h"
 #include "game/battle/support/battle_test.h"
 #include "game/battle/support/recording_presenter.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
@@ -34,9 +32,11 @@ protected:
         runUntilState(WorldStateID::FightBoss);
     }
 
-    void fellTheBoss() {
-        world().bossCamp()->bosses().at(0)->forceDie();
-        runUntilState(WorldStateID::Complete);
+    /// Wins the level and leaves its victory, which shows the dungeon's detail again.
+    void winAndLeave() {
+        winAtOnce();
+        runUntilShown("victory");
+        presenter->victoryPopup.resolve(false);
     }
 };
 
@@ -44,8 +44,8 @@ TEST_F(SideDungeonTest, AWinPaysAndLeadsOnAndADefeatLeadsBackToTheMainStage) {
     EXPECT_EQ(SideDungeonLevels::tryGetHighestClearedStage("meadow"), nullptr);
 
     const int shardsBefore = owned("knight", ItemTypes::CharacterShard);
-    fellTheBoss();
-    runUntil([&] { return presenter->hasShown("victory"); });
+    winAtOnce();
+    runUntilShown("victory");
     EXPECT_EQ(owned("knight", ItemTypes::CharacterShard), shardsBefore + 6);
     EXPECT_EQ(SideDungeonLevels::getHighestUnlockedStage("meadow")->missionId, "second");
 
@@ -53,7 +53,7 @@ TEST_F(SideDungeonTest, AWinPaysAndLeadsOnAndADefeatLeadsBackToTheMainStage) {
     runUntilState(WorldStateID::FightBoss);
     EXPECT_TRUE(world().currentStage().isSideDungeon);
     world().tryGoToState(WorldStateID::Complete, CompleteStatus::BossTimeout);
-    runUntil([&] { return presenter->hasShown("lose"); });
+    runUntilShown("lose");
     presenter->losePopup.resolve(LoseResponse::RetryStage);
     runUntilState(WorldStateID::Battle);
     EXPECT_FALSE(world().currentStage().isSideDungeon);
@@ -61,9 +61,7 @@ TEST_F(SideDungeonTest, AWinPaysAndLeadsOnAndADefeatLeadsBackToTheMainStage) {
 }
 
 TEST_F(SideDungeonTest, LeavingTheVictoryChangesTheScreensAtOnceAndTheBattleInTheNextFrame) {
-    fellTheBoss();
-    runUntil([&] { return presenter->hasShown("victory"); });
-    presenter->victoryPopup.resolve(false);
+    winAndLeave();
     EXPECT_TRUE(presenter->hasShown("detail"));
     EXPECT_TRUE(world().currentStage().isSideDungeon); // still the dungeon's, until the frame after
     runUntilState(WorldStateID::Battle);
@@ -72,9 +70,7 @@ TEST_F(SideDungeonTest, LeavingTheVictoryChangesTheScreensAtOnceAndTheBattleInTh
 }
 
 TEST_F(SideDungeonTest, ALevelEnteredAgainBeforeTheMainStageIsBackKeepsItsBattle) {
-    fellTheBoss();
-    runUntil([&] { return presenter->hasShown("victory"); });
-    presenter->victoryPopup.resolve(false);
+    winAndLeave();
     SideDungeonUtil::enterDungeon(MissionInfo::manager().at("first"), SideDungeonInfo::manager().at("mine"));
     runUntilState(WorldStateID::FightBoss);
     runSeconds(1);
@@ -83,9 +79,9 @@ TEST_F(SideDungeonTest, ALevelEnteredAgainBeforeTheMainStageIsBackKeepsItsBattle
 }
 
 TEST_F(SideDungeonTest, AWinThatCannotBePaidForIsNoVictory) {
-    fellTheBoss();
+    winAtOnce();
     InventoryController::instance().setStackableItemAmount(ItemTypes::Currency, "hardCurrency", 1);
-    runUntil([&] { return presenter->hasShown("detail"); });
+    runUntilShown("detail");
     EXPECT_FALSE(presenter->hasShown("victory"));
     log.clear();
 }

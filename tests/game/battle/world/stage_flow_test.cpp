@@ -27,17 +27,7 @@ namespace {
 using Engine::Vec2;
 using Shown = std::vector<std::string>;
 
-class StageFlowTest : public BattleTest {
-protected:
-    void runUntilShown(const std::string& name) {
-        runUntil([&] { return presenter->hasShown(name); }, 60);
-    }
-    /// Fells the boss, and stops as the world completes.
-    void winAtOnce() {
-        world().bossCamp()->bosses().at(0)->forceDie();
-        runUntilState(WorldStateID::Complete);
-    }
-};
+class StageFlowTest : public BattleTest {};
 
 TEST_F(StageFlowTest, TheFormationClearsCampsBeatsTheBossAndMovesOn) {
     startStage();
