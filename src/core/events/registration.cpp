@@ -1,6 +1,9 @@
 #include "core/events/registration.h"
 
+#include "core/events/registration_map.h"
 #include "core/throw_error.h"
+
+#include <vector>
 
 namespace ZuEngine {
 namespace {

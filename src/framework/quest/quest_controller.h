@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/registration.h"
+#include "core/events/registration_map.h"
 #include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"

@@ -3,6 +3,7 @@
 #include "core/events/event_fire_exception.h"
 #include "core/events/event_slot.h"
 #include "core/events/registration.h"
+#include "core/events/registration_map.h"
 #include "core/events/smart_event.h"
 
 #include "core/support/log_capture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/registration.h"
+#include "core/events/registration_map.h"
 #include "core/observable/fwd.h"
 #include "core/variable.h"
 #include "framework/formation/formation_record.h"
