@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "core/threading/main_thread.h"
 #include "core/throw_error.h"
 #include "engine/application.h"

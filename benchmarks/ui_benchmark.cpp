@@ -1,4 +1,5 @@
 #include "core/destroy_singletons.h"
+#include "core/events/smart_event.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component_class.h"

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "core/events/event_slot.h"
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 
+#include <functional>
 #include <utility>
 
 namespace ZuEngine {
 
-/// What others see of a Variable: they may read it and subscribe, but not assign.
+/// What others see of a Variable: they may read it and subscribe, but not assign. Its event is made by the first
+/// handler, so only the sources that handle one include `core/events/smart_event.h`.
 template <class T>
 class IVariable {
 public:
-    using Handler = typename Event<T>::Callback;
+    using Handler = std::function<void(const T&)>;
 
     IVariable(const IVariable&) = delete;
     IVariable& operator=(const IVariable&) = delete;
@@ -19,7 +21,7 @@ public:
     const T& getValue() const { return value; }
 
     /// The handler hears every later assignment for as long as the caller keeps the token.
-    Registration explicitHandle(Handler handler) const { return changed.subscribe(std::move(handler)); }
+    Registration explicitHandle(Handler handler) const { return changed.event().subscribe(std::move(handler)); }
     /// The variable keeps the token, so the handler must be valid until `unhandle` or the variable's end.
     void handle(Handler handler) const { registrations += explicitHandle(std::move(handler)); }
     /// Ends the subscriptions that `handle` made.
@@ -30,7 +32,7 @@ protected:
     ~IVariable() = default;
 
     T value;
-    SmartEvent<T> changed;
+    EventSlot<T> changed;
 
 private:
     RegistrationGroup registrations;

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/events/smart_event.h"
 #include "core/text/localization_key.h"
 #include "core/variable.h"
 #include "engine/device/device.h"

@@ -1,16 +1,27 @@
 #pragma once
 
-#include "core/events/smart_event.h"
 #include "core/observable/fwd.h"
 #include "core/observable/observable.h"
 
+#include <functional>
+#include <memory>
+
 namespace ZuEngine {
+
+template <typename... Args>
+class Event;
+template <typename... Args>
+class SmartEvent;
 
 /// The three events of an observable collection, and the ways to listen to several of them with one token.
 ///
 /// Events fire inside the changing call, once for each element, after the change is in place. No subscription reports
 /// what the collection already holds. Where one callback serves all three events, `V{}` stands for the missing side
 /// of an addition or a removal.
+///
+/// The events are made together by the first subscription, and until then a change announces itself to no one. What
+/// firing and clearing them takes is chosen where they are made, so that the collections' inline mutators need no
+/// event type, and only the sources that subscribe (or make views) include `core/events/smart_event.h`.
 template <class K, class V>
 class ChangeEvents : public Observable {
     // The token, named through the collection's types, so that only the code that subscribes needs its definition,
@@ -28,16 +39,15 @@ public:
     using KeyTest = std::function<bool(const K&)>;
     using EntryTest = std::function<bool(const K&, const V&)>;
 
-    const Event<K, V>& onAdded() { return owned(added); }
-    const Event<K, V>& onRemoved() { return owned(removed); }
-    const Event<K, V, V>& onUpdated() { return owned(updated); }
+    const Event<K, V>& onAdded() { return owned(events().added); }
+    const Event<K, V>& onRemoved() { return owned(events().removed); }
+    const Event<K, V, V>& onUpdated() { return owned(events().updated); }
 
     void unregister() override {
         const auto pinned = pin();
         Observable::unregister();
-        added.clear();
-        removed.clear();
-        updated.clear();
+        if (made)
+            made.get_deleter().work->clear(made.get());
     }
 
     /// Any callback may be empty; the token is empty when all are.
@@ -107,17 +117,20 @@ public:
 protected:
     void announceAdded(const K& key, const V& value) {
         advanceRevision();
-        added.fire(key, value);
+        if (made)
+            made.get_deleter().work->added(made.get(), key, value);
     }
 
     void announceRemoved(const K& key, const V& old) {
         advanceRevision();
-        removed.fire(key, old);
+        if (made)
+            made.get_deleter().work->removed(made.get(), key, old);
     }
 
     void announceUpdated(const K& key, const V& value, const V& old) {
         advanceRevision();
-        updated.fire(key, value, old);
+        if (made)
+            made.get_deleter().work->updated(made.get(), key, value, old);
     }
 
     /// Makes this collection a view of `source`, which it then keeps alive. The handlers may capture `this`: they end
@@ -175,9 +188,49 @@ private:
         };
     }
 
-    SmartEvent<K, V> added;
-    SmartEvent<K, V> removed;
-    SmartEvent<K, V, V> updated;
+    struct Events {
+        SmartEvent<K, V> added;
+        SmartEvent<K, V> removed;
+        SmartEvent<K, V, V> updated;
+    };
+
+    // Handed over by pointer: announcing a change then needs no definition of the events.
+    struct Work {
+        void (*added)(Events* events, const K& key, const V& value);
+        void (*removed)(Events* events, const K& key, const V& old);
+        void (*updated)(Events* events, const K& key, const V& value, const V& old);
+        void (*clear)(Events* events);
+        void (*destroy)(Events* events);
+    };
+
+    struct Destroy {
+        const Work* work = nullptr;
+
+        void operator()(Events* events) const { work->destroy(events); }
+    };
+
+    static const Work& operations() {
+        static constexpr Work work{
+            [](Events* events, const K& key, const V& value) { events->added.fire(key, value); },
+            [](Events* events, const K& key, const V& old) { events->removed.fire(key, old); },
+            [](Events* events, const K& key, const V& value, const V& old) { events->updated.fire(key, value, old); },
+            [](Events* events) {
+                events->added.clear();
+                events->removed.clear();
+                events->updated.clear();
+            },
+            [](Events* events) { delete events; },
+        };
+        return work;
+    }
+
+    Events& events() {
+        if (!made)
+            made = std::unique_ptr<Events, Destroy>(new Events(), Destroy{&operations()});
+        return *made;
+    }
+
+    std::unique_ptr<Events, Destroy> made;
 };
 
 } // namespace ZuEngine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/observable/mutable_seq.h"
 #include "core/throw_error.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/errors.h"
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"

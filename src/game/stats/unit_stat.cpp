@@ -1,5 +1,6 @@
 #include "game/stats/unit_stat.h"
 
+#include "core/events/smart_event.h"
 #include "core/numbers/big_int_float.h"
 #include "core/text/format.h"
 #include "core/throw_error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/event_slot.h"
 #include "core/numbers/big_int.h"
 #include "game/info/namespaces.h"
 
@@ -162,7 +162,7 @@ public:
     bool isDirty() const { return dirty; }
     const std::vector<UnitStatModifierPtr>& modifiers() const { return modifiers_; }
     /// Passes a copy of the stat.
-    const Event<UnitStat<T>>& onValueChangeEvent() const { return valueChanged; }
+    const Event<UnitStat<T>>& onValueChangeEvent() const { return valueChanged.event(); }
 
     void setBaseValue(T value);
     /// Also drops every modifier.
@@ -191,7 +191,7 @@ private:
     UnitStat<T> stat_;
     bool dirty = false;
     std::vector<UnitStatModifierPtr> modifiers_;
-    SmartEvent<UnitStat<T>> valueChanged;
+    EventSlot<UnitStat<T>> valueChanged;
 };
 
 using ModifiableUnitStat_BigInt = ModifiableUnitStat<BigInt>;

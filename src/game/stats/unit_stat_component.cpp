@@ -1,6 +1,7 @@
 #include "game/stats/unit_stat_component.h"
 
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/numbers/big_int_float.h"
 

@@ -1,6 +1,7 @@
 #include "platform/login/online_platform_service.h"
 
 #include "core/enum_names.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

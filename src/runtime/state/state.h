@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/event_slot.h"
 #include "engine/scene/component.h"
 #include "runtime/namespaces.h"
 
@@ -95,9 +95,9 @@ public:
     bool canSerial(A serialState) const { return canSerial(static_cast<int>(serialState)); }
 
     /// Fired with the previous state, after `_onEnter`.
-    const Event<A>& onEnterEvent() const { return _onEnterEvent; }
+    const Event<A>& onEnterEvent() const { return _onEnterEvent.event(); }
     /// Fired with the next state, after `_onExit`.
-    const Event<A>& onExitEvent() const { return _onExitEvent; }
+    const Event<A>& onExitEvent() const { return _onExitEvent.event(); }
 
 protected:
     virtual void _onEnter(A /*prevState*/, const std::any& /*param*/) {}
@@ -121,8 +121,8 @@ private:
         _onExitEvent.clear();
     }
 
-    SmartEvent<A> _onEnterEvent;
-    SmartEvent<A> _onExitEvent;
+    EventSlot<A> _onEnterEvent;
+    EventSlot<A> _onExitEvent;
 };
 
 } // namespace ZuRuntime

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/event_slot.h"
 #include "engine/scene/scene_object.h"
 #include "runtime/pooling/recyclable.h"
 #include "runtime/state/state.h"
@@ -109,8 +110,8 @@ public:
     void forceGoToState(A id, std::any param = {}) { _goToState(static_cast<int>(id), std::move(param)); }
 
     /// Both give the previous and the next state. The first change reports the id 0 as previous.
-    const Event<A, A>& onBeforeStateChangeFromTo() const { return beforeChange; }
-    const Event<A, A>& onAfterStateChangeFromTo() const { return afterChange; }
+    const Event<A, A>& onBeforeStateChangeFromTo() const { return beforeChange.event(); }
+    const Event<A, A>& onAfterStateChangeFromTo() const { return afterChange.event(); }
 
 private:
     void fireBeforeChange(int from, int to) final { beforeChange.fire(static_cast<A>(from), static_cast<A>(to)); }
@@ -120,8 +121,8 @@ private:
         afterChange.clear();
     }
 
-    SmartEvent<A, A> beforeChange;
-    SmartEvent<A, A> afterChange;
+    EventSlot<A, A> beforeChange;
+    EventSlot<A, A> afterChange;
 };
 
 /// The state machine of a unit, a world or the tutorial: a component beside one `CustomState` component per state.

@@ -118,6 +118,19 @@ TEST_F(SmartEventTest, ASlotHasItsEventMadeByTheFirstSubscriberAndKeepsItWhenMov
     EXPECT_THAT(heard, ElementsAre("a2", "a3", "b3"));
 }
 
+TEST_F(SmartEventTest, AClearedSlotEndsItsSubscriptionsAndTakesNewOnes) {
+    EventSlot<int> slot;
+    slot.clear(); // before the event is made
+    EXPECT_FALSE(slot.hasListeners());
+    tokens += slot.event().subscribe([&](int value) { heard.push_back("a" + std::to_string(value)); });
+    EXPECT_TRUE(slot.hasListeners());
+    slot.clear();
+    EXPECT_FALSE(slot.hasListeners());
+    tokens += slot.event().subscribe([&](int value) { heard.push_back("b" + std::to_string(value)); });
+    slot.fire(1);
+    EXPECT_THAT(heard, ElementsAre("b1"));
+}
+
 TEST_F(SmartEventTest, AListenerMayDestroyTheSlotThatFires) {
     auto slot = std::make_unique<EventSlot<>>();
     tokens += slot->event().subscribe([&] { slot.reset(); });

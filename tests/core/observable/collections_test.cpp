@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "core/events/event_fire_exception.h"
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/observable/collections.h"
 #include "core/support/change_log.h"
 #include "core/support/log_capture.h"
@@ -56,6 +57,19 @@ TEST(MutableSeq, ATokenKeepsItAliveAndAListenerMayDropBoth) {
     auto* raw = watch.lock().get();
     raw->clear();
     EXPECT_TRUE(watch.expired());
+}
+
+TEST(MutableSeq, ChangesBeforeTheFirstListenerReachNoOneAndUnregisterNeedsNone) {
+    const auto seq = MutableSeq<int>::create();
+    seq->add(1);
+    ChangeLog log(*seq);
+    seq->add(2);
+    EXPECT_EQ(log.take(), "+1:2");
+
+    const auto unheard = MutableSeq<int>::create({1});
+    unheard->unregister();
+    unheard->add(2);
+    EXPECT_THAT(unheard->toVector(), ElementsAre(1, 2));
 }
 
 TEST(MutableSeq, StaysReadableAfterUnregister) {

@@ -1,6 +1,7 @@
 #include "core/callbacks.h"
 #include "core/errors.h"
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/pooling/object_pool.h"
 #include "core/support/log_capture.h"
 #include "core/values/counters.h"

@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/change_scope.h"

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/map.h"

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "engine/scene/component_class.h"
 #include "runtime/state/state_machine.h"
 

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/events/smart_event.h"
 #include "ui/core/property_value_enum.h"
 #include "ui/elements/bars.h"
 #include "ui/elements/enum_dropdown.h"

@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "core/numbers/math.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"

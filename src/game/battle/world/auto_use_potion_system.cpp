@@ -1,5 +1,6 @@
 #include "game/battle/world/auto_use_potion_system.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/numbers/big_int_float.h"
 #include "core/observable/map.h"

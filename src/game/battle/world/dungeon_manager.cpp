@@ -1,5 +1,6 @@
 #include "game/battle/world/dungeon_manager.h"
 
+#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
@@ -133,6 +134,10 @@ void DungeonManager::createWorld(const StageParam& param) {
 
     if (!isBlank(worldInfo.bgmEvent))
         AudioController::instance().play(AudioChannels::BGM, worldInfo.bgmEvent);
+}
+
+const Event<DungeonCamera*>& DungeonManager::onCameraChangeEvent() const {
+    return _onCameraChangeEvent.event();
 }
 
 void DungeonManager::clear() {

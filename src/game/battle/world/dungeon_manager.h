@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/event_slot.h"
 #include "engine/scene/component.h"
 #include "game/battle/fwd.h"
 #include "game/battle/world/battle_context.h"
@@ -49,7 +49,7 @@ public:
     /// Stops the clock and returns everything to its pool.
     void clear();
 
-    const Event<DungeonCamera*>& onCameraChangeEvent() const { return _onCameraChangeEvent; }
+    const Event<DungeonCamera*>& onCameraChangeEvent() const;
 
     void onCreated() override;
     void onQuit() override { clear(); }
@@ -74,7 +74,7 @@ private:
     std::optional<BattleContext> context_; // the game's, from the scene's start, unless one is given
     Engine::Handle<WorldInstance> currentWorld;
     Engine::Handle<DungeonCamera> camera;
-    SmartEvent<DungeonCamera*> _onCameraChangeEvent;
+    EventSlot<DungeonCamera*> _onCameraChangeEvent;
 
     ENGINE_FIELDS(Engine::Component, unitFormationSettings)
 };

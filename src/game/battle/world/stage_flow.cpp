@@ -1,6 +1,7 @@
 #include "game/battle/world/stage_flow.h"
 
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -2,6 +2,7 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/enum_names.h"
+#include "core/events/smart_event.h"
 #include "core/exception.h"
 #include "core/futures/future.h"
 #include "core/log.h"
@@ -57,6 +58,22 @@ void forget(OrderedMap<int, TargetHandle>& targets, const Units& units) {
 }
 
 } // namespace
+
+const Event<ITarget*>& WorldInstance::onTargetSpawnEvent() const {
+    return _onTargetSpawnEvent.event();
+}
+
+const Event<const EnemyInfo*>& WorldInstance::onBossSummonedEvent() const {
+    return _onBossSummonedEvent.event();
+}
+
+const Event<CompleteStatus, RewardData>& WorldInstance::onStageCompleteEvent() const {
+    return _onStageCompleteEvent.event();
+}
+
+const Event<float>& WorldInstance::onTimerUpdateEvent() const {
+    return _onTimerUpdateEvent.event();
+}
 
 WorldInstance::WorldInstance() : targets(std::make_unique<OrderedMap<int, TargetHandle>>()) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/event_slot.h"
 #include "engine/math/rect.h"
 #include "framework/economy/fwd.h"
 #include "game/battle/effects/target.h"
@@ -79,13 +80,13 @@ public:
     /// Where the formation should head from `position`; the spawn point when no enemy is left.
     Engine::Vec2 getNearestEnemyPosFromPos(Engine::Vec2 position) const;
 
-    const Event<ITarget*>& onTargetSpawnEvent() const { return _onTargetSpawnEvent; }
+    const Event<ITarget*>& onTargetSpawnEvent() const;
     /// With the boss that stands for the fight.
-    const Event<const EnemyInfo*>& onBossSummonedEvent() const { return _onBossSummonedEvent; }
+    const Event<const EnemyInfo*>& onBossSummonedEvent() const;
     /// The rewards are those of a first win, and empty otherwise.
-    const Event<CompleteStatus, RewardData>& onStageCompleteEvent() const { return _onStageCompleteEvent; }
+    const Event<CompleteStatus, RewardData>& onStageCompleteEvent() const;
     /// The seconds left, in every frame of the boss fight.
-    const Event<float>& onTimerUpdateEvent() const { return _onTimerUpdateEvent; }
+    const Event<float>& onTimerUpdateEvent() const;
 
 protected:
     IGameClock& getClock() override;
@@ -131,10 +132,10 @@ private:
     /// Every unit that can be targeted, by target id; held apart so that this header need not define the map.
     std::unique_ptr<OrderedMap<int, TargetHandle>> targets;
 
-    SmartEvent<ITarget*> _onTargetSpawnEvent;
-    SmartEvent<const EnemyInfo*> _onBossSummonedEvent;
-    SmartEvent<CompleteStatus, RewardData> _onStageCompleteEvent;
-    SmartEvent<float> _onTimerUpdateEvent;
+    EventSlot<ITarget*> _onTargetSpawnEvent;
+    EventSlot<const EnemyInfo*> _onBossSummonedEvent;
+    EventSlot<CompleteStatus, RewardData> _onStageCompleteEvent;
+    EventSlot<float> _onTimerUpdateEvent;
 
     ENGINE_FIELDS(StateMachineBase, mapBound, cameraBound, gridSize, searchDepth, enemyCamps, playerSpawnPoint,
                   bossCamp_)

@@ -1,5 +1,6 @@
 #include "game/features/relics/relic_helper.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/observable/follow_entries.h"
 #include "core/singleton.h"

@@ -1,5 +1,6 @@
 #include "game/screens/dungeons/first_clear_reward_ui.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "core/observable/seq.h"

@@ -1,5 +1,6 @@
 #include "game/screens/formation/formation_drag_binders.h"
 
+#include "core/events/smart_event.h"
 #include "engine/input/event_system.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"

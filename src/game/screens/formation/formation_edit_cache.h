@@ -2,6 +2,7 @@
 
 #include "core/events/fwd.h"
 #include "core/events/registration_map.h"
+#include "core/events/smart_event.h"
 #include "core/observable/fwd.h"
 #include "core/variable.h"
 #include "framework/formation/formation_record.h"

@@ -1,6 +1,7 @@
 #include "game/screens/rewards/login_panels.h"
 
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "engine/application.h"

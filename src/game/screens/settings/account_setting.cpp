@@ -1,5 +1,6 @@
 #include "game/screens/settings/account_setting.h"
 
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
 #include "core/text/format.h"

@@ -1,5 +1,6 @@
 #include "game/screens/widgets/dropdowns.h"
 
+#include "core/events/smart_event.h"
 #include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {

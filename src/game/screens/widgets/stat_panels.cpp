@@ -1,6 +1,7 @@
 #include "game/screens/widgets/stat_panels.h"
 
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/numbers/math.h"
 #include "core/numbers/number_display.h"
 #include "core/text/format.h"

@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "core/futures/aggregate.h"
 #include "core/futures/future.h"
 #include "framework/economy/reward_data.h"
