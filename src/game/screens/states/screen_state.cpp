@@ -1,7 +1,6 @@
 #include "game/screens/states/screen_state.h"
 
 #include "core/futures/future.h"
-
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
