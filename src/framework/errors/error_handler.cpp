@@ -48,6 +48,10 @@ Future<ErrorResolution> ErrorHandler::handleError(const ErrorPtr& error, ErrorRe
     return askForResolution(error, options).flatmap(carryOut);
 }
 
+void ErrorHandler::startHandlingError(const ErrorPtr& error) {
+    handleError(error).onFailure([] {});
+}
+
 void ErrorHandler::addHandler(std::type_index type, CustomErrorHandler handler) {
     if (!Handlers::instance().byType.try_emplace(type, std::move(handler)).second)
         throw ArgumentException("The error type has a handler already");

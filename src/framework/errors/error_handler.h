@@ -16,11 +16,15 @@ using CustomErrorHandler = std::function<Future<ErrorResolution>(const ErrorPtr&
 /// Succeeds with `NoHandle`, `Ignore` or `Retry`; after a restart it fails with a `RestartGameException`.
 Future<ErrorResolution> handleError(const ErrorPtr& error, ErrorResolution options = ErrorResolution::Ignore);
 
+/// Starts handling `error` with the default options and lets the outcome go. Out of line, so that the callers of the
+/// template below need only the futures' names.
+void startHandlingError(const ErrorPtr& error);
+
 /// Starts handling the failure, if it is one, and tells whether it was: `if (handleError(upgrade())) return;`
 template <class T>
 bool handleError(const Validation<T>& validation) {
     if (validation.hasException())
-        handleError(validation.exception()).onFailure([] {});
+        startHandlingError(validation.exception());
     return validation.hasException();
 }
 

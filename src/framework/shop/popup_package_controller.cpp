@@ -1,5 +1,6 @@
 #include "framework/shop/popup_package_controller.h"
 
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/log.h"
 #include "core/observable/keyed_set.h"

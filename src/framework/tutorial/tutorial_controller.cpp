@@ -1,5 +1,6 @@
 #include "framework/tutorial/tutorial_controller.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
@@ -41,6 +42,18 @@ void destroy(Engine::Handle<ComponentTutorialController>& tutorialCtrl) {
 }
 
 } // namespace
+
+struct TutorialController::TutorialItems {
+    struct Item {
+        Engine::Handle<ComponentTutorialController> tutorialCtrl;
+        Promise<bool> tutorialFinishedPromise;
+    };
+
+    std::map<std::string, Item> byType;
+};
+
+TutorialController::TutorialController() : tutorials(std::make_unique<TutorialItems>()) {}
+TutorialController::~TutorialController() = default;
 
 std::unique_ptr<ITutorialService> ITutorialService::createDefault() {
     return std::make_unique<LocalTutorialService>();
@@ -119,12 +132,12 @@ Future<RewardData> TutorialController::updateTutorialProgressWithRewards(const s
 }
 
 void TutorialController::setTutorialController(const std::string& type, ComponentTutorialController& tutorialCtrl) {
-    tutorialDic[type].tutorialCtrl = &tutorialCtrl;
+    tutorials->byType[type].tutorialCtrl = &tutorialCtrl;
 }
 
 ComponentTutorialController* TutorialController::getTutorialController(const std::string& type) const {
-    const auto item = tutorialDic.find(type);
-    return item == tutorialDic.end() ? nullptr : item->second.tutorialCtrl.get();
+    const auto item = tutorials->byType.find(type);
+    return item == tutorials->byType.end() ? nullptr : item->second.tutorialCtrl.get();
 }
 
 ComponentTutorialController& TutorialController::requireController(const std::string& type) const {
@@ -147,17 +160,17 @@ void TutorialController::startTutorial(const std::string& type, TutorialStateID 
 void TutorialController::onTutorialFinished(const std::string& type) {
     requireController(type).onTutorialEnd(type);
     GameStateMachine::instance().forceDisableBackButton = false;
-    destroy(tutorialDic[type].tutorialCtrl);
-    tutorialDic[type].tutorialFinishedPromise.resolve(true);
+    destroy(tutorials->byType[type].tutorialCtrl);
+    tutorials->byType[type].tutorialFinishedPromise.resolve(true);
 }
 
 Future<bool> TutorialController::getTutorialFinishedFuture(const std::string& type) {
-    return tutorialDic[type].tutorialFinishedPromise.future();
+    return tutorials->byType[type].tutorialFinishedPromise.future();
 }
 
 void TutorialController::resolveTutorialFinishedPromise(const std::string& type) {
     // Also for a type that nobody waits on yet: whoever asks later must not wait for ever.
-    const Promise<bool> finished = tutorialDic[type].tutorialFinishedPromise;
+    const Promise<bool> finished = tutorials->byType[type].tutorialFinishedPromise;
     if (finished.isCompleted())
         LogUtil::logWarning("Tutorial promise already resolved: " + type);
     finished.resolve(true);
@@ -165,7 +178,7 @@ void TutorialController::resolveTutorialFinishedPromise(const std::string& type)
 
 void TutorialController::clearTutorials() {
     GameStateMachine::instance().forceDisableBackButton = false;
-    for (auto& [type, item] : std::exchange(tutorialDic, {})) {
+    for (auto& [type, item] : std::exchange(tutorials->byType, {})) {
         destroy(item.tutorialCtrl);
         item.tutorialFinishedPromise.reject("Tutorial Clean Up");
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/time/date_time.h"
 #include "engine/scene/component.h"
 #include "framework/economy/reward_data.h"
@@ -10,6 +10,7 @@
 #include "framework/tutorial/tutorial_state_id.h"
 
 #include <map>
+#include <memory>
 
 namespace ZuGameEngine {
 
@@ -41,7 +42,8 @@ public:
     static bool hasInstance();
     TutorialController(const TutorialController&) = delete;
     TutorialController& operator=(const TutorialController&) = delete;
-    TutorialController() = default;
+    TutorialController();
+    ~TutorialController() override;
 
     /// The highest flagged step, or `None`.
     TutorialStateID getCurrentTutorialProgress(const std::string& type);
@@ -66,11 +68,6 @@ public:
     void clearTutorials();
 
 private:
-    struct TutorialItem {
-        Engine::Handle<ComponentTutorialController> tutorialCtrl;
-        Promise<bool> tutorialFinishedPromise;
-    };
-
     void load(const UserData& data) override;
     void clear() override;
     bool clearsOnRestart() const override { return false; }
@@ -79,7 +76,10 @@ private:
 
     std::map<std::string, std::map<TutorialStateID, DateTime>> tutorialProgress;
     std::map<std::string, TutorialStateID> currentTutorialDic;
-    std::map<std::string, TutorialItem> tutorialDic;
+    /// The scene controller and the promise of the end of each type, out of line, so that this header needs only
+    /// the futures' names.
+    struct TutorialItems;
+    std::unique_ptr<TutorialItems> tutorials;
     SmartEvent<std::string, TutorialStateID, DateTime> onTutorialProgressUpdated;
 };
 

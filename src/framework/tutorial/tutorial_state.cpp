@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "core/events/relay.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "engine/scene/component_class.h"
 #include "framework/game_states/game_state_machine.h"

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "engine/scene/component_class.h"
 #include "framework/support/tables.h"
 #include "framework/tutorial/tutorial_controller.h"

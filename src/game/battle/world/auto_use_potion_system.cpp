@@ -1,7 +1,7 @@
 #include "game/battle/world/auto_use_potion_system.h"
 
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/numbers/big_int_float.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"

@@ -1,6 +1,7 @@
 #include "game/features/advertisement/advertisement_controller.h"
 
 #include "core/events/registration.h"
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
@@ -47,14 +48,16 @@ AdvertisementController::AdvertisementController() {
         [](const ErrorPtr&, ErrorResolution) { return futures::success(ErrorResolution::NoHandle); });
 }
 
+AdvertisementController::~AdvertisementController() = default;
+
 void AdvertisementController::setBridge(std::shared_ptr<Platform::IAdvertisementBridge> newBridge, std::string unitId) {
     bridge = std::move(newBridge);
     adUnitId = std::move(unitId);
-    adServiceInitFuture = {};
+    adServiceInitFuture.reset();
 }
 
 void AdvertisementController::load(const UserData&) {
-    if (bridge && (!adServiceInitFuture || adServiceInitFuture.isFailure()))
+    if (bridge && (!adServiceInitFuture || adServiceInitFuture->isFailure()))
         startService();
     for (const AdvertisementInfo& info : AdvertisementInfo::manager().values()) {
         if (!isBlank(info.condition))
@@ -73,7 +76,8 @@ void AdvertisementController::clear() {
 void AdvertisementController::startService() {
     const bool isDebug = DeploymentStage::type() != DeploymentStageType::Production;
     const std::string prefix = isDebug ? DeploymentStage::stageName() + "_" : "";
-    adServiceInitFuture = bridge->initialize({prefix + UserProfileController::instance().userId(), isDebug, adUnitId});
+    adServiceInitFuture = std::make_unique<Future<bool>>(
+        bridge->initialize({prefix + UserProfileController::instance().userId(), isDebug, adUnitId}));
 }
 
 Future<bool> AdvertisementController::loadAdvertisementFuture() const {

@@ -2,7 +2,7 @@
 
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
 #include "framework/economy/reward_data.h"
@@ -12,6 +12,7 @@
 #include "platform/advertisement/advertisement_bridge.h"
 
 #include <map>
+#include <memory>
 
 namespace Kelvo::Marchfall::Info {
 struct SideDungeonInfo;
@@ -38,6 +39,7 @@ public:
     class Monitor;
 
     AdvertisementController();
+    ~AdvertisementController() override;
 
     /// Before the first login. Without a bridge no video can be shown, but offers can still be skipped.
     void setBridge(std::shared_ptr<Platform::IAdvertisementBridge> bridge, std::string adUnitId);
@@ -68,7 +70,8 @@ private:
 
     std::shared_ptr<Platform::IAdvertisementBridge> bridge;
     std::string adUnitId;
-    Future<bool> adServiceInitFuture;
+    /// The service's start, once asked for; held by pointer, so that this header needs only the futures' names.
+    std::unique_ptr<Future<bool>> adServiceInitFuture;
     std::map<std::string, ConditionPtr> conditionDic;
     std::map<std::string, ConditionPtr> skipConditionDic;
     SmartEvent<std::string> watched;

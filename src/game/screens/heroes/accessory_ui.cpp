@@ -1,6 +1,6 @@
 #include "game/screens/heroes/accessory_ui.h"
 
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/format.h"

@@ -1,7 +1,7 @@
 #include "game/screens/heroes/character_story_ui.h"
 
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "framework/economy/game_item_factory.h"

@@ -1,5 +1,6 @@
 #include "game/screens/influence/influence_ui.h"
 
+#include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/collections.h"

@@ -1,6 +1,6 @@
 #include "game/screens/profile/user_info_ui.h"
 
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/observable/mutable_map.h"
 #include "core/singleton.h"

@@ -1,6 +1,7 @@
 #include "game/screens/states/screen_state.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
@@ -38,6 +39,14 @@ void UIPanelGameState::physicalBackButton() {
     goToStateIfCurrentState(previous.state, previous.param);
 }
 
+Future<> UIPanelGameState::preloadResources() {
+    return futures::success();
+}
+
+Future<> UIPanelGameState::onHidePanel(GameStateID /*nextState*/) {
+    return futures::success();
+}
+
 void UIPanelGameState::onEnter() {
     const Future<> preload = preloadResources();
     MiniLoadingUI::instance().showWhileWaiting(preload);
@@ -71,6 +80,9 @@ ZU_SINGLETON_ACCESSORS(UIPanelController)
 
 namespace Kelvo::Marchfall::UI {
 
+ClientUIPanelGameState::ClientUIPanelGameState() = default;
+ClientUIPanelGameState::~ClientUIPanelGameState() = default;
+
 std::string ClientUIPanelGameState::bgm() const {
     return BGMInfo::manager().get(stateId());
 }
@@ -83,9 +95,10 @@ Future<> ClientUIPanelGameState::preloadBGM() {
     const std::string music = bgm();
     if (isBlank(music))
         return futures::success();
-    if (!loadBGMFuture || loadBGMFuture.isFailure())
-        loadBGMFuture = AudioController::instance().loadSound(AudioChannels::BGM, music, 1, true);
-    return loadBGMFuture.recoverWith([](const ErrorPtr& error) {
+    if (!loadBGMFuture || loadBGMFuture->isFailure())
+        loadBGMFuture =
+            std::make_unique<Future<>>(AudioController::instance().loadSound(AudioChannels::BGM, music, 1, true));
+    return loadBGMFuture->recoverWith([](const ErrorPtr& error) {
         LogUtil::logException(error);
         return futures::success();
     });

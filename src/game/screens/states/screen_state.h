@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/futures/future.h"
 #include "core/futures/future_control.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/screens/states/overlay_option.h"
 #include "ui/panels/panel.h"
+
+#include <memory>
 
 namespace ZuGameEngine {
 
@@ -51,13 +53,13 @@ protected:
     virtual UIPanelElement& myPanel() const = 0;
     /// The sound event of the screen's music, or the empty text.
     virtual std::string bgm() const = 0;
-    /// The panel is shown once this succeeds, unless the visit is over by then.
-    virtual Future<> preloadResources() { return futures::success(); }
+    /// The panel is shown once this succeeds, unless the visit is over by then; at once by default.
+    virtual Future<> preloadResources();
     virtual void showPanel(const StateParamPtr& param, GameStateID prevState);
     /// Whether leaving for that state is recorded in the history.
     virtual bool allowBack(GameStateID /*nextState*/) const { return true; }
-    /// The panel is hidden once this succeeds; `futures::abort()` keeps it up.
-    virtual Future<> onHidePanel(GameStateID /*nextState*/) { return futures::success(); }
+    /// The panel is hidden once this succeeds, at once by default; `futures::abort()` keeps it up.
+    virtual Future<> onHidePanel(GameStateID nextState);
 
     /// Records this visit, with its present parameter, in the history.
     void pushCurrentState() { UIPanelController::instance().push({stateId(), stateParam()}); }
@@ -78,6 +80,12 @@ namespace Kelvo::Marchfall::UI {
 
 /// A screen of this game: it lies under the menu frame, may cover the battle, and may have music of its own.
 class ClientUIPanelGameState : public UIPanelGameState {
+public:
+    ClientUIPanelGameState();
+    ~ClientUIPanelGameState() override;
+    ClientUIPanelGameState(const ClientUIPanelGameState&) = delete;
+    ClientUIPanelGameState& operator=(const ClientUIPanelGameState&) = delete;
+
 protected:
     virtual OverlayOption overlay() const { return OverlayOption::FullScreenMenu; }
 
@@ -89,7 +97,8 @@ private:
     /// Loads the screen's music once; a failure is logged and lets the screen open without it.
     Future<> preloadBGM();
 
-    Future<> loadBGMFuture;
+    /// The music's load, once started; held by pointer, so that the screens' headers need only the futures' names.
+    std::unique_ptr<Future<>> loadBGMFuture;
 };
 
 /// The state `Id` of the singleton screen `Panel`. A screen without rules of its own needs nothing more:

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "core/time/date_time.h"
 #include "framework/achievement/achievement_controller.h"
