@@ -2,6 +2,7 @@
 
 #include "core/aggregate_exception.h"
 #include "core/error_ptr.h"
+#include "core/log.h"
 #include "core/throw_error.h"
 
 #include <cstdlib>
@@ -112,6 +113,11 @@ ErrorPtr newError(std::string message) {
     return E(std::move(message));
 }
 
+template <class E>
+void logNewError(std::string message) {
+    LogUtil::logException(E(std::move(message)));
+}
+
 template void throwError<Exception>(std::string);
 template void throwError<ArgumentException>(std::string);
 template void throwError<ArgumentNullException>(std::string);
@@ -151,5 +157,25 @@ template ErrorPtr newError<OperationCanceledException>(std::string);
 template ErrorPtr newError<IOException>(std::string);
 template ErrorPtr newError<FileNotFoundException>(std::string);
 template ErrorPtr newError<FileLoadException>(std::string);
+
+template void logNewError<Exception>(std::string);
+template void logNewError<ArgumentException>(std::string);
+template void logNewError<ArgumentNullException>(std::string);
+template void logNewError<ArgumentOutOfRangeException>(std::string);
+template void logNewError<IndexOutOfRangeException>(std::string);
+template void logNewError<InvalidOperationException>(std::string);
+template void logNewError<InvalidCastException>(std::string);
+template void logNewError<KeyNotFoundException>(std::string);
+template void logNewError<FormatException>(std::string);
+template void logNewError<OverflowException>(std::string);
+template void logNewError<DivideByZeroException>(std::string);
+template void logNewError<NullReferenceException>(std::string);
+template void logNewError<NotSupportedException>(std::string);
+template void logNewError<NotImplementedException>(std::string);
+template void logNewError<TimeoutException>(std::string);
+template void logNewError<OperationCanceledException>(std::string);
+template void logNewError<IOException>(std::string);
+template void logNewError<FileNotFoundException>(std::string);
+template void logNewError<FileLoadException>(std::string);
 
 } // namespace ZuEngine

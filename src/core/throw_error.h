@@ -34,11 +34,17 @@ struct FileLoadException;
 template <class E>
 [[noreturn]] void throwError(std::string message);
 
-/// A new `E` that carries `message`, for code that reports or returns an error rather than throwing it:
-/// `LogUtil::logException(newError<KeyNotFoundException>("No such hero"))`. Out of line like `throwError`, and for the
-/// same kinds; the caller needs core/error_ptr.h to take the result.
+/// A new `E` that carries `message`, for code that returns an error or rejects with it rather than throwing it:
+/// `promise.reject(newError<KeyNotFoundException>("No such hero"))`. Out of line like `throwError`, and for the same
+/// kinds; the caller needs core/error_ptr.h to take the result.
 template <class E>
 ErrorPtr newError(std::string message);
+
+/// Logs a new `E` that carries `message`, for code that reports a fault and goes on:
+/// `logNewError<ArgumentException>("Not a box")`. Out of line like `throwError`, and for the same kinds, so that the
+/// caller needs neither the kind nor the handle.
+template <class E>
+void logNewError(std::string message);
 
 /// The readable, qualified name of a type, as messages of errors give it.
 std::string typeNameOf(const std::type_info& type);

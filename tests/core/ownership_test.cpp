@@ -2,6 +2,7 @@
 #include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/lifetime.h"
+#include "core/log.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
 
@@ -34,6 +35,13 @@ TEST(ErrorPtr, TheOutOfLineFactoriesMakeTheKindTheyName) {
         caught = error.toString();
     }
     EXPECT_EQ(caught, "ZuEngine::ArgumentOutOfRangeException: too far");
+
+    std::vector<std::string> logged;
+    const LogUtil::Loggers previous =
+        LogUtil::setLoggers({.exceptionLogger = [&](const Exception& error) { logged.push_back(error.toString()); }});
+    logNewError<InvalidOperationException>("not now");
+    LogUtil::setLoggers(previous);
+    EXPECT_THAT(logged, testing::ElementsAre("ZuEngine::InvalidOperationException: not now"));
 }
 
 TEST(ErrorPtr, AnErrorKeepsItsCauseItselfThroughCopiesAndThrows) {

@@ -1,6 +1,5 @@
 #include "core/observable/change_scope.h"
 
-#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/singleton.h"
 
@@ -74,7 +73,7 @@ bool GatheredAnswer::isWaiting() const {
 }
 
 void detail::logFailedAnswer() {
-    LogUtil::logException(currentError());
+    LogUtil::logCurrentException();
 }
 
 } // namespace ZuEngine

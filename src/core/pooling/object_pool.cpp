@@ -1,6 +1,5 @@
 #include "core/pooling/object_pool.h"
 
-#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/throw_error.h"
 
@@ -17,7 +16,7 @@ void IObjectPool::logProblem(std::string_view problem, const std::type_info& typ
 }
 
 void IObjectPool::logCaught() {
-    LogUtil::logException(currentError());
+    LogUtil::logCurrentException();
 }
 
 void IObjectPool::throwDisposed() {

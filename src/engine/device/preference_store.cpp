@@ -1,5 +1,6 @@
 #include "engine/device/preference_store.h"
 
+#include "core/error_ptr.h"
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/exception.h"
@@ -131,12 +132,12 @@ void PreferenceStore::save() {
     unsaved = !LogUtil::logFailures([this] {
         std::string written = text();
         try {
-            writing = std::async(std::launch::async, [file = file, written]() -> ErrorPtr {
+            writing = std::async(std::launch::async, [file = file, written]() -> std::exception_ptr {
                 try {
                     Files::writePrivateText(file, written);
                     return nullptr;
                 } catch (...) {
-                    return currentError();
+                    return std::current_exception();
                 }
             });
         } catch (const std::system_error&) { // no thread to be had: it is written here
@@ -162,7 +163,7 @@ void PreferenceStore::waitUntilWritten() {
 void PreferenceStore::finishWrite(bool waiting) {
     if (!writing.valid() || (!waiting && writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
         return;
-    if (const ErrorPtr error = writing.get()) {
+    if (const ErrorPtr error = ErrorPtr::from(writing.get())) {
         LogUtil::logException(error);
         unsaved = true; // written with the next save
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "engine/namespaces.h"
 
 #include <cstdint>
+#include <exception>
 #include <future>
 #include <map>
 #include <string>
@@ -73,8 +73,8 @@ private:
     std::map<std::string, Value> values;
     bool unsaved = false;
     bool saveIsDue = false;
-    bool isFileKept = false;       // it could not be read, so writing it would lose what it holds
-    std::future<ErrorPtr> writing; // valid while a write is under way: it answers what the write threw
+    bool isFileKept = false;                 // it could not be read, so writing it would lose what it holds
+    std::future<std::exception_ptr> writing; // valid while a write is under way: it answers what the write threw
     std::unique_ptr<Registration> frameWatch;
     std::unique_ptr<Registration> pauseWatch;
 };

@@ -1,6 +1,7 @@
 #include "framework/errors/exceptions.h"
 
 #include "core/enum_names.h"
+#include "core/error_ptr.h"
 #include "core/events/smart_event.h"
 #include "core/io/file_system_exception.h"
 #include "core/io/files.h"
@@ -28,6 +29,12 @@ ErrorPtr logged(ErrorPtr error) {
 
 } // namespace
 
+ZuException::ZuException(std::string key) : Exception(std::move(key)) {}
+
+ZuException::ZuException(std::string key, ErrorPtr inner) : Exception(std::move(key), std::move(inner)) {}
+
+ZuException::ZuException(const ErrorPtr& inner) : Exception(inner->message(), inner) {}
+
 std::string ZuException::localized() const {
     const auto* inner = innerException().as<ZuException>();
     return inner ? inner->localized() : getLocalized(message());
@@ -51,6 +58,8 @@ std::string DamagedSaveException::localized() const {
         cause = cause->innerException();
     return formatText(ZuException::getLocalized(ErrorMessage::SAVE_DAMAGED), names, cause ? cause->message() : "");
 }
+
+SaveWriteException::SaveWriteException(const ErrorPtr& cause) : ZuException(ErrorMessage::SAVE_WRITE_FAILED, cause) {}
 
 std::string SaveWriteException::localized() const {
     return formatText(getLocalized(message()), getLocalized(reasonOf(innerException())));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/futures/fwd.h"
 #include "framework/errors/error_message.h"
@@ -19,8 +18,10 @@ namespace ZuGameEngine {
 /// An error that can be explained to the player. Its message is an error key.
 class ZuException : public Exception {
 public:
-    explicit ZuException(std::string key, ErrorPtr inner = {}) : Exception(std::move(key), std::move(inner)) {}
-    explicit ZuException(const ErrorPtr& inner) : Exception(inner->message(), inner) {}
+    explicit ZuException(std::string key);
+    explicit ZuException(std::string key, ErrorPtr inner);
+    /// Takes the message of `inner` as its key.
+    explicit ZuException(const ErrorPtr& inner);
 
     /// The player's text.
     virtual std::string localized() const;
@@ -75,13 +76,13 @@ public:
     /// Logs the new exception, as do all below.
     static ErrorPtr create(ErrorPtr inner);
 
-    template <class T = Nothing>
-    static Validation<T> invalidate(ErrorPtr inner) {
-        return create(std::move(inner));
+    template <class T = Nothing, class Inner>
+    static Validation<T> invalidate(const Inner& inner) {
+        return create(inner);
     }
-    template <class T = Nothing>
-    static Future<T> reject(ErrorPtr inner) {
-        return Future<T>(Validation<T>::failure(create(std::move(inner))));
+    template <class T = Nothing, class Inner>
+    static Future<T> reject(const Inner& inner) {
+        return Future<T>(Validation<T>::failure(create(inner)));
     }
 
     /// Runs the changes of an operation: a `Validation` of what `apply` returns, or of what it throws, wrapped.
@@ -97,7 +98,7 @@ public:
 /// that the game keeps trying.
 class SaveWriteException final : public ZuException {
 public:
-    explicit SaveWriteException(const ErrorPtr& cause) : ZuException(ErrorMessage::SAVE_WRITE_FAILED, cause) {}
+    explicit SaveWriteException(const ErrorPtr& cause);
 
     std::string localized() const override;
     /// The key of the reason: a folder that cannot be written to, a full disk, something in the file's place.

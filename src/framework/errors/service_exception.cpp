@@ -1,5 +1,6 @@
 #include "framework/errors/service_exception.h"
 
+#include "core/error_ptr.h"
 #include "core/text/strings.h"
 
 #include <fmt/core.h>
@@ -20,6 +21,9 @@ std::string ErrorDefinition::ToMessage(std::string_view customAppend) const {
 std::string ErrorDefinition::ToMessageWithCode(std::string_view customAppend) const {
     return withDetail(fmt::format("{} ({})", ToMessage(), code), customAppend);
 }
+
+KelvoServiceException::KelvoServiceException(ErrorDefinition definition, std::string appendMessage)
+    : KelvoServiceException(definition, std::move(appendMessage), ErrorPtr()) {}
 
 KelvoServiceException::KelvoServiceException(ErrorDefinition definition, std::string appendMessage,
                                              const ErrorPtr& inner)

@@ -73,9 +73,9 @@ public:
     static constexpr int AUTH_START = ErrorDefinition::AUTH_ERR_START;
     static constexpr int CLOUD_START = ErrorDefinition::CLOUD_ERR_START;
 
+    explicit KelvoServiceException(ErrorDefinition definition, std::string appendMessage = {});
     /// With an inner exception, the message is that one's.
-    explicit KelvoServiceException(ErrorDefinition definition, std::string appendMessage = {},
-                                   const ErrorPtr& inner = {});
+    explicit KelvoServiceException(ErrorDefinition definition, std::string appendMessage, const ErrorPtr& inner);
 
     // One new exception per call. Those about an identity provider name it after the text.
     static KelvoServiceException CMN_INTERNET_NOT_REACHED();

@@ -1,8 +1,6 @@
 #include "game/stats/status_request.h"
 
 #include "core/enum_names.h"
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/text/parse.h"
 #include "core/throw_error.h"
 #include "game/info/status_effect_info.h"
@@ -59,8 +57,8 @@ Behaviour Behaviour::CreateCustom(Condition condition) {
 
 float Request::Param::getEffectValue(int index) const {
     if (index < 0 || index >= std::ssize(effectValues)) {
-        LogUtil::logException(newError<IndexOutOfRangeException>(
-            fmt::format("getEffectValue: effectValues index out of range {}/{}", index, effectValues.size())));
+        logNewError<IndexOutOfRangeException>(
+            fmt::format("getEffectValue: effectValues index out of range {}/{}", index, effectValues.size()));
     }
     return getOrDefault(effectValues, index, 0);
 }
@@ -87,10 +85,10 @@ Request Factory::createRequest(Type type, int level, Behaviour behaviour, float 
                                const PropertyBlock& properties) {
     auto values = tryGetEffectValue(type, level, properties);
     if (!values) {
-        LogUtil::logException(newError<KeyNotFoundException>(fmt::format(
+        logNewError<KeyNotFoundException>(fmt::format(
             "StatusEffect.Factory.createRequest: ({}, {}) No effect values found in StatusEffectInfo or skill property "
             "block",
-            StatusEffectUtil::getGroupName(type), level)));
+            StatusEffectUtil::getGroupName(type), level));
         values.emplace();
     }
     return createRequest(type, level, std::move(behaviour), duration, std::move(groupName), std::move(*values));

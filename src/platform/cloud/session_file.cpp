@@ -1,6 +1,5 @@
 #include "platform/cloud/session_file.h"
 
-#include "core/error_ptr.h"
 #include "core/events/smart_event.h"
 #include "core/exception.h"
 #include "core/io/files.h"
@@ -57,7 +56,7 @@ bool apply(const std::string& path, const std::optional<std::string>& text) {
                                              : "The account session could not be forgotten: ") +
                             error.message());
     } catch (...) {
-        LogUtil::logException(currentError());
+        LogUtil::logCurrentException();
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "ui/panels/async_popup.h"
 
+#include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/throw_error.h"
 
@@ -73,6 +74,10 @@ void AsyncPopupPanelElementBase::hidePanel() {
 void AsyncPopupPanelElementBase::hideAndReject(std::string message) {
     if (const EnquiryPtr settled = retireCurrent())
         settled->reject(Exception(std::move(message)));
+}
+
+void AsyncPopupPanelElementBase::abort(const EnquiryBase& enquiry) {
+    enquiry.reject(futures::abortedError());
 }
 
 void AsyncPopupPanelElementBase::throwShowingNoRequest(const std::string& panelPath) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/futures/fwd.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/panel.h"
@@ -28,7 +27,7 @@ protected:
     struct EnquiryBase {
         virtual ~EnquiryBase() = default;
         virtual bool isCompleted() const = 0;
-        virtual void reject(ErrorPtr error) const = 0;
+        virtual void reject(const ErrorPtr& error) const = 0;
     };
     using EnquiryPtr = std::shared_ptr<EnquiryBase>;
 
@@ -36,6 +35,8 @@ protected:
 
     /// Throws the `InvalidOperationException` of a popup that is asked for its request while it shows none.
     [[noreturn]] static void throwShowingNoRequest(const std::string& panelPath);
+    /// Fails `enquiry` as aborted.
+    static void abort(const EnquiryBase& enquiry);
 
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
     virtual void onClickClose() = 0;
@@ -111,7 +112,7 @@ public:
         while (const EnquiryPtr enquiry = takeSetAside()) {
             if (action)
                 action(typed(*enquiry).data);
-            enquiry->reject(futures::abortedError());
+            abort(*enquiry);
         }
     }
     void resolveRemaining(const std::function<R(const T&)>& resultFunc, const std::function<void(const T&)>& action) {
@@ -139,7 +140,7 @@ private:
         using Enquiry::Enquiry;
 
         bool isCompleted() const override { return promise.isCompleted(); }
-        void reject(ErrorPtr error) const override { promise.reject(std::move(error)); }
+        void reject(const ErrorPtr& error) const override { promise.reject(error); }
         void resolve(R result) const override { promise.resolve(std::move(result)); }
         Future<R> future() const override { return promise.future(); }
 

@@ -1,7 +1,5 @@
 #include "game/battle/combat/hitbox.h"
 
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/throw_error.h"
 #include "engine/scene/transform.h"
 #include "engine/world/physics.h"
@@ -25,8 +23,7 @@ void BoxHitbox::getContactsInArea(const CustomAreaTargetingStats& areaStats, Com
     if (const auto* box = dynamic_cast<const BoxAreaTargetingStats*>(&areaStats))
         Engine::Physics::overlapBox(transform().position(), box->size, box->layer, contacts);
     else
-        LogUtil::logException(
-            newError<ArgumentException>("BoxHitbox.getContactsInArea: areaStats is not BoxAreaTargetingStats"));
+        logNewError<ArgumentException>("BoxHitbox.getContactsInArea: areaStats is not BoxAreaTargetingStats");
 }
 
 void CircleHitbox::getContactsInArea(const CustomAreaTargetingStats& areaStats,
@@ -35,8 +32,7 @@ void CircleHitbox::getContactsInArea(const CustomAreaTargetingStats& areaStats,
     if (const auto* sector = dynamic_cast<const SectorAreaTargetingStats*>(&areaStats))
         Engine::Physics::overlapCircle(transform().position(), sector->radius, sector->layer, contacts);
     else
-        LogUtil::logException(
-            newError<ArgumentException>("CircleHitbox.getContactsInArea: areaStats is not SectorAreaTargetingStats"));
+        logNewError<ArgumentException>("CircleHitbox.getContactsInArea: areaStats is not SectorAreaTargetingStats");
 }
 
 void SectorHitbox::getContactsInArea(const CustomAreaTargetingStats& areaStats,

@@ -1,7 +1,5 @@
 #include "game/battle/combat/skill_projectiles.h"
 
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/throw_error.h"
 #include "engine/content/content_check.h"
 #include "engine/world/physics.h"
@@ -32,9 +30,9 @@ std::shared_ptr<Kind> recordAs(const TargetingStatsPtr& record, const Projectile
     auto typed = std::dynamic_pointer_cast<Kind>(record);
     if (!typed) {
         const TargetingStats& given = *record;
-        LogUtil::logException(newError<ArgumentException>(fmt::format("Invalid targeting stats type {} for {}",
-                                                                      boost::core::demangle(typeid(given).name()),
-                                                                      projectile.description())));
+        logNewError<ArgumentException>(fmt::format("Invalid targeting stats type {} for {}",
+                                                   boost::core::demangle(typeid(given).name()),
+                                                   projectile.description()));
     }
     return typed;
 }
@@ -43,8 +41,8 @@ template <class Record>
 const Record* findRow(const std::string& id, std::string_view what) {
     const Record* row = Record::manager().tryGetValue(id);
     if (!row) {
-        LogUtil::logException(newError<KeyNotFoundException>(
-            fmt::format("ProjectileStaticSpawnBossEnemy.setParameters: {} ID not found: {}", what, id)));
+        logNewError<KeyNotFoundException>(
+            fmt::format("ProjectileStaticSpawnBossEnemy.setParameters: {} ID not found: {}", what, id));
     }
     return row;
 }
@@ -76,7 +74,7 @@ void ProjectileStaticAreaDamage::checkContent(Engine::ContentCheck& check) const
 
 void ProjectileStaticAreaDamage::setParameters(const ActionEventParameters& parameters) {
     if (!hitbox) {
-        LogUtil::logException(newError<ArgumentNullException>("ProjectileStaticAreaDamageBase.Awake: hitbox is null"));
+        logNewError<ArgumentNullException>("ProjectileStaticAreaDamageBase.Awake: hitbox is null");
         return forceRecycle();
     }
     ActionEventParameters scaled = parameters;

@@ -1,6 +1,5 @@
 #include "game/battle/effects/modifier_control.h"
 
-#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
@@ -86,7 +85,7 @@ void ModifierGroup::addModifier(ModifierPtr modifier) {
 void ModifierGroup::expireModifier(ModifierID uniqueId) {
     isDirty = true;
     if (uniqueId == ModifierID::None)
-        LogUtil::logException(newError<ArgumentException>("Invalid Modifier Uniqueid"));
+        logNewError<ArgumentException>("Invalid Modifier Uniqueid");
     else
         modifiers.remove(modifiers.find(uniqueId));
 }

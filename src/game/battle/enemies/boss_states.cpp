@@ -1,4 +1,3 @@
-#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/throw_error.h"
 #include "engine/scene/component_class.h"
@@ -245,8 +244,8 @@ void BossAttackActionState::clear() {
 void BossAttackActionState::onSetUnit() {
     skillInfo = EnemySkillInfo::manager().tryGetValue({unit->enemyId(), skillIndex()});
     if (!skillInfo) {
-        LogUtil::logException(newError<KeyNotFoundException>(
-            fmt::format("Cannot find skill info for boss ({}) skillIndex: {}", unit->enemyId(), skillIndex())));
+        logNewError<KeyNotFoundException>(
+            fmt::format("Cannot find skill info for boss ({}) skillIndex: {}", unit->enemyId(), skillIndex()));
     }
 }
 

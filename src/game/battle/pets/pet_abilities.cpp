@@ -1,4 +1,3 @@
-#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/throw_error.h"
@@ -36,8 +35,8 @@ void PetSkillState::start() {
     castStatInfo = nullptr;
     _skillInfo = PetSkillInfo::manager().tryGetValue({unit->petId(), skillIndex()});
     if (!_skillInfo) {
-        LogUtil::logException(newError<ArgumentException>(
-            fmt::format("Pet Skill not found for pet, petId: {}, skillIndex: {}", unit->petId(), skillIndex())));
+        logNewError<ArgumentException>(
+            fmt::format("Pet Skill not found for pet, petId: {}, skillIndex: {}", unit->petId(), skillIndex()));
     }
     if (readsStatuses() && statuses.empty())
         LogUtil::logError(fmt::format("Pet Skill names no statuses in its template, petId: {}", unit->petId()));
@@ -61,9 +60,9 @@ const PetSkillStatInfo* PetSkillState::statInfo() const {
         return nullptr;
     if (const PetSkillStatInfo* row = _skillInfo->statInfos.find(unit->star()))
         return row;
-    LogUtil::logException(newError<ArgumentOutOfRangeException>(
+    logNewError<ArgumentOutOfRangeException>(
         fmt::format("Pet Skill stat info not found for pet, petId: {}, skill index: {}, star: {}", unit->petId(),
-                    skillIndex(), unit->star())));
+                    skillIndex(), unit->star()));
     return _skillInfo->statInfos.empty() ? nullptr : &_skillInfo->statInfos.begin()->second;
 }
 
@@ -97,8 +96,8 @@ void PetSkillState::_onEnterInner(Id prevState, const std::any& param) {
     if (_skillInfo && _skillInfo->cooldown) {
         unit->setSkillCooldown(*_skillInfo->cooldown);
     } else {
-        LogUtil::logException(newError<ArgumentException>(
-            fmt::format("Pet Skill cooldown is not set, petId: {}, skillIndex: {}", unit->petId(), skillIndex())));
+        logNewError<ArgumentException>(
+            fmt::format("Pet Skill cooldown is not set, petId: {}, skillIndex: {}", unit->petId(), skillIndex()));
     }
     currentCastActionIndex = 0;
     castStatInfo = statInfo();

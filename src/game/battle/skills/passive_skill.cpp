@@ -1,7 +1,5 @@
 #include "game/battle/skills/passive_skill.h"
 
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/throw_error.h"
 #include "game/battle/effects/dungeon_scheduler.h"
 #include "game/battle/enemies/boss_controller.h"
@@ -64,13 +62,13 @@ void CharacterPassiveSkill::setUnit(CharacterController& owner) {
     skillInfo = CharacterSkillInfo::manager().tryGetValue({owner.characterId(), skillIndex()});
     statInfo = skillInfo ? skillInfo->tryGetStatInfo(owner.star()) : nullptr;
     if (!skillInfo) {
-        LogUtil::logException(newError<KeyNotFoundException>(
-            fmt::format("Cannot find skill info with key: ({}, {})", owner.characterId(), skillIndex())));
-        LogUtil::logException(newError<KeyNotFoundException>(
-            fmt::format("Cannot find skill info for character skillIndex: {}, star: {}", skillIndex(), owner.star())));
+        logNewError<KeyNotFoundException>(
+            fmt::format("Cannot find skill info with key: ({}, {})", owner.characterId(), skillIndex()));
+        logNewError<KeyNotFoundException>(
+            fmt::format("Cannot find skill info for character skillIndex: {}, star: {}", skillIndex(), owner.star()));
     } else if (!statInfo) {
-        LogUtil::logException(newError<KeyNotFoundException>(fmt::format(
-            "Cannot find skill stat info for character skillIndex: {}, star: {}", skillIndex(), owner.star())));
+        logNewError<KeyNotFoundException>(fmt::format(
+            "Cannot find skill stat info for character skillIndex: {}, star: {}", skillIndex(), owner.star()));
     }
 }
 
@@ -98,8 +96,8 @@ void BossPassiveSkill::setUnit(BossController& owner) {
         onUnitSet(*row);
         return;
     }
-    LogUtil::logException(newError<KeyNotFoundException>(
-        fmt::format("Cannot find skill info for boss ({}) skillIndex: {}", owner.enemyId(), skillIndex())));
+    logNewError<KeyNotFoundException>(
+        fmt::format("Cannot find skill info for boss ({}) skillIndex: {}", owner.enemyId(), skillIndex()));
     onUnitSetWithoutRow();
 }
 

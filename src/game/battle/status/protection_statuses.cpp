@@ -1,7 +1,5 @@
 #include "game/battle/status/protection_statuses.h"
 
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/throw_error.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/enemies/boss_controller.h"
@@ -100,8 +98,7 @@ void Revive::onAdd(UnitController& unit, int senderId) {
     else if (auto* boss = unit.as<BossController>())
         boss->stateMachine().forceGoToState(BossStateId::Revive);
     else
-        LogUtil::logException(
-            newError<InvalidOperationException>(fmt::format("type {} cannot apply revive status", unit.description())));
+        logNewError<InvalidOperationException>(fmt::format("type {} cannot apply revive status", unit.description()));
 }
 
 void RemoveStatus::onAdd(UnitController& unit, int senderId) {

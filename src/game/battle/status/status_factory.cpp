@@ -2,7 +2,6 @@
 
 #include "core/containers/property_block.h"
 #include "core/enum_names.h"
-#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/throw_error.h"
@@ -313,9 +312,9 @@ void addStatusToGroupIfNotNull(StatusEffectGroup* group, const StatusEffectGroup
                                InstancePtr status) {
     if (group)
         return group->add(addRequest, std::move(status));
-    LogUtil::logException(newError<ArgumentNullException>(
+    logNewError<ArgumentNullException>(
         fmt::format("Factory.addStatusToGroupIfNotNull: group is null, cannot add status. addRequest=({}, {})",
-                    addRequest.statusEffectLevel, addRequest.senderId)));
+                    addRequest.statusEffectLevel, addRequest.senderId));
 }
 
 } // namespace

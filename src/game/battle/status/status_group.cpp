@@ -1,7 +1,5 @@
 #include "game/battle/status/status_group.h"
 
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/throw_error.h"
 
 #include <algorithm>
@@ -376,8 +374,8 @@ void StatusEffectGroup::updateRequestMultiplier(const StatusEffect::UpdateMultip
 
 void StatusEffectCombinedGroup::addGroup(const std::string& groupId, std::shared_ptr<StatusEffectGroup> statusGroup) {
     if (getGroup(groupId)) {
-        return LogUtil::logException(newError<InvalidOperationException>(
-            fmt::format("StatusEffectGroupCombination.addGroup: groupId {} already exists", groupId)));
+        return logNewError<InvalidOperationException>(
+            fmt::format("StatusEffectGroupCombination.addGroup: groupId {} already exists", groupId));
     }
     multiplierType |= statusGroup->multiplierType;
     _statusGroups.emplace_back(groupId, std::move(statusGroup));
@@ -389,7 +387,7 @@ StatusEffectGroup* StatusEffectCombinedGroup::getGroup(std::string_view groupId)
 }
 
 void StatusEffectCombinedGroup::add(const AddRequest& /*request*/, InstancePtr /*status*/) {
-    LogUtil::logException(newError<InvalidOperationException>("A status of one part cannot join a combined group"));
+    logNewError<InvalidOperationException>("A status of one part cannot join a combined group");
 }
 
 void StatusEffectCombinedGroup::update(float deltaTime) {

@@ -2,8 +2,6 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/enum_names.h"
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/throw_error.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/status/protection_statuses.h"
@@ -68,9 +66,9 @@ void UnitStatusComponent::addToGroup(const std::string& groupName, Create create
 void UnitStatusComponent::applyEffect(const TargetingStats& targetingStats) {
     const StatusEffect::Request& request = targetingStats.statusRequest;
     if (!StatusEffect::Factory::hasGroup(request.type)) {
-        return LogUtil::logException(newError<ArgumentException>(
+        return logNewError<ArgumentException>(
             fmt::format("UnitStatusComponent.tryAddStatus: group is null. groupName={}, statusRequest={}",
-                        request.group, enumToString(request.type))));
+                        request.group, enumToString(request.type)));
     }
     const StatusEffectInfo* row = StatusEffect::Factory::tryGetRowFor(request);
     if (!row)

@@ -1,7 +1,5 @@
 // The states of a character that has a target.
 
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/throw_error.h"
 #include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_util.h"
@@ -211,12 +209,12 @@ void CharacterAttackActionState::onSetUnit() {
     skillInfo = CharacterSkillInfo::manager().tryGetValue({unit->characterId(), skillIndex()});
     statInfo = skillInfo ? skillInfo->tryGetStatInfo(unit->star()) : nullptr;
     if (!skillInfo) {
-        LogUtil::logException(newError<KeyNotFoundException>(
-            fmt::format("Cannot find skill info with key: ({}, {})", unit->characterId(), skillIndex())));
+        logNewError<KeyNotFoundException>(
+            fmt::format("Cannot find skill info with key: ({}, {})", unit->characterId(), skillIndex()));
     }
     if (!statInfo) {
-        LogUtil::logException(newError<KeyNotFoundException>(
-            fmt::format("Cannot find skill info for character skillIndex: {}, star: {}", skillIndex(), unit->star())));
+        logNewError<KeyNotFoundException>(
+            fmt::format("Cannot find skill info for character skillIndex: {}, star: {}", skillIndex(), unit->star()));
     }
 }
 

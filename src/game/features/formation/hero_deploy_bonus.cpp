@@ -1,7 +1,5 @@
 #include "game/features/formation/hero_deploy_bonus.h"
 
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/text/command.h"
 #include "core/text/command_enum.h"
 #include "core/text/parse.h"
@@ -48,7 +46,7 @@ void addAffectedSlots(std::set<int>& indices, const std::string& position, glm::
 
 std::optional<DeployBonusRequest> requestOf(const HeroDeployBonusSkillInfo& skill, const CharacterItemPtr& hero) {
     const auto missing = [](const std::string& what) {
-        LogUtil::logException(newError<KeyNotFoundException>("HeroDeployBonusInstance: " + what));
+        logNewError<KeyNotFoundException>("HeroDeployBonusInstance: " + what);
         return std::nullopt;
     };
     if (!hero)

@@ -1,6 +1,5 @@
 #include "game/features/gacha/gacha_drop_rates.h"
 
-#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "core/text/command.h"
@@ -151,7 +150,7 @@ int getShownLevel(const GachaInfo& gacha) {
         try {
             level = record->level();
         } catch (...) {
-            LogUtil::logException(currentError());
+            LogUtil::logCurrentException();
         }
     }
     int smallest = gacha.dropPoolInfos.begin()->first;
@@ -177,7 +176,7 @@ std::optional<LevelRates> viewLevelRates(const GachaInfo& gacha, int level) {
             group.items.push_back(std::move(data));
         }
     } catch (...) {
-        LogUtil::logException(currentError());
+        LogUtil::logCurrentException();
         groups.clear();
     }
     LevelRates rates{.level = level,

@@ -1,5 +1,3 @@
-#include "core/error_ptr.h"
-#include "core/log.h"
 #include "core/throw_error.h"
 #include "engine/scene/component_class.h"
 #include "game/battle/combat/combat_effect_system.h"
@@ -382,8 +380,7 @@ class Boss_ChallengeDungeon_1015AbilityState_4 final : public BossSkillState {
                 BossStateIdHelper::getBossSubSkillStateId(skillIndex(), singleAttackSubSkillIndex), fight);
     }
     void _doAction(const ActionEventHolderDelayed& /*action*/) override {
-        LogUtil::logException(newError<NotImplementedException>(
-            "Boss_ChallengeDungeon_1015AbilityState_4._doAction should not be called"));
+        logNewError<NotImplementedException>("Boss_ChallengeDungeon_1015AbilityState_4._doAction should not be called");
     }
 
     int singleAttackSubSkillIndex = 1;
