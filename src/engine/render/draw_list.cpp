@@ -205,6 +205,15 @@ struct DrawList::Shape {
 };
 
 void DrawList::reset(int newWidth, int newHeight) {
+    // The last cut is kept for a list drawn again as it was, which one of another size never is; and its batches hold
+    // the textures that they drew from, which would otherwise stay for as long as the list lasts: a list drawn once
+    // and then put aside, as one drawn unseen is, would keep a sprite page that has since been repacked, with the
+    // device's copy of it.
+    if (newWidth != width || newHeight != height) {
+        cutFrom = {};
+        cutBatches.clear();
+        isCut = false;
+    }
     width = newWidth;
     height = newHeight;
     clips.assign(1, {0, 0, width, height});

@@ -64,7 +64,8 @@ public:
         bool operator==(const Mark&) const = default;
     };
 
-    /// Empties the list for a target of that size, keeping its memory.
+    /// Empties the list for a target of that size, keeping its memory. For another size, what it kept of its last cut
+    /// goes too, and so nothing of it holds on to the textures that it drew from.
     void reset(int width, int height);
     /// Where the sprites drawn from now on keep their pixels.
     void useSprites(SpriteCache& cache) { sprites = &cache; }

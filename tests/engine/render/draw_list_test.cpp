@@ -3,6 +3,7 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -122,6 +123,24 @@ TEST(DrawList, WhatACoverHidesIsLeftOutOfTheBatchesAndOfAReplay) {
         replayed.replay(source, from, source.mark());
         EXPECT_EQ(shownCorners(replayed), shownCorners(alone)) << from.indices;
     }
+}
+
+TEST(DrawList, AListPutAsideHoldsNoTextureThatItsCutDrewFrom) {
+    // A list drawn unseen is cut as a device would be given it, then emptied to a size of nothing and left: the page
+    // that it drew from goes as soon as its cache lets it go, rather than live on, with the device's copy of it, in
+    // what the list kept of the cut.
+    auto page = Texture::create(4, 4);
+    const std::weak_ptr<Texture> watched = page;
+    DrawList list;
+    list.reset(200, 200);
+    list.draw(quad({0, 0, 200, 200}), page, {});
+    const DrawList::Mark from = list.mark();
+    list.draw(quad({20, 20, 160, 160}), Texture::create(Bitmap(4, 4, {0, 0, 255, 255})), {});
+    list.hideUnder(from, {20, 20, 160, 160}, true);
+    ASSERT_GT(std::ranges::count(list.batches(), page, &DrawBatch::texture), 1); // cut around the cover
+    list.reset(0, 0);
+    page.reset();
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST(DrawList, WhatAnOpaqueRectangleHidesIsNotFilledAndThePictureIsTheSame) {
