@@ -1,3 +1,4 @@
+#include "app/processor_load.h"
 #include "core/events/smart_event.h"
 #include "core/threading/main_thread.h"
 #include "core/throw_error.h"
@@ -230,6 +231,8 @@ const std::string& freshWindowRunPlayer();
 /// the next world, with its new scenery and enemies; a soft restart waits for the home screen to come back. A popup of
 /// a screen is tapped open over that screen (`over`), once it has been shown for a few seconds; so is the notice of
 /// rewards asked for, as the traits' reset asks for it over their screen. `save` gives the folder played from.
+/// "pictures" is how long the picture workers ran over those frames, in milliseconds: what the opening ordered of them,
+/// which in a window shares the processors with its frames.
 void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath,
                   const std::string& over = "", const std::string& (*save)() = returningPlayer) {
     for (auto _ : state) {
@@ -245,6 +248,7 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
             opening == Opening::Tap ? std::optional(player.reach(opener)) : std::nullopt;
         const GameState* target = GameStateMachine::instance().tryGetStateByName(opener);
         game.takeFrameTimes();
+        ProcessorLoadReader load;
         if (point)
             openingTap(game, *point);
         else if (opening == Opening::Shortcut)
@@ -279,6 +283,7 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         const float worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
         state.SetIterationTime(worst / 1000);
         state.counters["frames"] = static_cast<double>(times.size());
+        state.counters["pictures"] = load.sinceLast().picturesRunning;
         game.stop();
         state.ResumeTiming();
     }
