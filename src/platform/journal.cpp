@@ -1,6 +1,7 @@
 #include "platform/journal.h"
 
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/io/files.h"
 #include "core/log.h"
@@ -70,7 +71,8 @@ void Journal::writeAll(Queue& queue, std::uint64_t maxBytes) {
 
 Journal::Journal(std::string fileName, std::uint64_t maxBytes)
     : fileName(std::move(fileName)), maxBytes(maxBytes), queue(std::make_shared<Queue>()) {
-    pauseWatch = Engine::Application::instance().onPause().subscribe([this](bool) { flush(); });
+    pauseWatch =
+        std::make_unique<Registration>(Engine::Application::instance().onPause().subscribe([this](bool) { flush(); }));
 }
 
 Journal::~Journal() {

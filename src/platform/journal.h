@@ -1,11 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/json/json.h"
 #include "platform/namespaces.h"
 
 #include <functional>
 #include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Platform {
 
@@ -38,7 +41,8 @@ private:
     std::string fileName;
     std::uint64_t maxBytes;
     std::shared_ptr<Queue> queue; // shared with the worker that writes it
-    Registration pauseWatch;
+    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<Registration> pauseWatch;
 };
 
 } // namespace Kelvo::Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startup/start_up_state.h"
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/units/character_state.h"
 #include "game/battle/world/dungeon_manager.h"

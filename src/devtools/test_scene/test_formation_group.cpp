@@ -1,5 +1,6 @@
 #include "devtools/test_scene/test_formation_group.h"
 
+#include "core/events/registration.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/singleton.h"

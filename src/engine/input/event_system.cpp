@@ -1,5 +1,6 @@
 #include "engine/input/event_system.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -57,19 +58,21 @@ void send(SceneObject* object, void (Handler::*callback)()) {
 
 } // namespace
 
-EventSystem::EventSystem() {
+EventSystem::EventSystem() : watches(std::make_unique<RegistrationGroup>()) {
     Input::instance(); // handlers may poll it, so it goes first in the frame
     Application& application = Application::instance();
-    watches += application.addSystem(Phase::Input, [this, &application] {
+    *watches += application.addSystem(Phase::Input, [this, &application] {
         for (const HostEvent& event : application.inputEvents())
             dispatch(event);
     });
-    watches += application.onPause().subscribe([this](bool) { cancelAll(); });
-    watches += application.onFocus().subscribe([this](bool hasFocus) {
+    *watches += application.onPause().subscribe([this](bool) { cancelAll(); });
+    *watches += application.onFocus().subscribe([this](bool hasFocus) {
         if (!hasFocus)
             cancelAll();
     });
 }
+
+EventSystem::~EventSystem() = default;
 
 SceneObject* EventSystem::hitTest(Vec2 screenPoint) const {
     const std::vector<SceneObject*> hits = hitTestAll(screenPoint);

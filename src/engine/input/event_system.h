@@ -1,11 +1,15 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/input/events.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace ZuEngine {
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Engine {
 
@@ -21,6 +25,7 @@ public:
     EventSystem& operator=(const EventSystem&) = delete;
 
     EventSystem();
+    ~EventSystem();
 
     /// The topmost object that a press at this screen point would hit, or null.
     SceneObject* hitTest(Vec2 screenPoint) const;
@@ -58,7 +63,8 @@ private:
     std::map<int, Pointer> pointers;
     Handle<SceneObject> selected_;
     float dragThreshold_ = 10;
-    RegistrationGroup watches;
+    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<RegistrationGroup> watches;
 };
 
 } // namespace Engine

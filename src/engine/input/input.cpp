@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "engine/application.h"
@@ -8,15 +9,17 @@
 
 namespace Engine {
 
-Input::Input() {
+Input::Input() : watches(std::make_unique<RegistrationGroup>()) {
     Application& application = Application::instance();
-    watches += application.addSystem(Phase::Input, [this] { update(); });
-    watches += application.onPause().subscribe([this](bool) { releaseEverything(); });
-    watches += application.onFocus().subscribe([this](bool hasFocus) {
+    *watches += application.addSystem(Phase::Input, [this] { update(); });
+    *watches += application.onPause().subscribe([this](bool) { releaseEverything(); });
+    *watches += application.onFocus().subscribe([this](bool hasFocus) {
         if (!hasFocus)
             releaseEverything();
     });
 }
+
+Input::~Input() = default;
 
 bool Input::wasKeyPressed(Key key) const {
     return Application::instance().wasKeyPressed(key);

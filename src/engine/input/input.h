@@ -1,10 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/host.h"
 
+#include <memory>
 #include <set>
 #include <vector>
+
+namespace ZuEngine {
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Engine {
 
@@ -30,6 +34,7 @@ public:
     Input& operator=(const Input&) = delete;
 
     Input();
+    ~Input();
 
     /// Oldest first. A lifted finger is listed for one more frame, as `Ended`.
     const std::vector<Touch>& touches() const { return touches_; }
@@ -55,7 +60,8 @@ private:
     Vec2 pointerPosition_{};
     bool pointerPressed = false;
     bool backTaken = false;
-    RegistrationGroup watches;
+    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<RegistrationGroup> watches;
 };
 
 } // namespace Engine

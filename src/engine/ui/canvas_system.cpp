@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_system.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -47,7 +48,8 @@ DrawList::Mark operator-(const DrawList::Mark& a, const DrawList::Mark& b) {
 
 CanvasSystem::CanvasSystem() {
     Renderer::instance().add(*this);
-    fitting = LayoutSystem::instance().beforeLayout().subscribe([this] { fitCanvases(); });
+    fitting =
+        std::make_unique<Registration>(LayoutSystem::instance().beforeLayout().subscribe([this] { fitCanvases(); }));
 }
 
 CanvasSystem::~CanvasSystem() {

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 
+#include <memory>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Engine {
 
@@ -209,7 +213,8 @@ private:
     bool isNotingCells = false;       ///< in the drawing under way
     DrawList::Mark drawingFrom;       ///< where it begins
     View::LastDrawing copyingFrom;    ///< where `drawnCells` are, while they may be copied
-    Registration fitting;
+    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<Registration> fitting;
 };
 
 } // namespace Engine

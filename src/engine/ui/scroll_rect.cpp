@@ -1,5 +1,6 @@
 #include "engine/ui/scroll_rect.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
@@ -77,6 +78,10 @@ Vec2 ScrollRect::normalizedPosition() const {
     return {wantedPosition[0].value_or(hidden.x > restingDistance ? before.x / hidden.x : 0),
             wantedPosition[1].value_or(hidden.y > restingDistance ? before.y / hidden.y : 1)};
 }
+
+ScrollRect::ScrollRect() : scrollbarWatches(std::make_unique<RegistrationGroup>()) {}
+
+ScrollRect::~ScrollRect() = default;
 
 void ScrollRect::setNormalizedPosition(Vec2 value) {
     setNormalizedPosition(0, value.x);
@@ -190,14 +195,14 @@ void ScrollRect::onEnabled() {
     CanvasSystem::noteChange(); // a hit area of its own, which hit tests learn of so
     for (const int axis : {0, 1}) {
         if (Scrollbar* bar = (axis == 0 ? horizontalScrollbar : verticalScrollbar).get())
-            scrollbarWatches +=
+            *scrollbarWatches +=
                 bar->onValueChanged().subscribe([this, axis](float v) { setNormalizedPosition(axis, v); });
     }
 }
 
 void ScrollRect::onDisabled() {
     CanvasSystem::noteChange();
-    scrollbarWatches.unregister();
+    scrollbarWatches->unregister();
     draggingPointer.reset();
     velocity_ = {};
 }

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/ui/widgets.h"
 
 #include <array>
+#include <memory>
 #include <optional>
+
+namespace ZuEngine {
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Engine {
 
@@ -21,6 +25,9 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IScrollHandler {
 public:
+    ScrollRect();
+    ~ScrollRect() override;
+
     bool horizontal = false;
     bool vertical = true;
     ScrollMovement movement = ScrollMovement::Elastic;
@@ -96,7 +103,8 @@ private:
     Vec2 previousContentSize{};
     Rect previousView;
     Rect previousBounds;
-    RegistrationGroup scrollbarWatches;
+    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<RegistrationGroup> scrollbarWatches;
     EventSlot<Vec2> scrolled;
 
     ENGINE_FIELDS(Component, viewport_, content_, horizontal, vertical, movement, elasticity, inertia, decelerationRate,

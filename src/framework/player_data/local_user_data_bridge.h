@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "framework/player_data/local_user_data_controller.h"

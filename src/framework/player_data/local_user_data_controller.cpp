@@ -1,5 +1,6 @@
 #include "framework/player_data/local_user_data_controller.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
@@ -76,10 +77,14 @@ void LocalUserDataController::stopAutoSaveLocalUserData() {
         bridge->stopAutoSaveLocalUserData();
 }
 
+LocalUserDataController::LocalUserDataController() : exceptionWatch(std::make_unique<Registration>()) {}
+
+LocalUserDataController::~LocalUserDataController() = default;
+
 void LocalUserDataController::registerStopAutoSaveLocalUserDataOnException() {
     const auto stop = [this] { stopAutoSaveLocalUserData(); };
-    exceptionWatch = RegistrationGroup{SanityCheckException::onCreated().subscribe(stop),
-                                       ZuFeatureProcessException::onCreated().subscribe(stop)};
+    *exceptionWatch = RegistrationGroup{SanityCheckException::onCreated().subscribe(stop),
+                                        ZuFeatureProcessException::onCreated().subscribe(stop)};
 }
 
 bool LocalUserDataController::checkBridge() const {

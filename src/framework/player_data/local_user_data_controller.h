@@ -1,10 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "framework/player_data/local_user_data.h"
 
 #include <boost/describe/enum.hpp>
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -43,7 +47,8 @@ public:
     static LocalUserDataController& instance();
     static bool hasInstance();
 
-    LocalUserDataController() = default;
+    LocalUserDataController();
+    ~LocalUserDataController();
     LocalUserDataController(const LocalUserDataController&) = delete;
     LocalUserDataController& operator=(const LocalUserDataController&) = delete;
 
@@ -70,7 +75,8 @@ private:
     bool checkBridge() const;
 
     std::unique_ptr<ILocalUserDataBridge> bridge;
-    Registration exceptionWatch;
+    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<Registration> exceptionWatch;
 };
 
 } // namespace ZuGameEngine

@@ -1,5 +1,6 @@
 #include "runtime/asset/texture_manager.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
@@ -15,6 +16,10 @@ constexpr std::string_view languageMarker = "_loc";
 
 } // namespace
 
+TextureManager::TextureManager() : regs(std::make_unique<RegistrationGroup>()) {}
+
+TextureManager::~TextureManager() = default;
+
 void TextureManager::initialize(std::optional<InitParam> param) {
     if (!param)
         return;
@@ -25,9 +30,9 @@ void TextureManager::initialize(std::optional<InitParam> param) {
         prefetchAllWebTexture();
     });
 
-    regs.unregister();
-    regs += LanguageManager::instance().registerPreLanguageChange([this] { clearLocalizedTextures(); });
-    regs += LanguageManager::instance().registerOnLanguageChange([this] { prefetchAllWebTexture(); });
+    regs->unregister();
+    *regs += LanguageManager::instance().registerPreLanguageChange([this] { clearLocalizedTextures(); });
+    *regs += LanguageManager::instance().registerOnLanguageChange([this] { prefetchAllWebTexture(); });
 }
 
 void TextureManager::setRecoverCallback(std::function<Future<TexturePtr>()> callback) {

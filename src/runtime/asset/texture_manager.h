@@ -1,9 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "runtime/asset/asset_manager.h"
 #include "runtime/io/cache_storage.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace ZuRuntime {
 
@@ -28,7 +33,8 @@ public:
     static bool hasInstance();
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
-    TextureManager() = default;
+    TextureManager();
+    ~TextureManager();
 
     struct TextureData {
         std::string path;
@@ -84,7 +90,8 @@ private:
     std::map<std::string, TextureItem> textureDic; // items are never removed
     std::function<Future<TexturePtr>()> recoverCallback;
     InitParam web;
-    RegistrationGroup regs;
+    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<RegistrationGroup> regs;
 };
 
 } // namespace ZuRuntime

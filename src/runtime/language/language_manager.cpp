@@ -1,5 +1,6 @@
 #include "runtime/language/language_manager.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
@@ -76,6 +77,7 @@ const ZuLanguage& convertToSupportedLanguage(std::string_view deviceLanguage) {
 struct LanguageManager::Events {
     SmartEvent<> preLanguageChange;
     SmartEvent<ZuLanguage> languageChange;
+    RegistrationGroup lifelongListeners; // ends before the events
 };
 
 LanguageManager::LanguageManager() : events(std::make_unique<Events>()) {}
@@ -130,7 +132,7 @@ Registration LanguageManager::registerOnLanguageChange(std::function<void(const 
 }
 
 void LanguageManager::subscribe(std::function<void(const ZuLanguage&)> onLanguageChange) {
-    lifelongListeners += registerOnLanguageChange(std::move(onLanguageChange));
+    events->lifelongListeners += registerOnLanguageChange(std::move(onLanguageChange));
 }
 
 void LanguageManager::setValue(const ZuLanguage& newLanguage) {

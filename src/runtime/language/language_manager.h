@@ -1,14 +1,19 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/future_control.h"
 #include "runtime/namespaces.h"
 
 #include <boost/describe/class.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuRuntime {
 
@@ -79,10 +84,9 @@ private:
 
     std::optional<ZuLanguage> language;
     std::optional<ZuLanguage> startUpLanguage;
-    /// Its two events: before a change and after it.
+    /// Its two events, before a change and after it, and the tokens of the listeners that live as long as it does.
     struct Events;
     std::unique_ptr<Events> events;
-    RegistrationGroup lifelongListeners;
     Loader languageLoader;
     /// Held apart, as the events are, so that the many who translate need none of the futures' definitions.
     std::unique_ptr<Future<>> initFuture;

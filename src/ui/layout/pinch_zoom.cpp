@@ -1,5 +1,6 @@
 #include "ui/layout/pinch_zoom.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "engine/math/curve.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/core/binder.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "engine/ui/layout_groups.h"
 #include "ui/lists/list_binder.h"
 

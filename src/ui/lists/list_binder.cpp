@@ -1,5 +1,6 @@
 #include "ui/lists/list_binder.h"
 
+#include "core/events/registration.h"
 #include "core/throw_error.h"
 #include "core/views/windows.h"
 #include "engine/content/content_check.h"
@@ -12,13 +13,18 @@ namespace ZuRuntime::UI {
 
 using Engine::SceneObject;
 
+ListBinderBase::ListBinderBase()
+    : updateReg(std::make_unique<Registration>()), scheduledRelease(std::make_unique<Registration>()) {}
+
+ListBinderBase::~ListBinderBase() = default;
+
 void ListBinderBase::monitorProperties() {
     CanvasBinder::monitorProperties();
     monitorProperty(BinderProperty::list, &ListBinderBase::onSeqChanged);
 }
 
 void ListBinderBase::onEnabled() {
-    scheduledRelease = {};
+    *scheduledRelease = {};
     if (pendingInit && contentSeq)
         initializeSeq();
 }
@@ -26,23 +32,23 @@ void ListBinderBase::onEnabled() {
 void ListBinderBase::onDisabled() {
     if (!releaseOnDisable)
         return;
-    scheduledRelease = cancelWhenDropped(NextFrame::execute([this] {
+    *scheduledRelease = cancelWhenDropped(NextFrame::execute([this] {
         pendingInit = true;
-        updateReg.unregister();
+        updateReg->unregister();
         releaseElements(true);
     }));
 }
 
 void ListBinderBase::onDestroyed() {
-    scheduledRelease = {};
-    updateReg.unregister();
+    *scheduledRelease = {};
+    updateReg->unregister();
     contentSeq = nullptr;
     unregisterTemplates();
     CanvasBinder::onDestroyed();
 }
 
 void ListBinderBase::onSeqChanged(ItemListPtr seq) {
-    updateReg.unregister();
+    updateReg->unregister();
     contentSeq = std::move(seq);
     releaseElements(false);
     if (!contentSeq)
@@ -58,7 +64,7 @@ void ListBinderBase::initializeSeq() {
     _initializeSeq();
     if (!contentSeq)
         return;
-    updateReg = contentSeq->subscribe(
+    *updateReg = contentSeq->subscribe(
         [this](int index, const ListItem& value) { handleAdded(index, value); },
         [this](int index, const ListItem& old) { handleRemove(index, old); },
         [this](int index, const ListItem& value, const ListItem& old) { handleUpdate(index, value, old); });
@@ -173,8 +179,12 @@ void CanvasListBinder::returnTemplateInstance(SceneObject& instance) {
     UIResourceManager::instance().returnInstance(*subUITemplate, &instance);
 }
 
+LastItemSlot::LastItemSlot() : watch(std::make_unique<Registration>()) {}
+
+LastItemSlot::~LastItemSlot() = default;
+
 ItemListPtr LastItemSlot::take(const ItemListPtr& seq, Engine::Handle<ZuScope> slot) {
-    watch.unregister();
+    watch->unregister();
     if (!seq)
         return nullptr;
     // The token keeps the sequence alive.
@@ -187,7 +197,7 @@ ItemListPtr LastItemSlot::take(const ItemListPtr& seq, Engine::Handle<ZuScope> s
         slot->setProperty(last);
     };
     showLast();
-    watch = seq->onAnyChange(showLast);
+    *watch = seq->onAnyChange(showLast);
     return seq->skipLast();
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/scene/scene_object.h"
 #include "ui/core/binder.h"
 #include "ui/core/list_item.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuRuntime::UI {
 
@@ -11,6 +16,9 @@ namespace ZuRuntime::UI {
 /// the sequence change by change. A sequence that arrives while the object is inactive waits until it is enabled.
 class ListBinderBase : public CanvasBinder {
 public:
+    ListBinderBase();
+    ~ListBinderBase() override;
+
     void onCreated() override { registerTemplates(); }
     void onEnabled() override;
     void onDisabled() override;
@@ -58,8 +66,9 @@ protected:
 private:
     void initializeSeq();
 
-    Registration updateReg;
-    Registration scheduledRelease;
+    // Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<Registration> updateReg;
+    std::unique_ptr<Registration> scheduledRelease;
 
     ENGINE_FIELDS(CanvasBinder, releaseOnDisable)
 };
@@ -116,11 +125,14 @@ void preloadListCopies(Engine::SceneObject& view);
 /// Leaves the last item of a list to a fixed object.
 class LastItemSlot {
 public:
+    LastItemSlot();
+    ~LastItemSlot();
+
     /// Shows the last item of `seq` in `slot` from now on, and answers a view of the others.
     ItemListPtr take(const ItemListPtr& seq, Engine::Handle<ZuScope> slot);
 
 private:
-    Registration watch;
+    std::unique_ptr<Registration> watch; // by pointer, as the list binders' tokens
 };
 
 template <class Base>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/lifetime.h"

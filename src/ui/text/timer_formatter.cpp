@@ -1,6 +1,7 @@
 #include "ui/text/timer_formatter.h"
 
 #include "core/enum_names.h"
+#include "core/events/registration.h"
 #include "core/numbers/math.h"
 #include "core/singleton.h"
 #include "core/text/format.h"

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/text/localization_key.h"
 #include "engine/support/engine_test.h"
 #include "framework/support/tables.h"

@@ -1,5 +1,6 @@
 #include "runtime/language/language_manager.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "runtime/support/runtime_test.h"
 

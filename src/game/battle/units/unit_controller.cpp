@@ -1,5 +1,6 @@
 #include "game/battle/units/unit_controller.h"
 
+#include "core/events/registration.h"
 #include "core/numbers/big_int_float.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
@@ -59,6 +60,10 @@ void UnitController::checkContent(Engine::ContentCheck& check) const {
         action->checkContent(check);
 }
 
+UnitController::UnitController() : healthWatch(std::make_unique<RegistrationGroup>()) {}
+
+UnitController::~UnitController() = default;
+
 void UnitController::start() {
     targetId_ = TargetIdGenerator::getTargetId();
 }
@@ -67,8 +72,8 @@ void UnitController::initialize(const UnitStatTemplate& baseStat) {
     stat_ = std::make_shared<UnitStatComponent>(baseStat);
     initializeStat();
     if (healthBar) {
-        healthWatch += stat_->CurrentHealth().explicitHandle([this](const auto&) { updateHealthBar(); });
-        healthWatch += stat_->MaxHealth.onValueChangeEvent().subscribe([this](const auto&) { updateHealthBar(); });
+        *healthWatch += stat_->CurrentHealth().explicitHandle([this](const auto&) { updateHealthBar(); });
+        *healthWatch += stat_->MaxHealth.onValueChangeEvent().subscribe([this](const auto&) { updateHealthBar(); });
         updateHealthBar();
     }
     status_ = std::make_shared<UnitStatusComponent>(*this);
@@ -126,7 +131,7 @@ void UnitController::recycle() {
 }
 
 void UnitController::clear() {
-    healthWatch.unregister();
+    healthWatch->unregister();
     dropBattleState();
     if (visual)
         visual->clear();

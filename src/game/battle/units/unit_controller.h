@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/scene/event_list.h"
 #include "game/battle/combat/passive_event.h"
 #include "game/battle/effects/action_event.h"
@@ -11,6 +10,10 @@
 
 #include <memory>
 #include <vector>
+
+namespace ZuEngine {
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Engine {
 class Body;
@@ -51,6 +54,9 @@ enum class ImposedState { Debuff, Sleep, Gravity };
 /// new target each time, so keep it by `TargetHandle` or `PooledRef`.
 class UnitController : public Engine::Component, public IRecyclable, public ITarget {
 public:
+    UnitController();
+    ~UnitController() override;
+
     /// The largest `size` of any unit created so far.
     static float maxUnitSize();
 
@@ -236,7 +242,8 @@ private:
     std::shared_ptr<UnitStatusComponent> status_;
     std::vector<std::shared_ptr<UnitPassiveEvent>> passiveEvents; ///< oldest first
     std::vector<StateChangeRequest> requestQueue;
-    RegistrationGroup healthWatch;
+    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<RegistrationGroup> healthWatch;
 
     ENGINE_FIELDS(Engine::Component, defaultHorizontalFacingDirection, healthBar, healthBarSettings, colliderSizeRatio,
                   onNormalDamageActions, onCriticalDamageActions, refPoints, unitEvents)

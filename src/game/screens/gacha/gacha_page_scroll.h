@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/ui/widgets.h"
 #include "game/info/namespaces.h"

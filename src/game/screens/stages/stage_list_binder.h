@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "game/info/namespaces.h"
 #include "ui/lists/infinite_lists.h"
 

@@ -1,5 +1,6 @@
 #include "game/screens/widgets/cell.h"
 
+#include "core/events/registration.h"
 #include "core/text/localization_key.h"
 #include "runtime/language/language_manager.h"
 
