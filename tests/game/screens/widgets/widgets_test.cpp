@@ -1,4 +1,4 @@
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
 #include "framework/economy/currency_item.h"
