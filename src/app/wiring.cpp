@@ -21,6 +21,7 @@
 #include "framework/services/system_service.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/battle_sinks.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/features.h"
 #include "game/features/pets/pet_gallery_controller.h"

@@ -2,7 +2,7 @@
 #include "app/support/server_process.h"
 #include "core/events/registration.h"
 #include "core/events/relay.h"
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/support/temporary_folder.h"

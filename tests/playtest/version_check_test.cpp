@@ -1,4 +1,4 @@
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "engine/device/device.h"

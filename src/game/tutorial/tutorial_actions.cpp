@@ -1,7 +1,7 @@
 #include "game/tutorial/tutorial_actions.h"
 
 #include "core/enum_names.h"
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"

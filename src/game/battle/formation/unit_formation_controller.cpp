@@ -9,7 +9,7 @@
 #include "game/battle/formation/character_loadout.h"
 #include "game/battle/pets/pet_unit_controller.h"
 #include "game/battle/units/character_controller.h"
-#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/battle_sinks.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/features/formation/hero_deploy_bonus.h"

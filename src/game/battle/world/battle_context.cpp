@@ -6,7 +6,7 @@
 #include "core/observable/map.h"
 #include "core/random.h"
 #include "core/singleton.h"
-#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/battle_sinks.h"
 #include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {

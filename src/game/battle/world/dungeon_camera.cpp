@@ -7,7 +7,7 @@
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/formation/unit_group.h"
 #include "game/battle/units/character_controller.h"
-#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/battle_sinks.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "runtime/time/game_clock.h"

@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
-#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/battle_sinks.h"
 #include "game/battle/world/dungeon_camera.h"
 #include "game/battle/world/dungeon_input.h"
 #include "game/battle/world/dungeon_manager.h"

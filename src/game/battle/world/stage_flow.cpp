@@ -10,6 +10,7 @@
 #include "game/battle/effects/action_event.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/effects/replaceable.h"
+#include "game/battle/world/battle_sinks.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/stage_preloader.h"

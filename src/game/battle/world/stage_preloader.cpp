@@ -14,7 +14,7 @@
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/feedback/status_visual.h"
 #include "game/battle/units/unit_controller.h"
-#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/battle_sinks.h"
 #include "game/battle/world/dungeon_camera.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"

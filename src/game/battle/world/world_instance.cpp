@@ -18,7 +18,7 @@
 #include "game/battle/feedback/combat_drop.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/units/character_controller.h"
-#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/battle_sinks.h"
 #include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/features/stages/stage_boss.h"

@@ -1,4 +1,4 @@
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "game/battle/support/units_test.h"
 
 namespace Kelvo::Marchfall::Dungeon {

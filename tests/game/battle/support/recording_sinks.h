@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/battle_sinks.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 

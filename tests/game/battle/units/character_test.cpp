@@ -3,7 +3,7 @@
 #include "game/battle/world/dungeon_input.h"
 #include "game/stats/global_modifier.h"
 
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "engine/world/skeleton_renderer.h"
 
 namespace Kelvo::Marchfall::Dungeon {

@@ -3,7 +3,7 @@
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/skills/boss/boss_skill_shapes.h"
 #include "game/battle/units/character_controller.h"
-#include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/battle_sinks.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/stats/skill_properties.h"
