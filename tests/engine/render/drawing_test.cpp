@@ -781,6 +781,7 @@ TEST_F(HeldScreen, BringsWhatCameAcrossWhileHeldSoThatItsFirstFrameOnlyDraws) {
     } battle;
     Renderer::instance().add(battle);
     device->hasCopies = true;
+    PictureWorkers::instance(); // a pause holds only workers that have been made
     {
         const PictureWorkers::Pause pause;
         Renderer::instance().record(300, 220);
