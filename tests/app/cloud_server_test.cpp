@@ -14,6 +14,7 @@
 #include "framework/support/player_data_test.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/cloud/kv_cloud_save.h"
+#include "platform/login/back_end_login_result.h"
 #include "platform/login/desktop_identity.h"
 #include "platform/login/kv_cloud_authentication.h"
 #include "platform/login/link_handler.h"

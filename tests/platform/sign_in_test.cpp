@@ -8,6 +8,7 @@
 #include "framework/player_data/local_user_data_bridge.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/support/error_dialog.h"
+#include "platform/login/back_end_login_result.h"
 #include "platform/login/online_platform_service.h"
 #include "platform/support/local_sign_in.h"
 #include "runtime/support/runtime_test.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "core/futures/fwd.h"
 #include "core/json/json.h"
 #include "framework/namespaces.h"
@@ -13,11 +12,8 @@ struct CloudPlayerSaveRequest {
     std::string data; ///< The document's text.
 };
 
-struct CloudPlayerSaveResult {
-    /// The synchronised time at which the store confirmed the save, in whole Unix seconds.
-    std::optional<std::int64_t> serverSyncTimeUnixSec;
-    ErrorPtr exception; ///< Why a save that succeeded did not reach the cloud.
-};
+/// In "framework/player_data/cloud_save_result.h".
+struct CloudPlayerSaveResult;
 
 /// In "framework/player_data/cloud_fetch_result.h".
 struct CloudPlayerSaveFetchResult;

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/time/date_time.h"
 #include "framework/errors/service_exception.h"
+#include "framework/player_data/cloud_save_result.h"
 #include "framework/player_data/player_save_service.h"
 
 #include <fmt/core.h>

@@ -6,6 +6,7 @@
 #include "core/lifetime.h"
 #include "framework/errors/error_resolution.h"
 #include "framework/player_data/cloud_save_bridge.h"
+#include "framework/player_data/cloud_save_result.h"
 #include "framework/player_data/cloud_save_sync.h"
 
 namespace ZuGameEngine {

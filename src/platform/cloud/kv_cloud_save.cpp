@@ -3,6 +3,7 @@
 #include "core/time/date_time.h"
 #include "framework/errors/service_exception.h"
 #include "framework/player_data/cloud_fetch_result.h"
+#include "framework/player_data/cloud_save_result.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/platform_controller.h"
 #include "runtime/time/synchronized_time.h"

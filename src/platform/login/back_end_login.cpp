@@ -3,6 +3,7 @@
 #include "core/enum_names.h"
 
 #include "core/exception.h"
+#include "platform/login/back_end_login_result.h"
 
 namespace Kelvo::Platform {
 

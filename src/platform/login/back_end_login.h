@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/error_ptr.h"
 #include "platform/login/online_platform.h"
 
 #include <map>
@@ -48,17 +47,8 @@ struct UserSessionInfo {
     std::string dump(bool showAccessToken) const;
 };
 
-/// The answer to a sign-in or a link. The future that carries it always succeeds; a failure is `exception`.
-struct BackEndLoginResult {
-    bool requestPlatformLinked = false;
-    BackEndLoginRequest originalLoginRequest;
-    ErrorPtr exception;
-    UserSessionInfo sessionInfo;
-
-    bool isLinkedAndNoException() const { return requestPlatformLinked && !exception; }
-    bool hasException() const { return static_cast<bool>(exception); }
-    std::string dump(bool showAccessToken) const;
-};
+/// In "platform/login/back_end_login_result.h".
+struct BackEndLoginResult;
 
 struct ExternalIdentityEntry {
     BackEndIdentityProvider provider = BackEndIdentityProvider::Unknown;

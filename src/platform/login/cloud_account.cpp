@@ -7,6 +7,7 @@
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "platform/cloud/kv_cloud_save.h"
+#include "platform/login/back_end_login_result.h"
 #include "platform/login/kv_cloud_authentication.h"
 #include "platform/platform_controller.h"
 

@@ -11,6 +11,7 @@
 #include "framework/services/deployment_stage.h"
 #include "framework/statistics/statistics_controller.h"
 #include "platform/analytics/analytics_controller.h"
+#include "platform/login/back_end_login_result.h"
 #include "platform/login/online_platform_service.h"
 
 #include <fmt/core.h>

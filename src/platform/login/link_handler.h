@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/player_data/cloud_save_sync.h"
+#include "platform/login/back_end_login_result.h"
 #include "platform/login/cloud_account.h"
 
 namespace Kelvo::Platform {

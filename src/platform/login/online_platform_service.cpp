@@ -11,6 +11,7 @@
 #include "core/variable.h"
 #include "framework/errors/service_exception.h"
 #include "framework/services/network_connection_checker.h"
+#include "platform/login/back_end_login_result.h"
 #include "platform/login/cloud_account.h"
 #include "platform/login/link_handler.h"
 #include "platform/platform_controller.h"
@@ -122,6 +123,10 @@ void OnlinePlatformService::handleLinkFailed(const ErrorPtr& exception, bool& sh
     } else {
         LogUtil::logError(definition.ToMessageWithCode());
     }
+}
+
+void OnlinePlatformService::finalizeLinkResult(const Validation<BackEndLoginResult>& validation) {
+    finalizeLinkResult(validation, ErrorPtr());
 }
 
 void OnlinePlatformService::finalizeLinkResult(const Validation<BackEndLoginResult>& validation,

@@ -85,7 +85,8 @@ public:
     Future<BackEndLoginResult> linkToCloud(const OnlinePlatformLoginStatus& status);
     static void handleLinkFailed(const ErrorPtr& exception, bool& shouldLogout);
     /// Tells the player how the link went; a sync that failed after it is told in its place.
-    void finalizeLinkResult(const Validation<BackEndLoginResult>& validation, const ErrorPtr& syncException = {});
+    void finalizeLinkResult(const Validation<BackEndLoginResult>& validation);
+    void finalizeLinkResult(const Validation<BackEndLoginResult>& validation, const ErrorPtr& syncException);
     static void handleLinkSuccess(const BackEndLoginResult&) {}
 
     void setQuestion(Question ask) { question = std::move(ask); }

@@ -3,6 +3,8 @@
 #include "core/enum_names.h"
 #include "framework/errors/service_exception.h"
 #include "framework/player_data/cloud_fetch_result.h"
+#include "framework/player_data/cloud_save_result.h"
+#include "platform/login/back_end_login_result.h"
 
 namespace Kelvo::Platform {
 

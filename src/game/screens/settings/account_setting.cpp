@@ -21,6 +21,7 @@
 #include "framework/tables/records/game_setting_info.h"
 #include "game/features/display/system_message.h"
 #include "game/screens/settings/setting_ui.h"
+#include "platform/login/back_end_login_result.h"
 #include "platform/login/cloud_account.h"
 #include "platform/platform_controller.h"
 #include "ui/core/property_value_enum.h"

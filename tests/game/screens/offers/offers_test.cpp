@@ -2,6 +2,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/player_data/cloud_fetch_result.h"
+#include "framework/player_data/cloud_save_result.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/shop/popup_package_controller.h"
 #include "framework/shop/shop_controller.h"
