@@ -1,5 +1,6 @@
 #include "devtools/test_scene/test_unit_controls.h"
 
+#include "core/events/smart_event.h"
 #include "engine/scene/scene_object.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/enemies/boss_controller.h"

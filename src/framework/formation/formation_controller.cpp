@@ -1,6 +1,7 @@
 #include "framework/formation/formation_controller.h"
 
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
@@ -56,7 +57,10 @@ std::unique_ptr<IFormationService> IFormationService::createDefault() {
 FormationController::FormationController()
     : pageLevels(MutableMap<std::string, LevelRecord>::create()),
       latestFormations(MutableMap<std::string, FormationRecord>::create()),
-      ownedHeroes(MutableSeq<std::string>::create()) {}
+      ownedHeroes(MutableSeq<std::string>::create()),
+      formationStored(std::make_unique<SmartEvent<std::string, int, FormationRecord>>()) {}
+
+FormationController::~FormationController() = default;
 
 void FormationController::clear() {
     latestFormations->clear();
@@ -124,7 +128,7 @@ void FormationController::writeBackChanges(const UserData& data) {
     writeBack(pageLevels->onUpdated().subscribe([data](const std::string& key, const LevelRecord& record, const auto&) {
         storePreset(data, UserDataKey::formationPageLevelRecords, key, Protocol::toJson(record));
     }));
-    writeBack(formationStored.subscribe([data](const std::string& key, int page, const FormationRecord& formation) {
+    writeBack(formationStored->subscribe([data](const std::string& key, int page, const FormationRecord& formation) {
         storePreset(data, UserDataKey::formations, key + "_" + std::to_string(page), Protocol::toJson(formation));
     }));
     const auto storeLatest = [data](const std::string& missionId, const FormationRecord& formation, const auto&...) {
@@ -165,7 +169,7 @@ MapPtr<int, FormationRecord> FormationController::getFormationGroup(const std::s
 }
 
 void FormationController::storeFormation(const std::string& key, int page, const FormationRecord& formation) {
-    formationStored.fire(key, page, formation);
+    formationStored->fire(key, page, formation);
     pagesOf(key).upsert(page, formation);
 }
 

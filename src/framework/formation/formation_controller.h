@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/values/pair.h"
@@ -13,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace ZuGameEngine {
 
@@ -35,6 +35,7 @@ public:
     static constexpr int START_FORMATION_PAGE = 1;
 
     FormationController();
+    ~FormationController() override;
 
     /// The ids of the player's heroes, which the game supplies before the first load.
     void setOwnedHeroes(SeqPtr<std::string> heroIds) { ownedHeroes = std::move(heroIds); }
@@ -78,7 +79,8 @@ private:
     MutableMapPtr<std::string, FormationRecord> latestFormations;
     SeqPtr<std::string> ownedHeroes;
     FitCheck fitCheck;
-    SmartEvent<std::string, int, FormationRecord> formationStored;
+    // Held by pointer, so that the many sources that include this header need no event type.
+    std::unique_ptr<SmartEvent<std::string, int, FormationRecord>> formationStored;
 };
 
 } // namespace ZuGameEngine

@@ -1,5 +1,6 @@
 #include "framework/gacha/gacha_controller.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
@@ -113,7 +114,9 @@ GachaController::GachaController()
     : gachaSet(KeyedSet<std::string, GachaPagePtr>::create(&GachaPage::pageId)),
       gachaGroups_(gachaSet->values()->groupBy([](const GachaPagePtr& page) { return page->gachaInfo->groupId; })),
       sortedVisibleGachaGroups_(gachaGroups_->mapValue(visibleInOrder)),
-      levels(MutableMap<std::string, LevelRecord>::create()) {}
+      levels(MutableMap<std::string, LevelRecord>::create()), rolled(std::make_unique<SmartEvent<GachaEventParam>>()) {}
+
+GachaController::~GachaController() = default;
 
 void GachaController::load(const UserData& data) {
     emptyOnClear(gachaSet);
@@ -252,7 +255,7 @@ void GachaController::apply(const GachaInfo& info, const StackableItemPtr& cost,
     auto& statistics = StatisticsController::instance();
     statistics.spendCost(*cost);
     statistics.useFeature(StatisticsController::getGachaStatisticsKey(info.groupId, info.pageId), result.rollCount);
-    rolled.fire({info.pageId, result.rollCount, getGachaLevel(info.groupId), cost->templateId()});
+    rolled->fire({info.pageId, result.rollCount, getGachaLevel(info.groupId), cost->templateId()});
     upgradeGachaLevel(info.groupId, result.rollCount);
 }
 
@@ -273,5 +276,9 @@ void GachaController::registerConditions() {
 }
 
 ZU_SINGLETON_ACCESSORS(GachaController)
+
+const Event<GachaEventParam>& GachaController::onGacha() const {
+    return *rolled;
+}
 
 } // namespace ZuGameEngine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "framework/conditions/fwd.h"
@@ -69,6 +68,7 @@ public:
     GachaController& operator=(const GachaController&) = delete;
 
     GachaController();
+    ~GachaController() override;
 
     MapPtr<std::string, GachaPagePtr> gachaPages() const;
     /// These three are by group id.
@@ -87,7 +87,7 @@ public:
     void upgradeGachaLevel(const std::string& groupId, int rollCount);
     void refreshGachaPage(const std::string& pageId);
 
-    const Event<GachaEventParam>& onGacha() const { return rolled; }
+    const Event<GachaEventParam>& onGacha() const;
 
     /// Adds "GachaLevel" to the condition language.
     static void registerConditions();
@@ -104,7 +104,8 @@ private:
     GroupPtr<std::string, GachaPagePtr> gachaGroups_;
     GroupPtr<std::string, GachaPagePtr> sortedVisibleGachaGroups_;
     MutableMapPtr<std::string, LevelRecord> levels;
-    SmartEvent<GachaEventParam> rolled;
+    // Held by pointer, so that the many sources that include this header need no event type.
+    std::unique_ptr<SmartEvent<GachaEventParam>> rolled;
 };
 
 } // namespace ZuGameEngine

@@ -1,6 +1,7 @@
 #include "framework/quest/quest_controller.h"
 
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/aggregate.h"
 #include "core/observable/collections.h"
 #include "core/observable/keyed_set.h"
@@ -90,7 +91,10 @@ std::string ActiveQuestRecord::getObjectiveStartSourceId(const Guid& activeQuest
 
 QuestController::QuestController()
     : questSet(KeyedSet<std::string, QuestRecord>::create(&QuestRecord::questId)),
-      activeQuestSet(KeyedSet<Guid, ActiveQuestRecord>::create(&ActiveQuestRecord::activeQuestId)) {}
+      activeQuestSet(KeyedSet<Guid, ActiveQuestRecord>::create(&ActiveQuestRecord::activeQuestId)),
+      objectivesMet(std::make_unique<SmartEvent<QuestInfo>>()), claimed(std::make_unique<SmartEvent<QuestInfo>>()) {}
+
+QuestController::~QuestController() = default;
 
 void QuestController::load(const UserData& data) {
     emptyOnClear(questSet);
@@ -196,7 +200,7 @@ void QuestController::checkCompletion(Guid activeQuestId) {
         objectiveWatches.unregister(activeQuestId.toCompactString());
     activeQuestSet->update(quest);
     if (quest.isCompleted)
-        objectivesMet.fire(quest.questInfo());
+        objectivesMet->fire(quest.questInfo());
 }
 
 Future<bool> QuestController::ensureActiveQuests() {
@@ -267,7 +271,7 @@ Future<RewardData> QuestController::completeQuest(Guid activeQuestId) {
         removeActiveQuest(activeQuestId);
         RewardData rewards = Claims::give(active->questInfo().rewards);
         StatisticsController::instance().useFeature(StatisticKeys::completeQuest(active->questId));
-        claimed.fire(active->questInfo());
+        claimed->fire(active->questInfo());
         return rewards;
     });
 }
@@ -295,5 +299,13 @@ void QuestController::removeActiveQuest(Guid activeQuestId) {
 }
 
 ZU_SINGLETON_ACCESSORS(QuestController)
+
+const Event<QuestInfo>& QuestController::onQuestObjectivesMet() const {
+    return *objectivesMet;
+}
+
+const Event<QuestInfo>& QuestController::onQuestClaimed() const {
+    return *claimed;
+}
 
 } // namespace ZuGameEngine

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/events/fwd.h"
 #include "core/events/registration_map.h"
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/values/guid.h"
@@ -68,6 +68,7 @@ public:
     };
 
     QuestController();
+    ~QuestController() override;
 
     MapPtr<std::string, QuestRecord> questMap() const;
     MapPtr<Guid, ActiveQuestRecord> activeQuestMap() const;
@@ -82,8 +83,8 @@ public:
     void removeActiveQuest(Guid activeQuestId);
 
     /// For analytics: a quest's objectives have been met; its rewards have been claimed.
-    const Event<QuestInfo>& onQuestObjectivesMet() const { return objectivesMet; }
-    const Event<QuestInfo>& onQuestClaimed() const { return claimed; }
+    const Event<QuestInfo>& onQuestObjectivesMet() const;
+    const Event<QuestInfo>& onQuestClaimed() const;
 
 private:
     void load(const UserData& data) override;
@@ -99,8 +100,9 @@ private:
     KeyedSetPtr<std::string, QuestRecord> questSet;
     KeyedSetPtr<Guid, ActiveQuestRecord> activeQuestSet;
     RegistrationGroupMap<std::string> objectiveWatches;
-    SmartEvent<QuestInfo> objectivesMet;
-    SmartEvent<QuestInfo> claimed;
+    // Held by pointer, so that the many sources that include this header need no event type.
+    std::unique_ptr<SmartEvent<QuestInfo>> objectivesMet;
+    std::unique_ptr<SmartEvent<QuestInfo>> claimed;
 };
 
 } // namespace ZuGameEngine

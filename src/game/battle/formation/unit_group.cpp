@@ -1,6 +1,7 @@
 #include "game/battle/formation/unit_group.h"
 
 #include "core/containers/lists.h"
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
 #include "game/battle/formation/character_loadout.h"
@@ -286,7 +287,7 @@ float IFormationUnitGroup::minRemainHealthPercentage() const {
 }
 
 Registration IFormationUnitGroup::monitorTotalAliveUnitCountChange(std::function<void(int)> callback) const {
-    return onUnitAliveCountChangeEvent.subscribe(std::move(callback));
+    return onUnitAliveCountChangeEvent.event().subscribe(std::move(callback));
 }
 
 Registration IFormationUnitGroup::monitorTotalCurrentHealthChange(std::function<void(const BigInt&)> callback) const {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/events/event_slot.h"
 #include "core/events/registration.h"
 #include "core/events/relay.h"
-#include "core/events/smart_event.h"
 #include "core/numbers/big_int.h"
 #include "game/battle/effects/target.h"
 #include "game/info/character_type.h"
@@ -111,7 +111,7 @@ private:
     std::vector<CharacterController*> characters;
     std::vector<Engine::Vec2> characterPositionOffsets;
     int totalUnitCount_ = 0;
-    SmartEvent<int> onUnitAliveCountChangeEvent;
+    EventSlot<int> onUnitAliveCountChangeEvent;
     RegistrationGroup updateRegs;
 };
 

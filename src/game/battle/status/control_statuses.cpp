@@ -1,6 +1,7 @@
 #include "game/battle/status/control_statuses.h"
 
 #include "core/containers/ordered_map.h"
+#include "core/events/smart_event.h"
 #include "core/random.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/effects/dungeon_time.h"

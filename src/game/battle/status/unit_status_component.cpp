@@ -2,6 +2,7 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/enum_names.h"
+#include "core/events/smart_event.h"
 #include "core/throw_error.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/status/protection_statuses.h"
@@ -40,6 +41,14 @@ bool anyActive(const UnitStatusComponent::Groups& groups, const Test& test) {
 UnitStatusComponent::UnitStatusComponent(UnitController& targetUnit) : targetUnit(targetUnit) {}
 
 UnitStatusComponent::~UnitStatusComponent() = default;
+
+const Event<std::string>& UnitStatusComponent::onStatusGroupAdded() const {
+    return _onStatusGroupAdded.event();
+}
+
+const Event<std::string>& UnitStatusComponent::onStatusGroupRemoved() const {
+    return _onStatusGroupRemoved.event();
+}
 
 const UnitStatusComponent::Groups& UnitStatusComponent::statusGroups() const {
     static const Groups none;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/smart_event.h"
+#include "core/events/event_slot.h"
 #include "core/lifetime.h"
 #include "core/numbers/big_int.h"
 #include "game/battle/status/status_effect.h"
@@ -35,8 +35,8 @@ public:
     /// Their order decides which shield absorbs first.
     const Groups& statusGroups() const;
     /// With the group's key. `clear` fires neither.
-    const Event<std::string>& onStatusGroupAdded() const { return _onStatusGroupAdded; }
-    const Event<std::string>& onStatusGroupRemoved() const { return _onStatusGroupRemoved; }
+    const Event<std::string>& onStatusGroupAdded() const;
+    const Event<std::string>& onStatusGroupRemoved() const;
 
     /// Adds the record's status, whatever the immunities. A request that the tables do not cover is logged.
     void applyEffect(const TargetingStats& targetingStats);
@@ -81,8 +81,8 @@ private:
     std::unique_ptr<Groups> _statusGroups; // made with the first group, so that a unit without statuses has none
     std::array<int, static_cast<std::size_t>(Tag::Removable) + 1> _currentActiveEffectShield{};
     int effectShieldCount = 0;
-    SmartEvent<std::string> _onStatusGroupAdded;
-    SmartEvent<std::string> _onStatusGroupRemoved;
+    EventSlot<std::string> _onStatusGroupAdded;
+    EventSlot<std::string> _onStatusGroupRemoved;
     Lifetime lifetime; // reset by `clear`
 };
 

@@ -1,5 +1,6 @@
 #include "game/battle/world/feature_links.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/numbers/big_int_float.h"
 #include "core/singleton.h"

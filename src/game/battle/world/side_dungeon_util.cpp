@@ -1,5 +1,6 @@
 #include "game/battle/world/side_dungeon_util.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/map.h"
 #include "core/throw_error.h"

@@ -1,6 +1,7 @@
 #include "game/features/advertisement/advertisement_controller.h"
 
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/log.h"
@@ -42,7 +43,8 @@ Future<bool> notSupported() {
 
 } // namespace
 
-AdvertisementController::AdvertisementController() {
+AdvertisementController::AdvertisementController()
+    : watched(std::make_unique<SmartEvent<std::string>>()), conditionsRebuilt(std::make_unique<SmartEvent<>>()) {
     PromiseLogging::mute(typeid(AdvertisementAbortException));
     ErrorHandler::addHandler<AdvertisementAbortException>(
         [](const ErrorPtr&, ErrorResolution) { return futures::success(ErrorResolution::NoHandle); });
@@ -65,7 +67,7 @@ void AdvertisementController::load(const UserData&) {
         if (!isBlank(info.skipCondition))
             skipConditionDic[info.advertisementId] = ConditionFactory::makeCondition(info.skipCondition);
     }
-    conditionsRebuilt.fire();
+    conditionsRebuilt->fire();
 }
 
 void AdvertisementController::clear() {
@@ -122,7 +124,7 @@ Future<RewardData> AdvertisementController::showAdvertisement(const std::string&
 RewardData AdvertisementController::claimRewards(const std::string& id) {
     ServiceManager::getService<IPromotionService>()->claimAdvertisementRewards(id);
     StatisticsController::instance().useFeature(claimKey(id));
-    watched.fire(id);
+    watched->fire(id);
     return Claims::give(AdvertisementInfo::manager().at(id).rewards);
 }
 
@@ -162,9 +164,9 @@ AdvertisementController::Monitor::Monitor() {
             for (const SideDungeonInfo* dungeon : *dungeons)
                 watch(stateGroup, *dungeon);
         });
-    registrations() += instance().conditionsRebuilt.subscribe([this] { rewatch(); });
+    registrations() += instance().conditionsRebuilt->subscribe([this] { rewatch(); });
     // A video watched counts towards its dungeon's daily limit.
-    registrations() += instance().watched.subscribe([this](const std::string&) { rewatch(); });
+    registrations() += instance().watched->subscribe([this](const std::string&) { rewatch(); });
 }
 
 void AdvertisementController::Monitor::watch(const std::string& stateGroup, const SideDungeonInfo& dungeon) {
@@ -182,5 +184,9 @@ void AdvertisementController::Monitor::rewatch() {
 }
 
 ZU_SINGLETON_ACCESSORS(AdvertisementController)
+
+const Event<std::string>& AdvertisementController::onAdvertisementWatched() const {
+    return *watched;
+}
 
 } // namespace Kelvo::Marchfall

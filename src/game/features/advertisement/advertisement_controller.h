@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/events/fwd.h"
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
@@ -60,7 +60,7 @@ public:
     Future<RewardData> showAdvertisement(const SideDungeonInfo& dungeon);
 
     /// For analytics, with the offer's id.
-    const Event<std::string>& onAdvertisementWatched() const { return watched; }
+    const Event<std::string>& onAdvertisementWatched() const;
 
 private:
     void load(const UserData& data) override;
@@ -74,8 +74,9 @@ private:
     std::unique_ptr<Future<bool>> adServiceInitFuture;
     std::map<std::string, ConditionPtr> conditionDic;
     std::map<std::string, ConditionPtr> skipConditionDic;
-    SmartEvent<std::string> watched;
-    SmartEvent<> conditionsRebuilt;
+    // Held by pointer, so that the many sources that include this header need no event type.
+    std::unique_ptr<SmartEvent<std::string>> watched;
+    std::unique_ptr<SmartEvent<>> conditionsRebuilt;
 };
 
 /// Lights the dot of each side dungeon that still offers an entry for a video today.

@@ -1,5 +1,6 @@
 #include "game/features/consumables/consumable_controller.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"
@@ -97,7 +98,10 @@ bool restoreModifiers(const ConsumableRecord& record) {
 } // namespace
 
 ConsumableController::ConsumableController()
-    : recordSet(KeyedSet<std::string, ConsumableRecord>::create(&ConsumableRecord::id)) {}
+    : recordSet(KeyedSet<std::string, ConsumableRecord>::create(&ConsumableRecord::id)),
+      healed(std::make_unique<SmartEvent<float>>()) {}
+
+ConsumableController::~ConsumableController() = default;
 
 void ConsumableController::load(const UserData& data) {
     const RecordCollection<ConsumableRecord> stored{
@@ -200,7 +204,7 @@ Validation<> ConsumableController::plan(const std::string& action, const UseCons
         use.effects.push_back([this, id = arguments[0], seconds] { addConsumableExpiryTime(id, seconds); });
     } else if (name == "HealHP") {
         const float ratio = numberAt(arguments, 0, "healHp") * static_cast<float>(param.amount);
-        use.effects.push_back([this, ratio] { healed.fire(ratio); });
+        use.effects.push_back([this, ratio] { healed->fire(ratio); });
     } else if (const auto timed = GlobalModifier::tryParseAsGlobalModifier(action)) {
         const TimeSpan duration = TimeSpan::fromSeconds(timed->duration.totalSeconds() * param.amount);
         use.effects.push_back([timed, duration] { GlobalModifier::addModifier(timed->id, timed->modifier, duration); });
@@ -224,5 +228,9 @@ void ConsumableController::store(const ConsumableRecord& record) {
 }
 
 ZU_SINGLETON_ACCESSORS(ConsumableController)
+
+const Event<float>& ConsumableController::onHeal() const {
+    return *healed;
+}
 
 } // namespace Kelvo::Marchfall

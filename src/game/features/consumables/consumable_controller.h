@@ -2,7 +2,6 @@
 
 #include "core/events/fwd.h"
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/time/date_time.h"
@@ -37,6 +36,7 @@ public:
     static constexpr const char* CONSUMABLE_USE_POTION_RECORD_ID = "potion";
 
     ConsumableController();
+    ~ConsumableController() override;
 
     static int maxConsumeAmount();
     MapPtr<std::string, ConsumableRecord> consumableRecordMap() const;
@@ -54,7 +54,7 @@ public:
     void addConsumableExpiryTime(const std::string& id, float durationSeconds);
 
     /// The battle heals its living characters on this, by that share of their maximum health.
-    const Event<float>& onHeal() const { return healed; }
+    const Event<float>& onHeal() const;
 
 private:
     /// What one use will do, worked out before anything changes.
@@ -71,7 +71,8 @@ private:
 
     KeyedSetPtr<std::string, ConsumableRecord> recordSet;
     std::map<std::string, Registration> expiryTasks;
-    SmartEvent<float> healed;
+    // Held by pointer, so that the many sources that include this header need no event type.
+    std::unique_ptr<SmartEvent<float>> healed;
 };
 
 } // namespace Kelvo::Marchfall

@@ -1,5 +1,6 @@
 #include "game/features/influence/influence_controller.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/follow_entries.h"
@@ -74,7 +75,10 @@ BigInt InfluenceRecord::getIncrementedValue() const {
 
 InfluenceController::InfluenceController()
     : influenceSet(KeyedSet<InfluenceType, InfluencePtr>::create(&InfluenceRecord::type)),
-      currentTier_(influenceSet->values()->map([](const InfluencePtr& record) { return record->tier; })->maxBy()) {}
+      currentTier_(influenceSet->values()->map([](const InfluencePtr& record) { return record->tier; })->maxBy()),
+      tierUpgraded(std::make_unique<SmartEvent<int>>()) {}
+
+InfluenceController::~InfluenceController() = default;
 
 void InfluenceController::load(const UserData& data) {
     persist(data, influenceSet, {"influence", keyMember("type"), decode, encode});
@@ -127,7 +131,7 @@ bool InfluenceController::tryUpgradeTier() {
     if (!isAllMax() || !InfluenceInfo::manager().containsKey(next))
         return false;
     bringAllToTier(next);
-    tierUpgraded.fire(next);
+    tierUpgraded->fire(next);
     return true;
 }
 
@@ -184,5 +188,9 @@ InfluenceController::Monitor::Monitor() {
 }
 
 ZU_SINGLETON_ACCESSORS(InfluenceController)
+
+const Event<int>& InfluenceController::onTierUpgraded() const {
+    return *tierUpgraded;
+}
 
 } // namespace Kelvo::Marchfall

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "framework/economy/quote.h"
@@ -44,6 +43,7 @@ public:
     class Monitor;
 
     InfluenceController();
+    ~InfluenceController() override;
 
     MapPtr<InfluenceType, InfluencePtr> influenceMap() const;
     const SingleSeqPtr<int>& currentTier() const { return currentTier_; }
@@ -77,7 +77,7 @@ public:
     /// The quote, applied.
     Validation<> upgradeInfluenceLevel(InfluenceType type, int levelInc);
 
-    const Event<int>& onTierUpgraded() const { return tierUpgraded; }
+    const Event<int>& onTierUpgraded() const;
 
 private:
     void load(const UserData& data) override;
@@ -87,7 +87,8 @@ private:
 
     KeyedSetPtr<InfluenceType, InfluencePtr> influenceSet;
     SingleSeqPtr<int> currentTier_;
-    SmartEvent<int> tierUpgraded;
+    // Held by pointer, so that the many sources that include this header need no event type.
+    std::unique_ptr<SmartEvent<int>> tierUpgraded;
 };
 
 /// Lights each influence whose next level the player can pay for.

@@ -3,6 +3,7 @@
 #include "core/containers/lists.h"
 #include "core/enum_names.h"
 #include "core/events/relay.h"
+#include "core/events/smart_event.h"
 #include "core/observable/collections.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/conditions/watched_conditions.h"

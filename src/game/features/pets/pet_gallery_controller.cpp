@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/log.h"
@@ -57,7 +58,10 @@ std::vector<const PetInfo*> PetGalleryController::listCollectiblePets() {
 
 PetGalleryController::PetGalleryController()
     : petSet(KeyedSet<std::string, PetItemPtr>::create(&PetItem::templateId)),
-      activePet(MutableSingleSeq<PetItemPtr>::create()) {}
+      activePet(MutableSingleSeq<PetItemPtr>::create()), activePetRemoved(std::make_unique<SmartEvent<>>()),
+      petLevelMaxed(std::make_unique<SmartEvent<PetItemPtr>>()) {}
+
+PetGalleryController::~PetGalleryController() = default;
 
 void PetGalleryController::load(const UserData& data) {
     emptyOnClear(petSet);
@@ -152,7 +156,7 @@ Validation<> PetGalleryController::upgradePetLevel(const std::string& petId, int
         upgraded->levelRecord.incrementLevelIndex(levelInc);
         storeUpgrade(upgraded, quote.costs, StatisticKeys::upgradePetLevel(upgraded->templateId()), levelInc);
         if (upgraded->levelRecord.isMaxLevel())
-            petLevelMaxed.fire(upgraded);
+            petLevelMaxed->fire(upgraded);
     });
 }
 
@@ -199,10 +203,18 @@ bool PetGalleryController::tryRemoveActivePet() {
     if (!activePet->hasContent())
         return false;
     activePet->unSet();
-    activePetRemoved.fire();
+    activePetRemoved->fire();
     return true;
 }
 
 ZU_SINGLETON_ACCESSORS(PetGalleryController)
+
+const Event<>& PetGalleryController::onActivePetRemoved() const {
+    return *activePetRemoved;
+}
+
+const Event<PetItemPtr>& PetGalleryController::onPetLevelMaxed() const {
+    return *petLevelMaxed;
+}
 
 } // namespace Kelvo::Marchfall

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "framework/player_data/feature_controller.h"
@@ -27,6 +26,7 @@ public:
     static constexpr int ASSIGNED_PET_COUNT = 1;
 
     PetGalleryController();
+    ~PetGalleryController() override;
 
     MapPtr<std::string, PetItemPtr> petMap() const;
     /// The pets that the collection counts, in the table's order: all but the hidden ones.
@@ -45,8 +45,8 @@ public:
     bool tryRemoveActivePet();
 
     /// The battle restarts its stage on this. It does not fire for a soft restart.
-    const Event<>& onActivePetRemoved() const { return activePetRemoved; }
-    const Event<PetItemPtr>& onPetLevelMaxed() const { return petLevelMaxed; }
+    const Event<>& onActivePetRemoved() const;
+    const Event<PetItemPtr>& onPetLevelMaxed() const;
 
 private:
     void load(const UserData& data) override;
@@ -59,8 +59,9 @@ private:
 
     KeyedSetPtr<std::string, PetItemPtr> petSet;
     MutableSingleSeqPtr<PetItemPtr> activePet;
-    SmartEvent<> activePetRemoved;
-    SmartEvent<PetItemPtr> petLevelMaxed;
+    // Held by pointer, so that the many sources that include this header need no event type.
+    std::unique_ptr<SmartEvent<>> activePetRemoved;
+    std::unique_ptr<SmartEvent<PetItemPtr>> petLevelMaxed;
 };
 
 } // namespace Kelvo::Marchfall

@@ -1,5 +1,6 @@
 #include "game/screens/dungeons/dungeon_list.h"
 
+#include "core/events/smart_event.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

@@ -1,5 +1,6 @@
 #include "game/screens/home/formation_slot_sequence.h"
 
+#include "core/events/smart_event.h"
 #include "core/numbers/big_int_float.h"
 #include "core/observable/collections.h"
 #include "core/text/format.h"

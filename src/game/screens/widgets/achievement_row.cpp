@@ -1,6 +1,7 @@
 #include "game/screens/widgets/achievement_row.h"
 
 #include "core/errors.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/numbers/math.h"

@@ -1,4 +1,5 @@
 #include "core/containers/ordered_map.h"
+#include "core/events/smart_event.h"
 #include "engine/scene/component_class.h"
 #include "framework/support/tables.h"
 #include "game/battle/combat/position_target.h"

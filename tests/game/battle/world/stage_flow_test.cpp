@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "framework/statistics/statistic_keys.h"
 #include "game/battle/support/battle_test.h"
 #include "game/battle/support/recording_presenter.h"

@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "core/time/date_time.h"

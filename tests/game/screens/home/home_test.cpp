@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "engine/content/resources.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"

@@ -1,3 +1,4 @@
+#include "core/events/smart_event.h"
 #include "core/observable/map.h"
 #include "framework/options/options_controller.h"
 #include "framework/support/error_dialog.h"
