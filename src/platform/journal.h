@@ -41,7 +41,7 @@ private:
     std::string fileName;
     std::uint64_t maxBytes;
     std::shared_ptr<Queue> queue; // shared with the worker that writes it
-    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    /// Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<Registration> pauseWatch;
 };
 

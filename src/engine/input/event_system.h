@@ -63,7 +63,7 @@ private:
     std::map<int, Pointer> pointers;
     Handle<SceneObject> selected_;
     float dragThreshold_ = 10;
-    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    /// Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<RegistrationGroup> watches;
 };
 

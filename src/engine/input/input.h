@@ -60,7 +60,7 @@ private:
     Vec2 pointerPosition_{};
     bool pointerPressed = false;
     bool backTaken = false;
-    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    /// Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<RegistrationGroup> watches;
 };
 

@@ -213,7 +213,7 @@ private:
     bool isNotingCells = false;       ///< in the drawing under way
     DrawList::Mark drawingFrom;       ///< where it begins
     View::LastDrawing copyingFrom;    ///< where `drawnCells` are, while they may be copied
-    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    /// Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<Registration> fitting;
 };
 

@@ -103,7 +103,7 @@ private:
     Vec2 previousContentSize{};
     Rect previousView;
     Rect previousBounds;
-    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    /// Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<RegistrationGroup> scrollbarWatches;
     EventSlot<Vec2> scrolled;
 

@@ -75,7 +75,7 @@ private:
     bool checkBridge() const;
 
     std::unique_ptr<ILocalUserDataBridge> bridge;
-    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    /// Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<Registration> exceptionWatch;
 };
 

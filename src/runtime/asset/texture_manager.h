@@ -90,7 +90,7 @@ private:
     std::map<std::string, TextureItem> textureDic; // items are never removed
     std::function<Future<TexturePtr>()> recoverCallback;
     InitParam web;
-    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    /// Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<RegistrationGroup> regs;
 };
 

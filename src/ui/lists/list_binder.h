@@ -66,7 +66,7 @@ protected:
 private:
     void initializeSeq();
 
-    // Held by pointer, so that this header, which many include, needs only the token's name.
+    // Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<Registration> updateReg;
     std::unique_ptr<Registration> scheduledRelease;
 

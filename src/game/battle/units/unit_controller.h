@@ -242,7 +242,7 @@ private:
     std::shared_ptr<UnitStatusComponent> status_;
     std::vector<std::shared_ptr<UnitPassiveEvent>> passiveEvents; ///< oldest first
     std::vector<StateChangeRequest> requestQueue;
-    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    /// Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<RegistrationGroup> healthWatch;
 
     ENGINE_FIELDS(Engine::Component, defaultHorizontalFacingDirection, healthBar, healthBarSettings, colliderSizeRatio,
