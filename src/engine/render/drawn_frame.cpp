@@ -127,7 +127,13 @@ void DrawnFrame::countStarts() {
         if (!isSameTriangle(old, fresh, oldTriangle, freshTriangle)) {
             const PixelRect was = triangleBounds(before, old, oldTriangle);
             const PixelRect is = triangleBounds(now, fresh, freshTriangle);
-            differs += areaOf(was) + areaOf(is);
+            // What it covers, where it was and is, counted once: the second triangle of a quad that moved has the
+            // bounds of the first and adds nothing, so a card that dips as it is tapped counts about the area of its
+            // layers rather than four times it, and the list under the popup that it opens stays alike.
+            const bool isCounted =
+                !differing.empty() && differing[differing.size() - 2].bounds == was && differing.back().bounds == is;
+            if (!isCounted)
+                differs += areaOf(was) + areaOf(is) - areaOf(intersection(was, is));
             if (differs > mostDiffering)
                 break;
             differing.push_back({alike, was});

@@ -21,6 +21,7 @@ TEST(DrawnFrame, TellsHowManyTrianglesAListBeginsWithThatTheOneBeforeBeganWithTo
         std::uint8_t plainAlpha = 200;
         float lastX = 30;
         float secondX = 4;
+        float thirdSize = 20;
         bool isSecondFromOther = false;
         bool hasFirstLater = false; ///< the first quad drawn after the plain one, where the first batch goes on
         std::uint64_t pageContent = 1;
@@ -36,7 +37,7 @@ TEST(DrawnFrame, TellsHowManyTrianglesAListBeginsWithThatTheOneBeforeBeganWithTo
         second.addQuad({look.secondX, 4, 10, 10}, {255, 255, 255, 255});
         list.draw(second, look.isSecondFromOther ? other : page, {});
         Mesh third;
-        third.addQuad({8, 30, 20, 20}, {255, 255, 255, 255});
+        third.addQuad({8, 30, look.thirdSize, look.thirdSize}, {255, 255, 255, 255});
         list.draw(third, page, {});
         if (look.hasFirstLater)
             list.draw(first, page, {});
@@ -64,6 +65,9 @@ TEST(DrawnFrame, TellsHowManyTrianglesAListBeginsWithThatTheOneBeforeBeganWithTo
         {"the same again", [](Look&) {}, 10, 10},
         {"the last picture moved", [](Look& look) { look.lastX = 40; }, 8, 10},
         {"a picture beneath the plain one moved", [](Look& look) { look.secondX = 6; }, 2, 10},
+        // A tenth of the picture, where it was and is together, as a tapped card dips: its two triangles cover the
+        // same pixels, counted once.
+        {"a larger picture grew a little", [](Look& look) { look.thirdSize = 21; }, 4, 10},
         {"the plain picture fades, over all of it", [](Look& look) { look.plainAlpha = 90; }, 6, 6},
         {"a picture from another texture", [](Look& look) { look.isSecondFromOther = true; }, 2, 2},
         {"the same triangles in another order", [](Look& look) { look.hasFirstLater = true; }, 0, 0},
