@@ -478,6 +478,9 @@ void Renderer::build(Target& target, Vec2i size, std::span<const View* const> hi
             }
             now.whole = draft.whole;
             draft.view = nullptr;
+            // Emptied once taken, as it may be long before another cover is drafted: what it drew, or the list that
+            // it was swapped with, would keep the textures that it drew from, such as the loading screen's page.
+            draft.list.reset(0, 0);
         } else if (isSameSize && before != target.drawn.end() && before->whole && !before->isHidden &&
                    view.drawsAsBefore()) {
             list.replay(previous, before->from, before->to);

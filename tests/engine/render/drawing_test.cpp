@@ -70,6 +70,49 @@ TEST_F(DrawingTest, SpritesStandUprightAndStayCrispWhenEnlarged) {
     EXPECT_EQ(shot.at(16, 31), black);
 }
 
+/// Draws one opaque picture over the whole screen, which hides all below it.
+class CoverOfTheScreen final : public View {
+public:
+    explicit CoverOfTheScreen(std::shared_ptr<Texture> picture) : picture(std::move(picture)) {}
+
+private:
+    int viewDepth() const override { return 1; }
+    void drawView(DrawList& list) override {
+        list.draw(quad({0, 0, 200, 200}), picture, {});
+        // A panel over most of it, which the device is given the picture cut around.
+        const DrawList::Mark from = list.mark();
+        list.drawSolid(quad({20, 20, 160, 160}), {}, {.tint = {0, 1, 0, 1}});
+        list.hideUnder(from, {20, 20, 160, 160}, true);
+    }
+    bool coversWhatIsBelow() const override { return true; }
+
+    std::shared_ptr<Texture> picture;
+};
+
+TEST_F(DrawingTest, ACoverOfTheScreenThatHasGoneKeepsNothingThatItDrewFrom) {
+    // As the loading screen covers it all and then goes, leaving its sprite page to be repacked: the page goes with
+    // the cache's last hold on it, however long the screen goes on without a cover.
+    auto page = Texture::create(Bitmap(4, 4, {255, 0, 0, 255}));
+    const std::weak_ptr<Texture> watched = page;
+    // What shows once it has gone has a panel of its own, so that each of its frames is cut afresh.
+    draw = [](DrawList& list) {
+        list.drawSolid(quad({0, 0, 200, 200}), {}, {.tint = {0, 0, 1, 1}});
+        const DrawList::Mark from = list.mark();
+        list.drawSolid(quad({20, 20, 160, 160}), {}, {.tint = {0, 1, 0, 1}});
+        list.hideUnder(from, {20, 20, 160, 160}, true);
+    };
+    {
+        CoverOfTheScreen cover(std::exchange(page, nullptr));
+        Renderer::instance().add(cover);
+        for (int frame = 0; frame < 4; ++frame)
+            EXPECT_EQ(Renderer::instance().screenshot(200, 200).at(5, 5), red) << frame;
+        Renderer::remove(cover);
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(Renderer::instance().screenshot(200, 200).at(5, 5), blue) << frame;
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(DrawingTest, TranslucentNeighboursHaveNoSeams) {
     const Bitmap shot = picture([](DrawList& list) {
         Mesh mesh;
