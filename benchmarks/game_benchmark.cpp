@@ -225,6 +225,11 @@ void openingTap(GameRun& game, Engine::Vec2 point) {
 
 const std::string& freshWindowRunPlayer();
 
+/// How the game's scenes run: three times, each timed by the case itself, in milliseconds.
+void threeTimedRuns(benchmark::internal::Benchmark* scene) {
+    scene->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
 /// The longest frame from the tap that opens a screen until it has been shown for a second, on its first opening
 /// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
 /// a path to wait for, the screen is shown once its state is the current one. A stage change goes to the first stage of
@@ -773,57 +778,26 @@ void screenTap(benchmark::State& state, const std::string& screen, const std::ve
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(screenTap, relicsLevelUpAll, "UI_Relics", {}, "levelUpAllButton")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(screenTap, achievementsWeekly, "UI_Achievement", {}, "Weekly")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(screenTap, traitNode, "UI_Traits", {}, "Nodes[1]/Place[10]")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, relicsLevelUpAll, "UI_Relics", {}, "levelUpAllButton")->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(screenTap, achievementsWeekly, "UI_Achievement", {}, "Weekly")->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(screenTap, traitNode, "UI_Traits", {}, "Nodes[1]/Place[10]")->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(screenTap, traitsReset, "UI_Traits",
                   {"Nodes[1]/Place[10]", "traitSkillDetailUI/upgradeButton", "TraitUpgradeResultUI/Ok",
                    "TraitUI/resetAllButton"},
                   "ConfirmCurrencyMessageUI/confirmButton")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(threeTimedRuns);
 
 BENCHMARK_CAPTURE(screenTap, relicsSummonMultiple, "UI_Relics", {}, "summonMultipleRelicsButton")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(threeTimedRuns);
 
 // Taps that open a screen or a popup for the first time since the launch, from the screen that leads to it.
-BENCHMARK_CAPTURE(screenTap, teamHeroDetail, "UI_Formation", {}, "FormationUI/detailButton")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(screenTap, heroesPets, "UI_Character", {}, "HomeMenuUI/menuBar/Tab[3]")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(screenTap, traitsRelics, "UI_Traits", {}, "HomeMenuUI/menuBar/Tab[2]")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(screenTap, homeStages, "UI_Home", {}, "HomeUI/stageProgressButton")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(screenTap, homeSettings, "UI_Home", {}, "HomeUI/settingButton")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, teamHeroDetail, "UI_Formation", {}, "FormationUI/detailButton")->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(screenTap, heroesPets, "UI_Character", {}, "HomeMenuUI/menuBar/Tab[3]")->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(screenTap, traitsRelics, "UI_Traits", {}, "HomeMenuUI/menuBar/Tab[2]")->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(screenTap, homeStages, "UI_Home", {}, "HomeUI/stageProgressButton")->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(screenTap, homeSettings, "UI_Home", {}, "HomeUI/settingButton")->Apply(threeTimedRuns);
 // The hold on a fighter's slot that shows its stats: the second fighter, as the first has fallen by then.
-BENCHMARK_CAPTURE(screenTap, homeFighterStats, "UI_Home", {}, "HomeUI/FormationSlot[2]", 1.5)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenTap, homeFighterStats, "UI_Home", {}, "HomeUI/FormationSlot[2]", 1.5)->Apply(threeTimedRuns);
 
 /// The frames of a tap on the victory of a side dungeon's level, from the save of `windowRunPlayer`: the dungeon is
 /// entered from its card and fought until its victory has been shown for a second. `Leave` ends the dungeon: its battle
@@ -873,14 +847,8 @@ void sideDungeonVictory(benchmark::State& state, VictoryChoice choice) {
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(sideDungeonVictory, leave, VictoryChoice::Leave)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(sideDungeonVictory, next, VictoryChoice::Next)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sideDungeonVictory, leave, VictoryChoice::Leave)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(sideDungeonVictory, next, VictoryChoice::Next)->Apply(threeTimedRuns);
 
 /// A frame of a summon's reveal, from the frame after the tap until the result offers its buttons again. Kept out of
 /// line, so that an instruction count can be limited to those frames.
@@ -938,14 +906,8 @@ void summonTap(benchmark::State& state, const std::string& rollButton) {
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(summonTap, one, "GachaUI/RollButton[1]")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(summonTap, ten, "GachaUI/RollButton[2]")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(summonTap, one, "GachaUI/RollButton[1]")->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(summonTap, ten, "GachaUI/RollButton[2]")->Apply(threeTimedRuns);
 
 /// A frame, and its drawing as a window draws it once a frame, in milliseconds: the time of the game's own frame and
 /// that of the drawing, without the wait for the workers that virtual time adds. Kept out of line, so that an
@@ -1019,18 +981,9 @@ void popupOpening(benchmark::State& state, PopupOpening popup) {
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(popupOpening, heroPage, PopupOpening::HeroPage)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupOpening, bossBanner, PopupOpening::BossBanner)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(popupOpening, slotUnlock, PopupOpening::SlotUnlock)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(popupOpening, heroPage, PopupOpening::HeroPage)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupOpening, bossBanner, PopupOpening::BossBanner)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupOpening, slotUnlock, PopupOpening::SlotUnlock)->Apply(threeTimedRuns);
 
 /// A frame back on the home screen after a screen that covered the battle, with its drawing by a device that only
 /// counts. Kept out of line, so that an instruction count can be limited to those frames.
@@ -1099,14 +1052,8 @@ void homeReturn(benchmark::State& state, HomeCover cover) {
         }
     }
 }
-BENCHMARK_CAPTURE(homeReturn, afterLoading, HomeCover::Loading)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(homeReturn, afterHeroes, HomeCover::Heroes)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(homeReturn, afterLoading, HomeCover::Loading)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(homeReturn, afterHeroes, HomeCover::Heroes)->Apply(threeTimedRuns);
 
 /// The processor time of the calling thread, in milliseconds.
 double threadMilliseconds() {
@@ -1152,11 +1099,6 @@ struct WindowFrameCost {
     /// where the caller counts them.
     std::int64_t faults = 0;
 };
-
-/// How the scenes drawn with a window's device run: three times, in their own time, given in milliseconds.
-void windowScene(benchmark::internal::Benchmark* scene) {
-    scene->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-}
 
 /// Draws a frame with a window's device and shows it; `isStarted` where the frame was begun before the game's own work,
 /// as a window begins it.
@@ -1416,22 +1358,22 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
           std::pair{"redrawn", redrawn}, std::pair{"faults", faults}})
         state.counters[name] = frames > 0 ? sum / frames : 0;
 }
-BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, heroes, DriverScene::Heroes)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, pets, DriverScene::Pets)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, summon, DriverScene::Summon)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfterRound)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->Apply(windowScene);
-BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)->Apply(windowScene);
+BENCHMARK_CAPTURE(popupDriver, home, DriverScene::Home)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, heroPage, DriverScene::HeroPage)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, advanceAll, DriverScene::AdvanceAll)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, heroDetail, DriverScene::HeroDetail)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, rewardNotice, DriverScene::RewardNotice)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, heroes, DriverScene::Heroes)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, pets, DriverScene::Pets)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, heroesAfterPage, DriverScene::HeroesAfterPage)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, petsAfterPopup, DriverScene::PetsAfterPopup)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, summon, DriverScene::Summon)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, summonRates, DriverScene::SummonRates)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, summonRatesClosing, DriverScene::SummonRatesClosing)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfterRound)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)->Apply(threeTimedRuns);
 
 /// A screen whose pictures all finish at once: the hero's page over the team's screen at its first opening, or at its
 /// second after a round of other screens (`afterRound`), whose pictures have gone from the sprite pages by then, the
@@ -1539,9 +1481,9 @@ void picturesAtOnce(benchmark::State& state, AtOnce scene) {
     state.counters["uploading"] = uploading;
     state.counters["made"] = state.iterations() > 0 ? double(made) / double(state.iterations()) : 0;
 }
-BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->Apply(windowScene);
-BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)->Apply(windowScene);
-BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)->Apply(windowScene);
+BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)->Apply(threeTimedRuns);
 
 /// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
 /// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once
@@ -1785,12 +1727,12 @@ void tapOwnWork(benchmark::State& state, TapScene scene) {
     state.counters["render"] = worst.render;
     state.counters["settled"] = settledFrames > 0 ? settled / settledFrames : 0;
 }
-BENCHMARK_CAPTURE(tapOwnWork, advanceAll, TapScene::AdvanceAll)->Apply(windowScene);
-BENCHMARK_CAPTURE(tapOwnWork, dungeonLeave, TapScene::DungeonLeave)->Apply(windowScene);
-BENCHMARK_CAPTURE(tapOwnWork, summonTen, TapScene::SummonTen)->Apply(windowScene);
-BENCHMARK_CAPTURE(tapOwnWork, relicSummon, TapScene::RelicSummon)->Apply(windowScene);
-BENCHMARK_CAPTURE(tapOwnWork, relicsLevelUpAll, TapScene::RelicsLevelUpAll)->Apply(windowScene);
-BENCHMARK_CAPTURE(tapOwnWork, traitsReset, TapScene::TraitsReset)->Apply(windowScene);
+BENCHMARK_CAPTURE(tapOwnWork, advanceAll, TapScene::AdvanceAll)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(tapOwnWork, dungeonLeave, TapScene::DungeonLeave)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(tapOwnWork, summonTen, TapScene::SummonTen)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(tapOwnWork, relicSummon, TapScene::RelicSummon)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(tapOwnWork, relicsLevelUpAll, TapScene::RelicsLevelUpAll)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(tapOwnWork, traitsReset, TapScene::TraitsReset)->Apply(threeTimedRuns);
 
 } // namespace
 } // namespace Playtest
