@@ -1562,35 +1562,36 @@ void picturesBesideFrames(benchmark::State& state, bool isWorking) {
         constexpr int ordering = 8;
         std::size_t answered = 0;
         const std::size_t answers = pictures.size() + 1;
+        // A job whose cost on the worker is written to `cost`, and whose pixels go once they have come.
+        const auto submitCounted = [&answered](PictureCost& cost, std::function<Engine::Bitmap()> job) {
+            Engine::PictureWorkers::instance().submit(
+                [job = std::move(job), cost = &cost] {
+                    const double before = threadMilliseconds();
+                    const std::int64_t faultsBefore = threadPageFaults();
+                    Engine::Bitmap pixels = job();
+                    *cost = {threadMilliseconds() - before, threadPageFaults() - faultsBefore};
+                    return pixels;
+                },
+                [&answered](const Engine::Bitmap&) { ++answered; });
+        };
         // The pictures that the frame orders: an eighth of them in each of the first eight frames, as a screen's first
         // frames order what they draw, and in the first the page that the cache would pack them onto.
         const auto order = [&](int frame) {
             if (!isWorking || frame >= ordering)
                 return;
             if (frame == 0)
-                Engine::PictureWorkers::instance().submit(
-                    [cost = &pageCost] {
-                        const double before = threadMilliseconds();
-                        const std::int64_t faultsBefore = threadPageFaults();
-                        Engine::Bitmap page(2048, 1024);
-                        page.commitMemory();
-                        *cost = {threadMilliseconds() - before, threadPageFaults() - faultsBefore};
-                        return page;
-                    },
-                    [&answered](const Engine::Bitmap&) { ++answered; });
+                submitCounted(pageCost, [] {
+                    Engine::Bitmap page(2048, 1024);
+                    page.commitMemory();
+                    return page;
+                });
             const std::size_t from = pictures.size() * std::size_t(frame) / ordering;
             const std::size_t to = pictures.size() * std::size_t(frame + 1) / ordering;
             for (std::size_t i = from; i < to; ++i) {
-                Engine::PictureWorkers::instance().submit(
+                submitCounted(
+                    (*costs)[i],
                     [document = pictures[i].first->document(pictures[i].second.x, pictures[i].second.y),
-                     size = pictures[i].second, cost = &(*costs)[i]] {
-                        const double before = threadMilliseconds();
-                        const std::int64_t faultsBefore = threadPageFaults();
-                        Engine::Bitmap pixels = Engine::Sprite::rasterise(document, size.x, size.y, 1);
-                        *cost = {threadMilliseconds() - before, threadPageFaults() - faultsBefore};
-                        return pixels;
-                    },
-                    [&answered](const Engine::Bitmap&) { ++answered; });
+                     size = pictures[i].second] { return Engine::Sprite::rasterise(document, size.x, size.y, 1); });
             }
         };
         state.ResumeTiming();
