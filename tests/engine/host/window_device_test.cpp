@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -161,6 +162,26 @@ protected:
     WindowPtr window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<WindowDevice> device;
 };
+
+/// A frame's showing waits for the display's refresh only where the driver itself waits for it, and not where the
+/// renderer's setting says not to: a renderer that stood in for a driver that cannot would sleep in showing frames on
+/// a beat of its own, against the host's.
+TEST_F(WindowDeviceTest, FramesWaitForTheRefreshOnlyWhereTheDriverItselfDoes) {
+    for (const std::string_view setting : {"", "0", "1"}) {
+        SCOPED_TRACE(setting.empty() ? "no setting" : setting);
+        if (!setting.empty())
+            SDL_SetHint(SDL_HINT_RENDER_VSYNC, std::string(setting).c_str());
+        openDevice();
+        SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+        SDL_RendererInfo info;
+        ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window.get()), &info), 0);
+        const bool waits = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        EXPECT_EQ(waits, SDL_GL_GetCurrentContext() && SDL_GL_GetSwapInterval() != 0);
+        if (setting == "0") {
+            EXPECT_FALSE(waits);
+        }
+    }
+}
 
 TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageThatWent) {
     for (const bool isExpected : {false, true}) {
