@@ -1642,8 +1642,9 @@ BENCHMARK_CAPTURE(picturesBesideFrames, idle, false)->Apply(threeTimedRuns);
 /// game's frame (its routines, layout and the canvases' collecting), "render" the renderer's and the device's own
 /// work beside the driver: the driver's part is taken as its time, so on a busy machine that rest is a rough figure,
 /// and a profile of the run says better where it goes. `standing` measures those frames once the popup has stood for
-/// two seconds after each tap; "collections" how often such a frame walked the canvases' hierarchy. Run with
-/// `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+/// two seconds after each tap; "collections" how often such a frame walked the canvases' hierarchy; "own1" to "own5"
+/// the own work of each of the first five frames, on average over the openings. Run with `LP_NUM_THREADS=0`, under
+/// `xvfb-run -a -s '-screen 0 1080x1920x24'`.
 enum class OwnWorkScene { HeroPage, HeroDetail, SummonRates };
 
 void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = false) {
@@ -1680,6 +1681,10 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
     double total = 0, update = 0, render = 0, worst = 0;
     int frames = 0;
     std::uint64_t collections = 0;
+    // The own work of each of the first frames after a tap, summed over the openings.
+    constexpr int framesApart = 5;
+    std::array<double, framesApart> ownIn{};
+    int openingsMeasured = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RunSettings settings = settingsFor(collector());
@@ -1716,8 +1721,11 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
                 render += work.render;
                 total += work.update + work.render;
                 worst = std::max(worst, work.update + work.render);
+                if (frame < framesApart)
+                    ownIn[std::size_t(frame)] += work.update + work.render;
                 ++frames;
             }
+            ++openingsMeasured;
             collections += Engine::CanvasSystem::collectionCount() - collectionsBefore;
             state.PauseTiming();
             isShown = !findShown(opened.popup).empty();
@@ -1739,6 +1747,8 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
     state.counters["render"] = frames > 0 ? render / frames : 0;
     state.counters["own"] = frames > 0 ? total / frames : 0;
     state.counters["collections"] = frames > 0 ? double(collections) / frames : 0;
+    for (std::size_t frame = 0; frame < framesApart; ++frame)
+        state.counters[fmt::format("own{}", frame + 1)] = openingsMeasured > 0 ? ownIn[frame] / openingsMeasured : 0;
 }
 BENCHMARK_CAPTURE(popupOwnWork, heroPage, OwnWorkScene::HeroPage)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupOwnWork, heroDetail, OwnWorkScene::HeroDetail)->Iterations(3)->Unit(benchmark::kMillisecond);

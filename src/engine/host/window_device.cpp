@@ -1096,7 +1096,7 @@ public:
     }
 
     void expect(const std::shared_ptr<Texture>& texture) override {
-        if (!texture || texture->isRenderTarget())
+        if (!texture)
             return;
         // While nobody watches the frames, waiting for one to show first gains nothing: what is expected now may be
         // for the first frame that a player sees.
@@ -1549,6 +1549,12 @@ private:
         copy = {texture, create(*texture), false, ++contents};
         if (!copy.texture) {
             copies.erase(texture.get()); // a frame that draws it tries again
+            return;
+        }
+        if (texture->isRenderTarget()) {
+            // Clear, as a copy made when it is first drawn into is: whatever shows it before then shows nothing, not
+            // what a spare taken over held.
+            clear(copy.texture.get());
             return;
         }
         if (!isClearable(*texture))

@@ -535,6 +535,44 @@ TEST_F(WindowDeviceTest, ExpectedCopiesWaitForAFrameWithRoomOnlyWhileFramesAreWa
     }
 }
 
+TEST_F(WindowDeviceTest, AnExpectedRenderTextureIsMadeClearAfterAFrameWithRoomAndItsFirstDrawingMakesNothing) {
+    // A figure's render texture, expected as its camera is created: made in the room after a frame, clear even where
+    // it takes over the copy of one that went holding red, so that the frame that first draws into it only draws.
+    openDeviceWithoutRefreshWait();
+    const auto red = [](int side) {
+        Mesh plain;
+        plain.addQuad({0, 0, float(side), float(side)}, {255, 0, 0, 255});
+        DrawList list;
+        list.reset(side, side);
+        list.drawSolid(plain, {});
+        return list;
+    };
+    {
+        const auto old = Texture::createRenderTarget(64, 64);
+        device->startFrame();
+        device->draw(red(64), old, clear);
+        device->present();
+    }
+    showFrame(); // its copy is kept for the next of its size
+    for (const int side : {64, 48}) {
+        SCOPED_TRACE(side);
+        const auto target = Texture::createRenderTarget(side, side);
+        device->expect(target);
+        EXPECT_FALSE(device->hasReadied(*target)) << "made only after a frame";
+        showFrame();
+        EXPECT_TRUE(device->hasReadied(*target));
+        EXPECT_EQ(device->lastFrameWork().texturesMade, side == 64 ? 0 : 1) << "a spare of its size is taken over";
+        drawFrom(target);
+        EXPECT_EQ(readWindow().at(10, 10), (Rgba8{0, 0, 0, 255})) << "shown before it is drawn into, it is clear";
+        device->startFrame();
+        device->draw(red(side), target, clear);
+        device->present();
+        EXPECT_EQ(device->lastFrameWork().texturesMade, 0);
+        drawFrom(target);
+        EXPECT_EQ(readWindow().at(10, 10), (Rgba8{255, 0, 0, 255}));
+    }
+}
+
 TEST_F(WindowDeviceTest, OpaqueBatchesDrawnWithoutBlendingLeaveThePictureAsItWas) {
     // A picture of opaque pixels in many colours, so that filtering between them shows in what is drawn.
     Bitmap pixels(16, 16);
