@@ -1144,7 +1144,13 @@ enum class DriverScene {
     Team,
     HeroDetailAfterRound,
     // The notice of what a reset of the traits gave back, over the traits screen, from the moment it is asked for.
-    TraitsNotice
+    TraitsNotice,
+    // A hero's page as the windowed run opens it, a second and a half after its screen: over the heroes' list or over
+    // the team, at its first opening, or over the list again after half a minute at home, in which the pictures that
+    // only the page shows have gone from the sprite pages.
+    HeroPageFirst,
+    HeroDetailFirst,
+    HeroPageLater
 };
 
 /// The driver's time for each frame from the moment a popup comes up until it has been shown for a second, as a window
@@ -1158,6 +1164,10 @@ enum class DriverScene {
 /// and "processor" counts; "faults" the page faults that the thread took in the average frame, in the game's work and
 /// the driver's calls, and "mostFaults" in the frame with the most; "driver1" to "driver6" and "redrawn1" to
 /// "redrawn6" the driver's time and the screens redrawn in each of the first six frames, the whole of a fade's.
+/// "busiest" is the longest frame, the game's own work and the driver's, and "ownWorst" the most of the game's own
+/// work in a frame; "pictures5" how long the picture workers ran over the first five frames, in milliseconds, and
+/// "workerFaults5" the page faults that they and the program's other threads took then, as what they make meanwhile
+/// slows the main thread and the driver's.
 void popupDriver(benchmark::State& state, DriverScene scene) {
     constexpr Engine::Vec2i windowSize{540, 960};
     constexpr int framesShown = 60;
@@ -1182,6 +1192,11 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     };
     double worst = 0, processor = 0, drawing = 0, ahead = 0, batches = 0, filled = 0, scaled = 0, redrawn = 0;
     double faults = 0, mostFaults = 0;
+    // The longest frame, its own work and the driver's, and the longest of its own work alone; what the picture
+    // workers ran in the first frames, and the faults that they and the program's other threads took, summed over the
+    // iterations.
+    constexpr int framesFirst = 5;
+    double busiest = 0, ownWorst = 0, picturesFirst = 0, workerFaultsFirst = 0;
     // The driver's time and the screens redrawn in each of the first frames, a fade's, summed over the iterations.
     constexpr int framesApart = 6;
     std::array<double, framesApart> driverIn{}, redrawnIn{};
@@ -1277,6 +1292,19 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             drawnFor(game, 2);
             popup = "SideDungeonDetailUI";
         }
+        if (scene == DriverScene::HeroPageFirst || scene == DriverScene::HeroDetailFirst ||
+            scene == DriverScene::HeroPageLater) {
+            const bool overList = scene != DriverScene::HeroDetailFirst;
+            if (scene == DriverScene::HeroPageLater) {
+                openedBefore("UI_Character", "HeroRow");
+                Shortcuts::goTo("UI_Home", {});
+                drawnFor(game, 31);
+            }
+            Shortcuts::goTo(overList ? "UI_Character" : "UI_Formation", {});
+            drawnFor(game, 1.5);
+            tapped = player.reach(overList ? "HeroRow" : "FormationUI/detailButton");
+            popup = "CharacterDetailUI";
+        }
         if (scene == DriverScene::Team) {
             Shortcuts::goTo("UI_Formation", {});
             drawnFor(game, 3);
@@ -1314,8 +1342,19 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
                     {"currency(softCurrency,1000)", "currency(hardCurrency,50)", "characterShard(hero_1003,5)"}))
                 .onFailure([] {});
         double total = 0;
+        ProcessorLoadReader load;
         for (int frame = 0; frame < framesShown; ++frame) {
+            const auto frameStart = std::chrono::steady_clock::now();
             const WindowFrameCost cost = drawnFrame(game);
+            const double busy =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+            busiest = std::max(busiest, busy);
+            ownWorst = std::max(ownWorst, busy - cost.driver);
+            if (frame + 1 == framesFirst) {
+                const ProcessorLoad first = load.sinceLast();
+                picturesFirst += first.picturesRunning;
+                workerFaultsFirst += double(first.workerFaults);
+            }
             total += cost.driver;
             processor += cost.processor;
             drawing += cost.drawing;
@@ -1350,6 +1389,10 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     // Textures the device made while the popup came up, as a page of pictures grows: each a copy made in a frame.
     state.counters["made"] = iterations > 0 ? double(texturesMade) / iterations : 0;
     state.counters["mostFaults"] = mostFaults;
+    state.counters["busiest"] = busiest;
+    state.counters["ownWorst"] = ownWorst;
+    state.counters["pictures5"] = iterations > 0 ? picturesFirst / iterations : 0;
+    state.counters["workerFaults5"] = iterations > 0 ? workerFaultsFirst / iterations : 0;
     for (std::size_t frame = 0; frame < framesApart; ++frame) {
         state.counters[fmt::format("driver{}", frame + 1)] = iterations > 0 ? driverIn[frame] / iterations : 0;
         state.counters[fmt::format("redrawn{}", frame + 1)] = iterations > 0 ? redrawnIn[frame] / iterations : 0;
@@ -1376,6 +1419,9 @@ BENCHMARK_CAPTURE(popupDriver, heroDetailAfterRound, DriverScene::HeroDetailAfte
 BENCHMARK_CAPTURE(popupDriver, sideDungeon, DriverScene::SideDungeon)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(popupDriver, team, DriverScene::Team)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(popupDriver, traitsNotice, DriverScene::TraitsNotice)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, heroPageFirst, DriverScene::HeroPageFirst)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, heroDetailFirst, DriverScene::HeroDetailFirst)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(popupDriver, heroPageLater, DriverScene::HeroPageLater)->Apply(threeTimedRuns);
 
 /// A screen whose pictures all finish at once: the hero's page over the team's screen at its first opening, or at its
 /// second after a round of other screens (`afterRound`), whose pictures have gone from the sprite pages by then, the
