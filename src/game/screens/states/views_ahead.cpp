@@ -34,7 +34,7 @@ void ViewsAhead::entered(GameStateID state) {
     waiting.clear();
     picturesWaiting.clear();
     quietFrames = 0;
-    calmFrames = 0;
+    framesOnScreen = 0;
     if (const auto led = leads.find(state); led != leads.end())
         waiting = led->second;
     if (const auto led = pictureLeads.find(state); led != pictureLeads.end())
@@ -43,15 +43,11 @@ void ViewsAhead::entered(GameStateID state) {
         task = cancelWhenDropped(NextFrame::execute([this] { step(); }));
 }
 
-bool ViewsAhead::isCalm() {
+bool ViewsAhead::isQuiet() {
     if (!PopupPanelElement::popupUIStack().empty())
         return false;
-    return !GameStateMachine::hasInstance() || !GameStateMachine::instance().isBackButtonBlocked(); // no curtain
-}
-
-bool ViewsAhead::isQuiet() {
-    if (!isCalm())
-        return false;
+    if (GameStateMachine::hasInstance() && GameStateMachine::instance().isBackButtonBlocked())
+        return false; // a loading curtain is up
     const Dungeon::WorldInstance* world = Dungeon::DungeonManager::getWorld();
     if (!world)
         return true;
@@ -66,14 +62,13 @@ void ViewsAhead::step() {
     std::erase_if(waiting, [](const UIPanelElement* view) { return UIRoot::instance().findPanel(view->panelPath()); });
     if (waiting.empty() && picturesWaiting.empty())
         return;
-    const bool calm = isCalm();
-    quietFrames = calm && isQuiet() ? quietFrames + 1 : 0;
-    calmFrames = calm ? calmFrames + 1 : 0;
+    quietFrames = isQuiet() ? quietFrames + 1 : 0;
+    ++framesOnScreen;
     if (quietFrames > settleFrames && !waiting.empty()) {
         const UIPanelElement* view = waiting.front();
         waiting.erase(waiting.begin());
         ResultPopups::prepareView(*view);
-    } else if (calmFrames > picturesSettleFrames && !picturesWaiting.empty()) {
+    } else if (framesOnScreen > picturesSettleFrames && !picturesWaiting.empty()) {
         preparePictures();
     }
     if (!waiting.empty() || !picturesWaiting.empty())

@@ -24,9 +24,9 @@ namespace Kelvo::Marchfall::UI {
 /// hero's figure: their pictures have gone from the sprite pages by the time the player comes back to the screen, and
 /// would be made again in the frames that show the view, while the workers' memory traffic slows those frames. For
 /// them the screen also orders their pictures, as each last drew them, one view a frame, and has them stored as they
-/// come, once it has stood for `picturesSettleFrames` without a popup or a curtain, whatever the battle does: the
-/// pictures are few beside a stage's, and a player who comes back to the screen taps on within a second or so, while
-/// a stage may be starting. A view that has never been shown, and so never laid out, is passed over.
+/// come, once it has been entered for `picturesSettleFrames`, whatever else is up: the pictures are few beside a
+/// stage's, and a player who comes back to the screen taps on within a second or so, while a stage may be loading
+/// behind its small curtain. A view that is up, or has never been shown and so never laid out, is passed over.
 class ViewsAhead {
 public:
     static ViewsAhead& instance();
@@ -37,8 +37,8 @@ public:
 
     /// Two thirds of a second: past the half second after which the screens make their own popups' views.
     static constexpr int settleFrames = 40;
-    /// A quarter of a second: past the screen's own first pictures, and long before the workers would still be making
-    /// a view's as a tap a second after the screen's opening shows it.
+    /// A quarter of a second: past the screen's own first pictures, and long before a tap a second after the screen's
+    /// opening shows the view.
     static constexpr int picturesSettleFrames = 15;
 
     /// The views that the taps of `state` open, in the order in which they are made. A later call for the same state
@@ -53,8 +53,6 @@ public:
 
     /// Whether a frame may make a view: the game is doing nothing that draws much.
     static bool isQuiet();
-    /// Whether a frame may order a view's pictures: no popup is up and no curtain.
-    static bool isCalm();
 
 private:
     void step();
@@ -67,8 +65,8 @@ private:
     std::vector<const UIPanelElement*> waiting;         ///< of the state entered last, in order
     std::vector<const UIPanelElement*> picturesWaiting; ///< the same, for their pictures
     int quietFrames = 0;
-    int calmFrames = 0;
-    Registration task; // a member, so that the task may capture `this`
+    int framesOnScreen = 0; ///< since the state was entered
+    Registration task;      // a member, so that the task may capture `this`
     Registration changes;
 };
 
