@@ -165,12 +165,15 @@ void installLinks() {
 
 /// The views that a tap on a screen opens and that no screen makes ahead itself: the home screen's stage list,
 /// settings and a fighter's stats, a hero's page from the lists of heroes, and the screens behind the menu bar's tabs.
+/// A hero's page has its pictures ordered ahead too: its halo and the hero's portrait are large beside the lists'.
 void leadViewsAhead() {
     ViewsAhead& ahead = ViewsAhead::instance();
     ahead.lead(GameStateID::UI_Home,
                {&StageSelectUI::instance(), &SettingUI::instance(), &CharacterStatUI::instance()});
-    for (const GameStateID heroes : {GameStateID::UI_Character, GameStateID::UI_Formation})
+    for (const GameStateID heroes : {GameStateID::UI_Character, GameStateID::UI_Formation}) {
         ahead.lead(heroes, {&CharacterDetailUI::instance(), &PetUI::instance()});
+        ahead.leadPictures(heroes, {&CharacterDetailUI::instance()});
+    }
     ahead.lead(GameStateID::UI_Codex, {&PetUI::instance()});
     for (const GameStateID powers : {GameStateID::UI_Traits, GameStateID::UI_Influence})
         ahead.lead(powers, {&RelicUI::instance()});

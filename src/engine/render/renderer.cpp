@@ -223,6 +223,11 @@ std::size_t Renderer::renderTextures(RenderDevice* device, Vec2i size, bool coar
         if (device)
             sprites->cache->checkOrderedPage([&](const Texture& page) { return device->hasReadied(page); });
     }
+    // Pictures ordered ahead go onto their pages as they come, in still frames too, which draw nothing from them.
+    for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
+        if (sprites->keepsArrivals && coarse)
+            beginCache(*sprites);
+    }
     if (device)
         answerAwaitedPages();
     prepareViews(size);
@@ -323,9 +328,18 @@ bool Renderer::coverStays(Vec2i size) {
 
 SpriteCache& Renderer::beginSprites(const View& view) {
     Sprites& sprites = spritesFor(view);
-    if (!std::exchange(sprites.begun, true)) // a frame that draws none of its sprites does not age them
-        sprites.cache->beginFrame(mayBeCoarse);
+    beginCache(sprites);
     return *sprites.cache;
+}
+
+void Renderer::beginCache(Sprites& sprites) {
+    if (std::exchange(sprites.begun, true)) // a frame that draws none of its sprites does not age them
+        return;
+    sprites.cache->beginFrame(mayBeCoarse);
+    // What was ordered ahead goes onto the pages first, within the frame's time on pixels; the frame's own drawing
+    // takes the rest of what has come, as ever.
+    if (sprites.keepsArrivals)
+        sprites.keepsArrivals = sprites.cache->takeInArrived() || sprites.cache->isAwaitingOrders();
 }
 
 bool Renderer::drawWhole(View& view, DrawList& list, const View::LastDrawing& last) {
@@ -516,6 +530,14 @@ void Renderer::build(Target& target, Vec2i size, std::span<const View* const> hi
 void Renderer::prepareSprites(const View& view, const std::function<void(DrawList&)>& drawing) {
     if (mayBeCoarse)
         orderSprites(*spritesFor(view).cache, drawing);
+}
+
+void Renderer::prepareSpritesAhead(const View& view, const std::function<void(DrawList&)>& drawing) {
+    if (!mayBeCoarse)
+        return;
+    Sprites& sprites = spritesFor(view);
+    if (orderSprites(*sprites.cache, drawing))
+        sprites.keepsArrivals = true;
 }
 
 void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady,

@@ -157,6 +157,11 @@ public:
     /// draws nothing: for what a view is about to show. It does nothing in a frame that may not make do with stand-ins,
     /// which makes everything it needs at once anyway.
     void prepareSprites(const View& view, const std::function<void(DrawList&)>& drawing);
+    /// As `prepareSprites`, for a view that is not shown yet and may not be for a while, such as a page made ahead:
+    /// the frames that follow store what comes from the workers for the view's sprites as far as their time on pixels
+    /// allows, until none is awaited, rather than leave it to be dropped unused after a couple of seconds. The page it
+    /// goes on grows or is packed afresh then, as it would in the frames that first show those pictures otherwise.
+    void prepareSpritesAhead(const View& view, const std::function<void(DrawList&)>& drawing);
 
     /// Readies the pages of the world's sprites for what `drawing` would draw, at the sizes it would draw them at, and
     /// draws nothing: for a stage about to be shown, so that its pictures find their page as large as they need when
@@ -213,6 +218,8 @@ private:
     struct Sprites {
         std::unique_ptr<SpriteCache> cache;
         bool begun = false; ///< this frame
+        /// Whether the frames store what comes from the workers whether they draw it or not (`prepareSpritesAhead`).
+        bool keepsArrivals = false;
     };
     /// Those that `expectWorldSprites` has yet to answer.
     struct AwaitedPage;
@@ -271,6 +278,7 @@ private:
     bool drawWhole(View& view, DrawList& list, const View::LastDrawing& last = {});
     /// The view's sprites, begun for this frame.
     SpriteCache& beginSprites(const View& view);
+    void beginCache(Sprites& sprites);
     /// `mayDrawAhead` lets a render texture whose views show it a frame late be drawn after the frame is shown.
     Target& renderTarget(RenderDevice* device, const std::shared_ptr<Texture>& texture, int width, int height,
                          bool mayDrawAhead = false);

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace Engine {
 namespace {
@@ -327,6 +329,80 @@ void CanvasSystem::prepareFaded() {
             });
         }
     });
+}
+
+void CanvasSystem::prepareUnshown(SceneObject& root) {
+    std::vector<SceneObject*> above;
+    for (SceneObject* object = root.parent(); object; object = object->parent())
+        above.push_back(object);
+    const Rect shown = Rect::fromMinMax({}, Application::instance().screenSize());
+    // As a collection would reach the view: from its root canvas down to its parent, all of them shown.
+    std::optional<CanvasState> state;
+    for (auto object = above.rbegin(); object != above.rend(); ++object) {
+        Canvas* canvas = (*object)->getComponent<Canvas>();
+        if (!state) {
+            if (!canvas || !canvas->isRoot() || !canvas->isActiveAndEnabled())
+                continue;
+            state = CanvasState{.clip = shown, .scaleFactor = canvas->scaleFactor()};
+        } else if (!(*object)->activeSelf() || (canvas && !canvas->enabled())) {
+            return;
+        }
+        inherit(**object, *state, shown);
+    }
+    if (!state)
+        return;
+    std::vector<std::pair<Graphic*, CanvasState>> found;
+    CanvasState own = *state;
+    inherit(root, own, shown); // its own canvas, shown or not
+    gatherUnshown(root, own, shown, found);
+    if (found.empty())
+        return;
+    Renderer::instance().prepareSpritesAhead(*this, [&](DrawList& list) {
+        for (auto& entry : found) {
+            Graphic* graphic = entry.first; // named, as the failure guard below takes them by reference
+            CanvasState& drawn = entry.second;
+            drawn.paint.tint.a = 1; // as it will be drawn once it has faded in
+            LogUtil::logFailures([&] {
+                const std::optional<Rect> local = graphic->prepare(drawn);
+                const Rect bounds = local ? drawn.toPixels(graphic->transform()).bounds(*local) : drawn.clip;
+                if (!bounds.isEmpty() && bounds.overlaps(drawn.clip))
+                    graphic->draw(list, drawn);
+            });
+        }
+    });
+}
+
+void CanvasSystem::inherit(const SceneObject& object, CanvasState& state, const Rect& screen) {
+    if (const Canvas* canvas = object.getComponent<Canvas>()) {
+        state.takesHits &= canvas->raycasts;
+        if (canvas->sortingOrder()) {
+            state.sortingOrder = *canvas->sortingOrder();
+            state.clip = screen;
+        }
+    }
+    for (const auto& component : std::span(object.components()).subspan(1)) {
+        if (const auto* modifier = component->as<ICanvasModifier>(); modifier && component->enabled())
+            modifier->modifyCanvas(state);
+    }
+}
+
+void CanvasSystem::gatherUnshown(const SceneObject& object, const CanvasState& state, const Rect& screen,
+                                 std::vector<std::pair<Graphic*, CanvasState>>& found) {
+    for (const auto& component : std::span(object.components()).subspan(1)) {
+        Graphic* graphic = component->as<Graphic>();
+        if (graphic && component->enabled() && component->isStarted())
+            found.emplace_back(graphic, state);
+    }
+    for (const SceneObject* child : object.children()) {
+        if (!child->activeSelf())
+            continue;
+        const Canvas* canvas = child->getComponent<Canvas>();
+        if (canvas && !canvas->enabled())
+            continue;
+        CanvasState below = state;
+        inherit(*child, below, screen);
+        gatherUnshown(*child, below, screen, found);
+    }
 }
 
 std::size_t CanvasSystem::copyHidden(DrawList& list) {

@@ -74,6 +74,12 @@ public:
     /// Draws what `drawView` would draw now into a list that is not shown, and leaves the view as it was, so that the
     /// next frame is drawn all the same: for finding what the canvases would show (`Renderer::expectOverlaySprites`).
     void drawUnseen(DrawList& list);
+    /// Orders from the picture workers the sprites that the view under `root` would draw if it were shown now as it
+    /// was last laid out, though it is hidden (inactive, or under a disabled canvas), and has them stored as they come
+    /// (`Renderer::prepareSpritesAhead`): for a view that a tap is likely to show again, whose pictures would otherwise
+    /// be made in the frames that show it. What lies under it keeps its own active flags; what has never been started,
+    /// and so never laid out, is passed over. Nothing is ordered for a view outside an enabled root canvas.
+    void prepareUnshown(SceneObject& root);
     bool drawsAsBefore() const override;
     bool coversWhatIsBelow() const override { return drawnCovering; }
     /// The graphic that drew the vertex that many vertices before the end of the canvases' last drawing, or null:
@@ -163,6 +169,12 @@ private:
     /// Orders the sprites of what is laid out but faded out by a group, at the sizes it is laid out at, so that they
     /// are there as it fades in. Each is ordered once while it stays faded out.
     void prepareFaded();
+    /// What a collection would give the objects below `object` of what `object` itself holds: its canvas's sorting
+    /// and hits, and its modifiers. Nothing is noted as met.
+    static void inherit(const SceneObject& object, CanvasState& state, const Rect& screen);
+    /// The graphics that `prepareUnshown` orders, with the states that they would be drawn in.
+    static void gatherUnshown(const SceneObject& object, const CanvasState& state, const Rect& screen,
+                              std::vector<std::pair<Graphic*, CanvasState>>& found);
 
     static inline std::uint64_t changes = 0;
     static inline std::uint64_t collectionChanges = 0;

@@ -1,5 +1,6 @@
 #include "content/yaml.h"
 #include "engine/content/resources.h"
+#include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component_class.h"
 #include "engine/support/canvas_test.h"
@@ -11,6 +12,7 @@
 #include "engine/world/particle_emitter.h"
 
 #include <functional>
+#include <optional>
 
 namespace Engine {
 namespace {
@@ -657,6 +659,43 @@ children:
     const Frame afresh = frameAfresh();
     EXPECT_EQ(afresh.triangles, shown.triangles);
     EXPECT_EQ(afresh.pixels, shown.pixels);
+}
+
+TEST_F(RedrawingTest, AHiddenPageLaidOutBeforeHasItsPicturesMadeAheadAndKeptUntilItShows) {
+    // Two pages laid out under canvases that hide them, as a popup's view is between its shows; the first is then
+    // hidden as a view is, inactive. Each has a picture too large for a frame to make itself.
+    show(R"yaml(
+anchor: fill
+children:
+  Ahead: {anchor: fill, Canvas: {sortingOrder: 5, enabled: false}, children: {Big: {size: 600, Image: {sprite: coin}}}}
+  Late: {anchor: fill, Canvas: {sortingOrder: 6, enabled: false}, children: {Big: {size: 300, Image: {sprite: coin}}}}
+  Ticker: {size: 20, Image: {color: 000000}}
+)yaml");
+    Renderer& renderer = Renderer::instance();
+    const auto isWhole = [&] {
+        renderer.record(540, 960);
+        const std::optional<Renderer::ViewDrawing> drawing = renderer.lastDrawingOf(CanvasSystem::instance());
+        return drawing && drawing->whole;
+    };
+    EXPECT_TRUE(isWhole());
+    SceneObject& ahead = object("Ahead");
+    ahead.setActive(false);
+    CanvasSystem::instance().prepareUnshown(ahead);
+    PictureWorkers::waitUntilIdle();
+    // For longer than pictures that have come are kept for when nothing draws them, in frames that draw the screen
+    // again, and then in still ones, which draw nothing.
+    Image& ticker = get<Image>("Ticker");
+    for (int frame = 0; frame < 400; ++frame) {
+        if (frame < 300)
+            ticker.setColor(Color::rgb(std::uint32_t(frame)));
+        runFrames(); // the workers' answers come through the main thread's queue
+        renderer.record(540, 960);
+    }
+    ahead.setActive(true);
+    ahead.getComponent<Canvas>()->setEnabled(true);
+    EXPECT_TRUE(isWhole()) << "its first frame finds its picture made";
+    object("Late").getComponent<Canvas>()->setEnabled(true);
+    EXPECT_FALSE(isWhole()) << "the other stands in for its picture";
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "core/events/relay.h"
 #include "core/singleton.h"
+#include "engine/ui/canvas_system.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
 #include "game/screens/widgets/result_popups.h"
 #include "runtime/scheduler/schedulers.h"
+#include "ui/core/scope.h"
 #include "ui/panels/panel.h"
 #include "ui/panels/ui_root.h"
 
@@ -18,6 +20,11 @@ void ViewsAhead::lead(GameStateID state, std::vector<const UIPanelElement*> view
     led.insert(led.end(), views.begin(), views.end());
 }
 
+void ViewsAhead::leadPictures(GameStateID state, std::vector<const UIPanelElement*> views) {
+    std::vector<const UIPanelElement*>& led = pictureLeads[state];
+    led.insert(led.end(), views.begin(), views.end());
+}
+
 void ViewsAhead::follow(const GameStateMachine& machine) {
     changes = machine.onChangedStateFromTo().subscribe([this](GameStateID, GameStateID to) { entered(to); });
 }
@@ -25,12 +32,15 @@ void ViewsAhead::follow(const GameStateMachine& machine) {
 void ViewsAhead::entered(GameStateID state) {
     task = {};
     waiting.clear();
+    picturesWaiting.clear();
     quietFrames = 0;
-    const auto led = leads.find(state);
-    if (led == leads.end())
-        return;
-    waiting = led->second;
-    task = cancelWhenDropped(NextFrame::execute([this] { step(); }));
+    framesOnScreen = 0;
+    if (const auto led = leads.find(state); led != leads.end())
+        waiting = led->second;
+    if (const auto led = pictureLeads.find(state); led != pictureLeads.end())
+        picturesWaiting = led->second;
+    if (!waiting.empty() || !picturesWaiting.empty())
+        task = cancelWhenDropped(NextFrame::execute([this] { step(); }));
 }
 
 bool ViewsAhead::isQuiet() {
@@ -50,16 +60,33 @@ void ViewsAhead::step() {
     task = {};
     // A view that its screen made meanwhile, or that is loading for a show, is passed over.
     std::erase_if(waiting, [](const UIPanelElement* view) { return UIRoot::instance().findPanel(view->panelPath()); });
-    if (waiting.empty())
+    if (waiting.empty() && picturesWaiting.empty())
         return;
     quietFrames = isQuiet() ? quietFrames + 1 : 0;
-    if (quietFrames > settleFrames) {
+    ++framesOnScreen;
+    if (quietFrames > settleFrames && !waiting.empty()) {
         const UIPanelElement* view = waiting.front();
         waiting.erase(waiting.begin());
         ResultPopups::prepareView(*view);
+    } else if (framesOnScreen > picturesSettleFrames && !picturesWaiting.empty()) {
+        preparePictures();
     }
-    if (!waiting.empty())
+    if (!waiting.empty() || !picturesWaiting.empty())
         task = cancelWhenDropped(NextFrame::execute([this] { step(); }));
+}
+
+void ViewsAhead::preparePictures() {
+    while (!picturesWaiting.empty()) {
+        const UIPanelElement* panel = picturesWaiting.front();
+        picturesWaiting.erase(picturesWaiting.begin());
+        ZuScope* scope = UIRoot::instance().findPanel(panel->panelPath());
+        // One that is up, or has never been shown and so never laid out, has nothing to order here.
+        if (!scope || scope->sceneObject().activeInHierarchy() || !scope->isStarted())
+            continue;
+        if (Engine::CanvasSystem::hasInstance())
+            Engine::CanvasSystem::instance().prepareUnshown(scope->sceneObject());
+        return;
+    }
 }
 
 ZU_SINGLETON_ACCESSORS(ViewsAhead)

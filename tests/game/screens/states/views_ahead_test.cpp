@@ -1,13 +1,20 @@
 #include "game/screens/states/views_ahead.h"
 
+#include "content/yaml.h"
+#include "core/futures/future.h"
+#include "engine/content/resources.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_system.h"
 #include "ui/core/scope.h"
 #include "ui/panels/panel.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/ui_test.h"
 
 #include <gmock/gmock.h>
+#include <optional>
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -93,6 +100,54 @@ TEST_F(ViewsAheadTest, AScreenLeftBeforeItSettledMakesNothing) {
     EXPECT_THAT(framesOfViews(settle + 10), testing::ElementsAre(0, 0));
     machine.goToState(UI_Home);
     EXPECT_GT(framesOfViews(settle + 10)[1], settle);
+}
+
+TEST_F(ViewsAheadTest, AViewShownBeforeHasItsPicturesMadeAgainOnceItsScreenSettlesSoThatItsNextShowFindsThem) {
+    Engine::Resources& resources = Engine::Resources::instance();
+    resources.mount(Engine::SpriteAtlas::indexFile, ContentTools::parseYaml("{coin: Test}", "index").encode());
+    resources.mount(
+        Engine::SpriteAtlas::fileOf("Test"),
+        ContentTools::parseYaml(
+            R"([{name: coin, size: 64, pivot: 0.5, border: 0, detail: 0, shapes: '<circle cx="32" cy="32" r="28" fill="#fb2"/>'}])",
+            "atlas")
+            .encode());
+    addTemplate("Screens", "{Canvas: {}, children: {Panels: {anchor: fill}}}");
+    await(UIRoot::instance().loadRoot("Screens"));
+    // A page of a picture too large for a frame to make itself, shown once in frames that were never drawn: it has
+    // been laid out, and its picture has never been made.
+    addTemplate("Page",
+                "{anchor: fill, Canvas: {sortingOrder: 5}, children: {Big: {size: 600, Image: {sprite: coin}}}}");
+    UIPanelElement page;
+    UIRoot::instance().attachUI("Page", page);
+    ahead.lead(UI_Home, {&page});
+    ahead.leadPictures(UI_Home, {&page});
+    machine.goToState(UI_Home);
+    runFrames(settle + 10);
+    ASSERT_TRUE(made(page));
+    page.showPanel();
+    runFrames(2);
+    page.hidePanel();
+    runFrames(2);
+
+    // Back on the screen after another, in frames that are drawn.
+    Engine::Renderer& renderer = Engine::Renderer::instance();
+    const auto frame = [&] {
+        runFrames();
+        renderer.record(540, 960);
+    };
+    machine.goToState(UI_Shop);
+    frame();
+    machine.goToState(UI_Home);
+    for (int settling = 0; settling < settle + 10; ++settling)
+        frame();
+    awaitPictures();
+    frame(); // what has come is taken in
+    page.showPanel();
+    frame();
+    const std::optional<Engine::Renderer::ViewDrawing> shown = renderer.lastDrawingOf(Engine::CanvasSystem::instance());
+    ASSERT_TRUE(made(page)->sceneObject().activeInHierarchy());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->whole) << "its first frame finds its picture made";
 }
 
 } // namespace
