@@ -4,6 +4,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/mesh.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -172,6 +173,14 @@ public:
 private:
     struct Shape;
 
+    /// Of a quad that shows a whole raster, the polygon of it that is left where the corners that `clear` says show
+    /// nothing are cut away (`SpriteCache::Raster::clearCorners`), in `trimmedVertices` and `trimmedIndices`: the
+    /// pixels that it fills are drawn as the quad draws them, and the others would have drawn nothing. False, with
+    /// nothing made, for another shape, or where too little would be left out to be worth the triangles.
+    template <typename Raster>
+    bool trimCorners(const Shape& shape, const Raster& raster, const std::array<int, 4>& clear);
+    std::vector<Vertex> trimmedVertices;
+    std::vector<int> trimmedIndices;
     /// `stretch` as the sprite cache takes it.
     void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint, Vec2i stretch = {});
     /// Takes the upright quads drawn from `from` on, of a picture whose texels within `opaque` are all opaque, as
