@@ -224,6 +224,7 @@ void DrawList::reset(int newWidth, int newHeight) {
     shownFrom_ = {};
     drawingOpaque = false;
     findingCovers = false;
+    drawingFading = false;
     covers.clear();
     spritesTaken.clear();
     coversFound.clear();
@@ -315,14 +316,9 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
         return;
     const Mark before = mark();
     const Uniform uniform = partsOnPage(*raster);
-    // A picture that may hide what is under it keeps its quad, whose opaque middle is found as a quad's; a translucent
-    // one, as each part of a popup is while it fades, or one with nothing opaque, loses the corners that show nothing.
-    const auto mayHide = [&] {
-        return !raster->opaque.isEmpty() && paint.tint.a >= 1 && paint.blend == BlendMode::Normal &&
-               std::ranges::all_of(shape.vertices, [](const Vertex& vertex) { return vertex.color.a == 255; });
-    };
-    const bool isTrimmed =
-        shape.vertices.size() == 4 && !mayHide() && trimCorners(shape, *raster, raster->clearCorners);
+    // A picture fading hides nothing, and the corners of its quad that show nothing are left out; any other keeps its
+    // quad, as it was drawn.
+    const bool isTrimmed = drawingFading && paint.tint.a < 1 && trimCorners(shape, *raster, raster->clearCorners);
     const bool mayCover = findingCovers && !drawingOpaque && !raster->opaque.isEmpty();
     append(isTrimmed ? Shape{trimmedVertices, trimmedIndices, shape.toPixels} : shape, raster->texture,
            raster->uvOrigin, raster->uvSize, paint.tint, paint.blend, &uniform);

@@ -581,7 +581,7 @@ TEST(DrawList, TheCornersOfARoundPictureThatShowNothingAreLeftOutAndItsPixelsSta
     const Sprite disc(
         {.size = {24, 24},
          .shapes = R"(<circle cx="12" cy="12" r="11" fill="#ffb627" stroke="#2b1d33" stroke-width="2"/>)"});
-    // A glow that is soft to its edge and has no opaque middle.
+    // A glow with no opaque middle.
     const Sprite glow(
         {.size = {24, 24}, .shapes = R"(<circle cx="12" cy="12" r="11" fill="#ffe08a" fill-opacity="0.5"/>)"});
     struct Case {
@@ -591,20 +591,23 @@ TEST(DrawList, TheCornersOfARoundPictureThatShowNothingAreLeftOutAndItsPixelsSta
         Paint paint;
         Color32 color;
         bool isTrimmed;
+        bool isFading = true; ///< with what holds it, rather than drawn in a colour of its own
     };
     const Affine large = Affine::translation({100.3f, 99.6f}) * Affine::scaling({6.2f, 6.2f});
     const Case cases[]{
         {"fading", disc, large, {.tint = {1, 1, 1, 0.4f}}, {}, true},
-        {"of a translucent colour", disc, large, {}, {255, 255, 255, 140}, true},
-        {"added", disc, large, {.blend = BlendMode::Additive}, {}, true},
+        {"fading, added", disc, large, {.tint = {1, 1, 1, 0.4f}, .blend = BlendMode::Additive}, {}, true},
         {"mirrored and turned",
          disc,
          Affine::from({98.7f, 101.2f}, 33, {-5.5f, 6.8f}),
          {.tint = {1, 1, 1, 0.6f}},
          {},
          true},
-        {"with nothing opaque", glow, large, {}, {}, true},
-        // Its opaque middle hides what is under it, which only a quad is looked at for.
+        {"fading, of a translucent colour", glow, large, {.tint = {1, 1, 1, 0.7f}}, {255, 255, 255, 140}, true},
+        // At their own alpha they are drawn as they were, an opaque middle hiding what is under it.
+        {"of a translucent colour", glow, large, {}, {255, 255, 255, 140}, false},
+        {"tinted translucent", disc, large, {.tint = {1, 1, 1, 0.4f}}, {}, false, false},
+        {"added", disc, large, {.blend = BlendMode::Additive}, {}, false},
         {"opaque", disc, large, {}, {}, false},
         // Too little would be left out to be worth the triangles.
         {"small", disc, Affine::translation({100.3f, 99.6f}), {.tint = {1, 1, 1, 0.4f}}, {}, false},
@@ -623,6 +626,7 @@ TEST(DrawList, TheCornersOfARoundPictureThatShowNothingAreLeftOutAndItsPixelsSta
             mesh.addQuad({-12, -12, 24, 24}, each.color);
             if (isSpared)
                 mesh.vertices.push_back(mesh.vertices.front());
+            list.drawFading(each.isFading);
             list.draw(mesh, each.sprite, each.toPixels, each.paint);
             SoftwareDevice device;
             device.draw(list, nullptr, background);
