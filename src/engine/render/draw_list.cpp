@@ -224,6 +224,7 @@ void DrawList::reset(int newWidth, int newHeight) {
     shownFrom_ = {};
     drawingOpaque = false;
     findingCovers = false;
+    drawingFading = false;
     covers.clear();
     spritesTaken.clear();
     coversFound.clear();
@@ -315,9 +316,14 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
         return;
     const Mark before = mark();
     const Uniform uniform = partsOnPage(*raster);
-    append(shape, raster->texture, raster->uvOrigin, raster->uvSize, paint.tint, paint.blend, &uniform);
+    // A picture fading hides nothing, and the corners of its quad that show nothing are left out; any other keeps its
+    // quad, as it was drawn.
+    const bool isTrimmed = drawingFading && paint.tint.a < 1 && trimCorners(shape, *raster, raster->clearCorners);
+    const bool mayCover = findingCovers && !drawingOpaque && !raster->opaque.isEmpty();
+    append(isTrimmed ? Shape{trimmedVertices, trimmedIndices, shape.toPixels} : shape, raster->texture,
+           raster->uvOrigin, raster->uvSize, paint.tint, paint.blend, &uniform);
     // What a caller has said is opaque throughout it covers itself.
-    if (findingCovers && !drawingOpaque && !raster->opaque.isEmpty())
+    if (mayCover)
         hideUnderOpaqueTexels(before, {raster->area.x + raster->opaque.x, raster->area.y + raster->opaque.y,
                                        raster->opaque.width, raster->opaque.height});
 
@@ -329,6 +335,96 @@ void DrawList::drawSprite(const Shape& shape, const Sprite& sprite, float densit
             append(shape, cover->texture, cover->uvOrigin, cover->uvSize,
                    paint.flash.withAlpha(paint.flash.a * paint.tint.a), paint.blend);
     }
+}
+
+template <typename Raster>
+bool DrawList::trimCorners(const Shape& shape, const Raster& raster, const std::array<int, 4>& clear) {
+    if (shape.vertices.size() != 4 || shape.indices.size() != 6 ||
+        std::ranges::all_of(clear, [](int n) { return n < 2; }))
+        return false;
+    // Its corners by their texture coordinates, top left, top right, bottom right and bottom left, all of one colour.
+    std::array<const Vertex*, 4> corner{};
+    for (const Vertex& vertex : shape.vertices) {
+        const auto isEnd = [](float value) { return value == 0 || value == 1; };
+        if (!isEnd(vertex.uv.x) || !isEnd(vertex.uv.y) || vertex.color != shape.vertices.front().color)
+            return false;
+        const std::size_t at = vertex.uv.y == 0 ? (vertex.uv.x == 0 ? 0 : 1) : (vertex.uv.x == 0 ? 3 : 2);
+        if (corner[at])
+            return false;
+        corner[at] = &vertex;
+    }
+    // A parallelogram, so that the texture runs along its sides evenly and any place on it is found from three corners.
+    const Vec2 origin = corner[0]->position;
+    const Vec2 alongU = corner[1]->position - origin;
+    const Vec2 alongV = corner[3]->position - origin;
+    const Vec2 fourth = origin + alongU + alongV - corner[2]->position;
+    const float size = std::max(glm::length(alongU), glm::length(alongV));
+    if (!(size > 0) || glm::length(fourth) > size * 1e-4f)
+        return false;
+
+    // In the raster's pixels, margin included, from its top left: where its texture coordinates run from and to.
+    const Vec2 texels(float(raster.texture->width()), float(raster.texture->height()));
+    const Vec2 areaOrigin(float(raster.area.x), float(raster.area.y));
+    const Vec2 from = raster.uvOrigin * texels - areaOrigin;
+    const Vec2 to = (raster.uvOrigin + raster.uvSize) * texels - areaOrigin;
+    const Vec2 areaSize(float(raster.area.width), float(raster.area.height));
+    if (!(to.x > from.x && to.y > from.y))
+        return false;
+    // A pixel filtered at a place blends the texels within half a texel of it along each axis, so a place whose two
+    // distances from a corner add up to less than the corner's count less one reaches only texels nearer it than that
+    // count, all transparent: such a pixel draws nothing. A little is kept back for a device that works places out
+    // less exactly.
+    constexpr float slack = 1.0f / 32;
+    using Point = Vec2;
+    std::array<Point, 8> polygon{Point(from.x, from.y), Point(to.x, from.y), Point(to.x, to.y), Point(from.x, to.y)};
+    std::array<Point, 8> clipped{};
+    int count = 4;
+    for (std::size_t at = 0; at < 4; ++at) {
+        if (clear[at] < 2)
+            continue;
+        const float limit = float(clear[at]) - 1 - slack;
+        // How far a place lies on the shown side of the corner's line.
+        const auto inside = [&](Point p) {
+            const float across = at == 0 || at == 3 ? p.x : areaSize.x - p.x;
+            const float down = at < 2 ? p.y : areaSize.y - p.y;
+            return across + down - limit;
+        };
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const Point a = polygon[std::size_t(i)];
+            const Point b = polygon[std::size_t((i + 1) % count)];
+            const float inA = inside(a);
+            const float inB = inside(b);
+            if (inA >= 0)
+                clipped[std::size_t(kept++)] = a;
+            if ((inA >= 0) != (inB >= 0))
+                clipped[std::size_t(kept++)] = a + (b - a) * (inA / (inA - inB));
+        }
+        polygon = clipped;
+        count = kept;
+        if (count < 3)
+            return false; // nothing shows; drawn as it is, which shows nothing either
+    }
+    // Worth it only where it leaves out a fair number of pixels: each corner is a triangle more.
+    float twice = 0;
+    for (int i = 0; i < count; ++i)
+        twice += cross(polygon[std::size_t(i)], polygon[std::size_t((i + 1) % count)]);
+    const float shownShare = std::abs(twice) / 2 / ((to.x - from.x) * (to.y - from.y));
+    const float pixels = std::abs(cross(alongU, alongV) * shape.toPixels.determinant());
+    constexpr float leastPixelsLeftOut = 256;
+    if (count <= 4 || (1 - shownShare) * pixels < leastPixelsLeftOut)
+        return false;
+
+    trimmedVertices.clear();
+    trimmedIndices.clear();
+    for (int i = 0; i < count; ++i) {
+        const Point p = polygon[std::size_t(i)];
+        const Vec2 uv((p.x - from.x) / (to.x - from.x), (p.y - from.y) / (to.y - from.y));
+        trimmedVertices.push_back({origin + alongU * uv.x + alongV * uv.y, corner[0]->color, uv});
+        if (i >= 2)
+            trimmedIndices.insert(trimmedIndices.end(), {0, i - 1, i});
+    }
+    return true;
 }
 
 void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,

@@ -4,6 +4,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/mesh.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -89,6 +90,11 @@ public:
 
     /// Says whether what is drawn from now on fills only opaque pixels. A batch is opaque when all of it was.
     void drawOpaque(bool isOpaque) { drawingOpaque = isOpaque; }
+    /// Says whether what is drawn from now on is fading with what holds it, as the parts of a popup that comes or goes
+    /// are: a picture drawn so at less than full alpha hides nothing, and the corners of its quad that show nothing
+    /// (`SpriteCache::Raster::clearCorners`) are left out of it. Its pixels are drawn as before, but for a rounding
+    /// where its triangles interpolate the texture's coordinates a little otherwise.
+    void drawFading(bool isFading) { drawingFading = isFading; }
     /// Says whether the opaque parts of the pictures drawn from now on hide what is under them, as `hideUnder` does;
     /// for what is drawn over most else. A picture said to be opaque throughout is left to its caller.
     void findCovers(bool isFinding) { findingCovers = isFinding; }
@@ -172,6 +178,14 @@ public:
 private:
     struct Shape;
 
+    /// Of a quad that shows a whole raster, the polygon of it that is left where the corners that `clear` says show
+    /// nothing are cut away (`SpriteCache::Raster::clearCorners`), in `trimmedVertices` and `trimmedIndices`: the
+    /// pixels that it fills are drawn as the quad draws them, and the others would have drawn nothing. False, with
+    /// nothing made, for another shape, or where too little would be left out to be worth the triangles.
+    template <typename Raster>
+    bool trimCorners(const Shape& shape, const Raster& raster, const std::array<int, 4>& clear);
+    std::vector<Vertex> trimmedVertices;
+    std::vector<int> trimmedIndices;
     /// `stretch` as the sprite cache takes it.
     void drawSprite(const Shape& shape, const Sprite& sprite, float density, const Paint& paint, Vec2i stretch = {});
     /// Takes the upright quads drawn from `from` on, of a picture whose texels within `opaque` are all opaque, as
@@ -235,6 +249,7 @@ private:
     std::vector<Cover> covers; ///< the largest, in no order
     bool drawingOpaque = false;
     bool findingCovers = false;
+    bool drawingFading = false;
     /// Of the triangles of the shape being split, what each is drawn as; kept for their memory.
     std::vector<std::uint8_t> triangleKinds;
     /// In `indices_`.

@@ -203,7 +203,34 @@ struct Parts {
     Rgba8 uniformColor;
     PixelRect alikeRows;
     PixelRect alikeColumns;
+    std::array<int, 4> clearCorners{};
 };
+
+/// How far from each corner, top left first and on round the bitmap, a diagonal line may be drawn with every pixel
+/// nearer the corner than it fully transparent: the most `n` for which all pixels whose places along the two sides
+/// from the corner, counted from 0, add up to less than `n` are. At most the shorter side.
+std::array<int, 4> clearCornersOf(const Bitmap& bitmap) {
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const int most = std::min(width, height);
+    std::array<int, 4> clear{most, most, most, most};
+    for (int y = 0; y < height; ++y) {
+        const std::span<const Rgba8> row = rowOf(bitmap, y);
+        const auto first = std::ranges::find_if(row, [](const Rgba8& pixel) { return pixel.a != 0; });
+        if (first == row.end())
+            continue; // a row of nothing bounds no corner
+        const auto left = static_cast<int>(first - row.begin());
+        const auto right = static_cast<int>(
+            std::ranges::find_if(row.rbegin(), row.rend(), [](const Rgba8& pixel) { return pixel.a != 0; }) -
+            row.rbegin());
+        const int below = height - 1 - y;
+        clear[0] = std::min(clear[0], y + left);
+        clear[1] = std::min(clear[1], y + right);
+        clear[2] = std::min(clear[2], below + right);
+        clear[3] = std::min(clear[3], below + left);
+    }
+    return clear;
+}
 
 /// The longest stretch of consecutive items, each alike with the one before (`isLikeLast(i)` for i from 1), as its
 /// first and its count.
@@ -245,7 +272,8 @@ Parts partsOf(const Bitmap& withEdges) {
             .uniform = uniform,
             .uniformColor = uniformColor,
             .alikeRows = alikeBandOf(withEdges, false),
-            .alikeColumns = alikeBandOf(withEdges, true)};
+            .alikeColumns = alikeBandOf(withEdges, true),
+            .clearCorners = clearCornersOf(withEdges)};
 }
 
 Vec2i pixelsFor(const Sprite& sprite, int level, Vec2i stretch = {}) {
@@ -680,6 +708,7 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
                     order.uniformColor = parts->uniformColor;
                     order.alikeRows = parts->alikeRows;
                     order.alikeColumns = parts->alikeColumns;
+                    order.clearCorners = parts->clearCorners;
                     order.arrived = box->frame;
                     return;
                 }
@@ -713,6 +742,7 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
                   .uniformColor = delivered->uniformColor,
                   .alikeRows = delivered->alikeRows,
                   .alikeColumns = delivered->alikeColumns,
+                  .clearCorners = delivered->clearCorners,
                   .level = delivered->level};
     const bool isStored = store(raster, *delivered->pixels, mayWait);
     if (isStored) {
@@ -745,6 +775,7 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
                   .uniformColor = parts.uniformColor,
                   .alikeRows = parts.alikeRows,
                   .alikeColumns = parts.alikeColumns,
+                  .clearCorners = parts.clearCorners,
                   .level = level};
     const auto made = std::chrono::steady_clock::now();
     if (isMade)

@@ -2,6 +2,7 @@
 
 #include "engine/render/sprite.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -45,6 +46,10 @@ public:
         /// from top to bottom. Empty where there are not 3 such.
         PixelRect alikeRows;
         PixelRect alikeColumns;
+        /// Within `area`, margin included, at its top left, top right, bottom right and bottom left corners: how far
+        /// from each a diagonal line may be drawn, in pixels along either side, with every pixel nearer the corner
+        /// than the line fully transparent, as around a round picture. 0 where the corner's own pixel is not.
+        std::array<int, 4> clearCorners{};
         int level = 0; ///< it has 2^(level / 2) pixels to the art pixel
         std::int64_t lastUsed = 0;
     };
@@ -182,6 +187,7 @@ private:
         Rgba8 uniformColor;
         PixelRect alikeRows;
         PixelRect alikeColumns;
+        std::array<int, 4> clearCorners{};
         std::int64_t ordered = 0;
         std::int64_t arrived = 0;
     };

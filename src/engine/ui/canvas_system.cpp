@@ -469,6 +469,8 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
                                    : hidesUnder(*graphic, item.state, bounds);
             list.drawOpaque(hides);
             list.findCovers(true);
+            // What a group fades, as a popup that comes or goes, may leave out what of its pictures shows nothing.
+            list.drawFading(item.state.paint.tint.a < 1);
             // What it found to cover was found again as it was copied.
             const bool isCopied = last && last->hides == hides && copyCell(list, last);
             if (!isCopied) {
@@ -492,6 +494,7 @@ void CanvasSystem::drawClipped(DrawList& list, std::span<const Item> run) {
         });
         list.drawOpaque(false); // also when drawing failed
         list.findCovers(false);
+        list.drawFading(false);
     }
     drawHeldTexts(list);
 }

@@ -1,3 +1,4 @@
+#include "engine/host/drawing_work.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/software_device.h"
 #include "engine/render/sprite_cache.h"
@@ -573,6 +574,92 @@ std::pair<int, int> nearestTriangles(const DrawList& list) {
         opaque += run.isOpaque ? run.indexCount / 3 : 0;
     }
     return {noted, opaque};
+}
+
+TEST(DrawList, TheCornersOfARoundPictureThatShowNothingAreLeftOutAndItsPixelsStayWithinARounding) {
+    const auto under = stripes();
+    const Sprite disc(
+        {.size = {24, 24},
+         .shapes = R"(<circle cx="12" cy="12" r="11" fill="#ffb627" stroke="#2b1d33" stroke-width="2"/>)"});
+    // A glow with no opaque middle.
+    const Sprite glow(
+        {.size = {24, 24}, .shapes = R"(<circle cx="12" cy="12" r="11" fill="#ffe08a" fill-opacity="0.5"/>)"});
+    struct Case {
+        const char* name;
+        const Sprite& sprite;
+        Affine toPixels;
+        Paint paint;
+        Color32 color;
+        bool isTrimmed;
+        bool isFading = true; ///< with what holds it, rather than drawn in a colour of its own
+    };
+    const Affine large = Affine::translation({100.3f, 99.6f}) * Affine::scaling({6.2f, 6.2f});
+    const Case cases[]{
+        {"fading", disc, large, {.tint = {1, 1, 1, 0.4f}}, {}, true},
+        {"fading, added", disc, large, {.tint = {1, 1, 1, 0.4f}, .blend = BlendMode::Additive}, {}, true},
+        {"mirrored and turned",
+         disc,
+         Affine::from({98.7f, 101.2f}, 33, {-5.5f, 6.8f}),
+         {.tint = {1, 1, 1, 0.6f}},
+         {},
+         true},
+        {"fading, of a translucent colour", glow, large, {.tint = {1, 1, 1, 0.7f}}, {255, 255, 255, 140}, true},
+        // At their own alpha they are drawn as they were, an opaque middle hiding what is under it.
+        {"of a translucent colour", glow, large, {}, {255, 255, 255, 140}, false},
+        {"tinted translucent", disc, large, {.tint = {1, 1, 1, 0.4f}}, {}, false, false},
+        {"added", disc, large, {.blend = BlendMode::Additive}, {}, false},
+        {"opaque", disc, large, {}, {}, false},
+        // Too little would be left out to be worth the triangles.
+        {"small", disc, Affine::translation({100.3f, 99.6f}), {.tint = {1, 1, 1, 0.4f}}, {}, false},
+    };
+    const Rgba8 background{10, 20, 30, 255};
+    for (const Case& each : cases) {
+        SpriteCache cache;
+        cache.beginFrame(false);
+        DrawList list;
+        // The same quad, once with a vertex to spare, which no triangle uses and which keeps it as it is.
+        const auto draw = [&](bool isSpared) {
+            list.reset(200, 200);
+            list.useSprites(cache);
+            list.draw(quad({0, 0, 200, 200}), under, {});
+            Mesh mesh;
+            mesh.addQuad({-12, -12, 24, 24}, each.color);
+            if (isSpared)
+                mesh.vertices.push_back(mesh.vertices.front());
+            list.drawFading(each.isFading);
+            list.draw(mesh, each.sprite, each.toPixels, each.paint);
+            SoftwareDevice device;
+            device.draw(list, nullptr, background);
+            DeviceWork work;
+            countDrawing(list, work);
+            return std::pair(device.screen(), work.filledPixels);
+        };
+        const auto [whole, wholeFilled] = draw(true);
+        const auto [trimmed, trimmedFilled] = draw(false);
+        // Of the quad under it, over the whole list.
+        constexpr std::int64_t underFilled = std::int64_t{200} * 200;
+        const std::int64_t discFilled = wholeFilled - underFilled;
+        if (!each.isTrimmed) {
+            EXPECT_EQ(trimmedFilled, wholeFilled) << each.name;
+            EXPECT_TRUE(std::ranges::equal(trimmed.pixels(), whole.pixels())) << each.name;
+            continue;
+        }
+        // A circle's corners are a fifth of its square; the cuts take most of them.
+        EXPECT_LT(trimmedFilled - underFilled, discFilled * 85 / 100) << each.name;
+        // The pixels left out drew nothing, and those drawn differ only where their triangles interpolate the
+        // texture's coordinates a little otherwise, by a rounding.
+        int differing = 0;
+        int most = 0;
+        for (std::size_t i = 0; i < whole.pixels().size(); ++i) {
+            const Rgba8 a = whole.pixels()[i];
+            const Rgba8 b = trimmed.pixels()[i];
+            const int apart = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            most = std::max(most, apart);
+            differing += apart > 0 ? 1 : 0;
+        }
+        EXPECT_LE(most, 1) << each.name;
+        EXPECT_LT(differing, discFilled / 50) << each.name;
+    }
 }
 
 TEST(DrawList, TrianglesThatTheNearestTexelDrawsAsFilteringDoesAreNotedAndTransparentMiddlesLeftOut) {

@@ -1154,21 +1154,33 @@ TEST_F(CoarseSpriteCache, MakesOnlySmallSpritesInTheFrameAndTakesTheWorkersPixel
     EXPECT_TRUE(showsFlag(cache.find(sprites.back(), 1, SpriteLook::Normal))); // a screenshot waits for nothing
 }
 
-TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOpaque) {
-    // A framed block, a round-cornered panel with a rim, and a faint wash.
+TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOpaqueAndWhichOfItsCornersShowNothing) {
+    // A framed block, a round-cornered panel with a rim, a faint wash and a disc off the middle.
     const std::vector<Sprite> sprites{
         Sprite({.size = {10, 8}, .shapes = R"(<rect x="2" y="1" width="6" height="5" fill="#fff"/>)"}),
         Sprite({.size = {40, 30},
                 .shapes = R"(<rect x="2" y="2" width="36" height="26" rx="9" fill="#fff" stroke="#222" )"
                           R"(stroke-width="2"/>)"}),
-        Sprite({.size = {20, 20}, .shapes = R"(<rect width="20" height="20" fill="#fff" fill-opacity="0.5"/>)"})};
+        Sprite({.size = {20, 20}, .shapes = R"(<rect width="20" height="20" fill="#fff" fill-opacity="0.5"/>)"}),
+        Sprite({.size = {30, 20}, .shapes = R"(<circle cx="12" cy="10" r="9" fill="#fff"/>)"})};
     const auto check = [](const SpriteCache::Raster& raster) {
         const Bitmap& page = raster.texture->bitmap();
         std::int64_t largestRow = 0;
+        // Of each corner, top left first and on round, the least sum of a pixel's places from it along the two sides
+        // among the pixels that show something.
+        std::array<int, 4> nearestShown{};
+        nearestShown.fill(std::min(raster.area.width, raster.area.height));
         for (int y = 0; y < raster.area.height; ++y) {
             int run = 0;
             for (int x = 0; x < raster.area.width; ++x) {
                 const Rgba8 pixel = page.at(raster.area.x + x, raster.area.y + y);
+                if (pixel.a != 0) {
+                    const int right = raster.area.width - 1 - x;
+                    const int below = raster.area.height - 1 - y;
+                    for (const auto& [corner, sum] : {std::pair{0, x + y}, std::pair{1, right + y},
+                                                      std::pair{2, right + below}, std::pair{3, x + below}})
+                        nearestShown[std::size_t(corner)] = std::min(nearestShown[std::size_t(corner)], sum);
+                }
                 const bool isOpaque = pixel.a == 255;
                 run = isOpaque ? run + 1 : 0;
                 largestRow = std::max<std::int64_t>(largestRow, run);
@@ -1180,6 +1192,7 @@ TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOpaque) {
         }
         // No rectangle of opaque pixels one row high is larger than the one found.
         EXPECT_GE(std::int64_t{raster.opaque.width} * std::max(raster.opaque.height, 0), largestRow);
+        EXPECT_EQ(raster.clearCorners, nearestShown);
     };
     // Made in the frame, and by a worker: both know the same.
     SpriteCache inFrame;
@@ -1196,6 +1209,7 @@ TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOpaque) {
         const SpriteCache::Raster* delivered = fromWorkers.findInTime(sprite, 4, SpriteLook::Normal);
         ASSERT_NE(delivered, nullptr);
         EXPECT_EQ(delivered->opaque, made.opaque);
+        EXPECT_EQ(delivered->clearCorners, made.clearCorners);
     }
     // The block at four pixels to the art pixel, within the raster's margin of one.
     const SpriteCache::Raster& block = inFrame.find(sprites[0], 4, SpriteLook::Normal);
@@ -1204,6 +1218,13 @@ TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOpaque) {
     const SpriteCache::Raster& panel = inFrame.find(sprites[1], 4, SpriteLook::Normal);
     EXPECT_GT(panel.opaque.width * panel.opaque.height, 90 * 60);
     EXPECT_TRUE(inFrame.find(sprites[2], 4, SpriteLook::Normal).opaque.isEmpty());
+    // Nine pixels to the block's left and five above it, margin included; none beside the wash; the disc lies nearer
+    // its left side than its right.
+    EXPECT_EQ(block.clearCorners[0], 14);
+    EXPECT_EQ(inFrame.find(sprites[2], 4, SpriteLook::Normal).clearCorners, (std::array<int, 4>{}));
+    const auto& disc = inFrame.find(sprites[3], 4, SpriteLook::Normal).clearCorners;
+    EXPECT_GT(disc[0], 20);
+    EXPECT_GT(disc[1], disc[0]);
 }
 
 /// The largest rectangle of pixels all of one colour, of 3 by 3 at least, and the longest bands of rows and of columns

@@ -161,6 +161,22 @@ children:
     EXPECT_EQ(triangles(), 2u);
 }
 
+TEST_F(CanvasDrawingTest, APictureThatAGroupFadesLeavesOutTheCornersOfItsQuadThatShowNothing) {
+    // The same round coin, faded by its group and drawn in a colour as faint.
+    show(R"(
+children:
+  Coin: {size: 400, CanvasGroup: {alpha: 0.5}, children: {Picture: {anchor: fill, Image: {sprite: coin}}}})");
+    // A screenshot makes its pixels at once, which a frame would order from the workers.
+    const auto triangles = [this] {
+        screenshot();
+        return Renderer::instance().record(540, 960).indices().size() / 3;
+    };
+    EXPECT_EQ(triangles(), 6u); // an octagon
+    get<CanvasGroup>("Coin").setAlpha(1);
+    get<Image>("Picture").setColor({1, 1, 1, 0.5f});
+    EXPECT_EQ(triangles(), 2u);
+}
+
 /// Set SHOWCASE_PNG to a file name to look at the result.
 TEST_F(CanvasDrawingTest, AWholeScreenAnswersThePlayerAndDrawsInFewBatches) {
     show(showcase);
