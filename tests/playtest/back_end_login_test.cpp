@@ -1,4 +1,5 @@
 #include "app/support/server_process.h"
+#include "core/error_ptr.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/values/hash128.h"

@@ -1,5 +1,6 @@
 #include "app/startup/hot_update.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

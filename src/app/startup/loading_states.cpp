@@ -1,4 +1,5 @@
 #include "app/startup/states.h"
+#include "core/error_ptr.h"
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"

@@ -1,4 +1,5 @@
 #include "app/startup/states.h"
+#include "core/error_ptr.h"
 #include "platform/login/cloud_account.h"
 #include "platform/login/login_bridge.h"
 

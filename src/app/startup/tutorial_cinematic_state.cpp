@@ -1,4 +1,5 @@
 #include "app/startup/states.h"
+#include "core/error_ptr.h"
 
 #include "core/log.h"
 #include "core/text/strings.h"

@@ -1,5 +1,6 @@
 #include "core/io/disk_storage.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/io/byte_inversion.h"
 #include "core/log.h"

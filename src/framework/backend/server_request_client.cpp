@@ -1,5 +1,6 @@
 #include "framework/backend/server_request_client.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

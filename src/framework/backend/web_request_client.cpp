@@ -1,5 +1,6 @@
 #include "framework/backend/web_request_client.h"
 
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"

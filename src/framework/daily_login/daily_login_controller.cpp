@@ -1,5 +1,6 @@
 #include "framework/daily_login/daily_login_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/events/relay.h"
 #include "core/futures/future.h"
 #include "core/log.h"

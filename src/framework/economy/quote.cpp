@@ -1,5 +1,6 @@
 #include "framework/economy/quote.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/validation.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/stackable_item.h"

@@ -1,5 +1,6 @@
 #include "framework/errors/error_handler.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/futures/future_aborted.h"
 #include "core/log.h"

@@ -3,6 +3,7 @@
 #include "core/enum_names.h"
 #include "core/error_ptr.h"
 #include "core/events/smart_event.h"
+#include "core/futures/validation.h"
 #include "core/io/file_system_exception.h"
 #include "core/io/files.h"
 #include "core/log.h"
@@ -113,6 +114,14 @@ ErrorPtr SanityCheckException::create(const ErrorPtr& inner) {
     return logged(SanityCheckException(inner));
 }
 
+Validation<> SanityCheckException::createFailure(std::string key) {
+    return create(std::move(key));
+}
+
+Validation<> SanityCheckException::createFailure(const ErrorPtr& inner) {
+    return create(inner);
+}
+
 ZuFeatureProcessException::ZuFeatureProcessException(ErrorPtr inner)
     : Exception(ErrorMessage::FEATURE_PROCESS_FAILED, std::move(inner)) {
     CreationEvents::instance().featureProcess.fire();
@@ -124,6 +133,10 @@ const Event<>& ZuFeatureProcessException::onCreated() {
 
 ErrorPtr ZuFeatureProcessException::create(ErrorPtr inner) {
     return logged(ZuFeatureProcessException(std::move(inner)));
+}
+
+Validation<> ZuFeatureProcessException::createFailure(const ErrorPtr& inner) {
+    return create(inner);
 }
 
 RestartGameException::RestartGameException(ErrorResolution resolution)

@@ -58,12 +58,17 @@ public:
 
     template <class T = Nothing, class KeyOrInner>
     static Validation<T> invalidate(const KeyOrInner& cause) {
-        return create(cause);
+        return Validation<T>::failure(createFailure(cause).exception());
     }
     template <class T = Nothing, class KeyOrInner>
     static Future<T> reject(const KeyOrInner& cause) {
-        return Future<T>(Validation<T>::failure(create(cause)));
+        return Future<T>(invalidate<T>(cause));
     }
+
+private:
+    /// What `create` makes, as a failure, so that the templates above need only the error handle's name.
+    static Validation<> createFailure(std::string key);
+    static Validation<> createFailure(const ErrorPtr& inner);
 };
 
 /// A player operation that broke while it was changing things. It has the consequences of a `SanityCheckException`.
@@ -78,11 +83,11 @@ public:
 
     template <class T = Nothing, class Inner>
     static Validation<T> invalidate(const Inner& inner) {
-        return create(inner);
+        return Validation<T>::failure(createFailure(inner).exception());
     }
     template <class T = Nothing, class Inner>
     static Future<T> reject(const Inner& inner) {
-        return Future<T>(Validation<T>::failure(create(inner)));
+        return Future<T>(invalidate<T>(inner));
     }
 
     /// Runs the changes of an operation: a `Validation` of what `apply` returns, or of what it throws, wrapped.
@@ -92,6 +97,9 @@ public:
         auto outcome = Validation<Result>::of(apply);
         return outcome.hasException() ? invalidate<Result>(outcome.exception()) : std::move(outcome);
     }
+
+private:
+    static Validation<> createFailure(const ErrorPtr& inner);
 };
 
 /// The save on the device could not be written. The player's text says so, names the reason in plain words and says

@@ -1,5 +1,6 @@
 #include "framework/feature/periodic_feature_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"

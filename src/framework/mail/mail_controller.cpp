@@ -1,6 +1,7 @@
 #include "framework/mail/mail_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/observable/keyed_set.h"

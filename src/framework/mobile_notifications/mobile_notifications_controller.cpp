@@ -1,5 +1,6 @@
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "core/log.h"

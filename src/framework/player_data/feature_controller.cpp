@@ -1,5 +1,6 @@
 #include "framework/player_data/feature_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"

@@ -1,5 +1,6 @@
 #include "framework/profile/user_counter_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/json/json.h"

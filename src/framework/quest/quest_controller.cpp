@@ -1,5 +1,6 @@
 #include "framework/quest/quest_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/aggregate.h"

@@ -1,5 +1,6 @@
 #include "framework/services/network_connection_checker.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "engine/device/device.h"
 #include "framework/errors/error_handler.h"

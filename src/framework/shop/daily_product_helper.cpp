@@ -1,5 +1,6 @@
 #include "framework/shop/daily_product_helper.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/numbers/math.h"
 #include "framework/economy/cost_helper.h"

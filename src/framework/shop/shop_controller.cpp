@@ -1,5 +1,6 @@
 #include "framework/shop/shop_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/aggregate.h"
 #include "core/lifetime.h"
 #include "core/observable/keyed_set.h"

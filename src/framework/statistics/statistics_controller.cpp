@@ -1,6 +1,7 @@
 #include "framework/statistics/statistics_controller.h"
 
 #include "core/enum_names.h"
+#include "core/error_ptr.h"
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"

@@ -1,5 +1,6 @@
 #include "framework/tables/byte_config_info_builder.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 

@@ -1,6 +1,7 @@
 #include "framework/tables/byte_config_info_source.h"
 
 #include "core/enum_names.h"
+#include "core/error_ptr.h"
 #include "core/io/cache_file_result.h"
 #include "core/log.h"
 #include "core/throw_error.h"

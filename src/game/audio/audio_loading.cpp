@@ -1,5 +1,6 @@
 #include "game/audio/audio_loading.h"
 
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"

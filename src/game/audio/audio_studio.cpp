@@ -1,5 +1,6 @@
 #include "game/audio/audio_studio.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -1,5 +1,6 @@
 #include "game/models/animated_model_binders.h"
 
+#include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/random.h"

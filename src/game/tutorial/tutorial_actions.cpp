@@ -1,6 +1,7 @@
 #include "game/tutorial/tutorial_actions.h"
 
 #include "core/enum_names.h"
+#include "core/error_ptr.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/singleton.h"

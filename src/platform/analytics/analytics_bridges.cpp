@@ -1,6 +1,7 @@
 #include "platform/analytics/analytics_bridges.h"
 
 #include "core/enum_names.h"
+#include "core/error_ptr.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/seq.h"

@@ -1,5 +1,6 @@
 #include "platform/cloud/account_service.h"
 
+#include "core/error_ptr.h"
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/throw_error.h"

@@ -1,5 +1,6 @@
 #include "runtime/asset/asset_manager.h"
 
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"

@@ -1,5 +1,6 @@
 #include "runtime/io/persistent_cache_storage.h"
 
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/io/byte_inversion.h"
 #include "core/io/cache_file_result.h"

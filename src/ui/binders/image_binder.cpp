@@ -1,5 +1,6 @@
 #include "ui/binders/image_binder.h"
 
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 
 #include "core/errors.h"

@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "core/io/byte_inversion.h"

@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "framework/backend/server_request_client.h"
 
 #include "core/time/date_time.h"

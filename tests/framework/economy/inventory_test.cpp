@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"

@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/events/smart_event.h"
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"

@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "framework/services/network_connection_checker.h"
 
 #include "engine/device/device.h"

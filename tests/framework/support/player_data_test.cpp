@@ -1,5 +1,6 @@
 #include "framework/support/player_data_test.h"
 
+#include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/futures/future.h"
 #include "core/io/byte_inversion.h"

@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/futures/future.h"
 #include "engine/support/loopback_server.h"

@@ -1,4 +1,5 @@
 #include "core/containers/ordered_map.h"
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "core/io/disk_storage.h"

@@ -1,4 +1,5 @@
 #include "content/yaml.h"
+#include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/random.h"
 #include "engine/render/sprite.h"

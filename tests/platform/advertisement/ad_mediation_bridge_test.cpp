@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "platform/advertisement/ad_mediation_bridge.h"
 #include "platform/advertisement/dummy_advertisement_bridge.h"
 

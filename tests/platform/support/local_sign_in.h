@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/variable.h"
 #include "platform/login/cloud_account.h"

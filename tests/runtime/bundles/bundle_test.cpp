@@ -1,5 +1,6 @@
 #include "content/templates/template_library.h"
 #include "content/yaml.h"
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "engine/content/content_error.h"

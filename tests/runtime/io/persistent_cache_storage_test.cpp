@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/io/cache_file_result.h"
 #include "runtime/io/persistent_cache_storage.h"
 

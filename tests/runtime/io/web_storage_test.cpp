@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "runtime/io/web_storage.h"
 
 #include "core/exception.h"

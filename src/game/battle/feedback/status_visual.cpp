@@ -1,5 +1,6 @@
 #include "game/battle/feedback/status_visual.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/text/strings.h"

@@ -1,6 +1,7 @@
 #include "game/features/achievements/periodic_achievements.h"
 
 #include "core/containers/lists.h"
+#include "core/error_ptr.h"
 #include "core/futures/validation.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"

@@ -1,5 +1,6 @@
 #include "game/features/codex/codex_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/keyed_set.h"

@@ -1,5 +1,6 @@
 #include "game/features/dishes/daily_dish_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"

@@ -2,6 +2,7 @@
 
 #include "core/containers/property_block.h"
 #include "core/enum_names.h"
+#include "core/error_ptr.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -1,6 +1,7 @@
 #include "game/features/display/system_message.h"
 
 #include "core/enum_names.h"
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "core/log.h"

@@ -1,5 +1,6 @@
 #include "game/features/heroes/character_gallery_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/numbers/big_int.h"

@@ -1,5 +1,6 @@
 #include "game/features/items/starred_item.h"
 
+#include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/futures/validation.h"
 #include "core/text/command.h"

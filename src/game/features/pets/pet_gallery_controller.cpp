@@ -1,5 +1,6 @@
 #include "game/features/pets/pet_gallery_controller.h"
 
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"

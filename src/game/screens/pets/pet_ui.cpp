@@ -1,5 +1,6 @@
 #include "game/screens/pets/pet_ui.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/errors.h"
 #include "core/futures/validation.h"
 #include "game/features/display/extra_data_property.h"

@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "core/time/date_time.h"

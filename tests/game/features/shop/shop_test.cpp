@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/random.h"
 #include "core/support/log_capture.h"
 #include "core/time/date_time.h"

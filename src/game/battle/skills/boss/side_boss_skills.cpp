@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/numbers/big_int_float.h"
