@@ -1,4 +1,5 @@
 #include "app/game.h"
+#include "core/futures/future.h"
 #include "core/io/files.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
 #include "devtools/test_scene/test_enemy_camp.h"

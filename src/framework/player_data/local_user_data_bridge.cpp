@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 
 namespace ZuGameEngine {
 namespace {
@@ -58,9 +59,16 @@ struct LocalUserDataBridge::Write {
     std::shared_future<WriteReports> reports;
 };
 
+struct LocalUserDataBridge::Waiting {
+    std::optional<Promise<bool>> save;
+    std::optional<Promise<LocalUserDataPtr>> load;
+    std::vector<Promise<LocalUserDataPtr>> reads;
+};
+
 LocalUserDataBridge::LocalUserDataBridge(std::vector<std::string> loadFilePaths,
                                          std::vector<std::string> writeFilePaths)
-    : loadFilePaths(std::move(loadFilePaths)), writeFilePaths(std::move(writeFilePaths)) {}
+    : loadFilePaths(std::move(loadFilePaths)), writeFilePaths(std::move(writeFilePaths)),
+      waiting(std::make_unique<Waiting>()) {}
 
 LocalUserDataBridge::~LocalUserDataBridge() {
     if (writeInFlight)
@@ -70,9 +78,9 @@ LocalUserDataBridge::~LocalUserDataBridge() {
 Future<LocalUserDataPtr> LocalUserDataBridge::loadLocalUserData() {
     if (!writeInFlight)
         return Future<LocalUserDataPtr>(loadNow());
-    if (!waitingLoad)
-        waitingLoad.emplace();
-    return waitingLoad->future();
+    if (!waiting->load)
+        waiting->load.emplace();
+    return waiting->load->future();
 }
 
 Validation<LocalUserDataPtr> LocalUserDataBridge::loadNow() {
@@ -83,7 +91,7 @@ Future<LocalUserDataPtr> LocalUserDataBridge::readSavedLocalUserData() {
     if (!writeInFlight)
         return Future<LocalUserDataPtr>(
             Validation<LocalUserDataPtr>::of([this] { return SaveFiles::load(loadFilePaths); }));
-    return waitingReads.emplace_back().future();
+    return waiting->reads.emplace_back().future();
 }
 
 bool LocalUserDataBridge::isLocalUserDataExists() const {
@@ -92,9 +100,9 @@ bool LocalUserDataBridge::isLocalUserDataExists() const {
 
 Future<bool> LocalUserDataBridge::saveLocalUserData() {
     if (writeInFlight) {
-        if (!queuedSave)
-            queuedSave.emplace().future().onFailure([] {});
-        return queuedSave->future();
+        if (!waiting->save)
+            waiting->save.emplace().future().onFailure([] {});
+        return waiting->save->future();
     }
     const Promise<bool> promise;
     promise.future().onFailure([] {}); // the player is told of it below
@@ -121,12 +129,12 @@ void LocalUserDataBridge::finishWrite() {
     const std::unique_ptr<Write> write = std::move(writeInFlight);
     const Validation<bool> outcome = conclude(*write->document, write->reports.get());
     tellPlayer(outcome);
-    if (const auto queued = std::exchange(queuedSave, std::nullopt))
+    if (const auto queued = std::exchange(waiting->save, std::nullopt))
         startWrite(*queued);
 
-    const auto load = writeInFlight ? std::nullopt : std::exchange(waitingLoad, std::nullopt);
+    const auto load = writeInFlight ? std::nullopt : std::exchange(waiting->load, std::nullopt);
     const auto loaded = load ? std::optional(loadNow()) : std::nullopt;
-    const auto reads = writeInFlight ? decltype(waitingReads)() : std::exchange(waitingReads, {});
+    const auto reads = writeInFlight ? decltype(waiting->reads)() : std::exchange(waiting->reads, {});
     std::vector<Validation<LocalUserDataPtr>> copies;
     for (std::size_t i = 0; i < reads.size(); ++i)
         copies.push_back(Validation<LocalUserDataPtr>::of([this] { return SaveFiles::load(loadFilePaths); }));
@@ -172,9 +180,9 @@ void LocalUserDataBridge::autoSave() {
 void LocalUserDataBridge::Dispose() {
     autoSaveTask = {};
     lifetime.reset();
-    waitingLoad.reset();
-    waitingReads.clear();
-    const bool wasSaveQueued = std::exchange(queuedSave, std::nullopt).has_value();
+    waiting->load.reset();
+    waiting->reads.clear();
+    const bool wasSaveQueued = std::exchange(waiting->save, std::nullopt).has_value();
     const std::unique_ptr<Write> write = std::move(writeInFlight);
     const bool isWriteStuck = write && !awaitAtShutdown(*write);
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "framework/player_data/local_user_data_controller.h"
 
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace ZuGameEngine {
@@ -42,6 +42,8 @@ public:
 
 private:
     struct Write;
+    /// The requests that wait for the write in flight: a save queued after it, a load, and reads of the files.
+    struct Waiting;
 
     Validation<LocalUserDataPtr> loadNow();
     void startWrite(const Promise<bool>& promise);
@@ -54,9 +56,7 @@ private:
     std::vector<std::string> writeFilePaths;
     LocalUserDataPtr localUserData;
     std::unique_ptr<Write> writeInFlight;
-    std::optional<Promise<bool>> queuedSave;
-    std::optional<Promise<LocalUserDataPtr>> waitingLoad;
-    std::vector<Promise<LocalUserDataPtr>> waitingReads;
+    std::unique_ptr<Waiting> waiting;
     Registration autoSaveTask;
     bool isFailing = false; // since the last write failed; the player has been told
     Lifetime lifetime;

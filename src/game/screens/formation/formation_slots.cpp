@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/text/localization_key.h"
 #include "core/text/rich_text.h"
 #include "core/views/views.h"
@@ -43,6 +44,7 @@ void FormationSlotButtonElement::setCharacter(const CharacterItemPtr& character)
 }
 
 FormationEditElement::FormationEditElement() = default;
+FormationEditElement::~FormationEditElement() = default;
 
 void FormationEditElement::showError(const std::string& errorKey) const {
     if (onError)
@@ -180,7 +182,7 @@ void FormationEditElement::releaseFormation() {
 Future<bool> FormationEditElement::startLeaderSelection() {
     selector.clear();
     resolveLeader(false);
-    selectLeaderPromise.emplace();
+    selectLeaderPromise = std::make_unique<Promise<bool>>();
     return selectLeaderPromise->future();
 }
 
@@ -189,7 +191,7 @@ void FormationEditElement::cancelLeaderSelection() {
 }
 
 void FormationEditElement::resolveLeader(bool chosen) {
-    if (const std::optional<Promise<bool>> pending = std::exchange(selectLeaderPromise, std::nullopt))
+    if (const std::unique_ptr<Promise<bool>> pending = std::exchange(selectLeaderPromise, nullptr))
         pending->resolve(chosen);
 }
 

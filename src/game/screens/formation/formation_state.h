@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "game/screens/formation/formation_ui.h"
 #include "game/screens/states/screen_state.h"

@@ -1,5 +1,6 @@
 #include "game/screens/formation/formation_ui.h"
 
+#include "core/futures/future.h"
 #include "core/futures/future_aborted.h"
 #include "core/futures/future_state.h"
 #include "core/singleton.h"
@@ -166,9 +167,12 @@ void FormationUI::hidePanel() {
     cancelEditing();
 }
 
+FormationUI::~FormationUI() = default;
+
 Future<int> FormationUI::startFormationEditing(const CharacterInfo& characterInfo) {
     cancelEditing();
-    const Promise<int>& promise = formationEditPromise.emplace();
+    formationEditPromise = std::make_unique<Promise<int>>();
+    const Promise<int>& promise = *formationEditPromise;
     const int edit = ++editGeneration;
     setEditMode(EditMode::Formation);
     editModel.setModel(characterInfo.modelPath);
@@ -182,7 +186,7 @@ Future<int> FormationUI::startFormationEditing(const CharacterInfo& characterInf
 }
 
 void FormationUI::cancelEditing() {
-    if (const std::optional<Promise<int>> pending = std::exchange(formationEditPromise, std::nullopt))
+    if (const std::unique_ptr<Promise<int>> pending = std::exchange(formationEditPromise, nullptr))
         pending->reject(FutureAbortedException());
 }
 

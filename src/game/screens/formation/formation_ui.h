@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "core/state_param.h"
 #include "game/screens/formation/formation_edit_cache.h"
@@ -16,6 +16,7 @@
 
 #include <boost/describe/enum.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,7 @@ public:
     static constexpr std::string_view characterCountLabel = "characterCount";
 
     FormationEditElement();
+    ~FormationEditElement() override;
 
     void setFormation(FormationEditCache& cache);
     /// Lets go of the copy shown, before it is dropped.
@@ -74,7 +76,7 @@ public:
     Future<bool> startLeaderSelection();
     /// Settles a pending choice with false.
     void cancelLeaderSelection();
-    bool isSelectingLeader() const { return selectLeaderPromise.has_value(); }
+    bool isSelectingLeader() const { return selectLeaderPromise != nullptr; }
     void deselect() { selector.clear(); }
     /// Shows the highlight on the slots that pass.
     void setHighlights(const std::function<bool(const SlotButtonElement&)>& test);
@@ -100,7 +102,8 @@ private:
     Action endDragCallback;
     std::function<void(int)> onSlotDropped;
     ErrorCallback onError;
-    std::optional<Promise<bool>> selectLeaderPromise;
+    /// Held by pointer, with the destructor out of line, so that this header needs only the futures' names.
+    std::unique_ptr<Promise<bool>> selectLeaderPromise;
 };
 
 /// A card of the character list: its add button for those outside the formation, its remove button for members.
@@ -244,6 +247,7 @@ public:
     static constexpr std::string_view pageLabel = "page";
 
     FormationUI();
+    ~FormationUI() override;
 
     void initializeCallback(Action saveCallback) { saveButton.setLeftClick(std::move(saveCallback)); }
     /// Makes ahead what the first showing would otherwise make in its frame: the cards of the owned characters.
@@ -302,7 +306,7 @@ private:
     std::vector<std::pair<int, std::unique_ptr<EditCache>>> editCaches; ///< in the order the pages were first viewed
     RegistrationGroup editRegs;
     int currentPage_ = 1;
-    std::optional<Promise<int>> formationEditPromise;
+    std::unique_ptr<Promise<int>> formationEditPromise; // by pointer, as the leader's choice
     int editGeneration = 0;
     Lifetime lifetime;
 };

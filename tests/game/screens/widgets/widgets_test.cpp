@@ -1,5 +1,4 @@
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
 #include "core/futures/validation.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
