@@ -1,5 +1,6 @@
 #include "core/futures/future.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/aggregate.h"
 #include "core/futures/future_aborted.h"
 

@@ -18,7 +18,7 @@ public:
     Future() = default;
     /// A future that already has its outcome; see also `futures::success` and `futures::failure`.
     explicit Future(Validation<T> outcome) : state_(std::make_shared<State>()) {
-        state_->completeReadyMade(outcome.exception());
+        state_->completeReadyMade(outcome.heldException());
         state_->outcome.emplace(std::move(outcome));
     }
 
@@ -26,8 +26,8 @@ public:
     bool operator==(const Future&) const = default;
 
     bool isCompleted() const { return state().isCompleted(); }
-    bool isSuccess() const { return isCompleted() && !exception(); }
-    bool isFailure() const { return static_cast<bool>(exception()); }
+    bool isSuccess() const { return isCompleted() && !state().hasException(); }
+    bool isFailure() const { return state().hasException(); }
     const ErrorPtr& exception() const { return state().exception(); }
     /// Throws the exception of a failed future, and "incomplete future" while pending.
     const T& value() const {
@@ -125,7 +125,7 @@ public:
     auto combine(Future<B> other, Fn fn, ProgressFn getProgress = {}) const {
         using C = std::decay_t<std::invoke_result_t<Fn&, const T&, const B&>>;
         if (isFailure() || other.isFailure())
-            return Future<C>(Validation<C>::failure(isFailure() ? exception() : other.exception()));
+            return Future<C>(Validation<C>::failure(isFailure() ? heldException() : other.heldException()));
 
         struct Meeting {
             void resolveOnceBothCame() {
@@ -142,7 +142,7 @@ public:
         const auto arrivalAt = [&](auto& seat) {
             return [meeting, &seat](const auto& outcome) {
                 if (outcome.hasException())
-                    return meeting->result.reject(outcome.exception());
+                    return meeting->result.completeWith(Validation<C>::failure(outcome.heldException()));
                 seat.emplace(outcome.value());
                 meeting->resolveOnceBothCame();
             };
@@ -171,6 +171,8 @@ public:
     }
 
 private:
+    template <typename>
+    friend class Future;
     friend class Promise<T>;
     using State = detail::FutureState<T>;
     using StateBase = detail::FutureStateBase;
@@ -187,6 +189,7 @@ private:
             detail::throwNoFuture();
         return *state_;
     }
+    const detail::HeldError& heldException() const { return state().heldException(); }
 
     const Future& attach(Trigger trigger, StateBase::Handler handler) const {
         const Future pinned = *this; // a handler that runs at once may overwrite this handle
@@ -204,11 +207,11 @@ private:
     template <typename B>
     Future<B> derive(MapProgressFn mapProgress, std::function<void(const T&, const Promise<B>&)> onValue) const {
         if (state().isReadyMade() && isFailure())
-            return Future<B>(Validation<B>::failure(exception()));
+            return Future<B>(Validation<B>::failure(heldException()));
         const Promise<B> next(progressFn(std::move(mapProgress)));
         onComplete([next, onValue = std::move(onValue)](const Validation<T>& outcome) {
             if (outcome.hasException())
-                next.reject(outcome.exception());
+                next.completeWith(Validation<B>::failure(outcome.heldException()));
             else
                 onValue(outcome.value(), next);
         });
@@ -234,7 +237,7 @@ public:
     Future<T> future() const { return Future<T>::of(state); }
     bool isCompleted() const { return state->isCompleted(); }
     bool isResolved() const { return isCompleted() && !isRejected(); }
-    bool isRejected() const { return static_cast<bool>(state->exception()); }
+    bool isRejected() const { return state->hasException(); }
     void setProgressFn(ProgressFn getProgress) const { state->setProgressFn(std::move(getProgress)); }
 
     void resolve(T result) const { completeWith(Validation<T>::success(std::move(result))); }
@@ -242,14 +245,18 @@ public:
     template <typename U = T>
     requires std::is_same_v<U, Nothing>
     void resolve() const { resolve(Nothing()); }
-    void reject(ErrorPtr exception) const { completeWith(Validation<T>::failure(std::move(exception))); }
-    void reject(std::string message) const { reject(plainError(std::move(message))); }
+    void reject(const ErrorPtr& exception) const { completeWith(Validation<T>::failure(exception)); }
+    template <std::derived_from<Exception> E>
+    void reject(E&& exception) const {
+        completeWith(Validation<T>::failure(std::forward<E>(exception)));
+    }
+    void reject(std::string message) const { completeWith(Validation<T>::failure(std::move(message))); }
 
     void completeWith(Validation<T> outcome) const {
         if (isCompleted())
             return;
         const auto pinned = state; // a handler may destroy the holder of this promise
-        pinned->complete(pinned->outcome.emplace(std::move(outcome)).exception());
+        pinned->complete(pinned->outcome.emplace(std::move(outcome)).heldException());
     }
     /// Takes the outcome of `other` when it comes, and its progress meanwhile.
     void completeWith(const Future<T>& other) const { completeWith(other, other.progressFn()); }
@@ -271,7 +278,9 @@ private:
         const Future<T> pinned = stage; // NOLINT(performance-unnecessary-copy-initialization): keeps it to the end
         setProgressFn(pinned.progressFn(std::move(mapProgress)));
         pinned.onSuccess([self = *this](const T& value) { self.resolve(value); });
-        pinned.onFailure([self = *this](const ErrorPtr& exception) { self.reject(exception); });
+        pinned.attach(Future<T>::Trigger::Failure, [self = *this](const detail::FutureStateBase& done) {
+            self.completeWith(Validation<T>::failure(done.heldException()));
+        });
     }
 
     std::shared_ptr<detail::FutureState<T>> state;
@@ -294,13 +303,18 @@ Future<T> success(T value) {
 }
 
 template <typename T = Nothing>
-Future<T> failure(ErrorPtr exception) {
-    return Future<T>(Validation<T>::failure(std::move(exception)));
+Future<T> failure(const ErrorPtr& exception) {
+    return Future<T>(Validation<T>::failure(exception));
+}
+
+template <typename T = Nothing, std::derived_from<Exception> E>
+Future<T> failure(E&& exception) {
+    return Future<T>(Validation<T>::failure(std::forward<E>(exception)));
 }
 
 template <typename T = Nothing>
 Future<T> failure(std::string message) {
-    return failure<T>(plainError(std::move(message)));
+    return Future<T>(Validation<T>::failure(std::move(message)));
 }
 
 /// The future that `fn` returns, or a failure with what it throws.
@@ -309,7 +323,8 @@ auto exceptionToFailure(Fn&& fn) -> decltype(fn()) {
     try {
         return fn();
     } catch (...) {
-        return failure<typename decltype(fn())::Value>(currentError());
+        using Value = typename decltype(fn())::Value;
+        return Future<Value>(Validation<Value>::failure(detail::holdThrown(std::current_exception())));
     }
 }
 

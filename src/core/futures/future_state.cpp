@@ -1,5 +1,6 @@
 #include "core/futures/future_state.h"
 
+#include "core/error_ptr.h"
 #include "core/futures/future_aborted.h"
 #include "core/log.h"
 
@@ -52,7 +53,7 @@ void FutureStateBase::attach(Trigger trigger, Handler handler) {
         handler(*this);
 }
 
-void FutureStateBase::complete(ErrorPtr exception) {
+void FutureStateBase::complete(HeldError exception) {
     exception_ = std::move(exception);
     completed = true;
     const std::vector<Attached> waiting = std::exchange(handlers, {});
@@ -68,10 +69,10 @@ void FutureStateBase::complete(ErrorPtr exception) {
         }
     }
     if (exception_ && !heard)
-        reportUnhandled(*exception_);
+        reportUnhandled(**exception_);
 }
 
-void FutureStateBase::completeReadyMade(ErrorPtr exception) {
+void FutureStateBase::completeReadyMade(HeldError exception) {
     exception_ = std::move(exception);
     completed = true;
     readyMade = true;
@@ -81,7 +82,7 @@ void FutureStateBase::requireSuccess() const {
     if (!completed)
         throw Exception("incomplete future");
     if (exception_)
-        exception_.rethrow();
+        exception_->rethrow();
 }
 
 ProgressFn progressOf(std::weak_ptr<const FutureStateBase> source, MapProgressFn mapProgress) {
@@ -115,6 +116,29 @@ void throwNoFuture() {
 
 void throwFailureWithoutError() {
     throw ArgumentNullException("A failure needs an exception");
+}
+
+HeldError holdFailure(const ErrorPtr& error) {
+    if (!error)
+        throwFailureWithoutError();
+    return std::make_shared<const ErrorPtr>(error);
+}
+
+HeldError holdThrown(const std::exception_ptr& thrown) {
+    return std::make_shared<const ErrorPtr>(ErrorPtr::from(thrown));
+}
+
+HeldError holdMessage(std::string message) {
+    return std::make_shared<const ErrorPtr>(plainError(std::move(message)));
+}
+
+const ErrorPtr& noError() {
+    static const ErrorPtr none;
+    return none;
+}
+
+void rethrow(const HeldError& error) {
+    (error ? *error : noError()).rethrow();
 }
 
 } // namespace detail

@@ -29,17 +29,19 @@ public:
     enum class Trigger { Completion, Success, Failure };
 
     bool isCompleted() const { return completed; }
-    const ErrorPtr& exception() const { return exception_; }
+    bool hasException() const { return static_cast<bool>(exception_); }
+    const ErrorPtr& exception() const { return exception_ ? *exception_ : noError(); }
+    const HeldError& heldException() const { return exception_; }
     float progress() const;
     void setProgressFn(ProgressFn progressFn);
 
     /// Keeps `handler` for the completion, or settles it at once when that is past.
     void attach(Trigger trigger, Handler handler);
     /// Runs the completion handlers, then those of the success or the failure.
-    void complete(ErrorPtr exception);
+    void complete(HeldError exception);
 
     /// For futures that are made with their outcome and never had a promise.
-    void completeReadyMade(ErrorPtr exception);
+    void completeReadyMade(HeldError exception);
     bool isReadyMade() const { return readyMade; }
 
     void requireSuccess() const;
@@ -54,7 +56,7 @@ private:
 
     std::vector<Attached> handlers;
     ProgressFn getProgress;
-    ErrorPtr exception_;
+    HeldError exception_;
     bool completed = false;
     bool readyMade = false;
 };

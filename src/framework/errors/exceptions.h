@@ -58,7 +58,7 @@ public:
 
     template <class T = Nothing, class KeyOrInner>
     static Validation<T> invalidate(const KeyOrInner& cause) {
-        return Validation<T>::failure(createFailure(cause).exception());
+        return Validation<T>::failure(createFailure(cause).heldException());
     }
     template <class T = Nothing, class KeyOrInner>
     static Future<T> reject(const KeyOrInner& cause) {
@@ -83,7 +83,7 @@ public:
 
     template <class T = Nothing, class Inner>
     static Validation<T> invalidate(const Inner& inner) {
-        return Validation<T>::failure(createFailure(inner).exception());
+        return Validation<T>::failure(createFailure(inner).heldException());
     }
     template <class T = Nothing, class Inner>
     static Future<T> reject(const Inner& inner) {

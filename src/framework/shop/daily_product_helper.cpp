@@ -51,6 +51,7 @@ Future<RewardData> purchaseDailyProduct(const std::string& productId) {
         return SanityCheckException::reject<RewardData>(costs.exception());
     return Future<RewardData>(Validation<RewardData>::of([&] {
         const Offer offer = getCurrentOffer(DailyProductInfo::manager().at(productId));
+        // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker): the costs passed, so the offer has a tier
         RewardData rewards = RewardData::predictReward(offer.costInfo->rewards);
         InventoryController::instance().deductStackableItems(costs.value());
         StatisticsController::instance().spendCosts(costs.value());

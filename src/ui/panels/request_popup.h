@@ -30,8 +30,8 @@ public:
     }
 
     void hideAndResolve(T value) { hideAndSettle(Validation<T>::success(std::move(value))); }
-    void hideAndReject(ErrorPtr error) { hideAndSettle(Validation<T>::failure(std::move(error))); }
-    void hideAndReject(std::string message) { hideAndReject(plainError(std::move(message))); }
+    void hideAndReject(const ErrorPtr& error) { hideAndSettle(Validation<T>::failure(error)); }
+    void hideAndReject(std::string message) { hideAndSettle(Validation<T>::failure(std::move(message))); }
     void hideAndAbort() { hideAndSettle(aborted()); }
     void hidePanel() override { hideAndAbort(); }
 

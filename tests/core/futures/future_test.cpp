@@ -80,6 +80,29 @@ TEST_F(FutureTest, AFailureKeepsItsIdentityUntilItIsRecovered) {
     EXPECT_THAT(heard, IsEmpty());
 }
 
+TEST_F(FutureTest, AFailurePassesOnItsOwnErrorThroughEveryWayOfChaining) {
+    const auto sum = [](int a, int b) { return a + b; };
+    const auto followed = first.future().flatmap([&] { return second.future(); });
+    const auto readyMade = futures::failure<int>(error).map([](int value) { return value; });
+    const auto pairedLater = futures::success(1).combine(followed, sum);
+    const auto pairedAtOnce = readyMade.combine(futures::success(1), sum);
+    first.resolve(1);
+    second.reject(error);
+    for (const Future<int>& failed : {followed, readyMade, pairedLater, pairedAtOnce})
+        EXPECT_EQ(failed.exception(), error);
+    EXPECT_TRUE(readyMade.isFailure() && !readyMade.isSuccess());
+}
+
+TEST_F(FutureTest, AFailureNeedsAnErrorAndAMessageMakesAPlainOne) {
+    EXPECT_THROW(Validation<int>::failure(ErrorPtr()), ArgumentNullException);
+    EXPECT_THROW(Promise<>().reject(ErrorPtr()), ArgumentNullException);
+    const Validation<int> plain = Validation<int>::failure(std::string("no table"));
+    EXPECT_EQ(typeid(*plain.exception()), typeid(Exception));
+    EXPECT_EQ(plain.exception()->message(), "no table");
+    EXPECT_EQ(plain.value(), 0);
+    EXPECT_FALSE(Validation<int>::success(2).exception());
+}
+
 TEST_F(FutureTest, AThrowingHandlerReachesWhoeverCompletes) {
     const auto mapped = first.future().map([&] { error.rethrow(); });
     EXPECT_THROW(first.resolve(1), FormatException);
