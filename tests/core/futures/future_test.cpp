@@ -97,8 +97,9 @@ TEST_F(FutureTest, AFailureNeedsAnErrorAndAMessageMakesAPlainOne) {
     EXPECT_THROW(Validation<int>::failure(ErrorPtr()), ArgumentNullException);
     EXPECT_THROW(Promise<>().reject(ErrorPtr()), ArgumentNullException);
     const Validation<int> plain = Validation<int>::failure(std::string("no table"));
-    EXPECT_EQ(typeid(*plain.exception()), typeid(Exception));
-    EXPECT_EQ(plain.exception()->message(), "no table");
+    const Exception& made = *plain.exception();
+    EXPECT_EQ(typeid(made), typeid(Exception));
+    EXPECT_EQ(made.message(), "no table");
     EXPECT_EQ(plain.value(), 0);
     EXPECT_FALSE(Validation<int>::success(2).exception());
 }
