@@ -1,6 +1,5 @@
 #include "framework/economy/inventory_controller.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"

@@ -1,6 +1,5 @@
 #include "framework/profile/user_profile_controller.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/mutable_map.h"

@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"

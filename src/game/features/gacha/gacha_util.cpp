@@ -1,6 +1,5 @@
 #include "game/features/gacha/gacha_util.h"
 
-#include "core/events/smart_event.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"

@@ -1,6 +1,5 @@
 #include "game/features/traits/trait_controller.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/observable/follow_entries.h"
 #include "core/observable/keyed_set.h"

@@ -1,6 +1,5 @@
 #include "game/screens/states/screen_state.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
