@@ -1,5 +1,4 @@
 #include "app/processor_load.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/threading/main_thread.h"
 #include "core/throw_error.h"

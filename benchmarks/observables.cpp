@@ -1,5 +1,4 @@
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/observable/collections.h"
 #include "support/allocation_counter.h"
 

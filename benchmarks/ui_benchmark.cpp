@@ -1,5 +1,4 @@
 #include "core/destroy_singletons.h"
-#include "core/events/smart_event.h"
 #include "engine/application.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component_class.h"

@@ -1,6 +1,5 @@
 #include "devtools/debug_controller.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/io/base64.h"
 #include "core/io/byte_inversion.h"

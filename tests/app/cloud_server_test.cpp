@@ -1,5 +1,4 @@
 #include "app/support/server_process.h"
-#include "core/events/smart_event.h"
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "engine/device/device.h"

@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "core/time/date_time.h"

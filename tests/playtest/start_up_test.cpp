@@ -1,5 +1,4 @@
 #include "core/error_ptr.h"
-#include "core/events/smart_event.h"
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "core/json/json.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace ZuEngine {
 
@@ -22,6 +23,13 @@ public:
     const Event<Args...>& event() const {
         if (!made)
             made = Made(new SmartEvent<Args...>(), Destroy{&operations()});
+        return *made;
+    }
+
+    /// As `event()`, and every later subscription keeps `owner`, usually the object that holds the slot, alive.
+    const Event<Args...>& event(std::weak_ptr<const void> owner) {
+        event();
+        made->setHardReference(std::move(owner));
         return *made;
     }
 

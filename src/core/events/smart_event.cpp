@@ -194,6 +194,12 @@ void EventBase::defer(std::vector<std::shared_ptr<const void>> copies, std::stri
                         std::string(valueText));
 }
 
+void EventBase::shareListenersWith(EventBase& other) const {
+    if (!listeners)
+        listeners = std::make_shared<Listeners>();
+    other.listeners = listeners;
+}
+
 void EventBase::endAll() {
     if (listeners)
         listeners->endAll();

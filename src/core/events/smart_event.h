@@ -56,6 +56,9 @@ protected:
     void deliver(Arguments arguments);
     void defer(std::vector<std::shared_ptr<const void>> copies, std::string_view valueText);
     void endAll();
+    /// Makes `other`, a new event, the same event as this one: whichever of the two is subscribed to or fired, every
+    /// listener of both hears it, in the order in which they subscribed.
+    void shareListenersWith(EventBase& other) const;
 
     std::weak_ptr<const void> owner;
 

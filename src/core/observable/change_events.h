@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ZuEngine {
 
@@ -13,17 +14,63 @@ class Event;
 template <typename... Args>
 class SmartEvent;
 
+namespace detail {
+
+class EventBase;
+
+/// A listener's callback with its argument types erased: it is made where they are known, and called with the address
+/// of each argument.
+struct ErasedCallback {
+    std::unique_ptr<void, void (*)(void*)> target;
+    void (*call)(void* target, const void* const* arguments) = nullptr;
+};
+
+} // namespace detail
+
+/// What the events of every collection share whatever their types. They are made by the first subscription and kept,
+/// subscribed to, fired and cleared out of line, so that neither subscribing nor announcing a change needs an event
+/// type: only the sources that ask for the events themselves include `core/events/smart_event.h`.
+class ChangeEventsBase : public Observable {
+public:
+    ~ChangeEventsBase() override;
+
+    void unregister() override;
+
+protected:
+    enum class Change { Added, Removed, Updated };
+    /// Copies of a change's arguments, for a change announced while its event fires and heard after that fire.
+    using Copies = std::vector<std::shared_ptr<const void>> (*)(const void* const* arguments);
+
+    ChangeEventsBase();
+
+    /// Whether anyone ever subscribed; until then a change announces itself to no one.
+    bool announces() const { return events != nullptr; }
+    void announce(Change change, const void* const* arguments, Copies copies);
+
+    /// `following`: a view that has read the collection as it stands may subscribe while the event fires.
+    Registration listen(Change change, detail::ErasedCallback callback, bool following);
+
+    /// Makes `shown`, a new event, one with the collection's own event of this change.
+    void show(Change change, detail::EventBase& shown);
+
+private:
+    class Events;
+
+    Events& made();
+
+    std::unique_ptr<Events> events;
+};
+
 /// The three events of an observable collection, and the ways to listen to several of them with one token.
 ///
 /// Events fire inside the changing call, once for each element, after the change is in place. No subscription reports
 /// what the collection already holds. Where one callback serves all three events, `V{}` stands for the missing side
 /// of an addition or a removal.
 ///
-/// The events are made together by the first subscription, and until then a change announces itself to no one. What
-/// firing and clearing them takes is chosen where they are made, so that the collections' inline mutators need no
-/// event type, and only the sources that subscribe (or make views) include `core/events/smart_event.h`.
+/// Subscribing and announcing go through the untyped events of the base. `onAdded()`, `onRemoved()` and `onUpdated()`
+/// hand out typed events that are one with those, made on the first call.
 template <class K, class V>
-class ChangeEvents : public Observable {
+class ChangeEvents : public ChangeEventsBase {
     // The token, named through the collection's types, so that only the code that subscribes needs its definition,
     // and includes "core/events/registration.h".
     template <class T, class... Of>
@@ -39,29 +86,18 @@ public:
     using KeyTest = std::function<bool(const K&)>;
     using EntryTest = std::function<bool(const K&, const V&)>;
 
-    const Event<K, V>& onAdded() { return owned(events().added); }
-    const Event<K, V>& onRemoved() { return owned(events().removed); }
-    const Event<K, V, V>& onUpdated() { return owned(events().updated); }
-
-    void unregister() override {
-        const auto pinned = pin();
-        Observable::unregister();
-        if (made)
-            made.get_deleter().work->clear(made.get());
-    }
+    const Event<K, V>& onAdded() { return owned(shown().added); }
+    const Event<K, V>& onRemoved() { return owned(shown().removed); }
+    const Event<K, V, V>& onUpdated() { return owned(shown().updated); }
 
     /// Any callback may be empty; the token is empty when all are.
     Token subscribe(ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated) {
-        return combine({whenAdded ? onAdded().subscribe(std::move(whenAdded)) : Token(),
-                        whenRemoved ? onRemoved().subscribe(std::move(whenRemoved)) : Token(),
-                        whenUpdated ? onUpdated().subscribe(std::move(whenUpdated)) : Token()});
+        return listenAll(std::move(whenAdded), std::move(whenRemoved), std::move(whenUpdated), false);
     }
 
     /// As `subscribe`, for a view that has read the collection as it stands and follows it from then on.
     Token subscribeFollowing(ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated) {
-        return combine({whenAdded ? onAdded().subscribeFollowing(std::move(whenAdded)) : Token(),
-                        whenRemoved ? onRemoved().subscribeFollowing(std::move(whenRemoved)) : Token(),
-                        whenUpdated ? onUpdated().subscribeFollowing(std::move(whenUpdated)) : Token()});
+        return listenAll(std::move(whenAdded), std::move(whenRemoved), std::move(whenUpdated), true);
     }
 
     Token registerAddedOnly(ValueCallback act) { return subscribe(std::move(act), {}, {}); }
@@ -117,20 +153,26 @@ public:
 protected:
     void announceAdded(const K& key, const V& value) {
         advanceRevision();
-        if (made)
-            made.get_deleter().work->added(made.get(), key, value);
+        if (announces()) {
+            const void* const arguments[] = {std::addressof(key), std::addressof(value)};
+            announce(Change::Added, arguments, &copies<K, V>);
+        }
     }
 
     void announceRemoved(const K& key, const V& old) {
         advanceRevision();
-        if (made)
-            made.get_deleter().work->removed(made.get(), key, old);
+        if (announces()) {
+            const void* const arguments[] = {std::addressof(key), std::addressof(old)};
+            announce(Change::Removed, arguments, &copies<K, V>);
+        }
     }
 
     void announceUpdated(const K& key, const V& value, const V& old) {
         advanceRevision();
-        if (made)
-            made.get_deleter().work->updated(made.get(), key, value, old);
+        if (announces()) {
+            const void* const arguments[] = {std::addressof(key), std::addressof(value), std::addressof(old)};
+            announce(Change::Updated, arguments, &copies<K, V, V>);
+        }
     }
 
     /// Makes this collection a view of `source`, which it then keeps alive. The handlers may capture `this`: they end
@@ -152,6 +194,36 @@ protected:
     }
 
 private:
+    Token listenAll(ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated, bool following) {
+        return combine(
+            {whenAdded ? this->listen(Change::Added, erased(std::move(whenAdded)), following) : Token(),
+             whenRemoved ? this->listen(Change::Removed, erased(std::move(whenRemoved)), following) : Token(),
+             whenUpdated ? this->listen(Change::Updated, erased(std::move(whenUpdated)), following) : Token()});
+    }
+
+    /// Owns `act`, and calls it with the arguments of a change as the base hands them on.
+    template <class Act>
+    static detail::ErasedCallback erased(Act act) {
+        return {{new Act(std::move(act)), [](void* target) { delete static_cast<Act*>(target); }},
+                [](void* target, const void* const* arguments) { invoke(*static_cast<Act*>(target), arguments); }};
+    }
+
+    static void invoke(const ValueCallback& act, const void* const* arguments) {
+        act(*static_cast<const K*>(arguments[0]), *static_cast<const V*>(arguments[1]));
+    }
+
+    static void invoke(const ChangeCallback& act, const void* const* arguments) {
+        act(*static_cast<const K*>(arguments[0]), *static_cast<const V*>(arguments[1]),
+            *static_cast<const V*>(arguments[2]));
+    }
+
+    // The arguments, in order: the braces evaluate them from left to right.
+    template <class... Types>
+    static std::vector<std::shared_ptr<const void>> copies(const void* const* arguments) {
+        std::size_t index = 0;
+        return {std::shared_ptr<const void>(new Types(*static_cast<const Types*>(arguments[index++])))...};
+    }
+
     /// Copies of the result call the one callback, so a callback with state of its own sees all three events.
     template <class... Args>
     static auto sharedByEvents(std::function<void(Args...)> act) {
@@ -188,49 +260,31 @@ private:
         };
     }
 
-    struct Events {
+    struct Shown {
         SmartEvent<K, V> added;
         SmartEvent<K, V> removed;
         SmartEvent<K, V, V> updated;
     };
 
-    // Handed over by pointer: announcing a change then needs no definition of the events.
-    struct Work {
-        void (*added)(Events* events, const K& key, const V& value);
-        void (*removed)(Events* events, const K& key, const V& old);
-        void (*updated)(Events* events, const K& key, const V& value, const V& old);
-        void (*clear)(Events* events);
-        void (*destroy)(Events* events);
-    };
-
+    // Destroyed through a function chosen where the events are made, so that destroying a collection needs no event
+    // type.
     struct Destroy {
-        const Work* work = nullptr;
+        void (*destroy)(Shown* shown) = nullptr;
 
-        void operator()(Events* events) const { work->destroy(events); }
+        void operator()(Shown* shown) const { destroy(shown); }
     };
 
-    static const Work& operations() {
-        static constexpr Work work{
-            [](Events* events, const K& key, const V& value) { events->added.fire(key, value); },
-            [](Events* events, const K& key, const V& old) { events->removed.fire(key, old); },
-            [](Events* events, const K& key, const V& value, const V& old) { events->updated.fire(key, value, old); },
-            [](Events* events) {
-                events->added.clear();
-                events->removed.clear();
-                events->updated.clear();
-            },
-            [](Events* events) { delete events; },
-        };
-        return work;
+    Shown& shown() {
+        if (!shown_) {
+            shown_ = std::unique_ptr<Shown, Destroy>(new Shown(), Destroy{[](Shown* shown) { delete shown; }});
+            show(Change::Added, shown_->added);
+            show(Change::Removed, shown_->removed);
+            show(Change::Updated, shown_->updated);
+        }
+        return *shown_;
     }
 
-    Events& events() {
-        if (!made)
-            made = std::unique_ptr<Events, Destroy>(new Events(), Destroy{&operations()});
-        return *made;
-    }
-
-    std::unique_ptr<Events, Destroy> made;
+    std::unique_ptr<Shown, Destroy> shown_;
 };
 
 } // namespace ZuEngine

@@ -4,7 +4,6 @@
 #include "core/error_ptr.h"
 #include "core/events/event_fire_exception.h"
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/throw_error.h"
 
 #include <utility>

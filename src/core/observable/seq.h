@@ -17,8 +17,9 @@ namespace detail {
 
 /// A read-only list that announces every change, with the index as the key.
 ///
-/// The operations that return `auto` make a live view. Each is defined in the header named above it, all of which
-/// come with "core/views/views.h"; a compiler that complains of a "use before deduction" is missing that include.
+/// The operations that return `auto` make a live view. Each is defined in the header named above it, and all but the
+/// windows come with "core/views/views.h"; a compiler that complains of a "use before deduction" is missing one of
+/// these includes.
 template <class T>
 class Seq : public ChangeEvents<int, T> {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
-// Every collection and every view. For .cpp files; a header needs only "core/observable/fwd.h".
+// Every collection and every view but the windows of "core/views/windows.h", which few sources take and which hold
+// events of their own. For .cpp files; a header needs only "core/observable/fwd.h".
 
 #include "core/observable/aggregates.h"
 #include "core/observable/collections.h"
@@ -17,4 +18,3 @@
 #include "core/views/reordered.h"
 #include "core/views/sorted.h"
 #include "core/views/unique.h"
-#include "core/views/windows.h"

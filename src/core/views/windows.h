@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/events/event_slot.h"
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/observable/mutable_seq.h"
 #include "core/throw_error.h"
 
@@ -43,9 +43,9 @@ public:
     int max() const { return source->count(); }
 
     /// After `setRange`; not after expanding or contracting.
-    const Event<>& onRangeChanged() { return this->owned(rangeChanged); }
+    const Event<>& onRangeChanged() { return rangeChanged.event(this->pin()); }
     /// After every addition to, or removal from, the source.
-    const Event<>& onMaxChanged() { return this->owned(maxChanged); }
+    const Event<>& onMaxChanged() { return maxChanged.event(this->pin()); }
 
     void setRange(int start, int end) { setRange({start, end}); }
 
@@ -126,8 +126,8 @@ private:
 
     SeqPtr<T> source;
     IndexRange range_;
-    SmartEvent<> rangeChanged;
-    SmartEvent<> maxChanged;
+    EventSlot<> rangeChanged;
+    EventSlot<> maxChanged;
 };
 
 /// One page of the source at a time. Pages count from 1; when the shown one disappears the last one is shown.

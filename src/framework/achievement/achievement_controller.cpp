@@ -2,6 +2,7 @@
 
 #include "core/containers/lists.h"
 #include "core/error_ptr.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/json/json.h"
 #include "core/log.h"

@@ -1,6 +1,7 @@
 #include "framework/achievement/battle_pass_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"

@@ -1,7 +1,6 @@
 #include "framework/achievement/daily_objective_controller.h"
 
 #include "core/containers/lists.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "core/observable/keyed_set.h"

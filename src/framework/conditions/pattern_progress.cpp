@@ -1,6 +1,5 @@
 #include "framework/conditions/pattern_progress.h"
 
-#include "core/events/smart_event.h"
 #include "core/observable/map.h"
 #include "core/observable/seq.h"
 #include "core/singleton.h"

@@ -1,5 +1,6 @@
 #include "framework/daily_login/daily_reward_controller.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/keyed_set.h"

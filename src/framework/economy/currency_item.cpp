@@ -1,7 +1,6 @@
 #include "framework/economy/currency_item.h"
 
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/numbers/big_int.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/map.h"

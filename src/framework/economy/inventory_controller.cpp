@@ -1,7 +1,6 @@
 #include "framework/economy/inventory_controller.h"
 
 #include "core/error_ptr.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"

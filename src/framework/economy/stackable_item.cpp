@@ -1,7 +1,6 @@
 #include "framework/economy/stackable_item.h"
 
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/json/json.h"
 #include "core/numbers/big_int_float.h"
 #include "core/numbers/math.h"

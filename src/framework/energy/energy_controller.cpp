@@ -1,7 +1,6 @@
 #include "framework/energy/energy_controller.h"
 
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"

@@ -1,7 +1,6 @@
 #include "framework/highest_score/highest_score_controller.h"
 
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/observable/mutable_map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

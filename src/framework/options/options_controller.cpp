@@ -1,7 +1,6 @@
 #include "framework/options/options_controller.h"
 
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/mutable_map.h"

@@ -1,6 +1,5 @@
 #include "framework/panels/cloud_save_data_popup_ui.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"

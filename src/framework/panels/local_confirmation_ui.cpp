@@ -1,5 +1,4 @@
 #include "framework/panels/local_confirmation_ui.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "ui/core/property_value_enum.h"

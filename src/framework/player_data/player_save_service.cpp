@@ -2,7 +2,6 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/errors.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

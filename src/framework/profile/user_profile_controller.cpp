@@ -1,7 +1,6 @@
 #include "framework/profile/user_profile_controller.h"
 
 #include "core/error_ptr.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/mutable_map.h"

@@ -1,6 +1,5 @@
 #include "framework/subscription/subscription_controller.h"
 
-#include "core/events/smart_event.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"

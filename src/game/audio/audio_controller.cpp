@@ -1,7 +1,6 @@
 #include "game/audio/audio_controller.h"
 
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "framework/options/options_controller.h"

@@ -72,6 +72,26 @@ TEST(MutableSeq, ChangesBeforeTheFirstListenerReachNoOneAndUnregisterNeedsNone) 
     EXPECT_THAT(unheard->toVector(), ElementsAre(1, 2));
 }
 
+TEST(MutableSeq, ItsEventsAndItsSubscriptionsAreHeardAsOneList) {
+    const LogCapture capture;
+    const auto seq = MutableSeq<char>::create();
+    ChangeLog log;
+    const auto before = seq->onAdded().subscribe([&](int index, char value) {
+        log.note("B" + std::to_string(index) + value);
+        if (value == 'a')
+            seq->add('b');
+    });
+    log.watch(*seq);
+    const auto after = seq->onAdded().subscribe([&](int index, char) { log.note("A" + std::to_string(index)); });
+    seq->add('a');
+    EXPECT_EQ(log.take(), "B0a +0:a A0 B1b +1:b A1");
+    EXPECT_EQ(capture.warnings.size(), 1);
+
+    seq->unregister();
+    seq->add('c');
+    EXPECT_EQ(log.take(), "");
+}
+
 TEST(MutableSeq, StaysReadableAfterUnregister) {
     const auto seq = MutableSeq<bool>::create({true});
     ChangeLog log(*seq);

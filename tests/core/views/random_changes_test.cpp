@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "core/support/log_capture.h"
 #include "core/views/views.h"
+#include "core/views/windows.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,12 @@
 #include "core/errors.h"
 #include "core/events/event_fire_exception.h"
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/numbers/big_int_float.h"
 #include "core/support/change_log.h"
 #include "core/support/log_capture.h"
 #include "core/views/views.h"
+#include "core/views/windows.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,4 @@
 #include "core/error_ptr.h"
-#include "core/events/smart_event.h"
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"

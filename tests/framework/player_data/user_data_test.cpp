@@ -1,5 +1,4 @@
 #include "core/errors.h"
-#include "core/events/smart_event.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"

@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/display.h"

@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "core/numbers/math.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene.h"

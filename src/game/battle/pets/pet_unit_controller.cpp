@@ -1,6 +1,5 @@
 #include "game/battle/pets/pet_unit_controller.h"
 
-#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "game/battle/combat/combat_util.h"

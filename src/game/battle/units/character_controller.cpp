@@ -2,7 +2,6 @@
 
 #include "core/containers/lists.h"
 #include "core/enum_names.h"
-#include "core/events/smart_event.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/numbers/big_int_float.h"

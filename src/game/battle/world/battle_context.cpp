@@ -2,7 +2,6 @@
 
 #include "core/events/registration.h"
 #include "core/events/relay.h"
-#include "core/events/smart_event.h"
 #include "core/observable/map.h"
 #include "core/random.h"
 #include "core/singleton.h"

@@ -1,6 +1,5 @@
 #include "game/battle/world/world_states.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/observable/seq.h"

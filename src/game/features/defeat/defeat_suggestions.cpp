@@ -1,6 +1,7 @@
 #include "game/features/defeat/defeat_suggestions.h"
 
 #include "core/events/relay.h"
+#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/views/views.h"

@@ -1,7 +1,6 @@
 #include "game/features/gacha/gacha_util.h"
 
 #include "core/error_ptr.h"
-#include "core/events/smart_event.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"

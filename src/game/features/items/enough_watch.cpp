@@ -1,6 +1,5 @@
 #include "game/features/items/enough_watch.h"
 
-#include "core/events/smart_event.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/collections.h"
 #include "framework/economy/inventory_controller.h"

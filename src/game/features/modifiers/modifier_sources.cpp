@@ -1,6 +1,5 @@
 #include "game/features/modifiers/modifier_sources.h"
 
-#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/collections.h"

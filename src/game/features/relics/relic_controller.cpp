@@ -1,6 +1,7 @@
 #include "game/features/relics/relic_controller.h"
 
 #include "core/error_ptr.h"
+#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/observable/follow_entries.h"
 #include "core/observable/keyed_set.h"

@@ -1,7 +1,6 @@
 #include "game/features/stages/stage_util.h"
 
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/map.h"

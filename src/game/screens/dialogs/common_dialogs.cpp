@@ -1,6 +1,5 @@
 #include "game/screens/dialogs/common_dialogs.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"

@@ -1,6 +1,5 @@
 #include "game/screens/dungeons/dungeon_states.h"
 
-#include "core/events/smart_event.h"
 #include "game/battle/world/auto_use_potion_system.h"
 #include "game/battle/world/dungeon_camera.h"
 #include "game/battle/world/dungeon_gameplay_util.h"

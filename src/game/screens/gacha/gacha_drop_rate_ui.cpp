@@ -1,6 +1,5 @@
 #include "game/screens/gacha/gacha_drop_rate_ui.h"
 
-#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "framework/economy/game_item.h"

@@ -1,6 +1,5 @@
 #include "game/screens/gacha/gacha_result_ui.h"
 
-#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "core/observable/mutable_seq.h"

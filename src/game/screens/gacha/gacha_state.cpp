@@ -1,6 +1,5 @@
 #include "game/screens/gacha/gacha_state.h"
 
-#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

@@ -1,6 +1,5 @@
 #include "game/screens/gacha/gacha_ui.h"
 
-#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
 #include "core/observable/map.h"

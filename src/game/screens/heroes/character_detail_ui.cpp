@@ -1,6 +1,7 @@
 #include "game/screens/heroes/character_detail_ui.h"
 
 #include "core/error_ptr.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -1,6 +1,5 @@
 #include "game/screens/heroes/character_state.h"
 
-#include "core/events/smart_event.h"
 #include "game/screens/heroes/character_detail_ui.h"
 
 namespace Kelvo::Marchfall::UI {

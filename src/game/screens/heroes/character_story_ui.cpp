@@ -1,6 +1,5 @@
 #include "game/screens/heroes/character_story_ui.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"

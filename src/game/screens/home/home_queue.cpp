@@ -1,7 +1,6 @@
 #include "game/screens/home/home_queue.h"
 
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/screens/dialogs/lose_ui.h"

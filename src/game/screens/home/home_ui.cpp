@@ -1,5 +1,6 @@
 #include "game/screens/home/home_ui.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/numbers/big_int_float.h"
 #include "core/observable/collections.h"
@@ -8,6 +9,7 @@
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
 #include "core/views/views.h"
+#include "core/views/windows.h"
 #include "framework/economy/reward_data.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/formation/formation_controller.h"

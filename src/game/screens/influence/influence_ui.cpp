@@ -1,5 +1,6 @@
 #include "game/screens/influence/influence_ui.h"
 
+#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
 #include "core/numbers/number_display.h"

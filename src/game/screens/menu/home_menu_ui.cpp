@@ -1,6 +1,7 @@
 #include "game/screens/menu/home_menu_ui.h"
 
 #include "core/enum_names.h"
+#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/collections.h"

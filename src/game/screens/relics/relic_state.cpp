@@ -1,6 +1,5 @@
 #include "game/screens/relics/relic_state.h"
 
-#include "core/events/smart_event.h"
 #include "game/screens/relics/relic_popups.h"
 
 namespace Kelvo::Marchfall::UI {

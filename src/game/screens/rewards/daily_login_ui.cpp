@@ -1,6 +1,5 @@
 #include "game/screens/rewards/daily_login_ui.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/aggregate.h"
 #include "core/futures/future.h"
 #include "core/log.h"

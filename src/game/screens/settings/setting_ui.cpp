@@ -1,7 +1,6 @@
 #include "game/screens/settings/setting_ui.h"
 
 #include "core/enum_names.h"
-#include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/device/device.h"

@@ -1,7 +1,6 @@
 #include "game/screens/shop/shop_state.h"
 
 #include "core/enum_names.h"
-#include "core/events/smart_event.h"
 
 namespace Kelvo::Marchfall::UI {
 

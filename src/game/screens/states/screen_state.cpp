@@ -1,7 +1,6 @@
 #include "game/screens/states/screen_state.h"
 
 #include "core/error_ptr.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

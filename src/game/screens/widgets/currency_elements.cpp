@@ -1,6 +1,5 @@
 #include "game/screens/widgets/currency_elements.h"
 
-#include "core/events/smart_event.h"
 #include "core/observable/collections.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"

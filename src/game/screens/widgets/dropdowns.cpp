@@ -1,6 +1,5 @@
 #include "game/screens/widgets/dropdowns.h"
 
-#include "core/events/smart_event.h"
 #include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {

@@ -1,6 +1,5 @@
 #include "game/screens/widgets/item_elements.h"
 
-#include "core/events/smart_event.h"
 #include "core/observable/collections.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

@@ -1,7 +1,6 @@
 #include "game/screens/widgets/item_popups.h"
 
 #include "core/containers/lists.h"
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

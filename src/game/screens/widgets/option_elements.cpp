@@ -1,6 +1,5 @@
 #include "game/screens/widgets/option_elements.h"
 
-#include "core/events/smart_event.h"
 #include "core/numbers/math.h"
 #include "core/observable/collections.h"
 #include "core/text/format.h"

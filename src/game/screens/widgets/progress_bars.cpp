@@ -1,6 +1,5 @@
 #include "game/screens/widgets/progress_bars.h"
 
-#include "core/events/smart_event.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"

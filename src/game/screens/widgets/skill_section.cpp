@@ -1,7 +1,6 @@
 #include "game/screens/widgets/skill_section.h"
 
 #include "core/events/registration.h"
-#include "core/events/smart_event.h"
 #include "core/log.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 #include "game/features/heroes/character_helper.h"

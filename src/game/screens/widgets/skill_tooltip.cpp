@@ -1,6 +1,5 @@
 #include "game/screens/widgets/skill_tooltip.h"
 
-#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/math.h"

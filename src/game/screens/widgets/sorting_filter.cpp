@@ -1,6 +1,5 @@
 #include "game/screens/widgets/sorting_filter.h"
 
-#include "core/events/smart_event.h"
 #include "game/info/character_info.h"
 #include "ui/core/property_value_enum.h"
 

@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "core/futures/aggregate.h"
 #include "core/futures/future.h"
 #include "framework/economy/reward_data.h"

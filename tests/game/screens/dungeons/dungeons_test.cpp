@@ -1,7 +1,6 @@
 // The side dungeons' screens over the shipped dungeons: the sweep, the victory, the first-clear rewards, the detail
 // screen and the list's key lines.
 
-#include "core/events/smart_event.h"
 #include "core/observable/map.h"
 #include "engine/ui/graphic.h"
 #include "framework/achievement/achievement_controller.h"

@@ -1,5 +1,4 @@
 #include "core/errors.h"
-#include "core/events/smart_event.h"
 #include "core/numbers/number_display.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"

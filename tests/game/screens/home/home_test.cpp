@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "engine/content/resources.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"

@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/tables.h"

@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "core/observable/map.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"

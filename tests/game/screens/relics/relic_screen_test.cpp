@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/map.h"
 #include "core/support/log_capture.h"

@@ -1,6 +1,5 @@
 // The settings popup and its account tab on their real view. With WIDGET_SHOTS set to a folder, it leaves pictures
 // of the account tab there.
-#include "core/events/smart_event.h"
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"
 #include "engine/host.h"

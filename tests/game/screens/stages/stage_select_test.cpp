@@ -1,6 +1,5 @@
 // The stage selection over the shipped campaign. With WIDGET_SHOTS set to a folder, it leaves pictures there.
 
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
 #include "core/text/localization_key.h"

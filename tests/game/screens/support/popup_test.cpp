@@ -1,6 +1,5 @@
 #include "game/screens/support/popup_test.h"
 
-#include "core/events/smart_event.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/loading_ui.h"

@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "core/observable/map.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/error_dialog.h"

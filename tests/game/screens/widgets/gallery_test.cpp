@@ -1,6 +1,5 @@
 // Binds every part to its element over the shipped tables. With WIDGET_SHOTS set to a folder, it leaves pictures there.
 
-#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
 #include "engine/host/image_codec.h"

@@ -1,4 +1,3 @@
-#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
