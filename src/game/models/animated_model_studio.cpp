@@ -342,8 +342,12 @@ void AnimatedModelStudio::onCreated() {
     AnimatedModelRenderProperty::ModelLayer() = modelLayer;
     if (renderProperties.empty())
         renderProperties.resize(3);
-    for (AnimatedModelRenderProperty& slot : renderProperties)
+    // The slots are put away before their cameras are ever created, so the device is told of their textures here:
+    // it makes their copies ahead, and the frames that first show a figure only draw into one.
+    for (AnimatedModelRenderProperty& slot : renderProperties) {
         slot.initialize();
+        Engine::Renderer::instance().expectTarget(slot.renderTexture());
+    }
     ticketPool.reset(slotCount());
     renderingModels.clear();
     if (!loadingCamera)

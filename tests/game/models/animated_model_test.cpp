@@ -90,6 +90,23 @@ protected:
     std::map<std::string, int> loads;
 };
 
+TEST_F(AnimatedModelTest, TheNextFramesDeviceIsToldOfEachSlotsTextureBeforeAnyFigureIsShown) {
+    class Expecting final : public Engine::RenderDevice {
+    public:
+        void draw(const Engine::DrawList&, const std::shared_ptr<Engine::Texture>&, Engine::Rgba8) override {}
+        void present() override {}
+        void expect(const std::shared_ptr<Engine::Texture>& texture) override { expected.push_back(texture.get()); }
+
+        std::vector<const Engine::Texture*> expected;
+    };
+    Expecting device;
+    Engine::Renderer::instance().render(device, 32, 32);
+    std::vector<const Engine::Texture*> slots;
+    for (int i = 0; i < studio->slotCount(); ++i)
+        slots.push_back(studio->renderProperty(i).renderTexture().get());
+    EXPECT_THAT(device.expected, testing::UnorderedElementsAreArray(slots));
+}
+
 TEST_F(AnimatedModelTest, SlotsAreHandedOutInOrderAndFreedOnlyWhenTheNextModelNeedsThem) {
     EXPECT_EQ(request("Knight").index, 0);
     EXPECT_EQ(request("Mage").index, 1);
