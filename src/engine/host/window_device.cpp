@@ -730,23 +730,7 @@ public:
         // that cost less drawn as one, such as the marks that pulse down a list, are.
         const std::span<const PixelRect> joinedMended = joinedForDrawing(list, mended, 0);
         mended.assign(joinedMended.begin(), joinedMended.end());
-        if (countsDrawing) {
-            // The start's triangles there: all of them, less those past it.
-            DeviceWork start;
-            countRedrawing(list, mended, start, 0);
-            DeviceWork past;
-            countRedrawing(list, mended, past, still.triangles);
-            work.redrawnPixels += start.redrawnPixels - past.redrawnPixels;
-        }
-        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
-        for (const PixelRect& region : mended) {
-            const SDL_Rect area = toSdl(region);
-            SDL_RenderSetClipRect(renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(renderer.get(), blending);
-            drawBatches(list, region, 0, still.triangles);
-        }
+        drawStartWithin(list, mended, background, still.triangles);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
         std::vector<SDL_Rect> areas;
         areas.reserve(mended.size());
@@ -755,6 +739,29 @@ public:
         if (!takeFromWindow(still.texture.get(), areas, still.height, still.isUpsideDown, true))
             still.triangles = 0;
         return mended;
+    }
+
+    /// Fills each of `regions` with the background and draws the first `triangles` of the list in it, counting them
+    /// as redrawn: the start of the list alone, there.
+    void drawStartWithin(const DrawList& list, std::span<const PixelRect> regions, Rgba8 background,
+                         std::size_t triangles) {
+        if (countsDrawing) {
+            // The start's triangles there: all of them, less those past it.
+            DeviceWork start;
+            countRedrawing(list, regions, start, 0);
+            DeviceWork past;
+            countRedrawing(list, regions, past, triangles);
+            work.redrawnPixels += start.redrawnPixels - past.redrawnPixels;
+        }
+        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
+        for (const PixelRect& region : regions) {
+            const SDL_Rect area = toSdl(region);
+            SDL_RenderSetClipRect(renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(renderer.get(), blending);
+            drawBatches(list, region, 0, triangles);
+        }
     }
 
     /// Adds to `into` the parts of `rect` outside `cut`, in up to four rectangles that do not overlap.
@@ -980,17 +987,10 @@ public:
             drawWholeOverStill(list, background, filled, true);
             return;
         }
+        // All that is drawn there, the start and then the rest.
         if (countsDrawing)
-            countRedrawing(list, regions, work, 0);
-        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
-        for (const PixelRect& region : regions) {
-            const SDL_Rect part = toSdl(region);
-            SDL_RenderSetClipRect(renderer.get(), &part);
-            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(renderer.get(), &part);
-            SDL_SetRenderDrawBlendMode(renderer.get(), blending);
-            drawBatches(list, region, 0, same);
-        }
+            countRedrawing(list, regions, work, same);
+        drawStartWithin(list, regions, background, same);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
         const SDL_Rect all = toSdl(whole);
         if (takeFromWindow(still.texture.get(), std::span(&all, 1), whole.height, still.isUpsideDown)) {
@@ -1103,22 +1103,7 @@ public:
         }
         if (mended.empty())
             return;
-        if (countsDrawing) {
-            DeviceWork start;
-            countRedrawing(list, mended, start, 0);
-            DeviceWork past;
-            countRedrawing(list, mended, past, still.triangles);
-            work.redrawnPixels += start.redrawnPixels - past.redrawnPixels;
-        }
-        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
-        for (const PixelRect& region : mended) {
-            const SDL_Rect hole = toSdl(region);
-            SDL_RenderSetClipRect(renderer.get(), &hole);
-            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(renderer.get(), &hole);
-            SDL_SetRenderDrawBlendMode(renderer.get(), blending);
-            drawBatches(list, region, 0, still.triangles);
-        }
+        drawStartWithin(list, mended, background, still.triangles);
         SDL_RenderSetClipRect(renderer.get(), &area);
     }
 
