@@ -588,8 +588,12 @@ public:
         // pixels between them, they are drawn as one (`joinedForDrawing`).
         // Over the moving battle the bars and the menu around it stay as they were. Where most of it changed over a
         // still start that is worth keeping, the whole is drawn, as keeping it needs the start drawn everywhere.
-        if (!isSized || !isCurrent || changed >= area || (changed >= area * 3 / 4 && isStillWorthMaking(list))) {
+        if (!isSized || !isCurrent || changed >= area) {
             drawWholeOverStill(list, background, filled, isSized);
+            return;
+        }
+        if (changed >= area * 3 / 4 && isStillWorthMaking(list)) {
+            makeStillWithin(list, background, changes, filled);
             return;
         }
         if (growStill(list, background, changed))
@@ -610,7 +614,7 @@ public:
             const SDL_Rect area = toSdl(region);
             SDL_RenderSetClipRect(renderer.get(), &area);
             if (from > 0) {
-                copyStill(area);
+                copyStill(list, area, background);
             } else {
                 SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
                 SDL_RenderFillRect(renderer.get(), &area);
@@ -726,23 +730,7 @@ public:
         // that cost less drawn as one, such as the marks that pulse down a list, are.
         const std::span<const PixelRect> joinedMended = joinedForDrawing(list, mended, 0);
         mended.assign(joinedMended.begin(), joinedMended.end());
-        if (countsDrawing) {
-            // The start's triangles there: all of them, less those past it.
-            DeviceWork start;
-            countRedrawing(list, mended, start, 0);
-            DeviceWork past;
-            countRedrawing(list, mended, past, still.triangles);
-            work.redrawnPixels += start.redrawnPixels - past.redrawnPixels;
-        }
-        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
-        for (const PixelRect& region : mended) {
-            const SDL_Rect area = toSdl(region);
-            SDL_RenderSetClipRect(renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(renderer.get(), &area);
-            SDL_SetRenderDrawBlendMode(renderer.get(), blending);
-            drawBatches(list, region, 0, still.triangles);
-        }
+        drawStartWithin(list, mended, background, still.triangles);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
         std::vector<SDL_Rect> areas;
         areas.reserve(mended.size());
@@ -751,6 +739,49 @@ public:
         if (!takeFromWindow(still.texture.get(), areas, still.height, still.isUpsideDown, true))
             still.triangles = 0;
         return mended;
+    }
+
+    /// Fills each of `regions` with the background and draws the first `triangles` of the list in it, counting them
+    /// as redrawn: the start of the list alone, there.
+    void drawStartWithin(const DrawList& list, std::span<const PixelRect> regions, Rgba8 background,
+                         std::size_t triangles) {
+        if (countsDrawing) {
+            // The start's triangles there: all of them, less those past it.
+            DeviceWork start;
+            countRedrawing(list, regions, start, 0);
+            DeviceWork past;
+            countRedrawing(list, regions, past, triangles);
+            work.redrawnPixels += start.redrawnPixels - past.redrawnPixels;
+        }
+        SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
+        for (const PixelRect& region : regions) {
+            const SDL_Rect area = toSdl(region);
+            SDL_RenderSetClipRect(renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer.get(), &area);
+            SDL_SetRenderDrawBlendMode(renderer.get(), blending);
+            drawBatches(list, region, 0, triangles);
+        }
+    }
+
+    /// Adds to `into` the parts of `rect` outside `cut`, in up to four rectangles that do not overlap.
+    static void outside(const PixelRect& rect, const PixelRect& cut, std::vector<PixelRect>& into) {
+        const PixelRect within = intersection(rect, cut);
+        if (within.isEmpty()) {
+            into.push_back(rect);
+            return;
+        }
+        const int right = rect.x + rect.width;
+        const int bottom = rect.y + rect.height;
+        const int withinRight = within.x + within.width;
+        const int withinBottom = within.y + within.height;
+        for (const PixelRect part : {PixelRect{rect.x, rect.y, rect.width, within.y - rect.y},
+                                     PixelRect{rect.x, withinBottom, rect.width, bottom - withinBottom},
+                                     PixelRect{rect.x, within.y, within.x - rect.x, within.height},
+                                     PixelRect{withinRight, within.y, right - withinRight, within.height}}) {
+            if (!part.isEmpty())
+                into.push_back(part);
+        }
     }
 
     static bool contains(const PixelRect& outer, const PixelRect& inner) {
@@ -838,12 +869,13 @@ public:
             countRedrawing(list, std::span(&whole, 1), work, still.triangles);
         SDL_SetRenderDrawColor(renderer.get(), background.r, background.g, background.b, background.a);
         SDL_RenderSetClipRect(renderer.get(), &all);
-        copyStill(all);
+        copyStill(list, all, background);
         drawBatches(list, std::nullopt, still.triangles, same - still.triangles);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
         // The window holds the longer start alone now, as drawing it whole would leave it.
         still.triangles =
             takeFromWindow(still.texture.get(), std::span(&all, 1), whole.height, still.isUpsideDown) ? same : 0;
+        still.holes.clear();
         drawBatches(list, std::nullopt, same);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
         return true;
@@ -887,7 +919,7 @@ public:
             if (countsDrawing)
                 countRedrawing(list, std::span(&whole, 1), work, still.triangles);
             SDL_RenderSetClipRect(renderer.get(), &all);
-            copyStill(all);
+            copyStill(list, all, background);
             drawBatches(list, std::nullopt, still.triangles);
             SDL_RenderSetClipRect(renderer.get(), nullptr);
             return;
@@ -908,10 +940,70 @@ public:
         SDL_RenderSetClipRect(renderer.get(), nullptr);
         if (takeFromWindow(still.texture.get(), std::span(&all, 1), whole.height, still.isUpsideDown)) {
             still.triangles = same;
+            still.holes.clear();
             still.framesKept = 0;
             still.isGuessed = guessed > 0;
         }
         drawBatches(list, std::nullopt, same);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+    }
+
+    /// Keeps the triangles that the list drawn now begins with, and the one before began alike with, as the still
+    /// start, drawing the window again, from its first triangle, only where it may show otherwise than the list now
+    /// (`DrawnFrame::startRedrawnWithin`), and taking the start in once that start is drawn there. As a popup first
+    /// comes up over a screen it covers most of the window but not all, and drawing the whole would fill the rest
+    /// again in that frame, the heaviest of the opening. Elsewhere the window shows the start already, but for what
+    /// the list before drew past it (the bars that stay over the popup): the start's texture keeps those places as
+    /// holes (`Still::holes`), drawn again wherever it is copied, as long as they take no more than a quarter of the
+    /// window; otherwise, or where nothing would be left undrawn, the whole is drawn. `filled` is the list's fill, as
+    /// counted.
+    void makeStillWithin(const DrawList& list, Rgba8 background, std::span<const PixelRect> changes,
+                         std::int64_t filled) {
+        const std::size_t same = drawn.alikeStart();
+        const PixelRect whole{0, 0, static_cast<int>(list.size().x), static_cast<int>(list.size().y)};
+        const std::int64_t area = std::int64_t{whole.width} * whole.height;
+        const auto areaOf = [](std::span<const PixelRect> rects) {
+            std::int64_t total = 0;
+            for (const PixelRect& rect : rects)
+                total += std::int64_t{rect.width} * rect.height;
+            return total;
+        };
+        const std::vector<PixelRect> within = drawn.startRedrawnWithin(changes, same);
+        if (areaOf(within) >= area) {
+            drawWholeOverStill(list, background, filled, true);
+            return;
+        }
+        const std::span<const PixelRect> regions = joinedForDrawing(list, within, 0);
+        // Of what the list before drew past the start, what lies outside the regions drawn again: a picture that the
+        // popup covers most of leaves only its edges.
+        std::vector<PixelRect> holes = drawn.pastStartBefore(same);
+        for (const PixelRect& region : regions) {
+            std::vector<PixelRect> left;
+            for (const PixelRect& hole : holes)
+                outside(hole, region, left);
+            holes = std::move(left);
+        }
+        if (areaOf(holes) * 4 > area) {
+            drawWholeOverStill(list, background, filled, true);
+            return;
+        }
+        // All that is drawn there, the start and then the rest.
+        if (countsDrawing)
+            countRedrawing(list, regions, work, same);
+        drawStartWithin(list, regions, background, same);
+        SDL_RenderSetClipRect(renderer.get(), nullptr);
+        const SDL_Rect all = toSdl(whole);
+        if (takeFromWindow(still.texture.get(), std::span(&all, 1), whole.height, still.isUpsideDown)) {
+            still.triangles = same;
+            still.holes = std::move(holes);
+            still.framesKept = 0;
+            still.isGuessed = false;
+        }
+        for (const PixelRect& region : regions) {
+            const SDL_Rect part = toSdl(region);
+            SDL_RenderSetClipRect(renderer.get(), &part);
+            drawBatches(list, region, same);
+        }
         SDL_RenderSetClipRect(renderer.get(), nullptr);
     }
 
@@ -992,14 +1084,27 @@ public:
         SDL_RenderFlush(renderer.get());
     }
 
-    /// Copies the still start's pixels of `area` into the same place in the window.
-    void copyStill(const SDL_Rect& area) {
+    /// Copies the still start's pixels of `area` into the same place in the window, the clip being `area`; where its
+    /// texture does not hold them (`Still::holes`), draws the start's triangles of `list` there again instead.
+    void copyStill(const DrawList& list, const SDL_Rect& area, Rgba8 background) {
         if (!still.isUpsideDown) {
             SDL_RenderCopy(renderer.get(), still.texture.get(), &area, &area);
-            return;
+        } else {
+            const SDL_Rect from{area.x, still.height - area.y - area.h, area.w, area.h};
+            SDL_RenderCopyEx(renderer.get(), still.texture.get(), &from, &area, 0, nullptr, SDL_FLIP_VERTICAL);
         }
-        const SDL_Rect from{area.x, still.height - area.y - area.h, area.w, area.h};
-        SDL_RenderCopyEx(renderer.get(), still.texture.get(), &from, &area, 0, nullptr, SDL_FLIP_VERTICAL);
+        if (still.holes.empty())
+            return;
+        const PixelRect copied{area.x, area.y, area.w, area.h};
+        std::vector<PixelRect> mended;
+        for (const PixelRect& hole : still.holes) {
+            if (const PixelRect within = intersection(hole, copied); !within.isEmpty())
+                mended.push_back(within);
+        }
+        if (mended.empty())
+            return;
+        drawStartWithin(list, mended, background, still.triangles);
+        SDL_RenderSetClipRect(renderer.get(), &area);
     }
 
     /// Makes the texture for a still start of the window's size after showing a frame that leaves `room` for it, and
@@ -1865,6 +1970,9 @@ private:
         int framesToGuess = 0;
         /// Whether its rows hold the window's from the bottom up, as the driver's own copy leaves them.
         bool isUpsideDown = false;
+        /// Where its texture holds more than its triangles draw: the window showed what was drawn over them there as
+        /// it was taken (`makeStillWithin`). Wherever it is copied, its triangles are drawn there again instead.
+        std::vector<PixelRect> holes;
 
         Vec2 size() const { return Vec2(static_cast<float>(width), static_cast<float>(height)); }
     } still;

@@ -181,6 +181,32 @@ std::vector<PixelRect> DrawnFrame::startChanges(std::size_t triangles) const {
     return changes;
 }
 
+std::vector<PixelRect> DrawnFrame::startRedrawnWithin(std::span<const PixelRect> changes, std::size_t triangles) const {
+    const PixelRect whole{0, 0, now.width, now.height};
+    if (triangles > alikeStart_)
+        return {whole};
+    std::vector<PixelRect> redrawn;
+    for (const PixelRect& change : changes)
+        addTo(redrawn, intersection(change, whole));
+    for (const PixelRect& change : startChanges(triangles))
+        addTo(redrawn, change);
+    return redrawn;
+}
+
+std::vector<PixelRect> DrawnFrame::pastStartBefore(std::size_t triangles) const {
+    // Triangle by triangle, as one batch may draw bars at the top and at the foot of the picture.
+    const PixelRect whole{0, 0, before.width, before.height};
+    std::vector<PixelRect> past;
+    std::size_t first = 0;
+    for (const Batch& batch : before.batches) {
+        const std::size_t count = std::size_t(batch.indexCount / 3);
+        for (std::size_t triangle = first < triangles ? triangles - first : 0; triangle < count; ++triangle)
+            addTo(past, intersection(triangleBounds(before, batch, int(triangle)), whole));
+        first += count;
+    }
+    return past;
+}
+
 void DrawnFrame::compareBetween(std::span<const Batch> old, std::span<const Batch> fresh) {
     // Batches that come or go between others, as when a picture from another page shows up among the figures, leave
     // those around them as they were: the longest run of batches that draw alike, in order, is compared pair by pair,

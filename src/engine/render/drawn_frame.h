@@ -65,6 +65,15 @@ public:
     /// Where what the first `triangles` of the list kept last draw differs from what the same number of the one
     /// kept before drew; elsewhere the two starts leave the same pixels. No more than `alikeStart` triangles.
     std::vector<PixelRect> startChanges(std::size_t triangles) const;
+    /// Where a picture that shows the list kept before is to be drawn again, from its first triangle, for it to show
+    /// only what the first `triangles` of the list kept last draw there, and elsewhere what the list kept last draws:
+    /// `changes`, given by `changesFor`, and where those triangles differ from as many of the list before
+    /// (`startChanges`). In rectangles that do not overlap; the whole picture where the two lists do not begin alike
+    /// for that many.
+    std::vector<PixelRect> startRedrawnWithin(std::span<const PixelRect> changes, std::size_t triangles) const;
+    /// Where the list kept before drew past its first `triangles`: outside the changes, a picture that shows it shows
+    /// those triangles of the list kept last with these over them, as the list kept last draws them there too.
+    std::vector<PixelRect> pastStartBefore(std::size_t triangles) const;
 
 private:
     struct Batch {

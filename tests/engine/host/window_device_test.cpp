@@ -1068,6 +1068,59 @@ TEST_F(WindowDeviceTest, AStillStartKeptUnderAFadingPictureLeavesEachFrameAsAFul
     expectDrawnAsWhole(frames, run, page, listOf, {20, 30, 40, 255});
 }
 
+TEST_F(WindowDeviceTest, AStillStartTakenAsAPopupComesUpIsDrawnOnlyWhereThePopupChangedTheWindow) {
+    // The pictures beneath fill the window several times over, with a translucent bar over their top; then a popup
+    // comes up over all but the top, its dimming fading in and then standing while its body pulses, and the bar
+    // stays over it, the same triangles as before. In the popup's first frame the window is drawn again only where the
+    // popup changed it, and the start taken in then holds the bar over the pictures beneath: copied, the start has
+    // those drawn again there, or the bar would show twice over, as it would once the start takes the standing dim in,
+    // from a copy of all of it.
+    const Bitmap page = blendedPage();
+    struct Frame {
+        int fade = -1; ///< none before the popup comes
+        std::uint8_t body = 0;
+    };
+    std::vector<Frame> frames;
+    for (const int fade : {-1, -1, 40, 90, 140, 190, 230})
+        frames.push_back({fade, std::uint8_t(std::max(fade, 0))});
+    for (int i = 0; i < 8; ++i)
+        frames.push_back({230, std::uint8_t(i % 2 == 0 ? 120 : 200)});
+    const auto listOf = [](const Frame& frame, const std::shared_ptr<Texture>& texture) {
+        DrawList list;
+        list.reset(64, 64);
+        for (int layer = 0; layer < 3; ++layer) {
+            Mesh beneath;
+            beneath.addQuad({0.25f - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
+                            {0.1f * float(layer), 0}, {1, 1});
+            list.draw(beneath, texture, {});
+        }
+        if (frame.fade >= 0) {
+            Mesh dim;
+            dim.addQuad({0, 0, 64, 50}, {20, 10, 30, std::uint8_t(frame.fade)});
+            list.drawSolid(dim, {});
+            Mesh body;
+            body.addQuad({8.5f, 16.25f, 46, 28}, {frame.body, frame.body, frame.body, frame.body}, {0, 0},
+                         {0.5f, 0.5f});
+            list.draw(body, texture, {});
+        }
+        Mesh bar; // within a clip of its own, so that it is a batch of its own
+        bar.addQuad({0, 57, 64, 7}, {200, 120, 40, 140}, {0, 0}, {1, 0.3f});
+        list.pushClip({0, 57, 64, 7});
+        list.draw(bar, texture, {});
+        list.popClip();
+        return list;
+    };
+    const Run run = drawnInTurn(frames, page, listOf, {20, 30, 40, 255});
+    const std::vector<DeviceWork>& work = run.work;
+    if (work.front().changedPixels == 0)
+        GTEST_SKIP() << "This driver does not keep what the window showed, so each frame is drawn whole";
+    EXPECT_LT(work[2].redrawnPixels, work[2].filledPixels * 9 / 10);
+    for (std::size_t i = 3; i < 7; ++i)
+        EXPECT_LT(work[i].redrawnPixels, work[i].filledPixels / 2) << i;
+    EXPECT_LT(work.back().redrawnPixels, work.back().filledPixels / 4) << "the standing dim taken in";
+    expectDrawnAsWhole(frames, run, page, listOf, {20, 30, 40, 255});
+}
+
 TEST_F(WindowDeviceTest, AStillStartThatSoonWentUnderAPageOverTheWholeScreenHoldsNoWaitOnceTheScreenBeneathShows) {
     // A page over the whole screen, with pictures over it filling it twice and a dim fading over them: kept as a still
     // start, which goes soon after as the first picture on the page moves. Then the page goes and the screen beneath

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace Engine {
@@ -108,6 +109,64 @@ TEST(DrawnFrame, TellsHowManyTrianglesAListBeginsWithThatTheOneBeforeBeganWithTo
             EXPECT_EQ(changes[0], (PixelRect{4, 50, 12, 10}));
         }
     }
+}
+
+TEST(DrawnFrame, TellsWhereAPictureOfTheListBeforeShowsOtherwiseThanTheStartOfTheListNow) {
+    // A ground with a mark on it, which moves, and a bar over its top in a clip of its own; then a dim comes up over
+    // its lower part, under the bar, which stays as it was.
+    const auto page = Texture::create(4, 4);
+    const auto listOf = [&](float markX, bool isDimmed) {
+        DrawList list;
+        list.reset(64, 64);
+        Mesh ground;
+        ground.addQuad({0, 0, 64, 64}, {255, 255, 255, 255});
+        list.draw(ground, page, {});
+        Mesh mark;
+        mark.addQuad({markX, 44, 6, 6}, {255, 255, 255, 255});
+        list.draw(mark, page, {});
+        if (isDimmed) {
+            Mesh dim;
+            dim.addQuad({0, 0, 64, 40}, {0, 0, 0, 120});
+            list.drawSolid(dim, {});
+        }
+        Mesh bar;
+        bar.addQuad({0, 56, 64, 8}, {255, 255, 255, 128});
+        list.pushClip({0, 56, 64, 8});
+        list.draw(bar, page, {});
+        list.popClip();
+        return list;
+    };
+    const auto sourcesOf = [&](const DrawList& list) {
+        std::vector<DrawnFrame::Source> sources;
+        for (const DrawBatch& batch : list.batches())
+            sources.push_back({batch.texture.get(), 1});
+        return sources;
+    };
+    DrawnFrame drawn;
+    const DrawList before = listOf(30, false);
+    drawn.changesFor(before, sourcesOf(before), {});
+    const DrawList after = listOf(36, true);
+    const std::vector<PixelRect> changes = drawn.changesFor(after, sourcesOf(after), {});
+    ASSERT_EQ(drawn.alikeStart(), 4u); // the ground and the mark
+    const auto timesIn = [](const std::vector<PixelRect>& rects, int x, int y) {
+        return std::ranges::count_if(rects, [&](const PixelRect& rect) {
+            return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+        });
+    };
+    // Rows from the top: the bar's, the mark's where it was and is, and the dim's; once each. The start is drawn again
+    // where the mark was and is and the dim is; what the list before drew past it is the bar; neither takes in the
+    // rows between the bar and the dim away from the mark.
+    const std::vector<PixelRect> redrawn = drawn.startRedrawnWithin(changes, drawn.alikeStart());
+    const std::vector<PixelRect> past = drawn.pastStartBefore(drawn.alikeStart());
+    for (const auto& [x, y, inRedrawn, inPast] :
+         {std::tuple(5, 3, 0, 1), std::tuple(31, 17, 1, 0), std::tuple(40, 17, 1, 0), std::tuple(5, 40, 1, 0),
+          std::tuple(60, 60, 1, 0), std::tuple(5, 12, 0, 0)}) {
+        EXPECT_EQ(timesIn(redrawn, x, y), inRedrawn) << x << "," << y;
+        EXPECT_EQ(timesIn(past, x, y), inPast) << x << "," << y;
+    }
+    // A start that the lists do not begin alike with is drawn whole.
+    const std::vector<PixelRect> whole{{0, 0, 64, 64}};
+    EXPECT_EQ(drawn.startRedrawnWithin(changes, drawn.alikeStart() + 1), whole);
 }
 
 TEST(DrawnFrame, APageThatChangedInPlacesHasOnlyWhatDrawsFromThoseDrawnAgain) {
