@@ -1,13 +1,16 @@
 #include "app/processor_load.h"
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/threading/main_thread.h"
 #include "core/throw_error.h"
 #include "engine/application.h"
+#include "engine/content/resources.h"
 #include "engine/host/drawing_work.h"
 #include "engine/host/window_device.h"
 #include "engine/host/window_host.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/canvas_system.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_data.h"
@@ -1531,6 +1534,153 @@ BENCHMARK_CAPTURE(picturesAtOnce, home, AtOnce::Home)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(picturesAtOnce, heroDetail, AtOnce::HeroDetail)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)->Apply(threeTimedRuns);
 
+/// What a picture that the workers made for `picturesBesideFrames` cost them: their processor time and page faults.
+struct PictureCost {
+    double milliseconds = 0;
+    std::int64_t faults = 0;
+};
+
+/// A screen's worth of pictures, as the sprite cache orders them from the workers for a 540 by 960 window: each sprite
+/// of the interface and the icons at half its size (as the window shows the art), from 8 to 512 pixels on its longer
+/// side, and the heroes' portraits at 100 pixels, as a list of them shows them. Needs the game's content loaded.
+std::vector<std::pair<Engine::SpritePtr, Engine::Vec2i>> screenOfPictures() {
+    std::vector<std::pair<Engine::SpritePtr, Engine::Vec2i>> pictures;
+    for (const char* atlas : {"Interface", "Icons", "Portraits"}) {
+        const auto sprites = Engine::Resources::instance().load<const Engine::SpriteAtlas>(atlas);
+        for (const Engine::SpritePtr& sprite : sprites->sprites()) {
+            const bool isPortrait = std::string_view(atlas) == "Portraits";
+            if (isPortrait && !sprite->name().starts_with("portrait_hero_"))
+                continue;
+            const float longer = std::max(sprite->size().x, sprite->size().y);
+            const float scale = isPortrait ? 100 / longer : std::clamp(longer / 2, 8.0f, 512.0f) / longer;
+            pictures.emplace_back(sprite, Engine::Vec2i(std::max(1, int(std::lround(sprite->size().x * scale))),
+                                                        std::max(1, int(std::lround(sprite->size().y * scale)))));
+        }
+    }
+    return pictures;
+}
+
+/// The home screen over the battle, drawn by a window's device at the window's size without the refresh's wait, while
+/// the picture workers make a screen's worth of pictures (`screenOfPictures`), ordered over eight frames as a screen's
+/// first frames order what they draw, each rasterised as the sprite cache has it rasterised, with the margin that a
+/// page keeps around it, and its pixels let go of on the main thread, as the cache lets go of them once stored; in the
+/// first of those frames the workers also ready a page of 2048 by 1024 for a repack, its memory mapped, as the cache
+/// orders one when its page is found full. The time is the average frame's from the first orders until the last picture
+/// has come, each frame's being the main thread's time over the game's frame, its drawing and showing it. The anchor
+/// (`idle`) is the same frames with the workers idle, over as many frames as the first run with them working took.
+/// "pictures" is the workers' processor time for the pictures in ms and "faultsPerPicture" their page faults per
+/// picture, "page" and "pageFaults" the same of the page; "count" the pictures and "kpx" their pixels in thousands,
+/// "frames" the frames that they took and "worst" the longest of them. Needs `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+void picturesBesideFrames(benchmark::State& state, bool isWorking) {
+    constexpr Engine::Vec2i windowSize{540, 960};
+    const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
+    if (!window)
+        return;
+    auto& device = static_cast<Engine::WindowDevice&>(*window->renderDevice());
+    // As many frames as the workers took in the first run with them working, for the anchor to span as many.
+    static int framesWorking = 30;
+    double worst = 0, pictureTime = 0, faults = 0, kilopixels = 0, frames = 0, pageTime = 0, pageFaults = 0;
+    int count = 0, runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunSettings settings = settingsFor(collector());
+        settings.launch.screenSize = windowSize;
+        GameRun game(settings);
+        Player player(game);
+        settleAtHome(game, player);
+        game.setDrawing(false); // drawn by the window's device, once a frame
+        // A frame as the window has it, but for the wait for the workers that a scripted frame ends with.
+        const auto drawnFrame = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            device.startFrame();
+            window->takeEvents();
+            game.skipTime(1.0 / 60);
+            Engine::Application::instance().runFrame();
+            windowFrame(device, windowSize, true);
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
+        for (int frame = 0; frame < 120; ++frame)
+            drawnFrame();
+        Engine::PictureWorkers::waitUntilIdle();
+        ZuEngine::MainThreadUtils::drain();
+        const auto pictures = screenOfPictures();
+        auto costs = std::make_shared<std::vector<PictureCost>>(pictures.size());
+        PictureCost pageCost;
+        constexpr int ordering = 8;
+        std::size_t answered = 0;
+        const std::size_t answers = pictures.size() + 1;
+        // A job whose cost on the worker is written to `cost`, and whose pixels go once they have come.
+        const auto submitCounted = [&answered](PictureCost& cost, std::function<Engine::Bitmap()> job) {
+            Engine::PictureWorkers::instance().submit(
+                [job = std::move(job), cost = &cost] {
+                    const double before = threadMilliseconds();
+                    const std::int64_t faultsBefore = threadPageFaults();
+                    Engine::Bitmap pixels = job();
+                    *cost = {threadMilliseconds() - before, threadPageFaults() - faultsBefore};
+                    return pixels;
+                },
+                [&answered](const Engine::Bitmap&) { ++answered; });
+        };
+        // The pictures that the frame orders: an eighth of them in each of the first eight frames, as a screen's first
+        // frames order what they draw, and in the first the page that the cache would pack them onto.
+        const auto order = [&](int frame) {
+            if (!isWorking || frame >= ordering)
+                return;
+            if (frame == 0)
+                submitCounted(pageCost, [] {
+                    Engine::Bitmap page(2048, 1024);
+                    page.commitMemory();
+                    return page;
+                });
+            const std::size_t from = pictures.size() * std::size_t(frame) / ordering;
+            const std::size_t to = pictures.size() * std::size_t(frame + 1) / ordering;
+            for (std::size_t i = from; i < to; ++i) {
+                submitCounted(
+                    (*costs)[i],
+                    [document = pictures[i].first->document(pictures[i].second.x, pictures[i].second.y),
+                     size = pictures[i].second] { return Engine::Sprite::rasterise(document, size.x, size.y, 1); });
+            }
+        };
+        state.ResumeTiming();
+        double sum = 0;
+        int framesRun = 0;
+        while (isWorking ? answered < answers : framesRun < framesWorking) {
+            order(framesRun);
+            const double busy = drawnFrame();
+            sum += busy;
+            worst = std::max(worst, busy);
+            ++framesRun;
+        }
+        state.SetIterationTime(sum / framesRun / 1000);
+        state.PauseTiming();
+        if (isWorking && runs++ == 0)
+            framesWorking = framesRun;
+        frames += framesRun;
+        count = int(pictures.size());
+        kilopixels = 0;
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            kilopixels += double(pictures[i].second.x + 2) * (pictures[i].second.y + 2) / 1000;
+            pictureTime += (*costs)[i].milliseconds;
+            faults += double((*costs)[i].faults);
+        }
+        pageTime += pageCost.milliseconds;
+        pageFaults += double(pageCost.faults);
+        game.stop();
+        state.ResumeTiming();
+    }
+    const double iterations = std::max<double>(double(state.iterations()), 1);
+    state.counters["worst"] = worst;
+    state.counters["frames"] = frames / iterations;
+    state.counters["count"] = count;
+    state.counters["kpx"] = kilopixels;
+    state.counters["pictures"] = pictureTime / iterations;
+    state.counters["faultsPerPicture"] = count > 0 ? faults / iterations / count : 0;
+    state.counters["page"] = pageTime / iterations;
+    state.counters["pageFaults"] = pageFaults / iterations;
+}
+BENCHMARK_CAPTURE(picturesBesideFrames, working, true)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(picturesBesideFrames, idle, false)->Apply(threeTimedRuns);
+
 /// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
 /// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once
 /// before, so that its pictures are made; then it is opened and closed again `openings` times, and the time reported
@@ -1539,8 +1689,9 @@ BENCHMARK_CAPTURE(picturesAtOnce, afterRound, AtOnce::AfterRound)->Apply(threeTi
 /// game's frame (its routines, layout and the canvases' collecting), "render" the renderer's and the device's own
 /// work beside the driver: the driver's part is taken as its time, so on a busy machine that rest is a rough figure,
 /// and a profile of the run says better where it goes. `standing` measures those frames once the popup has stood for
-/// two seconds after each tap; "collections" how often such a frame walked the canvases' hierarchy. Run with
-/// `LP_NUM_THREADS=0`, under `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+/// two seconds after each tap; "collections" how often such a frame walked the canvases' hierarchy; "own1" to "own5"
+/// the own work of each of the first five frames, on average over the openings. Run with `LP_NUM_THREADS=0`, under
+/// `xvfb-run -a -s '-screen 0 1080x1920x24'`.
 enum class OwnWorkScene { HeroPage, HeroDetail, SummonRates };
 
 void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = false) {
@@ -1577,6 +1728,10 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
     double total = 0, update = 0, render = 0, worst = 0;
     int frames = 0;
     std::uint64_t collections = 0;
+    // The own work of each of the first frames after a tap, summed over the openings.
+    constexpr int framesApart = 5;
+    std::array<double, framesApart> ownIn{};
+    int openingsMeasured = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RunSettings settings = settingsFor(collector());
@@ -1613,8 +1768,11 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
                 render += work.render;
                 total += work.update + work.render;
                 worst = std::max(worst, work.update + work.render);
+                if (frame < framesApart)
+                    ownIn[std::size_t(frame)] += work.update + work.render;
                 ++frames;
             }
+            ++openingsMeasured;
             collections += Engine::CanvasSystem::collectionCount() - collectionsBefore;
             state.PauseTiming();
             isShown = !findShown(opened.popup).empty();
@@ -1636,6 +1794,8 @@ void popupOwnWork(benchmark::State& state, OwnWorkScene scene, bool standing = f
     state.counters["render"] = frames > 0 ? render / frames : 0;
     state.counters["own"] = frames > 0 ? total / frames : 0;
     state.counters["collections"] = frames > 0 ? double(collections) / frames : 0;
+    for (std::size_t frame = 0; frame < framesApart; ++frame)
+        state.counters[fmt::format("own{}", frame + 1)] = openingsMeasured > 0 ? ownIn[frame] / openingsMeasured : 0;
 }
 BENCHMARK_CAPTURE(popupOwnWork, heroPage, OwnWorkScene::HeroPage)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(popupOwnWork, heroDetail, OwnWorkScene::HeroDetail)->Iterations(3)->Unit(benchmark::kMillisecond);

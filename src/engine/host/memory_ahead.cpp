@@ -27,8 +27,9 @@ constexpr int ownMemoryBytes = 1 << 20;
 /// work takes and frees a megabyte or so at the top of the main thread's (the driver's vertices and its lists of
 /// work, our own draw lists): given back after each, every page of it was faulted in anew by the next, some 200
 /// faults of 3 us for each frame that draws much, where a few megabytes kept cost nothing. A worker's raster takes as
-/// much in its own, which the worker gives back once it has no more to do (`giveBackThisThreadsFreeTop`). A
-/// texture's memory has a block of its own, or is trimmed from the heap once it is free there.
+/// much in its own, which the worker gives back once it has had nothing to do for a while
+/// (`giveBackThisThreadsFreeTop`). A texture's memory has a block of its own, or is trimmed from the heap once it is
+/// free there.
 constexpr int keptAtTop = 4 << 20;
 /// What the top of the arena of a thread whose memory does not come and go every frame keeps once it has given back
 /// the rest: the heap's own default.
@@ -119,10 +120,12 @@ void giveLargeBlocksMemoryOfTheirOwn() {
 
 void giveBackThisThreadsFreeTop() {
 #ifdef ENGINE_KNOWS_THE_HEAP
-    // Not while a large block is made in the heap, whose memory must stay: the next time will do.
+    // Not while a large block is made in the heap, whose memory must stay: that is waited for. Nor does one thread
+    // change the settings while another gives back its top, so that several workers that run out of work at once each
+    // give theirs back, rather than all but one keep it.
     HeapSettings& heap = heapSettings();
-    const std::unique_lock settings(heap.mutex, std::try_to_lock);
-    if (!settings || !heap.areUsual)
+    const std::scoped_lock settings(heap.mutex);
+    if (!heap.areUsual)
         return;
     // The heap keeps less for the moment that the block is freed, and so gives back the rest of the top of the arena
     // that the block came from, the calling thread's. The main thread's own arena may give back its top too, if it

@@ -19,7 +19,8 @@ void giveLargeBlocksMemoryOfTheirOwn();
 
 /// Gives back to the system what is free at the top of the calling thread's arena of the heap, past a little, where
 /// `giveLargeBlocksMemoryOfTheirOwn` has the heap keep a few megabytes: for a thread whose memory does not come and go
-/// every frame, such as a worker that has run out of work. Takes a few microseconds; any thread.
+/// every frame, such as a worker that has run out of work. Takes a few microseconds, or waits while a large block is
+/// made in the heap (`MemoryAhead`) or another thread gives back its own; any thread.
 void giveBackThisThreadsFreeTop();
 
 /// Gives the memory that the heap holds free back to the system, as after a large block handed over by `MemoryAhead`

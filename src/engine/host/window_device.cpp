@@ -1096,7 +1096,7 @@ public:
     }
 
     void expect(const std::shared_ptr<Texture>& texture) override {
-        if (!texture || texture->isRenderTarget())
+        if (!texture)
             return;
         // While nobody watches the frames, waiting for one to show first gains nothing: what is expected now may be
         // for the first frame that a player sees.
@@ -1551,6 +1551,12 @@ private:
             copies.erase(texture.get()); // a frame that draws it tries again
             return;
         }
+        if (texture->isRenderTarget()) {
+            // Clear, as a copy made when it is first drawn into is: whatever shows it before then shows nothing, not
+            // what a spare taken over held.
+            clear(copy.texture.get());
+            return;
+        }
         if (!isClearable(*texture))
             return;
         if (areFramesWatched)
@@ -1941,12 +1947,28 @@ private:
     DeviceWork shownWork;
 };
 
+/// Has the frames shown wait for the display's refresh where the driver itself can, unless the player's setting for
+/// the renderer says not to. Where it cannot, the renderer stands in for it with a sleep in showing each frame until
+/// the next of its own marks, which fall every 16 ms (a refresh in whole milliseconds) where the host's turns fall
+/// every 16.7: after a frame that came late, each frame's showing then sleeps for most of a frame, a little less each
+/// time, for twenty frames or so. The host's own wait for each frame's turn paces them instead.
+void waitForRefreshWhereTheDriverCan(SDL_Renderer& renderer) {
+    SDL_RenderSetVSync(&renderer, 0);
+    if (!SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) || !SDL_GL_GetCurrentContext())
+        return;
+    // Asked of the driver first, as the renderer takes a refusal for a sleep of its own.
+    if (SDL_GL_SetSwapInterval(1) == 0)
+        SDL_RenderSetVSync(&renderer, 1);
+}
+
 } // namespace
 
 std::unique_ptr<WindowDevice> createWindowDevice(SDL_Window& window) {
     giveLargeBlocksMemoryOfTheirOwn();
-    constexpr Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    constexpr Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     RendererPtr renderer(SDL_CreateRenderer(&window, -1, flags), SDL_DestroyRenderer);
+    if (renderer)
+        waitForRefreshWhereTheDriverCan(*renderer);
     if (renderer && SDL_SetRenderDrawBlendMode(renderer.get(), premultipliedBlending()) == 0) {
         auto device = std::make_unique<GpuDevice>(std::move(renderer));
         device->prepareDrawing();

@@ -1,6 +1,7 @@
 #include "engine/render/bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -34,12 +35,15 @@ Bitmap::Bitmap(int width, int height, Rgba8 fill) : width_(std::max(width, 0)), 
 }
 
 void Bitmap::commitMemory() {
-    // A write to each page maps it; one through a volatile pointer is not left out as writing what is already there.
+    // A write to each page maps it. Reading the byte first, to write it back, would fault twice on memory never used:
+    // once to map the system's page of zeros for the read, and again to give the page memory of its own for the write.
+    // Adding nothing to a byte in one instruction writes without that read, leaves the pixels as they are, and, being
+    // atomic, is not left out for changing nothing.
     constexpr std::size_t pageBytes = 4096;
-    auto* const bytes = reinterpret_cast<volatile unsigned char*>(pixels_.get());
+    auto* const bytes = reinterpret_cast<unsigned char*>(pixels_.get());
     const std::size_t byteCount = pixelCount() * sizeof(Rgba8);
     for (std::size_t at = 0; at < byteCount; at += pageBytes)
-        bytes[at] = bytes[at];
+        std::atomic_ref(bytes[at]).fetch_or(0, std::memory_order_relaxed);
 }
 
 Bitmap::Bitmap(const Bitmap& other) : width_(other.width_), height_(other.height_) {

@@ -9,6 +9,7 @@
 #include "engine/namespaces.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -33,6 +34,12 @@ unsigned workerCount() {
 /// Below the main thread, so that a busy machine delays the pictures rather than the frames. On Linux a thread has a
 /// niceness of its own.
 constexpr int backgroundNiceness = 5;
+
+/// How long a worker that has run out of work keeps what its jobs freed at the top of its part of the heap, in
+/// milliseconds (`setFreeTopKeptFor`): a screen's pictures are ordered over several frames, a few in each, and what
+/// one frame's jobs gave back the next frame's would fault in again, a page at a time. Each worker keeps a few
+/// megabytes at most, as the heap keeps no more at the top of an arena (`giveLargeBlocksMemoryOfTheirOwn`).
+std::atomic<std::int64_t> freeTopKeptFor{2000};
 
 /// How many `GivingWay` last: while any does, the workers run only on processors that nobody else wants.
 std::atomic<int> givingWays{0};
@@ -68,9 +75,24 @@ struct PictureWorkers::State {
 #endif
         bool isBelowEveryone = isGivingWay();
         takeItsPlace(isBelowEveryone);
+        // Whether what the jobs freed at the top of this worker's part of the heap is still there, kept for its next
+        // jobs: a frame never comes on this thread to take it again.
+        bool keepsFreeTop = false;
+        const auto hasWork = [this] { return stopping || (!tasks.empty() && pauses == 0); };
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || (!tasks.empty() && pauses == 0); });
+            if (!keepsFreeTop) {
+                wake.wait(lock, hasWork);
+            } else if (!wake.wait_for(lock, std::chrono::milliseconds(freeTopKeptFor.load()), hasWork)) {
+                // Nothing came for a while: what is kept goes back to the system, unless jobs wait for a pause to end.
+                if (tasks.empty()) {
+                    lock.unlock();
+                    giveBackThisThreadsFreeTop();
+                    lock.lock();
+                    keepsFreeTop = false;
+                }
+                continue;
+            }
             if (stopping)
                 return;
             Task task = std::move(tasks.front());
@@ -93,14 +115,8 @@ struct PictureWorkers::State {
                 answer();
             });
 
+            keepsFreeTop = true;
             lock.lock();
-            if (tasks.empty()) {
-                // What the jobs took and freed at the top of this worker's part of the heap would otherwise stay
-                // there, kept for a frame that never comes on this thread.
-                lock.unlock();
-                giveBackThisThreadsFreeTop();
-                lock.lock();
-            }
             if (--running == 0 && tasks.empty())
                 idle.notify_all();
         }
@@ -169,6 +185,10 @@ void PictureWorkers::waitUntilIdle() {
     if (state.pauses > 0 && !state.tasks.empty())
         throwError<InvalidOperationException>("The picture workers cannot become idle while they are paused.");
     state.idle.wait(lock, [&] { return state.running == 0 && state.tasks.empty(); });
+}
+
+void PictureWorkers::setFreeTopKeptFor(std::chrono::milliseconds time) {
+    freeTopKeptFor = std::max<std::int64_t>(time.count(), 0);
 }
 
 PictureWorkers::GivingWay::GivingWay() {

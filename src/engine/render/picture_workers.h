@@ -3,6 +3,7 @@
 #include "engine/render/bitmap.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -40,6 +41,10 @@ public:
     /// Gives what the heap holds free back to the system, on a worker, as walking the heap would hold up a frame. A
     /// call while one is still waiting adds nothing. Main thread only.
     void releaseFreeMemory();
+    /// How long a worker that has run out of work keeps what its jobs freed at the top of its part of the heap before
+    /// it gives that back to the system: two seconds, over which a screen's pictures come, unless set otherwise. Each
+    /// worker takes it as it next runs out of work. Any thread.
+    static void setFreeTopKeptFor(std::chrono::milliseconds time);
     /// Blocks until every job given so far has ended and posted its answer; does nothing if there are no workers. In
     /// virtual time a worker is never slow. Not while a `Pause` lasts, as the jobs waiting could not start.
     static void waitUntilIdle();

@@ -66,9 +66,10 @@ public:
     virtual bool holds(const Texture& /*target*/) const { return false; }
     /// Shows what was drawn on the screen.
     virtual void present() = 0;
-    /// `texture` is to be drawn from soon, though its pixels are still being made. A device that takes long over a
-    /// new texture's memory may make its copy now, or after a later frame that leaves room for it, and bring the
-    /// pixels across when the texture is first drawn; a texture that goes before then takes its copy with it.
+    /// `texture` is to be drawn from soon, though its pixels are still being made, or a render texture drawn into. A
+    /// device that takes long over a new texture's memory may make its copy now, or after a later frame that leaves
+    /// room for it, and bring the pixels across when the texture is first drawn, a render texture's copy made clear;
+    /// a texture that goes before then takes its copy with it.
     virtual void expect(const std::shared_ptr<Texture>& /*texture*/) {}
     /// Whether drawing from a texture that was expected needs no new copy of it any more: its copy has been made, or
     /// will not be made ahead after all. A device that makes none ahead says so at once.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -251,6 +252,10 @@ void Renderer::endFrame(RenderDevice* device) {
         for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
             if (std::shared_ptr<Texture> page = sprites->cache->takeOrderedPage())
                 device->expect(page);
+        }
+        for (const std::weak_ptr<Texture>& target : std::exchange(targetsToExpect, {})) {
+            if (std::shared_ptr<Texture> texture = target.lock())
+                device->expect(texture);
         }
     }
     frameDevice = nullptr;
@@ -560,6 +565,11 @@ void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing,
         awaitedPages.push_back(std::move(awaited));
     if (answerNow)
         answerNow();
+}
+
+void Renderer::expectTarget(const std::shared_ptr<Texture>& texture) {
+    if (texture)
+        targetsToExpect.push_back(texture);
 }
 
 bool Renderer::orderSprites(SpriteCache& cache, const std::function<void(DrawList&)>& drawing) {

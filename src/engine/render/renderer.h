@@ -200,6 +200,10 @@ public:
     /// `whenReady`.
     void holdForOverlaySprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady);
 
+    /// Has the device that draws the next frame make its copy of a render texture ahead, in a frame with room for it
+    /// (`RenderDevice::expect`), so that the frame that first draws into it only draws. Kept weakly until then.
+    void expectTarget(const std::shared_ptr<Texture>& texture);
+
     /// How long a stage's loading waits at most for the world's page, in frames drawn: longer than a device takes to
     /// find a frame with room for the page's copy.
     static constexpr int framesAwaitingPage = 45;
@@ -305,6 +309,8 @@ private:
     Draft draft;
     bool screenCovered = false; ///< in this frame, by the screen's `Target::cover`
     std::vector<AwaitedPage> awaitedPages;
+    /// Render textures for the next frame's device to expect (`expectTarget`).
+    std::vector<std::weak_ptr<Texture>> targetsToExpect;
     std::unique_ptr<Hold> hold;
     RenderStats stats_;
     std::unique_ptr<Registration> drawPhase;

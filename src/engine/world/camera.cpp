@@ -34,6 +34,12 @@ Affine Camera::worldToPixels(Vec2 pixels) const {
            Affine::translation(-transform().position());
 }
 
+void Camera::onCreated() {
+    if (targetSize.x <= 0 || targetSize.y <= 0)
+        return;
+    Renderer::instance().expectTarget(targetTexture());
+}
+
 void Camera::onDisabled() {
     Renderer::remove(*this);
     still.release();

@@ -36,6 +36,9 @@ public:
 private:
     using Item = StillLayer::Item;
 
+    /// One that makes its own render texture has the device make its copy ahead, in a frame with room for it, so that
+    /// the frames that first show it only draw into it.
+    void onCreated() override;
     void onEnabled() override { Renderer::instance().add(*this); }
     void onDisabled() override;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "framework/namespaces.h"
 #include "ui/elements/display.h"

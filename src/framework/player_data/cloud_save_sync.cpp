@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "framework/errors/service_exception.h"
 #include "framework/player_data/local_user_data_controller.h"

@@ -1,5 +1,6 @@
 #include "framework/player_data/data_conflict.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/time/date_time.h"
 #include "framework/errors/service_exception.h"

@@ -3,6 +3,7 @@
 #include "core/containers/ordered_map.h"
 #include "core/errors.h"
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
@@ -94,6 +95,11 @@ Future<LocalUserDataPtr> CloudBridge::fetchPlayerSaveData() {
             return document;
         });
 }
+
+struct PlayerSaveService::SaveRequest {
+    Promise<CloudPlayerSaveResult> promise;
+    int reusedSaveCount = 0;
+};
 
 class PlayerSaveService::SaveRequests : public OrderedMap<SaveOption, SaveRequest> {};
 

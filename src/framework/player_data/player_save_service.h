@@ -2,7 +2,7 @@
 
 #include "core/enum_flags.h"
 #include "core/events/registration.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "framework/errors/error_resolution.h"
 #include "framework/player_data/cloud_save_bridge.h"
@@ -99,11 +99,8 @@ public:
     bool isCloudCopyUnseen() const;
 
 private:
-    struct SaveRequest {
-        Promise<CloudPlayerSaveResult> promise;
-        int reusedSaveCount = 0;
-    };
-    /// The waiting requests by their options, oldest first.
+    /// A waiting request, and the waiting requests by their options, oldest first.
+    struct SaveRequest;
     class SaveRequests;
 
     void savePlayerProcess();

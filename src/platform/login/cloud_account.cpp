@@ -1,5 +1,6 @@
 #include "platform/login/cloud_account.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "framework/errors/error_handler.h"

@@ -1,6 +1,7 @@
 #include "platform/login/link_handler.h"
 
 #include "core/enum_names.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/text/localization_key.h"
 #include "core/text/strings.h"

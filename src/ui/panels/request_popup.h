@@ -1,14 +1,17 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "ui/panels/animated_popup.h"
 
-#include <optional>
+#include <functional>
 
 namespace ZuRuntime::UI {
 
 /// A popup with at most one pending request, which a new request or a forced close aborts. It writes its own
 /// properties before it calls `enquire`. Each way to settle hides first.
+///
+/// Only `enquire` needs the futures' definitions, so the popups' headers do without them; the sources that ask
+/// include "core/futures/future.h".
 template <class T>
 class AsyncRequestAnimatedPopupPanelElement : public AnimatedPopupPanelElement {
 public:
@@ -16,13 +19,14 @@ public:
         // A request that replaces the one on show keeps the popup's single place on the stack; otherwise the stale
         // entry outlives the popup's hide, and the back key later meets a hidden popup.
         const bool isReshown = hasPendingRequest() && !this->isHidden() && this->isTopPopup();
-        while (promise) // a handler of the abort may ask anew
+        while (settlePending) // a handler of the abort may ask anew
             settle(aborted());
         if (isReshown && this->isTopPopup())
             this->popSelf();
-        Future<T> answer = promise.emplace().future();
+        const Promise<T> promise;
+        settlePending = [promise](Validation<T> outcome) { promise.completeWith(std::move(outcome)); };
         showPanel();
-        return answer;
+        return promise.future();
     }
 
     void hideAndResolve(T value) { hideAndSettle(Validation<T>::success(std::move(value))); }
@@ -31,25 +35,30 @@ public:
     void hideAndAbort() { hideAndSettle(aborted()); }
     void hidePanel() override { hideAndAbort(); }
 
-    bool hasPendingRequest() const { return promise && !promise->isCompleted(); }
+    /// The request's promise is completed only here, so a request held is one still pending.
+    bool hasPendingRequest() const { return static_cast<bool>(settlePending); }
 
 protected:
     /// An override adds its own work, and calls this.
     virtual void _hidePanel() { AnimatedPopupPanelElement::hidePanel(); }
 
-    std::optional<Promise<T>> promise;
+    /// Aborts the pending request, if any, without hiding.
+    void abortRequest() { settle(aborted()); }
 
 private:
     static Validation<T> aborted() { return Validation<T>::failure(futures::abortedError()); }
 
     void settle(Validation<T> outcome) {
-        if (const auto pending = std::exchange(promise, std::nullopt))
-            pending->completeWith(std::move(outcome));
+        if (const auto pending = std::exchange(settlePending, nullptr))
+            pending(std::move(outcome));
     }
     void hideAndSettle(Validation<T> outcome) {
         _hidePanel();
         settle(std::move(outcome));
     }
+
+    /// Completes the pending request's promise; empty when none is pending.
+    std::function<void(Validation<T>)> settlePending;
 };
 
 } // namespace ZuRuntime::UI

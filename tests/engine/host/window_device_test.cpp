@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -161,6 +162,26 @@ protected:
     WindowPtr window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<WindowDevice> device;
 };
+
+/// A frame's showing waits for the display's refresh only where the driver itself waits for it, and not where the
+/// renderer's setting says not to: a renderer that stood in for a driver that cannot would sleep in showing frames on
+/// a beat of its own, against the host's.
+TEST_F(WindowDeviceTest, FramesWaitForTheRefreshOnlyWhereTheDriverItselfDoes) {
+    for (const std::string_view setting : {"", "0", "1"}) {
+        SCOPED_TRACE(setting.empty() ? "no setting" : setting);
+        if (!setting.empty())
+            SDL_SetHint(SDL_HINT_RENDER_VSYNC, std::string(setting).c_str());
+        openDevice();
+        SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+        SDL_RendererInfo info;
+        ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window.get()), &info), 0);
+        const bool waits = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        EXPECT_EQ(waits, SDL_GL_GetCurrentContext() && SDL_GL_GetSwapInterval() != 0);
+        if (setting == "0") {
+            EXPECT_FALSE(waits);
+        }
+    }
+}
 
 TEST_F(WindowDeviceTest, ANewPageFilledClearShowsOnlyItsRastersOnTheCopyOfAPageThatWent) {
     for (const bool isExpected : {false, true}) {
@@ -511,6 +532,44 @@ TEST_F(WindowDeviceTest, ExpectedCopiesWaitForAFrameWithRoomOnlyWhileFramesAreWa
         device->present();
         for (const auto& page : pages)
             EXPECT_EQ(device->hasReadied(*page), !isWatched);
+    }
+}
+
+TEST_F(WindowDeviceTest, AnExpectedRenderTextureIsMadeClearAfterAFrameWithRoomAndItsFirstDrawingMakesNothing) {
+    // A figure's render texture, expected as its camera is created: made in the room after a frame, clear even where
+    // it takes over the copy of one that went holding red, so that the frame that first draws into it only draws.
+    openDeviceWithoutRefreshWait();
+    const auto red = [](int side) {
+        Mesh plain;
+        plain.addQuad({0, 0, float(side), float(side)}, {255, 0, 0, 255});
+        DrawList list;
+        list.reset(side, side);
+        list.drawSolid(plain, {});
+        return list;
+    };
+    {
+        const auto old = Texture::createRenderTarget(64, 64);
+        device->startFrame();
+        device->draw(red(64), old, clear);
+        device->present();
+    }
+    showFrame(); // its copy is kept for the next of its size
+    for (const int side : {64, 48}) {
+        SCOPED_TRACE(side);
+        const auto target = Texture::createRenderTarget(side, side);
+        device->expect(target);
+        EXPECT_FALSE(device->hasReadied(*target)) << "made only after a frame";
+        showFrame();
+        EXPECT_TRUE(device->hasReadied(*target));
+        EXPECT_EQ(device->lastFrameWork().texturesMade, side == 64 ? 0 : 1) << "a spare of its size is taken over";
+        drawFrom(target);
+        EXPECT_EQ(readWindow().at(10, 10), (Rgba8{0, 0, 0, 255})) << "shown before it is drawn into, it is clear";
+        device->startFrame();
+        device->draw(red(side), target, clear);
+        device->present();
+        EXPECT_EQ(device->lastFrameWork().texturesMade, 0);
+        drawFrom(target);
+        EXPECT_EQ(readWindow().at(10, 10), (Rgba8{255, 0, 0, 255}));
     }
 }
 

@@ -12,6 +12,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -304,6 +306,33 @@ TEST(Bitmap, StartsClearOrFilledAndItsCopiesAreItsOwn) {
         const Bitmap copied = empty;
         EXPECT_TRUE(copied.pixels().empty());
         EXPECT_EQ(copied.width() * copied.height(), 0);
+    }
+}
+
+/// The faults that the calling thread has taken so far.
+std::int64_t threadFaults() {
+    rusage usage{};
+    return getrusage(RUSAGE_THREAD, &usage) == 0 ? std::int64_t{usage.ru_minflt} : 0;
+}
+
+TEST(Bitmap, CommittingItsMemoryFaultsEachPageInOnceAndKeepsThePixels) {
+    // Large enough for memory of its own, and small enough for the heap.
+    for (const int side : {1024, 100}) {
+        Bitmap page(side, side);
+        page.at(side - 1, side - 1) = red; // a page that is mapped already
+        page.at(3, 0) = blue;
+        const std::int64_t before = threadFaults();
+        page.commitMemory();
+        const std::int64_t faults = threadFaults() - before;
+        const std::int64_t pages = std::int64_t{side} * side * 4 / 4096 + 1;
+        EXPECT_LE(faults, pages) << "a read before the write would fault twice on each page never used";
+        EXPECT_EQ(page.at(side - 1, side - 1), red);
+        EXPECT_EQ(page.at(3, 0), blue);
+        EXPECT_EQ(page.at(0, side / 2), Rgba8{});
+        // Once committed, writing to any of it faults no more.
+        const std::int64_t committed = threadFaults();
+        std::ranges::fill(page.pixels(), blue);
+        EXPECT_EQ(threadFaults() - committed, 0);
     }
 }
 

@@ -96,6 +96,39 @@ children: {Dot: {pos: [5, 2], SpriteRenderer: {size: 2, color: "ff0000"}}}
     EXPECT_EQ(camera.targetTexture()->bitmap().at(0, 0), Rgba8{});
 }
 
+TEST_F(WorldTest, ACameraThatMakesItsTextureHasTheNextFramesDeviceExpectItBeforeAnyFrameDrawsIntoIt) {
+    // As the figures' studio makes its slots: created, then put away until a screen shows a figure in one.
+    class Expecting final : public RenderDevice {
+    public:
+        void draw(const DrawList& list, const std::shared_ptr<Texture>& target, Rgba8 background) override {
+            if (target)
+                drawnInto.push_back(target.get());
+            software.draw(list, target, background);
+        }
+        void present() override {}
+        void expect(const std::shared_ptr<Texture>& texture) override {
+            expected.push_back({texture.get(), drawnInto.size()});
+        }
+
+        SoftwareDevice software;
+        std::vector<const Texture*> drawnInto;
+        std::vector<std::pair<const Texture*, std::size_t>> expected; ///< with how many drawings came before
+    };
+    SceneObject& slot = instantiate(R"(
+Camera: {orthographicSize: 5, targetSize: [40, 20]}
+children: {Dot: {SpriteRenderer: {size: 2, color: "ff0000"}}}
+)");
+    slot.setActive(false);
+    const Texture* target = slot.getComponent<Camera>()->targetTexture().get();
+    Expecting device;
+    Renderer::instance().render(device, 20, 20);
+    EXPECT_THAT(device.expected, ElementsAre(std::pair(target, std::size_t{0})));
+    slot.setActive(true);
+    Renderer::instance().render(device, 20, 20);
+    EXPECT_THAT(device.drawnInto, ElementsAre(target));
+    EXPECT_EQ(device.expected.size(), 1u) << "expected once";
+}
+
 bool samePixels(const Bitmap& a, const Bitmap& b) {
     return a.width() == b.width() && a.height() == b.height() && std::ranges::equal(a.pixels(), b.pixels());
 }

@@ -1,6 +1,7 @@
 #include "game/battle/world/dungeon_gameplay_util.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/throw_error.h"
 #include "framework/economy/reward_data.h"

@@ -1,5 +1,6 @@
 #include "game/screens/achievements/achievement_ui.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

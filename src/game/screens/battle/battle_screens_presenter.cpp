@@ -1,6 +1,7 @@
 #include "game/screens/battle/battle_screens_presenter.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "framework/panels/loading_ui.h"
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/common_dialogs.h"

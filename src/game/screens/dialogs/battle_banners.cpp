@@ -1,6 +1,7 @@
 #include "game/screens/dialogs/battle_banners.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

@@ -84,10 +84,13 @@ NewPlayerStoryUI::NewPlayerStoryUI() {
     add<ButtonElement>("skipButton", [this] { hideAndResolve(false); });
 }
 
+NewPlayerStoryUI::~NewPlayerStoryUI() = default;
+
 Future<bool> NewPlayerStoryUI::inquire() {
-    if (const auto earlier = std::exchange(promise, std::nullopt))
+    if (const auto earlier = std::exchange(promise, nullptr))
         earlier->reject(futures::abortedError());
-    Future<bool> answer = promise.emplace().future();
+    promise = std::make_unique<Promise<bool>>();
+    Future<bool> answer = promise->future();
     cancelAction = cancelWhenDropped(
         UnscaledFrameTimeScheduler::Shared().addTask(ANIM_DURATION, [this] { hideAndResolve(true); }));
     showPanel();
@@ -105,7 +108,7 @@ void NewPlayerStoryUI::hideAndResolve(bool ranToEnd) {
     cancelAction = {};
     if (enabled())
         PopupPanelElement::hidePanel();
-    if (const auto pending = std::exchange(promise, std::nullopt))
+    if (const auto pending = std::exchange(promise, nullptr))
         pending->resolve(ranToEnd);
 }
 

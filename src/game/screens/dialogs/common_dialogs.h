@@ -106,6 +106,7 @@ public:
     static constexpr double ANIM_DURATION = 17;
 
     NewPlayerStoryUI();
+    ~NewPlayerStoryUI() override;
     /// Answers true when the story has run to its end, and false when it was skipped.
     Future<bool> inquire();
     /// As the skip button.
@@ -115,7 +116,8 @@ private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
     void hideAndResolve(bool ranToEnd);
 
-    std::optional<Promise<bool>> promise;
+    /// Held by pointer, with the destructor out of line, so that this header needs only the futures' names.
+    std::unique_ptr<Promise<bool>> promise;
     Registration cancelAction;
 };
 

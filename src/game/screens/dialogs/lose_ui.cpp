@@ -112,8 +112,7 @@ void LoseUI::abort() {
     hidePanelAction.reset();
     timer.pause();
     setEnabled(false);
-    if (const auto pending = std::exchange(promise, std::nullopt))
-        pending->reject(futures::abortedError());
+    abortRequest();
 }
 
 ZU_SINGLETON_ACCESSORS(LoseUI)

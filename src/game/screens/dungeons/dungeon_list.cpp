@@ -1,6 +1,7 @@
 #include "game/screens/dungeons/dungeon_list.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

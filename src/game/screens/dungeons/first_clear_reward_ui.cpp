@@ -1,6 +1,7 @@
 #include "game/screens/dungeons/first_clear_reward_ui.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "core/observable/seq.h"

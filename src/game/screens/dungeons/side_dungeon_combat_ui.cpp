@@ -1,6 +1,7 @@
 #include "game/screens/dungeons/side_dungeon_combat_ui.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/futures/validation.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"

@@ -1,6 +1,7 @@
 #include "game/screens/dungeons/side_dungeon_popups.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"

@@ -1,5 +1,6 @@
 #include "game/screens/heroes/character_detail_ui.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/views/views.h"

@@ -1,5 +1,6 @@
 #include "game/screens/heroes/character_popups.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/views/views.h"
 #include "framework/economy/inventory_controller.h"

@@ -1,5 +1,6 @@
 #include "game/screens/heroes/character_stat_ui.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "game/battle/formation/unit_group.h"
 #include "game/battle/units/character_controller.h"

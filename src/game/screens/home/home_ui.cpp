@@ -1,5 +1,6 @@
 #include "game/screens/home/home_ui.h"
 
+#include "core/futures/future.h"
 #include "core/numbers/big_int_float.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"

@@ -1,5 +1,6 @@
 #include "game/screens/inventory/inventory_ui.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/command.h"

@@ -1,6 +1,7 @@
 #include "game/screens/offers/month_card_ui.h"
 
 #include "core/containers/ordered_map.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"

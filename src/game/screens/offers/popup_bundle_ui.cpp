@@ -1,6 +1,7 @@
 #include "game/screens/offers/popup_bundle_ui.h"
 
 #include "core/enum_names.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"

@@ -1,5 +1,6 @@
 #include "game/screens/relics/relic_popups.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/views/views.h"

@@ -1,5 +1,6 @@
 #include "game/screens/relics/relic_ui.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/numbers/number_display.h"
 #include "core/singleton.h"

@@ -1,5 +1,6 @@
 #include "game/screens/rewards/mail_ui.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "core/views/views.h"

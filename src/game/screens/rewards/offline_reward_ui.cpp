@@ -1,6 +1,7 @@
 #include "game/screens/rewards/offline_reward_ui.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"

@@ -1,6 +1,7 @@
 #include "game/screens/settings/account_setting.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
 #include "core/text/format.h"

@@ -1,5 +1,6 @@
 #include "game/screens/shop/purchase_window_ui.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"

@@ -1,6 +1,7 @@
 #include "game/screens/shop/shop_ui.h"
 
 #include "core/enum_names.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"
 #include "core/singleton.h"

@@ -1,6 +1,7 @@
 #include "game/screens/states/battle_states.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "game/battle/world/auto_use_potion_system.h"
 #include "game/battle/world/dungeon_camera.h"

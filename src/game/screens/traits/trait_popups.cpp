@@ -1,6 +1,7 @@
 #include "game/screens/traits/trait_popups.h"
 
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "game/features/traits/trait_controller.h"

@@ -1,5 +1,6 @@
 #include "game/screens/traits/trait_ui.h"
 
+#include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "core/views/views.h"

@@ -1,6 +1,7 @@
 #include "game/screens/widgets/advertisement_buttons.h"
 
 #include "core/callbacks.h"
+#include "core/futures/future.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
 #include "game/features/advertisement/advertisement_controller.h"

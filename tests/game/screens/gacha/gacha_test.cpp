@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/map.h"
 #include "core/support/log_capture.h"

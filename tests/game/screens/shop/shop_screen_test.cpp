@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/support/log_capture.h"
 #include "core/time/date_time.h"
 #include "core/views/views.h"

@@ -1,5 +1,6 @@
 #include "game/screens/states/screen_state.h"
 
+#include "core/futures/future.h"
 #include "framework/panels/loading_ui.h"
 #include "game/screens/states/battle_states.h"
 #include "ui/panels/ui_root.h"
