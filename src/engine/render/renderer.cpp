@@ -538,7 +538,11 @@ void Renderer::prepareSpritesAhead(const View& view, const std::function<void(Dr
     if (!mayBeCoarse)
         return;
     Sprites& sprites = spritesFor(view);
-    if (orderSprites(*sprites.cache, drawing))
+    // What is there already is kept as the rest comes, which may fill the pages.
+    sprites.cache->setKeepingFound(true);
+    const bool isAwaited = orderSprites(*sprites.cache, drawing);
+    sprites.cache->setKeepingFound(false);
+    if (isAwaited)
         sprites.framesKeepingArrivals = framesKeepingArrivals;
 }
 

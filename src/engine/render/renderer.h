@@ -160,8 +160,8 @@ public:
     /// As `prepareSprites`, for a view that is not shown yet and may not be for a while, such as a page made ahead:
     /// the frames that follow store what comes from the workers for the view's sprites as far as their time on pixels
     /// allows, until none is awaited or for `framesKeepingArrivals` at most, rather than leave it to be dropped unused
-    /// after a couple of seconds. The page it goes on grows or is packed afresh then, as it would in the frames that
-    /// first show those pictures otherwise.
+    /// after a couple of seconds, and what is there already counts as drawn now. The page it goes on grows or is
+    /// packed afresh then, as it would in the frames that first show those pictures otherwise.
     void prepareSpritesAhead(const View& view, const std::function<void(DrawList&)>& drawing);
 
     /// Readies the pages of the world's sprites for what `drawing` would draw, at the sizes it would draw them at, and
