@@ -225,7 +225,7 @@ std::size_t Renderer::renderTextures(RenderDevice* device, Vec2i size, bool coar
     }
     // Pictures ordered ahead go onto their pages as they come, in still frames too, which draw nothing from them.
     for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
-        if (sprites->keepsArrivals && coarse)
+        if (sprites->framesKeepingArrivals > 0 && coarse)
             beginCache(*sprites);
     }
     if (device)
@@ -338,8 +338,10 @@ void Renderer::beginCache(Sprites& sprites) {
     sprites.cache->beginFrame(mayBeCoarse);
     // What was ordered ahead goes onto the pages first, within the frame's time on pixels; the frame's own drawing
     // takes the rest of what has come, as ever.
-    if (sprites.keepsArrivals)
-        sprites.keepsArrivals = sprites.cache->takeInArrived() || sprites.cache->isAwaitingOrders();
+    if (sprites.framesKeepingArrivals > 0) {
+        const bool isLeft = sprites.cache->takeInArrived() || sprites.cache->isAwaitingOrders();
+        sprites.framesKeepingArrivals = isLeft ? sprites.framesKeepingArrivals - 1 : 0;
+    }
 }
 
 bool Renderer::drawWhole(View& view, DrawList& list, const View::LastDrawing& last) {
@@ -536,8 +538,12 @@ void Renderer::prepareSpritesAhead(const View& view, const std::function<void(Dr
     if (!mayBeCoarse)
         return;
     Sprites& sprites = spritesFor(view);
-    if (orderSprites(*sprites.cache, drawing))
-        sprites.keepsArrivals = true;
+    // What is there already is kept as the rest comes, which may fill the pages.
+    sprites.cache->setKeepingFound(true);
+    const bool isAwaited = orderSprites(*sprites.cache, drawing);
+    sprites.cache->setKeepingFound(false);
+    if (isAwaited)
+        sprites.framesKeepingArrivals = framesKeepingArrivals;
 }
 
 void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady,

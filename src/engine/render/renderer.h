@@ -159,8 +159,9 @@ public:
     void prepareSprites(const View& view, const std::function<void(DrawList&)>& drawing);
     /// As `prepareSprites`, for a view that is not shown yet and may not be for a while, such as a page made ahead:
     /// the frames that follow store what comes from the workers for the view's sprites as far as their time on pixels
-    /// allows, until none is awaited, rather than leave it to be dropped unused after a couple of seconds. The page it
-    /// goes on grows or is packed afresh then, as it would in the frames that first show those pictures otherwise.
+    /// allows, until none is awaited or for `framesKeepingArrivals` at most, rather than leave it to be dropped unused
+    /// after a couple of seconds, and what is there already counts as drawn now. The page it goes on grows or is
+    /// packed afresh then, as it would in the frames that first show those pictures otherwise.
     void prepareSpritesAhead(const View& view, const std::function<void(DrawList&)>& drawing);
 
     /// Readies the pages of the world's sprites for what `drawing` would draw, at the sizes it would draw them at, and
@@ -209,6 +210,9 @@ public:
     static constexpr int framesAwaitingPage = 45;
     /// How long a first screen waits at most for its pictures, in frames left undrawn.
     static constexpr int framesAwaitingPictures = 30;
+    /// How long the frames store what comes after `prepareSpritesAhead` at most: two seconds, several times what the
+    /// workers take for a page of pictures on a busy machine.
+    static constexpr int framesKeepingArrivals = 120;
     /// What a frame held for them may spend on each cache's pixels: it draws nothing, and so has most of a frame. Half
     /// a frame made the home screen's hold a quarter longer, as the repack onto its page went on over more frames.
     static constexpr std::chrono::milliseconds heldTimeOnPixels{12};
@@ -218,8 +222,10 @@ private:
     struct Sprites {
         std::unique_ptr<SpriteCache> cache;
         bool begun = false; ///< this frame
-        /// Whether the frames store what comes from the workers whether they draw it or not (`prepareSpritesAhead`).
-        bool keepsArrivals = false;
+        /// For how many frames more the frames store what comes from the workers whether they draw it or not
+        /// (`prepareSpritesAhead`): a frame that stores it begins the cache even where it draws nothing, which ages
+        /// the rasters of a still screen, so it does so only for a while.
+        int framesKeepingArrivals = 0;
     };
     /// Those that `expectWorldSprites` has yet to answer.
     struct AwaitedPage;

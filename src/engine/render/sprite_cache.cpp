@@ -569,8 +569,11 @@ void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look, 
     stretch = neededStretch(sprite, level, stretch);
     const std::uint64_t key = keyOf(sprite, look, stretch);
     const auto sizes = rasters.find(key);
-    if (sizes == rasters.end() || !fitting(sizes->second, level))
+    Raster* found = sizes == rasters.end() ? nullptr : fitting(sizes->second, level);
+    if (!found)
         order(sprite, key, level, look, stretch);
+    else if (keepingFound)
+        found->lastUsed = frame;
 }
 
 void SpriteCache::setMeasuringOnly(bool value) {

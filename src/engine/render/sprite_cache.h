@@ -106,6 +106,10 @@ public:
     /// While set, `findInTime` only orders what is missing, as `prepare` does, and answers null: for walking what is
     /// about to be shown without drawing it.
     void setOrderingOnly(bool value) { orderingOnly = value; }
+    /// While set, what `prepare`, or `findInTime` ordering only, finds made counts as drawn in this frame: for
+    /// pictures ordered ahead of a view's showing, so that those of them that are there already are not the first to
+    /// go when the pages fill with the rest.
+    void setKeepingFound(bool value) { keepingFound = value; }
     /// Has the next frame take in every raster that has come from the workers for what it draws, however long that
     /// takes, rather than leave some to later frames: for the first frame of a screen whose pictures were awaited
     /// before it showed, which would otherwise show stand-ins for pictures that are there.
@@ -374,6 +378,7 @@ private:
     bool takesAllDeliveredNext = false;
     bool mayBeCoarse = false;
     bool orderingOnly = false;
+    bool keepingFound = false;
     Use lastFound_;
     std::uint64_t placesVersion_ = 0;
 };

@@ -1278,6 +1278,28 @@ AlikeParts alikePartsOf(const Bitmap& pixels) {
     return parts;
 }
 
+TEST_F(CoarseSpriteCache, WhatAnOrderAheadFindsMadeCountsAsDrawnSoThatASweepKeepsIt) {
+    // Made, then left undrawn for longer than a sweep keeps a picture, but ordered ahead near the second sweep.
+    const Sprite flag = flagOfSize({200, 200});
+    for (const bool keeping : {false, true}) {
+        SpriteCache cache;
+        cache.beginFrame(false);
+        cache.find(flag, 1, SpriteLook::Normal);
+        for (int frame = 0; frame < 3500; ++frame)
+            cache.beginFrame(true);
+        cache.setOrderingOnly(true);
+        cache.setKeepingFound(keeping);
+        EXPECT_EQ(cache.findInTime(flag, 1, SpriteLook::Normal), nullptr);
+        cache.setKeepingFound(false);
+        cache.setOrderingOnly(false);
+        EXPECT_FALSE(cache.isAwaitingOrders()) << "what is made is not ordered again";
+        const std::uint64_t places = cache.placesVersion();
+        for (int frame = 0; frame < 200; ++frame)
+            cache.beginFrame(true);
+        EXPECT_EQ(cache.placesVersion() == places, keeping) << (keeping ? "kept" : "swept");
+    }
+}
+
 TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOfOneColourAndWhereItsRowsAndColumnsRepeat) {
     // A framed panel, a band down the middle of a clear picture, stripes across and down, and a speck.
     const std::vector<Sprite> sprites{
