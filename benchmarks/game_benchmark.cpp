@@ -1162,8 +1162,9 @@ enum class DriverScene {
 /// "drawing" is the average frame's time in the drawing calls, the rest of it going in showing the frame; "ahead" the
 /// time after showing it spent drawing a figure's render texture for the next frame, which the driver's time leaves out
 /// and "processor" counts; "faults" the page faults that the thread took in the average frame, in the game's work and
-/// the driver's calls, and "mostFaults" in the frame with the most; "driver1" to "driver6" and "redrawn1" to
-/// "redrawn6" the driver's time and the screens redrawn in each of the first six frames, the whole of a fade's.
+/// the driver's calls, and "mostFaults" in the frame with the most; "driver1" to "driver6", "filled1" to "filled6" and
+/// "redrawn1" to "redrawn6" the driver's time, the screens that the lists filled and those redrawn in each of the first
+/// six frames, the whole of a fade's.
 /// "busiest" is the longest frame, the game's own work and the driver's, and "ownWorst" the most of the game's own
 /// work in a frame; "pictures5" how long the picture workers ran over the first five frames, in milliseconds, and
 /// "workerFaults5" the page faults that they and the program's other threads took then, as what they make meanwhile
@@ -1197,9 +1198,10 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     // iterations.
     constexpr int framesFirst = 5;
     double busiest = 0, ownWorst = 0, picturesFirst = 0, workerFaultsFirst = 0;
-    // The driver's time and the screens redrawn in each of the first frames, a fade's, summed over the iterations.
+    // The driver's time and the screens filled and redrawn in each of the first frames, a fade's, summed over the
+    // iterations.
     constexpr int framesApart = 6;
-    std::array<double, framesApart> driverIn{}, redrawnIn{};
+    std::array<double, framesApart> driverIn{}, filledIn{}, redrawnIn{};
     int frames = 0, iterations = 0, texturesMade = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -1370,6 +1372,7 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
             texturesMade += work.texturesMade;
             if (frame < framesApart) {
                 driverIn[std::size_t(frame)] += cost.driver;
+                filledIn[std::size_t(frame)] += screens(work.filledPixels);
                 redrawnIn[std::size_t(frame)] += screens(work.redrawnPixels);
             }
             ++frames;
@@ -1395,6 +1398,7 @@ void popupDriver(benchmark::State& state, DriverScene scene) {
     state.counters["workerFaults5"] = iterations > 0 ? workerFaultsFirst / iterations : 0;
     for (std::size_t frame = 0; frame < framesApart; ++frame) {
         state.counters[fmt::format("driver{}", frame + 1)] = iterations > 0 ? driverIn[frame] / iterations : 0;
+        state.counters[fmt::format("filled{}", frame + 1)] = iterations > 0 ? filledIn[frame] / iterations : 0;
         state.counters[fmt::format("redrawn{}", frame + 1)] = iterations > 0 ? redrawnIn[frame] / iterations : 0;
     }
     for (const auto& [name, sum] :
