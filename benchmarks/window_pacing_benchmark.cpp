@@ -3,12 +3,14 @@
 #include "engine/host/window_host.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -61,6 +63,7 @@ void framesAfterALateOne(benchmark::State& state) {
     }
     RenderDevice& device = *host->renderDevice();
     const Vec2i size = host->screenSize();
+    const std::shared_ptr<Texture> picture = Texture::create(Bitmap(4, 4, Rgba8{255, 255, 255, 255}));
     Mesh mesh;
     DrawList list;
     constexpr int frames = 40;
@@ -78,7 +81,7 @@ void framesAfterALateOne(benchmark::State& state) {
             mesh.clear();
             mesh.addQuad({float(10 + frame * 5), 100, 40, 40}, {255, 255, 255, 255});
             list.reset(size.x, size.y);
-            list.drawSolid(mesh, {});
+            list.draw(mesh, picture, {});
             const Clock::time_point start = Clock::now();
             device.draw(list, nullptr, {20, 30, 40, 255});
             if (frame == 0) {
