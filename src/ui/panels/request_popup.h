@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/futures/validation.h"
+#include "core/error_ptr.h"
+#include "core/futures/fwd.h"
 #include "ui/panels/animated_popup.h"
 
 #include <functional>
+#include <optional>
 
 namespace ZuRuntime::UI {
 
@@ -19,46 +21,53 @@ public:
         // A request that replaces the one on show keeps the popup's single place on the stack; otherwise the stale
         // entry outlives the popup's hide, and the back key later meets a hidden popup.
         const bool isReshown = hasPendingRequest() && !this->isHidden() && this->isTopPopup();
-        while (settlePending) // a handler of the abort may ask anew
-            settle(aborted());
+        while (pending) // a handler of the abort may ask anew
+            abortRequest();
         if (isReshown && this->isTopPopup())
             this->popSelf();
         const Promise<T> promise;
-        settlePending = [promise](Validation<T> outcome) { promise.completeWith(std::move(outcome)); };
+        pending = Pending{[promise](T value) { promise.resolve(std::move(value)); },
+                          [promise](const ErrorPtr& error) { promise.reject(error); }};
         showPanel();
         return promise.future();
     }
 
-    void hideAndResolve(T value) { hideAndSettle(Validation<T>::success(std::move(value))); }
-    void hideAndReject(ErrorPtr error) { hideAndSettle(Validation<T>::failure(std::move(error))); }
+    void hideAndResolve(T value) {
+        _hidePanel();
+        if (const auto request = std::exchange(pending, std::nullopt))
+            request->resolve(std::move(value));
+    }
+    void hideAndReject(ErrorPtr error) {
+        _hidePanel();
+        reject(error);
+    }
     void hideAndReject(std::string message) { hideAndReject(plainError(std::move(message))); }
-    void hideAndAbort() { hideAndSettle(aborted()); }
+    void hideAndAbort() { hideAndReject(futures::abortedError()); }
     void hidePanel() override { hideAndAbort(); }
 
     /// The request's promise is completed only here, so a request held is one still pending.
-    bool hasPendingRequest() const { return static_cast<bool>(settlePending); }
+    bool hasPendingRequest() const { return pending.has_value(); }
 
 protected:
     /// An override adds its own work, and calls this.
     virtual void _hidePanel() { AnimatedPopupPanelElement::hidePanel(); }
 
     /// Aborts the pending request, if any, without hiding.
-    void abortRequest() { settle(aborted()); }
+    void abortRequest() { reject(futures::abortedError()); }
 
 private:
-    static Validation<T> aborted() { return Validation<T>::failure(futures::abortedError()); }
+    /// The pending request's promise, seen only through the two ways to complete it.
+    struct Pending {
+        std::function<void(T)> resolve;
+        std::function<void(const ErrorPtr&)> reject;
+    };
 
-    void settle(Validation<T> outcome) {
-        if (const auto pending = std::exchange(settlePending, nullptr))
-            pending(std::move(outcome));
-    }
-    void hideAndSettle(Validation<T> outcome) {
-        _hidePanel();
-        settle(std::move(outcome));
+    void reject(const ErrorPtr& error) {
+        if (const auto request = std::exchange(pending, std::nullopt))
+            request->reject(error);
     }
 
-    /// Completes the pending request's promise; empty when none is pending.
-    std::function<void(Validation<T>)> settlePending;
+    std::optional<Pending> pending;
 };
 
 } // namespace ZuRuntime::UI
