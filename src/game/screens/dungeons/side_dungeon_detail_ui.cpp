@@ -1,5 +1,6 @@
 #include "game/screens/dungeons/side_dungeon_detail_ui.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/numbers/number_display.h"
 #include "core/observable/map.h"

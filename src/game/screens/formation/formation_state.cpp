@@ -1,5 +1,6 @@
 #include "game/screens/formation/formation_state.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "core/text/localization_key.h"
@@ -33,6 +34,8 @@ void FormationState::goToFormation(const std::string& formationKey, int page, bo
 void FormationState::goToMainFormation(int page) {
     goToFormation(FormationController::DEFAULT_FORMATION_KEY, page, false, OptionTypes::FORMATION_SELECTION, true);
 }
+
+FormationState::~FormationState() = default;
 
 void FormationState::initializeUI() {
     FormationUI& screen = FormationUI::instance();
@@ -103,7 +106,7 @@ bool FormationState::canExit(GameStateID nextState, const StateParamPtr& statePa
         LocalizationKey(isResetStage ? "FormationUI_SaveConfirmation_Message"
                                      : "FormationUI_SaveConfirmation_Message_NoRestart")
             .toString());
-    confirmRequestFuture = answer;
+    confirmRequestFuture = std::make_unique<Future<bool>>(answer);
     answer.onComplete(question.guard([this, param, isResetStage, nextState, stateParam](const Validation<bool>& reply) {
         FormationUI& editor = FormationUI::instance();
         if (!reply.hasException() && reply.value()) {

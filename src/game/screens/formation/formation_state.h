@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "game/screens/formation/formation_ui.h"
 #include "game/screens/states/screen_state.h"
+
+#include <memory>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -13,6 +15,8 @@ class FormationState final : public ScreenState<GameStateID::UI_Formation, Forma
 public:
     /// The next showing hides the navigation and menu bars.
     static inline bool hideMenuBar = false;
+
+    ~FormationState() override;
 
     static void goToFormation(const std::string& formationKey, int page, bool hideMenu,
                               const std::string& preferenceKey, bool allowResetStage);
@@ -31,7 +35,8 @@ private:
     /// Restarts the battle's stage with the formation's page.
     static void restartStage(const std::string& formationKey, int page);
 
-    std::optional<Future<bool>> confirmRequestFuture;
+    /// Held by pointer, with the destructor out of line, so that this header needs only the futures' names.
+    std::unique_ptr<Future<bool>> confirmRequestFuture;
     Lifetime question;
 };
 

@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/support/log_capture.h"
 #include "core/views/views.h"
 #include "engine/scene/scene.h"
