@@ -2,7 +2,6 @@
 
 #include "core/enum_names.h"
 #include "core/error_ptr.h"
-#include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
