@@ -1003,6 +1003,14 @@ struct Badge {
     std::uint8_t green = 0;
 };
 
+/// One of three pictures from `texture` that fill a 64-pixel window several times over, from `beneathX`.
+void drawBeneath(DrawList& list, const std::shared_ptr<Texture>& texture, int layer, float beneathX = 0.25f) {
+    Mesh beneath;
+    beneath.addQuad({beneathX - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
+                    {0.1f * float(layer), 0}, {1, 1});
+    list.draw(beneath, texture, {});
+}
+
 /// Three pictures from `texture` filling a 64-pixel window several times over, from `beneathX`, under a plain one
 /// and a picture at `fade`, as a popup's dimming and body fade over the screen beneath it.
 DrawList fadingOver(const std::shared_ptr<Texture>& texture, std::uint8_t fade, float beneathX,
@@ -1010,10 +1018,7 @@ DrawList fadingOver(const std::shared_ptr<Texture>& texture, std::uint8_t fade, 
     DrawList list;
     list.reset(64, 64);
     for (int layer = 0; layer < 3; ++layer) {
-        Mesh beneath;
-        beneath.addQuad({beneathX - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
-                        {0.1f * float(layer), 0}, {1, 1});
-        list.draw(beneath, texture, {});
+        drawBeneath(list, texture, layer, beneathX);
         if (layer == 0 && badge) {
             Mesh small;
             small.addQuad({badge->x, 40.5f, 9, 7}, {40, badge->green, 60, 255}, {0.2f, 0.3f}, {0.4f, 0.5f});
@@ -1088,12 +1093,8 @@ TEST_F(WindowDeviceTest, AStillStartTakenAsAPopupComesUpIsDrawnOnlyWhereThePopup
     const auto listOf = [](const Frame& frame, const std::shared_ptr<Texture>& texture) {
         DrawList list;
         list.reset(64, 64);
-        for (int layer = 0; layer < 3; ++layer) {
-            Mesh beneath;
-            beneath.addQuad({0.25f - float(layer), 0.5f * float(layer), 66, 63.3f}, {255, 255, 255, 255},
-                            {0.1f * float(layer), 0}, {1, 1});
-            list.draw(beneath, texture, {});
-        }
+        for (int layer = 0; layer < 3; ++layer)
+            drawBeneath(list, texture, layer);
         if (frame.fade >= 0) {
             Mesh dim;
             dim.addQuad({0, 0, 64, 50}, {20, 10, 30, std::uint8_t(frame.fade)});
