@@ -581,6 +581,10 @@ TEST(DrawList, TheCornersOfARoundPictureThatShowNothingAreLeftOutAndItsPixelsSta
     const Sprite disc(
         {.size = {24, 24},
          .shapes = R"(<circle cx="12" cy="12" r="11" fill="#ffb627" stroke="#2b1d33" stroke-width="2"/>)"});
+    // Seen in one corner only, so that a corner cut on the wrong side of the quad would leave out what shows.
+    const Sprite cornered(
+        {.size = {24, 24},
+         .shapes = R"(<circle cx="5" cy="4" r="10" fill="#ffb627" stroke="#2b1d33" stroke-width="2"/>)"});
     // A glow with no opaque middle.
     const Sprite glow(
         {.size = {24, 24}, .shapes = R"(<circle cx="12" cy="12" r="11" fill="#ffe08a" fill-opacity="0.5"/>)"});
@@ -601,6 +605,19 @@ TEST(DrawList, TheCornersOfARoundPictureThatShowNothingAreLeftOutAndItsPixelsSta
          disc,
          Affine::from({98.7f, 101.2f}, 33, {-5.5f, 6.8f}),
          {.tint = {1, 1, 1, 0.6f}},
+         {},
+         true},
+        {"in a corner, fading", cornered, large, {.tint = {1, 1, 1, 0.4f}}, {}, true},
+        {"in a corner, mirrored and turned",
+         cornered,
+         Affine::from({98.7f, 101.2f}, 33, {-5.5f, 6.8f}),
+         {.tint = {1, 1, 1, 0.6f}},
+         {},
+         true},
+        {"in a corner, upside down",
+         cornered,
+         Affine::from({101.2f, 98.7f}, 0, {6.1f, -6.3f}),
+         {.tint = {1, 1, 1, 0.5f}},
          {},
          true},
         {"fading, of a translucent colour", glow, large, {.tint = {1, 1, 1, 0.7f}}, {255, 255, 255, 140}, true},
