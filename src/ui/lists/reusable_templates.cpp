@@ -1,6 +1,5 @@
 #include "ui/lists/reusable_templates.h"
 
-#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
