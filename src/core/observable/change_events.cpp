@@ -80,6 +80,10 @@ Registration ChangeEventsBase::listen(Change change, detail::ErasedCallback call
     return made().of(change).listen(std::move(callback), pin(), following);
 }
 
+void ChangeEventsBase::followChange(ChangeEventsBase& source, Change change, detail::ErasedCallback callback) {
+    keep(source.made().of(change).listen(std::move(callback), source.pin(), true));
+}
+
 void ChangeEventsBase::show(Change change, detail::EventBase& shown) {
     made().of(change).show(shown);
 }

@@ -50,6 +50,10 @@ protected:
     /// `following`: a view that has read the collection as it stands may subscribe while the event fires.
     Registration listen(Change change, detail::ErasedCallback callback, bool following);
 
+    /// Subscribes to a change of `source` as a view that has read it as it stands, and keeps the token until this
+    /// collection ends or is unregistered.
+    void followChange(ChangeEventsBase& source, Change change, detail::ErasedCallback callback);
+
     /// Makes `shown`, a new event, one with the collection's own event of this change.
     void show(Change change, detail::EventBase& shown);
 
@@ -60,6 +64,33 @@ private:
 
     std::unique_ptr<Events> events;
 };
+
+namespace detail {
+
+/// Erases the types of a collection's callbacks: the result owns `act`, and calls it with the arguments of a change as
+/// the untyped events hand them on.
+template <class K, class V>
+struct ChangeCallbacks {
+    using ValueCallback = std::function<void(const K& key, const V& value)>;
+    using ChangeCallback = std::function<void(const K& key, const V& value, const V& old)>;
+
+    template <class Act>
+    static ErasedCallback erased(Act act) {
+        return {{new Act(std::move(act)), [](void* target) { delete static_cast<Act*>(target); }},
+                [](void* target, const void* const* arguments) { invoke(*static_cast<Act*>(target), arguments); }};
+    }
+
+    static void invoke(const ValueCallback& act, const void* const* arguments) {
+        act(*static_cast<const K*>(arguments[0]), *static_cast<const V*>(arguments[1]));
+    }
+
+    static void invoke(const ChangeCallback& act, const void* const* arguments) {
+        act(*static_cast<const K*>(arguments[0]), *static_cast<const V*>(arguments[1]),
+            *static_cast<const V*>(arguments[2]));
+    }
+};
+
+} // namespace detail
 
 /// The three events of an observable collection, and the ways to listen to several of them with one token.
 ///
@@ -181,8 +212,13 @@ protected:
     void follow(ChangeEvents<SK, SV>& source, typename ChangeEvents<SK, SV>::ValueCallback whenAdded,
                 typename ChangeEvents<SK, SV>::ValueCallback whenRemoved,
                 typename ChangeEvents<SK, SV>::ChangeCallback whenUpdated) {
-        keep(source.subscribeFollowing(pinning(std::move(whenAdded)), pinning(std::move(whenRemoved)),
-                                       pinning(std::move(whenUpdated))));
+        using Callbacks = detail::ChangeCallbacks<SK, SV>;
+        if (whenAdded)
+            followChange(source, Change::Added, Callbacks::erased(pinning(std::move(whenAdded))));
+        if (whenRemoved)
+            followChange(source, Change::Removed, Callbacks::erased(pinning(std::move(whenRemoved))));
+        if (whenUpdated)
+            followChange(source, Change::Updated, Callbacks::erased(pinning(std::move(whenUpdated))));
     }
 
     /// Announces every change of `source` again, as this collection's own.
@@ -195,26 +231,13 @@ protected:
 
 private:
     Token listenAll(ValueCallback whenAdded, ValueCallback whenRemoved, ChangeCallback whenUpdated, bool following) {
+        using Callbacks = detail::ChangeCallbacks<K, V>;
         return combine(
-            {whenAdded ? this->listen(Change::Added, erased(std::move(whenAdded)), following) : Token(),
-             whenRemoved ? this->listen(Change::Removed, erased(std::move(whenRemoved)), following) : Token(),
-             whenUpdated ? this->listen(Change::Updated, erased(std::move(whenUpdated)), following) : Token()});
-    }
-
-    /// Owns `act`, and calls it with the arguments of a change as the base hands them on.
-    template <class Act>
-    static detail::ErasedCallback erased(Act act) {
-        return {{new Act(std::move(act)), [](void* target) { delete static_cast<Act*>(target); }},
-                [](void* target, const void* const* arguments) { invoke(*static_cast<Act*>(target), arguments); }};
-    }
-
-    static void invoke(const ValueCallback& act, const void* const* arguments) {
-        act(*static_cast<const K*>(arguments[0]), *static_cast<const V*>(arguments[1]));
-    }
-
-    static void invoke(const ChangeCallback& act, const void* const* arguments) {
-        act(*static_cast<const K*>(arguments[0]), *static_cast<const V*>(arguments[1]),
-            *static_cast<const V*>(arguments[2]));
+            {whenAdded ? this->listen(Change::Added, Callbacks::erased(std::move(whenAdded)), following) : Token(),
+             whenRemoved ? this->listen(Change::Removed, Callbacks::erased(std::move(whenRemoved)), following)
+                         : Token(),
+             whenUpdated ? this->listen(Change::Updated, Callbacks::erased(std::move(whenUpdated)), following)
+                         : Token()});
     }
 
     // The arguments, in order: the braces evaluate them from left to right.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/time/date_time.h"

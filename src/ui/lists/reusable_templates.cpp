@@ -1,7 +1,6 @@
 #include "ui/lists/reusable_templates.h"
 
 #include "core/error_ptr.h"
-#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

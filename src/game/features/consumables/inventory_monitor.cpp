@@ -1,5 +1,6 @@
 #include "game/features/consumables/inventory_monitor.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"

@@ -1,5 +1,6 @@
 #include "game/features/formation/formation_capacity.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"

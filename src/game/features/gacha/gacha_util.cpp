@@ -1,6 +1,7 @@
 #include "game/features/gacha/gacha_util.h"
 
 #include "core/error_ptr.h"
+#include "core/events/registration.h"
 #include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"

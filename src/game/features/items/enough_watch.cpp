@@ -1,5 +1,6 @@
 #include "game/features/items/enough_watch.h"
 
+#include "core/events/registration.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/collections.h"
 #include "framework/economy/inventory_controller.h"
@@ -9,6 +10,11 @@
 
 namespace Kelvo::Marchfall {
 
+EnoughWatch::EnoughWatch() = default;
+EnoughWatch::EnoughWatch(EnoughWatch&&) noexcept = default;
+EnoughWatch& EnoughWatch::operator=(EnoughWatch&&) noexcept = default;
+EnoughWatch::~EnoughWatch() = default;
+
 void EnoughWatch::watch(const StackableList& costs, Callback onChange) {
     std::vector<std::pair<std::string, std::string>> wanted;
     wanted.reserve(costs.size());
@@ -16,12 +22,13 @@ void EnoughWatch::watch(const StackableList& costs, Callback onChange) {
         wanted.emplace_back(cost->itemType(), cost->templateId());
     if (!target || wanted != stacks) {
         stop();
+        subscriptions = std::make_unique<RegistrationGroup>();
         target = std::make_shared<Target>();
         stacks = std::move(wanted);
         const std::weak_ptr<Target> followed = target;
         for (std::size_t index = 0; index < stacks.size(); ++index) {
             const auto& [type, id] = stacks[index];
-            subscriptions += InventoryController::instance().getStackableMap(type)->monitor(
+            *subscriptions += InventoryController::instance().getStackableMap(type)->monitor(
                 id, [followed, index](const std::string&, const StackableItemPtr& owned, const StackableItemPtr&) {
                     const std::shared_ptr<Target> held = followed.lock();
                     if (held && ChangeScope::isOpen())
@@ -39,8 +46,9 @@ void EnoughWatch::watch(const StackableList& costs, Callback onChange) {
 }
 
 void EnoughWatch::stop() {
-    subscriptions.unregister();
-    subscriptions = RegistrationGroup();
+    if (subscriptions)
+        subscriptions->unregister();
+    subscriptions = nullptr;
     target = nullptr;
     stacks.clear();
 }

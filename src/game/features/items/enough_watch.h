@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/change_scope.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
@@ -10,6 +9,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace ZuEngine {
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 
@@ -21,12 +24,13 @@ class EnoughWatch {
 public:
     using Callback = std::function<void(bool)>;
 
-    EnoughWatch() = default;
+    // Out of line, where the tokens are a complete type.
+    EnoughWatch();
     EnoughWatch(const EnoughWatch&) = delete;
     EnoughWatch& operator=(const EnoughWatch&) = delete;
-    EnoughWatch(EnoughWatch&&) = default;
-    EnoughWatch& operator=(EnoughWatch&&) = default;
-    ~EnoughWatch() = default;
+    EnoughWatch(EnoughWatch&&) noexcept;
+    EnoughWatch& operator=(EnoughWatch&&) noexcept;
+    ~EnoughWatch();
 
     /// From now on these costs, counted from whether the player can pay them now.
     void watch(const StackableList& costs, Callback onChange);
@@ -49,7 +53,7 @@ private:
 
     std::shared_ptr<Target> target;
     std::vector<std::pair<std::string, std::string>> stacks; // item type and id of each cost followed
-    RegistrationGroup subscriptions;
+    std::unique_ptr<RegistrationGroup> subscriptions;        // by pointer, as many screens' headers hold a watch
 };
 
 } // namespace Kelvo::Marchfall

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/variable.h"
 #include "engine/input/events.h"
 #include "game/info/namespaces.h"

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/futures/validation.h"
 #include "core/time/date_time.h"
 #include "framework/conditions/condition.h"
