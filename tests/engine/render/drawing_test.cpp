@@ -316,6 +316,12 @@ std::int64_t threadFaults() {
 }
 
 TEST(Bitmap, CommittingItsMemoryFaultsEachPageInOnceAndKeepsThePixels) {
+    // The address sanitizer maps a shadow of every page as it is first touched, so its faults say nothing of ours.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool faultsAreOurs = false;
+#else
+    constexpr bool faultsAreOurs = true;
+#endif
     // Large enough for memory of its own, and small enough for the heap.
     for (const int side : {1024, 100}) {
         Bitmap page(side, side);
@@ -325,14 +331,18 @@ TEST(Bitmap, CommittingItsMemoryFaultsEachPageInOnceAndKeepsThePixels) {
         page.commitMemory();
         const std::int64_t faults = threadFaults() - before;
         const std::int64_t pages = std::int64_t{side} * side * 4 / 4096 + 1;
-        EXPECT_LE(faults, pages) << "a read before the write would fault twice on each page never used";
+        if constexpr (faultsAreOurs) {
+            EXPECT_LE(faults, pages) << "a read before the write would fault twice on each page never used";
+        }
         EXPECT_EQ(page.at(side - 1, side - 1), red);
         EXPECT_EQ(page.at(3, 0), blue);
         EXPECT_EQ(page.at(0, side / 2), Rgba8{});
         // Once committed, writing to any of it faults no more.
         const std::int64_t committed = threadFaults();
         std::ranges::fill(page.pixels(), blue);
-        EXPECT_EQ(threadFaults() - committed, 0);
+        if constexpr (faultsAreOurs) {
+            EXPECT_EQ(threadFaults() - committed, 0);
+        }
     }
 }
 
