@@ -1,6 +1,7 @@
 #include "core/numbers/big_int_float.h"
 
 #include "core/numbers/number_display.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -47,8 +48,25 @@ std::string BigIntFloat::toString() const {
                        (fraction * BigInt::pow10(decimals) / scale).toInt(), decimals);
 }
 
+// Sign and size decide before anything is divided: a divisor that has no digit within six decimals is not zero, and a
+// larger or opposite dividend still has its answer.
 float BigIntFloat::divideToFloat01(const BigIntFloat& a, const BigIntFloat& b) {
-    return std::clamp((a / b).toFloat(), 0.0f, 1.0f);
+    if (a.isZero()) {
+        return 0;
+    }
+    if (b.isZero()) {
+        throwError<DivideByZeroException>("Attempted to divide by zero");
+    }
+    if (a == b) {
+        return 1;
+    }
+    if ((a.integer.sign() < 0) != (b.integer.sign() < 0)) {
+        return 0;
+    }
+    if (a.abs() > b.abs()) {
+        return 1;
+    }
+    return (a / b).toFloat();
 }
 
 BigIntFloat operator+(const BigIntFloat& a, const BigIntFloat& b) {

@@ -47,7 +47,8 @@ public:
     std::string toString() const;
     std::size_t hash() const { return scaledTo(STANDARD_ACCURACY).hash(); }
 
-    /// a / b clamped to 0..1. A zero `a` gives 0; otherwise a zero `b` throws DivideByZeroException.
+    /// a / b within 0..1: 0 for opposite signs, 1 where |a| reaches |b|. A zero `a` gives 0; otherwise a zero `b`
+    /// throws DivideByZeroException.
     static float divideToFloat01(const BigIntFloat& a, const BigIntFloat& b);
 
     friend BigIntFloat operator+(const BigIntFloat& a, const BigIntFloat& b);

@@ -36,8 +36,12 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
         return collider.radius() * std::sqrt(std::max(map.a * map.a + map.b * map.b, map.c * map.c + map.d * map.d));
     }
 
+    /// Coordinates are counted from the farthest cell, so that no key is `stray`: the cell at (-1, -1) would be.
     static std::uint64_t keyOf(std::int64_t x, std::int64_t y) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 | static_cast<std::uint32_t>(y);
+        const auto fromFarthest = [](std::int64_t coordinate) {
+            return static_cast<std::uint32_t>(coordinate + static_cast<std::int64_t>(farthestCell));
+        };
+        return std::uint64_t{fromFarthest(x)} << 32 | fromFarthest(y);
     }
 
     static std::optional<std::int64_t> cellOf(float coordinate) {

@@ -168,10 +168,16 @@ TEST(BigIntFloat, ZeroAndEqualOperandsTakeShortcuts) {
 
 TEST(BigIntFloat, ConvertsToClampedFloats) {
     EXPECT_EQ(BigIntFloat(-BigInt::pow10(40)).toFloat(), -std::numeric_limits<float>::max());
-    const std::tuple<int, int, float> ratios[] = {{-1, 2, 0}, {3, 2, 1}, {-3, -2, 1}, {1, 4, 0.25f}, {0, 0, 0}};
+    // A product below a millionth is no divisor, but it is a magnitude and a sign: the ratio is settled by those first.
+    const BigIntFloat tiny(1, 12);
+    const std::tuple<BigIntFloat, BigIntFloat, float> ratios[] = {
+        {-1, 2, 0}, {3, 2, 1},    {-3, -2, 1},   {1, 4, 0.25f},
+        {0, 0, 0},  {5, tiny, 1}, {-5, tiny, 0}, {tiny, BigIntFloat(2, 12), 1}};
     for (const auto& [a, b, ratio] : ratios) {
-        EXPECT_EQ(BigIntFloat::divideToFloat01(a, b), ratio);
+        EXPECT_EQ(BigIntFloat::divideToFloat01(a, b), ratio)
+            << a.bigInteger().toString() << " / " << b.bigInteger().toString();
     }
+    EXPECT_THROW(BigIntFloat::divideToFloat01(5, 0), DivideByZeroException);
 }
 
 TEST(NumberDisplay, ShowsThreeTruncatedDigits) {

@@ -800,6 +800,28 @@ children:
     EXPECT_THAT(names(Physics::overlapCircle({}, 40, -1)), IsEmpty());
 }
 
+// The cell just left of and below the origin is a cell like any other: what leaves it, or stops, is gone from it.
+TEST_F(WorldTest, AColliderThatLeavesTheCellBelowAndLeftOfTheOriginLeavesNothingBehind) {
+    SceneObject& root = instantiate(R"(
+children:
+  A: {pos: [-3, -3], CircleCollider: {radius: 1}}
+)");
+    for (int index = 0; index < 300; ++index) {
+        SceneObject& far = SceneObject::create("Far");
+        far.addComponent<CircleCollider>();
+        far.transform().setPosition({static_cast<float>(index) * 20, 5000});
+    }
+    SceneObject& a = *root.find("A");
+    EXPECT_THAT(names(Physics::overlapCircle({-3, -3}, 1, -1)), ElementsAre("A"));
+    a.transform().setPosition({3, 3});
+    EXPECT_THAT(names(Physics::overlapCircle({}, 10, -1)), ElementsAre("A"));
+    a.setActive(false);
+    EXPECT_THAT(names(Physics::overlapCircle({}, 10, -1)), IsEmpty());
+    a.setActive(true);
+    a.transform().setPosition({-4, -4});
+    EXPECT_THAT(names(Physics::overlapBox({-4, -4}, {1, 1}, -1)), ElementsAre("A"));
+}
+
 // The owner that a query hands out is gone with its component, while the collider beside it stays findable.
 TEST_F(WorldTest, AColliderForgetsAnOwnerThatWasDestroyedBeforeIt) {
     SceneObject& unit = SceneObject::create("Unit");
