@@ -1684,6 +1684,32 @@ void picturesBesideFrames(benchmark::State& state, bool isWorking) {
 BENCHMARK_CAPTURE(picturesBesideFrames, working, true)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(picturesBesideFrames, idle, false)->Apply(threeTimedRuns);
 
+/// A round of seven screens from the home screen, headless at 540 by 960 and drawn each frame, each shown for two
+/// seconds: the time reported is how long the picture workers ran over it, in milliseconds, all that the screens
+/// ordered of them; "main" is the main thread's processor time over the same frames, for scale.
+void screensRound(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunSettings settings = settingsFor(collector());
+        settings.launch.screenSize = {540, 960};
+        GameRun game(settings);
+        Player player(game);
+        settleAtHome(game, player);
+        ProcessorLoadReader load;
+        const double mainBefore = threadMilliseconds();
+        for (const char* screen :
+             {"UI_Formation", "UI_Character", "UI_Gacha", "UI_Pet", "UI_Relics", "UI_Shop", "UI_Challenge"}) {
+            Shortcuts::goTo(screen, {});
+            game.runFor(2);
+        }
+        state.SetIterationTime(load.sinceLast().picturesRunning / 1000);
+        state.counters["main"] = threadMilliseconds() - mainBefore;
+        game.stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(screensRound)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 /// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
 /// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once
 /// before, so that its pictures are made; then it is opened and closed again `openings` times, and the time reported
