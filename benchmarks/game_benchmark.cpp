@@ -21,6 +21,7 @@
 #include "playtest/screen.h"
 #include "playtest/script.h"
 #include "playtest/shortcuts.h"
+#include "support/thread_time.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -1056,13 +1057,6 @@ void homeReturn(benchmark::State& state, HomeCover cover) {
 }
 BENCHMARK_CAPTURE(homeReturn, afterLoading, HomeCover::Loading)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(homeReturn, afterHeroes, HomeCover::Heroes)->Apply(threeTimedRuns);
-
-/// The processor time of the calling thread, in milliseconds.
-double threadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-}
 
 /// The faults that the calling thread has taken so far on pages of memory new to the process: on the thread that
 /// draws, each is a few microseconds of the frame, where the workers' are not.

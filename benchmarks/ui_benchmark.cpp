@@ -9,13 +9,13 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
 #include "support/allocation_counter.h"
+#include "support/thread_time.h"
 #include "ui/binders/images.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/bars.h"
 #include "ui/lists/infinite_lists.h"
 
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <fmt/core.h>
 
 namespace ZuRuntime::UI {
@@ -96,12 +96,6 @@ void barWrite(benchmark::State& state) {
     endGame();
 }
 BENCHMARK(barWrite);
-
-double threadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-}
 
 /// The first tap on a picture that lets the pointer through where it is clear (`alphaHitTestMinimumThreshold`), a ring
 /// of 600 by 600 tapped on its band: the main thread's processor time of the frame of the press and that of the
