@@ -21,6 +21,7 @@
 #include "playtest/screen.h"
 #include "playtest/script.h"
 #include "playtest/shortcuts.h"
+#include "support/thread_time.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -1057,13 +1058,6 @@ void homeReturn(benchmark::State& state, HomeCover cover) {
 BENCHMARK_CAPTURE(homeReturn, afterLoading, HomeCover::Loading)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(homeReturn, afterHeroes, HomeCover::Heroes)->Apply(threeTimedRuns);
 
-/// The processor time of the calling thread, in milliseconds.
-double threadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-}
-
 /// The faults that the calling thread has taken so far on pages of memory new to the process: on the thread that
 /// draws, each is a few microseconds of the frame, where the workers' are not.
 std::int64_t threadPageFaults() {
@@ -1683,6 +1677,32 @@ void picturesBesideFrames(benchmark::State& state, bool isWorking) {
 }
 BENCHMARK_CAPTURE(picturesBesideFrames, working, true)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(picturesBesideFrames, idle, false)->Apply(threeTimedRuns);
+
+/// A round of seven screens from the home screen, headless at 540 by 960 and drawn each frame, each shown for two
+/// seconds: the time reported is how long the picture workers ran over it, in milliseconds, all that the screens
+/// ordered of them; "main" is the main thread's processor time over the same frames, for scale.
+void screensRound(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunSettings settings = settingsFor(collector());
+        settings.launch.screenSize = {540, 960};
+        GameRun game(settings);
+        Player player(game);
+        settleAtHome(game, player);
+        ProcessorLoadReader load;
+        const double mainBefore = threadMilliseconds();
+        for (const char* screen :
+             {"UI_Formation", "UI_Character", "UI_Gacha", "UI_Pet", "UI_Relics", "UI_Shop", "UI_Challenge"}) {
+            Shortcuts::goTo(screen, {});
+            game.runFor(2);
+        }
+        state.SetIterationTime(load.sinceLast().picturesRunning / 1000);
+        state.counters["main"] = threadMilliseconds() - mainBefore;
+        game.stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(screensRound)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 /// Where the main thread's own time goes in a popup's first frames over a screen, drawn by a window's device: a hero's
 /// page over the heroes' list or over the team's screen, or the chances of a summoning page. The popup is opened once

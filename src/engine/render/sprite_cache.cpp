@@ -1,6 +1,7 @@
 #include "engine/render/sprite_cache.h"
 
 #include "core/log.h"
+#include "core/singleton.h"
 #include "engine/namespaces.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/texture.h"
@@ -274,6 +275,83 @@ Parts partsOf(const Bitmap& withEdges) {
             .alikeRows = alikeBandOf(withEdges, false),
             .alikeColumns = alikeBandOf(withEdges, true),
             .clearCorners = clearCornersOf(withEdges)};
+}
+
+/// What the rasters of a sprite, made or on their way, in any cache, show of whether it is opaque throughout.
+struct OpacitySeen {
+    Vec2i smallestGap{}; ///< the fewest pixels at which a raster had a pixel less than opaque; zero while none had
+    std::vector<Vec2i> opaqueAt; ///< sizes at which a raster had none
+    std::vector<Vec2i> awaited;  ///< the sizes of those ordered from the workers that have yet to come
+    struct Waiting {
+        Vec2i size;
+        std::function<void(std::optional<bool>)> then;
+    };
+    std::vector<Waiting> waiting;
+};
+
+/// What the rasters of each sprite have shown, by fingerprint. It ends with the game, as the workers do: a raster that
+/// was on its way when they went never comes, and must not be awaited by a game after.
+struct OpacitiesSeen {
+    std::unordered_map<std::uint64_t, OpacitySeen> bySprite;
+};
+
+std::unordered_map<std::uint64_t, OpacitySeen>& opacitySeen() {
+    return ZuEngine::Singletons::get<OpacitiesSeen>().bySprite;
+}
+
+bool isWithin(Vec2i size, Vec2i most) {
+    return size.x > 0 && size.y > 0 && size.x <= most.x && size.y <= most.y;
+}
+
+/// Whether the sprite is opaque throughout at that size, as far as its rasters tell.
+std::optional<bool> opacityAt(const OpacitySeen& seen, Vec2i size) {
+    if (isWithin(seen.smallestGap, size))
+        return false;
+    if (std::ranges::find(seen.opaqueAt, size) != seen.opaqueAt.end())
+        return true;
+    return std::nullopt;
+}
+
+/// Answers those waiting on the sprite that can be answered now: those whose size the rasters tell of, and those for
+/// which no raster within their size is still to come.
+void answerWaiting(OpacitySeen& seen) {
+    std::vector<std::pair<std::function<void(std::optional<bool>)>, std::optional<bool>>> answers;
+    std::erase_if(seen.waiting, [&](OpacitySeen::Waiting& waiting) {
+        const std::optional<bool> isOpaque = opacityAt(seen, waiting.size);
+        if (!isOpaque && std::ranges::any_of(seen.awaited, [&](Vec2i size) { return isWithin(size, waiting.size); }))
+            return false;
+        answers.emplace_back(std::move(waiting.then), isOpaque);
+        return true;
+    });
+    // Once the list is settled, as an answer may ask again.
+    for (auto& [then, isOpaque] : answers)
+        then(isOpaque);
+}
+
+/// A raster of that size has been made, or has come from a worker (`wasAwaited`), with those pixels and that opaque
+/// part; none if its making failed. Its margin repeats its edges, so it is opaque throughout only if its opaque part
+/// is all of it.
+void noteRasterOpacity(std::uint64_t fingerprint, Vec2i size, const Bitmap* withEdges, const PixelRect& opaque,
+                       bool wasAwaited) {
+    if (wasAwaited && !ZuEngine::Singletons::find<OpacitiesSeen>())
+        return; // it went with the game that ordered the raster
+    OpacitySeen& seen = opacitySeen()[fingerprint];
+    if (wasAwaited) {
+        if (const auto awaited = std::ranges::find(seen.awaited, size); awaited != seen.awaited.end())
+            seen.awaited.erase(awaited);
+    }
+    if (withEdges && opaque == withEdges->bounds()) {
+        // A few, as a sprite stretched over a growing bar is made at many sizes.
+        constexpr std::size_t sizesKept = 8;
+        if (std::ranges::find(seen.opaqueAt, size) == seen.opaqueAt.end()) {
+            if (seen.opaqueAt.size() == sizesKept)
+                seen.opaqueAt.erase(seen.opaqueAt.begin());
+            seen.opaqueAt.push_back(size);
+        }
+    } else if (withEdges && (seen.smallestGap == Vec2i{} || isWithin(size, seen.smallestGap))) {
+        seen.smallestGap = size;
+    }
+    answerWaiting(seen);
 }
 
 Vec2i pixelsFor(const Sprite& sprite, int level, Vec2i stretch = {}) {
@@ -680,6 +758,7 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
         pageSize = largerOf(pageSize, pageSizeToHold(orderedPixels()));
         orderSparePage();
     }
+    opacitySeen()[sprite.fingerprint()].awaited.push_back(size);
     // Written by the job before its answer is posted, and read by the answer.
     auto took = std::make_shared<std::chrono::nanoseconds>();
     auto parts = std::make_shared<Parts>();
@@ -693,6 +772,8 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
         },
         [weakMailbox = std::weak_ptr(mailbox), key, fingerprint = sprite.fingerprint(), level, size, took,
          parts](Bitmap pixels) {
+            // Whatever became of the cache that ordered it.
+            noteRasterOpacity(fingerprint, size, pixels.width() > 0 ? &pixels : nullptr, parts->opaque, true);
             const auto box = weakMailbox.lock();
             if (!box)
                 return;
@@ -773,6 +854,7 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     const bool isMade =
         LogUtil::logFailures([&] { withEdges = rasteriseWithMargin(sprite.document(size.x, size.y), size, look); });
     const Parts parts = partsOf(withEdges);
+    noteRasterOpacity(sprite.fingerprint(), size, isMade ? &withEdges : nullptr, parts.opaque, false);
     Raster raster{.opaque = parts.opaque,
                   .uniform = parts.uniform,
                   .uniformColor = parts.uniformColor,
@@ -791,6 +873,17 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     if (isStored)
         timeSpent += bringingAcrossTime(pixelCount);
     return isStored ? std::optional(std::move(raster)) : std::nullopt;
+}
+
+void SpriteCache::whenOpacityKnown(std::uint64_t fingerprint, Vec2i size,
+                                   std::function<void(std::optional<bool> isOpaque)> then) {
+    const auto found = opacitySeen().find(fingerprint);
+    if (found == opacitySeen().end()) {
+        then(std::nullopt);
+        return;
+    }
+    found->second.waiting.push_back({size, std::move(then)});
+    answerWaiting(found->second);
 }
 
 bool SpriteCache::store(Raster& raster, Bitmap& pixels, bool mayWait) {

@@ -146,6 +146,13 @@ public:
     std::vector<std::shared_ptr<Texture>> pageTextures() const;
     /// Whether rasters are still being moved onto other pages, or packed afresh on theirs, over the coming frames.
     bool isRepacking() const { return !retiring.empty() || isCompacting; }
+    /// Calls `then`, now or once rasters on their way from the workers have come, with whether the sprite of that
+    /// fingerprint is opaque throughout at `size` as the rasters of it that any cache has made tell: not if one at no
+    /// more pixels either way had a pixel less than opaque, as such a gap shows at any larger size too; so if one at
+    /// that very size had none. None where they do not tell and no raster within that size is on its way. Main thread
+    /// only.
+    static void whenOpacityKnown(std::uint64_t fingerprint, Vec2i size,
+                                 std::function<void(std::optional<bool> isOpaque)> then);
     /// A patch of plain white.
     const Raster& solid() { return find(white, 1, SpriteLook::Normal); }
 

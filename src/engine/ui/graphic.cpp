@@ -1,7 +1,11 @@
 #include "engine/ui/graphic.h"
 
+#include "core/singleton.h"
+#include "core/threading/main_thread.h"
+#include "engine/namespaces.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_system.h"
 
@@ -60,39 +64,76 @@ void addSector(Mesh& mesh, const Rect& rect, float amount, float turn) {
 
 /// How many sprites have been found to be opaque throughout.
 std::uint64_t opacityChangeCount = 0;
+/// How many sprites have been rasterised to find that.
+std::uint64_t opacityRasterisationCount = 0;
+
+enum class Opacity : std::uint8_t { Asked, Opaque, Translucent };
+
+/// What has been found of each sprite, by fingerprint. It ends with the game: an answer still on its way then never
+/// comes, and must not leave a sprite asked for good in a game after.
+struct KnownOpacities {
+    std::unordered_map<std::uint64_t, Opacity> bySprite;
+};
+
+std::unordered_map<std::uint64_t, Opacity>& knownOpacities() {
+    return Singletons::get<KnownOpacities>().bySprite;
+}
+
+void learnOpacity(std::uint64_t key, bool isOpaque) {
+    knownOpacities()[key] = isOpaque ? Opacity::Opaque : Opacity::Translucent;
+    if (isOpaque) {
+        ++opacityChangeCount;
+        CanvasSystem::noteDrawingChange(); // a still screen that it covers is drawn again, without what it hides
+    }
+}
 
 /// Whether every pixel of the sprite is opaque, found once for each sprite. It is rasterised at its own size, at
 /// most a few hundred pixels across, where any gap that would show at a larger size leaves a pixel less than opaque.
 /// That is done on a picture worker, as a screen's first frame may ask it of dozens of sprites: until the answer is
 /// in, a sprite counts as not opaque, which only leaves what it covers to be filled as before; then the canvases
-/// draw again.
-bool isWhollyOpaque(const Sprite& sprite) {
-    enum class Opacity : std::uint8_t { Asked, Opaque, Translucent };
-    static std::unordered_map<std::uint64_t, Opacity> known;
-    if (sprite.definition().shapes.empty())
+/// draw again. But the sprite cache rasterises nearly every sprite to draw it, mostly at no more pixels than this: a
+/// gap that shows there shows at this size too, and one made at this very size answers either way, so the sprite is
+/// rasterised again only where the cache's rasters do not tell. They are looked at once the frame that asks has drawn,
+/// which orders them.
+bool isWhollyOpaque(const SpritePtr& sprite) {
+    if (sprite->definition().shapes.empty())
         return true; // plain white
-    const auto [found, isNew] = known.try_emplace(sprite.fingerprint(), Opacity::Asked);
+    const std::uint64_t key = sprite->fingerprint();
+    const auto [found, isNew] = knownOpacities().try_emplace(key, Opacity::Asked);
     if (!isNew)
         return found->second == Opacity::Opaque;
     constexpr float largest = 256;
-    const Vec2 size = sprite.size() * std::min(1.0f, largest / std::max(sprite.size().x, sprite.size().y));
+    const Vec2 size = sprite->size() * std::min(1.0f, largest / std::max(sprite->size().x, sprite->size().y));
     const int width = std::max(1, static_cast<int>(std::ceil(size.x)));
     const int height = std::max(1, static_cast<int>(std::ceil(size.y)));
-    const std::uint64_t key = sprite.fingerprint();
-    auto rasterise = [document = sprite.document(width, height), width, height] {
-        return Sprite::rasterise(document, width, height);
-    };
-    auto learn = [key](const Bitmap& pixels) {
-        // One that could not be rasterised (it was logged) covers nothing.
-        const bool isOpaque = !pixels.pixels().empty() &&
-                              std::ranges::all_of(pixels.pixels(), [](const Rgba8& pixel) { return pixel.a == 255; });
-        known[key] = isOpaque ? Opacity::Opaque : Opacity::Translucent;
+    const auto answer = [key, width, height, weakSprite = std::weak_ptr(sprite)](std::optional<bool> isOpaque) {
         if (isOpaque) {
-            ++opacityChangeCount;
-            CanvasSystem::noteDrawingChange(); // a still screen that it covers is drawn again, without what it hides
+            learnOpacity(key, *isOpaque);
+            return;
         }
+        const SpritePtr held = weakSprite.lock();
+        if (!held) { // gone meanwhile: asked again if one like it is shown
+            knownOpacities().erase(key);
+            return;
+        }
+        ++opacityRasterisationCount;
+        auto job = [document = held->document(width, height), width, height] {
+            return Sprite::rasterise(document, width, height);
+        };
+        auto learn = [key](const Bitmap& pixels) {
+            if (!Singletons::find<KnownOpacities>())
+                return; // it went with the game that asked
+            // One that could not be rasterised (it was logged) covers nothing.
+            learnOpacity(key, !pixels.pixels().empty() && std::ranges::all_of(pixels.pixels(), [](const Rgba8& pixel) {
+                             return pixel.a == 255;
+                         }));
+        };
+        PictureWorkers::instance().submit(std::move(job), std::move(learn));
     };
-    PictureWorkers::instance().submit(std::move(rasterise), std::move(learn));
+    // A sprite is asked as it is collected, before the cache orders its pixels for the frame.
+    MainThreadUtils::post([key, width, height, answer] {
+        SpriteCache::whenOpacityKnown(key, {width, height}, answer);
+    });
     return false;
 }
 
@@ -109,6 +150,10 @@ Rect filledPart(Rect rect, FillMethod method, float amount) {
 
 std::uint64_t Graphic::opacityChanges() {
     return opacityChangeCount;
+}
+
+std::uint64_t Graphic::opacityRasterisations() {
+    return opacityRasterisationCount;
 }
 
 void Graphic::noteOwnChange() {
@@ -315,7 +360,7 @@ void Image::setPixelsPerUnitMultiplier(float value) {
 }
 
 bool Image::isOpaque() const {
-    return !additive() && color().a >= 1 && fillsBounds() && (!sprite_ || isWhollyOpaque(*sprite_));
+    return !additive() && color().a >= 1 && fillsBounds() && (!sprite_ || isWhollyOpaque(sprite_));
 }
 
 bool Image::isPlain() const {

@@ -50,6 +50,9 @@ public:
     /// Counts the times that `isOpaque` may have changed by itself, with nothing changed of the graphic, as when a
     /// sprite is found to be opaque throughout.
     static std::uint64_t opacityChanges();
+    /// How many sprites have been rasterised for the sole purpose of finding whether they are opaque throughout, rather
+    /// than answered from the sprite cache's rasters.
+    static std::uint64_t opacityRasterisations();
     /// Whether it draws its colour alone, with no picture whose filtered edges could let anything through.
     virtual bool isPlain() const { return false; }
     /// The count of the canvases' changes (`CanvasSystem::changeCount`) as of the last change of what it draws from

@@ -7,6 +7,10 @@ namespace ZuRuntime::UI {
 
 /// The image of a bar: it fills to the right unless `fill` says otherwise, and can let the pointer through where it is
 /// transparent or not filled.
+///
+/// How opaque its picture is where the pointer lands is read from a small raster of it, made once for each picture on
+/// a picture worker as soon as an image that lets the pointer through so is first built to be drawn, so that a tap
+/// finds it there; a tap that comes before it has it made at once, as the answer cannot wait.
 class SlicedFilledImage : public Engine::Image {
 public:
     SlicedFilledImage() { setFillMethod(Engine::FillMethod::Right); }
@@ -15,6 +19,11 @@ public:
     float alphaHitTestMinimumThreshold = 0;
 
     bool isHit(Engine::Vec2 point) const override;
+    /// How many of those rasters a hit test has had to make itself, on the main thread, as none had come.
+    static std::uint64_t rastersMadeByHits();
+
+protected:
+    void populateMesh(Engine::Mesh& mesh) override;
 
     ENGINE_FIELDS(Engine::Image, alphaHitTestMinimumThreshold)
 };

@@ -21,6 +21,9 @@ constexpr const char* atlas = R"yaml(
 - {name: coin, size: 64, pivot: 0.5, border: 0, detail: 0, shapes:
    '<circle cx="32" cy="32" r="28" fill="#ffb627" stroke="#2b1d33" stroke-width="6"/>
     <circle cx="32" cy="32" r="14" fill="#ffe08a"/>'}
+- {name: badge, size: 400, pivot: 0.5, border: 0, detail: 0, shapes: '<circle cx="200" cy="200" r="200" fill="#62d65b"/>'}
+- {name: slab, size: 400, pivot: 0.5, border: 0, detail: 0, shapes: '<rect width="400" height="400" fill="#d9730d"/>'}
+- {name: tile, size: 128, pivot: 0.5, border: 0, detail: 0, shapes: '<rect width="128" height="128" fill="#2b1d33"/>'}
 )yaml";
 
 constexpr const char* showcase = R"yaml(
@@ -110,7 +113,7 @@ protected:
         const auto mount = [](const std::string& file, const char* yaml) {
             Resources::instance().mount(file, ContentTools::parseYaml(yaml, file).encode());
         };
-        mount(SpriteAtlas::indexFile, "{panel: Test, block: Test, coin: Test}");
+        mount(SpriteAtlas::indexFile, "{panel: Test, block: Test, coin: Test, badge: Test, slab: Test, tile: Test}");
         mount(SpriteAtlas::fileOf("Test"), atlas);
         host().setScreenSize({540, 960});
     }
@@ -250,6 +253,26 @@ children:
             EXPECT_NEAR(seen.b, expected.b, 2) << i;
         }
     }
+}
+
+TEST_F(CanvasDrawingTest, WhetherASpriteIsOpaqueIsTakenFromThePixelsDrawnWhereTheyTell) {
+    // Opacity is found at a sprite's own size, at most 256 pixels across. The badge and the slab are drawn at 200
+    // pixels, where the badge shows its gap and the slab tells nothing; the tile at its own size, 128.
+    show(R"(
+anchor: fill
+children:
+  Badge: {pos: [0, 500], size: 400, Image: {sprite: badge}}
+  Slab: {pos: [0, 0], size: 400, Image: {sprite: slab}}
+  Tile: {pos: [0, -500], size: 256, Image: {sprite: tile}})");
+    const std::uint64_t before = Graphic::opacityRasterisations();
+    for (int frame = 0; frame < 3; ++frame) {
+        Renderer::instance().record(540, 960);
+        awaitPictures();
+    }
+    EXPECT_EQ(Graphic::opacityRasterisations() - before, 1) << "the slab alone";
+    EXPECT_FALSE(get<Image>("Badge").isOpaque());
+    EXPECT_TRUE(get<Image>("Slab").isOpaque());
+    EXPECT_TRUE(get<Image>("Tile").isOpaque());
 }
 
 TEST_F(CanvasDrawingTest, WhatAnOpaquePanelHidesOfAnotherUnderItIsNotFilled) {
