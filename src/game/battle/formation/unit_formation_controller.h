@@ -105,8 +105,9 @@ public:
         int targetLayerMask = 0;
         bool isKept = false;
     };
-    /// As the query would answer now. The members searching the area share one query while no collider moves or
-    /// changes its layer and the leader stays put; whether a target is valid is for the caller to ask.
+    /// As the query would answer now. The members searching the area share one query while no collider moves, comes
+    /// or goes and the leader stays put; whether a target is valid is for the caller to ask. A layer changed meanwhile
+    /// would go unseen, as the physics' generation does not count layers: the battle's units keep theirs.
     const ActivityAreaScan& scanActivityArea(int targetLayerMask) const;
     bool isTargetInActivityArea(const ITarget& target) const;
     bool isTargetInSafeArea(const ITarget& target) const;
