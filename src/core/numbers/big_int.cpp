@@ -279,8 +279,9 @@ std::optional<BigInt> BigInt::tryParse(std::string_view text) {
     for (std::size_t position = 0; position < text.size(); ++position) {
         digits[position] = static_cast<unsigned char>(text[position] - '0');
     }
-    // A limb holds any 19 digits, as 10^19 < 2^64.
-    const auto capacity = static_cast<std::int64_t>(text.size() / 19 + 1);
+    // A limb holds any 19 digits, as 10^19 < 2^64; the conversion asks for one limb more than the largest number of
+    // that many digits needs.
+    const auto capacity = static_cast<std::int64_t>(text.size() / 19 + 2);
     BigInt result;
     const mp_size_t size = mpn_set_str(result.reserve(capacity), digits, text.size(), 10);
     result.settle(capacity, size, negative);
