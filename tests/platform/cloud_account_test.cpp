@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "engine/device/device.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
@@ -48,9 +49,9 @@ protected:
         LocalUserDataController::instance().initialize(std::move(bridge));
         KelvoService::instance().setAuth(account);
         KelvoService::instance().setCloud(cloud);
-        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr&, ErrorResolution) {
             ++questions;
-            return futures::success(ErrorResolution::Retry);
+            return ErrorResolution::Retry;
         });
         PlayerSaveService::instance().setDialogs({[](const CloudSaveChoice&) { return futures::sTrue(); }, {}});
     }

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/text/localization_key.h"
 #include "core/variable.h"
 #include "engine/device/device.h"
@@ -26,9 +27,9 @@ class SignInTest : public RuntimeTest {
 protected:
     SignInTest() {
         Engine::Device::instance().overrideReachability(true);
-        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr& error, ErrorResolution) {
             shown.push_back(error);
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
         PlayerSaveService::instance().setDialogs({{}, [this](const LocalConfirmationData& dialog) {
                                                       told.push_back(dialog.title + ": " + dialog.message);
