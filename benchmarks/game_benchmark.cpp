@@ -228,6 +228,16 @@ void openingTap(GameRun& game, Engine::Vec2 point) {
 
 const std::string& freshWindowRunPlayer();
 
+/// A copy of the returning player's save that no run has changed yet: a run saves the stage that it goes to, and the
+/// next would find itself there already, with nothing left to load.
+const std::string& freshReturningPlayer() {
+    static const ScratchFolder scratch;
+    static const std::string copy = scratch.path + "/player";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(returningPlayer(), copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
 /// How the game's scenes run: three times, each timed by the case itself, in milliseconds.
 void threeTimedRuns(benchmark::internal::Benchmark* scene) {
     scene->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -240,7 +250,9 @@ void threeTimedRuns(benchmark::internal::Benchmark* scene) {
 /// a screen is tapped open over that screen (`over`), once it has been shown for a few seconds; so is the notice of
 /// rewards asked for, as the traits' reset asks for it over their screen. `save` gives the folder played from.
 /// "pictures" is how long the picture workers ran over those frames, in milliseconds: what the opening ordered of them,
-/// which in a window shares the processors with its frames.
+/// which in a window shares the processors with its frames. "made" is how many pictures those frames rasterised
+/// themselves, and "missed" how many they lacked as they drew them and ordered then, showing them a frame or more
+/// later.
 void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath,
                   const std::string& over = "", const std::string& (*save)() = returningPlayer) {
     for (auto _ : state) {
@@ -257,6 +269,7 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         const GameState* target = GameStateMachine::instance().tryGetStateByName(opener);
         game.takeFrameTimes();
         ProcessorLoadReader load;
+        const Engine::Renderer::PicturesInFrames picturesBefore = Engine::Renderer::instance().picturesInFrames();
         if (point)
             openingTap(game, *point);
         else if (opening == Opening::Shortcut)
@@ -292,6 +305,9 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         state.SetIterationTime(worst / 1000);
         state.counters["frames"] = static_cast<double>(times.size());
         state.counters["pictures"] = load.sinceLast().picturesRunning;
+        const Engine::Renderer::PicturesInFrames picturesAfter = Engine::Renderer::instance().picturesInFrames();
+        state.counters["made"] = static_cast<double>(picturesAfter.made - picturesBefore.made);
+        state.counters["missed"] = static_cast<double>(picturesAfter.missed - picturesBefore.missed);
         game.stop();
         state.ResumeTiming();
     }
@@ -324,9 +340,15 @@ BENCHMARK_CAPTURE(firstOpening, summonDropRates, Opening::Tap, "GachaUI/detailBu
 BENCHMARK_CAPTURE(firstOpening, traitsNotice, Opening::Notice, "currency(MasteryOrb,60)", "RewardNoticeUI", "UI_Traits")
     ->UseManualTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(firstOpening, stageRestart, Opening::StageRestart, "", "")->UseManualTime()->Iterations(3);
-BENCHMARK_CAPTURE(firstOpening, stageChange, Opening::StageChange, "world_2-21", "")->UseManualTime()->Iterations(3);
-BENCHMARK_CAPTURE(firstOpening, softRestart, Opening::SoftRestart, "UI_Home", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, stageRestart, Opening::StageRestart, "", "", "", freshReturningPlayer)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, stageChange, Opening::StageChange, "world_2-21", "", "", freshReturningPlayer)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, softRestart, Opening::SoftRestart, "UI_Home", "", "", freshReturningPlayer)
+    ->UseManualTime()
+    ->Iterations(3);
 
 /// A folder that holds the save of a collector: the returning player with eighteen heroes and ten pets, the strongest
 /// of them in the team, and shards and currencies enough to advance each of them by a star several times.

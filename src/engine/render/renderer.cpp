@@ -691,6 +691,15 @@ void Renderer::answerAwaitedPages() {
     }
 }
 
+Renderer::PicturesInFrames Renderer::picturesInFrames() const {
+    PicturesInFrames pictures;
+    for (const Sprites* sprites : {&worldSprites, &overlaySprites}) {
+        pictures.made += sprites->cache->madeInFrames();
+        pictures.missed += sprites->cache->missedInFrames();
+    }
+    return pictures;
+}
+
 Renderer::Sprites& Renderer::spritesFor(const View& view) {
     return view.viewDepth() < View::overlayDepth ? worldSprites : overlaySprites;
 }

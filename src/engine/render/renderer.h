@@ -130,6 +130,14 @@ public:
     const DrawList& record(int width, int height);
 
     const RenderStats& stats() const { return stats_; }
+    /// Of the world's and the interface's pictures since the renderer was made: how many the frames rasterised
+    /// themselves, and how many they found missing and ordered from the picture workers then, to show once they had
+    /// come (`SpriteCache::madeInFrames`). What a loading orders ahead spares its frames both.
+    struct PicturesInFrames {
+        std::int64_t made = 0;
+        std::int64_t missed = 0;
+    };
+    PicturesInFrames picturesInFrames() const;
     /// Where a view drew in the list of the screen's last frame, and whether it drew whole there, with every sprite at
     /// the size it wanted and every letter; none for a view that did not draw on the screen or was left undrawn.
     struct ViewDrawing {

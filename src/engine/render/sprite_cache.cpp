@@ -595,7 +595,8 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
     }
     std::uint64_t foundKey = key;
     if (!raster) {
-        order(sprite, key, level, look, stretch);
+        if (order(sprite, key, level, look, stretch))
+            ++missedInFrames_;
         raster = nearest(sizes, level);
         ++standIns;
         // For a stretch still to come, the sprite's own sizes stand in as they are; none is ordered for it.
@@ -737,10 +738,10 @@ SpriteCache::Raster* SpriteCache::nearest(std::vector<Raster>& sizes, int level)
     return best;
 }
 
-void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch) {
+bool SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch) {
     std::vector<Order>& orders = mailbox->orders[key];
     if (std::ranges::any_of(orders, [level](const Order& order) { return misfit(order.level, level) <= 1; }))
-        return;
+        return false;
     const Vec2i size = pixelsFor(sprite, level, stretch);
     const PixelRect withEdges{0, 0, size.x + 2, size.y + 2};
     const bool isSharedOrder = isShared(withEdges);
@@ -798,6 +799,7 @@ void SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
                 }
             }
         });
+    return true;
 }
 
 SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait) {
@@ -865,6 +867,7 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     const auto made = std::chrono::steady_clock::now();
     if (isMade)
         mailbox->costs[sprite.fingerprint()] = {made - start, areaOf(size)};
+    ++madeInFrames_;
     const std::int64_t pixelCount = areaOf({withEdges.width(), withEdges.height()});
     const bool isStored = store(raster, withEdges, mayWait);
     if (!isStored && isOverflowing)

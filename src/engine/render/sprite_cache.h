@@ -101,6 +101,11 @@ public:
     /// How many answers of `findInTime` in this frame stood in for a size still to come, or were null: a drawing that
     /// has them is not to be kept.
     int standInsThisFrame() const { return standIns; }
+    /// How many rasters the frames have made themselves since the cache was made, rather than had them from the
+    /// workers; and how many the frames have ordered from the workers as they found them missing, each showing a
+    /// stand-in or nothing until they came. Neither counts what was ordered ahead (`prepare`).
+    std::int64_t madeInFrames() const { return madeInFrames_; }
+    std::int64_t missedInFrames() const { return missedInFrames_; }
     /// Orders the pixels of a sprite that is about to be drawn, so that they are there when it is.
     void prepare(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch = {});
     /// While set, `findInTime` only orders what is missing, as `prepare` does, and answers null: for walking what is
@@ -249,8 +254,8 @@ private:
     std::chrono::nanoseconds bringingAcrossTime(std::int64_t pixels) const;
     bool isBringingAcrossKnown() const { return bringingPerPiece.count() > 0 || bringingPerPixel > 0; }
     void measure(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch);
-    /// Unless something that would serve has been ordered already.
-    void order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch);
+    /// Unless something that would serve has been ordered already; whether it ordered.
+    bool order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch);
     /// Null if the page that it needs is not there yet.
     Raster* takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait);
     /// Empty if it needs a new page while that may not be made in the frame.
@@ -376,6 +381,8 @@ private:
     double takingInPerPixel = 0;          ///< nanoseconds, a running mean of the workers' rasters stored
     std::chrono::nanoseconds bringingPerPiece{};
     double bringingPerPixel = 0; ///< nanoseconds
+    std::int64_t madeInFrames_ = 0;
+    std::int64_t missedInFrames_ = 0;
     /// Nanoseconds, a running mean of a page's pixels brought back from the device; to start with, what a driver
     /// without a card took.
     double readingBackPerPixel = 8;
