@@ -8,9 +8,11 @@
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 #include "engine/render/software_device.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
+#include "playtest/drawing_comparison.h"
 #include "playtest/step_failure.h"
 #include "runtime/threading/thread_util.h"
 
@@ -30,43 +32,15 @@ constexpr double networkPatienceSeconds = 10;
 /// last of them.
 constexpr std::size_t maxErrorsHeld = 64;
 
-/// The first vertex at which two drawings differ in place or colour, counted from their ends. Texture coordinates are
-/// left out: a sprite that the cache moved on its pages between the two drawings draws the same pixels from elsewhere.
-struct Difference {
-    std::size_t verticesFromEnd = 0;
-    std::string what;
-};
-
-bool isSameVertex(const Engine::DrawVertex& a, const Engine::DrawVertex& b) {
-    return a.x == b.x && a.y == b.y && a.color == b.color;
-}
-
-std::string textOf(const Engine::DrawVertex& v) {
-    return fmt::format("({}, {}) rgba ({}, {}, {}, {})", v.x, v.y, v.color.r, v.color.g, v.color.b, v.color.a);
-}
-
-std::optional<Difference> differenceOf(std::span<const Engine::DrawVertex> copied,
-                                       std::span<const Engine::DrawVertex> afresh) {
-    const std::size_t common = std::min(copied.size(), afresh.size());
-    for (std::size_t fromEnd = 1; fromEnd <= common; ++fromEnd) {
-        const Engine::DrawVertex& a = copied[copied.size() - fromEnd];
-        const Engine::DrawVertex& b = afresh[afresh.size() - fromEnd];
-        if (!isSameVertex(a, b))
-            return Difference{fromEnd, fmt::format("a vertex copied as {} and drawn as {}", textOf(a), textOf(b))};
+/// The latest places of each sprite cache that the list took sprites from, as the caches are now
+/// (`SpriteCache::placesVersion`).
+std::vector<std::pair<const Engine::SpriteCache*, std::uint64_t>> cachePlacesOf(const Engine::DrawList& list) {
+    std::vector<std::pair<const Engine::SpriteCache*, std::uint64_t>> places;
+    for (const Engine::DrawList::SpriteTaken& taken : list.spritesTakenWithin({}, list.mark())) {
+        if (taken.cache && std::ranges::find(places, taken.cache, &decltype(places)::value_type::first) == places.end())
+            places.emplace_back(taken.cache, taken.cache->placesVersion());
     }
-    if (copied.size() != afresh.size())
-        return Difference{common + 1, fmt::format("{} vertices copied, {} drawn", copied.size(), afresh.size())};
-    return std::nullopt;
-}
-
-/// The canvases' part of the screen's last frame, if they drew it whole.
-std::optional<std::vector<Engine::DrawVertex>> wholeCanvasDrawing(const Engine::DrawList& list) {
-    const auto drawn = Engine::Renderer::instance().lastDrawingOf(Engine::CanvasSystem::instance());
-    if (!drawn || !drawn->whole)
-        return std::nullopt;
-    const auto vertices = list.vertices().subspan(std::size_t(drawn->from.vertices),
-                                                  std::size_t(drawn->to.vertices - drawn->from.vertices));
-    return std::vector(vertices.begin(), vertices.end());
+    return places;
 }
 
 /// The screen as a device draws the list, on a background of its own.
@@ -95,6 +69,20 @@ std::optional<std::string> pixelDifferenceOf(const Engine::Bitmap& copied, const
 
 bool startsWithAny(std::string_view text, const std::vector<std::string>& starts) {
     return std::ranges::any_of(starts, [&](const std::string& start) { return text.starts_with(start); });
+}
+
+/// What drew a vertex of the screen's last list: the graphic of the canvases' last drawing, or another view.
+std::string describeDrawer(std::optional<int> vertex) {
+    const auto drawn = Engine::Renderer::instance().lastDrawingOf(Engine::CanvasSystem::instance());
+    if (!vertex || !drawn)
+        return "nothing";
+    if (*vertex < drawn->from.vertices)
+        return "a view below the canvases";
+    if (*vertex >= drawn->to.vertices)
+        return "a view above the canvases";
+    const Engine::Graphic* graphic =
+        Engine::CanvasSystem::instance().lastDrawnAt(std::size_t(drawn->to.vertices - *vertex));
+    return graphic ? graphic->description() : std::string("no graphic");
 }
 
 } // namespace
@@ -167,39 +155,55 @@ void GameRun::runFrame() {
 void GameRun::checkCopiedDrawing() {
     Engine::Application& application = Engine::Application::instance();
     Engine::Renderer& renderer = Engine::Renderer::instance();
-    const Engine::Vec2i size = application.screenSize();
-    // The frame is recorded again as it stands, once as the canvases would copy it and once with nothing to copy: a
-    // view that the renderer has just been given has no last drawing. Drawings that made do with sprites or letters
-    // still to come are not compared, and the check waits for the next frame.
-    copiedFrame = renderer.record(size.x, size.y);
-    const std::optional copied = wholeCanvasDrawing(copiedFrame);
     Engine::CanvasSystem& canvases = Engine::CanvasSystem::instance();
+    const Engine::Vec2i size = application.screenSize();
+    // The canvases with all their letters, and every view with its sprites at the sizes wanted.
+    const auto isWhole = [&](const Engine::DrawList& list) {
+        const auto drawn = renderer.lastDrawingOf(canvases);
+        return drawn && drawn->whole &&
+               std::ranges::all_of(list.spritesTakenWithin({}, list.mark()), &Engine::DrawList::SpriteTaken::isWhole);
+    };
+    // The frame is recorded again as it stands, once as the views would copy it and once with nothing to copy: a
+    // view that the renderer has just been given has no last drawing, and the others of the screen draw afresh as
+    // well. Drawings that made do with sprites or letters still to come are not compared, nor those between which a
+    // cache moved its pictures, which leaves the same pixels elsewhere; the check waits for the next frame then.
+    copiedFrame = renderer.record(size.x, size.y);
+    const bool isCopiedWhole = isWhole(copiedFrame);
+    const auto placesBefore = cachePlacesOf(copiedFrame);
     Engine::Renderer::remove(canvases);
     renderer.add(canvases);
     const Engine::DrawList& afreshFrame = renderer.record(size.x, size.y);
-    const std::optional afresh = wholeCanvasDrawing(afreshFrame);
-    if (!copied || !afresh) {
+    const bool hasStayed = std::ranges::all_of(
+        placesBefore, [](const auto& cache) { return cache.first->placesVersion() == cache.second; });
+    if (!isCopiedWhole || !isWhole(afreshFrame) || !hasStayed) {
         ++copiesLeftOut;
         framesToCopyCheck = copyCheckInterval;
         return;
     }
     ++copiesCompared;
-    const std::optional<Difference> difference = differenceOf(*copied, *afresh);
-    if (!difference)
-        return;
-    // Triangles wholly hidden under something opaque over the whole screen may stay as a drawing before left them,
-    // and a device is not even given them: what counts is what the screen shows. A difference of triangles that is
-    // seen is one of pixels, where a device draws both frames whole; the triangles name the graphic to look at.
-    const std::optional<std::string> shown = pixelDifferenceOf(pixelsOf(copiedFrame), pixelsOf(afreshFrame));
-    if (!shown) {
-        ++copiesAlikeInPixels;
+    const DrawingComparison comparison = compareDrawings(copiedFrame, afreshFrame);
+    if (!comparison.difference) {
+        copiesCutLess += comparison.cutLess > 0 ? 1 : 0;
         return;
     }
-    const Engine::Graphic* graphic = canvases.lastDrawnAt(difference->verticesFromEnd);
-    throw StepFailure(fmt::format("the canvases' copied drawing shows other pixels than one from scratch at {}; their "
-                                  "triangles differ at {}, drawn by {}",
-                                  *shown, difference->what,
-                                  graphic ? graphic->description() : std::string("no graphic")));
+    // A view below the canvases that shows a picture of what it drew, as a still ground does, makes that picture in
+    // a frame of its own once it has stood still, and the second drawing may be that frame: drawn from its picture,
+    // it is what its own triangles drew, in pixels that only a device fills, and no copy of the canvases'.
+    const auto canvasesDrawn = renderer.lastDrawingOf(canvases);
+    if (comparison.difference->isOfPicture && comparison.difference->vertex && canvasesDrawn &&
+        *comparison.difference->vertex < canvasesDrawn->from.vertices) {
+        --copiesCompared;
+        ++copiesLeftOut;
+        framesToCopyCheck = copyCheckInterval;
+        return;
+    }
+    // The pixels tell whether the difference shows where a device takes every texel filtered and blends every
+    // triangle; a device that draws some of them otherwise may show it all the same.
+    const std::optional<std::string> shown = pixelDifferenceOf(pixelsOf(copiedFrame), pixelsOf(afreshFrame));
+    throw StepFailure(fmt::format("the copied drawing gives a device other triangles than one from scratch: {}, drawn "
+                                  "by {}; {}",
+                                  comparison.difference->what, describeDrawer(comparison.difference->vertex),
+                                  shown ? "its pixels differ at " + *shown : "their pixels are alike"));
 }
 
 void GameRun::runFor(double seconds) {
