@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas_system.h"
+#include "engine/ui/graphic.h"
 #include "framework/economy/claims.h"
 #include "framework/economy/reward_data.h"
 #include "framework/game_states/game_state_machine.h"
@@ -1702,10 +1703,14 @@ BENCHMARK_CAPTURE(picturesBesideFrames, idle, false)->Apply(threeTimedRuns);
 
 /// A round of seven screens from the home screen, headless at 540 by 960 and drawn each frame, each shown for two
 /// seconds: the time reported is how long the picture workers ran over it, in milliseconds, all that the screens
-/// ordered of them; "main" is the main thread's processor time over the same frames, for scale.
+/// ordered of them; "main" is the main thread's processor time over the same frames, for scale. From the launch on,
+/// "checkRasters" counts the pictures that the canvases' opacity check had to rasterise itself, where the sprite
+/// cache's rasters did not tell, and "foundOpaque" those found opaque throughout.
 void screensRound(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
+        const std::uint64_t checkRasters = Engine::Graphic::opacityRasterisations();
+        const std::uint64_t foundOpaque = Engine::Graphic::opacityChanges();
         RunSettings settings = settingsFor(collector());
         settings.launch.screenSize = {540, 960};
         GameRun game(settings);
@@ -1720,6 +1725,8 @@ void screensRound(benchmark::State& state) {
         }
         state.SetIterationTime(load.sinceLast().picturesRunning / 1000);
         state.counters["main"] = threadMilliseconds() - mainBefore;
+        state.counters["checkRasters"] = double(Engine::Graphic::opacityRasterisations() - checkRasters);
+        state.counters["foundOpaque"] = double(Engine::Graphic::opacityChanges() - foundOpaque);
         game.stop();
         state.ResumeTiming();
     }
