@@ -47,8 +47,6 @@ std::vector<PixelRect> DrawnFrame::changesFor(const DrawList& list, std::span<co
         differing.clear();
         return {whole};
     }
-    countStarts();
-
     regions.clear();
     const std::vector<Batch>& old = before.batches;
     const std::vector<Batch>& fresh = now.batches;
@@ -61,7 +59,31 @@ std::vector<PixelRect> DrawnFrame::changesFor(const DrawList& list, std::span<co
     while (back < old.size() - front && back < fresh.size() - front &&
            drawsLike(old[old.size() - 1 - back], fresh[fresh.size() - 1 - back]))
         ++back;
-    for (std::size_t i = 0; i < front; ++i)
+    // The starts are counted over the same pairs of triangles as those batches are compared, for as long as the
+    // batches hold as many triangles before as now: each pair is looked at once for both.
+    differing.clear();
+    StartCount start;
+    std::size_t paired = 0;
+    for (; paired < front && old[paired].indexCount == fresh[paired].indexCount; ++paired) {
+        for (int triangle = 0; triangle < old[paired].indexCount / 3; ++triangle) {
+            if (isSameTriangle(old[paired], fresh[paired], triangle, triangle)) {
+                if (start.isCounting)
+                    ++start.alike;
+                continue;
+            }
+            const PixelRect was = triangleBounds(before, old[paired], triangle);
+            const PixelRect is = triangleBounds(now, fresh[paired], triangle);
+            add(was);
+            add(is);
+            if (start.isCounting)
+                countDiffering(start, was, is);
+        }
+    }
+    if (start.isCounting)
+        countStartsFrom(start, paired);
+    alikeStart_ = start.alike;
+    sameStart_ = differing.empty() ? start.alike : differing.front().triangle;
+    for (std::size_t i = paired; i < front; ++i)
         compare(old[i], fresh[i]);
     for (std::size_t i = 1; i <= back; ++i)
         compare(old[old.size() - i], fresh[fresh.size() - i]);
@@ -104,13 +126,9 @@ void DrawnFrame::keep(const DrawList& list, std::span<const Source> sources, Rgb
     }
 }
 
-void DrawnFrame::countStarts() {
+void DrawnFrame::countStartsFrom(StartCount& start, std::size_t batch) {
     // Both lists are walked triangle by triangle, as a batch may end elsewhere in one than in the other.
-    differing.clear();
-    const std::int64_t mostDiffering = std::int64_t{now.width} * now.height / 4;
-    std::int64_t differs = 0;
-    std::size_t alike = 0;
-    std::size_t oldBatch = 0, freshBatch = 0;
+    std::size_t oldBatch = batch, freshBatch = batch;
     int oldTriangle = 0, freshTriangle = 0;
     const auto next = [](const std::vector<Batch>& batches, std::size_t& batch, int& triangle) {
         while (batch < batches.size() && triangle >= batches[batch].indexCount / 3) {
@@ -119,32 +137,36 @@ void DrawnFrame::countStarts() {
         }
         return batch < batches.size();
     };
-    while (next(before.batches, oldBatch, oldTriangle) && next(now.batches, freshBatch, freshTriangle)) {
+    while (start.isCounting && next(before.batches, oldBatch, oldTriangle) &&
+           next(now.batches, freshBatch, freshTriangle)) {
         const Batch& old = before.batches[oldBatch];
         const Batch& fresh = now.batches[freshBatch];
         if (!drawsLike(old, fresh))
             break;
-        if (!isSameTriangle(old, fresh, oldTriangle, freshTriangle)) {
-            const PixelRect was = triangleBounds(before, old, oldTriangle);
-            const PixelRect is = triangleBounds(now, fresh, freshTriangle);
-            // What it covers, where it was and is, counted once: the second triangle of a quad that moved has the
-            // bounds of the first and adds nothing, so a card that dips as it is tapped counts about the area of its
-            // layers rather than four times it, and the list under the popup that it opens stays alike.
-            const bool isCounted =
-                !differing.empty() && differing[differing.size() - 2].bounds == was && differing.back().bounds == is;
-            if (!isCounted)
-                differs += areaOf(was) + areaOf(is) - areaOf(intersection(was, is));
-            if (differs > mostDiffering)
-                break;
-            differing.push_back({alike, was});
-            differing.push_back({alike, is});
-        }
-        ++alike;
+        if (isSameTriangle(old, fresh, oldTriangle, freshTriangle))
+            ++start.alike;
+        else
+            countDiffering(start, triangleBounds(before, old, oldTriangle), triangleBounds(now, fresh, freshTriangle));
         ++oldTriangle;
         ++freshTriangle;
     }
-    alikeStart_ = alike;
-    sameStart_ = differing.empty() ? alike : differing.front().triangle;
+}
+
+void DrawnFrame::countDiffering(StartCount& start, const PixelRect& was, const PixelRect& is) {
+    // What it covers, where it was and is, counted once: the second triangle of a quad that moved has the bounds of
+    // the first and adds nothing, so a card that dips as it is tapped counts about the area of its layers rather than
+    // four times it, and the list under the popup that it opens stays alike.
+    const bool isCounted =
+        !differing.empty() && differing[differing.size() - 2].bounds == was && differing.back().bounds == is;
+    if (!isCounted)
+        start.differs += areaOf(was) + areaOf(is) - areaOf(intersection(was, is));
+    if (start.differs > std::int64_t{now.width} * now.height / 4) {
+        start.isCounting = false;
+        return;
+    }
+    differing.push_back({start.alike, was});
+    differing.push_back({start.alike, is});
+    ++start.alike;
 }
 
 std::size_t DrawnFrame::likelyStart() const {

@@ -102,9 +102,18 @@ private:
     bool drawsLike(const Batch& before, const Batch& now) const;
     /// Of a batch drawn now whose texture's content changed since the list before, where; null where not known.
     const Change* changeOf(const Batch& before, const Batch& now) const;
-    /// Counts the triangles that `sameStart` and `alikeStart` tell of, keeping the bounds of those that differ
-    /// within the alike start.
-    void countStarts();
+    /// How far the starts that `sameStart` and `alikeStart` tell of have been counted.
+    struct StartCount {
+        std::size_t alike = 0;    ///< triangles that pair one to one so far
+        std::int64_t differs = 0; ///< the pixels that those of them that differ cover, where they were and are
+        bool isCounting = true;   ///< until the lists part, or what differs covers too much
+    };
+    /// Goes on counting the starts from the first triangle of the lists' batch `batch`, all of those before it having
+    /// been counted, keeping the bounds of those that differ within the alike start.
+    void countStartsFrom(StartCount& start, std::size_t batch);
+    /// Counts into the starts a pair of triangles that differ, with their bounds before and now; one that draws the
+    /// same only adds to `StartCount::alike`.
+    void countDiffering(StartCount& start, const PixelRect& was, const PixelRect& is);
     /// Adds what differs between the batches of the list kept before and those kept now that lie between those that
     /// they begin and end alike with.
     void compareBetween(std::span<const Batch> old, std::span<const Batch> fresh);

@@ -25,6 +25,7 @@ TEST(DrawnFrame, TellsHowManyTrianglesAListBeginsWithThatTheOneBeforeBeganWithTo
         float thirdSize = 20;
         bool isSecondFromOther = false;
         bool hasFirstLater = false; ///< the first quad drawn after the plain one, where the first batch goes on
+        bool hasExtra = false;      ///< a quad more from the page, at the end of the first batch
         std::uint64_t pageContent = 1;
     };
     const auto listOf = [&](const Look& look) {
@@ -40,6 +41,11 @@ TEST(DrawnFrame, TellsHowManyTrianglesAListBeginsWithThatTheOneBeforeBeganWithTo
         Mesh third;
         third.addQuad({8, 30, look.thirdSize, look.thirdSize}, {255, 255, 255, 255});
         list.draw(third, page, {});
+        if (look.hasExtra) {
+            Mesh extra;
+            extra.addQuad({40, 40, 6, 6}, {255, 255, 255, 255});
+            list.draw(extra, page, {});
+        }
         if (look.hasFirstLater)
             list.draw(first, page, {});
         Mesh plain;
@@ -70,6 +76,14 @@ TEST(DrawnFrame, TellsHowManyTrianglesAListBeginsWithThatTheOneBeforeBeganWithTo
         // same pixels, counted once.
         {"a larger picture grew a little", [](Look& look) { look.thirdSize = 21; }, 4, 10},
         {"the plain picture fades, over all of it", [](Look& look) { look.plainAlpha = 90; }, 6, 6},
+        // The first batch holds two triangles more: the pairs run on into the plain one, which draws otherwise.
+        {"a picture more in the first batch", [](Look& look) { look.hasExtra = true; }, 6, 6},
+        {"a picture more in the first batch, one beneath it moved",
+         [](Look& look) {
+             look.hasExtra = true;
+             look.secondX = 6;
+         },
+         2, 6},
         {"a picture from another texture", [](Look& look) { look.isSecondFromOther = true; }, 2, 2},
         {"the same triangles in another order", [](Look& look) { look.hasFirstLater = true; }, 0, 0},
         {"the page shows something else", [](Look& look) { look.pageContent = 2; }, 0, 0},
