@@ -1992,5 +1992,140 @@ BENCHMARK_CAPTURE(tapOwnWork, relicSummon, TapScene::RelicSummon)->Apply(threeTi
 BENCHMARK_CAPTURE(tapOwnWork, relicsLevelUpAll, TapScene::RelicsLevelUpAll)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(tapOwnWork, traitsReset, TapScene::TraitsReset)->Apply(threeTimedRuns);
 
+/// The long results of a round, as the player watches them: a summon of ten heroes (`SummonTen`) or of ten pets
+/// (`PetSummonTen`) with its reveal, until the result offers its summons again, each hero presented on its own tapped
+/// on once it has shown for a second; the relics' summon of many (`RelicSummon`), and the advance-all of the heroes and
+/// of the pets (`AdvanceAll`, `PetAdvanceAll`), for three seconds from the tap, their results' opening and rows.
+enum class RevealScene { SummonTen, PetSummonTen, RelicSummon, AdvanceAll, PetAdvanceAll };
+
+/// The main thread's own work in every frame of a long result (`RevealScene`), drawn by a window's device at the
+/// window's size, as `tapOwnWork` counts it, from the frame after the tap's release on: the time reported is the median
+/// frame's, "worst" the longest, "opening" the longest of the first `openingFrames`, in which the result comes in,
+/// "update" and "render" the median frame's parts, "frames" how many there were. The
+/// anchor, "settled", is the median frame of the second before the tap, its screen standing. All play from the save of
+/// `windowRunPlayer`, with tickets enough for the summons. Run with `LP_NUM_THREADS=0`, under
+/// `xvfb-run -a -s '-screen 0 1080x1920x24'`.
+void revealOwnWork(benchmark::State& state, RevealScene scene) {
+    constexpr Engine::Vec2i windowSize{540, 960};
+    constexpr int presentedFrames = 60, mostFrames = 60 * 60, resultFrames = 3 * 60, openingFrames = 20;
+    const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
+    if (!window)
+        return;
+    auto& device = static_cast<Engine::WindowDevice&>(*window->renderDevice());
+    struct FrameWork {
+        double update = 0, render = 0;
+        double own() const { return update + render; }
+    };
+    const auto drawnFrame = [&](GameRun& game) {
+        window->takeEvents();
+        const double before = threadMilliseconds();
+        game.runFrame();
+        const double update = threadMilliseconds() - before;
+        const WindowFrameCost cost = windowFrame(device, windowSize);
+        return FrameWork{update, std::max(cost.processor - cost.driver, 0.0)};
+    };
+    const auto drawnFor = [&](GameRun& game, double seconds) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame)
+            drawnFrame(game);
+    };
+    const auto median = [](std::vector<double> values) {
+        if (values.empty())
+            return 0.0;
+        const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    };
+    struct Opened {
+        const char* screen;
+        std::vector<std::string> before;
+        const char* button;
+        const char* shown; ///< within the first second and a half
+    };
+    const bool isSummon = scene == RevealScene::SummonTen || scene == RevealScene::PetSummonTen;
+    const Opened opened =
+        scene == RevealScene::SummonTen ? Opened{"UI_Gacha", {}, "GachaUI/RollButton[2]", "GachaResultUI"}
+        : scene == RevealScene::PetSummonTen
+            ? Opened{"UI_Gacha", {"gachaGroupBar/Tab[2]"}, "GachaUI/RollButton[2]", "GachaResultUI"}
+        : scene == RevealScene::RelicSummon ? Opened{"UI_Relics", {}, "summonMultipleRelicsButton", "RewardNoticeUI"}
+        : scene == RevealScene::AdvanceAll
+            ? Opened{"UI_Character", {}, "advanceAllButton", "CharacterAdvanceAllResultUI"}
+            : Opened{"UI_Pet", {}, "PetUI/advanceAllButton", "PetAdvanceAllResultUI"};
+    std::vector<double> own, update, render, settled;
+    double worst = 0, opening = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunSettings settings = settingsFor(freshWindowRunPlayer());
+        settings.launch.screenSize = windowSize;
+        GameRun game(settings);
+        Player player(game);
+        settleAtHome(game, player);
+        game.setDrawing(false); // drawn by the window's device, once a frame
+        if (isSummon)
+            ZuGameEngine::Claims::give({"currency(basicSummonTicket,100)", "currency(basicVuzidarozTicket,100)"});
+        Shortcuts::goTo(opened.screen, {});
+        drawnFor(game, 3);
+        for (const std::string& path : opened.before) {
+            player.tap(player.reach(path));
+            drawnFor(game, 1.5);
+        }
+        std::vector<double> settledHere;
+        settledHere.reserve(60);
+        for (int frame = 0; frame < 60; ++frame)
+            settledHere.push_back(drawnFrame(game).own());
+        settled.push_back(median(std::move(settledHere)));
+        const Engine::Vec2 point = player.reach(opened.button);
+        game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = point});
+        game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = point});
+        drawnFrame(game);
+        game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = point});
+        drawnFrame(game);
+        std::vector<double> ownHere;
+        bool isLed = false;
+        int shownFor = 0;
+        for (int frame = 0; frame < (isSummon ? mostFrames : resultFrames); ++frame) {
+            if (frame == 90)
+                isLed = !findShown(opened.shown).empty();
+            if (isSummon && frame > 90 && !findShown("GachaResultUI/finish/closeButton").empty())
+                break;
+            if (!isSummon || findShown("NewCharacterUI/Dim").empty()) {
+                shownFor = 0;
+            } else if (++shownFor == presentedFrames) {
+                const Engine::Vec2 presented = player.reach("NewCharacterUI/Dim");
+                game.host().inject({.kind = Engine::HostEvent::Kind::PointerMove, .position = presented});
+                game.host().inject({.kind = Engine::HostEvent::Kind::PointerDown, .position = presented});
+                game.host().inject({.kind = Engine::HostEvent::Kind::PointerUp, .position = presented});
+            }
+            state.ResumeTiming();
+            const FrameWork work = drawnFrame(game);
+            state.PauseTiming();
+            ownHere.push_back(work.own());
+            update.push_back(work.update);
+            render.push_back(work.render);
+            worst = std::max(worst, work.own());
+            if (frame < openingFrames)
+                opening = std::max(opening, work.own());
+        }
+        state.SetIterationTime(median(ownHere) / 1000);
+        own.insert(own.end(), ownHere.begin(), ownHere.end());
+        game.stop();
+        state.ResumeTiming();
+        if (!isLed) {
+            state.SkipWithError((std::string(opened.shown) + " did not come").c_str());
+            break;
+        }
+    }
+    state.counters["frames"] = double(own.size());
+    state.counters["worst"] = worst;
+    state.counters["opening"] = opening;
+    state.counters["update"] = median(update);
+    state.counters["render"] = median(render);
+    state.counters["settled"] = median(settled);
+}
+BENCHMARK_CAPTURE(revealOwnWork, summonTen, RevealScene::SummonTen)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(revealOwnWork, petSummonTen, RevealScene::PetSummonTen)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(revealOwnWork, relicSummon, RevealScene::RelicSummon)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(revealOwnWork, advanceAll, RevealScene::AdvanceAll)->Apply(threeTimedRuns);
+BENCHMARK_CAPTURE(revealOwnWork, petAdvanceAll, RevealScene::PetAdvanceAll)->Apply(threeTimedRuns);
+
 } // namespace
 } // namespace Playtest
