@@ -64,9 +64,9 @@ protected:
         APIEndpoint::setRoot(server.url());
         DesktopIdentity::setPlatformAccount("alex");
         ZuEngineService::instance().initialize();
-        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr& error, ErrorResolution) {
             shown.push_back(error);
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
         PlayerSaveService::instance().setDialogs({[this](const CloudSaveChoice&) {
                                                       ++choices;

@@ -48,9 +48,9 @@ protected:
         LocalUserDataController::instance().initialize(std::move(bridge));
         KelvoService::instance().setAuth(account);
         KelvoService::instance().setCloud(cloud);
-        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr&, ErrorResolution) {
             ++questions;
-            return futures::success(ErrorResolution::Retry);
+            return ErrorResolution::Retry;
         });
         PlayerSaveService::instance().setDialogs({[](const CloudSaveChoice&) { return futures::sTrue(); }, {}});
     }

@@ -64,9 +64,9 @@ protected:
         Engine::Device::instance().overrideReachability(true);
         APIEndpoint::setRoot(standIn.root());
         ZuEngineService::instance().initialize();
-        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution options) {
+        answerErrorsAtOnce([this](const ErrorPtr& error, ErrorResolution options) {
             shown.emplace_back(error, options);
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
         PlayerSaveService::instance().setDialogs({[this](const CloudSaveChoice& choice) {
                                                       choices.push_back(choice);

@@ -26,9 +26,9 @@ class SignInTest : public RuntimeTest {
 protected:
     SignInTest() {
         Engine::Device::instance().overrideReachability(true);
-        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr& error, ErrorResolution) {
             shown.push_back(error);
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
         PlayerSaveService::instance().setDialogs({{}, [this](const LocalConfirmationData& dialog) {
                                                       told.push_back(dialog.title + ": " + dialog.message);

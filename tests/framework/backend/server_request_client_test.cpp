@@ -33,13 +33,13 @@ protected:
         DeploymentStage::setDeploymentStage(
             {.stageName = "Test", .publicClientToken = "PublicTokenOfTest", .authorizationTimeMask = timeMask});
         SynchronizedTime::synchronize(DateTime(2027, 1, 4, 12));
-        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution offered) {
+        answerErrorsAtOnce([this](const ErrorPtr& error, ErrorResolution offered) {
             questions.push_back(error);
             offers.push_back(offered);
             const ErrorResolution answer = answers.empty() ? ErrorResolution::Ignore : answers.front();
             if (!answers.empty())
                 answers.erase(answers.begin());
-            return futures::success(answer);
+            return answer;
         });
     }
 

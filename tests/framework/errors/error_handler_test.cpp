@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/error_resolution_flags.h"
 #include "framework/errors/service_exception.h"

@@ -202,10 +202,10 @@ TEST_F(SaveFile, AWriteThatFailsIsToldOnceWithItsReasonAndAgainWhenItWorks) {
                               Case{EIO, Files::Step::Sync, ErrorMessage::SAVE_REASON_OTHER}}) {
         SCOPED_TRACE(fault.reason);
         std::vector<std::string> told;
-        answerErrorsWith([&](const ErrorPtr& error, ErrorResolution options) {
+        answerErrorsAtOnce([&](const ErrorPtr& error, ErrorResolution options) {
             const auto* failure = error.as<SaveWriteException>();
             told.push_back(failure ? SaveWriteException::reasonOf(failure->innerException()) : error->message());
-            return futures::success(options);
+            return options;
         });
         logIn(oneGold);
         store.startAutoSaveLocalUserData(5);

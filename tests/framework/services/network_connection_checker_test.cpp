@@ -1,4 +1,5 @@
 #include "core/error_ptr.h"
+#include "core/futures/future.h"
 #include "framework/services/network_connection_checker.h"
 
 #include "engine/device/device.h"
@@ -13,9 +14,9 @@ using NetworkConnectionChecker::checkConnectivity;
 
 TEST_F(NetworkConnectionCheckerTest, AsksThePlayerUntilTheDeviceIsOnline) {
     int questions = 0;
-    answerErrorsWith([&](const ErrorPtr&, ErrorResolution offered) {
+    answerErrorsAtOnce([&](const ErrorPtr&, ErrorResolution offered) {
         Engine::Device::instance().overrideReachability(++questions == 4);
-        return futures::success(offered);
+        return offered;
     });
     Engine::Device::instance().overrideReachability(false);
 

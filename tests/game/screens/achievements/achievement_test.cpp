@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/io/files.h"
 #include "core/views/views.h"
 #include "engine/host/image_codec.h"

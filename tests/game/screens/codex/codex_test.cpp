@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/observable/map.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/tables.h"

@@ -1,6 +1,7 @@
 // The side dungeons' screens over the shipped dungeons: the sweep, the victory, the first-clear rewards, the detail
 // screen and the list's key lines.
 
+#include "core/futures/future.h"
 #include "core/observable/map.h"
 #include "engine/ui/graphic.h"
 #include "framework/achievement/achievement_controller.h"

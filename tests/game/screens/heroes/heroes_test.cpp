@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "core/numbers/number_display.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
@@ -47,9 +48,9 @@ CharacterSkillDisplayInfo:
         attach<CharacterResetLevelUI>("UI/CharacterResetLevelUI");
         attach<CharacterStoryUI>("UI/CharacterStoryUI");
         attach<AccessoryUI>("UI/AccessoryUI");
-        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
         SystemMessage::setActiveElement(toasts);
         logIn();

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "engine/content/resources.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
@@ -123,12 +124,12 @@ TEST_F(HomeScreenTest, LeavingTheBossFightAsksFirstAndAWinMeanwhileClosesTheQues
     click(home, "nextBossButton");
     click(home, "skipBossButton");
     EXPECT_TRUE(world().isInState(WorldStateID::FightBoss)) << "nothing happens before the answer";
-    links->answer.resolve(true);
+    links->answer().resolve(true);
     runUntilState(WorldStateID::Battle);
     EXPECT_EQ(world().currentStage().stage, 1);
     EXPECT_EQ(home.mode(), HomeUI::State::Normal);
 
-    links->answer = Promise<bool>();
+    links->answer() = Promise<bool>();
     click(home, "nextBossButton");
     click(home, "skipBossButton");
     world().bossCamp()->bosses().at(0)->forceDie();

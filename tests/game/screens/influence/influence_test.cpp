@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/observable/map.h"
 #include "framework/options/options_controller.h"
 #include "framework/support/error_dialog.h"
@@ -33,9 +34,9 @@ InfluenceInfo:
             rows.push_back({.level = level, .costsToNextLevel = {"currency(softCurrency,10)"}});
         rows.push_back({.level = 10});
         addRows<LevelTableInfo>({{.levelId = "ten", .levelingMethod = "costs", .levelInfos = rows}});
-        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
         SystemMessage::setActiveElement(toasts);
         logIn();

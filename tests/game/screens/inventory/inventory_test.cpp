@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/tables.h"

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/panels/loading_ui.h"

@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/observable/map.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
@@ -78,9 +79,9 @@ PetCollectionEffectInfo:
         attach<PetAdvanceResultUI>("UI/PetAdvanceResultUI");
         attach<PetAdvanceAllResultUI>("UI/PetAdvanceAllResultUI");
         attach<PetCollectionEffectUI>("UI/VuzidarozUI/PetCollectionEffectUI");
-        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
         SystemMessage::setActiveElement(toasts);
         logIn();

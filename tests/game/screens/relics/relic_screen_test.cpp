@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/map.h"
 #include "core/support/log_capture.h"
@@ -64,9 +65,9 @@ protected:
         UIRoot::instance().attachUI("UI/RelicDropRateUI", RelicDropRateUI::instance());
         UIRoot::instance().attachUI("UI/RelicLevelUpUI", RelicSummonLevelUpUI::instance());
         UIRoot::instance().attachUI("UI/RelicUpgradeResultUI", RelicUpgradeResultUI::instance());
-        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
         RewardDispatcher::setNoticePresenter(recordedNotices);
         SystemMessage::setActiveElement(toasts);

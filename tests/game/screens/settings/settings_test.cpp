@@ -170,9 +170,9 @@ protected:
     AccountTest() {
         Engine::Device::instance().overrideReachability(true);
         SystemMessage::setActiveElement(toasts);
-        answerErrorsWith([this](const ErrorPtr& error, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr& error, ErrorResolution) {
             errors.push_back(error);
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
     }
     ~AccountTest() override { SystemMessage::clear(); }

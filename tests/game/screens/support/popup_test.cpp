@@ -1,5 +1,6 @@
 #include "game/screens/support/popup_test.h"
 
+#include "core/futures/future.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/loading_ui.h"

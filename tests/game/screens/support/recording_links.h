@@ -1,25 +1,27 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/text/localization_key.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/widgets/widget_links.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Kelvo::Marchfall::UI {
 
-/// Notes each link that a tap follows, by name and arguments: "selectStage meadow 2". The question waits for `answer`,
-/// which closing it rejects; the daily login answers `hasDailyLogin`.
+/// Notes each link that a tap follows, by name and arguments: "selectStage meadow 2". The question waits for
+/// `answer()`, which closing it rejects; the daily login answers `hasDailyLogin`. The question's promise is held out
+/// of this header, so that the screens' tests that never answer one need no futures.
 class RecordingHomeLinks final : public HomeLinks {
 public:
-    Future<bool> askYesNo(const LocalizationKey&, const LocalizationKey&) override {
-        follow("askYesNo");
-        return answer.future();
-    }
-    void closeQuestion() override {
-        follow("closeQuestion");
-        answer.reject("closed");
-    }
+    RecordingHomeLinks();
+    ~RecordingHomeLinks() override;
+
+    Future<bool> askYesNo(const LocalizationKey&, const LocalizationKey&) override;
+    void closeQuestion() override;
     void selectStage(const std::string& worldId, int stage) override {
         follow("selectStage " + worldId + " " + std::to_string(stage));
     }
@@ -32,10 +34,7 @@ public:
     void editMainFormation(int page) override { follow("editMainFormation " + std::to_string(page)); }
     void showSettings() override { follow("showSettings"); }
     void showMail() override { follow("showMail"); }
-    Future<bool> inquireDailyLogin() override {
-        follow("inquireDailyLogin");
-        return futures::success(hasDailyLogin);
-    }
+    Future<bool> inquireDailyLogin() override;
     void showProfile() override { follow("showProfile"); }
     void showPopupOffers() override { follow("showPopupOffers"); }
     void showMonthCardPromotion(const std::string& monthCardId) override {
@@ -44,12 +43,16 @@ public:
     void showInventory() override { follow("showInventory"); }
     void showDailyDish() override { follow("showDailyDish"); }
 
+    /// The pending question's answer; assign a new promise for the next question.
+    Promise<bool>& answer() { return *answer_; }
+
     std::vector<std::string> followed;
-    Promise<bool> answer;
     bool hasDailyLogin = true;
 
 private:
     void follow(std::string link) { followed.push_back(std::move(link)); }
+
+    std::unique_ptr<Promise<bool>> answer_;
 };
 
 /// Notes each link that a tap on a widget follows, as `RecordingHomeLinks` does. A summoned hero is done with at once.
@@ -63,10 +66,7 @@ public:
         follow("inspectCharacters " + characterIds.at(index));
     }
     void closeCharacter() override { follow("closeCharacter"); }
-    Future<bool> presentSummonedCharacter(const std::string& characterId, bool) override {
-        follow("presentSummonedCharacter " + characterId);
-        return futures::sTrue();
-    }
+    Future<bool> presentSummonedCharacter(const std::string& characterId, bool) override;
     void showAchievementCategory(const std::string& category) override {
         follow("showAchievementCategory " + category);
     }
@@ -81,10 +81,7 @@ private:
 /// Keeps each reward notice, and answers it at once.
 class RecordingNotices final : public RewardDispatcher::NoticePresenter {
 public:
-    Future<bool> inquire(const RewardData& rewards) override {
-        shown.push_back(rewards);
-        return futures::success(true);
-    }
+    Future<bool> inquire(const RewardData& rewards) override;
 
     std::vector<RewardData> shown;
 };

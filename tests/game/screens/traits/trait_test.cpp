@@ -1,3 +1,4 @@
+#include "core/futures/validation.h"
 #include "core/observable/map.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/error_dialog.h"
@@ -52,9 +53,9 @@ TraitInfo:
                                                  {.level = 2, .costsToNextLevel = gold(30)},
                                                  {.level = 3}}}});
         addTexts({{"Trait_might_3", "Deal {0:P0} more damage."}});
-        answerErrorsWith([this](const ErrorPtr&, ErrorResolution) {
+        answerErrorsAtOnce([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
-            return futures::success(ErrorResolution::Ignore);
+            return ErrorResolution::Ignore;
         });
         logIn();
         useGameViews(registry());
