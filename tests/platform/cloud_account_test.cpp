@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/futures/future.h"
 #include "engine/device/device.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/text/localization_key.h"
 #include "core/variable.h"
 #include "engine/device/device.h"

@@ -1,12 +1,33 @@
 #include "platform/support/local_sign_in.h"
 
 #include "core/enum_names.h"
+#include "core/futures/future.h"
 #include "framework/errors/service_exception.h"
 #include "framework/player_data/cloud_fetch_result.h"
 #include "framework/player_data/cloud_save_result.h"
 #include "platform/login/back_end_login_result.h"
 
 namespace Kelvo::Platform {
+
+template <class Interface>
+Future<OnlinePlatformLoginStatus> LocalSignInBridge<Interface>::logIn(const OnlinePlatformLoginParam&) {
+    ++logIns;
+    if (userId.empty())
+        return OnlinePlatformLoginStatus::logout(type).toFuture();
+    OnlinePlatformLoginStatus signedIn = OnlinePlatformLoginStatus::logout(type);
+    signedIn.isLoggedIn = true;
+    signedIn.userId = userId;
+    signedIn.accessToken = {type, "secret-" + userId, userId, {}, {}};
+    status.setValue(signedIn);
+    return signedIn.toFuture();
+}
+
+template class LocalSignInBridge<IKvFacebookBridge>;
+template class LocalSignInBridge<IKvGooglePlayGamesBridge>;
+
+Future<OnlinePlatformLoginStatus> LocalGooglePlayGamesBridge::fetchLoginStatus() {
+    return loginStatusProperty().getValue().toFuture();
+}
 
 LocalCloudAccount::LocalCloudAccount(std::string playerId, bool signedIn)
     : playerId(std::move(playerId)), signedIn(signedIn) {}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error_ptr.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/variable.h"
 #include "platform/login/cloud_account.h"
 #include "platform/login/online_platform.h"
@@ -18,17 +18,7 @@ public:
     bool isInitialized() const override { return initialized; }
     bool isLoggedIn() const override { return status.getValue().isLoggedIn; }
     const IVariable<OnlinePlatformLoginStatus>& loginStatusProperty() override { return status; }
-    Future<OnlinePlatformLoginStatus> logIn(const OnlinePlatformLoginParam&) override {
-        ++logIns;
-        if (userId.empty())
-            return OnlinePlatformLoginStatus::logout(type).toFuture();
-        OnlinePlatformLoginStatus signedIn = OnlinePlatformLoginStatus::logout(type);
-        signedIn.isLoggedIn = true;
-        signedIn.userId = userId;
-        signedIn.accessToken = {type, "secret-" + userId, userId, {}, {}};
-        status.setValue(signedIn);
-        return signedIn.toFuture();
-    }
+    Future<OnlinePlatformLoginStatus> logIn(const OnlinePlatformLoginParam&) override;
     void logOut() override {
         ++logOuts;
         status.setValue(OnlinePlatformLoginStatus::logout(type));
@@ -45,14 +35,16 @@ private:
     bool initialized = false;
 };
 
+// Made for these two in the support source, which keeps the futures out of this header.
+extern template class LocalSignInBridge<IKvFacebookBridge>;
+extern template class LocalSignInBridge<IKvGooglePlayGamesBridge>;
+
 using LocalFacebookBridge = LocalSignInBridge<IKvFacebookBridge>;
 
 class LocalGooglePlayGamesBridge final : public LocalSignInBridge<IKvGooglePlayGamesBridge> {
 public:
     LocalGooglePlayGamesBridge() : LocalSignInBridge(OnlinePlatformType::GooglePlayGames) {}
-    Future<OnlinePlatformLoginStatus> fetchLoginStatus() override {
-        return loginStatusProperty().getValue().toFuture();
-    }
+    Future<OnlinePlatformLoginStatus> fetchLoginStatus() override;
 };
 
 /// An online account kept in memory. Signed in from the start unless told otherwise; a link is refused for an
