@@ -7,6 +7,7 @@
 #include "runtime/threading/thread_futures.h"
 
 #include <fmt/core.h>
+#include <optional>
 
 namespace Kelvo::Platform {
 
@@ -30,7 +31,16 @@ std::string ZuAdvertisementException::localized() const {
     return getLocalized(ErrorMessage::ADVERTISEMENT_NOT_AVAILABLE);
 }
 
-ZuAdMediationBridge::ZuAdMediationBridge(std::unique_ptr<RewardedVideoProvider> videos) : provider(std::move(videos)) {
+struct ZuAdMediationBridge::Requests {
+    Promise<bool> initPromise;
+    Future<bool> initFuture; // empty until `initialize`
+    Promise<bool> loadRewardedAdvertisementPromise;
+    Future<bool> loadFuture;
+    std::optional<Promise<bool>> showRewardedAdvertisementPromise;
+};
+
+ZuAdMediationBridge::ZuAdMediationBridge(std::unique_ptr<RewardedVideoProvider> videos)
+    : provider(std::move(videos)), requests(std::make_unique<Requests>()) {
     expectVideo();
     providerWatches += provider->onInitialized.subscribe([this](bool succeeded) { onSdkInitialized(succeeded); });
     providerWatches += provider->onLoaded.subscribe([this] { onLoaded(); });
@@ -42,21 +52,27 @@ ZuAdMediationBridge::ZuAdMediationBridge(std::unique_ptr<RewardedVideoProvider> 
     });
 }
 
+ZuAdMediationBridge::~ZuAdMediationBridge() = default;
+
+Future<bool> ZuAdMediationBridge::loadRewardedAdvertisementFuture() const {
+    return requests->loadFuture;
+}
+
 Future<bool> ZuAdMediationBridge::initialize(const AdServiceInitParam& initParam) {
-    if (!initFuture) {
+    if (!requests->initFuture) {
         param = initParam;
-        initFuture = ThreadUtil::currentThreadResolve(initPromise.future());
+        requests->initFuture = ThreadUtil::currentThreadResolve(requests->initPromise.future());
         provider->initialize(param);
     }
-    return initFuture;
+    return requests->initFuture;
 }
 
 void ZuAdMediationBridge::onSdkInitialized(bool succeeded) {
-    if (initPromise.isCompleted())
+    if (requests->initPromise.isCompleted())
         return LogUtil::logError("[ZuAdMediation] Init promise already resolved");
     if (succeeded) {
         provider->load();
-        return initPromise.resolve(true);
+        return requests->initPromise.resolve(true);
     }
     LogUtil::logError("[ZuAdMediation] Initialize SDK failed, retry in 10 seconds");
     reloadAdCancelAction = cancelWhenDropped(
@@ -64,14 +80,14 @@ void ZuAdMediationBridge::onSdkInitialized(bool succeeded) {
 }
 
 void ZuAdMediationBridge::expectVideo() {
-    loadRewardedAdvertisementPromise = {};
-    loadFuture = ThreadUtil::currentThreadResolve(loadRewardedAdvertisementPromise.future());
+    requests->loadRewardedAdvertisementPromise = {};
+    requests->loadFuture = ThreadUtil::currentThreadResolve(requests->loadRewardedAdvertisementPromise.future());
 }
 
 void ZuAdMediationBridge::loadNextRewardedAdvertisement() {
     if (provider->isReady())
         return onLoaded();
-    if (loadRewardedAdvertisementPromise.isCompleted()) {
+    if (requests->loadRewardedAdvertisementPromise.isCompleted()) {
         expectVideo();
         provider->load();
     }
@@ -80,7 +96,7 @@ void ZuAdMediationBridge::loadNextRewardedAdvertisement() {
 void ZuAdMediationBridge::onLoaded() {
     rewardedAdvertisementsRetryAttempt = 0;
     reloadAdCancelAction = {};
-    loadRewardedAdvertisementPromise.resolve(true);
+    requests->loadRewardedAdvertisementPromise.resolve(true);
 }
 
 void ZuAdMediationBridge::onLoadFailed(const std::string& errorInfo) {
@@ -91,21 +107,22 @@ void ZuAdMediationBridge::onLoadFailed(const std::string& errorInfo) {
 }
 
 Future<bool> ZuAdMediationBridge::showRewardedAdvertisement(const std::string&) {
-    if (!initPromise.isResolved())
+    if (!requests->initPromise.isResolved())
         return futures::failure<bool>(ZuAdvertisementException(Error::ServiceNotInitialized));
     if (!provider->isReady()) {
         loadNextRewardedAdvertisement();
         return futures::failure<bool>(ZuAdvertisementException(Error::NoLoadedAdvertisement));
     }
-    if (showRewardedAdvertisementPromise)
-        showRewardedAdvertisementPromise->reject(ZuAdvertisementException(Error::AdvertisementRequestExpired));
+    if (requests->showRewardedAdvertisementPromise)
+        requests->showRewardedAdvertisementPromise->reject(
+            ZuAdvertisementException(Error::AdvertisementRequestExpired));
     rewardReceived = false;
     showTask = cancelWhenDropped(FrameTimeScheduler::Shared().addTask(showDelaySeconds, [this] { provider->show(); }));
-    return ThreadUtil::currentThreadResolve(showRewardedAdvertisementPromise.emplace().future());
+    return ThreadUtil::currentThreadResolve(requests->showRewardedAdvertisementPromise.emplace().future());
 }
 
 void ZuAdMediationBridge::endShow(const Validation<bool>& outcome) {
-    if (const auto show = std::exchange(showRewardedAdvertisementPromise, std::nullopt))
+    if (const auto show = std::exchange(requests->showRewardedAdvertisementPromise, std::nullopt))
         show->completeWith(outcome);
     loadNextRewardedAdvertisement();
 }

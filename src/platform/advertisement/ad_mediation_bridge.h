@@ -2,12 +2,12 @@
 
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "framework/errors/exceptions.h"
 #include "platform/advertisement/advertisement_bridge.h"
 
 #include <boost/describe/enum.hpp>
-#include <optional>
+#include <memory>
 
 namespace Kelvo::Platform {
 
@@ -54,13 +54,16 @@ public:
 class ZuAdMediationBridge final : public IAdvertisementBridge {
 public:
     explicit ZuAdMediationBridge(std::unique_ptr<RewardedVideoProvider> provider);
+    ~ZuAdMediationBridge() override;
 
-    Future<bool> loadRewardedAdvertisementFuture() const override { return loadFuture; }
+    Future<bool> loadRewardedAdvertisementFuture() const override;
     /// Stays pending until the provider has started.
     Future<bool> initialize(const AdServiceInitParam& initParam) override;
     Future<bool> showRewardedAdvertisement(const std::string& placement) override;
 
 private:
+    struct Requests;
+
     void onSdkInitialized(bool succeeded);
     void expectVideo();
     void loadNextRewardedAdvertisement();
@@ -70,12 +73,10 @@ private:
 
     std::unique_ptr<RewardedVideoProvider> provider;
     AdServiceInitParam param;
-    Promise<bool> initPromise;
-    Future<bool> initFuture; // empty until `initialize`
-    Promise<bool> loadRewardedAdvertisementPromise;
-    Future<bool> loadFuture;
+    /// The start-up, the next video and the showing under way, held in the source so that this header, which the
+    /// platform's factory includes, needs only the futures' names.
+    std::unique_ptr<Requests> requests;
     int rewardedAdvertisementsRetryAttempt = 0;
-    std::optional<Promise<bool>> showRewardedAdvertisementPromise;
     bool rewardReceived = false;
     Registration reloadAdCancelAction;
     Registration showTask;
