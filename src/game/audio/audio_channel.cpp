@@ -1,6 +1,7 @@
 #include "game/audio/audio_channel.h"
 
 #include "core/throw_error.h"
+#include "game/audio/audio_loading.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "engine/audio/audio_source.h"
-#include "game/audio/audio_loading.h"
+#include "framework/namespaces.h"
 
+#include <boost/describe/class.hpp>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace ZuGameEngine {
 inline namespace audio {
+
+class AudioLoadSettings; // in "game/audio/audio_loading.h", for the sources that look into an event
 
 /// A channel as the studio's template describes it.
 struct AudioChannelSetup {

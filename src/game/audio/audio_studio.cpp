@@ -9,6 +9,7 @@
 #include "engine/content/field_codecs.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
+#include "game/audio/audio_loading.h"
 #include "runtime/asset/asset_manager_impl.h"
 
 namespace ZuGameEngine {
@@ -77,6 +78,14 @@ EngineAudioStudio* EngineAudioStudio::instance() {
     return CreatedStudio::instance().studio.get();
 }
 
+struct EngineAudioStudio::PendingSettings {
+    std::map<std::string, Promise<AudioEventSettings>> byEvent;
+};
+
+EngineAudioStudio::EngineAudioStudio() : pendingSettings(std::make_unique<PendingSettings>()) {}
+
+EngineAudioStudio::~EngineAudioStudio() = default;
+
 void EngineAudioStudio::onCreated() {
     for (const AudioChannelSetup& setup : channels)
         openChannels.emplace_back(setup);
@@ -93,7 +102,7 @@ void EngineAudioStudio::addSettings(const AudioEventSettingsAsset& settings, boo
     for (AudioEventSettings event : settings.eventSettingsList) {
         event.isLocal = isLocal;
         audioSettings[event.eventName] = event;
-        if (const auto pending = pendingSettings.extract(event.eventName))
+        if (const auto pending = pendingSettings->byEvent.extract(event.eventName))
             pending.mapped().resolve(event);
         if (!isBlank(settings.preloadChannel))
             loadSound(settings.preloadChannel, event.eventName, 1, false);
@@ -114,7 +123,8 @@ Future<> EngineAudioStudio::loadAudioSettings(const std::vector<std::string>& pa
 
 Future<AudioEventSettings> EngineAudioStudio::getAudioEventSettingFuture(const std::string& eventName) {
     const auto known = audioSettings.find(eventName);
-    return known != audioSettings.end() ? futures::success(known->second) : pendingSettings[eventName].future();
+    return known != audioSettings.end() ? futures::success(known->second)
+                                        : pendingSettings->byEvent[eventName].future();
 }
 
 bool EngineAudioStudio::isAlreadyRegistered(const std::string& channel) const {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "engine/scene/component.h"
 #include "game/audio/audio_channel.h"
+#include "game/audio/audio_settings.h"
 #include "game/audio/audio_system.h"
 
 #include <deque>
 #include <map>
+#include <memory>
 
 namespace ZuGameEngine {
 inline namespace audio {
@@ -23,6 +26,9 @@ public:
     static Future<Engine::Handle<EngineAudioStudio>> create(const CreateParam& param);
     /// Null until one was created.
     static EngineAudioStudio* instance();
+
+    EngineAudioStudio();
+    ~EngineAudioStudio() override;
 
     /// Registers the events of an asset; a later event replaces an earlier one of the same name.
     void addSettings(const AudioEventSettingsAsset& settings, bool isLocal);
@@ -60,6 +66,9 @@ private:
         double lastPlayed = -1;
     };
     using LoadedEvent = std::shared_ptr<AudioLoadSettings>;
+    /// The promises of the settings asked for before they were known, by event name, in the source: the audio
+    /// controller, which only holds the studio, needs no futures.
+    struct PendingSettings;
 
     void onCreated() override;
     void onFrame() override;
@@ -75,7 +84,7 @@ private:
     std::deque<AudioChannel> openChannels;
     std::map<std::string, AudioChannel*> channelsDict; // those of `openChannels` that are registered
     std::map<std::string, AudioEventSettings> audioSettings;
-    std::map<std::string, Promise<AudioEventSettings>> pendingSettings;
+    std::unique_ptr<PendingSettings> pendingSettings;
     std::map<std::string, LoadedEvent> audioLoadSettings;
     std::map<std::string, PlayOneShotCounter> playOneShotCooldown;
     Lifetime lifetime;

@@ -1,5 +1,6 @@
 #include "game/audio/components.h"
 
+#include "core/futures/future.h"
 #include "core/text/strings.h"
 #include "engine/content/content_check.h"
 #include "engine/scene/component_class.h"

@@ -8,27 +8,44 @@
 #include "runtime/threading/thread_util.h"
 
 #include <fmt/core.h>
+#include <optional>
 
 namespace ZuRuntime {
+
+struct TemplatePreloadTicket::Claim {
+    Future<TemplateClones> claimedClones;
+    std::optional<Promise<>> claimPromise;
+};
+
+TemplatePreloadTicket::TemplatePreloadTicket(std::uint32_t id, std::string assetPath, int instanceCount)
+    : id(id), assetPath(std::move(assetPath)), instanceCount(instanceCount), claim_(std::make_unique<Claim>()) {}
+
+TemplatePreloadTicket::~TemplatePreloadTicket() {
+    release();
+}
+
+bool TemplatePreloadTicket::claimed() const {
+    return static_cast<bool>(claim_->claimedClones);
+}
 
 Future<TemplateClones> TemplatePreloadTicket::claim() {
     if (claimed())
         return futures::failure<TemplateClones>("Template Preload Ticket is Claimed");
-    Future<TemplateClones> clones = claimedClones = TemplatePreloadManager::instance().claim(id);
-    if (claimPromise)
-        claimPromise->completeWith(clones.asAny());
+    Future<TemplateClones> clones = claim_->claimedClones = TemplatePreloadManager::instance().claim(id);
+    if (claim_->claimPromise)
+        claim_->claimPromise->completeWith(clones.asAny());
     return clones;
 }
 
 Future<> TemplatePreloadTicket::claimFuture() {
-    if (!claimPromise) {
-        claimPromise.emplace();
+    if (!claim_->claimPromise) {
+        claim_->claimPromise.emplace();
         if (claimed())
-            claimPromise->completeWith(claimedClones.asAny());
+            claim_->claimPromise->completeWith(claim_->claimedClones.asAny());
         else if (released)
-            claimPromise->reject(futures::abortedError());
+            claim_->claimPromise->reject(futures::abortedError());
     }
-    return claimPromise->future();
+    return claim_->claimPromise->future();
 }
 
 void TemplatePreloadTicket::release() {
@@ -37,10 +54,23 @@ void TemplatePreloadTicket::release() {
     released = true;
     LogUtil::logFailures([&] {
         TemplatePreloadManager::instance().release(id);
-        if (claimPromise)
-            claimPromise->reject(futures::abortedError());
+        if (claim_->claimPromise)
+            claim_->claimPromise->reject(futures::abortedError());
     });
 }
+
+struct TemplatePreloadManager::Requests {
+    struct Request {
+        Promise<TemplateHandle> template_;
+        Future<TemplateClones> clones;
+    };
+
+    std::map<std::uint32_t, Request> byId;
+};
+
+TemplatePreloadManager::TemplatePreloadManager() : catalog(std::make_unique<Requests>()) {}
+
+TemplatePreloadManager::~TemplatePreloadManager() = default;
 
 std::shared_ptr<TemplatePreloadTicket> TemplatePreloadManager::request(const std::string& assetPath, int spawnCount) {
     const Promise<TemplateHandle> template_;
@@ -49,18 +79,18 @@ std::shared_ptr<TemplatePreloadTicket> TemplatePreloadManager::request(const std
     template_.completeWith(loadTemplate(assetPath));
 
     const std::uint32_t id = ticketId++;
-    catalog.emplace(id, Request{template_, clones});
+    catalog->byId.emplace(id, Requests::Request{template_, clones});
     return std::make_shared<TemplatePreloadTicket>(id, assetPath, spawnCount);
 }
 
 Future<TemplateClones> TemplatePreloadManager::claim(std::uint32_t id) {
-    if (const auto entry = catalog.extract(id))
+    if (const auto entry = catalog->byId.extract(id))
         return entry.mapped().clones;
     return futures::failure<TemplateClones>(fmt::format("Template Preload Request Not Found: {0}", id));
 }
 
 void TemplatePreloadManager::release(std::uint32_t id) {
-    const auto entry = catalog.extract(id);
+    const auto entry = catalog->byId.extract(id);
     if (!entry)
         return;
     entry.mapped().template_.reject(futures::abortedError());

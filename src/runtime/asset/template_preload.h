@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "runtime/asset/asset_manager.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace ZuRuntime {
@@ -14,13 +16,12 @@ using TemplateClones = std::vector<Engine::Handle<Engine::SceneObject>>;
 /// unclaimed releases its clones.
 class TemplatePreloadTicket {
 public:
-    TemplatePreloadTicket(std::uint32_t id, std::string assetPath, int instanceCount)
-        : id(id), assetPath(std::move(assetPath)), instanceCount(instanceCount) {}
+    TemplatePreloadTicket(std::uint32_t id, std::string assetPath, int instanceCount);
     TemplatePreloadTicket(const TemplatePreloadTicket&) = delete;
     TemplatePreloadTicket& operator=(const TemplatePreloadTicket&) = delete;
-    ~TemplatePreloadTicket() { release(); }
+    ~TemplatePreloadTicket();
 
-    bool claimed() const { return static_cast<bool>(claimedClones); }
+    bool claimed() const;
     /// The clones, which then belong to the caller.
     Future<TemplateClones> claim();
     /// Completes once the ticket is claimed and its clones are ready; aborted when it is released, also when that was
@@ -34,8 +35,10 @@ public:
     const int instanceCount;
 
 private:
-    Future<TemplateClones> claimedClones;
-    std::optional<Promise<>> claimPromise;
+    /// The claim's future and promise, in the source: the screens that only hand tickets on need no futures.
+    struct Claim;
+
+    std::unique_ptr<Claim> claim_;
     bool released = false;
 };
 
@@ -46,7 +49,8 @@ public:
     static bool hasInstance();
     TemplatePreloadManager(const TemplatePreloadManager&) = delete;
     TemplatePreloadManager& operator=(const TemplatePreloadManager&) = delete;
-    TemplatePreloadManager() = default;
+    TemplatePreloadManager();
+    ~TemplatePreloadManager();
 
     std::shared_ptr<TemplatePreloadTicket> request(const std::string& assetPath, int spawnCount);
     Future<TemplateClones> claim(std::uint32_t id);
@@ -58,15 +62,13 @@ public:
     static Future<TemplateHandle> loadTemplate(const std::string& assetPath);
 
 private:
-    struct Request {
-        Promise<TemplateHandle> template_;
-        Future<TemplateClones> clones;
-    };
+    /// A request's template load and its clones, kept by ticket id in the source.
+    struct Requests;
 
     TemplateClones spawn(const Engine::SceneObject& template_, int count);
 
     Engine::Handle<Engine::SceneObject> root;
-    std::map<std::uint32_t, Request> catalog;
+    std::unique_ptr<Requests> catalog;
     std::uint32_t ticketId = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/layout/template_slots.h"
 
+#include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/log.h"
 #include "engine/scene/component_class.h"

@@ -1,5 +1,6 @@
 #include "ui/lists/keyed_lists.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"

@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "engine/content/resources.h"
 #include "engine/support/wave_file.h"
 #include "framework/options/options_controller.h"
