@@ -1898,24 +1898,30 @@ const std::map<TapScene, TappedScreen>& tappedScreens() {
     return screens;
 }
 
+/// The main thread's own work in a frame drawn by a window's device, as a frame log counts it: the game's frame
+/// ("update", its routines, layout and the canvases' collecting) and the renderer's and the device's work beside the
+/// driver ("render"), in milliseconds.
+struct FrameWork {
+    double update = 0, render = 0;
+    double own() const { return update + render; }
+};
+
+FrameWork ownWorkOf(Engine::Host& window, Engine::WindowDevice& device, Engine::Vec2i size, GameRun& game) {
+    window.takeEvents();
+    const double before = threadMilliseconds();
+    game.runFrame();
+    const double update = threadMilliseconds() - before;
+    const WindowFrameCost cost = windowFrame(device, size);
+    return {update, std::max(cost.processor - cost.driver, 0.0)};
+}
+
 void tapOwnWork(benchmark::State& state, TapScene scene) {
     constexpr Engine::Vec2i windowSize{540, 960};
     const std::unique_ptr<Engine::Host> window = benchmarkWindow(state, windowSize);
     if (!window)
         return;
     auto& device = static_cast<Engine::WindowDevice&>(*window->renderDevice());
-    struct FrameWork {
-        double update = 0, render = 0;
-        double own() const { return update + render; }
-    };
-    const auto drawnFrame = [&](GameRun& game) {
-        window->takeEvents();
-        const double before = threadMilliseconds();
-        game.runFrame();
-        const double update = threadMilliseconds() - before;
-        const WindowFrameCost cost = windowFrame(device, windowSize);
-        return FrameWork{update, std::max(cost.processor - cost.driver, 0.0)};
-    };
+    const auto drawnFrame = [&](GameRun& game) { return ownWorkOf(*window, device, windowSize, game); };
     const auto drawnFor = [&](GameRun& game, double seconds) {
         for (int frame = 0; frame < int(seconds * 60); ++frame)
             drawnFrame(game);
@@ -2012,18 +2018,7 @@ void revealOwnWork(benchmark::State& state, RevealScene scene) {
     if (!window)
         return;
     auto& device = static_cast<Engine::WindowDevice&>(*window->renderDevice());
-    struct FrameWork {
-        double update = 0, render = 0;
-        double own() const { return update + render; }
-    };
-    const auto drawnFrame = [&](GameRun& game) {
-        window->takeEvents();
-        const double before = threadMilliseconds();
-        game.runFrame();
-        const double update = threadMilliseconds() - before;
-        const WindowFrameCost cost = windowFrame(device, windowSize);
-        return FrameWork{update, std::max(cost.processor - cost.driver, 0.0)};
-    };
+    const auto drawnFrame = [&](GameRun& game) { return ownWorkOf(*window, device, windowSize, game); };
     const auto drawnFor = [&](GameRun& game, double seconds) {
         for (int frame = 0; frame < int(seconds * 60); ++frame)
             drawnFrame(game);

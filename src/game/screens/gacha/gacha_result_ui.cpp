@@ -186,9 +186,16 @@ void GachaResultUI::onPanelShown(const StateParamPtr& stateParam, int prevState)
                                              OverlayOption::Message | OverlayOption::SoftCurrency |
                                                  OverlayOption::HardCurrency | OverlayOption::CustomCurrencyList));
     }
-    GachaUI::instance().setCanvasEnabled(false);
+    // The summoning screen goes once the result has come in over it (`onAnimFinish`): taken away at once, it would
+    // leave the battle behind it to flash through the dim that is still fading in.
     setAutoToggle(false);
     AnimatedAsyncPopupPanelElement::onPanelShown(stateParam, prevState);
+}
+
+void GachaResultUI::onAnimFinish(const std::string& animationName) {
+    if (animationName == ANIM_SHOW_PANEL && !isHidden())
+        GachaUI::instance().setCanvasEnabled(false);
+    AnimatedAsyncPopupPanelElement::onAnimFinish(animationName);
 }
 
 void GachaResultUI::_hidePanel() {

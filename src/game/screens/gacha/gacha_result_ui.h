@@ -87,6 +87,8 @@ public:
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
     void _hidePanel() override;
+    /// Hides the summoning screen behind it once it has come in.
+    void onAnimFinish(const std::string& animationName) override;
     void onClickClose() override { hideAndResolve(true); }
 
     void setGachaButtons(const std::string& pageId);

@@ -3,6 +3,7 @@
 #include "core/observable/map.h"
 #include "core/support/log_capture.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/scroll_rect.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
@@ -547,6 +548,37 @@ TEST_F(GachaScreensTest, TheMenuBackButtonClosesTheResultWhileItIsShown) {
     result().hidePanel(); // a second hide unregisters nothing twice
     EXPECT_EQ(menu.backButtonState(), before);
     EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+}
+
+TEST_F(GachaScreensTest, TheSummoningScreenGoesFromBehindTheResultOnlyOnceTheResultHasComeIn) {
+    GachaUI::instance().showPanel();
+    runSeconds(0.5);
+    const auto isScreenShown = [] {
+        return UIRoot::instance().findPanel("UI/GachaUI")->sceneObject().getComponent<Engine::Canvas>()->enabled();
+    };
+    const auto inquire = [] {
+        result().inquire({RewardData::predictReward({"character(knight)"}), {}, "open", true}).onFailure([] {});
+    };
+    ASSERT_TRUE(isScreenShown());
+
+    // While the result fades in, the screen stays under it, and the battle behind the screen stays hidden.
+    inquire();
+    runFrames(2);
+    ASSERT_EQ(PopupPanelElement::popupUIStack().back(), &result());
+    EXPECT_TRUE(isScreenShown());
+    runSeconds(0.5);
+    EXPECT_FALSE(isScreenShown());
+    // It comes back as the result begins to fade out over it.
+    result().hidePanel();
+    EXPECT_TRUE(isScreenShown());
+    runSeconds(0.5);
+
+    // A result closed while it comes in leaves the screen shown once its opening clip has ended.
+    inquire();
+    runFrames(2);
+    result().hidePanel();
+    runSeconds(0.5);
+    EXPECT_TRUE(isScreenShown());
 }
 
 } // namespace
