@@ -47,6 +47,12 @@ class CheckingPlayer(window_frames.ScriptedPlayer):
         self.history = {"check": ["draw on", f"copies {self.copies}"], "draw": ["draw on"], "none": []}[self.mode]
         self.taken = 0
 
+    def stop(self):
+        # How many frames the check compared, as the scripted player tells it.
+        if self.process and self.mode == "check" and (told := self.answer(f"copies {self.copies}")):
+            print("".join(told).strip(), flush=True)
+        super().stop()
+
     def do(self, command):
         if command.startswith(f"until state {SOFT_RESTART}"):
             if super().do("restart") is None:

@@ -24,6 +24,15 @@ namespace {
 
 constexpr Color emptyScreen = Color::rgb(0x241a36);
 
+/// Whether the sprites that a view drew between the marks are still where it took their pixels from: once a cache has
+/// moved or dropped rasters (`SpriteCache::placesVersion`), triangles kept from then may point where another picture
+/// lies now, as a copy's would (`DrawList::copy`).
+bool isWhereItWas(const DrawList& list, DrawList::Mark from, DrawList::Mark to) {
+    return std::ranges::all_of(list.spritesTakenWithin(from, to), [](const DrawList::SpriteTaken& taken) {
+        return !taken.cache || taken.places == taken.cache->placesVersion();
+    });
+}
+
 /// What the calling thread has used so far: its time on a processor and how often it gave up its processor to wait.
 struct ThreadUse {
     std::chrono::nanoseconds processorTime{};
@@ -303,7 +312,8 @@ bool Renderer::coverStays(Vec2i size) {
     if (found == views.end() || drawn == screen.drawn.end() || (*found)->viewTarget())
         return false;
     View& cover = **found;
-    if (screen.size == size && drawn->whole && cover.drawsAsBefore())
+    if (screen.size == size && drawn->whole && cover.drawsAsBefore() &&
+        isWhereItWas(screen.lists[screen.current], drawn->from, drawn->to))
         return true; // its triangles will be copied from the last frame
     // Drawn ahead of all else, to tell. It is taken as it is when it still covers everything, and copied after the
     // views below it when it does not. Something that fills no pixel comes first, so that what the cover draws first
@@ -388,7 +398,8 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
         // A cover drawn ahead in this frame is as before by now, but what it drew is yet to be taken.
         asBefore = i < hiddenCount
                        ? drawn.isHidden
-                       : !drawn.isHidden && drawn.whole && drawn.view != draft.view && drawn.view->drawsAsBefore();
+                       : !drawn.isHidden && drawn.whole && drawn.view != draft.view && drawn.view->drawsAsBefore() &&
+                             isWhereItWas(target.lists[target.current], drawn.from, drawn.to);
     }
     // Only a texture that holds this device's last drawing of the same views can show it for a frame more.
     bool isLate = mayDrawAhead && texture && device && target.filledBy == device && device->holds(*texture) &&
@@ -503,7 +514,7 @@ void Renderer::build(Target& target, Vec2i size, std::span<const View* const> hi
             // it was swapped with, would keep the textures that it drew from, such as the loading screen's page.
             draft.list.reset(0, 0);
         } else if (isSameSize && before != target.drawn.end() && before->whole && !before->isHidden &&
-                   view.drawsAsBefore()) {
+                   view.drawsAsBefore() && isWhereItWas(previous, before->from, before->to)) {
             list.replay(previous, before->from, before->to);
             now.whole = true;
         } else {

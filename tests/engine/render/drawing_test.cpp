@@ -72,6 +72,41 @@ TEST_F(DrawingTest, SpritesStandUprightAndStayCrispWhenEnlarged) {
     EXPECT_EQ(shot.at(16, 31), black);
 }
 
+TEST_F(DrawingTest, AViewThatWouldDrawAsBeforeIsDrawnAgainOnceTheCacheHasMovedItsSprites) {
+    // A still picture, kept frame after frame, over a view that draws every frame and so goes on with a repack of
+    // their sprites' page: once the picture's sprite has moved, triangles kept from before point where it was.
+    class Still final : public View {
+    public:
+        int viewDepth() const override { return 1; }
+        bool drawsAsBefore() const override { return draws > 0; }
+        void drawView(DrawList& list) override {
+            list.draw(figure, Affine::translation({4, 4}));
+            ++draws;
+        }
+
+        Sprite figure = flag();
+        int draws = 0;
+    } still;
+    Renderer& renderer = Renderer::instance();
+    renderer.add(still);
+    draw = [](DrawList& list) { list.drawSolid(quad({0, 0, 2, 2}), {}); };
+    renderer.screenshot(32, 32); // its pixels made at once
+    const DrawList& list = renderer.record(32, 32);
+    ASSERT_EQ(still.draws, 1) << "kept as it was";
+    const std::span<const DrawList::SpriteTaken> taken = list.spritesTakenWithin({}, list.mark());
+    ASSERT_FALSE(taken.empty());
+    SpriteCache& cache = *taken.back().cache;
+    const std::uint64_t places = cache.placesVersion();
+    cache.expect(std::int64_t{1} << 22); // a page far larger, which all is moved onto
+    for (int frame = 0; frame < 40 && cache.placesVersion() == places; ++frame) {
+        PictureWorkers::waitUntilIdle();
+        renderer.screenshot(32, 32);
+    }
+    ASSERT_NE(cache.placesVersion(), places);
+    EXPECT_EQ(still.draws, 2) << "drawn again in the frame that moved it";
+    Renderer::remove(still);
+}
+
 /// Draws one opaque picture over the whole screen, which hides all below it.
 class CoverOfTheScreen final : public View {
 public:
