@@ -92,8 +92,8 @@ std::string localAssetBundleRoot();
 /// Whether a name from a manifest or a reply can be used as one file name: no separator, no "..", no leading ".".
 bool isPlainFileName(std::string_view name);
 
-/// What a published bundle's file name (name.HASH.SIZE.VERSION.bundle) says. Also `AssetBundleLoader::
-/// ServerAssetBundleData`; here for the publishing tool, which names bundles without loading them.
+/// What a published bundle's file name (name.HASH.SIZE.VERSION.bundle) says. It is here for the publishing tool, which
+/// names bundles without loading them; the loader knows it as `AssetBundleLoader::ServerAssetBundleData`.
 struct ServerAssetBundleData {
     /// Throws `FormatException` for a name that is not of that form.
     static ServerAssetBundleData parse(const std::string& fileName);
