@@ -9,6 +9,7 @@
 
 #include "app/game.h"
 #include "app/screens.h"
+#include "app/startup/start_up_param.h"
 #include "app/startup/start_up_state.h"
 #include "core/io/files.h"
 #include "core/text/strings.h"

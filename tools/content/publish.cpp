@@ -9,7 +9,6 @@
 #include "engine/host/image_codec.h"
 #include "engine/render/sprite.h"
 #include "framework/tables/game_data_version.h"
-#include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/bundles/asset_manifest.h"
 
 #include <fmt/core.h>
@@ -33,7 +32,7 @@ std::string publishedName(const std::string& name, ByteSpan bytes, int version, 
 /// The version in a published name, or 0 for one that is not.
 int versionOf(const std::string& published) {
     try {
-        return AssetBundleLoader::ServerAssetBundleData::parse(published).version;
+        return ServerAssetBundleData::parse(published).version;
     } catch (const FormatException&) {
         return 0;
     }
@@ -196,7 +195,7 @@ private:
                 throw ArgumentException("not a name of a bundle: " + name);
             const AssetManifestData* before = nullptr;
             for (const AssetManifestData& old : published) {
-                if (AssetBundleLoader::ServerAssetBundleData::parse(old.assetBundle).bundleName == name)
+                if (ServerAssetBundleData::parse(old.assetBundle).bundleName == name)
                     before = &old;
             }
             const bool isAsked = request.kind == PublishRequest::Kind::Bundle && name == request.name;

@@ -1,3 +1,4 @@
+#include "app/startup/start_up_param.h"
 #include "app/startup/states.h"
 #include "core/futures/future.h"
 

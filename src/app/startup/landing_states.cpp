@@ -1,4 +1,5 @@
 #include "app/launch.h"
+#include "app/startup/start_up_param.h"
 #include "app/startup/states.h"
 
 #include "app/game.h"

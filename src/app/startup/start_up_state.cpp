@@ -1,4 +1,5 @@
 #include "app/startup/start_up_state.h"
+#include "app/startup/start_up_param.h"
 
 #include "app/analytics_events.h"
 #include "core/log.h"
@@ -24,6 +25,10 @@ bool isTimed(GameStateID state) {
 
 StartUpParam& StartUpFlowState::shared() const {
     return *tryGetSharedDataAs<std::shared_ptr<StartUpParam>>(sharedKey).value();
+}
+
+const ClientSettings& StartUpFlowState::settings() const {
+    return shared().settings;
 }
 
 void StartUpFlowState::setShared(std::shared_ptr<StartUpParam> param) {

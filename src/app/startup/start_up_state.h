@@ -1,34 +1,18 @@
 #pragma once
 
-#include "app/client_settings.h"
-#include "core/futures/future.h"
-#include "core/io/asset_storage.h"
+#include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "core/time/date_time.h"
 #include "framework/game_states/game_state_machine.h"
-#include "framework/player_data/user_data.h"
-#include "framework/tutorial/tutorial_state_id.h"
-#include "runtime/io/cache_storage.h"
+#include "game/info/namespaces.h"
+
+#include <functional>
+#include <memory>
 
 namespace Kelvo::Marchfall {
 
-/// What the states of the start-up and of a soft restart know. The entry component fills in the first part, and the
-/// states hand on the rest. It lasts as long as the process.
-struct StartUpParam : StateParamOf<StartUpParam> {
-    ClientSettings settings;
-    std::string userId;
-    std::string language;
-    bool showTutorials = false; ///< Whether they are allowed; after the tutorial check, whether one is due.
-
-    Future<> audioCreation = futures::success(); ///< Never fails.
-    // From the table download to the table load, which lets go of them.
-    std::shared_ptr<IAssetStorage> localByteConfigDataStorage;
-    std::shared_ptr<ICacheStorage> serverByteConfigDataStorage;
-    std::vector<std::string> minimumRequiredBundles; ///< From the download check to the bundle download.
-    std::optional<UserData> profile;
-    bool hasInitialized = false; ///< From then on, a soft restart has all that it needs.
-    TutorialStateID nextTutorial = TutorialStateID::None;
-};
+struct ClientSettings;
+struct StartUpParam; // in "app/startup/start_up_param.h", for the states that read or fill it in
 
 /// One link of the start-up chain or of the restart chain. It does its work when it is entered, and then asks for its
 /// successor. A failure that it does not put to the player is logged, and the chain stays where it is.
@@ -44,7 +28,7 @@ protected:
 
     StartUpParam& shared() const;
     void setShared(std::shared_ptr<StartUpParam> param);
-    const ClientSettings& settings() const { return shared().settings; }
+    const ClientSettings& settings() const;
 
     void goToNextState() { goToState(nextGameState); }
     /// Calls `next` when `work` has succeeded, if this visit still lasts.

@@ -3,6 +3,7 @@
 #include "app/startup/start_up_state.h"
 #include "core/events/registration.h"
 #include "core/lifetime.h"
+#include "framework/tutorial/tutorial_state_id.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 class StageParam;
@@ -10,6 +11,7 @@ class StageParam;
 
 namespace ZuGameEngine {
 struct GameStatusData;
+class UserData;
 }
 
 namespace Kelvo::Marchfall {

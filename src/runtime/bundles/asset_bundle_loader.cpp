@@ -83,11 +83,11 @@ bool AssetBundleLoader::AssetBundleItem::isLoadedAsPrimaryBundle() const {
     return (loadTypes & static_cast<std::uint8_t>(LoadType::PrimaryBundle)) != 0;
 }
 
-AssetBundleLoader::ServerAssetBundleData AssetBundleLoader::ServerAssetBundleData::parse(const std::string& fileName) {
+ServerAssetBundleData ServerAssetBundleData::parse(const std::string& fileName) {
     std::size_t dots[4];
     std::size_t end = fileName.size();
     for (std::size_t& dot : dots) {
-        dot = end == 0 ? std::string::npos : fileName.rfind(SEPARATOR, end - 1);
+        dot = end == 0 ? std::string::npos : fileName.rfind(AssetBundleLoader::SEPARATOR, end - 1);
         if (dot == std::string::npos)
             throw FormatException("A published bundle name has the form name.hash.size.version.bundle: " + fileName);
         end = dot;

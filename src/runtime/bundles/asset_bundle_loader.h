@@ -75,16 +75,7 @@ public:
     };
     using BundleItemPtr = std::shared_ptr<AssetBundleItem>;
 
-    /// What a published file name (name.HASH.SIZE.VERSION.bundle) says.
-    struct ServerAssetBundleData {
-        /// Throws `FormatException` for a name that is not of that form.
-        static ServerAssetBundleData parse(const std::string& fileName);
-
-        std::string bundleName;
-        Hash128 hash;
-        std::int64_t size = 0;
-        int version = 0;
-    };
+    using ServerAssetBundleData = ZuRuntime::ServerAssetBundleData;
 
     struct InitParam {
         std::shared_ptr<ICacheStorage> serverBundleStorage;
@@ -237,8 +228,5 @@ private:
     Hooks hooks;
     bool allowPrefetch_ = false;
 };
-
-/// Whether a name from a manifest or a reply can be used as one file name: no separator, no "..", no leading ".".
-bool isPlainFileName(std::string_view name);
 
 } // namespace ZuRuntime

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ZuRuntime {
@@ -87,6 +88,21 @@ inline constexpr std::string_view localAssetBundleFolder = "AssetBundles";
 std::string localAssetBundleRoot();
 
 } // namespace AssetBundleProperty
+
+/// Whether a name from a manifest or a reply can be used as one file name: no separator, no "..", no leading ".".
+bool isPlainFileName(std::string_view name);
+
+/// What a published bundle's file name (name.HASH.SIZE.VERSION.bundle) says. It is here for the publishing tool, which
+/// names bundles without loading them; the loader knows it as `AssetBundleLoader::ServerAssetBundleData`.
+struct ServerAssetBundleData {
+    /// Throws `FormatException` for a name that is not of that form.
+    static ServerAssetBundleData parse(const std::string& fileName);
+
+    std::string bundleName;
+    Hash128 hash;
+    std::int64_t size = 0;
+    int version = 0;
+};
 
 /// What a text manifest of a packaged raw bundle says about it.
 struct AssetManifest {
