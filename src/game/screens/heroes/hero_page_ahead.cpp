@@ -50,15 +50,19 @@ void HeroPageAhead::entered(GameStateID state) {
 }
 
 void HeroPageAhead::await(GameStateID state) {
-    for (const std::string& path : figuresShownOn(state)) {
-        if (std::ranges::count(waiting, path) == 0 && std::ranges::count(ordered, path) == 0) {
+    for (const std::string& id : heroesShownOn(state)) {
+        const CharacterInfo* hero = CharacterInfo::manager().tryGetValue(id);
+        const std::string path = hero ? hero->modelPath : "";
+        if (!path.empty() && std::ranges::count(waiting, path) == 0 && std::ranges::count(ordered, path) == 0) {
             waiting.push_back(path);
             AnimatedModelRenderProperty::prepareModel(path);
         }
     }
 }
 
-std::vector<std::string> HeroPageAhead::figuresShownOn(GameStateID state) {
+std::vector<std::string> HeroPageAhead::heroesShownOn(GameStateID state) {
+    if (state != GameStateID::UI_Character && state != GameStateID::UI_Formation)
+        return {};
     std::vector<std::string> ids = teamHeroes();
     if (state == GameStateID::UI_Character && CharacterUI::hasInstance()) {
         for (const std::string& id : CharacterUI::instance().shownCharacterIds()) {
@@ -67,18 +71,10 @@ std::vector<std::string> HeroPageAhead::figuresShownOn(GameStateID state) {
             if (std::ranges::count(ids, id) == 0)
                 ids.push_back(id);
         }
-    } else if (state != GameStateID::UI_Formation) {
-        ids.clear();
     }
-    std::vector<std::string> paths;
-    for (const std::string& id : ids) {
-        const CharacterInfo* hero = CharacterInfo::manager().tryGetValue(id);
-        if (hero && !hero->modelPath.empty() && std::ranges::count(paths, hero->modelPath) == 0)
-            paths.push_back(hero->modelPath);
-        if (paths.size() >= mostFigures)
-            break;
-    }
-    return paths;
+    if (ids.size() > mostFigures)
+        ids.resize(mostFigures);
+    return ids;
 }
 
 void HeroPageAhead::step() {

@@ -37,9 +37,9 @@ public:
     /// The game has entered `state`.
     void entered(GameStateID state);
 
-    /// The model paths of the heroes whose figures the screen of `state` readies, in the order in which they are
+    /// The heroes whose figures the screen of `state` readies, `mostFigures` at most, in the order in which they are
     /// readied; none for a screen that opens no hero's page.
-    static std::vector<std::string> figuresShownOn(GameStateID state);
+    static std::vector<std::string> heroesShownOn(GameStateID state);
 
 private:
     void step();
