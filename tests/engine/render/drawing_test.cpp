@@ -351,8 +351,9 @@ std::int64_t threadFaults() {
 }
 
 TEST(Bitmap, CommittingItsMemoryFaultsEachPageInOnceAndKeepsThePixels) {
-    // The address sanitizer maps a shadow of every page as it is first touched, so its faults say nothing of ours.
-#if defined(__SANITIZE_ADDRESS__)
+    // The address and thread sanitizers map a shadow of every page as it is first touched, so their faults say nothing
+    // of ours.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr bool faultsAreOurs = false;
 #else
     constexpr bool faultsAreOurs = true;
