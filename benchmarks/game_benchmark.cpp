@@ -7,6 +7,7 @@
 #include "engine/host/drawing_work.h"
 #include "engine/host/window_device.h"
 #include "engine/host/window_host.h"
+#include "engine/render/drawn_frame.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -26,6 +27,7 @@
 
 #include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/core.h>
@@ -625,6 +627,61 @@ BENCHMARK_CAPTURE(idleScreenFrame, dropRates, "UI_Gacha", "GachaUI/detailButton"
     ->Unit(benchmark::kMicrosecond);
 // A hero's page standing over the heroes' list, its figure moving.
 BENCHMARK_CAPTURE(idleScreenFrame, heroPage, "UI_Character", "HeroRow")->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+/// The window device's comparison of a frame's list with the one before it (`DrawnFrame::changesFor`), over the lists
+/// of a hero's page as it opens over the heroes' list and for two and a half seconds after, recorded at 540 by 960
+/// without a window: the time reported is one list's comparison, "triangles" a list's on average. "copied" is the
+/// anchor, in microseconds: copying the same list's vertices and indices alone, as the comparison keeps them.
+void frameComparison(benchmark::State& state) {
+    constexpr Engine::Vec2i size{540, 960};
+    RunSettings settings = settingsFor(returningPlayer());
+    settings.launch.screenSize = size;
+    GameRun game(settings);
+    Player player(game);
+    settleAtHome(game, player);
+    Shortcuts::goTo("UI_Character", {});
+    game.runFor(3);
+    game.setDrawing(false); // the lists are recorded here, once a frame
+    player.tap(player.reach("HeroRow"));
+    std::vector<Engine::DrawList> lists;
+    std::int64_t triangles = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        game.runFrame();
+        lists.push_back(Engine::Renderer::instance().record(size.x, size.y));
+        for (const Engine::DrawBatch& batch : lists.back().batches())
+            triangles += batch.indexCount / 3;
+    }
+    game.stop();
+    const auto sourcesOf = [](const Engine::DrawList& list, std::vector<Engine::DrawnFrame::Source>& sources) {
+        sources.clear();
+        for (const Engine::DrawBatch& batch : list.batches())
+            sources.push_back({batch.texture.get(), 1});
+    };
+    Engine::DrawnFrame drawn;
+    std::vector<Engine::DrawnFrame::Source> sources;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Engine::DrawList& list = lists[next++ % lists.size()];
+        sourcesOf(list, sources);
+        benchmark::DoNotOptimize(drawn.changesFor(list, sources, {}));
+    }
+    // The anchor, over as many lists.
+    std::vector<Engine::DrawVertex> vertices;
+    std::vector<int> indices;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < next; ++i) {
+        const Engine::DrawList& list = lists[i % lists.size()];
+        sourcesOf(list, sources);
+        vertices.assign(list.vertices().begin(), list.vertices().end());
+        indices.assign(list.indices().begin(), list.indices().end());
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+    }
+    const double copied = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    state.counters["copied"] = next > 0 ? copied / double(next) : 0;
+    state.counters["triangles"] = double(triangles) / double(lists.size());
+}
+BENCHMARK(frameComparison)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 /// Opens a hero's page from the heroes' list, as a player does, and lets it settle.
 void openHeroPage(GameRun& game, Player& player) {
