@@ -577,7 +577,7 @@ void Renderer::expectWorldSprites(const std::function<void(DrawList&)>& drawing,
     cache.expect(cache.measuredPixels());
     AwaitedPage awaited{.whenReady = std::move(whenReady), .framesLeft = framesAwaitingPage};
     if (first && cache.hasExpectedPage())
-        awaited.awaitsPictures = orderSprites(cache, first);
+        awaited.awaitsPictures = orderHeld(cache, first);
     else
         awaited.first = std::move(first);
     if (cache.hasExpectedPage() && !awaited.awaitsPictures)
@@ -601,6 +601,13 @@ bool Renderer::orderSprites(SpriteCache& cache, const std::function<void(DrawLis
     drawUnseen(cache, drawing);
     cache.setOrderingOnly(false);
     return cache.isAwaitingOrders();
+}
+
+bool Renderer::orderHeld(SpriteCache& cache, const std::function<void(DrawList&)>& drawing) {
+    cache.setHoldingOrders(true);
+    const bool isAwaited = orderSprites(cache, drawing);
+    cache.setHoldingOrders(false);
+    return isAwaited;
 }
 
 void Renderer::expectOverlaySprites(const std::function<void(DrawList&)>& drawing) {
@@ -695,7 +702,7 @@ void Renderer::answerAwaitedPages() {
     std::vector<std::function<void()>> answered;
     std::erase_if(awaitedPages, [&](AwaitedPage& awaited) {
         if (isPageReady && awaited.first)
-            awaited.awaitsPictures = orderSprites(cache, std::exchange(awaited.first, nullptr));
+            awaited.awaitsPictures = orderHeld(cache, std::exchange(awaited.first, nullptr));
         const bool isReady = isPageReady && !awaited.first && (!awaited.awaitsPictures || !cache.isAwaitingOrders());
         if (!isReady && --awaited.framesLeft > 0)
             return false;

@@ -178,14 +178,16 @@ public:
     /// Readies the pages of the world's sprites for what `drawing` would draw, at the sizes it would draw them at, and
     /// draws nothing: for a stage about to be shown, so that its pictures find their page as large as they need when
     /// they come, rather than have it grow in the frames that show them (`SpriteCache::expect`). What `first` would
-    /// draw, if given, is ordered from the picture workers once that page is there, as a still ground's pictures are:
-    /// pictured in its first frame with stand-ins, the ground would be drawn again where they stood in once they came,
-    /// in the frames right after. What moves is drawn afresh each frame anyway. `first` is kept until then, with what
-    /// it draws. Succeeds once a new page that this needs is there with the device's copy of it and the pictures
-    /// ordered have come, or after `framesAwaitingPage` in any case, so that the loading screen can stay until then:
-    /// then it calls `whenReady`, at once where nothing is to be made or come. Without a device it does nothing but
-    /// that call; where the host may not wait for the device (`Host::mayWaitForDevice`) it calls it at once and makes
-    /// and orders the same.
+    /// draw, if given, is ordered from the picture workers once that page is there, as the stage's pictures are:
+    /// pictured in its first frame with stand-ins, a still ground would be drawn again where they stood in once they
+    /// came, in the frames right after, and what the frames lack they order then, and make those that are small
+    /// themselves, while the workers' making of the rest slows them. Each size is held for the frames that want it
+    /// (`SpriteCache::setHoldingOrders`), as what `first` draws, the whole stage, is more than its first frames
+    /// show, in view and out of it at other sizes. `first` is kept until then, with what it draws. Succeeds once a new
+    /// page that this needs is there with the device's copy of it and the pictures ordered have come, or after
+    /// `framesAwaitingPage` in any case, so that the loading screen can stay until then: then it calls `whenReady`, at
+    /// once where nothing is to be made or come. Without a device it does nothing but that call; where the host may
+    /// not wait for the device (`Host::mayWaitForDevice`) it calls it at once and makes and orders the same.
     void expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady,
                             std::function<void(DrawList&)> first = {});
 
@@ -244,6 +246,8 @@ private:
     /// any of the cache's sprites is still to come.
     bool orderSprites(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);
     void orderSpritesAhead(Sprites& sprites, const std::function<void(DrawList&)>& drawing);
+    /// As `orderSprites`, each size held for the frames that want it to claim (`SpriteCache::setHoldingOrders`).
+    bool orderHeld(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);
     /// A held frame's work for the interface's sprites that `drawing` draws (`holdForOverlaySprites`); whether there
     /// is more to come or to do.
     bool readyUnseen(RenderDevice& device, const std::function<void(DrawList&)>& drawing);

@@ -492,6 +492,8 @@ SpriteCache::~SpriteCache() = default;
 
 void SpriteCache::beginFrame(bool coarse) {
     mailbox->frame = ++frame;
+    for (const auto& [fingerprint, cost] : std::exchange(costsToNote, {}))
+        mailbox->costs[fingerprint] = cost;
     mayBeCoarse = coarse;
     timeSpent = {};
     takenInThisFrame = 0;
@@ -563,8 +565,10 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
     Raster* raster = fitting(sizes, level);
     if (!raster)
         raster = takeDelivery(sizes, key, level, false);
-    if (!raster)
-        raster = &sizes.emplace_back(*rasterise(sprite, level, look, false, stretch));
+    if (!raster) {
+        std::optional<Raster> claimed = claimHeld(sprite, key, level, false);
+        raster = &sizes.emplace_back(claimed ? std::move(*claimed) : *rasterise(sprite, level, look, false, stretch));
+    }
     raster->lastUsed = frame;
     lastFound_ = {key, raster->level};
     return *raster;
@@ -590,7 +594,11 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
     if (!raster && (takesAllDelivered || !isOutOfTime()))
         raster = takeDelivery(sizes, key, level, true);
     if (!raster && sizes.empty() && !isOutOfTime() && isCheapToMake(sprite, level, stretch)) {
-        if (std::optional<Raster> made = rasterise(sprite, level, look, true, stretch))
+        // What was held for the frame stands for what it would make.
+        std::optional<Raster> made = claimHeld(sprite, key, level, true);
+        if (!made)
+            made = rasterise(sprite, level, look, true, stretch);
+        if (made)
             raster = &sizes.emplace_back(std::move(*made));
     }
     std::uint64_t foundKey = key;
@@ -650,7 +658,7 @@ void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look, 
     const auto sizes = rasters.find(key);
     Raster* found = sizes == rasters.end() ? nullptr : fitting(sizes->second, level);
     if (!found)
-        order(sprite, key, level, look, stretch);
+        order(sprite, key, level, look, stretch, holdingOrders);
     else if (keepingFound)
         found->lastUsed = frame;
 }
@@ -738,27 +746,39 @@ SpriteCache::Raster* SpriteCache::nearest(std::vector<Raster>& sizes, int level)
     return best;
 }
 
-bool SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch) {
+bool SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch,
+                        bool isHeld) {
     std::vector<Order>& orders = mailbox->orders[key];
-    if (std::ranges::any_of(orders, [level](const Order& order) { return misfit(order.level, level) <= 1; }))
+    if (std::ranges::any_of(orders,
+                            [level](const Order& order) { return !order.isHeld && misfit(order.level, level) <= 1; }))
         return false;
+    if (const auto same = std::ranges::find(orders, level, &Order::level); same != orders.end()) {
+        // Held for a claim: a frame that orders it makes it its own, as if it had ordered it now, and one that has
+        // come is taken as the frame's order would be once its answer had come, in a later frame.
+        if (!isHeld) {
+            same->isHeld = false;
+            same->ordered = frame;
+            if (same->pixels) {
+                same->arrived = frame;
+                costsToNote.emplace_back(sprite.fingerprint(), same->cost);
+            }
+            fitOrdered(*same);
+        }
+        return false;
+    }
     const Vec2i size = pixelsFor(sprite, level, stretch);
     const PixelRect withEdges{0, 0, size.x + 2, size.y + 2};
     const bool isSharedOrder = isShared(withEdges);
     orders.push_back({.level = level,
                       .sharedPixels = isSharedOrder ? areaOf({withEdges.width, withEdges.height}) : 0,
                       .sharedSize = isSharedOrder ? Vec2i(withEdges.width, withEdges.height) : Vec2i(0),
-                      .ordered = frame});
-    // Whether the pages need to grow for it is judged as the next frame begins, with what stays on them then.
-    if (isSharedOrder && !pages.empty())
-        areOrdersToBeFitted = true;
-    if (pages.empty()) {
-        // So that the first pixels have somewhere to go when they come: a page that all that has been ordered fits on,
-        // ordered again larger while none of it has come, as a screen full of new pictures would otherwise fill a
-        // small page and grow it a step at a time as the rest came in, a new page for the device to make each time.
-        pageSize = largerOf(pageSize, pageSizeToHold(orderedPixels()));
-        orderSparePage();
-    }
+                      .ordered = frame,
+                      .isHeld = isHeld,
+                      .fingerprint = sprite.fingerprint()});
+    // One held for a claim has the pages grow for it only once a frame has made it its own, but the first page comes
+    // for it, so that a frame can take it in.
+    if (!isHeld || pages.empty())
+        fitOrdered(orders.back());
     opacitySeen()[sprite.fingerprint()].awaited.push_back(size);
     // Written by the job before its answer is posted, and read by the answer.
     auto took = std::make_shared<std::chrono::nanoseconds>();
@@ -778,9 +798,19 @@ bool SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
             const auto box = weakMailbox.lock();
             if (!box)
                 return;
-            if (pixels.width() > 0)
-                box->costs[fingerprint] = {*took, areaOf(size)};
             const auto orders = box->orders.find(key);
+            Order* answered = nullptr;
+            if (orders != box->orders.end()) {
+                for (Order& order : orders->second) {
+                    if (order.level == level && !order.pixels)
+                        answered = &order;
+                }
+            }
+            // A held one's is noted once a frame has it.
+            if (pixels.width() > 0 && answered && answered->isHeld)
+                answered->cost = {*took, areaOf(size)};
+            else if (pixels.width() > 0)
+                box->costs[fingerprint] = {*took, areaOf(size)};
             if (orders == box->orders.end())
                 return;
             for (Order& order : orders->second) {
@@ -802,12 +832,32 @@ bool SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     return true;
 }
 
+void SpriteCache::fitOrdered(const Order& order) {
+    // Whether the pages need to grow for it is judged as the next frame begins, with what stays on them then.
+    if (order.sharedPixels > 0 && !pages.empty())
+        areOrdersToBeFitted = true;
+    if (pages.empty()) {
+        // So that the first pixels have somewhere to go when they come: a page that all that has been ordered fits on,
+        // ordered again larger while none of it has come, as a screen full of new pictures would otherwise fill a
+        // small page and grow it a step at a time as the rest came in, a new page for the device to make each time.
+        pageSize = largerOf(pageSize, pageSizeToHold(orderedPixels()));
+        orderSparePage();
+    }
+}
+
 SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait) {
     const auto orders = mailbox->orders.find(key);
     if (orders == mailbox->orders.end())
         return nullptr;
-    const auto delivered = std::ranges::find_if(
-        orders->second, [level](const Order& order) { return order.pixels && misfit(order.level, level) <= 1; });
+    const auto serving = [level](const Order& order) { return !order.isHeld && misfit(order.level, level) <= 1; };
+    auto delivered =
+        std::ranges::find_if(orders->second, [&](const Order& order) { return order.pixels && serving(order); });
+    // One held for a claim is taken where the frame would order its size otherwise, as it has none on its way.
+    const bool isClaim = delivered == orders->second.end() && std::ranges::none_of(orders->second, serving);
+    if (isClaim)
+        delivered = std::ranges::find_if(orders->second, [level](const Order& order) {
+            return order.pixels && order.isHeld && order.level == level;
+        });
     if (delivered == orders->second.end())
         return nullptr;
     // Taking pixels in is what a coarse frame does most, so one that would not fit in what the frame has left waits
@@ -831,6 +881,8 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
                   .clearCorners = delivered->clearCorners,
                   .level = delivered->level};
     const bool isStored = store(raster, *delivered->pixels, mayWait);
+    if (isStored && isClaim)
+        mailbox->costs[delivered->fingerprint] = delivered->cost;
     if (isStored) {
         orders->second.erase(delivered);
         if (orders->second.empty())
@@ -845,6 +897,39 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
         takingInPerPixel = takingInPerPixel > 0 ? (3 * takingInPerPixel + perPixel) / 4 : perPixel;
     }
     return isStored ? &sizes.emplace_back(std::move(raster)) : nullptr;
+}
+
+std::optional<SpriteCache::Raster> SpriteCache::claimHeld(const Sprite& sprite, std::uint64_t key, int level,
+                                                          bool mayWait) {
+    const auto orders = mailbox->orders.find(key);
+    if (orders == mailbox->orders.end())
+        return std::nullopt;
+    const auto held = std::ranges::find_if(
+        orders->second, [level](const Order& order) { return order.isHeld && order.pixels && order.level == level; });
+    if (held == orders->second.end())
+        return std::nullopt;
+    // As a frame that made it would: its time counts, and what the making took is noted at once.
+    const auto start = std::chrono::steady_clock::now();
+    mailbox->costs[sprite.fingerprint()] = held->cost;
+    Raster raster{.opaque = held->opaque,
+                  .uniform = held->uniform,
+                  .uniformColor = held->uniformColor,
+                  .alikeRows = held->alikeRows,
+                  .alikeColumns = held->alikeColumns,
+                  .clearCorners = held->clearCorners,
+                  .level = level};
+    const std::int64_t pixelCount = std::int64_t{held->pixels->width()} * held->pixels->height();
+    const bool isStored = store(raster, *held->pixels, mayWait);
+    if (!isStored && isOverflowing)
+        pixelsOverflowing += pixelCount;
+    timeSpent += std::chrono::steady_clock::now() - start;
+    if (!isStored)
+        return std::nullopt;
+    timeSpent += bringingAcrossTime(pixelCount);
+    orders->second.erase(held);
+    if (orders->second.empty())
+        mailbox->orders.erase(orders);
+    return raster;
 }
 
 std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, int level, SpriteLook look,
@@ -1021,7 +1106,7 @@ bool SpriteCache::takeInArrived() {
     std::vector<std::pair<std::uint64_t, int>> arrived;
     for (const auto& [key, orders] : mailbox->orders) {
         for (const Order& order : orders) {
-            if (order.pixels)
+            if (order.pixels && !order.isHeld) // one held waits for a frame to claim it
                 arrived.emplace_back(key, order.level);
         }
     }
@@ -1048,8 +1133,9 @@ std::vector<std::shared_ptr<Texture>> SpriteCache::pageTextures() const {
 void SpriteCache::dropStaleOrders() {
     for (auto& [key, orders] : mailbox->orders) {
         // One whose answer never came, as the queue was emptied, is given up, so that it can be ordered again.
+        // One held for a claim is kept as long as a raster that has not been drawn.
         std::erase_if(orders, [this](const Order& order) {
-            return order.pixels ? frame - order.arrived > framesKeptWhenFull
+            return order.pixels ? frame - order.arrived > (order.isHeld ? framesBetweenSweeps : framesKeptWhenFull)
                                 : frame - order.ordered > framesBetweenSweeps;
         });
     }
@@ -1086,8 +1172,10 @@ std::int64_t SpriteCache::sharedPixels() const {
 std::int64_t SpriteCache::orderedPixels() const {
     std::int64_t pixelCount = 0;
     for (const auto& [key, orders] : mailbox->orders) {
-        for (const Order& order : orders)
-            pixelCount += order.sharedPixels;
+        for (const Order& order : orders) {
+            if (!order.isHeld)
+                pixelCount += order.sharedPixels;
+        }
     }
     return pixelCount;
 }
@@ -1096,7 +1184,7 @@ std::vector<Vec2i> SpriteCache::sharedOrderSizes() const {
     std::vector<Vec2i> sizes;
     for (const auto& [key, orders] : mailbox->orders) {
         for (const Order& order : orders) {
-            if (order.sharedPixels > 0)
+            if (order.sharedPixels > 0 && !order.isHeld)
                 sizes.push_back(order.sharedSize);
         }
     }

@@ -111,6 +111,13 @@ public:
     /// While set, `findInTime` only orders what is missing, as `prepare` does, and answers null: for walking what is
     /// about to be shown without drawing it.
     void setOrderingOnly(bool value) { orderingOnly = value; }
+    /// While set, what `prepare`, or `findInTime` ordering only, orders is held for the frames to claim: each size is
+    /// ordered as it is asked for, and once it has come it is stored only when a frame wants that very size and would
+    /// order it otherwise, lacking it. The frames thus find the sizes that they would have had made, no other, and so
+    /// draw the same pixels as without it, only sooner. For what is about to be shown beside much else that is not,
+    /// such as a stage's pictures while it loads, of which the frames first show only what is in view. What nothing
+    /// claims goes after as long as an undrawn raster is kept, and is left out of the sizing of the pages until then.
+    void setHoldingOrders(bool value) { holdingOrders = value; }
     /// While set, what `prepare`, or `findInTime` ordering only, finds made counts as drawn in this frame: for
     /// pictures ordered ahead of a view's showing, so that those of them that are there already are not the first to
     /// go when the pages fill with the rest.
@@ -191,6 +198,11 @@ private:
     };
     /// Where a raster of that size goes on a page of that size with those rows; empty if there is no room.
     static PixelRect reserveOn(std::vector<Shelf>& shelves, Vec2i page, int width, int height);
+    /// What the last rasterisation of a sprite took, in any look, without storing it.
+    struct Cost {
+        std::chrono::nanoseconds took{};
+        std::int64_t pixels = 0;
+    };
     /// Pixels ordered from the workers: with their margin and look, once they have come.
     struct Order {
         int level = 0;
@@ -206,11 +218,11 @@ private:
         std::array<int, 4> clearCorners{};
         std::int64_t ordered = 0;
         std::int64_t arrived = 0;
-    };
-    /// What the last rasterisation of a sprite took, in any look, without storing it.
-    struct Cost {
-        std::chrono::nanoseconds took{};
-        std::int64_t pixels = 0;
+        /// For a frame to claim (`setHoldingOrders`): what its making took is noted only once a frame has it, as
+        /// it would have been had the frame ordered or made it.
+        bool isHeld = false;
+        Cost cost;
+        std::uint64_t fingerprint = 0; ///< of the sprite
     };
     /// What the workers' answers reach, which goes with the cache.
     struct Mailbox {
@@ -254,8 +266,15 @@ private:
     std::chrono::nanoseconds bringingAcrossTime(std::int64_t pixels) const;
     bool isBringingAcrossKnown() const { return bringingPerPiece.count() > 0 || bringingPerPixel > 0; }
     void measure(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch);
-    /// Unless something that would serve has been ordered already; whether it ordered.
-    bool order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch);
+    /// Unless something that would serve has been ordered already; whether it ordered. An order held for a claim
+    /// (`setHoldingOrders`) serves its own size alone, and becomes the frames' own when one of them orders that size.
+    bool order(const Sprite& sprite, std::uint64_t key, int level, SpriteLook look, Vec2i stretch, bool isHeld = false);
+    /// The page's share in what has just been ordered, or in a held order that a frame has made its own.
+    void fitOrdered(const Order& order);
+    /// The raster of a held order that has come (`setHoldingOrders`), stored where a frame would make it itself, as
+    /// such a frame would store it; empty if there is none, or it needs a new page while that may not be made in the
+    /// frame.
+    std::optional<Raster> claimHeld(const Sprite& sprite, std::uint64_t key, int level, bool mayWait);
     /// Null if the page that it needs is not there yet.
     Raster* takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait);
     /// Empty if it needs a new page while that may not be made in the frame.
@@ -381,6 +400,9 @@ private:
     double takingInPerPixel = 0;          ///< nanoseconds, a running mean of the workers' rasters stored
     std::chrono::nanoseconds bringingPerPiece{};
     double bringingPerPixel = 0; ///< nanoseconds
+    /// What the making of held orders that frames have made their own took, noted as the next frame begins, as their
+    /// answers would have been had the frames ordered them.
+    std::vector<std::pair<std::uint64_t, Cost>> costsToNote;
     std::int64_t madeInFrames_ = 0;
     std::int64_t missedInFrames_ = 0;
     /// Nanoseconds, a running mean of a page's pixels brought back from the device; to start with, what a driver
@@ -392,6 +414,7 @@ private:
     bool takesAllDeliveredNext = false;
     bool mayBeCoarse = false;
     bool orderingOnly = false;
+    bool holdingOrders = false;
     bool keepingFound = false;
     Use lastFound_;
     std::uint64_t placesVersion_ = 0;

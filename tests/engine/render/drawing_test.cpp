@@ -1200,6 +1200,38 @@ TEST_F(CoarseSpriteCache, MakesOnlySmallSpritesInTheFrameAndTakesTheWorkersPixel
     EXPECT_TRUE(showsFlag(cache.find(sprites.back(), 1, SpriteLook::Normal))); // a screenshot waits for nothing
 }
 
+TEST_F(CoarseSpriteCache, AHeldPictureServesOnlyAFrameThatWantsItsVerySize) {
+    // Held for a claim, as a stage's loading holds what its templates show: a frame that wants a neighbouring size,
+    // which a picture of its own would serve, orders that size as it would have without it, and shows nothing until it
+    // comes; one that wants the held size has it at once, neither made nor ordered in the frame.
+    const auto holdFor = [](SpriteCache& cache, const Sprite& sprite, float density) {
+        cache.beginFrame(true);
+        cache.setOrderingOnly(true);
+        cache.setHoldingOrders(true);
+        EXPECT_EQ(cache.findInTime(sprite, density, SpriteLook::Normal), nullptr);
+        cache.setHoldingOrders(false);
+        cache.setOrderingOnly(false);
+    };
+    const Sprite flag = flagOfSize({200, 150});
+    SpriteCache cache;
+    holdFor(cache, flag, 1);
+    awaitPictures();
+    EXPECT_EQ(drawAll(cache, {flag}, 1.5f), 0);
+    EXPECT_EQ(cache.missedInFrames(), 1);
+    awaitPictures();
+    EXPECT_EQ(drawAll(cache, {flag}, 1.5f), 1);
+    EXPECT_EQ(cache.findInTime(flag, 1, SpriteLook::Normal)->level,
+              cache.findInTime(flag, 1.5f, SpriteLook::Normal)->level);
+
+    SpriteCache claiming;
+    holdFor(claiming, flag, 1);
+    awaitPictures();
+    EXPECT_EQ(drawAll(claiming, {flag}, 1), 1);
+    EXPECT_TRUE(showsFlag(*claiming.findInTime(flag, 1, SpriteLook::Normal)));
+    EXPECT_EQ(claiming.missedInFrames(), 0);
+    EXPECT_EQ(claiming.madeInFrames(), 0);
+}
+
 TEST_F(CoarseSpriteCache, KnowsWhereEachRasterIsOpaqueAndWhichOfItsCornersShowNothing) {
     // A framed block, a round-cornered panel with a rim, a faint wash and a disc off the middle.
     const std::vector<Sprite> sprites{

@@ -87,8 +87,8 @@ bool isShownAtFirst(const Engine::WorldRenderer& renderer) {
 }
 
 /// Has the world's sprite pages readied for the pictures of what the stage shows, at the sizes that the stage's
-/// camera shows them at, so that the page is made while the stage loads rather than grow as those pictures come.
-/// What it finds amiss it logs: the stage loads all the same.
+/// camera shows them at, so that the page is made while the stage loads rather than grow as those pictures come, and
+/// the pictures of its ground and figures made. What it finds amiss it logs: the stage loads all the same.
 Future<> expectPictures(const StageParam& param) {
     // The camera of the stage before, which has the zoom that the player chose, or else the new stage's own.
     const TemplatePool* cameraPool = TemplatePoolManager::instance().tryGetPool(param.worldInfo().cameraTemplatePath);
@@ -126,14 +126,19 @@ Future<> expectPictures(const StageParam& param) {
             }
         };
     };
-    // The ground is pictured as it first shows: its own pictures are made while the stage loads.
-    std::vector<Engine::WorldRenderer*> ground;
-    std::ranges::copy_if(shown, std::back_inserter(ground), [](const Engine::WorldRenderer* renderer) {
+    // The pictures of the still ground and of the figures are made while the stage loads, the ground's first, so that
+    // the first frames draw them rather than make or order them: the ground is pictured whole as it first shows, and
+    // the fighters are there as they step in. The scenery's other sprites are left to the frames that show them.
+    std::vector<Engine::WorldRenderer*> ordered;
+    std::ranges::copy_if(shown, std::back_inserter(ordered), [](const Engine::WorldRenderer* renderer) {
         return renderer->sortingLayer() == Engine::SortingLayer::Background;
+    });
+    std::ranges::copy_if(shown, std::back_inserter(ordered), [](Engine::WorldRenderer* renderer) {
+        return renderer->sortingLayer() != Engine::SortingLayer::Background && renderer->as<Engine::SkeletonRenderer>();
     });
     const Promise<> pictures;
     Engine::Renderer::instance().expectWorldSprites(
-        drawing(shown), [pictures] { pictures.resolve(); }, drawing(std::move(ground)));
+        drawing(shown), [pictures] { pictures.resolve(); }, drawing(std::move(ordered)));
     return pictures.future();
 }
 
