@@ -8,6 +8,7 @@
 #include "runtime/threading/routine_executor.h"
 
 #include <fmt/core.h>
+#include <map>
 
 namespace ZuGameEngine {
 inline namespace audio {
@@ -48,15 +49,30 @@ Future<AudioClipPtr> loadClip(const std::string& path, AssetLoadOption options) 
 
 } // namespace
 
+struct AudioClipLoader::Clips {
+    struct HeldClip {
+        Future<AudioClipPtr> future;
+        int referenceCount = 0;
+    };
+
+    std::map<std::string, HeldClip> byPath;
+};
+
+AudioClipLoader::AudioClipLoader() : clips_(std::make_unique<Clips>()) {}
+
+AudioClipLoader::~AudioClipLoader() = default;
+
 Future<AudioClipPtr> AudioClipLoader::loadAudioClip(const std::string& path, AssetLoadOption options) {
+    auto& clips = clips_->byPath;
     auto held = clips.find(path);
     if (held == clips.end())
-        held = clips.emplace(path, HeldClip{loadClip(path, options)}).first;
+        held = clips.emplace(path, Clips::HeldClip{loadClip(path, options)}).first;
     ++held->second.referenceCount;
     return held->second.future;
 }
 
 void AudioClipLoader::unloadAudioClip(const std::string& path) {
+    auto& clips = clips_->byPath;
     const auto held = clips.find(path);
     if (held == clips.end())
         return LogUtil::logError("Audio clip not loaded: " + path);
@@ -67,17 +83,30 @@ void AudioClipLoader::unloadAudioClip(const std::string& path) {
     clips.erase(held);
     future.onSuccess([this, path](const AudioClipPtr& clip) {
         // A clip that was still loading may have been asked for again since.
-        if (!clips.contains(path))
+        if (!clips_->byPath.contains(path))
             clip->unloadAudioData();
     });
 }
 
+struct AudioLoadSettings::Loads {
+    Future<AudioEventSettings> settingFuture;
+    Future<AudioClipPtr> future; // empty until `load`
+};
+
 AudioLoadSettings::AudioLoadSettings(std::string channel, std::string eventName, bool loop,
                                      Future<AudioEventSettings> settingFuture)
     : channel(std::move(channel)), eventName(std::move(eventName)), loop(loop),
-      settingFuture(std::move(settingFuture)) {}
+      loads(std::make_unique<Loads>(Loads{std::move(settingFuture), {}})) {}
+
+AudioLoadSettings::~AudioLoadSettings() = default;
+
+const AudioEventSettings& AudioLoadSettings::settings() const {
+    return loads->settingFuture.value();
+}
 
 AudioClipPtr AudioLoadSettings::clip() const {
+    const Future<AudioEventSettings>& settingFuture = loads->settingFuture;
+    const Future<AudioClipPtr>& future = loads->future;
     if (!settingFuture.isSuccess())
         LogUtil::logError("Audio Clip setting not loaded: " + eventName);
     else if (!future)
@@ -97,6 +126,8 @@ AudioClipPtr AudioLoadSettings::clip() const {
 }
 
 Future<AudioClipPtr> AudioLoadSettings::load() {
+    const Future<AudioEventSettings>& settingFuture = loads->settingFuture;
+    Future<AudioClipPtr>& future = loads->future;
     if (!settingFuture.isCompleted())
         LogUtil::logWarning("Audio Clip setting not ready for load: " + eventName);
     if (!future)
@@ -110,7 +141,8 @@ Future<AudioClipPtr> AudioLoadSettings::load() {
 }
 
 void AudioLoadSettings::unload() {
-    if (!future || !settingFuture.isSuccess())
+    Future<AudioClipPtr>& future = loads->future;
+    if (!future || !loads->settingFuture.isSuccess())
         return;
     AudioClipLoader::instance().unloadAudioClip(settings().clipPath);
     future = {};

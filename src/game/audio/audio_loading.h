@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "engine/audio/audio_clip.h"
 #include "game/audio/audio_settings.h"
 #include "runtime/asset/asset_manager.h"
 
-#include <map>
+#include <memory>
+#include <string>
 
 namespace ZuGameEngine {
 inline namespace audio {
@@ -19,27 +20,27 @@ public:
     static bool hasInstance();
     AudioClipLoader(const AudioClipLoader&) = delete;
     AudioClipLoader& operator=(const AudioClipLoader&) = delete;
-    AudioClipLoader() = default;
+    AudioClipLoader();
+    ~AudioClipLoader();
 
     /// Succeeds once the clip can be played. Every call counts as a holder, also when the load fails.
     Future<AudioClipPtr> loadAudioClip(const std::string& path, AssetLoadOption options);
     void unloadAudioClip(const std::string& path);
 
 private:
-    struct HeldClip {
-        Future<AudioClipPtr> future;
-        int referenceCount = 0;
-    };
+    /// Each clip's load and how many hold it, by path, in the source: this header needs only the futures' names.
+    struct Clips;
 
-    std::map<std::string, HeldClip> clips;
+    std::unique_ptr<Clips> clips_;
 };
 
 /// An event that was loaded into a channel. Its settings and its clip may both still be on their way.
 class AudioLoadSettings {
 public:
     AudioLoadSettings(std::string channel, std::string eventName, bool loop, Future<AudioEventSettings> settingFuture);
+    ~AudioLoadSettings();
 
-    const AudioEventSettings& settings() const { return settingFuture.value(); }
+    const AudioEventSettings& settings() const;
     /// Null, with the reason in the log, unless the clip has arrived.
     AudioClipPtr clip() const;
 
@@ -51,8 +52,10 @@ public:
     bool loop;
 
 private:
-    Future<AudioEventSettings> settingFuture;
-    Future<AudioClipPtr> future; // empty until `load`
+    /// The settings' and the clip's futures, in the source, so that the channels that play an event need no futures.
+    struct Loads;
+
+    std::unique_ptr<Loads> loads;
 };
 
 } // namespace audio
