@@ -205,14 +205,16 @@ void InventoryUI::handleUseConsumable(const Validation<UseConsumableParam>& answ
     const Validation<RewardData> used = ConsumableController::instance().useConsumable(param);
     if (ErrorHandler::handleError(used))
         return;
-    RewardDispatcher::showNotice(used.value());
+    // The question comes up again before the notice, so that the notice is the one in front: the one shown last is,
+    // once their templates are loaded, and it takes the popups behind it out of sight.
     if (const ConsumablePtr left = owned(param.templateId);
         left && ConsumableController::canOpenAgain(param.templateId)) {
         InventoryConsumeUI::instance().inquire(*left, param.amount).onComplete([this](const auto& again) {
             handleUseConsumable(again);
         });
-        return;
+        return RewardDispatcher::showNotice(used.value());
     }
+    RewardDispatcher::showNotice(used.value());
     finishUse();
 }
 
@@ -225,16 +227,17 @@ void InventoryUI::handleUseSelectRewardConsumable(const Validation<UseRewardSele
     const Validation<RewardData> used = ConsumableController::instance().useConsumable(param);
     if (ErrorHandler::handleError(used))
         return;
-    RewardDispatcher::showNotice(used.value());
     std::vector<std::string> selections;
     const ConsumablePtr left = owned(param.templateId);
     if (left && ConsumableController::canOpenAgain(param.templateId) &&
         tryGetSelectRewardAction(left->info().actions, selections)) {
+        // Asked again before the notice comes up in front of it, as for a good above.
         InventoryConsumeSelectRewardUI::instance()
             .inquire(*left, selections, param.amount)
             .onComplete([this](const auto& again) { handleUseSelectRewardConsumable(again); });
-        return;
+        return RewardDispatcher::showNotice(used.value());
     }
+    RewardDispatcher::showNotice(used.value());
     finishUse();
 }
 

@@ -5,6 +5,7 @@
 #include "game/screens/inventory/inventory_ui.h"
 #include "game/screens/support/popup_test.h"
 #include "game/screens/support/view_keys.h"
+#include "game/screens/widgets/item_popups.h"
 
 #include <gmock/gmock.h>
 
@@ -167,6 +168,49 @@ TEST_F(InventoryTest, AGoodWithSomeLeftIsOfferedAgainWithTheLastAmountUntilTheLa
     EXPECT_EQ(amountOf("bundle"), 0);
     EXPECT_FALSE(popup.hasPendingRequest());
     EXPECT_EQ(text(screen, "emptyText", "enable"), "True");
+}
+
+// The popup that asks again comes up as the notice does; the notice's template being loaded already (as it is once any
+// reward was shown) must not put the question in front of it and take the rewards out of sight.
+TEST_F(InventoryTest, TheRewardsOfAGoodOfferedAgainAreShownInFrontOfTheQuestionUntilClosed) {
+    auto& screen = InventoryUI::instance();
+    auto& use = InventoryConsumeUI::instance();
+    auto& choose = InventoryConsumeSelectRewardUI::instance();
+    auto& notice = RewardNoticeUI::instance();
+    attach("UI/InventoryUI", screen);
+    attach("UI/InventoryConsumeUI", use);
+    attach("UI/InventoryConsumeSelectRewardUI", choose);
+    give("consumable(bundle,2)");
+    give("consumable(pick,2)");
+    screen.showPanel(std::make_shared<InventoryUI::Param>(ConsumableCategory::GeneralGood, [] {}));
+    ASSERT_EQ(screen.items().count(), 2);
+
+    const auto front = [] { return PopupPanelElement::popupUIStack().back(); };
+    const auto expectNoticeInFront = [&](PopupPanelElement& asking, const char* what) {
+        ASSERT_NE(notice.currentEnquiry(), nullptr) << what;
+        EXPECT_EQ(front(), &notice) << what;
+        EXPECT_FALSE(notice.isCovered()) << what;
+        EXPECT_TRUE(isOnStack(asking)) << what << ": asked again, behind the notice";
+        EXPECT_TRUE(asking.isCovered()) << what;
+        click(notice, "closeButton");
+        EXPECT_EQ(front(), &asking) << what;
+        EXPECT_FALSE(asking.isCovered()) << what;
+    };
+    click(*screen.items().at(0));
+    slide(use, 1);
+    click(use, "confirmButton");
+    ASSERT_EQ(amountOf("bundle"), 1);
+    ASSERT_TRUE(use.hasPendingRequest());
+    expectNoticeInFront(use, "a good");
+    click(use, "closeButton");
+
+    click(*screen.items().at(1));
+    ASSERT_TRUE(choose.hasPendingRequest());
+    click(*choose.rewardElements()[0]);
+    click(choose, "confirmButton");
+    ASSERT_EQ(amountOf("pick"), 1);
+    ASSERT_TRUE(choose.hasPendingRequest());
+    expectNoticeInFront(choose, "a choice");
 }
 
 TEST_F(InventoryTest, TappingAnotherItemWhileAskingAsksAboutThatOneInstead) {
