@@ -845,6 +845,16 @@ void SpriteCache::fitOrdered(const Order& order) {
     }
 }
 
+SpriteCache::Raster SpriteCache::rasterOf(const Order& order) {
+    return {.opaque = order.opaque,
+            .uniform = order.uniform,
+            .uniformColor = order.uniformColor,
+            .alikeRows = order.alikeRows,
+            .alikeColumns = order.alikeColumns,
+            .clearCorners = order.clearCorners,
+            .level = order.level};
+}
+
 SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait) {
     const auto orders = mailbox->orders.find(key);
     if (orders == mailbox->orders.end())
@@ -873,13 +883,7 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
 
     // Letting go of the worker's pixels counts too: the memory of a large raster goes back to the system.
     const auto start = std::chrono::steady_clock::now();
-    Raster raster{.opaque = delivered->opaque,
-                  .uniform = delivered->uniform,
-                  .uniformColor = delivered->uniformColor,
-                  .alikeRows = delivered->alikeRows,
-                  .alikeColumns = delivered->alikeColumns,
-                  .clearCorners = delivered->clearCorners,
-                  .level = delivered->level};
+    Raster raster = rasterOf(*delivered);
     const bool isStored = store(raster, *delivered->pixels, mayWait);
     if (isStored && isClaim)
         mailbox->costs[delivered->fingerprint] = delivered->cost;
@@ -911,13 +915,7 @@ std::optional<SpriteCache::Raster> SpriteCache::claimHeld(const Sprite& sprite, 
     // As a frame that made it would: its time counts, and what the making took is noted at once.
     const auto start = std::chrono::steady_clock::now();
     mailbox->costs[sprite.fingerprint()] = held->cost;
-    Raster raster{.opaque = held->opaque,
-                  .uniform = held->uniform,
-                  .uniformColor = held->uniformColor,
-                  .alikeRows = held->alikeRows,
-                  .alikeColumns = held->alikeColumns,
-                  .clearCorners = held->clearCorners,
-                  .level = level};
+    Raster raster = rasterOf(*held);
     const std::int64_t pixelCount = std::int64_t{held->pixels->width()} * held->pixels->height();
     const bool isStored = store(raster, *held->pixels, mayWait);
     if (!isStored && isOverflowing)

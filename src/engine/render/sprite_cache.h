@@ -275,6 +275,8 @@ private:
     /// such a frame would store it; empty if there is none, or it needs a new page while that may not be made in the
     /// frame.
     std::optional<Raster> claimHeld(const Sprite& sprite, std::uint64_t key, int level, bool mayWait);
+    /// What an order that has come knows of its raster, but where it goes.
+    static Raster rasterOf(const Order& order);
     /// Null if the page that it needs is not there yet.
     Raster* takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait);
     /// Empty if it needs a new page while that may not be made in the frame.
