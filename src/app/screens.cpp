@@ -26,7 +26,6 @@
 #include "game/screens/heroes/character_stat_ui.h"
 #include "game/screens/heroes/character_state.h"
 #include "game/screens/heroes/character_story_ui.h"
-#include "game/screens/heroes/hero_page_ahead.h"
 #include "game/screens/heroes/new_character_ui.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
@@ -166,8 +165,7 @@ void installLinks() {
 
 /// The views that a tap on a screen opens and that no screen makes ahead itself: the home screen's stage list,
 /// settings and a fighter's stats, a hero's page from the lists of heroes, and the screens behind the menu bar's tabs.
-/// A hero's page has its pictures ordered ahead too: its halo and the hero's portrait are large beside the lists'; and
-/// the figures of the heroes at the top of those screens are readied for it.
+/// A hero's page has its pictures ordered ahead too: its halo and the hero's portrait are large beside the lists'.
 void leadViewsAhead() {
     ViewsAhead& ahead = ViewsAhead::instance();
     ahead.lead(GameStateID::UI_Home,
@@ -180,7 +178,6 @@ void leadViewsAhead() {
     for (const GameStateID powers : {GameStateID::UI_Traits, GameStateID::UI_Influence})
         ahead.lead(powers, {&RelicUI::instance()});
     ahead.follow(GameStateMachine::instance());
-    HeroPageAhead::instance().follow(GameStateMachine::instance());
 }
 
 } // namespace

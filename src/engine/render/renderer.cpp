@@ -546,16 +546,9 @@ void Renderer::prepareSprites(const View& view, const std::function<void(DrawLis
 }
 
 void Renderer::prepareSpritesAhead(const View& view, const std::function<void(DrawList&)>& drawing) {
-    orderSpritesAhead(spritesFor(view), drawing);
-}
-
-void Renderer::prepareWorldSpritesAhead(const std::function<void(DrawList&)>& drawing) {
-    orderSpritesAhead(worldSprites, drawing);
-}
-
-void Renderer::orderSpritesAhead(Sprites& sprites, const std::function<void(DrawList&)>& drawing) {
     if (!mayBeCoarse)
         return;
+    Sprites& sprites = spritesFor(view);
     // What is there already is kept as the rest comes, which may fill the pages.
     sprites.cache->setKeepingFound(true);
     const bool isAwaited = orderSprites(*sprites.cache, drawing);

@@ -171,9 +171,6 @@ public:
     /// after a couple of seconds, and what is there already counts as drawn now. The page it goes on grows or is
     /// packed afresh then, as it would in the frames that first show those pictures otherwise.
     void prepareSpritesAhead(const View& view, const std::function<void(DrawList&)>& drawing);
-    /// As `prepareSpritesAhead`, for the world's sprites, for what a view will draw that is not there yet: a figure
-    /// that a render texture is to show once it has been loaded.
-    void prepareWorldSpritesAhead(const std::function<void(DrawList&)>& drawing);
 
     /// Readies the pages of the world's sprites for what `drawing` would draw, at the sizes it would draw them at, and
     /// draws nothing: for a stage about to be shown, so that its pictures find their page as large as they need when
@@ -245,7 +242,6 @@ private:
     /// Orders from the picture workers what `drawing` would draw of that cache's sprites, and draws nothing; whether
     /// any of the cache's sprites is still to come.
     bool orderSprites(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);
-    void orderSpritesAhead(Sprites& sprites, const std::function<void(DrawList&)>& drawing);
     /// As `orderSprites`, each size held for the frames that want it to claim (`SpriteCache::setHoldingOrders`).
     bool orderHeld(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);
     /// A held frame's work for the interface's sprites that `drawing` draws (`holdForOverlaySprites`); whether there

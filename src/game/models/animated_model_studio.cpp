@@ -11,10 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/world/camera.h"
-#include "engine/world/world_renderer.h"
 #include "runtime/asset/asset_manager_impl.h"
-
-#include <algorithm>
 
 namespace ZuGameEngine {
 inline namespace animatedmodel {
@@ -338,53 +335,6 @@ void AnimatedModelStudio::enableModelCamera(int renderIndex) {
 void AnimatedModelStudio::clearModel(int index) {
     if (isValidIndex(index))
         renderProperty(index).reduceRefCount();
-}
-
-void AnimatedModelStudio::orderModelPictures(const std::string& modelPath) {
-    if (!allowRender_ || isBlank(modelPath) || renderProperties.empty() || !renderProperties.front().camera)
-        return;
-    // A slot's id is the model's path, or that path with a channel after a "#".
-    for (const AnimatedModelRenderProperty& slot : renderProperties) {
-        const std::string_view id = slot.currentModelId ? std::string_view(*slot.currentModelId) : "";
-        if (slot.currentModelCtrl && id.substr(0, id.find('#')) == modelPath)
-            return;
-    }
-    AnimatedModelRenderProperty::loadModel(modelPath)
-        .onSuccess(lifetime.guard([this](const AnimatedModelHandle& model) {
-            if (!model || isInSlot(*model))
-                return;
-            orderPicturesOf(*model);
-            model->recycle();
-        }))
-        .logFailureError("The pictures of " + modelPath + " could not be ordered");
-}
-
-void AnimatedModelStudio::orderPicturesOf(AnimatedModelController& model) const {
-    const AnimatedModelRenderProperty& slot = renderProperties.front();
-    const std::shared_ptr<Engine::Texture> texture = slot.renderTexture();
-    if (!texture)
-        return;
-    const Engine::Camera& camera = *slot.camera;
-    const float pixelsPerUnit = camera.worldToScreenPoint({1, 0}).x - camera.worldToScreenPoint({0, 0}).x;
-    // As the slot stands it, before its camera, so that the list culls nothing of it; only the size that the pictures
-    // are drawn at counts for their ordering.
-    const Engine::Vec2 middle(float(texture->width()) / 2, float(texture->height()) / 2);
-    const Engine::Affine view = Engine::Affine::translation(middle + model.spawnOffset() * pixelsPerUnit) *
-                                Engine::Affine::scaling(Engine::Vec2(pixelsPerUnit)) *
-                                Engine::Affine::translation(-model.transform().position());
-    const std::vector<Engine::WorldRenderer*> renderers = model.getComponentsInChildren<Engine::WorldRenderer>();
-    Engine::Renderer::instance().prepareWorldSpritesAhead([&](Engine::DrawList& list) {
-        for (Engine::WorldRenderer* renderer : renderers) {
-            if (renderer->isVisible())
-                renderer->draw(list, view * renderer->drawnTransform(), renderer->paint());
-        }
-    });
-}
-
-bool AnimatedModelStudio::isInSlot(const AnimatedModelController& model) const {
-    return std::ranges::any_of(renderProperties, [&](const AnimatedModelRenderProperty& slot) {
-        return slot.currentModelCtrl.get() == &model;
-    });
 }
 
 void AnimatedModelStudio::onCreated() {

@@ -178,18 +178,9 @@ public:
     /// Drops one reference; the slot stops drawing at none, but keeps its model until its space is needed.
     void clearModel(int index);
     void enablePostProcess(bool /*enabled*/) {}
-    /// Orders from the picture workers the pictures of the model at the size that the slots draw it at, and takes no
-    /// slot: for a model that a tap may show soon, so that the frames that first show it find its pictures made. The
-    /// model is loaded for it and goes back to its pool at once, where the slot that shows it later takes it. One that
-    /// a slot shows has its pictures already; while rendering is not allowed nothing is ordered.
-    void orderModelPictures(const std::string& modelPath);
 
 private:
     friend class LoadingCameraBlits;
-
-    /// What the first slot's camera would draw of the model, ordered and not drawn.
-    void orderPicturesOf(AnimatedModelController& model) const;
-    bool isInSlot(const AnimatedModelController& model) const;
 
     void onCreated() override;
     void onDestroyed() override;

@@ -181,62 +181,6 @@ TEST_F(AnimatedModelTest, NoRequestIsGrantedWhileRenderingIsNotAllowed) {
     EXPECT_EQ(refusal(""), "Animated model name/skin is null.");
 }
 
-TEST_F(AnimatedModelTest, PicturesOrderedAheadAreThereWhenTheSlotFirstDrawsTheModelWhichWaitsInItsPool) {
-    // Two models whose figures each show a picture too large for a frame to make itself.
-    const auto figureWith = [](const std::string& sprite, int size) {
-        std::string source = figureSource;
-        source.replace(source.find("name: sword, size: 4"), 20, "name: " + sprite + ", size: " + std::to_string(size));
-        return std::make_shared<Engine::SkeletonData>(sprite, ContentTools::parseYaml(source, sprite));
-    };
-    const std::map<std::string, std::shared_ptr<Engine::SkeletonData>> figures{{"Giant", figureWith("sword", 400)},
-                                                                               {"Titan", figureWith("staff", 500)}};
-    for (const auto& [path, figure] : figures)
-        addTemplate("Template/" + path, "{AnimatedModelController: {}, children: {Figure: {SkeletonRenderer: {}}}}");
-    AnimatedModelRenderProperty::setModelLoader([&](const std::string& path) {
-        ++loads[path];
-        return preloadPool<AnimatedModelController>(TemplatePoolManager::instance(), path, 1)
-            .map([&, path](TemplatePool* pool) {
-                auto& model = pool->getTemplateInstance<AnimatedModelController>();
-                auto* figure = model.getComponentInChildren<Engine::SkeletonRenderer>(Engine::Search::IncludeInactive);
-                if (figure->skeletonData() != figures.at(path))
-                    figure->setSkeletonData(figures.at(path));
-                return AnimatedModelHandle(&model);
-            });
-    });
-    Engine::Renderer& renderer = Engine::Renderer::instance();
-    renderer.record(64, 64);
-    studio->orderModelPictures("Giant");
-    EXPECT_EQ(loads["Giant"], 1);
-    int index = -1;
-    EXPECT_FALSE(studio->tryGetModelRenderingIndex("Giant", index)) << "it takes no slot";
-    // The orders go to the workers with the next frame, and what comes is stored by those after it.
-    for (int frame = 0; frame < 3; ++frame) {
-        runFrames();
-        awaitPictures();
-        renderer.record(64, 64);
-    }
-
-    const auto firstDrawing = [&](const std::string& path) {
-        const SetAnimatedModelResult shown = request(path);
-        await(shown.modelCtrlFuture);
-        studio->enableModelCamera(shown.index);
-        renderer.record(64, 64);
-        return renderer.drawingHeld(*shown.texture);
-    };
-    EXPECT_EQ(firstDrawing("Titan"), Engine::Renderer::Held::WithStandIns) << "one not ordered ahead waits for its";
-    EXPECT_EQ(firstDrawing("Giant"), Engine::Renderer::Held::Whole);
-    EXPECT_EQ(loads["Giant"], 2);
-    EXPECT_EQ(TemplatePoolManager::instance().tryGetPool("Giant")->generatedNum(), 1)
-        << "the slot took the model that went back to its pool";
-
-    // A model that a slot shows already is not loaded again, nor is anything while rendering is not allowed.
-    studio->orderModelPictures("Giant");
-    studio->setAllowRender(false);
-    studio->orderModelPictures("Imp");
-    EXPECT_EQ(loads["Giant"], 2);
-    EXPECT_EQ(loads["Imp"], 0);
-}
-
 TEST_F(AnimatedModelTest, WithoutATemplatePathThereIsNoStudio) {
     AnimatedModelStudio::setStudioAssetPath("");
     EXPECT_FALSE(await(AnimatedModelStudio::createStudio()));

@@ -1,8 +1,6 @@
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "core/numbers/number_display.h"
-#include "framework/formation/formation_controller.h"
-#include "framework/options/options_controller.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "game/features/display/system_message.h"
@@ -16,7 +14,6 @@
 #include "game/screens/heroes/character_stat_ui.h"
 #include "game/screens/heroes/character_story_ui.h"
 #include "game/screens/heroes/character_ui.h"
-#include "game/screens/heroes/hero_page_ahead.h"
 #include "game/screens/heroes/new_character_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/support/view_keys.h"
@@ -258,22 +255,6 @@ TEST_F(HeroScreens, AHeroOpenedAloneLendsTheGearNoArrowsOfAnEarlierList) {
     EXPECT_FALSE(flag(detail(), "nextButton", "enable"));
     call(detail(), "accessoryButton", BinderProperty::leftClickCallback);
     EXPECT_FALSE(flag(AccessoryUI::instance(), "leftButton", "enable"));
-}
-
-TEST_F(HeroScreens, TheTeamAndTheListReadyTheFiguresOfTheHeroesAtTheirTopForAHerosPage) {
-    give({"character(knight)", "character(archer)"});
-    const int page = OptionsController::instance().formationSelection();
-    ASSERT_FALSE(FormationController::instance()
-                     .saveFormation({{"archer", "", "knight"}, 0}, page, FormationController::DEFAULT_FORMATION_KEY)
-                     .hasException());
-    enterState(GameStateID::Landing);
-    CharacterUI::instance().showPanel();
-    runSeconds(0.5);
-    using Heroes = std::vector<std::string>;
-    EXPECT_EQ(HeroPageAhead::heroesShownOn(GameStateID::UI_Formation), (Heroes{"archer", "knight"}));
-    EXPECT_EQ(HeroPageAhead::heroesShownOn(GameStateID::UI_Character), (Heroes{"archer", "knight", "pikemen"}))
-        << "the team, then the list's rows that are not in it";
-    EXPECT_TRUE(HeroPageAhead::heroesShownOn(GameStateID::UI_Home).empty());
 }
 
 TEST_F(HeroScreens, TheListIsBoundOnLandingAndAdvanceAllRaisesEachListedHeroOnce) {
