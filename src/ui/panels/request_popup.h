@@ -2,6 +2,7 @@
 
 #include "core/error_ptr.h"
 #include "core/futures/fwd.h"
+#include "core/throw_error.h"
 #include "ui/panels/animated_popup.h"
 
 #include <functional>
@@ -37,7 +38,10 @@ public:
         if (const auto request = std::exchange(pending, std::nullopt))
             request->resolve(std::move(value));
     }
+    /// An empty `error` is refused before anything changes: the popup stays up and its request pending.
     void hideAndReject(const ErrorPtr& error) {
+        if (!error)
+            throwError<ArgumentNullException>("A request cannot fail without an error: " + this->panelPath());
         _hidePanel();
         reject(error);
     }

@@ -216,6 +216,20 @@ TEST_F(PanelTest, APopupAnsweredBeforeItsViewLoadsNeverAppears) {
     EXPECT_THAT(stack(), IsEmpty());
 }
 
+// A failure with no error in it is refused before the hide, so that the request is still there to settle.
+TEST_F(PanelTest, ARequestToldToFailWithNoErrorStaysUpAndPending) {
+    Confirmation popup;
+    attach("Test/Confirmation", popup);
+    const Future<bool> answer = popup.enquire();
+    EXPECT_THROW(popup.hideAndReject(ErrorPtr()), ArgumentNullException);
+    EXPECT_TRUE(popup.hasPendingRequest());
+    EXPECT_THAT(stack(), ElementsAre(&popup));
+    EXPECT_FALSE(answer.isCompleted());
+    popup.hideAndResolve(true);
+    EXPECT_TRUE(answer.value());
+    EXPECT_THAT(stack(), IsEmpty());
+}
+
 TEST_F(PanelTest, TheBackKeyClosesTheLatestOpenDetailOnceAndSkipsEndedOnes) {
     std::vector<std::string> closed;
     Registration first = OpenDetails::add([&] { closed.push_back("first"); });

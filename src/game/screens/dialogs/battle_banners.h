@@ -41,6 +41,10 @@ public:
     StageEntryUI& operator=(const StageEntryUI&) = delete;
     StageEntryUI() = default;
 
+    /// A band across the battle, drawn beneath the popups: a popup that is up, such as a reward notice the player is
+    /// reading, stays in sight while the band passes behind it.
+    bool coversPopupsBehind() const override { return false; }
+
     Future<bool> inquire(const Dungeon::StageParam& param);
 };
 
@@ -52,6 +56,10 @@ public:
     BossAppearUI(const BossAppearUI&) = delete;
     BossAppearUI& operator=(const BossAppearUI&) = delete;
     BossAppearUI() = default;
+
+    /// A band across the battle, drawn beneath the popups: a popup that is up, such as a reward notice the player is
+    /// reading, stays in sight while the band passes behind it.
+    bool coversPopupsBehind() const override { return false; }
 
     Future<bool> inquire(const WorldInfo& worldInfo, const EnemyInfo& bossInfo);
 

@@ -214,6 +214,37 @@ TEST_F(DialogsTest, BannersAnswerWhenTheirClipHasPlayedEvenWhileMuted) {
     EXPECT_TRUE(muted.value());
 }
 
+// The bands of a stage's start and of a boss are drawn beneath the popups; the stage's result is a window of its own.
+TEST_F(DialogsTest, APopupUpStaysInSightWhileABannerPassesAndNotUnderTheStagesResult) {
+    InformationUI& info = InformationUI::instance();
+    attach("UI/InformationUI", info);
+    StageEntryUI& entry = StageEntryUI::instance();
+    attach("UI/StageEntryUI", entry);
+    BossAppearUI& boss = BossAppearUI::instance();
+    attach("UI/BossAppearUI", boss);
+    StageCompleteUI& complete = StageCompleteUI::instance();
+    attach("UI/StageCompleteUI", complete);
+    const StageInfo& first = StageInfo::manager().values().front();
+    const Dungeon::StageParam stage(first.worldId, first.stage, "default", 1);
+
+    info.inquire("Hint", "Read while the battle goes on");
+    const Future<bool> entered = entry.inquire(stage);
+    EXPECT_TRUE(isOnStack(entry));
+    EXPECT_FALSE(info.isCovered()) << "the stage's band";
+    const Future<bool> appeared = boss.inquire(stage.worldInfo(), EnemyInfo::manager().values().back());
+    EXPECT_FALSE(info.isCovered()) << "the boss's band";
+    runSeconds(4);
+    EXPECT_TRUE(entered.value());
+    EXPECT_TRUE(appeared.value());
+    EXPECT_TRUE(isOnStack(info));
+
+    const Future<bool> won = complete.inquire(RewardData(std::vector<std::string>{"currency(softCurrency,5)"}));
+    EXPECT_TRUE(info.isCovered()) << "the result";
+    click(complete, "closeButton");
+    EXPECT_TRUE(won.value());
+    EXPECT_FALSE(info.isCovered());
+}
+
 TEST_F(DialogsTest, AStageWonWithOnlyHiddenCurrenciesShowsNothing) {
     addRows<CurrencyInfo>({[] {
         CurrencyInfo hidden = CurrencyInfo::manager().at("softCurrency");
