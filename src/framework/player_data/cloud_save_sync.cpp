@@ -82,8 +82,10 @@ Future<Result> SyncHandler::fetchPlayerSaveData(bool isLinkAccount) {
     // signed in to another account, that copy may hold another machine's further progress.
     const bool wasUnseen = PlayerSaveService::instance().isCloudCopyUnseen();
     PlayerSaveService::instance().markCloudCopyUnseen();
+    // A sync that failed has settled nothing: when the cloud's copy could not be written here, or this device's copy
+    // could not be read, the cloud's is all there is of the progress, and a new game must not be uploaded over it.
     promise.future().onComplete([wasUnseen](const Validation<Result>& outcome) {
-        const State state = outcome.hasException() ? State::None : outcome.value().state;
+        const State state = outcome.hasException() ? State::FailedWithException : outcome.value().state;
         PlayerSaveService& service = PlayerSaveService::instance();
         if (state == State::FailedWithException)
             service.markCloudCopyUnseen();
