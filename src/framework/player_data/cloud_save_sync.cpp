@@ -118,8 +118,10 @@ Future<Result> SyncHandler::resolveSyncFetchFailure(const ErrorPtr& exception, b
 }
 
 Future<Result> SyncHandler::resolveSyncFetchSuccess(const LocalUserDataPtr& cloud, bool isLinkAccount) {
+    // Without a file, a document held all the same (none of its writes has reached the disk) is this device's progress,
+    // and is compared rather than replaced.
     if (!LocalUserDataController::instance().isLocalUserDataExists())
-        return resolveSyncFetchSuccess(nullptr, cloud, isLinkAccount);
+        return resolveSyncFetchSuccess(LocalUserDataController::instance().getLocalUserData(), cloud, isLinkAccount);
     return readLocalCopy().flatmap([cloud, isLinkAccount](const LocalUserDataPtr& local) {
         return PlayerSaveService::Sync().resolveSyncFetchSuccess(local, cloud, isLinkAccount);
     });
