@@ -254,6 +254,44 @@ TEST_F(CloudSaveTest, ADeviceWithoutASaveTakesTheCloudCopyAndNeitherCopyIsAFailu
     log.clear();
 }
 
+// A device whose writes have never reached its disk still has the progress it holds: that is compared, not replaced.
+TEST_F(CloudSaveTest, ADocumentHeldButNeverWrittenIsComparedWithTheCloudCopy) {
+    const std::string playerId = signIn();
+    logIn(document("u1", 9, 1'800'000'000'000, 500, 90));
+    Files::remove(saveFile());
+    const LocalUserDataPtr held = LocalUserDataController::instance().getLocalUserData();
+    standIn.store(playerId, document("u1", 3, 1'800'000'000'000, 10, 30));
+
+    const SyncHandler::Result result = sync();
+    EXPECT_EQ(result.state, State::SyncedUpload);
+    EXPECT_TRUE(choices.empty());
+    EXPECT_EQ(LocalUserDataController::instance().getLocalUserData(), held);
+    runSeconds(3); // the upload it queued
+    EXPECT_EQ(goldIn(standIn.stored(playerId)), 90);
+    EXPECT_EQ(goldIn(localFile()), 90);
+    log.clear();
+}
+
+// The cloud's copy was all there was, and the disk would not take it: the new game that the start goes on with must not
+// be uploaded over it.
+TEST_F(CloudSaveTest, ACloudCopyThatCouldNotBeWrittenHereOutlivesTheNewGameThatFollows) {
+    const std::string playerId = signIn();
+    const std::string progress = document("u1", 9, 1'800'000'000'000, 500, 90);
+    standIn.store(playerId, progress);
+    {
+        const Files::FaultInjector full([save = saveFile()](Files::Step step, const std::string& path) {
+            return step == Files::Step::Write && path == save ? ENOSPC : 0;
+        });
+        EXPECT_TRUE(finish(PlayerSaveService::Sync().syncPlayerData(false)).isFailure());
+    }
+    logIn();
+    EXPECT_TRUE(userData().isNewData());
+
+    EXPECT_TRUE(isKelvoErrorDef(forceSave().exception, KelvoServiceException::cloud_save_conflict_user_name_not_equal));
+    EXPECT_EQ(standIn.stored(playerId), progress);
+    log.clear();
+}
+
 TEST_F(CloudSaveTest, AfterASyncThatCouldNotSeeTheCloudCopySavesDoNotOverwriteAFurtherOne) {
     const struct {
         const char* name;

@@ -82,8 +82,10 @@ Future<Result> SyncHandler::fetchPlayerSaveData(bool isLinkAccount) {
     // signed in to another account, that copy may hold another machine's further progress.
     const bool wasUnseen = PlayerSaveService::instance().isCloudCopyUnseen();
     PlayerSaveService::instance().markCloudCopyUnseen();
+    // A sync that failed has settled nothing: when the cloud's copy could not be written here, or this device's copy
+    // could not be read, the cloud's is all there is of the progress, and a new game must not be uploaded over it.
     promise.future().onComplete([wasUnseen](const Validation<Result>& outcome) {
-        const State state = outcome.hasException() ? State::None : outcome.value().state;
+        const State state = outcome.hasException() ? State::FailedWithException : outcome.value().state;
         PlayerSaveService& service = PlayerSaveService::instance();
         if (state == State::FailedWithException)
             service.markCloudCopyUnseen();
@@ -116,8 +118,10 @@ Future<Result> SyncHandler::resolveSyncFetchFailure(const ErrorPtr& exception, b
 }
 
 Future<Result> SyncHandler::resolveSyncFetchSuccess(const LocalUserDataPtr& cloud, bool isLinkAccount) {
+    // Without a file, a document held all the same (none of its writes has reached the disk) is this device's progress,
+    // and is compared rather than replaced.
     if (!LocalUserDataController::instance().isLocalUserDataExists())
-        return resolveSyncFetchSuccess(nullptr, cloud, isLinkAccount);
+        return resolveSyncFetchSuccess(LocalUserDataController::instance().getLocalUserData(), cloud, isLinkAccount);
     return readLocalCopy().flatmap([cloud, isLinkAccount](const LocalUserDataPtr& local) {
         return PlayerSaveService::Sync().resolveSyncFetchSuccess(local, cloud, isLinkAccount);
     });
