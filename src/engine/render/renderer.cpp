@@ -33,6 +33,16 @@ bool isWhereItWas(const DrawList& list, DrawList::Mark from, DrawList::Mark to) 
     });
 }
 
+/// Counts the rasters of a drawing kept from an earlier frame as drawn in this one, as the kept triangles still draw
+/// from them: otherwise a view that stays as it was while others draw from the same cache would find its pictures
+/// swept away as unused, and be drawn again without them.
+void keepShown(const DrawList& list, DrawList::Mark from, DrawList::Mark to) {
+    for (const DrawList::SpriteTaken& taken : list.spritesTakenWithin(from, to)) {
+        if (taken.cache && taken.key != 0)
+            taken.cache->markUsed({taken.key, taken.level});
+    }
+}
+
 /// What the calling thread has used so far: its time on a processor and how often it gave up its processor to wait.
 struct ThreadUse {
     std::chrono::nanoseconds processorTime{};
@@ -426,6 +436,8 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     const DrawList& list = target.lists[target.current];
     if (isFilled)
         return target;
+    if (asBefore)
+        keepShown(list, {}, list.mark());
     stats_.drawCalls += static_cast<int>(list.batches().size());
     stats_.triangles += static_cast<int>((list.indices().size() - std::size_t(list.shownFrom().indices)) / 3);
     // A new list built without a device to draw it leaves the texture holding an older one.
@@ -516,6 +528,7 @@ void Renderer::build(Target& target, Vec2i size, std::span<const View* const> hi
         } else if (isSameSize && before != target.drawn.end() && before->whole && !before->isHidden &&
                    view.drawsAsBefore() && isWhereItWas(previous, before->from, before->to)) {
             list.replay(previous, before->from, before->to);
+            keepShown(previous, before->from, before->to);
             now.whole = true;
         } else {
             View::LastDrawing last;

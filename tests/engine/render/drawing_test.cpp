@@ -72,21 +72,24 @@ TEST_F(DrawingTest, SpritesStandUprightAndStayCrispWhenEnlarged) {
     EXPECT_EQ(shot.at(16, 31), black);
 }
 
+/// A still picture: drawn once, and kept as it was from then on.
+class StillFlag final : public View {
+public:
+    int viewDepth() const override { return 1; }
+    bool drawsAsBefore() const override { return draws > 0; }
+    void drawView(DrawList& list) override {
+        list.draw(figure, Affine::translation({4, 4}));
+        ++draws;
+    }
+
+    Sprite figure = flag();
+    int draws = 0;
+};
+
 TEST_F(DrawingTest, AViewThatWouldDrawAsBeforeIsDrawnAgainOnceTheCacheHasMovedItsSprites) {
     // A still picture, kept frame after frame, over a view that draws every frame and so goes on with a repack of
     // their sprites' page: once the picture's sprite has moved, triangles kept from before point where it was.
-    class Still final : public View {
-    public:
-        int viewDepth() const override { return 1; }
-        bool drawsAsBefore() const override { return draws > 0; }
-        void drawView(DrawList& list) override {
-            list.draw(figure, Affine::translation({4, 4}));
-            ++draws;
-        }
-
-        Sprite figure = flag();
-        int draws = 0;
-    } still;
+    StillFlag still;
     Renderer& renderer = Renderer::instance();
     renderer.add(still);
     draw = [](DrawList& list) { list.drawSolid(quad({0, 0, 2, 2}), {}); };
@@ -106,6 +109,40 @@ TEST_F(DrawingTest, AViewThatWouldDrawAsBeforeIsDrawnAgainOnceTheCacheHasMovedIt
     EXPECT_EQ(still.draws, 2) << "drawn again in the frame that moved it";
     Renderer::remove(still);
 }
+
+/// A picture that stays as it was for longer than the sweeps keep an undrawn raster, beside a figure drawn every frame
+/// from the same cache: on the screen with it, or, where the parameter says, into a texture of its own while the
+/// screen stays as it was.
+class KeptDrawing : public EngineTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(KeptDrawing, KeepsThePicturesThatItStillShowsWhileOthersDrawFromTheSameCache) {
+    StillFlag still;
+    class Moving final : public View {
+    public:
+        int viewDepth() const override { return 0; }
+        std::shared_ptr<Texture> viewTarget() const override { return target; }
+        void drawView(DrawList& list) override { list.draw(figure, Affine::translation({float(++draws % 8), 0})); }
+
+        std::shared_ptr<Texture> target;
+        Sprite figure{{.size = {4, 4}, .shapes = R"(<circle cx="2" cy="2" r="2" fill="#0f0"/>)"}};
+        int draws = 0;
+    } moving;
+    if (GetParam())
+        moving.target = Texture::createRenderTarget(16, 16);
+    Renderer& renderer = Renderer::instance();
+    renderer.add(still);
+    renderer.add(moving);
+    renderer.screenshot(32, 32);
+    constexpr int pastTwoSweeps = 3700;
+    for (int frame = 0; frame < pastTwoSweeps; ++frame)
+        renderer.record(32, 32);
+    EXPECT_GT(moving.draws, pastTwoSweeps);
+    EXPECT_EQ(still.draws, 1) << "its picture kept, and so its drawing";
+    Renderer::remove(moving);
+    Renderer::remove(still);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheScreenAndIntoATexture, KeptDrawing, testing::Bool());
 
 /// Draws one opaque picture over the whole screen, which hides all below it.
 class CoverOfTheScreen final : public View {
