@@ -197,15 +197,14 @@ std::shared_ptr<Shop> ShopController::getOrCreateShop(const std::string& shopId)
 }
 
 Quote ShopController::quoteCurrencyBuy(const std::string& productId, int amount) const {
+    // A product bought up to its limit is hidden, so it is not available any more; the screens tell the player of
+    // its limit before they ask (`LimitedProductHelper::quotePurchase`).
     const ProductPtr product = productSet->valueOr(productId);
-    if (!product)
+    if (!product || !product->isVisible)
         return {{}, ErrorMessage::PRODUCT_NOT_AVAILABLE};
-    // A product bought up to its limit is also hidden, but the player is told of the limit. Having nothing left is
-    // the ordinary course of play; asking for more than is left is a request that the screens never make.
+    // Asking for more than is left is a request that the screens never make.
     if (product->isLimited() && amount > product->remainingPurchases())
         return {{}, ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED, product->remainingPurchases() > 0};
-    if (!product->isVisible)
-        return {{}, ErrorMessage::PRODUCT_NOT_AVAILABLE};
     StackableList price;
     for (const StackableItemPtr& cost : GameItemFactory::decodeListAs<StackableItem>(product->costs()))
         price.push_back(cost->cloneWithScaleUp(std::max(amount, 1)));

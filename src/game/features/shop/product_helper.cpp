@@ -72,6 +72,9 @@ LimitedProductHelper::Limit LimitedProductHelper::getLimit(const Product& produc
 
 Quote LimitedProductHelper::quotePurchase(const Product& product, int amount) {
     Quote quote = ShopController::instance().quoteCurrencyBuy(product.productId(), amount);
+    // Nothing left of the account's limit is the ordinary course of play, told to the player as the limit.
+    if (product.isLimited() && product.remainingPurchases() <= 0)
+        return {quote.costs, ErrorMessage::MAXIMUM_BUY_LIMIT_REACHED, false};
     const CurrencyItemPtr allowance = quote.lacksOnlyCosts() ? tryGetDailyLimitCost(product) : nullptr;
     if (!allowance)
         return quote;

@@ -50,7 +50,8 @@ struct Limit {
 CurrencyItemPtr tryGetDailyLimitCost(const Product& product);
 Limit getLimit(const Product& product);
 /// The shop's quote of buying `amount` of the product, in which a spent daily allowance is refused as the limit that
-/// it is, rather than as a cost that the player lacks.
+/// it is, rather than as a cost that the player lacks, and so is a product sold out to the account, which the shop
+/// itself no longer offers.
 Quote quotePurchase(const Product& product, int amount);
 /// The quote's refusal for the product's limit, as the toast that the player is shown; any other refusal passes.
 Validation<> validateEnoughLimit(const Quote& purchase);

@@ -238,15 +238,17 @@ TEST_F(ShopTest, APurchaseBeyondWhatIsLeftOfItsLimitIsRefused) {
             .hasException());
 
     ASSERT_TRUE(shop().currencyBuy("pack", 1).isSuccess());
-    // Sold out, the product is hidden, yet what the player hears of is its limit, as a toast.
-    const Quote soldOut = shop().quoteCurrencyBuy("pack", 1);
+    // Sold out, the product is hidden and the shop no longer offers it, yet what the player hears of from the screens
+    // is its limit, as a toast.
+    EXPECT_EQ(shop().quoteCurrencyBuy("pack", 1).refusal, "PRODUCT_NOT_AVAILABLE");
+    const Quote soldOut = LimitedProductHelper::quotePurchase(*shop().tryGetProduct("pack"), 1);
     EXPECT_EQ(soldOut.refusal, "MAXIMUM_BUY_LIMIT_REACHED");
     EXPECT_FALSE(soldOut.isSanityFailure);
     const Validation<> limit = LimitedProductHelper::validateEnoughLimit(soldOut);
     EXPECT_TRUE(limit.exception().is<SystemMessageException>());
     EXPECT_EQ(refusalOf(limit.exception()), "MAXIMUM_BUY_LIMIT_REACHED");
     saveAndRestart();
-    EXPECT_EQ(failureOf(shop().currencyBuy("pack", 1)), "MAXIMUM_BUY_LIMIT_REACHED");
+    EXPECT_EQ(failureOf(shop().currencyBuy("pack", 1)), "PRODUCT_NOT_AVAILABLE");
     EXPECT_EQ(owned("hardCurrency"), 7);
     EXPECT_EQ(owned("softCurrency"), 3);
 }
