@@ -33,6 +33,11 @@ bool isWhereItWas(const DrawList& list, DrawList::Mark from, DrawList::Mark to) 
     });
 }
 
+/// How often the rasters of kept drawings are counted as drawn, in frames begun: a cache drops only what has not been
+/// drawn for 120 of its own frames at least, each frame begun, held or not, begins one of those at most, and a screen
+/// is held for 30 frames at most.
+constexpr std::int64_t framesBetweenKeptMarks = 30;
+
 /// Counts the rasters of a drawing kept from an earlier frame as drawn in this one, as the kept triangles still draw
 /// from them: otherwise a view that stays as it was while others draw from the same cache would find its pictures
 /// swept away as unused, and be drawn again without them.
@@ -211,6 +216,9 @@ void Renderer::renderForHost() {
 const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int height, bool coarse, bool mayDrawAhead) {
     renderTextures(device, {width, height}, coarse, mayDrawAhead);
     const Target& screen = renderTarget(device, nullptr, width, height);
+    // Counted from a frame that drew the screen, as those held or drawing render textures alone do not.
+    if (keepsShown)
+        keptShownAt = framesBegun;
     endFrame(device);
     return screen.lists[screen.current];
 }
@@ -230,6 +238,7 @@ bool Renderer::drawTexturesUnseen(RenderDevice& device, Vec2i size) {
 }
 
 std::size_t Renderer::renderTextures(RenderDevice* device, Vec2i size, bool coarse, bool mayDrawAhead) {
+    keepsShown = ++framesBegun - keptShownAt >= framesBetweenKeptMarks;
     stats_ = {};
     ahead.clear();
     mayBeCoarse = coarse;
@@ -436,7 +445,7 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     const DrawList& list = target.lists[target.current];
     if (isFilled)
         return target;
-    if (asBefore)
+    if (asBefore && keepsShown)
         keepShown(list, {}, list.mark());
     stats_.drawCalls += static_cast<int>(list.batches().size());
     stats_.triangles += static_cast<int>((list.indices().size() - std::size_t(list.shownFrom().indices)) / 3);
@@ -528,7 +537,8 @@ void Renderer::build(Target& target, Vec2i size, std::span<const View* const> hi
         } else if (isSameSize && before != target.drawn.end() && before->whole && !before->isHidden &&
                    view.drawsAsBefore() && isWhereItWas(previous, before->from, before->to)) {
             list.replay(previous, before->from, before->to);
-            keepShown(previous, before->from, before->to);
+            if (keepsShown)
+                keepShown(previous, before->from, before->to);
             now.whole = true;
         } else {
             View::LastDrawing last;
@@ -655,6 +665,7 @@ bool Renderer::readyUnseen(RenderDevice& device, const std::function<void(DrawLi
     const std::chrono::nanoseconds usualForGlyphs = glyphs.timePerFrameOnGlyphs();
     cache.setTimePerFrame(heldTimeOnPixels);
     glyphs.setTimePerFrame(heldTimeOnPixels);
+    ++framesBegun;
     cache.beginFrame(true);
     glyphs.beginFrame(true);
     const Vec2i size = Application::instance().screenSize();

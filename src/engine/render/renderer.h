@@ -326,6 +326,14 @@ private:
     DrawList preparing; ///< what `drawUnseen` draws into
     Draft draft;
     bool screenCovered = false; ///< in this frame, by the screen's `Target::cover`
+    /// Frames begun, held ones too, and the last of them that drew the screen counting the rasters of the drawings
+    /// kept from the frames before as drawn, as frames do now and then (`keepsShown`).
+    std::int64_t framesBegun = 0;
+    std::int64_t keptShownAt = 0;
+    /// Whether this frame counts the rasters of the drawings that it keeps from the frames before as drawn: one in
+    /// so many, as that keeps them well within what a cache keeps undrawn when its pages fill, and a still screen does
+    /// not walk its sprites every frame.
+    bool keepsShown = false;
     std::vector<AwaitedPage> awaitedPages;
     /// Render textures for the next frame's device to expect (`expectTarget`).
     std::vector<std::weak_ptr<Texture>> targetsToExpect;
