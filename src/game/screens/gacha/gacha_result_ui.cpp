@@ -209,6 +209,7 @@ void GachaResultUI::_hidePanel() {
     // A repeat that is already scheduled must not roll, unseen, once the result has gone, nor a roll's cards show.
     setAutoToggle(false);
     repeatTask = {};
+    levelsTold.reset();
     shownRoll.reset();
     modelsAhead = {};
     AnimatedAsyncPopupPanelElement::_hidePanel();
@@ -296,12 +297,19 @@ void GachaResultUI::onRewardAnimationFinished(const std::string& animationName) 
 
 void GachaResultUI::onGachaCompleted() {
     isRevealing = false;
-    UnlockGachaLevelUI::instance().inquire();
+    const Future<> risesTold = UnlockGachaLevelUI::instance().inquire();
     if (!autoGachaAction || !isAutoOn()) {
         gachaFinish();
         return;
     }
     const std::function<void()> action = autoGachaAction;
+    // A level that the roll reached is told before the repeat rolls on: behind the notice the rolls would go unseen,
+    // and a hero that one of them presents would come up in front of it and take it out of sight.
+    if (!risesTold.isCompleted()) {
+        levelsTold.reset();
+        risesTold.onComplete(levelsTold.guard([action](const Validation<>&) { action(); }));
+        return;
+    }
     if (!isSkipAnimation_)
         return action();
     repeatTask = cancelWhenDropped(FrameTimeScheduler::Shared().addTask(0.2, [action] { action(); }));
@@ -387,9 +395,9 @@ UnlockGachaLevelUI::UnlockGachaLevelUI() {
         });
 }
 
-void UnlockGachaLevelUI::inquire() {
+Future<> UnlockGachaLevelUI::inquire() {
     if (pending.empty())
-        return;
+        return futures::success();
     std::vector<std::pair<std::string, LevelRecord>> requests;
     const auto levels = GachaController::instance().gachaLevelRecordMap();
     for (const std::string& groupId : std::exchange(pending, {})) {
@@ -400,8 +408,18 @@ void UnlockGachaLevelUI::inquire() {
         if (const auto record = levels->tryGetValue(groupId))
             requests.emplace_back(groupId, *record);
     }
-    if (!requests.empty())
-        enquire(requests, false).onFailure([] {});
+    if (requests.empty())
+        return futures::success();
+    enquire(requests, false).onFailure([] {});
+    if (!closed)
+        closed = std::make_shared<const Promise<>>();
+    return closed->future();
+}
+
+void UnlockGachaLevelUI::_hidePanel() {
+    AnimatedAsyncPopupPanelElement::_hidePanel();
+    if (const auto told = std::exchange(closed, nullptr))
+        told->resolve();
 }
 
 void UnlockGachaLevelUI::setData(const std::pair<std::string, LevelRecord>& request) {

@@ -114,6 +114,7 @@ private:
     Lifetime roll;
     Lifetime shownRoll; ///< a roll of the popup's own buttons, until its cards show at the next step
     Lifetime presenting;
+    Lifetime levelsTold; ///< a repeat that waits for the rises of a level to be closed
     Registration modelsAhead;
 };
 
@@ -128,16 +129,19 @@ public:
     static constexpr std::string_view titleLabel = "title";
 
     UnlockGachaLevelUI();
-    /// Shows the rises since the last call, the latest first.
-    void inquire();
+    /// Shows the rises since the last call, the latest first. Completes once the popup has gone, however its rises
+    /// were closed; at once when there was none to show.
+    Future<> inquire();
 
 private:
     void setData(const std::pair<std::string, LevelRecord>& request) override;
     void onClickClose() override { hideAndResolve(true); }
+    void _hidePanel() override;
 
     StateControl<std::string>& gachaState = add<StateControl<std::string>>("");
     StateControl<int>& level = add<StateControl<int>>("level");
     std::vector<std::string> pending;
+    std::shared_ptr<const Promise<>> closed; ///< while the popup is up with rises asked by `inquire`
     Registration reg;
 };
 

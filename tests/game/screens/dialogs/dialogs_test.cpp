@@ -31,6 +31,10 @@ protected:
     static bool isAborted(const Future<T>& answer) {
         return answer.isFailure() && futures::isAborted(answer.exception());
     }
+    static Dungeon::StageParam firstStage() {
+        const StageInfo& first = StageInfo::manager().values().front();
+        return Dungeon::StageParam(first.worldId, first.stage, "default", 1);
+    }
 };
 
 TEST_F(DialogsTest, AYesNoQuestionIsAbortedByTheBackKeyOrANewerQuestion) {
@@ -224,8 +228,7 @@ TEST_F(DialogsTest, APopupUpStaysInSightWhileABannerPassesAndNotUnderTheStagesRe
     attach("UI/BossAppearUI", boss);
     StageCompleteUI& complete = StageCompleteUI::instance();
     attach("UI/StageCompleteUI", complete);
-    const StageInfo& first = StageInfo::manager().values().front();
-    const Dungeon::StageParam stage(first.worldId, first.stage, "default", 1);
+    const Dungeon::StageParam stage = firstStage();
 
     info.inquire("Hint", "Read while the battle goes on");
     const Future<bool> entered = entry.inquire(stage);

@@ -469,6 +469,29 @@ TEST_F(GachaScreensTest, ARepeatPaysAsAtThePressUntilThatCurrencyRunsOut) {
     EXPECT_EQ(rolls("open"), 3);
 }
 
+// A repeat that raises the level shows the rise in front and rolls on only once it is closed: the rolls would
+// otherwise go on unseen behind it, and a hero that one of them presents would come up over it.
+TEST_F(GachaScreensTest, ARepeatThatRaisesTheLevelWaitsForTheRiseToBeClosed) {
+    give({"currency(hardCurrency,30)"});
+    GachaController::instance().upgradeGachaLevel("heroes", 99);
+    showResult();
+    switchAuto(true);
+    result().gacha("open", 0, tenGems());
+    runSeconds(0.1);
+    finishReveal();
+    runSeconds(0.5);
+    UnlockGachaLevelUI& rise = UnlockGachaLevelUI::instance();
+    ASSERT_FALSE(PopupPanelElement::popupUIStack().empty());
+    EXPECT_EQ(PopupPanelElement::popupUIStack().back(), &rise);
+    EXPECT_EQ(gems(), 20) << "no roll behind the rise";
+    EXPECT_EQ(rolls("open"), 1);
+
+    invoke(rise.add("closeButton"), BinderProperty::leftClickCallback);
+    runSeconds(0.3);
+    EXPECT_EQ(gems(), 10);
+    EXPECT_EQ(result().state(), GachaResultUI::State::autoGacha);
+}
+
 TEST_F(GachaScreensTest, ARollOfTheResultsOwnButtonsShowsItsCardsInTheFrameAfterIt) {
     give({"currency(hardCurrency,30)"});
     showResult();
