@@ -254,6 +254,21 @@ TEST_F(CloudSaveTest, ADeviceWithoutASaveTakesTheCloudCopyAndNeitherCopyIsAFailu
     log.clear();
 }
 
+// A cloud copy whose records cannot be compared (a "profile" that is not an object) is kept, and saves still end.
+TEST_F(CloudSaveTest, ACloudCopyThatCannotBeComparedIsKeptAndSavesStillEnd) {
+    const std::string playerId = signIn();
+    logIn(document("u1", 9, 1'800'000'000'000, 500, 90));
+    const std::string odd = R"({"profile":[],"lastTimestamp":1800000000000,"gold":30})";
+    standIn.store(playerId, odd);
+
+    EXPECT_TRUE(finish(PlayerSaveService::Sync().syncPlayerData(false)).isFailure());
+    const Future<CloudPlayerSaveResult> saved = finish(PlayerSaveService::forceSaveToCloud(true));
+    ASSERT_TRUE(saved.isSuccess()) << "the save ends, and the purchase that waits for it goes on";
+    EXPECT_TRUE(saved.value().exception);
+    EXPECT_EQ(standIn.stored(playerId), odd);
+    log.clear();
+}
+
 // A device whose writes have never reached its disk still has the progress it holds: that is compared, not replaced.
 TEST_F(CloudSaveTest, ADocumentHeldButNeverWrittenIsComparedWithTheCloudCopy) {
     const std::string playerId = signIn();

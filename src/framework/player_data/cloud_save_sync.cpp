@@ -95,9 +95,11 @@ Future<Result> SyncHandler::fetchPlayerSaveData(bool isLinkAccount) {
     PlayerSaveService::cloud().fetchPlayerSaveData().onComplete(
         [promise, isLinkAccount](const Validation<LocalUserDataPtr>& fetched) {
             SyncHandler& sync = PlayerSaveService::Sync();
-            const Future<Result> next = fetched.hasException()
-                                            ? sync.resolveSyncFetchFailure(fetched.exception(), isLinkAccount)
-                                            : sync.resolveSyncFetchSuccess(fetched.value(), isLinkAccount);
+            // A copy whose records cannot be compared fails the sync, which must end: the start waits for it.
+            const Future<Result> next = futures::exceptionToFailure([&] {
+                return fetched.hasException() ? sync.resolveSyncFetchFailure(fetched.exception(), isLinkAccount)
+                                              : sync.resolveSyncFetchSuccess(fetched.value(), isLinkAccount);
+            });
             next.onComplete([promise](const Validation<Result>& outcome) {
                 LogUtil::log(fmt::format("fetchPlayerSaveData: newResultVal.hasException: {}",
                                          outcome.hasException() ? "True" : "False"));
@@ -123,7 +125,8 @@ Future<Result> SyncHandler::resolveSyncFetchSuccess(const LocalUserDataPtr& clou
     if (!LocalUserDataController::instance().isLocalUserDataExists())
         return resolveSyncFetchSuccess(LocalUserDataController::instance().getLocalUserData(), cloud, isLinkAccount);
     return readLocalCopy().flatmap([cloud, isLinkAccount](const LocalUserDataPtr& local) {
-        return PlayerSaveService::Sync().resolveSyncFetchSuccess(local, cloud, isLinkAccount);
+        return futures::exceptionToFailure(
+            [&] { return PlayerSaveService::Sync().resolveSyncFetchSuccess(local, cloud, isLinkAccount); });
     });
 }
 
