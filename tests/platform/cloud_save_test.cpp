@@ -11,6 +11,7 @@
 #include "framework/player_data/cloud_save_result.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
+#include "framework/player_data/save_files.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/error_dialog.h"
@@ -269,22 +270,40 @@ TEST_F(CloudSaveTest, ACloudCopyThatCannotBeComparedIsKeptAndSavesStillEnd) {
     log.clear();
 }
 
-// A device whose writes have never reached its disk still has the progress it holds: that is compared, not replaced.
+// A game whose writes have never reached the disk still has the progress it holds: that is compared, not replaced. A
+// document whose file has been set aside as damaged is not this device's progress, and the cloud copy is taken.
 TEST_F(CloudSaveTest, ADocumentHeldButNeverWrittenIsComparedWithTheCloudCopy) {
+    const auto heldMark = [](const std::string& text) { return text.find("\"heldHere\"") != std::string::npos; };
     const std::string playerId = signIn();
-    logIn(document("u1", 9, 1'800'000'000'000, 500, 90));
-    Files::remove(saveFile());
-    const LocalUserDataPtr held = LocalUserDataController::instance().getLocalUserData();
-    standIn.store(playerId, document("u1", 3, 1'800'000'000'000, 10, 30));
+    for (const bool neverWritten : {true, false}) {
+        SCOPED_TRACE(neverWritten ? "never written" : "set aside");
+        if (neverWritten) {
+            const Files::FaultInjector full([save = saveFile()](Files::Step step, const std::string& path) {
+                return step == Files::Step::Write && path == save ? ENOSPC : 0;
+            });
+            logIn();
+            userData().setLocalSingletonRecord("profile", Json::object({{"userId", "u1"}}));
+            userData().setLocalSingletonRecord("dailyLoginRecord", Json::object({{"loginCount", 9}}));
+            EXPECT_TRUE(finish(LocalUserDataController::instance().saveLocalUserData()).isFailure());
+        } else {
+            logIn(document("u1", 9, 1'800'000'000'000, 500, 90));
+            SaveFiles::setAside(saveFile());
+        }
+        userData().setLocalSingletonRecord("heldHere", Json::object());
+        const LocalUserDataPtr held = LocalUserDataController::instance().getLocalUserData();
+        standIn.store(playerId, document("u1", 3, 1'800'000'000'000, 10, 30));
+        choices.clear();
 
-    const SyncHandler::Result result = sync();
-    EXPECT_EQ(result.state, State::SyncedUpload);
-    EXPECT_TRUE(choices.empty());
-    EXPECT_EQ(LocalUserDataController::instance().getLocalUserData(), held);
-    runSeconds(3); // the upload it queued
-    EXPECT_EQ(goldIn(standIn.stored(playerId)), 90);
-    EXPECT_EQ(goldIn(localFile()), 90);
-    log.clear();
+        const SyncHandler::Result result = sync();
+        EXPECT_EQ(result.state, neverWritten ? State::SyncedUpload : State::SyncedDownload);
+        EXPECT_TRUE(choices.empty());
+        EXPECT_EQ(LocalUserDataController::instance().getLocalUserData() == held, neverWritten);
+        runSeconds(3); // the upload it queued
+        EXPECT_EQ(heldMark(standIn.stored(playerId)), neverWritten);
+        EXPECT_EQ(heldMark(localFile()), neverWritten);
+        Files::remove(saveFile());
+        log.clear();
+    }
 }
 
 // The cloud's copy was all there was, and the disk would not take it: the new game that the start goes on with must not

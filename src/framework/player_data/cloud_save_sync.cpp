@@ -22,6 +22,14 @@ const char* orNoException(const ErrorPtr& error) {
     return error ? error->message().c_str() : "No Exception";
 }
 
+/// Without a file, a document held all the same that no file has ever held (none of its writes has reached the disk)
+/// is this device's progress, and is compared rather than replaced. One read from a file that has since been set aside
+/// as damaged is not.
+LocalUserDataPtr unwrittenLocalCopy() {
+    LocalUserDataPtr held = LocalUserDataController::instance().getLocalUserData();
+    return held && held->sourcePath().empty() ? held : nullptr;
+}
+
 } // namespace
 
 Result Result::asSynced(LocalUserDataPtr data, bool isDownload) {
@@ -120,10 +128,8 @@ Future<Result> SyncHandler::resolveSyncFetchFailure(const ErrorPtr& exception, b
 }
 
 Future<Result> SyncHandler::resolveSyncFetchSuccess(const LocalUserDataPtr& cloud, bool isLinkAccount) {
-    // Without a file, a document held all the same (none of its writes has reached the disk) is this device's progress,
-    // and is compared rather than replaced.
     if (!LocalUserDataController::instance().isLocalUserDataExists())
-        return resolveSyncFetchSuccess(LocalUserDataController::instance().getLocalUserData(), cloud, isLinkAccount);
+        return resolveSyncFetchSuccess(unwrittenLocalCopy(), cloud, isLinkAccount);
     return readLocalCopy().flatmap([cloud, isLinkAccount](const LocalUserDataPtr& local) {
         return futures::exceptionToFailure(
             [&] { return PlayerSaveService::Sync().resolveSyncFetchSuccess(local, cloud, isLinkAccount); });
