@@ -443,6 +443,31 @@ TEST_F(LinkTest, TakingTheCloudCopyOfAnotherMachineWritesItAndStartsAgainFromIt)
     log.clear();
 }
 
+// Going on would leave the game on this machine's records while the save holds the cloud's, so that nothing played
+// would be kept: the write is asked to be retried until it holds, and the game starts again from the cloud copy.
+TEST_F(LinkTest, ACloudCopyTakenThatCannotBeWrittenAtOnceIsWrittenBeforeTheGameStartsAgain) {
+    logIn(document("here", 2, 1'800'000'000'000, 10, 20));
+    save();
+    savedElsewhere(90);
+    int retries = 0;
+    answerErrorsAtOnce([&](const ErrorPtr&, ErrorResolution options) {
+        retries += hasFlag(options, ErrorResolution::Retry);
+        return hasFlag(options, ErrorResolution::Retry) ? ErrorResolution::Retry : ErrorResolution::Ignore;
+    });
+    std::atomic<int> failuresLeft = 2;
+    const Files::FaultInjector full([&, save = saveFile()](Files::Step step, const std::string& path) {
+        return step == Files::Step::Write && path == save && failuresLeft-- > 0 ? ENOSPC : 0;
+    });
+
+    const BackEndLoginResult result = await(OnlinePlatformService::Facebook::linkAccount());
+    EXPECT_TRUE(result.isLinkedAndNoException());
+    waitUntil([&] { return restarts > 0; });
+    EXPECT_EQ(retries, 1) << "the sync's write and its first repeat fail, and the retry asked for holds";
+    EXPECT_EQ(goldIn(localFile()), 90);
+    EXPECT_EQ(restarts, 1);
+    log.clear();
+}
+
 TEST_F(LinkTest, KeepingThisMachinesSaveSignsTheAccountOutAgainAndLeavesBothCopies) {
     logIn(document("here", 2, 1'800'000'000'000, 10, 20));
     save();
