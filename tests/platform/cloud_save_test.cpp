@@ -11,6 +11,7 @@
 #include "framework/player_data/cloud_save_result.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
+#include "framework/player_data/save_files.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/error_dialog.h"
@@ -254,22 +255,55 @@ TEST_F(CloudSaveTest, ADeviceWithoutASaveTakesTheCloudCopyAndNeitherCopyIsAFailu
     log.clear();
 }
 
-// A device whose writes have never reached its disk still has the progress it holds: that is compared, not replaced.
-TEST_F(CloudSaveTest, ADocumentHeldButNeverWrittenIsComparedWithTheCloudCopy) {
+// A cloud copy whose records cannot be compared (a "profile" that is not an object) is kept, and saves still end.
+TEST_F(CloudSaveTest, ACloudCopyThatCannotBeComparedIsKeptAndSavesStillEnd) {
     const std::string playerId = signIn();
     logIn(document("u1", 9, 1'800'000'000'000, 500, 90));
-    Files::remove(saveFile());
-    const LocalUserDataPtr held = LocalUserDataController::instance().getLocalUserData();
-    standIn.store(playerId, document("u1", 3, 1'800'000'000'000, 10, 30));
+    const std::string odd = R"({"profile":[],"lastTimestamp":1800000000000,"gold":30})";
+    standIn.store(playerId, odd);
 
-    const SyncHandler::Result result = sync();
-    EXPECT_EQ(result.state, State::SyncedUpload);
-    EXPECT_TRUE(choices.empty());
-    EXPECT_EQ(LocalUserDataController::instance().getLocalUserData(), held);
-    runSeconds(3); // the upload it queued
-    EXPECT_EQ(goldIn(standIn.stored(playerId)), 90);
-    EXPECT_EQ(goldIn(localFile()), 90);
+    EXPECT_TRUE(finish(PlayerSaveService::Sync().syncPlayerData(false)).isFailure());
+    const Future<CloudPlayerSaveResult> saved = finish(PlayerSaveService::forceSaveToCloud(true));
+    ASSERT_TRUE(saved.isSuccess()) << "the save ends, and the purchase that waits for it goes on";
+    EXPECT_TRUE(saved.value().exception);
+    EXPECT_EQ(standIn.stored(playerId), odd);
     log.clear();
+}
+
+// A game whose writes have never reached the disk still has the progress it holds: that is compared, not replaced. A
+// document whose file has been set aside as damaged is not this device's progress, and the cloud copy is taken.
+TEST_F(CloudSaveTest, ADocumentHeldButNeverWrittenIsComparedWithTheCloudCopy) {
+    const auto heldMark = [](const std::string& text) { return text.find("\"heldHere\"") != std::string::npos; };
+    const std::string playerId = signIn();
+    for (const bool neverWritten : {true, false}) {
+        SCOPED_TRACE(neverWritten ? "never written" : "set aside");
+        if (neverWritten) {
+            const Files::FaultInjector full([save = saveFile()](Files::Step step, const std::string& path) {
+                return step == Files::Step::Write && path == save ? ENOSPC : 0;
+            });
+            logIn();
+            userData().setLocalSingletonRecord("profile", Json::object({{"userId", "u1"}}));
+            userData().setLocalSingletonRecord("dailyLoginRecord", Json::object({{"loginCount", 9}}));
+            EXPECT_TRUE(finish(LocalUserDataController::instance().saveLocalUserData()).isFailure());
+        } else {
+            logIn(document("u1", 9, 1'800'000'000'000, 500, 90));
+            SaveFiles::setAside(saveFile());
+        }
+        userData().setLocalSingletonRecord("heldHere", Json::object());
+        const LocalUserDataPtr held = LocalUserDataController::instance().getLocalUserData();
+        standIn.store(playerId, document("u1", 3, 1'800'000'000'000, 10, 30));
+        choices.clear();
+
+        const SyncHandler::Result result = sync();
+        EXPECT_EQ(result.state, neverWritten ? State::SyncedUpload : State::SyncedDownload);
+        EXPECT_TRUE(choices.empty());
+        EXPECT_EQ(LocalUserDataController::instance().getLocalUserData() == held, neverWritten);
+        runSeconds(3); // the upload it queued
+        EXPECT_EQ(heldMark(standIn.stored(playerId)), neverWritten);
+        EXPECT_EQ(heldMark(localFile()), neverWritten);
+        Files::remove(saveFile());
+        log.clear();
+    }
 }
 
 // The cloud's copy was all there was, and the disk would not take it: the new game that the start goes on with must not
@@ -406,6 +440,31 @@ TEST_F(LinkTest, TakingTheCloudCopyOfAnotherMachineWritesItAndStartsAgainFromIt)
                   .tryGetStatisticsValue(StatisticsType::Statistics_UseFeature, "linkAccountLinked")
                   .value_or(0),
               1);
+    log.clear();
+}
+
+// Going on would leave the game on this machine's records while the save holds the cloud's, so that nothing played
+// would be kept: the write is asked to be retried until it holds, and the game starts again from the cloud copy.
+TEST_F(LinkTest, ACloudCopyTakenThatCannotBeWrittenAtOnceIsWrittenBeforeTheGameStartsAgain) {
+    logIn(document("here", 2, 1'800'000'000'000, 10, 20));
+    save();
+    savedElsewhere(90);
+    int retries = 0;
+    answerErrorsAtOnce([&](const ErrorPtr&, ErrorResolution options) {
+        retries += hasFlag(options, ErrorResolution::Retry);
+        return hasFlag(options, ErrorResolution::Retry) ? ErrorResolution::Retry : ErrorResolution::Ignore;
+    });
+    std::atomic<int> failuresLeft = 2;
+    const Files::FaultInjector full([&, save = saveFile()](Files::Step step, const std::string& path) {
+        return step == Files::Step::Write && path == save && failuresLeft-- > 0 ? ENOSPC : 0;
+    });
+
+    const BackEndLoginResult result = await(OnlinePlatformService::Facebook::linkAccount());
+    EXPECT_TRUE(result.isLinkedAndNoException());
+    waitUntil([&] { return restarts > 0; });
+    EXPECT_EQ(retries, 1) << "the sync's write and its first repeat fail, and the retry asked for holds";
+    EXPECT_EQ(goldIn(localFile()), 90);
+    EXPECT_EQ(restarts, 1);
     log.clear();
 }
 

@@ -22,6 +22,14 @@ const char* orNoException(const ErrorPtr& error) {
     return error ? error->message().c_str() : "No Exception";
 }
 
+/// Without a file, a document held all the same that no file has ever held (none of its writes has reached the disk)
+/// is this device's progress, and is compared rather than replaced. One read from a file that has since been set aside
+/// as damaged is not.
+LocalUserDataPtr unwrittenLocalCopy() {
+    LocalUserDataPtr held = LocalUserDataController::instance().getLocalUserData();
+    return held && held->sourcePath().empty() ? held : nullptr;
+}
+
 } // namespace
 
 Result Result::asSynced(LocalUserDataPtr data, bool isDownload) {
@@ -95,9 +103,11 @@ Future<Result> SyncHandler::fetchPlayerSaveData(bool isLinkAccount) {
     PlayerSaveService::cloud().fetchPlayerSaveData().onComplete(
         [promise, isLinkAccount](const Validation<LocalUserDataPtr>& fetched) {
             SyncHandler& sync = PlayerSaveService::Sync();
-            const Future<Result> next = fetched.hasException()
-                                            ? sync.resolveSyncFetchFailure(fetched.exception(), isLinkAccount)
-                                            : sync.resolveSyncFetchSuccess(fetched.value(), isLinkAccount);
+            // A copy whose records cannot be compared fails the sync, which must end: the start waits for it.
+            const Future<Result> next = futures::exceptionToFailure([&] {
+                return fetched.hasException() ? sync.resolveSyncFetchFailure(fetched.exception(), isLinkAccount)
+                                              : sync.resolveSyncFetchSuccess(fetched.value(), isLinkAccount);
+            });
             next.onComplete([promise](const Validation<Result>& outcome) {
                 LogUtil::log(fmt::format("fetchPlayerSaveData: newResultVal.hasException: {}",
                                          outcome.hasException() ? "True" : "False"));
@@ -118,12 +128,11 @@ Future<Result> SyncHandler::resolveSyncFetchFailure(const ErrorPtr& exception, b
 }
 
 Future<Result> SyncHandler::resolveSyncFetchSuccess(const LocalUserDataPtr& cloud, bool isLinkAccount) {
-    // Without a file, a document held all the same (none of its writes has reached the disk) is this device's progress,
-    // and is compared rather than replaced.
     if (!LocalUserDataController::instance().isLocalUserDataExists())
-        return resolveSyncFetchSuccess(LocalUserDataController::instance().getLocalUserData(), cloud, isLinkAccount);
+        return resolveSyncFetchSuccess(unwrittenLocalCopy(), cloud, isLinkAccount);
     return readLocalCopy().flatmap([cloud, isLinkAccount](const LocalUserDataPtr& local) {
-        return PlayerSaveService::Sync().resolveSyncFetchSuccess(local, cloud, isLinkAccount);
+        return futures::exceptionToFailure(
+            [&] { return PlayerSaveService::Sync().resolveSyncFetchSuccess(local, cloud, isLinkAccount); });
     });
 }
 

@@ -203,24 +203,27 @@ PlayerSaveService::SaveFuture PlayerSaveService::uploadPlayerSaveData_ConflictAw
     const Promise<CloudPlayerSaveResult> promise;
     ctx.fetchPlayerSaveData().onComplete(
         lifetime.guard([this, local, promise](const Validation<LocalUserDataPtr>& fetched) {
-            const ErrorPtr& failure = fetched.exception();
-            if (failure && !isKelvoErrorDef(failure, KelvoServiceException::cloud_save_player_data_not_found)) {
-                LogUtil::logError("uploadPlayerSaveData_ConflictAware: hasException: " + failure->toString());
-                return promise.reject(failure);
-            }
-            const LocalUserDataPtr cloudCopy = failure ? nullptr : fetched.value();
-            DataConflict::Reason reason = DataConflict::Reason::None;
-            const bool conflict = dataConflictSolver.hasConflict(*local, cloudCopy.get(), reason);
-            if (conflict && reason != DataConflict::Reason::LocalPlayTimeLonger &&
-                reason != DataConflict::Reason::CloudSaveDataNotFound)
-                return promise.reject(DataConflictSolver::reasonToException(reason));
-            if (!ctx.store)
-                return promise.reject(KelvoServiceException::AUTH_USER_NOT_SIGNED_IN());
-            ctx.store->savePlayerData({ctx.cloudDataConverter(*local)})
-                .onComplete([promise](const Validation<CloudPlayerSaveResult>& saved) {
-                    LogUtil::log("uploadPlayerSaveData_ConflictAware: savePlayerDataComplete");
-                    promise.completeWith(saved);
-                });
+            // Whatever goes wrong here ends the save with the reason, since a purchase waits for it: a cloud copy whose
+            // records cannot be compared is kept so.
+            promise.completeWith(futures::exceptionToFailure([&]() -> SaveFuture {
+                const ErrorPtr& failure = fetched.exception();
+                if (failure && !isKelvoErrorDef(failure, KelvoServiceException::cloud_save_player_data_not_found)) {
+                    LogUtil::logError("uploadPlayerSaveData_ConflictAware: hasException: " + failure->toString());
+                    return futures::failure<CloudPlayerSaveResult>(failure);
+                }
+                const LocalUserDataPtr cloudCopy = failure ? nullptr : fetched.value();
+                DataConflict::Reason reason = DataConflict::Reason::None;
+                const bool conflict = dataConflictSolver.hasConflict(*local, cloudCopy.get(), reason);
+                if (conflict && reason != DataConflict::Reason::LocalPlayTimeLonger &&
+                    reason != DataConflict::Reason::CloudSaveDataNotFound)
+                    return futures::failure<CloudPlayerSaveResult>(DataConflictSolver::reasonToException(reason));
+                if (!ctx.store)
+                    return futures::failure<CloudPlayerSaveResult>(KelvoServiceException::AUTH_USER_NOT_SIGNED_IN());
+                return ctx.store->savePlayerData({ctx.cloudDataConverter(*local)})
+                    .onComplete([](const Validation<CloudPlayerSaveResult>&) {
+                        LogUtil::log("uploadPlayerSaveData_ConflictAware: savePlayerDataComplete");
+                    });
+            }));
         }));
     return promise.future();
 }

@@ -21,15 +21,6 @@ ErrorPtr readinessError() {
                                                  : ErrorPtr(KelvoServiceException::CMN_INTERNET_NOT_REACHED());
 }
 
-/// Until it succeeds, or the player chooses otherwise.
-Future<> saveTakenCopy() {
-    return LocalUserDataController::instance().saveLocalUserData().asAny().recoverWith([](const ErrorPtr& error) {
-        return ErrorHandler::handleError(error, ErrorResolution::Retry).flatmap([error](ErrorResolution answer) {
-            return answer == ErrorResolution::Retry ? saveTakenCopy() : futures::failure<Nothing>(error);
-        });
-    });
-}
-
 } // namespace
 
 std::string IBackEndLoginBridge::signedInPlayerId() const {
@@ -123,6 +114,14 @@ Future<> CloudSaveSync::syncCachedSignIn(const std::shared_ptr<IBackEndLoginBrid
             LocalUserDataController::instance().overwriteLocalUserData(conflict.cloudData);
             return saveTakenCopy();
         });
+}
+
+Future<> CloudSaveSync::saveTakenCopy() {
+    return LocalUserDataController::instance().saveLocalUserData().asAny().recoverWith([](const ErrorPtr& error) {
+        return ErrorHandler::handleError(error, ErrorResolution::Retry).flatmap([error](ErrorResolution answer) {
+            return answer == ErrorResolution::Retry ? saveTakenCopy() : futures::failure<Nothing>(error);
+        });
+    });
 }
 
 ZU_SINGLETON_ACCESSORS(KelvoService)

@@ -92,6 +92,10 @@ namespace CloudSaveSync {
 /// cloud copy. A failed sign-in or sync is only logged. Fails only when the player chose a restart instead.
 Future<> syncCachedSignIn(const std::shared_ptr<IBackEndLoginBridge>& account);
 
+/// Writes the held save until the write holds, putting each failure to the player with Retry. Fails only when the
+/// player chose otherwise.
+Future<> saveTakenCopy();
+
 } // namespace CloudSaveSync
 
 } // namespace Kelvo::Platform

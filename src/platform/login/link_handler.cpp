@@ -13,6 +13,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "platform/analytics/analytics_controller.h"
 #include "platform/login/back_end_login_result.h"
+#include "platform/login/cloud_account.h"
 #include "platform/login/online_platform_service.h"
 
 #include <fmt/core.h>
@@ -47,16 +48,30 @@ void onSyncFailed(const ErrorPtr& exception, OnlinePlatformType platformType) {
     AnalyticsController::instance().sendAccountSyncFailedEvent({exception->message()});
 }
 
+void restartFromTakenCopy() {
+    AnalyticsController::instance().sendAccountSyncedEvent({});
+    StatisticsController::instance().useFeature(linkedFeatureId, 1, false);
+    PlayerSaveUI::showRestartGameConfirmation().onComplete([] { GameStateMachine::instance().restartGame(); });
+}
+
 void onSynced(const SyncHandler::Result& result, OnlinePlatformType platformType) {
     LogUtil::log(fmt::format("onBackendLoginSuccess onSuccess: {}", enumName(result.state)));
-    if (result.state == State::SyncedDownload && result.resultData) {
-        AnalyticsController::instance().sendAccountSyncedEvent({});
-        StatisticsController::instance().useFeature(linkedFeatureId, 1, false);
-        PlayerSaveUI::showRestartGameConfirmation().onComplete([] { GameStateMachine::instance().restartGame(); });
-        return;
-    }
+    if (result.state == State::SyncedDownload && result.resultData)
+        return restartFromTakenCopy();
     if (result.state != State::Conflicted)
         return;
+    // The cloud copy was taken and is held, but could not be written. Going on would leave the game on this machine's
+    // records, and nothing played would be kept: as at the start, the write is repeated until it holds, and the game
+    // starts again, from the cloud copy or, should the player give up, from the file as it is.
+    if (result.conflict && result.conflict->resolution == DataConflict::Resolution::DownloadCloud &&
+        result.conflict->cloudData) {
+        CloudSaveSync::saveTakenCopy().onComplete([](const Validation<Nothing>& written) {
+            if (written.hasException())
+                return GameStateMachine::instance().restartGame();
+            restartFromTakenCopy();
+        });
+        return;
+    }
     if (result.conflict)
         AnalyticsController::instance().sendAccountSyncConflictedEvent(
             {std::string(enumName(result.conflict->reason)), std::string(enumName(result.conflict->resolution))});
