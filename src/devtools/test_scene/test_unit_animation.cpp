@@ -1,6 +1,5 @@
 #include "devtools/test_scene/test_unit_animation.h"
 
-#include "core/futures/future.h"
 #include "core/log.h"
 #include "devtools/test_scene/test_unit_controls.h"
 #include "engine/scene/component_class.h"

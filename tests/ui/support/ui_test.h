@@ -14,6 +14,8 @@ protected:
     Engine::SceneObject& bind(UIElement& element, const std::string& yaml, Engine::SceneObject* parent = nullptr);
     /// Calls one of the element's callbacks as a binder would.
     static void invoke(const UIElement& element, std::string_view key, std::initializer_list<PropertyValue> args = {});
+    /// Loads the interface's root canvas of that path, as the game does, and waits for it.
+    void loadRoot(const std::string& path);
 };
 
 } // namespace ZuRuntime::UI

@@ -11,7 +11,6 @@
 #include "game/battle/effects/replaceable.h"
 #include "game/battle/effects/targeting_stats.h"
 #include "game/battle/world/dungeon_manager.h"
-#include "runtime/pooling/pool_preload.h"
 
 #include <algorithm>
 
@@ -45,8 +44,7 @@ private:
         case ActionEventType::SpawnInstance: return preloadChildren(holder.template_.get(), futures, count, visited);
         case ActionEventType::SpawnEffect:
         case ActionEventType::SpawnTargetEffect:
-            return futures.push_back(
-                preloadPool<ActionEventVisual>(TemplatePoolManager::instance(), holder.stringData, count).asAny());
+            return futures.addPool<ActionEventVisual>(TemplatePoolManager::instance(), holder.stringData, count);
         case ActionEventType::PlaySound:
             return futures.push_back(
                 AudioController::instance().loadSound(AudioChannels::SFX, holder.stringData, 1, false));

@@ -1,13 +1,11 @@
 #include "game/battle/feedback/combat_drop.h"
 
-#include "core/futures/future.h"
 #include "engine/scene/component_class.h"
 #include "engine/world/sprite_renderer.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/reward_data.h"
 #include "game/battle/effects/preload_list.h"
 #include "game/battle/world/dungeon_manager.h"
-#include "runtime/pooling/pool_preload.h"
 #include "runtime/time/game_clock.h"
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -69,7 +67,7 @@ CombatDropManager* CombatDropManager::instance() {
 }
 
 void CombatDropManager::preload(PreloadList& futures) {
-    futures.push_back(preloadPool<CombatDropInstance>(TemplatePoolManager::instance(), ASSET_PATH, 10, false).asAny());
+    futures.addPool<CombatDropInstance>(TemplatePoolManager::instance(), ASSET_PATH, 10, false);
 }
 
 void CombatDropManager::emitCombatDrop(const CombatDrop::Request& request) {

@@ -1,7 +1,6 @@
 #include "game/battle/feedback/status_visual.h"
 
 #include "core/error_ptr.h"
-#include "core/futures/future.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/ui/animation.h"
@@ -9,7 +8,6 @@
 #include "game/battle/effects/preload_list.h"
 #include "game/info/status_effect_info.h"
 #include "runtime/pooling/not_initialized_exception.h"
-#include "runtime/pooling/pool_preload.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -66,7 +64,7 @@ void StatusVisualManager::preloadAllVisual(PreloadList& futures) {
     TemplatePoolManager& pools = TemplatePoolManager::instance();
     for (const StatusEffectInfo& info : StatusEffectInfo::manager().values()) {
         if (!isBlank(info.templatePath) && !pools.tryGetPool(info.templatePath))
-            futures.push_back(preloadPool<StatusVisual>(pools, info.templatePath, 3, false).asAny());
+            futures.addPool<StatusVisual>(pools, info.templatePath, 3, false);
     }
 }
 

@@ -1,9 +1,7 @@
-#include "core/futures/aggregate.h"
 #include "engine/content/resources.h"
 #include "game/battle/combat/bonus_effects.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/effects/layers.h"
-#include "game/battle/effects/preload_list.h"
 #include "game/battle/support/combat_test.h"
 
 #include <gmock/gmock.h>
@@ -22,9 +20,7 @@ protected:
         addTemplate(path, yaml);
         ActionEventHolder holder;
         holder.template_ = Engine::Resources::instance().loadTemplate(path).getComponent<ActionEvent>();
-        PreloadList loads;
-        ActionEventHandler::active().preload(holder, loads, 1);
-        await(futures::all(loads));
+        preloadEvent(holder);
         ActionEventHandler::active().doAction(holder, {.targetingStats = record});
     }
 

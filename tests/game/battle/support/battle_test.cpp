@@ -1,8 +1,11 @@
 #include "game/battle/support/battle_test.h"
 
+#include "core/futures/aggregate.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/support/tables.h"
 #include "game/battle/components.h"
+#include "game/battle/effects/action_event.h"
+#include "game/battle/effects/preload_list.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/support/recording_presenter.h"
@@ -181,6 +184,12 @@ WorldInstance& BattleTest::world() {
 
 std::vector<CharacterController*> BattleTest::characters() {
     return DungeonManager::getFormationCharacters();
+}
+
+void BattleTest::preloadEvent(const ActionEventHolder& holder) {
+    PreloadList loads;
+    ActionEventHandler::active().preload(holder, loads, 1);
+    await(futures::all(loads));
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -9,6 +9,7 @@
 
 namespace Kelvo::Marchfall::Dungeon {
 
+struct ActionEventHolder;
 class BossController;
 class RecordingPresenter;
 
@@ -42,6 +43,8 @@ protected:
     /// Starts the boss fight of a stage whose boss is the shipped `bossId`, with its own template and the ogre's
     /// numbers, and runs until the boss has come. The minions it calls have the slime's numbers.
     BossController& fightShippedBoss(const std::string& bossId);
+    /// Makes ready what the event spawns and plays, as a stage's loading does, and waits for it.
+    void preloadEvent(const ActionEventHolder& holder);
 
     /// Its popups' promises are in "game/battle/support/recording_presenter.h".
     std::shared_ptr<RecordingPresenter> presenter;

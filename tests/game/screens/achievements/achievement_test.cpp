@@ -1,4 +1,4 @@
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/io/files.h"
 #include "core/views/views.h"
 #include "engine/host/image_codec.h"
@@ -56,7 +56,7 @@ protected:
         onLogIn(initializeControllers);
         onLogIn(processLogin);
         logIn();
-        await(UIRoot::instance().loadRoot("LocalUI/UIRoot"));
+        loadRoot("LocalUI/UIRoot");
         UIRoot::instance().attachUI("UI/AchievementUI", AchievementUI::instance());
         UIRoot::instance().attachUI("UI/AchievementCategoryEnquiryUI", AchievementCategoryEnquiryUI::instance());
     }

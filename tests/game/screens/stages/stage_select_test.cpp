@@ -1,6 +1,6 @@
 // The stage selection over the shipped campaign. With WIDGET_SHOTS set to a folder, it leaves pictures there.
 
-#include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/io/files.h"
 #include "core/text/localization_key.h"
 #include "core/text/strings.h"
@@ -51,7 +51,7 @@ protected:
         onLogIn(initializeControllers);
         logIn();
         SystemMessage::setActiveElement(toasts);
-        await(UIRoot::instance().loadRoot("LocalUI/UIRoot"));
+        loadRoot("LocalUI/UIRoot");
         UIRoot::instance().attachUI("UI/StageSelectUI", StageSelectUI::instance());
         for (int stage = 1; stage <= 12; ++stage)
             StatisticsController::instance().useFeature(StatisticKeys::stageComplete("world_1", stage));

@@ -1,7 +1,6 @@
 #include "game/screens/states/views_ahead.h"
 
 #include "content/yaml.h"
-#include "core/futures/future.h"
 #include "engine/content/resources.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -112,7 +111,7 @@ TEST_F(ViewsAheadTest, AViewShownBeforeHasItsPicturesMadeAgainOnceItsScreenSettl
             "atlas")
             .encode());
     addTemplate("Screens", "{Canvas: {}, children: {Panels: {anchor: fill}}}");
-    await(UIRoot::instance().loadRoot("Screens"));
+    loadRoot("Screens");
     // A page of a picture too large for a frame to make itself, shown once in frames that were never drawn: it has
     // been laid out, and its picture has never been made.
     addTemplate("Page",

@@ -195,7 +195,7 @@ HeroDeploySkillDisplayInfo:
 }
 
 TEST_F(WidgetGallery, RewardsJoinTheOpenNoticeAndExplainThemselves) {
-    await(UIRoot::instance().loadRoot("LocalUI/UIRoot"));
+    loadRoot("LocalUI/UIRoot");
     UIRoot::instance().attachUI("UI/RewardNoticeUI", RewardNoticeUI::instance());
     UIRoot::instance().attachUI("UI/TooltipUI", TooltipUI::instance());
     UIRoot::instance().attachUI("UI/ConsumableRewardContentUI", ConsumableRewardContentUI::instance());
