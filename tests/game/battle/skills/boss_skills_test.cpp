@@ -604,6 +604,39 @@ TEST_F(DungeonBossTest, TheSleepQueenMarksOnlyTheAfflictedWithBlowsThatGrowWithE
     EXPECT_FLOAT_EQ(mark->attackRequest.multipliers.baseValue.baseValue(), 1.6f);
 }
 
+// Each marked blow is a request of its own, and decides its own critical: one even chance must not serve them all.
+TEST_F(DungeonBossTest, TheSleepQueenDecidesTheCriticalOfEachMarkedBlowApart) {
+    BossController& boss = fightWith("boss_trial_1020", {5}, {{"coolDown", "0.5"}});
+    UnitStatTemplate keen = boss.stat().statBase();
+    keen.criticalChance = 0.5f;
+    boss.stat().setBaseStat(keen);
+    for (CharacterController* character : characters()) {
+        UnitStatTemplate stats = character->stat().statBase();
+        stats.criticalResist = 0;
+        character->stat().setBaseStat(stats);
+    }
+    ASSERT_GE(characters().size(), 4u);
+    const BossStateId skill = BossStateIdHelper::getBossSkillStateId(5);
+    const auto& strike = *boss.stateMachine().tryGetStateAs<BossSkillState>(skill);
+    bool mixed = false;
+    for (int cast = 0; cast < 6 && !mixed; ++cast) {
+        // The blows wake the sleepers: each cast finds them asleep again.
+        for (CharacterController* character : characters())
+            give(*character, Type::Sleep, 60, boss);
+        ASSERT_TRUE(runUntil([&] { return boss.stateMachine().isInState(skill); }, 10));
+        std::set<bool> critical;
+        for (const TargetHandle& point : strike.positionTargets()) {
+            const auto* mark = dynamic_cast<const CombatPositionTarget*>(point.get());
+            ASSERT_TRUE(mark);
+            critical.insert(mark->attackRequest.criticalChance.isSuccess());
+        }
+        ASSERT_GE(strike.positionTargets().size(), 4u);
+        mixed = critical.size() == 2;
+        ASSERT_TRUE(runUntil([&] { return !boss.stateMachine().isInState(skill); }, 10));
+    }
+    EXPECT_TRUE(mixed);
+}
+
 TEST_F(DungeonBossTest, TheSleepQueensWavePoisonsAndParalysesTheSleepersAlone) {
     BossController& boss = fightWith("boss_trial_1020", {4}, {{"radius", "200"}, {"coolDown", "1000"}});
     CharacterController& knight = characterOf("knight");

@@ -547,8 +547,6 @@ class Boss_ChallengeDungeon_1020AbilityState_5_SkillPreview final : public BossS
         statusCombatTargets.clear();
         if (DungeonManager::instance()) {
             ITarget* fighting = target.get();
-            const bool critical = CombatEffectSystem::isAbleToCriticalHit(unit->context().random(), unit->stat(),
-                                                                          fighting ? fighting->getStat() : nullptr);
             for (const UnitGroupPtr& group : DungeonManager::getFormation().unitGroups()) {
                 if (!group)
                     continue;
@@ -560,6 +558,9 @@ class Boss_ChallengeDungeon_1020AbilityState_5_SkillPreview final : public BossS
                     const float multiplier = damageMultiplierAddPerStatus * static_cast<float>(count);
                     if (multiplier < 0.001f)
                         continue;
+                    // Each blow decides its own critical, against the telegraph's target.
+                    const bool critical = CombatEffectSystem::isAbleToCriticalHit(
+                        unit->context().random(), unit->stat(), fighting ? fighting->getStat() : nullptr);
                     statusCombatTargets.push_back(std::make_shared<CombatPositionTarget>(
                         character->targetId(), character->position(), radius,
                         makeAttackRequest(*unit, multiplier,
